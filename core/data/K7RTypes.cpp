@@ -1,0 +1,22 @@
+#include "catv5/K7RTypes.h"
+
+K7RDisplayProp::K7RDisplayProp()
+    : material(nullptr), visibility(1), transparency(-1), red(-1), green(-1), blue(-1),
+      lineThickness(-1), lineType(-1) {}
+
+K7RParamVal::K7RParamVal()
+    : count(0), type(0), intValues(nullptr), realValues(nullptr), stringValues(nullptr) {}
+
+K7RParamVal::~K7RParamVal() {
+  type = 0;
+  delete[] intValues;
+  intValues = nullptr;
+  delete[] realValues;
+  realValues = nullptr;
+  if (stringValues != nullptr) {
+    for (int i = 0; i < count; ++i) delete[] stringValues[i];
+    delete[] stringValues;
+    stringValues = nullptr;
+  }
+  count = 0;
+}

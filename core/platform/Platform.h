@@ -1,0 +1,45 @@
+// Thin layer over the operating system: process and thread numbers, environment
+// lookup, files by UTF-16 name, 64-bit positions. The writer and reader call only
+// this layer for these services, so the rest of the code stays platform-neutral.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace catv5::platform {
+
+// Numbers of the calling process and thread (used in temporary file names).
+std::uint32_t CurrentProcessId();
+std::uint32_t CurrentThreadId();
+
+// Environment lookup. The wide form takes and returns UTF-16 text.
+std::optional<std::string> GetEnv(const char* name);
+std::optional<std::u16string> GetEnvWide(std::u16string_view name);
+
+// Files by 8-bit name (passed to the system unchanged).
+std::FILE* OpenNarrow(const char* path, const char* mode);
+int RemoveNarrow(const char* path);
+// Access test: mode 0 existence, 2 write, 4 read, 6 read and write. 0 or -1.
+int AccessNarrow(const char* path, int mode);
+
+// Files by UTF-16 name. The name is turned into the system's UTF-8 form; a name
+// that holds an unpaired surrogate cannot be spelt and fails. Opening allows
+// other readers and writers of the same file.
+std::FILE* OpenWide(const char16_t* path, const char16_t* mode);
+int RemoveWide(const char16_t* path);
+int AccessWide(const char16_t* path, int mode);
+
+// 64-bit stream positions. Tell64 gives -1 on failure; Seek64 gives 0 or -1.
+std::int64_t Tell64(std::FILE* stream);
+int Seek64(std::FILE* stream, std::int64_t offset, int origin);
+
+// UTF-16 text in the system's 8-bit (UTF-8) form, or nothing when it holds an
+// unpaired surrogate.
+std::optional<std::string> NativeFromWide(std::u16string_view text);
+// UTF-8 text as UTF-16, or nothing when it is not well-formed.
+std::optional<std::u16string> WideFromNative(std::string_view text);
+
+}  // namespace catv5::platform

@@ -1,0 +1,7 @@
+// Umbrella header: everything a host program needs from the library.
+#pragma once
+
+#include "catv5/Export.h"
+#include "catv5/K7RTypes.h"
+#include "catv5/K7RForward.h"
+#include "catv5/CatV5Module.h"

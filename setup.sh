@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a Release tree and writes a sample with the demo host.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/deps.sh
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATV5_BUILD_TESTS=OFF
+cmake --build build/release -j "$(nproc)"
+mkdir -p build/sample
+./build/release/tools/v5demo demo build/sample

@@ -1,0 +1,3 @@
+#include <cstdio>
+#include "catv5/catv5.h"
+int main() { return 0; }
