@@ -29,7 +29,12 @@ std::optional<std::u16string> GetEnvWide(std::u16string_view name) {
 
 std::FILE* OpenNarrow(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) return nullptr;
-  return std::fopen(path, mode);
+  // Text and binary modes are the same here: drop the text-mode letter.
+  std::string native;
+  for (const char* c = mode; *c != '\0'; ++c) {
+    if (*c != 't') native.push_back(*c);
+  }
+  return std::fopen(path, native.c_str());
 }
 
 int RemoveNarrow(const char* path) {

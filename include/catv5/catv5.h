@@ -5,3 +5,8 @@
 #include "catv5/K7RTypes.h"
 #include "catv5/K7RForward.h"
 #include "catv5/CatV5Module.h"
+#include "catv5/CatiaV5Session.h"
+#include "catv5/CK7RDocuments.h"
+#include "catv5/MerolinExtension.h"
+#include "catv5/reader/CC5Exception.h"
+#include "catv5/reader/CC5Manager.h"

@@ -1,0 +1,52 @@
+#include "core/document/CatiaV5File.h"
+
+#include "catv5/CatiaV5Session.h"
+#include "core/session/SessionState.h"
+#include "product/CatV5Product.h"
+
+CCatiaV5File::CCatiaV5File() = default;
+
+// Deleting any document ends a pending initialisation. Streams are closed by the
+// save-and-close path, not here.
+CCatiaV5File::~CCatiaV5File() {
+  auto& session = SessionState();
+  session.m_partInitialised = false;
+  session.m_productInitialised = false;
+  session.m_cgrInitialised = false;
+  session.m_cgrOption = false;
+}
+
+int CCatiaV5File::PrepareDocument() { return 0; }
+int CCatiaV5File::BuildDocument() { return 0; }
+int CCatiaV5File::SaveDocument() { return 1; }
+int CCatiaV5File::SaveStreams() { return 1; }
+int CCatiaV5File::WriteTableOfContents() { return 0; }
+int CCatiaV5File::ReservedOperation66() { return 0; }
+int CCatiaV5File::ReservedOperation67() { return 0; }
+int CCatiaV5File::ReservedOperation68() { return 0; }
+int CCatiaV5File::ReservedOperation69() { return 0; }
+
+bool CCatiaV5File::RegisterEntity(int entityId, CCatV5Entity* entity) {
+  m_entities.emplace(entityId, entity);
+  return true;
+}
+
+CCatV5Entity* CCatiaV5File::FindEntity(int entityId) const {
+  auto it = m_entities.find(entityId);
+  return it == m_entities.end() ? nullptr : it->second;
+}
+
+int CCatiaV5File::AddInstanceSpecAttribute(int componentId,
+                                           const MerolinExtension::SPECAttributeType* attribute) {
+  CCatiaV5File* work = WorkPartDocument();
+  if (work == nullptr || work->m_documentKind != kDocumentKindProduct) return -6204;
+  if (attribute == nullptr || attribute->name == nullptr || attribute->name[0] == '\0') return -11001;
+  return static_cast<CCatV5Product*>(work)->AddInstanceSpecAttribute(componentId, attribute);
+}
+
+CCatiaV5File* WorkPartDocument() {
+  return static_cast<CCatiaV5File*>(CCatiaV5Session::GetSessionObject());
+}
+
+// The XML journal arrives with the journal writer; until then no journal opens.
+int CCatiaV5File::OpenJournal(CCatiaV5File*, const char*, const char*) { return -1; }

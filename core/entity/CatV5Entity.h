@@ -1,0 +1,60 @@
+// Base of the writer's internal entities (surfaces, curves, points, topology and
+// bodies), and the two integer encodings of the object and geometry streams.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Header of one geometry record prepared by Build.
+struct EntityRecordHeader {
+  std::uint8_t type = 0;
+  std::uint8_t bytes[2] = {0, 0};
+  std::uint16_t value = 0;
+  std::uint32_t length = 0;
+  std::uint32_t tag = 0;
+};
+
+// An encoded number of a record: a buffer made by EncodeFixedInt or EncodeCompactInt.
+struct EntityEncodedValue {
+  std::uint8_t count = 0;
+  std::uint8_t* buffer = nullptr;
+};
+
+class CCatV5Entity {
+public:
+  CCatV5Entity();
+  virtual ~CCatV5Entity();
+  CCatV5Entity(const CCatV5Entity&) = delete;
+  CCatV5Entity& operator=(const CCatV5Entity&) = delete;
+
+  // Builds the entity's records; the entity classes return the entity id.
+  virtual int Build();
+  // Writes the geometry records to the geometry stream "cgm".
+  virtual int WriteGeometryRecord();
+  // Writes the object records to the streams "mfb1" and "mfb2".
+  virtual int WriteObjectRecord();
+  // A new text of the geometry id (spec object id) as 8 hex digits, low byte
+  // first, freed with free; null when the class has none.
+  virtual char* GetGeometryIdText();
+  virtual char* GetSpecIdText();
+
+  int m_specObjectId = 0;
+  int m_geometryId = 0;
+  std::uint8_t m_colourSet = 0;
+  std::uint8_t m_visibilitySet = 0;
+  std::int32_t m_reserved[3] = {0, 0, 0};
+  std::uint8_t m_layerSet = 0;
+  std::vector<EntityRecordHeader> m_recordHeaders;
+  std::vector<EntityEncodedValue> m_encodedValues;
+  std::vector<std::uint16_t> m_shortItems;
+  int m_recordLength = 0;
+  int m_typeCode = 0;
+  std::uint8_t m_show = 1;
+};
+
+// 0x10 then the value's four bytes, least significant first; always 5 bytes.
+// The new buffer (new[]) belongs to the caller.
+int EncodeFixedInt(int value, std::uint8_t** buffer);
+// 1 to 5 bytes: values below 128 as one byte with bit 7 set; otherwise a tag
+// byte with bit 3 + k for each non-zero byte k, followed by those bytes.
+int EncodeCompactInt(int value, std::uint8_t** buffer);

@@ -1,0 +1,24 @@
+#include "reader/file/V5FileFormatId.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+int V5FileFormatId(const unsigned char* identifier, char** text) {
+  if (identifier == nullptr || text == nullptr) return -1;
+  std::uint32_t words[4];
+  for (int w = 0; w < 4; ++w) {
+    const unsigned char* b = identifier + 4 * w;
+    words[w] = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
+               (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
+  }
+  // Four words of at most 8 digits, three separators and the terminator.
+  constexpr std::size_t kSize = 4 * 8 + 3 + 1;
+  auto* out = static_cast<char*>(std::malloc(kSize));
+  if (out == nullptr) return -1;
+  std::snprintf(out, kSize, "%x_%x_%x_%x", static_cast<unsigned>(words[0]),
+                static_cast<unsigned>(words[1]), static_cast<unsigned>(words[2]),
+                static_cast<unsigned>(words[3]));
+  *text = out;
+  return 0;
+}
