@@ -2,6 +2,7 @@
 
 #include "catv5/CatiaV5Session.h"
 #include "core/session/SessionState.h"
+#include "core/text/Utf.h"
 #include "product/CatV5Product.h"
 
 CCatiaV5File::CCatiaV5File() = default;
@@ -48,5 +49,12 @@ CCatiaV5File* WorkPartDocument() {
   return static_cast<CCatiaV5File*>(CCatiaV5Session::GetSessionObject());
 }
 
-// The XML journal arrives with the journal writer; until then no journal opens.
-int CCatiaV5File::OpenJournal(CCatiaV5File*, const char*, const char*) { return -1; }
+int CCatiaV5File::ConvertUnicodeToUTF8String(const unsigned short* text, unsigned char*& result) {
+  result = nullptr;
+  int count = catv5::text::ConvertUtf16ToUtf8(text, &result);
+  return count < 0 ? -6250 : count;
+}
+
+int CCatiaV5File::ValidateUTF8String(const unsigned char* text) {
+  return catv5::text::ValidateUtf8(text) < 0 ? -6251 : 0;
+}

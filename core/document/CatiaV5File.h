@@ -11,8 +11,26 @@
 
 #include "catv5/CatV5Module.h"
 #include "catv5/MerolinExtension.h"
+#include "core/document/ContainerObject.h"
+#include "core/document/EntityWriteQueue.h"
+#include "core/document/NamePool.h"
 
 class CCatV5Entity;
+
+// A body of a part: body type, a second word, the spec object id of the body's
+// feature, and its show flag.
+struct BodyRecord {
+  int type = 0;
+  int second = 0;
+  int specObjectId = 0;
+  std::uint8_t show = 1;
+};
+
+// One text of a journal text array.
+struct JournalText {
+  std::uint8_t symbol = 0;
+  const char* text = nullptr;
+};
 
 // Document kinds. The session document carries none of them, so operations that
 // forward by kind refuse it.
@@ -45,6 +63,106 @@ public:
   // Entity map: an id already present keeps its first entity; always true.
   bool RegisterEntity(int entityId, CCatV5Entity* entity);
   CCatV5Entity* FindEntity(int entityId) const;
+
+  // Name pools: AddX and FindX for every pool of the registry table.
+#define CATV5_NAME_POOL(Name, Kind, Start, Shared, List)                  \
+  bool Add##Name(const char* name) { return m_pool##Name.Add(name); } \
+  int Find##Name(const char* name) const { return m_pool##Name.Find(name); }
+#include "core/document/Registries.def"
+
+  // String tables: the i-th listed name and the count.
+  const char* GetProductStructureName(int i) const { return m_poolProductStructureName.Get(i); }
+  int GetProductStructureNameCount() const { return m_poolProductStructureName.MapCount(); }
+  std::string FindProductStructureNameById(int id) const { return m_poolProductStructureName.FindById(id); }
+  void RenameProductStructureName(const char* oldName, const char* newName);
+  const char* GetProductSpecString(int i) const { return m_poolProductSpecString.Get(i); }
+  int GetProductSpecStringCount() const { return m_poolProductSpecString.ListCount(); }
+  const char* GetAnnotationString(int i) const { return m_poolAnnotationString.Get(i); }
+  int GetAnnotationStringCount() const { return m_poolAnnotationString.ListCount(); }
+  const char* GetDrawingString(int i) const { return m_poolDrawingString.Get(i); }
+  int GetDrawingStringCount() const { return m_poolDrawingString.ListCount(); }
+  const char* GetCatalogString(int i) const { return m_poolCatalogString.Get(i); }
+  int GetCatalogStringCount() const { return m_poolCatalogString.ListCount(); }
+  const char* GetAnnotationCatalogName(int i) const { return m_poolAnnotationCatalogName.Get(i); }
+  int GetAnnotationCatalogNameCount() const { return m_poolAnnotationCatalogName.MapCount(); }
+  const char* GetMaterialString(int i) const { return m_poolMaterialString.Get(i); }
+  int GetMaterialStringCount() const { return m_poolMaterialString.ListCount(); }
+  const char* GetProductMaterialString(int i) const { return m_poolProductMaterialString.Get(i); }
+  int GetProductMaterialStringCount() const { return m_poolProductMaterialString.ListCount(); }
+  // Counts of names in these pools, -1 when empty.
+  int GetPartSpecObjectNameCount() const;
+  int GetProductSpecObjectNameCount() const;
+  int GetAnnotationExtensionNameCount() const;
+
+  // Pool-addressed forms: pool 1 or 2 (see the registry table); false, -1 or null
+  // for any other pool.
+  bool AddSelectionSetName(int pool, const char* name);
+  int FindSelectionSetName(int pool, const char* name) const;
+  const char* GetSelectionSetPoolString(int pool, int i) const;
+  int GetSelectionSetPoolCount(int pool) const;
+  bool AddSpecAttributeNameToPool(int pool, const char* name);
+  int FindPartSpecAttributeName(int pool, const char* name) const;
+  bool AddSpecObjectNameToPool(int pool, const char* name);
+  int FindSpecObjectNameInPool(int pool, const char* name) const;
+
+  // Product material tags: a new key receives base + the counter, which grows by
+  // 16 first; -1 for an unknown key.
+  void AddProductMaterialTag(int key, int base);
+  int FindProductMaterialTag(int key) const;
+
+  // Body lookups of a part.
+  int FindBody(int bodyId);
+  int GetCurrentBody();
+  int GetCurrentBodyIndex();
+  int FindBodyIdByIndex(int specObjectId) const;
+
+  // Drafting type numbering of the product annotation stream (i = 0 to 7), -1 otherwise.
+  int GetDrawingTypeIndex(int i) const;
+  bool IsVisualizationEnabled() const { return m_visualisationEnabled != 0; }
+  bool AlwaysTrue(int) const { return true; }
+
+  // Container registries (see ContainerRegistry); always true.
+  bool RegisterContainer(int number, CContainerObject* container);
+  bool RegisterFixedContainer(int number, CContainerObject* container);
+  bool RegisterFileContainer(int number, CContainerObject* container);
+  bool RegisterCgrStream(int number, CContainerObject* container);
+  bool RegisterCgrFileContainer(int number, CContainerObject* container);
+  CContainerObject* FindContainer(ContainerRegistry registry, int number) const;
+  void UnregisterContainer(CContainerObject* container);
+  // Built contents kept by container number.
+  bool RegisterContainerText(int number, std::string content);
+  const std::string* FindContainerText(int number) const;
+
+  // Writes a registered container's content to the output (hex text converted,
+  // bytes unchanged) and adds it to the running length; -1 when nothing is
+  // registered under the number.
+  int WriteRegisteredContent(ContainerRegistry registry, int number);
+  // The storage-property stream's two texts; up to release index 9 the name and
+  // extension of the document's file stand between them.
+  int WriteStorageProperty2Texts(std::string_view first, std::string_view second, int releaseIndex);
+  int WritePreviewContainer();
+  int WritePadByte();
+  int WriteBufferedHex();
+  // Runs the CGR write sequence (slots 61, 63, 65) little-endian; the running length.
+  std::uint32_t SaveAsCgr();
+
+  // Entity write queue and parking (the face-to-shell classification).
+  void AppendToWriteQueue(int entityId) { m_writeQueue.Append(entityId); }
+  void RemoveFromWriteQueue(int entityId) { m_writeQueue.RemoveFirst(entityId); }
+  void UnregisterEntity(int entityId);
+  void ParkEntity(int entityId);
+  void UnparkEntity(int entityId);
+
+  // UTF-16 text to a new UTF-8 text (freed with K7RMemoryFree): the byte count or
+  // -6250; and the UTF-8 check: 0 or -6251.
+  int ConvertUnicodeToUTF8String(const unsigned short* text, unsigned char*& result) override;
+  int ValidateUTF8String(const unsigned char* text) override;
+
+  // Journal.
+  int CreateV5LogFile(char* journalPath) override;
+  int WriteJournalRecord(const char* type, int id, const char* extra, const char* body);
+  static std::string BuildJournalTextRecord(int count, const JournalText* items);
+  int CloseJournal();
 
   // Instance spec attributes of a CATProduct work part.
   int AddInstanceSpecAttribute(int componentId, const MerolinExtension::SPECAttributeType* attribute);
@@ -97,6 +215,53 @@ public:
   std::uint8_t m_cgrInitFailed = 0;
 
   std::map<int, CCatV5Entity*> m_entities;
+  std::map<int, CCatV5Entity*> m_parkedEntities;
+  EntityWriteQueue m_writeQueue;
+
+#define CATV5_POOL_COUNTER_Own nullptr
+#define CATV5_POOL_COUNTER_MaterialString m_poolMaterialString.CounterPtr()
+#define CATV5_POOL_COUNTER_MaterialObjectName m_poolMaterialObjectName.CounterPtr()
+#define CATV5_POOL_COUNTER_MaterialAttributeName m_poolMaterialAttributeName.CounterPtr()
+#define CATV5_POOL_COUNTER_MaterialTypeName m_poolMaterialTypeName.CounterPtr()
+#define CATV5_POOL_LIST_List true
+#define CATV5_POOL_LIST_NoList false
+#define CATV5_NAME_POOL(Name, Kind, Start, Shared, List) \
+  NamePool m_pool##Name{Start, NameAddKind::Kind, CATV5_POOL_LIST_##List, CATV5_POOL_COUNTER_##Shared};
+#include "core/document/Registries.def"
+#undef CATV5_POOL_COUNTER_Own
+#undef CATV5_POOL_COUNTER_MaterialString
+#undef CATV5_POOL_COUNTER_MaterialObjectName
+#undef CATV5_POOL_COUNTER_MaterialAttributeName
+#undef CATV5_POOL_COUNTER_MaterialTypeName
+#undef CATV5_POOL_LIST_List
+#undef CATV5_POOL_LIST_NoList
+
+  int m_productMaterialTagCounter = 52;
+  std::map<int, int> m_productMaterialTags;
+  std::map<int, CContainerObject*> m_containerRegistries[kContainerRegistryCount];
+  std::map<int, std::string> m_containerTexts;
+
+  // Bodies of a part, the current body and the spec object id last looked up.
+  std::map<int, BodyRecord> m_bodies;
+  int m_currentBodyId = 0;
+  int m_currentBodyObjectId = 0;
+
+  // Presence flags and entry counts that the product annotation stream numbers by.
+  std::uint8_t m_hasNamedViews = 0;
+  std::uint8_t m_hasCameras = 0;
+  std::uint8_t m_hasMaterials = 0;
+  std::uint8_t m_hasSections = 0;
+  std::uint8_t m_hasSimulationSetup = 0;
+  std::uint8_t m_hasScenes = 0;
+  std::uint8_t m_hasParameters = 0;
+  std::uint8_t m_hasAnnotations = 0;
+  std::uint8_t m_hasComponentAnnotations = 0;
+  int m_baseEntryCount = 0;
+  int m_productAnnotationEntryCount = 0;
+
+  // The preview image given to SetPreview.
+  std::string m_previewImage;
+  bool m_hasPreview = false;
 
   std::FILE* m_output = nullptr;
   std::FILE* m_geometryStream = nullptr;
@@ -125,6 +290,7 @@ public:
   std::string m_journalPath;
   int m_journalRecordCounter = 0;
   std::uint8_t m_keepEdgeData = 0;
+  std::uint32_t m_documentPropertyLength = 0;
 
 protected:
   // Writes count bytes to stream, reversed while swapping is in effect.
@@ -133,6 +299,7 @@ protected:
   int WriteRaw(std::FILE* stream, const void* data, std::size_t count);
   int WriteCompactLengthTo(std::FILE* stream, int n);
   int WriteCompactIndexTo(std::FILE* stream, int value);
+  bool EnterContainer(ContainerRegistry kind, int number, CContainerObject* container, bool replace);
 
   bool m_writeFailed = false;
 };

@@ -1,5 +1,7 @@
 #include "core/platform/Platform.h"
 
+#include "core/text/Utf.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <unistd.h>
@@ -84,68 +86,26 @@ int Seek64(std::FILE* stream, std::int64_t offset, int origin) {
 }
 
 std::optional<std::string> NativeFromWide(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= text.size()) return std::nullopt;
-      std::uint32_t low = text[i + 1];
-      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-      ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return std::nullopt;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
+  // At most three bytes per UTF-16 unit.
+  std::string out(3 * text.size(), '\0');
+  const char16_t* source = text.data();
+  auto* target = reinterpret_cast<unsigned char*>(out.data());
+  int result = catv5::text::ConvertRangeUtf16ToUtf8(&source, text.data() + text.size(), &target,
+                                                    target + out.size(), catv5::text::kStrictConversion);
+  if (result != catv5::text::kConversionOk) return std::nullopt;
+  out.resize(static_cast<std::size_t>(target - reinterpret_cast<unsigned char*>(out.data())));
   return out;
 }
 
 std::optional<std::u16string> WideFromNative(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto b0 = static_cast<unsigned char>(text[i]);
-    std::uint32_t c;
-    std::size_t extra;
-    if (b0 < 0x80) { c = b0; extra = 0; }
-    else if (b0 >= 0xC2 && b0 <= 0xDF) { c = b0 & 0x1F; extra = 1; }
-    else if (b0 >= 0xE0 && b0 <= 0xEF) { c = b0 & 0x0F; extra = 2; }
-    else if (b0 >= 0xF0 && b0 <= 0xF4) { c = b0 & 0x07; extra = 3; }
-    else return std::nullopt;
-    if (i + extra >= text.size()) return std::nullopt;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (b & 0x3F);
-    }
-    static constexpr std::uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kMinimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-    i += extra + 1;
-  }
+  // At most one UTF-16 unit per byte.
+  std::u16string out(text.size(), u'\0');
+  const auto* source = reinterpret_cast<const unsigned char*>(text.data());
+  char16_t* target = out.data();
+  int result = catv5::text::ConvertRangeUtf8ToUtf16(&source, source + text.size(), &target,
+                                                    target + out.size(), catv5::text::kStrictConversion);
+  if (result != catv5::text::kConversionOk) return std::nullopt;
+  out.resize(static_cast<std::size_t>(target - out.data()));
   return out;
 }
 

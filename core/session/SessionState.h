@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "catv5/K7RDataClasses.h"
+
 class CCatiaV5File;
 class CC5Manager;
 
@@ -23,6 +25,8 @@ struct CCatiaV5SessionState {
   int m_productRelease = 0;
   int m_cgrRelease = 0;
   int m_partBodyType = 0;
+  // Default body properties of the next CATPart; its material is the default material.
+  K7RBodyProp m_defaultBodyProp;
   bool m_processScenes = false;
   bool m_cgrOption = false;
   std::FILE* m_traceLog = nullptr;

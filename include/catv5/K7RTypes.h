@@ -73,7 +73,8 @@ struct K7RShellErrDetails {
 
 class K7RMaterial;
 
-// Material holder used by the file properties.
+// Material holder used by the file properties. It releases nothing itself: the
+// file properties that own it also own its material.
 struct CATV5_API K7RDisplayProp {
   K7RDisplayProp();
   K7RMaterial* material;
@@ -87,8 +88,8 @@ struct CATV5_API K7RDisplayProp {
 };
 
 // Value or list of values of a knowledge parameter. Type: 0 integer, 1 real,
-// 2 Boolean, 3 string, 4 and above real. Owns its arrays and strings, so it is
-// not copyable.
+// 2 Boolean, 3 string, 4 and above real. Owns its arrays and its count strings
+// (all released with free, so allocated with malloc); it is not copyable.
 struct CATV5_API K7RParamVal {
   K7RParamVal();
   ~K7RParamVal();

@@ -4,6 +4,7 @@
 #include "catv5/Export.h"
 #include "catv5/K7RTypes.h"
 #include "catv5/K7RForward.h"
+#include "catv5/K7RData.h"
 #include "catv5/CatV5Module.h"
 #include "catv5/CatiaV5Session.h"
 #include "catv5/CK7RDocuments.h"

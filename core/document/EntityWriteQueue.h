@@ -1,0 +1,35 @@
+// The entity write queue: entity ids in the order they were queued, with the
+// index up to which their geometry records have been written. Removing an id
+// leaves a gap that is skipped, so taking faces out one by one while shells are
+// built costs O(1) per face instead of a shift of the whole queue.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+class EntityWriteQueue {
+public:
+  void Append(int id);
+  // Removes the first queued occurrence of the id; nothing when it is absent.
+  void RemoveFirst(int id);
+  // Removes every queued occurrence of the id.
+  void RemoveAll(int id);
+  // Ids queued at or after the written-up-to index, in order; the index then
+  // moves to the end of the queue.
+  std::vector<int> TakeUnwritten();
+  // The queued ids in order.
+  std::vector<int> Ids() const;
+  std::size_t Size() const { return live_; }
+
+private:
+  void Compact();
+
+  std::vector<int> ids_;
+  std::vector<bool> alive_;
+  // Positions of the live occurrences of each id, in queue order.
+  std::unordered_map<int, std::deque<std::size_t>> positions_;
+  std::size_t written_ = 0;
+  std::size_t live_ = 0;
+};

@@ -1,0 +1,51 @@
+// Name pools of a document: every name that a spec record refers to gets a small
+// integer id once, from a counter that never goes back.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class NameAddKind {
+  Add,            // a repeat consumes an id (the pool keeps the first) and is listed again
+  UnlessPresent,  // a repeat changes nothing
+  Counting,       // a repeat only advances the counter
+};
+
+class NamePool {
+public:
+  // counter: where the ids come from; null gives the pool a counter of its own.
+  NamePool(int start, NameAddKind kind, bool keepList, int* sharedCounter = nullptr);
+  NamePool(const NamePool&) = delete;
+  NamePool& operator=(const NamePool&) = delete;
+
+  // Always true for a name; false for a null name, which is refused.
+  bool Add(const char* name);
+  // The id of the name, or -1.
+  int Find(const char* name) const;
+  // Names in the pool, and names in the list (a string table lists repeats too).
+  int MapCount() const { return static_cast<int>(ids_.size()); }
+  int ListCount() const { return static_cast<int>(list_.size()); }
+  // The i-th listed name, or null outside the list.
+  const char* Get(int i) const;
+  // First name, in name order, that carries the id; empty when none.
+  std::string FindById(int id) const;
+  // Moves the id of an existing name to another name.
+  void Rename(const char* oldName, const char* newName);
+  int Counter() const { return *counter_; }
+  int* CounterPtr() { return counter_; }
+
+private:
+  void Insert(std::string name, int id);
+
+  std::map<std::string, int, std::less<>> ids_;
+  // Names by id, for the reverse lookup.
+  std::map<int, std::set<std::string>> names_;
+  std::vector<std::string> list_;
+  int ownCounter_;
+  int* counter_;
+  NameAddKind kind_;
+  bool keepList_;
+};

@@ -1,0 +1,38 @@
+// Helpers that let an 8-bit path, which may be UTF-8 or in the caller's code
+// page, reach the platform's UTF-16 file functions. Callers fall back to the
+// 8-bit function with the unchanged path when the wide form fails.
+#pragma once
+
+#include <cstdio>
+
+namespace catv5::reader {
+
+// Share flag of Utf8OpenShared: other readers and writers may open the file too.
+inline constexpr int kShareDenyNone = 64;
+
+// 0 for a null text, 1 for an empty text; otherwise 1 when the first character's
+// byte sequence is complete within the text and well-formed UTF-8, else 0.
+int IsUtf8Lead(const char* text);
+
+// UTF-8 text to a new zero-terminated UTF-16 text (malloc, n + 1 units), handed
+// out through `out`. Returns its length in units, or -1 (null text, bad first
+// character, ill-formed or truncated sequence) with `out` unchanged. An encoded
+// value that is no scalar value becomes U+FFFD.
+int Utf8ToUtf16(const char* text, char16_t** out);
+
+// Access test by the UTF-16 form of a UTF-8 path (mode 0 existence, 2 write,
+// 4 read, 6 both): 0 or -1; -1 also when the path cannot be converted.
+int Utf8TestPermission(const char* path, int mode);
+// Stream open by the UTF-16 form of path and mode; null when either cannot be
+// converted or the open fails. The platform's opens always allow sharing, so
+// every share flag behaves as kShareDenyNone.
+std::FILE* Utf8OpenShared(const char* path, const char* mode, int shareFlag);
+// Removes a file by the UTF-16 form of its path: 0, or -1.
+int Utf8Remove(const char* path);
+
+// Whether the file exists with the permission that the mode asks (0, 2, 4, 6):
+// 0 or -1. A null path or any other mode gives -1 without touching the file
+// system. The UTF-16 form is tested first, then the unchanged path.
+int V5FileAccess(const char* path, int mode);
+
+}  // namespace catv5::reader

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/platform/Platform.h"
+#include "reader/file/PathHelpers.h"
+
+using namespace catv5::reader;
+
+namespace {
+
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "catv5_path_" + std::to_string(catv5::platform::CurrentProcessId()) + "_" + name;
+}
+
+// Creates a file by its 8-bit name for the length of a test.
+struct ScratchFile {
+  std::string path;
+  explicit ScratchFile(const std::string& name) : path(TempPath(name)) {
+    std::FILE* f = catv5::platform::OpenNarrow(path.c_str(), "wb");
+    if (f != nullptr) std::fclose(f);
+  }
+  ~ScratchFile() { catv5::platform::RemoveNarrow(path.c_str()); }
+};
+
+}  // namespace
+
+TEST(PathHelpersIsUtf8Lead, TestsOnlyTheFirstCharacter) {
+  struct Case { const char* text; int result; };
+  const Case cases[] = {
+      {nullptr, 0}, {"", 1}, {"A\x80", 1}, {"\xC3\xA9", 1}, {"\xE2\x82\xAC tail", 1},
+      {"\xC3", 0}, {"\x80" "abc", 0}, {"\xE9t\xE9", 0}, {"\xED\xA0\x80", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsUtf8Lead(c.text), c.result) << (c.text ? c.text : "(null)");
+}
+
+TEST(PathHelpersUtf8ToUtf16, ConvertsWellFormedText) {
+  struct Case { const char* text; std::u16string units; };
+  const Case cases[] = {
+      {"", u""},
+      {"abc", u"abc"},
+      {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},
+      {"\xE2\x82\xAC", u"\u20AC"},
+      {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
+  };
+  for (const Case& c : cases) {
+    char16_t* out = nullptr;
+    ASSERT_EQ(Utf8ToUtf16(c.text, &out), static_cast<int>(c.units.size()));
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(std::u16string(out), c.units);
+    std::free(out);
+  }
+}
+
+TEST(PathHelpersUtf8ToUtf16, FailureLeavesTheOutParameter) {
+  const char* refused[] = {nullptr, "A\x80", "\xE9", "ok\xE2\x82", "x\xED\xA0\x80"};
+  for (const char* text : refused) {
+    char16_t marker = u'?';
+    char16_t* out = &marker;
+    EXPECT_EQ(Utf8ToUtf16(text, &out), -1);
+    EXPECT_EQ(out, &marker);
+  }
+}
+
+TEST(PathHelpersV5FileAccess, RefusesModesOutsideTheSet) {
+  ScratchFile file("access.txt");
+  for (int mode : {-2, -1, 1, 3, 5, 7, 8}) EXPECT_EQ(V5FileAccess(file.path.c_str(), mode), -1) << mode;
+  for (int mode : {0, 2, 4, 6}) EXPECT_EQ(V5FileAccess(file.path.c_str(), mode), 0) << mode;
+  EXPECT_EQ(V5FileAccess(nullptr, 0), -1);
+  EXPECT_EQ(V5FileAccess(TempPath("absent.txt").c_str(), 0), -1);
+}
+
+TEST(PathHelpersV5FileAccess, NarrowTestDecidesForAPathThatIsNotUtf8) {
+  ScratchFile utf8("\xC3\xA9t\xC3\xA9.txt");
+  EXPECT_EQ(Utf8TestPermission(utf8.path.c_str(), 0), 0);
+  EXPECT_EQ(V5FileAccess(utf8.path.c_str(), 4), 0);
+
+  ScratchFile latin1("\xE9t\xE9.txt");
+  EXPECT_EQ(Utf8TestPermission(latin1.path.c_str(), 0), -1);
+  EXPECT_EQ(V5FileAccess(latin1.path.c_str(), 0), 0);
+}
+
+TEST(PathHelpersFiles, OpenSharedAndRemoveByUtf16Form) {
+  const std::string path = TempPath("shared_\xE2\x82\xAC.txt");
+  std::FILE* stream = Utf8OpenShared(path.c_str(), "wb", kShareDenyNone);
+  ASSERT_NE(stream, nullptr);
+  std::fclose(stream);
+  // A second stream on the same file while the first is open.
+  std::FILE* first = Utf8OpenShared(path.c_str(), "rb", kShareDenyNone);
+  std::FILE* second = Utf8OpenShared(path.c_str(), "rb", kShareDenyNone);
+  EXPECT_NE(first, nullptr);
+  EXPECT_NE(second, nullptr);
+  if (first) std::fclose(first);
+  if (second) std::fclose(second);
+  EXPECT_EQ(Utf8Remove(path.c_str()), 0);
+  EXPECT_EQ(Utf8Remove(path.c_str()), -1);
+}
+
+TEST(PathHelpersFiles, UnconvertiblePathsOrModesFail) {
+  ScratchFile latin1("remove_\xE9.txt");
+  EXPECT_EQ(Utf8OpenShared(latin1.path.c_str(), "rb", kShareDenyNone), nullptr);
+  EXPECT_EQ(Utf8Remove(latin1.path.c_str()), -1);
+  EXPECT_EQ(catv5::platform::AccessNarrow(latin1.path.c_str(), 0), 0);
+
+  ScratchFile plain("plain.txt");
+  EXPECT_EQ(Utf8OpenShared(plain.path.c_str(), "r\x80", kShareDenyNone), nullptr);
+  EXPECT_EQ(Utf8OpenShared(nullptr, "rb", kShareDenyNone), nullptr);
+  EXPECT_EQ(Utf8OpenShared(plain.path.c_str(), nullptr, kShareDenyNone), nullptr);
+  EXPECT_EQ(Utf8Remove(nullptr), -1);
+  EXPECT_EQ(Utf8TestPermission(nullptr, 0), -1);
+}
