@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "catv5/CatV5Module.h"
+#include "catv5/K7RTessellation.h"
 #include "catv5/MerolinExtension.h"
 #include "core/document/ContainerObject.h"
 #include "core/document/EntityWriteQueue.h"
@@ -129,6 +131,13 @@ public:
   bool RegisterCgrFileContainer(int number, CContainerObject* container);
   CContainerObject* FindContainer(ContainerRegistry registry, int number) const;
   void UnregisterContainer(CContainerObject* container);
+  // Visual (tessellation) entities, the CGR directory text and the copied CGR
+  // annotations and view planes, kept by number; the first registration wins.
+  // The document owns the annotation and view-plane copies.
+  bool RegisterVisualData(int visualId, CCatV5Entity* entity);
+  bool RegisterCgrStreamText(int number, std::string text);
+  bool RegisterCgrAnnotation(int number, std::unique_ptr<K7RCGRAnnotation> annotation);
+  bool RegisterCgrViewPlane(int number, std::unique_ptr<K7RCGRViewPlane> viewPlane);
   // Built contents kept by container number.
   bool RegisterContainerText(int number, std::string content);
   const std::string* FindContainerText(int number) const;
@@ -240,6 +249,14 @@ public:
   std::map<int, int> m_productMaterialTags;
   std::map<int, CContainerObject*> m_containerRegistries[kContainerRegistryCount];
   std::map<int, std::string> m_containerTexts;
+  std::map<int, CCatV5Entity*> m_visualData;
+  std::map<int, std::string> m_cgrStreamTexts;
+  std::map<int, std::unique_ptr<K7RCGRAnnotation>> m_cgrAnnotations;
+  std::map<int, std::unique_ptr<K7RCGRViewPlane>> m_cgrViewPlanes;
+  int m_visualCounter = 0;
+  int m_cgrAnnotationCounter = 0;
+  int m_cgrViewPlaneCounter = 0;
+  std::uint8_t m_hasCgrAnnotations = 0;
 
   // Bodies of a part, the current body and the spec object id last looked up.
   std::map<int, BodyRecord> m_bodies;

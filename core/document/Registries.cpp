@@ -169,6 +169,26 @@ bool CCatiaV5File::RegisterContainerText(int number, std::string content) {
   return true;
 }
 
+bool CCatiaV5File::RegisterVisualData(int visualId, CCatV5Entity* entity) {
+  m_visualData.emplace(visualId, entity);
+  return true;
+}
+
+bool CCatiaV5File::RegisterCgrStreamText(int number, std::string text) {
+  m_cgrStreamTexts.emplace(number, std::move(text));
+  return true;
+}
+
+bool CCatiaV5File::RegisterCgrAnnotation(int number, std::unique_ptr<K7RCGRAnnotation> annotation) {
+  m_cgrAnnotations.emplace(number, std::move(annotation));
+  return true;
+}
+
+bool CCatiaV5File::RegisterCgrViewPlane(int number, std::unique_ptr<K7RCGRViewPlane> viewPlane) {
+  m_cgrViewPlanes.emplace(number, std::move(viewPlane));
+  return true;
+}
+
 const std::string* CCatiaV5File::FindContainerText(int number) const {
   auto it = m_containerTexts.find(number);
   return it == m_containerTexts.end() ? nullptr : &it->second;

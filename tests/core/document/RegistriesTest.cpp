@@ -227,3 +227,19 @@ TEST(RegistriesTest, ParkingAndTheWriteQueue) {
   EXPECT_EQ(doc.FindEntity(2), nullptr);
   EXPECT_EQ(doc.m_writeQueue.Ids(), (std::vector<int>{1}));
 }
+
+TEST(RegistriesTest, CgrRecordsKeepTheFirstAndAreOwned) {
+  CCatiaV5File doc;
+  EXPECT_TRUE(doc.RegisterCgrAnnotation(1, std::make_unique<K7RCGRAnnotation>()));
+  auto* first = doc.m_cgrAnnotations.at(1).get();
+  EXPECT_TRUE(doc.RegisterCgrAnnotation(1, std::make_unique<K7RCGRAnnotation>()));
+  EXPECT_EQ(doc.m_cgrAnnotations.at(1).get(), first);
+  EXPECT_TRUE(doc.RegisterCgrViewPlane(1, std::make_unique<K7RCGRViewPlane>()));
+  EXPECT_TRUE(doc.RegisterCgrStreamText(0, "0102"));
+  EXPECT_TRUE(doc.RegisterCgrStreamText(0, "0304"));
+  EXPECT_EQ(doc.m_cgrStreamTexts.at(0), "0102");
+  CCatV5Entity entity;
+  EXPECT_TRUE(doc.RegisterVisualData(4, &entity));
+  EXPECT_TRUE(doc.RegisterVisualData(4, nullptr));
+  EXPECT_EQ(doc.m_visualData.at(4), &entity);
+}
