@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 
 #include "catv5/CatV5Module.h"
@@ -162,6 +164,23 @@ public:
   void ParkEntity(int entityId);
   void UnparkEntity(int entityId);
 
+  // Spec-value encoders (see SpecValueEncoders.h for the value forms).
+  std::string EncodeIntHex(int value) const;
+  std::string EncodeRealHex(double value) const;
+  std::string EncodeLengthHex(int n) const;
+  std::optional<std::string> EncodeTextHex(const char* text) const;
+  // Link numbers per link key, from 1.
+  int NextLinkNumber(int key);
+  // One reference to an object of another container: the short form (reference
+  // text and link byte 0..7) for an id in one of the key's first eight id buckets
+  // of 3600, else "FE", link byte 0xF6 and the 32-digit full reference.
+  int BuildContainerLinkHex(std::string& reference, std::uint8_t& linkByte,
+                            std::optional<std::string>& fullReference, int key, std::uint64_t objectId,
+                            std::uint32_t tag, const char* containerId);
+
+  // Writes count bytes to the output in their order; the bytes written.
+  int WriteBlock(const void* data, std::size_t count) { return WriteRaw(m_output, data, count); }
+
   // UTF-16 text to a new UTF-8 text (freed with K7RMemoryFree): the byte count or
   // -6250; and the UTF-8 check: 0 or -6251.
   int ConvertUnicodeToUTF8String(const unsigned short* text, unsigned char*& result) override;
@@ -244,6 +263,10 @@ public:
 #undef CATV5_POOL_COUNTER_MaterialTypeName
 #undef CATV5_POOL_LIST_List
 #undef CATV5_POOL_LIST_NoList
+
+  // Link registry: per link key, id bucket -> link number, and the key's counter.
+  std::map<int, std::unordered_map<std::uint32_t, int>> m_linkBuckets;
+  std::map<int, int> m_linkCounters;
 
   int m_productMaterialTagCounter = 52;
   std::map<int, int> m_productMaterialTags;
