@@ -330,6 +330,14 @@ public:
   std::string m_journalPath;
   int m_journalRecordCounter = 0;
   std::uint8_t m_keepEdgeData = 0;
+
+  // Document identifiers: A, B and C (32 hex digits each), the same with "3B01"
+  // before every byte, the "%x_%x_%x_%x" texts of B and C and those texts as
+  // UTF-16LE hex text.
+  std::string m_idA, m_idB, m_idC;
+  std::string m_prefixedIdA, m_prefixedIdB, m_prefixedIdC;
+  std::string m_idTextB, m_idTextC;
+  std::string m_idTextUtf16B, m_idTextUtf16C;
   std::uint32_t m_documentPropertyLength = 0;
 
 protected:

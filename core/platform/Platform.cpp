@@ -3,6 +3,7 @@
 #include "core/text/Utf.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdlib>
 #include <unistd.h>
 #include <sys/syscall.h>
@@ -37,6 +38,15 @@ std::FILE* OpenNarrow(const char* path, const char* mode) {
     if (*c != 't') native.push_back(*c);
   }
   return std::fopen(path, native.c_str());
+}
+
+std::FILE* CreateExclusive(const char* path) {
+  if (path == nullptr) return nullptr;
+  int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, "wb+");
+  if (stream == nullptr) ::close(fd);
+  return stream;
 }
 
 int RemoveNarrow(const char* path) {

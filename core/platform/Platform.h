@@ -25,6 +25,11 @@ int RemoveNarrow(const char* path);
 // Access test: mode 0 existence, 2 write, 4 read, 6 read and write. 0 or -1.
 int AccessNarrow(const char* path, int mode);
 
+// Creates a new file for reading and writing ("wb+"), readable and writable by
+// the owner only; null when the name exists already (a link included) or the
+// file cannot be made.
+std::FILE* CreateExclusive(const char* path);
+
 // Files by UTF-16 name. The name is turned into the system's UTF-8 form; a name
 // that holds an unpaired surrogate cannot be spelt and fails. Opening allows
 // other readers and writers of the same file.

@@ -26,3 +26,7 @@ extern "C" CATV5_API const char* CC5GetMerolinVersion();
 
 // Releases memory the library handed to the host and sets *block to null.
 CATV5_API void FreeLibraryMemory(void** block);
+
+// Sets the folder of the library's temporary files; one trailing '/' or '\\' is
+// removed. An empty or null text makes the library use TMP, TEMP, TMPDIR or /tmp.
+CATV5_API void CK7RSetTemporaryDir(const char* dir);

@@ -1,0 +1,310 @@
+// The CATPart document object: everything a CATPart accumulates while the host
+// builds its model, its three temporary streams and its registries.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catv5/K7RDataClasses.h"
+#include "catv5/K7RMaterial.h"
+#include "core/document/CatiaV5File.h"
+#include "part/FilterRecord.h"
+
+struct SpecObjectEntry;
+using SpecObjectList = std::vector<std::unique_ptr<SpecObjectEntry>>;
+
+// A copy of a host's annotation kept for the face or edge being built; the
+// annotation writer derives its copies from it.
+struct AnnotationCopy {
+  virtual ~AnnotationCopy() = default;
+};
+
+// Loop of the body being built: its p-curve ids.
+struct LoopRecord {
+  std::vector<int> pcurveIds;
+};
+
+// Face of the body being built: its loop ids.
+struct FaceRecord {
+  std::vector<int> loopIds;
+};
+
+// One entity of a selection set: sixteen ints, beginning 1, entity id, entity kind.
+struct SelectionSetMemberRecord {
+  std::array<int, 16> words{};
+};
+
+// A publication of a body, face or edge: kind, published object id, the
+// sub-element numbers and the name.
+struct PublicationRecord {
+  int kind = 0;
+  int objectId = 0;
+  std::vector<int> subElements;
+  std::string name;
+};
+
+// A face of the shell builder's working list: its loops' p-curve ids.
+struct ShellWorkFace {
+  int faceId = 0;
+  std::vector<std::vector<int>> loops;
+};
+
+// One table-of-contents entry of the file: 216 bytes as 54 words; the fourth is
+// the entry's size.
+using TocEntry = std::array<std::uint32_t, 54>;
+
+// Temporary streams of a part, in the order they are opened.
+enum class PartTempStream { Cgm = 0, Mfb1 = 1, Mfb2 = 2 };
+
+class CCatV5Part : public CCatiaV5File {
+public:
+  // Opens the output ("wb") and the temporary streams "cgm", "mfb1", "mfb2" in
+  // the temporary directory. The error state tells: 0, -1 output, -2 to -4 the
+  // temporary stream that did not open (then nothing stays open or on disk).
+  CCatV5Part(const char* fileName, bool keepId, const char* idText);
+  // Frees everything the part owns; a part that was never closed also releases
+  // its entities, closes its streams and removes its temporary and output files.
+  ~CCatV5Part() override;
+
+  // Registries of the body being built (the first value for a key stays).
+  void AddFaceColor(int faceId, const K7RColor* color);
+  K7RColor GetFaceColor(int faceId) const;
+  void AddFaceTransparency(int faceId, const int* transparency);
+  int GetFaceTransparency(int faceId) const;
+  void AddFace(int faceId, std::unique_ptr<FaceRecord> face);
+  const FaceRecord* GetFace(int faceId) const;
+  void RemoveFace(int faceId);
+  void AddLoop(int loopId, std::unique_ptr<LoopRecord> loop);
+  const LoopRecord* GetLoop(int loopId) const;
+  void AddEdgeCurvePCurves(const std::vector<int>* pcurves, int edgeCurveId);
+  // A copy of the p-curve list of an edge curve, or nothing.
+  std::optional<std::vector<int>> GetEdgeCurvePCurves(int edgeCurveId) const;
+
+  // Class slots of the spec containers: a new key gets the container's counter
+  // plus 16 (plus the base for materials); -1 for an unknown key.
+  void AddClassSlot(int classKey);
+  int GetClassSlot(int classKey) const;
+  void AddProductClassSlot(int classKey);
+  int GetProductClassSlot(int classKey) const;
+  void AddMaterialClassSlot(int classKey, int base);
+  int GetMaterialClassSlot(int classKey) const;
+  void AddAnnotationClassSlot(int classKey);
+  int GetAnnotationClassSlot(int classKey) const;
+
+  // Face pairs of the shell builder's eight edge sets (set 1 to 8).
+  void AddShellEdgeFaces(int set, int edgeId, std::pair<double, double> faces);
+  const std::map<int, std::pair<double, double>>& ShellEdgeFaces(int set) const;
+
+  // Use counts of feature names and named-view names; -1 when unknown.
+  void SetNameUseCount(int nameId, int count);
+  int GetNameUseCount(int nameId) const;
+  void SetCameraNameUseCount(int number, int count);
+  int GetCameraNameUseCount(int number) const;
+  bool AddCameraName(const char* name);
+  int FindCameraName(const char* name) const;
+
+  // Annotations on faces and edge curves, per kind: the annotation id, and the
+  // running annotation number; lookups give the count (or -1) and copies.
+#define CATV5_ANNOTATION_KIND(Kind, Plural)                                                          \
+  void AddTopology##Kind(int topologyId, int annotationId);                                        \
+  int GetTopology##Plural(int topologyId, std::vector<int>& ids, std::vector<int>& numbers) const; \
+  bool AddBuiltEdge##Kind(int edgeObjectId, std::shared_ptr<AnnotationCopy> annotation, int number); \
+  bool AddBuiltEdge##Kind##ByIndex(int edgeIndex, std::shared_ptr<AnnotationCopy> annotation);      \
+  bool AddBuiltFace##Kind(int faceObjectId, std::shared_ptr<AnnotationCopy> annotation, int number);
+#include "part/AnnotationKinds.def"
+
+  // Attributes of the edge or face being built.
+  bool AddBuiltEdgePublication(int edgeIndex, const char* name);
+  bool AddBuiltEdgeSelectionSet(int edgeIndex, int setId);
+  bool AddBuiltFaceColor(int faceObjectId, const K7RColor& color);
+  bool AddBuiltFaceTransparency(int faceObjectId, int transparency);
+  bool AddBuiltFaceSelectionSet(int faceObjectId, int setId);
+  bool AddBuiltFacePublication(int faceObjectId, const char* name);
+  void AddPublishedEdge(int edgeObjectId) { m_publishedEdges.push_back(edgeObjectId); }
+  void AddSelectedEdge(int edgeObjectId) { m_selectedEdges.push_back(edgeObjectId); }
+  void AddEdgeId(int id) { m_edgeIds.push_back(id); }
+  void AddFaceId(int id) { m_faceIds.push_back(id); }
+
+  // Publications and selection sets of faces and edge curves.
+  void AddTopologyPublication(int topologyId, const char* name);
+  // The first name under the id, or nothing.
+  std::optional<std::string> GetTopologyPublication(int topologyId) const;
+  void AddTopologySelectionSet(int topologyId, int setId);
+  // The set ids in insertion order; -1 (and none) when there is none.
+  int GetTopologySelectionSets(int topologyId, std::vector<int>& sets) const;
+  bool AddSelectionSetMember(int setId, const SelectionSetMemberRecord& member);
+
+  // Bodies.
+  int GetBodyType(int bodyId, int* type);
+  int GetBodyObjectId(int bodyId);
+  int LookupBodyObjectId(int bodyId) const;
+  int GetBodyVisibility(int bodyId) const;
+  int GetBodyCount() const { return m_bodyCounters[0] + m_bodyCounters[1] + m_bodyCounters[2]; }
+  int AddSolidBodyOwner(int bodyId);
+  bool HasSolidBodyOwner(int bodyId) const;
+
+  // P-curves, edges, vertices and loops of the shell builder.
+  void RecordPCurveOwner(int pcurveId, int edgeCurveId);
+  int LookupPCurve(int pcurveId) const;
+  void AddPCurveEdge(int pcurveId, int edgeId);
+  void AddPCurveVertex(int pcurveId, int vertexId, int endFlag);
+  int GetPCurveEdge(int pcurveId) const;
+  int GetPCurveStartVertex(int pcurveId) const;
+  int GetPCurveEndVertex(int pcurveId) const;
+  void AddLoopFace(int loopId, int faceId);
+  int GetLoopFace(int loopId) const;
+  int FindLoopsOfPCurve(int pcurveId, std::vector<int>& loops) const;
+  void SetShellErrorDetails(int count, const int* ids, int append);
+  const K7RShellErrDetails* GetShellErrorDetails() const {
+    return m_hasShellError ? &m_shellErrorRecord : nullptr;
+  }
+  int LookupShellEdgeMap(int key) const;
+  int FindRepeatedLoopCurve() const;
+  void ClearTopologyMaps();
+
+  // Adds layer number (above 1) with a unique name, or renames layer 1; 0 always.
+  int AddLayer(int number, const char* name);
+
+  // Start offsets of table-of-contents entries laid out in groups; the final start.
+  static int AccumulateTocOffsets(int* offsets, const TocEntry* entries, int groupSize, int back, int groups,
+                                  int start);
+
+  // The three document identifiers and their derived texts.
+  void GenerateDocumentIds();
+  void FormatDocumentIds();
+
+  // Sum of the eight per-kind annotation counters.
+  int GetAnnotationCount() const;
+
+  const std::string& TempPath(PartTempStream stream) const { return m_tempPaths[static_cast<int>(stream)]; }
+
+  // Members, as the part keeps them while the model is built.
+  int m_defaultBodyType = 0;
+  std::uint8_t m_partInitialised = 0;
+  K7RBodyProp m_defaultBodyProps;
+  std::uint8_t m_firstBodyIsHybrid = 0;
+  int m_rootBodyObjectId = 0;
+  std::map<int, std::unique_ptr<K7RMaterial>> m_bodyMaterials;
+  int m_bodyCounters[3] = {0, 0, 0};
+  std::uint8_t m_bodyColourUnset = 0;
+  std::vector<PublicationRecord> m_publications;
+  int m_geometryNumbers[5] = {0, 0, 0, 0, 0};
+  std::list<int> m_edgeIds;
+  std::list<int> m_faceIds;
+  std::multimap<int, SelectionSetMemberRecord> m_selectionSetMembers;
+  std::vector<int> m_publishedEdges;
+  std::vector<int> m_selectedEdges;
+  std::multimap<int, std::string> m_topologyPublications;
+  SpecObjectList m_partSpecObjects;
+  SpecObjectList m_productSpecObjects;
+  SpecObjectList m_annotationSpecObjects1;
+  SpecObjectList m_annotationSpecObjects2;
+  SpecObjectList m_annotationSpecObjects3;
+  SpecObjectList m_materialSpecObjects;
+  SpecObjectList m_cameraSpecObjects;
+  SpecObjectList m_selectionSetSpecObjects;
+  int m_annotationCount = 0;
+  // Per-kind annotation counters (the eight writers of the annotation subsystem).
+  int m_annotationCounters[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<FilterRecord> m_layers;
+  std::vector<FilterRecord> m_filters;
+  int m_majorShellNumber = 1;
+  std::vector<TocEntry> m_tocEntries = std::vector<TocEntry>(59, TocEntry{});
+  std::vector<int> m_streamSizes;
+  std::vector<int> m_solidBodyOwners;
+  std::set<int> m_solidBodyOwnerSet;
+  std::string m_fileNameCopy;
+  std::array<std::string, 3> m_tempPaths;
+  int m_featureNameCounter = 5;
+  std::optional<std::string> m_keptIdText;
+  std::vector<std::string> m_selectionSetNames;
+  int m_selectionSetCount = 0;
+  // The shell builder's working faces and its two-stage edge lookup.
+  std::vector<ShellWorkFace> m_shellWorkFaces;
+  std::multimap<int, int> m_shellEdgeKeys;
+  std::map<int, int> m_shellEdgeValues;
+
+private:
+  // Opens the three temporary streams; the error state of the first that fails.
+  int OpenTempStreams();
+  // Closes and removes what construction opened when it fails.
+  void DiscardFiles();
+  // Closes the streams still open, removes the temporary files and, when the
+  // output was never closed, the output file.
+  void ReleaseFiles();
+
+  // Registries of the body being built.
+  std::map<int, K7RColor> m_faceColors;
+  std::map<int, int> m_faceTransparencies;
+  std::map<int, std::unique_ptr<FaceRecord>> m_faces;
+  std::map<int, std::unique_ptr<LoopRecord>> m_loops;
+  std::map<int, std::vector<int>> m_edgeCurvePCurves;
+  std::map<int, int> m_pcurveOwners;
+  std::map<int, int> m_pcurveEdges;
+  std::map<int, int> m_pcurveStartVertices;
+  std::map<int, int> m_pcurveEndVertices;
+  std::map<int, int> m_loopFaces;
+  std::array<std::map<int, std::pair<double, double>>, 8> m_shellEdgeFaces;
+  // Loops by p-curve, so a p-curve's loops are found without a scan.
+  std::map<int, std::vector<int>> m_loopsOfPCurve;
+  // The last shell-building error: the record handed out and the ids it points to.
+  std::vector<int> m_shellErrorIds;
+  K7RShellErrDetails m_shellErrorRecord;
+  bool m_hasShellError = false;
+
+  // Class slots and their counters.
+  std::map<int, int> m_classSlots;
+  int m_classSlotCounter = 148;
+  std::map<int, int> m_productClassSlots;
+  int m_productClassSlotCounter = 52;
+  std::map<int, int> m_materialClassSlots;
+  int m_materialClassSlotCounter = 52;
+  std::map<int, int> m_annotationClassSlots;
+  int m_annotationClassSlotCounter = 132;
+
+  std::map<int, int> m_nameUseCounts;
+  std::map<int, int> m_cameraNameUseCounts;
+  std::map<std::string, int, std::less<>> m_cameraNames;
+  int m_cameraNameCounter = 0;
+
+  // Annotation registries per kind: topology -> annotation id and running number,
+  // and the built edge and face attributes.
+  struct AnnotationRegistry {
+    std::multimap<int, int> topologyIds;
+    std::multimap<int, int> topologyNumbers;
+    std::multimap<int, std::shared_ptr<AnnotationCopy>> builtEdges;
+    std::multimap<int, int> builtEdgeNumbers;
+    std::multimap<int, std::shared_ptr<AnnotationCopy>> builtEdgesByIndex;
+    std::multimap<int, std::shared_ptr<AnnotationCopy>> builtFaces;
+    std::multimap<int, int> builtFaceNumbers;
+  };
+  std::array<AnnotationRegistry, 6> m_annotations;
+  void AddTopologyAnnotation(int kind, int topologyId, int annotationId);
+  int GetTopologyAnnotations(int kind, int topologyId, std::vector<int>& ids, std::vector<int>& numbers) const;
+
+  std::multimap<int, std::string> m_builtEdgePublications;
+  std::multimap<int, int> m_builtEdgeSelectionSets;
+  std::multimap<int, K7RColor> m_builtFaceColors;
+  std::multimap<int, int> m_builtFaceTransparencies;
+  std::multimap<int, int> m_builtFaceSelectionSets;
+  std::multimap<int, std::string> m_builtFacePublications;
+  std::multimap<int, int> m_topologySelectionSets;
+};
+
+// A copy of the text with tab, line feed, bell, backspace, form feed, carriage
+// return and vertical tab turned into blanks.
+std::string CopyNameBlankControls(const char* text);
+
+// The directory set by CK7RSetTemporaryDir (empty when none).
+const std::string& GetTemporaryDir();
+// The folder the temporary files go to: the set directory, else TMP, TEMP,
+// TMPDIR, else "/tmp".
+std::string ResolveTemporaryDir();

@@ -1,0 +1,32 @@
+// One object of a part's standard container: a layer or a layer filter, with
+// its type name and two attributes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct FilterAttribute {
+  unsigned char present = 1;
+  int valueCount = 1;
+  // 18 for a text value, 3 for an integer value.
+  unsigned char typeCode = 18;
+  int secondCount = 1;
+  std::string name;
+  std::string text;
+  int number = 0;
+};
+
+struct FilterRecord {
+  std::string typeName;
+  std::vector<FilterAttribute> attributes;
+};
+
+inline constexpr const char* kLayerClassName = "CATStdLayersAndFilters.CATLayer";
+inline constexpr const char* kLayerFilterClassName = "CATStdLayersAndFilters.CATLayersFilter";
+
+// A layer: "Number" (integer) and "Name" (text).
+FilterRecord MakeLayerRecord(int number, const std::string& name);
+// The number and name of a layer record (0 and empty when it has none).
+int LayerNumber(const FilterRecord& layer);
+const std::string& LayerName(const FilterRecord& layer);
+void SetLayerName(FilterRecord& layer, const std::string& name);
