@@ -12,6 +12,7 @@ CCatV5Product::CCatV5Product(const char* path, K7RV5Rx release, bool sceneSwitch
     : m_productReleaseIndex(release), m_sceneSwitch(sceneSwitch), m_keepIdentifier(keepIdentifier) {
   if (identifier != nullptr) m_keptIdentifier = identifier;
   m_documentKind = kDocumentKindProduct;
+  m_releaseIndex = release;
   m_output = catv5::platform::OpenNarrow(path, "wb");
   if (m_output == nullptr) {
     m_errorState = -1;

@@ -299,6 +299,13 @@ public:
   int m_baseEntryCount = 0;
   int m_productAnnotationEntryCount = 0;
 
+  // Optional containers of a part: set by the first annotation or capture, the
+  // first material, the first named view and the first selection set.
+  std::uint8_t m_annotationContainerFlag = 0;
+  std::uint8_t m_materialContainerFlag = 0;
+  std::uint8_t m_cameraContainerFlag = 0;
+  std::uint8_t m_selectionSetContainerFlag = 0;
+
   // The preview image given to SetPreview.
   std::string m_previewImage;
   bool m_hasPreview = false;

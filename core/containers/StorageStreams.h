@@ -1,0 +1,39 @@
+// The small blocks that stand beside every feature container of a V5 file: the
+// storage-property stream, the property-sets stream and the storage block that
+// lists a container's streams. Each is built as hex text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The 8 characters of the owner field that ends storage-property streams.
+inline constexpr const char* kStorageOwner = "CATV5LIB";
+
+// Storage-property stream of a container with two names and a 16-byte
+// identifier: the octet form when octet is set, else the raw form.
+std::string StoragePropertyStream(std::string_view firstName, std::string_view secondName,
+                                  const std::array<std::uint8_t, 16>& identifier, bool octet);
+
+// Property-sets stream with entries of the given byte lengths. The entries are
+// fixed data of the format; their bytes are written as zeros.
+std::string PropertySetsStream(const std::vector<int>& entryLengths);
+
+// One child of a storage block.
+struct StorageChild {
+  int entryNumber;
+  std::string name;
+};
+
+// Storage block (big-endian): total length, own entry number, child count, then
+// one record per child in the order given.
+std::string StorageBlock(int ownEntryNumber, const std::vector<StorageChild>& children);
+
+// A name in 16-bit big-endian units: 0x0003 first when it contains "Property",
+// then the characters and 0x0000.
+std::string StorageNameUnits(std::string_view name);
+
+// 16 identifier bytes from "F04075B5 0000052C ..." style text (spaces ignored).
+std::array<std::uint8_t, 16> IdentifierBytes(std::string_view hex);
