@@ -7,39 +7,13 @@
 #include "core/entity/CatV5Entity.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Platform.h"
+#include "core/document/TemporaryFiles.h"
 #include "core/text/Utf.h"
 #include "part/SpecObjectRecords.h"
 
 namespace {
-
 constexpr const char* kTempStreamNames[3] = {"cgm", "mfb1", "mfb2"};
-// Candidate numbers tried for one temporary name before giving up.
-constexpr int kMaxTempCandidates = 100000;
-
-std::string& TemporaryDirBuffer() {
-  static std::string dir;
-  return dir;
-}
-
 }  // namespace
-
-void CK7RSetTemporaryDir(const char* dir) {
-  std::string& buffer = TemporaryDirBuffer();
-  buffer = dir != nullptr ? dir : "";
-  if (!buffer.empty() && (buffer.back() == '/' || buffer.back() == '\\')) buffer.pop_back();
-}
-
-const std::string& GetTemporaryDir() { return TemporaryDirBuffer(); }
-
-std::string ResolveTemporaryDir() {
-  if (!GetTemporaryDir().empty()) return GetTemporaryDir();
-  for (const char16_t* name : {u"TMP", u"TEMP", u"TMPDIR"}) {
-    if (auto wide = catv5::platform::GetEnvWide(name)) {
-      if (auto value = catv5::platform::NativeFromWide(*wide); value && !value->empty()) return *value;
-    }
-  }
-  return "/tmp";
-}
 
 std::string CopyNameBlankControls(const char* text) {
   std::string out = text != nullptr ? text : "";
@@ -69,24 +43,15 @@ CCatV5Part::CCatV5Part(const char* fileName, bool keepId, const char* idText) {
 }
 
 int CCatV5Part::OpenTempStreams() {
-  char processText[32];
-  std::snprintf(processText, sizeof processText, "%u_%u", catv5::platform::CurrentProcessId(),
-                catv5::platform::CurrentThreadId());
   char timeText[16];
   std::snprintf(timeText, sizeof timeText, "%x",
                 static_cast<unsigned>(static_cast<std::uint64_t>(catv5::platform::GetClock().Now())));
-  const std::string dir = ResolveTemporaryDir();
+  const std::string prefix = ResolveTemporaryDir() + "/";
+  const std::string process = TemporaryProcessText();
   std::FILE** streams[3] = {&m_geometryStream, &m_objectStream1, &m_objectStream2};
   for (int s = 0; s < 3; ++s) {
-    const std::string stem = dir + "/" + kTempStreamNames[s] + processText + timeText;
-    std::FILE* stream = nullptr;
     std::string path;
-    // A name that exists already belongs to someone else: take the next number.
-    for (int n = 0; n < kMaxTempCandidates && stream == nullptr; ++n) {
-      path = stem + (n == 0 ? std::string() : std::to_string(n)) + ".tmp";
-      stream = catv5::platform::CreateExclusive(path.c_str());
-      if (stream == nullptr && catv5::platform::AccessNarrow(path.c_str(), 0) != 0) break;
-    }
+    std::FILE* stream = CreateTemporaryFile(prefix + kTempStreamNames[s] + process + timeText, path);
     if (stream == nullptr) return -2 - s;
     m_tempPaths[static_cast<std::size_t>(s)] = path;
     *streams[s] = stream;

@@ -74,6 +74,34 @@ public:
   // its entities, closes its streams and removes its temporary and output files.
   ~CCatV5Part() override;
 
+  // Set-up: release, default body properties, journal take-over, identifiers,
+  // then slots 61/62 build the part's initial spec objects; always 0.
+  int InitializePartDocument(const K7RPartOpt* options, bool moduleApi);
+
+  // --- set-up feature writers (objects 1 to 14, bodies, layers and filters) ---
+  void BuildPartSpec();
+  int BuildLayersAndFilters();
+  int AddCatalogManager();
+  int AddPartRoot();
+  int AddReferencePlaneXY();
+  int AddReferencePlaneYZ();
+  int AddReferencePlaneZX();
+  int AddAlgorithmConfiguration(std::uint32_t ownerObjectId, const char* idA, const char* idB, const char* idC,
+                                const char* idD, const char* componentLinkCode, const char* configurationLinkCode);
+  int AddPartBody(int firstFeatureObjectId, const K7RBodyProp* properties);
+  int AddHybridBody(const K7RBodyProp* properties, int parentObjectId, int parentBodyId);
+  int AddDefaultValuesBag();
+  int AddMechanicalPartProperties();
+  int AddVolumeMeasure();
+  int AddAreaMeasure();
+  int AddMassMeasure();
+  int AddDefaultLayers();
+  int AddDefaultFilters();
+  // Appends an object to the part root's feature list; 0, or -1 for a bad id or
+  // class text or a part without its root.
+  int AddToPartFeatureList(int objectId, const char* classHex);
+  // --- end of set-up feature writers ---
+
   // Registries of the body being built (the first value for a key stays).
   void AddFaceColor(int faceId, const K7RColor* color);
   K7RColor GetFaceColor(int faceId) const;
@@ -227,6 +255,25 @@ public:
   std::optional<std::string> m_keptIdText;
   std::vector<std::string> m_selectionSetNames;
   int m_selectionSetCount = 0;
+  // --- set-up writer state (members the feature writers add go here) ---
+  // Object ids of the features of each body, index body id - 1.
+  std::vector<std::vector<int>> m_bodyFeatureLists;
+  // Object id of the main body (object 9 at set-up); 0 before it exists.
+  int m_mainBodyObjectId = 0;
+  // Set when a body carries a material: the file then carries the material container.
+  std::uint8_t m_materialsPresent = 0;
+  // Set when a body inside a parent was given no valid colour (by the body creations).
+  std::uint8_t m_inheritColour = 0;
+  // Object id of a body or set -> object id its "MaterialLiteral" points at.
+  std::map<int, int> m_bodyMaterialObjects;
+  // Materials the body writers left out because the release does not allow their kind.
+  int m_droppedMaterialCount = 0;
+  // Kept blocks of the standard container: value records, layers and layers-filters records.
+  std::string m_stdValueRecords;
+  std::string m_stdLayersRecord;
+  std::string m_stdLayersFiltersRecord;
+  // --- end of set-up writer state ---
+
   // The shell builder's working faces and its two-stage edge lookup.
   std::vector<ShellWorkFace> m_shellWorkFaces;
   std::multimap<int, int> m_shellEdgeKeys;
@@ -302,9 +349,3 @@ private:
 // A copy of the text with tab, line feed, bell, backspace, form feed, carriage
 // return and vertical tab turned into blanks.
 std::string CopyNameBlankControls(const char* text);
-
-// The directory set by CK7RSetTemporaryDir (empty when none).
-const std::string& GetTemporaryDir();
-// The folder the temporary files go to: the set directory, else TMP, TEMP,
-// TMPDIR, else "/tmp".
-std::string ResolveTemporaryDir();

@@ -3,6 +3,7 @@
 // it; a plain CCatiaV5File is the session document, which writes no file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 #include <string_view>
 
 #include "catv5/CatV5Module.h"
@@ -337,6 +339,13 @@ public:
   std::string m_journalPath;
   int m_journalRecordCounter = 0;
   std::uint8_t m_keepEdgeData = 0;
+
+  // Extra link entries (hex texts) and their kinds, written by the document
+  // property stream; the link index of each link kind, -1 in a part until the
+  // kind's entries are added.
+  std::vector<std::string> m_linkEntries;
+  std::vector<int> m_linkKinds;
+  std::array<int, 8> m_linkIndexByKind{};
 
   // Document identifiers: A, B and C (32 hex digits each), the same with "3B01"
   // before every byte, the "%x_%x_%x_%x" texts of B and C and those texts as

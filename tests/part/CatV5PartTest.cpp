@@ -4,6 +4,7 @@
 
 #include "catv5/CatiaV5Session.h"
 #include "core/platform/Clock.h"
+#include "core/document/TemporaryFiles.h"
 #include "core/platform/Platform.h"
 #include "part/CatV5Part.h"
 #include "tests/TestSupport.h"

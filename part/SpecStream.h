@@ -1,0 +1,119 @@
+// Spec (feature) container streams: a list of spec object records serialised for
+// a target release. Release indexes 0 to 6 use the compact body ("SPEC"/"OSMB"
+// header, three passes, strings inline on first use); 7 to 18 the sectioned body
+// ("OSMX" header, length-framed sections, every string by number and a string
+// table at the end). The stream is built in memory, every multi-byte value least
+// significant byte first, and handed to the document in one block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "part/SpecObjectRecords.h"
+
+class CCatiaV5File;
+
+// A growing byte buffer with the primitive encodings of a spec stream.
+class SpecStreamBuffer {
+public:
+  void U8(std::uint8_t value) { bytes_.push_back(value); }
+  void U32(std::uint32_t value);
+  void Raw(std::string_view bytes);
+  // Digit pairs in text order; a trailing odd digit is dropped.
+  void Hex(std::string_view hex);
+  // 0..79: 0x81 + v; 80..5119: 0xD100 + v high byte first; else 0x80 and the low
+  // 32 bits of v.
+  void CompactInt(std::int64_t value);
+  // 0xE7 for 1.0, 0xE8 for 0.0 (either sign), 0xE9 for -1.0, else 0xE6 and the double.
+  void Real(double value);
+  // Up to 48 bytes: n + 1 and the bytes; longer: 0x00, u32 n and the bytes.
+  void InlineString(std::string_view text);
+  // A string number: one byte below 254, else 0x32 and u32 (k - 51).
+  void CompactIndex(std::uint32_t number);
+  // A data length: up to 244 one byte; else 04 FD and the 16-byte steps above 244
+  // (one byte q + 144 up to q = 64, else q + 0xD10F high byte first).
+  void CompactLength(std::uint32_t n);
+  // As CompactLength above 244; otherwise n, or from release index 11 n + 2 and 0x01.
+  void CompactLengthForRelease(std::uint32_t n, int releaseIndex);
+
+  // A section: tag 7C <sectionByte> and a u32 length that counts the whole
+  // section; Begin returns its offset for End, which fills the length in.
+  std::size_t BeginSection(std::uint8_t sectionByte);
+  void EndSection(std::size_t start);
+  void PatchU32(std::size_t offset, std::uint32_t value);
+
+  std::size_t Size() const { return bytes_.size(); }
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+  std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+  void Reserve(std::size_t n) { bytes_.reserve(n); }
+
+private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+// Byte count of a value's compact integer form (1, 2 or 5).
+int CompactIntSize(std::int64_t value);
+
+// The name pools a stream numbers its strings in (a string table counting from
+// 52 and listing its names in number order), looks its property names up in, and
+// counts its type names in. Plain functions, so any pool of the document fits.
+struct SpecStreamNames {
+  int (*findString)(const CCatiaV5File&, const char* text);
+  bool (*addString)(CCatiaV5File&, const char* text);
+  const char* (*getString)(const CCatiaV5File&, int index);
+  int (*stringCount)(const CCatiaV5File&);
+  int (*findPropertyName)(const CCatiaV5File&, const char* name);
+  bool (*addPropertyName)(CCatiaV5File&, const char* name);
+  // -1 or 0 for none.
+  int (*typeNameCount)(const CCatiaV5File&);
+};
+
+// Part spec stream: product-structure string table, part spec attribute names
+// for properties, part spec object names for types.
+extern const SpecStreamNames kPartSpecStreamNames;
+// Product stream of a part: product spec string table, product spec attribute
+// names, product spec object names.
+extern const SpecStreamNames kProductSpecStreamNames;
+
+enum class SpecStreamKind {
+  PartSpec,  // the part spec stream and the streams written like it
+  Product,   // the product stream of a part: names by id word up to release index 6
+};
+
+struct SpecStreamOptions {
+  int releaseIndex = 0;
+  SpecStreamKind kind = SpecStreamKind::PartSpec;
+  const SpecStreamNames* names = &kPartSpecStreamNames;
+  // The document's parameter-details flag.
+  bool parameterDetails = false;
+  // Up to release index 6, with parameter details on: the names the parameter
+  // writer listed for an object (by object number), registered without bytes
+  // before the value of each of its attributes whose DetailFlag is set. May be
+  // empty; may return null for an object with no list.
+  std::function<const std::vector<std::string>*(std::uint32_t objectNumber)> parameterLinkNames;
+};
+
+// Results below zero.
+constexpr int kSpecStreamBadRelease = -1;     // release index outside 0..18
+constexpr int kSpecStreamBadNames = -2;       // no name pools, or one of their functions missing
+constexpr int kSpecStreamBadEntry = -3;       // a null entry, header or data part in the list
+constexpr int kSpecStreamTypeSection = -4;    // type rows do not come to the type section's length
+constexpr int kSpecStreamTooLong = -5;        // the stream would not fit a 32-bit signed length
+
+// Builds the stream of the list into out and returns its byte count, or a negative
+// result with out empty. Headers and data parts are consumed (freed) as they are
+// written; entries and properties stay. The pools of options.names grow by the
+// strings registered while writing. On a negative result nothing was consumed.
+int BuildSpecStream(CCatiaV5File& document, SpecObjectList& objects, const SpecStreamOptions& options,
+                    std::vector<std::uint8_t>& out);
+
+// Builds the stream and writes it to the document's output in one block. Returns
+// the stream's byte count (the caller adds it to m_runningLength and records it as
+// the stream's size) or a negative result, with nothing written. Leaves the
+// document's swap flag set and its swap suspension flag cleared.
+int WriteSpecStream(CCatiaV5File& document, SpecObjectList& objects, const SpecStreamOptions& options);
