@@ -77,6 +77,8 @@ public:
   // Set-up: release, default body properties, journal take-over, identifiers,
   // then slots 61/62 build the part's initial spec objects; always 0.
   int InitializePartDocument(const K7RPartOpt* options, bool moduleApi);
+  int PrepareDocument() override;
+  int BuildDocument() override;
 
   // --- set-up feature writers (objects 1 to 14, bodies, layers and filters) ---
   void BuildPartSpec();

@@ -188,6 +188,29 @@ public:
   int ConvertUnicodeToUTF8String(const unsigned short* text, unsigned char*& result) override;
   int ValidateUTF8String(const unsigned char* text) override;
 
+  // Creating and initialising documents.
+  int CreateV5File(char* fileName, char* journalPath, int& journalStatus, bool keepId) override;
+  int CreateV5File(char* fileName, bool keepId) override;
+  int InitializeCATPart(K7RBodyProp* defaultBodyProp, K7RV5Rx release) override;
+  int InitializeCATProduct(K7RV5Rx release) override;
+  int InitializeCATCGR(K7RV5Rx release, bool option) override;
+  int CreateV5CATPart(K7RPartOpt* options, CK7RCATPart*& handle) override;
+  int CreateV5CATProduct(K7RProdOpt* options, CK7RCATProduct*& handle) override;
+  int CreateV5Cgr(K7RCgrOpt* options, CK7RCATCgr*& handle) override;
+
+  // Saving and closing.
+  int CloseV5File(int id) override;
+  int CloseV5CATPart(CK7RCATPart*& handle) override;
+  int CloseV5CATProduct(CK7RCATProduct*& handle) override;
+  int CloseV5CATCgr(CK7RCATCgr*& handle) override;
+  int K7RMemoryFree(void** block) override;
+  // Writes the document (kind's write steps, length at offset 8), closes the
+  // output and the journal: 1, the negative result of a write step, or -1 when a
+  // write failed (the incomplete output is then removed).
+  int SaveAndClose();
+  // Empties the container registries and the id-keyed maps; 0.
+  int ReleaseMembers();
+
   // Journal.
   int CreateV5LogFile(char* journalPath) override;
   int WriteJournalRecord(const char* type, int id, const char* extra, const char* body);
@@ -364,9 +387,17 @@ protected:
   int WriteCompactLengthTo(std::FILE* stream, int n);
   int WriteCompactIndexTo(std::FILE* stream, int value);
   bool EnterContainer(ContainerRegistry kind, int number, CContainerObject* container, bool replace);
+  // Writes the running length at offset 8 and closes the output; false when a
+  // write, seek or the close failed.
+  bool FinishOutput();
+  // Closes the output and removes the file: a failed save leaves no partial file.
+  void DiscardOutput();
 
   bool m_writeFailed = false;
 };
+
+// The value with its four bytes in reverse order; the pointed value is unchanged.
+std::uint32_t SwapBytes32(const std::uint32_t* value);
 
 // The work part as a document object, or null without a session.
 CCatiaV5File* WorkPartDocument();

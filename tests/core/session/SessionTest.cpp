@@ -58,6 +58,9 @@ TEST_F(SessionTest, LogInTheCurrentFolder) {
             "29.0.0 20180702\n"
             "Return: 0\n"
             "CCatiaV5Session::TerminateV5Session\n"
+            "CCatV5Module::CloseV5File\n"
+            "Id: -1\n"
+            "Return: 0\n"
             "Return: 0\n");
 }
 
@@ -80,12 +83,10 @@ TEST_F(SessionTest, SecondSessionAppendsAndCountsTwo) {
   test::ScopedEnv off("VEK_MEROLIN_LOGFILE", std::nullopt);
   CCatiaV5Session::InitializeV5Session();
   CCatiaV5Session::TerminateV5Session();
-  const std::string session1 =
-      "CCatiaV5Session::InitializeV5Session\n1\n29.0.0 20180702\nReturn: 0\n"
-      "CCatiaV5Session::TerminateV5Session\nReturn: 0\n";
-  const std::string session2 =
-      "CCatiaV5Session::InitializeV5Session\n2\n29.0.0 20180702\nReturn: 0\n"
-      "CCatiaV5Session::TerminateV5Session\nReturn: 0\n";
+  const std::string terminate =
+      "CCatiaV5Session::TerminateV5Session\nCCatV5Module::CloseV5File\nId: -1\nReturn: 0\nReturn: 0\n";
+  const std::string session1 = "CCatiaV5Session::InitializeV5Session\n1\n29.0.0 20180702\nReturn: 0\n" + terminate;
+  const std::string session2 = "CCatiaV5Session::InitializeV5Session\n2\n29.0.0 20180702\nReturn: 0\n" + terminate;
   EXPECT_EQ(test::ReadText(kLogName), session1 + session2);
   EXPECT_EQ(SessionState().m_sessionCount, 2);
 }
@@ -103,7 +104,7 @@ TEST_F(SessionTest, SecondInitializeOnlyTraces) {
   EXPECT_EQ(test::ReadText(kLogName),
             "CCatiaV5Session::InitializeV5Session\n1\n29.0.0 20180702\nReturn: 0\n"
             "CCatiaV5Session::InitializeV5Session\n2\n29.0.0 20180702\nReturn: 0\n"
-            "CCatiaV5Session::TerminateV5Session\nReturn: 0\n");
+            "CCatiaV5Session::TerminateV5Session\nCCatV5Module::CloseV5File\nId: -1\nReturn: 0\nReturn: 0\n");
 }
 
 TEST_F(SessionTest, UnopenableLogLeavesTheLogOffAndResetsTheCount) {
@@ -209,25 +210,27 @@ TEST_F(SessionTest, SetWorkPartInTheWorkPartStyle) {
       "CCatiaV5Session::SetWorkPart\nPartId: 0\nReturn: 0\n"
       "CCatiaV5Session::TerminateV5Session\n"
       "CCatiaV5Session::SetWorkPart\nPartId: 0\nReturn: 0\n"
+      "CCatV5Module::CloseV5File\nId: -1\n"
+      "CCatiaV5Session::SetWorkPart\nPartId: 0\nReturn: 0\n"
+      "Return: 0\n"
       "Return: 0\n";
   ASSERT_GE(log.size(), expected.size());
   EXPECT_EQ(log.substr(log.size() - expected.size()), expected);
 }
 
-TEST_F(SessionTest, TerminateMakesTheSessionDocumentCurrentFirst) {
+TEST_F(SessionTest, TerminateClosesTheOpenDocumentsAndTheSessionDocument) {
   CCatiaV5Session::InitializeV5Session();
-  CCatV5Module* session = CCatiaV5Session::GetSessionObject();
   SessionState().m_handleStyle = false;
-  // A work part that is not the session document: the terminate must delete the
-  // session document, not it.
+  // A work part that is not the session document: the terminate makes the
+  // session document current, closes and deletes every other document, then
+  // deletes the session document.
   auto* other = new CCatiaV5File();
   SessionState().m_documents[4] = other;
   ASSERT_EQ(CCatiaV5Session::SetWorkPart(4), 0);
   EXPECT_EQ(CCatiaV5Session::TerminateV5Session(), 0);
   EXPECT_EQ(CCatiaV5Session::GetSessionObject(), nullptr);
+  EXPECT_TRUE(SessionState().m_documents.empty());
   EXPECT_FALSE(SessionState().m_handleStyle);
-  (void)session;
-  delete other;
 }
 
 TEST(VersionTest, VersionTextWithOrWithoutASession) {

@@ -1,0 +1,95 @@
+// Set-up of a new part: release, default body properties, the journal of the
+// session, the document identifiers and the part's initial spec objects.
+#include <cstdlib>
+#include <cstring>
+
+#include "core/data/MaterialCopy.h"
+#include "core/session/SessionState.h"
+#include "part/CatV5Part.h"
+
+namespace {
+
+char* BlankedCopy(const char* text) {
+  if (text == nullptr) return nullptr;
+  std::string blanked = CopyNameBlankControls(text);
+  auto* copy = static_cast<char*>(std::malloc(blanked.size() + 1));
+  if (copy == nullptr) throw std::bad_alloc();
+  std::memcpy(copy, blanked.c_str(), blanked.size() + 1);
+  return copy;
+}
+
+bool IsColourComponent(int value) { return value >= 0 && value <= 255; }
+
+}  // namespace
+
+int CCatV5Part::InitializePartDocument(const K7RPartOpt* options, bool moduleApi) {
+  const K7RBodyProp* properties = options != nullptr ? options->defaultBodyProp : nullptr;
+  int release = options != nullptr ? static_cast<int>(options->release) : 0;
+  // Every table of the writers has a row per release index 0..18.
+  if (release < 0 || release > 18) release = 0;
+
+  m_documentKind = kDocumentKindPart;
+  m_releaseIndex = release;
+  m_defaultBodyType = properties != nullptr ? properties->bodyType : 0;
+  m_partInitialised = moduleApi && SessionState().m_partInitialised ? 1 : 0;
+  const int geometryNumbers[5] = {115, 19, 99, 15, 0};
+  std::copy(std::begin(geometryNumbers), std::end(geometryNumbers), m_geometryNumbers);
+  std::fill(std::begin(m_bodyCounters), std::end(m_bodyCounters), 0);
+  m_currentBodyId = 0;
+  m_currentBodyObjectId = 0;
+  m_rootBodyObjectId = 0;
+  m_firstBodyIsHybrid = 0;
+  m_annotationCount = 0;
+  std::fill(std::begin(m_annotationCounters), std::end(m_annotationCounters), 0);
+  m_streamSizes.clear();
+  m_linkIndexByKind.fill(-1);
+
+  if (properties != nullptr) {
+    if (IsColourComponent(properties->red) && IsColourComponent(properties->green) &&
+        IsColourComponent(properties->blue)) {
+      m_defaultBodyProps.red = properties->red;
+      m_defaultBodyProps.green = properties->green;
+      m_defaultBodyProps.blue = properties->blue;
+    }
+    m_defaultBodyProps.visibility = properties->visibility;
+    m_defaultBodyProps.curveLineType = properties->curveLineType;
+    m_defaultBodyProps.curveLineThickness = properties->curveLineThickness;
+    m_defaultBodyProps.edgeLineType = properties->edgeLineType;
+    m_defaultBodyProps.edgeLineThickness = properties->edgeLineThickness;
+    m_defaultBodyProps.bodyType = properties->bodyType;
+    m_defaultBodyProps.layer = properties->layer;
+    m_defaultBodyProps.furtherText = BlankedCopy(properties->furtherText);
+    m_defaultBodyProps.entityName = BlankedCopy(properties->entityName);
+    if (properties->material != nullptr) {
+      m_defaultBodyProps.material = CopyMaterial(*properties->material, true).release();
+    }
+  }
+
+  if (moduleApi) {
+    // The session document's journal continues in the part; the part owns the
+    // stream from here on, so it is closed once.
+    CCatiaV5File* session = FindDocument(0);
+    if (session != nullptr && session != this) {
+      m_journalOn = session->m_journalOn;
+      if (session->m_journalOn) {
+        m_journalStream = session->m_journalStream;
+        m_journalRootName = session->m_journalRootName;
+        if (session->m_journalRecordCounter != 0) m_journalRecordCounter = session->m_journalRecordCounter;
+        if (!session->m_journalPath.empty()) m_journalPath = session->m_journalPath;
+        session->m_journalStream = nullptr;
+        session->m_journalOn = 0;
+      }
+    }
+  }
+
+  GenerateDocumentIds();
+  PrepareDocument();
+  return 0;
+}
+
+int CCatV5Part::PrepareDocument() { return BuildDocument(); }
+
+int CCatV5Part::BuildDocument() {
+  BuildPartSpec();
+  return BuildLayersAndFilters();
+}
