@@ -104,6 +104,9 @@ public:
   int AddToPartFeatureList(int objectId, const char* classHex);
   // --- end of set-up feature writers ---
 
+  // --- save-time completion, geometrical sets and parameters ---
+  // --- end of save-time completion, geometrical sets and parameters ---
+
   // Registries of the body being built (the first value for a key stays).
   void AddFaceColor(int faceId, const K7RColor* color);
   K7RColor GetFaceColor(int faceId) const;

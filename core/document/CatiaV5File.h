@@ -198,6 +198,9 @@ public:
   int CreateV5CATProduct(K7RProdOpt* options, CK7RCATProduct*& handle) override;
   int CreateV5Cgr(K7RCgrOpt* options, CK7RCATCgr*& handle) override;
 
+  // --- parameter details and magnitudes ---
+  // --- end of parameter details and magnitudes ---
+
   // Saving and closing.
   int CloseV5File(int id) override;
   int CloseV5CATPart(CK7RCATPart*& handle) override;
