@@ -16,6 +16,20 @@ FilterRecord MakeLayerRecord(int number, const std::string& name) {
   return record;
 }
 
+FilterRecord MakeFilterRecord(const std::string& name, const std::string& value) {
+  FilterRecord record;
+  record.typeName = kLayerFilterClassName;
+  FilterAttribute nameAttribute;
+  nameAttribute.name = "Name";
+  nameAttribute.text = name;
+  FilterAttribute valueAttribute;
+  valueAttribute.name = "Value";
+  valueAttribute.text = value;
+  record.attributes.push_back(std::move(nameAttribute));
+  record.attributes.push_back(std::move(valueAttribute));
+  return record;
+}
+
 namespace {
 const FilterAttribute* FindAttribute(const FilterRecord& record, const char* name) {
   for (const auto& attribute : record.attributes) {

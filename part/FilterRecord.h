@@ -26,6 +26,8 @@ inline constexpr const char* kLayerFilterClassName = "CATStdLayersAndFilters.CAT
 
 // A layer: "Number" (integer) and "Name" (text).
 FilterRecord MakeLayerRecord(int number, const std::string& name);
+// A layer filter: "Name" and "Value" (the filter expression), both texts.
+FilterRecord MakeFilterRecord(const std::string& name, const std::string& value);
 // The number and name of a layer record (0 and empty when it has none).
 int LayerNumber(const FilterRecord& layer);
 const std::string& LayerName(const FilterRecord& layer);

@@ -201,6 +201,10 @@ public:
   // --- parameter details and magnitudes ---
   // --- end of parameter details and magnitudes ---
 
+  // Layers and layer filters of a CATPart work part.
+  int CreateLayers(int count, int* numbers, char** names) override;
+  int CreateFilter(int count, int* layerNumbers, char* filterName, K7RVisibility visibility) override;
+
   // Saving and closing.
   int CloseV5File(int id) override;
   int CloseV5CATPart(CK7RCATPart*& handle) override;

@@ -16,14 +16,6 @@ struct FilterRow {
 };
 constexpr FilterRow kDefaultFilters[3] = {{"None", ""}, {"All", "*"}, {"Current", "$"}};
 
-FilterAttribute TextAttribute(const char* name, const char* text) {
-  FilterAttribute attribute;
-  attribute.typeCode = 18;
-  attribute.name = name;
-  attribute.text = text;
-  return attribute;
-}
-
 }  // namespace
 
 int CCatV5Part::BuildLayersAndFilters() {
@@ -72,11 +64,7 @@ int CCatV5Part::AddDefaultFilters() {
   if (present) return -1;
   std::vector<FilterRecord> defaults;
   for (const FilterRow& row : kDefaultFilters) {
-    FilterRecord record;
-    record.typeName = kLayerFilterClassName;
-    record.attributes.push_back(TextAttribute("Name", row.name));
-    record.attributes.push_back(TextAttribute("Value", row.value));
-    defaults.push_back(std::move(record));
+    defaults.push_back(MakeFilterRecord(row.name, row.value));
   }
   m_filters.insert(m_filters.begin(), defaults.begin(), defaults.end());
   return 0;
