@@ -38,7 +38,30 @@ public:
   static void CopyInstanceAttribute(const MerolinExtension::SPECAttributeType& source,
                                     InstanceAttributeRecord& destination);
 
+  // Component and sub-component overrides. Components are numbered 1 to the
+  // component count; an index outside gives the operation's refusal code.
+  int SetComponentColor(int componentId, const K7RColor& color) override;
+  int SetComponentVisibility(int componentId, K7RVisibility visibility) override;
+  int SetComponentTransparency(int componentId, const int& transparency) override;
+  int SetComponentLineType(int componentId, const int& lineType) override;
+  int SetComponentLineThickness(int componentId, const int& lineThickness) override;
+  int SetComponentMaterial(int componentId, K7RMaterial* material) override;
+  int GetSubCompData(int componentId, int& count, char**& names, int*& ids, int*& levels) override;
+  int SetSubCompColor(int componentId, int subComponentId, const K7RColor& color) override;
+  int SetSubCompTransparency(int componentId, int subComponentId, const int& transparency) override;
+  int SetSubCompVisibility(int componentId, int subComponentId, K7RVisibility visibility) override;
+  int SetSubCompLineType(int componentId, int subComponentId, const int& lineType) override;
+  int SetSubCompLineThickness(int componentId, int subComponentId, const int& lineThickness) override;
+  int SetComponentProductProp(int componentId, const K7RFileProperties* properties) override;
+  int SetComponentInstanceName(int componentId, const char* name) override;
+  int SetSubCompTransformationMatrix(int componentId, int subComponentId, const K7RTransform* transform) override;
+
+  // Number of components of the product (components are added by linking files
+  // or creating new documents in it).
+  int ComponentCount() const { return m_componentCount; }
+
   int m_productReleaseIndex = 0;
+  int m_componentCount = 0;
   bool m_sceneSwitch = false;
   bool m_keepIdentifier = false;
   std::string m_keptIdentifier;

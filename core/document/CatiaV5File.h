@@ -201,6 +201,25 @@ public:
   // --- parameter details and magnitudes ---
   // --- end of parameter details and magnitudes ---
 
+  // Component and sub-component operations: checked here, carried out by the
+  // CATProduct work part.
+  int SetComponentColor(int componentId, const K7RColor& color) override;
+  int SetComponentVisibility(int componentId, K7RVisibility visibility) override;
+  int SetComponentTransparency(int componentId, const int& transparency) override;
+  int SetComponentLineType(int componentId, const int& lineType) override;
+  int SetComponentLineThickness(int componentId, const int& lineThickness) override;
+  int SetComponentMaterial(int componentId, K7RMaterial* material) override;
+  int GetSubCompData(int componentId, int& count, char**& names, int*& ids, int*& levels) override;
+  int FreeSubCompData(int count, char*** names, int** ids, int** levels) override;
+  int SetSubCompColor(int componentId, int subComponentId, const K7RColor& color) override;
+  int SetSubCompTransparency(int componentId, int subComponentId, const int& transparency) override;
+  int SetSubCompVisibility(int componentId, int subComponentId, K7RVisibility visibility) override;
+  int SetSubCompLineType(int componentId, int subComponentId, const int& lineType) override;
+  int SetSubCompLineThickness(int componentId, int subComponentId, const int& lineThickness) override;
+  int SetComponentProductProp(int componentId, const K7RFileProperties* properties) override;
+  int SetComponentInstanceName(int componentId, const char* name) override;
+  int SetSubCompTransformationMatrix(int componentId, int subComponentId, const K7RTransform* transform) override;
+
   // Layers and layer filters of a CATPart work part.
   int CreateLayers(int count, int* numbers, char** names) override;
   int CreateFilter(int count, int* layerNumbers, char* filterName, K7RVisibility visibility) override;
