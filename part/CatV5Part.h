@@ -47,6 +47,7 @@ struct SelectionSetMemberRecord {
 struct PublicationRecord {
   int kind = 0;
   int objectId = 0;
+  int bodyId = 0;
   std::vector<int> subElements;
   std::string name;
 };

@@ -47,3 +47,17 @@ std::unique_ptr<K7RMaterial> CopyMaterial(const K7RMaterial& source, bool blankC
   copy->rendering = source.rendering;
   return copy;
 }
+
+AnalysisStandIn::AnalysisStandIn(K7RMaterial* material) {
+  if (material != nullptr && material->analysis == nullptr) {
+    material_ = material;
+    material_->analysis = new K7RIsotropicMaterial();
+  }
+}
+
+AnalysisStandIn::~AnalysisStandIn() {
+  if (material_ != nullptr) {
+    delete material_->analysis;
+    material_->analysis = nullptr;
+  }
+}

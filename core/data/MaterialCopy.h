@@ -15,3 +15,16 @@ K7RAnalysis* CopyAnalysis(const K7RAnalysis* source);
 // name's tab, line feed, bell, backspace, form feed, carriage return and
 // vertical tab become blanks.
 std::unique_ptr<K7RMaterial> CopyMaterial(const K7RMaterial& source, bool blankControls);
+
+// While it lives, a material without an analysis part carries a zero isotropic
+// one; the material is left as it was given when the scope ends.
+class AnalysisStandIn {
+public:
+  explicit AnalysisStandIn(K7RMaterial* material);
+  ~AnalysisStandIn();
+  AnalysisStandIn(const AnalysisStandIn&) = delete;
+  AnalysisStandIn& operator=(const AnalysisStandIn&) = delete;
+
+private:
+  K7RMaterial* material_ = nullptr;
+};

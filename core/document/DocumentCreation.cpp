@@ -55,27 +55,16 @@ bool NameAfterBackslashIsAscii(const char* path) {
   return slash == nullptr || CheckAsciiText(slash) == 0;
 }
 
-// While the scope lives, a material without an analysis part carries a zero isotropic one.
-class IsotropicStandIn {
-public:
-  explicit IsotropicStandIn(K7RMaterial* material) {
-    if (material != nullptr && material->analysis == nullptr) {
-      material_ = material;
-      material_->analysis = new K7RIsotropicMaterial();
-    }
+// The output path of a handle-style create: given, and ASCII after its last
+// backslash (that refusal is traced). 0 or -5002.
+int CheckOutputPath(const char* path) {
+  if (path == nullptr) return -5002;
+  if (!NameAfterBackslashIsAscii(path)) {
+    TraceLine("Return: %d\n", -5002);
+    return -5002;
   }
-  ~IsotropicStandIn() {
-    if (material_ != nullptr) {
-      delete material_->analysis;
-      material_->analysis = nullptr;
-    }
-  }
-  IsotropicStandIn(const IsotropicStandIn&) = delete;
-  IsotropicStandIn& operator=(const IsotropicStandIn&) = delete;
-
-private:
-  K7RMaterial* material_ = nullptr;
-};
+  return 0;
+}
 
 // The lowest release index an analysis kind needs, or -1 for an unknown kind.
 int MinimumReleaseForAnalysis(int kind) {
@@ -356,7 +345,7 @@ int CCatiaV5File::InitializeCATPart(K7RBodyProp* properties, K7RV5Rx release) {
             ClampColour(r.diffuseRed, r.diffuseGreen, r.diffuseBlue);
             ClampColour(r.specularRed, r.specularGreen, r.specularBlue);
             ClampColour(r.transparencyRed, r.transparencyGreen, r.transparencyBlue);
-            IsotropicStandIn standIn(properties->material);
+            AnalysisStandIn standIn(properties->material);
             copy->analysis = CopyAnalysis(properties->material->analysis);
             defaults.material = copy.release();
           }
@@ -420,11 +409,7 @@ int CCatiaV5File::CreateV5CATPart(K7RPartOpt* options, CK7RCATPart*& handle) {
   try {
     if (options == nullptr) return -5002;
     handle = nullptr;
-    if (options->outputPath == nullptr) return -5002;
-    if (!NameAfterBackslashIsAscii(options->outputPath)) {
-      TraceLine("Return: %d\n", -5002);
-      return -5002;
-    }
+    if (int refused = CheckOutputPath(options->outputPath); refused != 0) return refused;
     std::optional<std::string> identifier;
     if (options->keepIdentifier) {
       identifier = ReadExistingDocumentId(options->outputPath);
@@ -438,7 +423,7 @@ int CCatiaV5File::CreateV5CATPart(K7RPartOpt* options, CK7RCATPart*& handle) {
       part->m_journalOn = 1;
     }
     {
-      IsotropicStandIn standIn(options->defaultBodyProp != nullptr ? options->defaultBodyProp->material : nullptr);
+      AnalysisStandIn standIn(options->defaultBodyProp != nullptr ? options->defaultBodyProp->material : nullptr);
       part->InitializePartDocument(options, false);
     }
     auto* inside = new CK7RCATPartInside();
@@ -456,11 +441,7 @@ int CCatiaV5File::CreateV5CATProduct(K7RProdOpt* options, CK7RCATProduct*& handl
   try {
     if (options == nullptr) return -5002;
     handle = nullptr;
-    if (options->outputPath == nullptr) return -5002;
-    if (!NameAfterBackslashIsAscii(options->outputPath)) {
-      TraceLine("Return: %d\n", -5002);
-      return -5002;
-    }
+    if (int refused = CheckOutputPath(options->outputPath); refused != 0) return refused;
     std::optional<std::string> identifier;
     if (options->keepIdentifier) {
       identifier = ReadExistingDocumentId(options->outputPath);
@@ -489,11 +470,7 @@ int CCatiaV5File::CreateV5Cgr(K7RCgrOpt* options, CK7RCATCgr*& handle) {
   try {
     if (options == nullptr) return -5002;
     handle = nullptr;
-    if (options->outputPath == nullptr) return -5002;
-    if (!NameAfterBackslashIsAscii(options->outputPath)) {
-      TraceLine("Return: %d\n", -5002);
-      return -5002;
-    }
+    if (int refused = CheckOutputPath(options->outputPath); refused != 0) return refused;
     auto cgr = std::make_unique<CCatV5CGR>(options->outputPath, options->release, options->cgrOption != 0, false);
     if (cgr->m_errorState < 0) return -10001;
     if (options->journal) {
