@@ -105,6 +105,9 @@ public:
   int AddToPartFeatureList(int objectId, const char* classHex);
   // --- end of set-up feature writers ---
 
+  // --- container write-outs of a part ---
+  // --- end of container write-outs of a part ---
+
   // --- save-time completion, geometrical sets and parameters ---
   // --- end of save-time completion, geometrical sets and parameters ---
 

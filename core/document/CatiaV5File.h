@@ -198,6 +198,9 @@ public:
   int CreateV5CATProduct(K7RProdOpt* options, CK7RCATProduct*& handle) override;
   int CreateV5Cgr(K7RCgrOpt* options, CK7RCATCgr*& handle) override;
 
+  // --- container directory, fixed containers and property streams ---
+  // --- end of container directory, fixed containers and property streams ---
+
   // --- parameter details and magnitudes ---
   // --- end of parameter details and magnitudes ---
 
