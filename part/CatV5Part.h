@@ -106,9 +106,116 @@ public:
   // --- end of set-up feature writers ---
 
   // --- container write-outs of a part ---
+  // Places in m_streamSizes of the sizes the stream writers record for the
+  // table of contents, in the order the file layout lists them.
+  enum StreamSizeSlot : int {
+    kIndexStreamSize,
+    kDirectorySize,
+    kProductContainerSize,
+    kPartSpecStreamSize,
+    kGeometryContainerSize,
+    kBRepCounter1,
+    kBRepCounter2,
+    kSeeBodyTotal,
+    kBRepModeTotal,
+    kStandardTotal,
+    kCgrContainerSize,
+    kSelectionSetStreamSize,
+    kMaterialStreamSize,
+    kCameraStreamSize,
+    kAnnotationStream1Size,
+    kAnnotationStream2Size,
+    kAnnotationStream3Size,
+    kReleaseTagRecordsSize,
+    kReleaseBlockSize,
+    kDocumentPropertySize,
+    kStorageProperty2Size,
+    kCatia1Size,
+    kStreamSizeSlotCount
+  };
+  // The recorded size of a slot (0 until recorded).
+  int& StreamSize(StreamSizeSlot slot);
+
+  // The part's own feature containers. Each builds its container, writes its
+  // bytes and adds to the running length what the Part's table gives; the bytes
+  // written, or -1 (nothing written) when the built container does not have its
+  // fixed size.
+  // Part spec blocks: adds the recorded part spec stream size as well.
+  int WritePartContainer();
+  // See-body and B-rep-mode: the prepared stream buffer with the container's
+  // bytes appended, in one write; the buffer's size is recorded and it is released.
+  int WriteSeeBodyContainer();
+  int WriteBRepModeContainer();
+  // Standard container blocks (little-endian): the standard total grows by them
+  // and the running length by the standard total.
+  int WriteStdContainer();
+  int WriteDrwContainer();
+  // Material and camera blocks: add the recorded stream size as well.
+  int WriteMaterialContainer();
+  int WriteCameraContainer();
+
+  // The prepared stream buffer: the see-body or B-rep-mode data, begun by its
+  // stream writer; the container write-out appends its blocks and writes it.
+  std::vector<std::uint8_t> m_streamBuffer;
   // --- end of container write-outs of a part ---
 
   // --- save-time completion, geometrical sets and parameters ---
+  // Result of a step that needs the material writer, which this build lacks;
+  // nothing of the material is written then.
+  static constexpr int kMaterialWriterUnavailable = -6150;
+  static constexpr bool kMaterialWriterPresent = false;
+  // A step found an object or record it completes missing or malformed.
+  static constexpr int kSaveStepIncomplete = -1;
+
+  // The save-time steps in their order: body lists and materials, catalog links,
+  // the annotation link, display properties, the annotation set, datum
+  // references, captures, the parameter set. Every step runs; the first negative
+  // result of a step, else 0.
+  int RunSaveTimeSteps();
+  // Rebuilds the catalog manager's "catalogLinks" from the document-link kinds.
+  int UpdateCatalogLinks();
+  // Part-root "VPGlobal", "VPAsm" and "MaterialLiteral" from the display
+  // properties and the part material literal.
+  int AddPartDisplayProperties();
+  int CompleteTPSCaptures();
+  int AddTPSDatumReferences();
+  // The object the part root's annotation link names (0 when none).
+  int AnnotationLinkObjectId() const;
+
+  // A "Material" literal under the owner object: its object id, or -1 for an
+  // owner that is not an object of the list.
+  int AddMaterialLink(int ownerObjectId, const char* materialName, std::uint8_t ownerFlag);
+  // Applies one pending material to its owner (body id 0 for the part itself).
+  int ApplyBodyMaterial(int ownerObjectId, const K7RMaterial* material, int bodyId);
+  // Applies the pending materials, then gives every body "_FtrList",
+  // "ResultOUT" and "MaterialLiteral" data attributes.
+  int CompleteBodyFeatureLists();
+
+  // A geometrical set (ordered or not) under the part, the main body (parent
+  // object id, no parent body) or a body: 0; -1 for missing properties or a bad
+  // parent; kMaterialWriterUnavailable (nothing created) for a material that
+  // needs the material writer.
+  int AddGeometricalSet(const K7RBodyProp* properties, int parentObjectId, int parentBodyId, bool ordered);
+
+  // The "ParameterSet" object under the part root and one literal per parameter
+  // the release knows; 0, or -1 without a part root.
+  int AddParameterSet(ParameterSetRecord record);
+  void AddParameters(ParameterSetRecord record, std::uint32_t setObjectId);
+  // Whether the parameter gets a literal at the part's release.
+  bool IsParameterWritten(const K7RParameter& parameter) const;
+  // New strings of a parameter's list of values, by the literal's object id, for
+  // the spec stream to register; null when the object listed none.
+  const std::vector<std::string>* ParameterListNames(std::uint32_t objectId) const;
+
+  // Body-writer pieces the geometrical sets share (defined with the body writers).
+  static std::string BodyGlobalValue(const K7RBodyProp* properties);
+  static std::string BodyMeshValue(const K7RBodyProp* properties);
+  static std::optional<std::string> BodyStyleValue(int type, int thickness);
+  void RegisterBodyLayer(const K7RBodyProp* properties);
+  std::string BodyDisplayName(const K7RBodyProp* properties, int own, int other);
+  // The properties' material when the release allows its kind; null otherwise
+  // (a refused one is logged and counted).
+  const K7RMaterial* AcceptedBodyMaterial(const K7RBodyProp* properties);
   // --- end of save-time completion, geometrical sets and parameters ---
 
   // Registries of the body being built (the first value for a key stays).
@@ -281,6 +388,29 @@ public:
   std::string m_stdValueRecords;
   std::string m_stdLayersRecord;
   std::string m_stdLayersFiltersRecord;
+  // Set by the first geometrical set.
+  std::uint8_t m_geometricalSetPresent = 0;
+  // The part's display properties from the host's file properties.
+  K7RDisplayProp m_displayProperties;
+  // Object id of the "Material" literal of the part's own material; 0 when none.
+  int m_partMaterialLiteralId = 0;
+  // Object id of the annotation release-data object (0 until the first annotation).
+  int m_annotationReleaseObjectId = 0;
+  // Annotation number -> object id of that annotation.
+  std::map<int, int> m_annotationObjectIds;
+  // Captures: object ids in creation order, and per capture its annotation
+  // numbers and body values.
+  std::vector<int> m_captureObjectIds;
+  std::vector<std::vector<int>> m_captureAnnotationLists;
+  std::vector<std::vector<std::uint32_t>> m_captureBodyLists;
+  // Datum elements: their count, number -> object id, object ids that get no
+  // reference list, and number -> values of the objects that refer to it.
+  int m_datumElementCount = 0;
+  std::map<int, int> m_datumObjectIds;
+  std::set<int> m_excludedDatumIds;
+  std::multimap<int, int> m_datumReferences;
+  // New list-of-values strings of each parameter literal, by its object id.
+  std::map<std::uint32_t, std::vector<std::string>> m_parameterListNames;
   // --- end of set-up writer state ---
 
   // The shell builder's working faces and its two-stage edge lookup.

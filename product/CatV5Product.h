@@ -56,6 +56,10 @@ public:
   int SetComponentInstanceName(int componentId, const char* name) override;
   int SetSubCompTransformationMatrix(int componentId, int subComponentId, const K7RTransform* transform) override;
 
+  // Adds an existing CATPart or CATProduct file as a component: its id or a
+  // negative code.
+  int LinkExistingComponent(const char* fileName, K7RTransform* placement, int parentComponentId);
+
   // Number of components of the product (components are added by linking files
   // or creating new documents in it).
   int ComponentCount() const { return m_componentCount; }

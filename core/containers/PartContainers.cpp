@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/containers/ConstantBlocks.h"
 #include "core/containers/StorageStreams.h"
 #include "core/document/CatiaV5File.h"
 #include "core/output/HexText.h"
@@ -57,7 +58,8 @@ int CPartSPEC::BuildContent(CCatiaV5File& document) {
   std::array<std::uint8_t, 16> identifier{};
   HexToBytes(document.m_idC, identifier.data(), identifier.size());
   m_storageProperty = StoragePropertyStream("CATPrtCont", "CATPrtCont", identifier, release < 10);
-  m_propertySets = PropertySetsStream(PartSpecEntryLengths(release));
+  m_propertySets = PropertySetsStream(PartSpecEntryLengths(release),
+                                      ConstantBlockHex(ConstantBlockId::PartSpecPropertySets, release));
   std::vector<StorageChild> children;
   if (document.m_selectionSetContainerFlag) children.push_back({38, "Cont_7274ec3a_ee0_4aaddbc8_40c"});
   children.push_back({18, "CATPropertySets"});
@@ -73,7 +75,8 @@ int CSeeBody::BuildContent(CCatiaV5File& document) {
   m_storageProperty = std::string(16, '0') +
                       StoragePropertyStream("CATSeeBodyCont", "CATSeeBodyCont",
                                             IdentifierBytes("F04075B5 0000052C 4163D934 0000028A"), release < 10);
-  m_propertySets = PropertySetsStream(release < 10 ? std::vector<int>{17} : std::vector<int>{17, 17});
+  m_propertySets = PropertySetsStream(release < 10 ? std::vector<int>{17} : std::vector<int>{17, 17},
+                                      ConstantBlockHex(ConstantBlockId::SeeBodyPropertySets, release));
   m_storageBlock = StorageBlock(
       25, {{28, "CATPropertySets"}, {27, "CATStorageProperty"}, {26, "Cont_f04075b5_52c_4163d934_28a"}});
   Register(document, kSeeBodyContainer);
@@ -105,7 +108,8 @@ int CMaterialCont::BuildContent(CCatiaV5File& document) {
     m_storageBlock = StorageBlock(
         38, {{base + 2, "CATPropertySets"}, {base + 1, "CATStorageProperty"}, {base, "Cont_0_1220_46012467_138e"}});
   }
-  m_propertySets = PropertySetsStream({16});
+  m_propertySets =
+      PropertySetsStream({16}, ConstantBlockHex(ConstantBlockId::MaterialPropertySets, document.m_releaseIndex));
   Register(document, kMaterialContainer);
   return 0;
 }
@@ -113,7 +117,8 @@ int CMaterialCont::BuildContent(CCatiaV5File& document) {
 int CCameraCont::BuildContent(CCatiaV5File& document) {
   m_storageProperty = StoragePropertyStream("CATCameraContainer", "Camera",
                                             IdentifierBytes("22586154 0000096C 46D255EC 000005FF"), true);
-  m_propertySets = PropertySetsStream({11});
+  m_propertySets =
+      PropertySetsStream({11}, ConstantBlockHex(ConstantBlockId::CameraPropertySets, document.m_releaseIndex));
   const int base = 39 + document.m_selectionSetContainerFlag + 4 * document.m_materialContainerFlag;
   m_storageBlock = StorageBlock(
       42, {{base + 2, "CATPropertySets"}, {base + 1, "CATStorageProperty"}, {base, "Cont_22586154_96c_46d255ec_5ff"}});
@@ -125,7 +130,8 @@ int CDrwSPEC::BuildContent(CCatiaV5File& document) {
   if (IsProduct(document)) {
     m_storageProperty = StoragePropertyStream("CATDrwCont", "CATDrwCont",
                                               IdentifierBytes("6A678A5B 00001E8C 5A1000FA 00000C5A"), false);
-    m_propertySets = PropertySetsStream({14, 14});
+    m_propertySets = PropertySetsStream(
+        {14, 14}, ConstantBlockHex(ConstantBlockId::ProductDrwPropertySets, document.m_releaseIndex));
     const int own = ProductContainerOffset(document) + 15;
     m_storageBlock = StorageBlock(own, {{own + 8, "Cont_6a678a5b_1e8c_5a1000fa_c63"},
                                         {own + 7, "Cont_6a678a5b_1e8c_5a1000fa_c62"},
@@ -139,7 +145,8 @@ int CDrwSPEC::BuildContent(CCatiaV5File& document) {
     const int release = document.m_releaseIndex;
     m_storageProperty = StoragePropertyStream("CATDrwCont", "CATDrwCont",
                                               IdentifierBytes("AD82FA52 00000550 4435E9A9 00000949"), release < 7);
-    m_propertySets = PropertySetsStream(release < 7 ? std::vector<int>{14} : std::vector<int>{14, 14});
+    m_propertySets = PropertySetsStream(release < 7 ? std::vector<int>{14} : std::vector<int>{14, 14},
+                                        ConstantBlockHex(ConstantBlockId::DrwPropertySets, release));
   }
   Register(document, kDrwContainer);
   return 0;

@@ -67,8 +67,11 @@ std::string StoragePropertyStream(std::string_view firstName, std::string_view s
   return hex;
 }
 
-std::string PropertySetsStream(const std::vector<int>& entryLengths) {
+std::string PropertySetsStream(const std::vector<int>& entryLengths) { return PropertySetsStream(entryLengths, {}); }
+
+std::string PropertySetsStream(const std::vector<int>& entryLengths, std::string_view entriesHex) {
   std::string hex;
+  std::size_t used = 0;
   AppendBytes(hex, {0x01, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x0F, 0x00});
   AppendText(hex, "CATProjectFlags");
   AppendBytes(hex, {0x01, 0x00, 0x00, 0x00, 0x0C, 0x00});
@@ -78,7 +81,11 @@ std::string PropertySetsStream(const std::vector<int>& entryLengths) {
   for (int length : entryLengths) {
     AppendHexU32(13, hex);
     AppendHexU32(static_cast<std::uint32_t>(length), hex);
-    hex.append(2 * static_cast<std::size_t>(length), '0');
+    const std::size_t digits = 2 * static_cast<std::size_t>(length);
+    const std::string_view taken = used < entriesHex.size() ? entriesHex.substr(used, digits) : std::string_view();
+    hex.append(taken);
+    hex.append(digits - taken.size(), '0');
+    used += digits;
   }
   return hex;
 }

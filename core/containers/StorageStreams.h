@@ -20,6 +20,9 @@ std::string StoragePropertyStream(std::string_view firstName, std::string_view s
 // Property-sets stream with entries of the given byte lengths. The entries are
 // fixed data of the format; their bytes are written as zeros.
 std::string PropertySetsStream(const std::vector<int>& entryLengths);
+// The same with the entries' bytes taken in order from entriesHex (a constant
+// block of the format); missing bytes are zeros, surplus bytes are dropped.
+std::string PropertySetsStream(const std::vector<int>& entryLengths, std::string_view entriesHex);
 
 // One child of a storage block.
 struct StorageChild {

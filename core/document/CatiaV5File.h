@@ -197,11 +197,75 @@ public:
   int CreateV5CATPart(K7RPartOpt* options, CK7RCATPart*& handle) override;
   int CreateV5CATProduct(K7RProdOpt* options, CK7RCATProduct*& handle) override;
   int CreateV5Cgr(K7RCgrOpt* options, CK7RCATCgr*& handle) override;
+  int AddExistingComponent(char* fileName, K7RTransform* placement, int parentComponentId) override;
 
   // --- container directory, fixed containers and property streams ---
+  // Write-outs of the fixed containers, the container directory and the property
+  // streams. Each builds its container, writes it, adds what it wrote to the
+  // running length and returns the byte count; -1 when nothing was built (a
+  // document kind without the stream, or input the stream cannot hold).
+  int WriteFormatContainer();
+  int WriteGesTolerContainer();
+  int WriteIndexeContainer();
+  // Layout A (or the product head record) through the fixed registry; a part
+  // with annotations gets layout B written directly. -1 for an annotation flag
+  // other than 0 or 1.
+  int WriteContainerDirectory();
+  int WriteProjectContainer();
+  int WriteProjectHeaderContainer();
+  int WriteTimeStampContainer();
+  int WriteStorageProperty1Container();
+  int WritePropertySetsContainer();
+  // Head, then up to release index 9 the file's name and extension, then tail;
+  // 0 when nothing was built, -1 when the name does not fit its length byte.
+  int WriteStorageProperty2Container();
+  int WriteGuidFileContainer();
+  int WriteCATIA1Container();
+  // The product's directory (layout C); -1 for another kind.
+  int WriteProductDataContainer();
+  // The document property stream for the output path; its count is also kept
+  // in m_documentPropertyLength. -1 when the path does not fit its length field.
+  int WriteDocPropertyContainer();
+
+  // Annotation views as the container directory and object index see them: the
+  // annotation object counter (3 for a new document, one more per view), one
+  // 80-byte view directory record per view (its count is k) and the further
+  // directory records (hex text, each beginning with its entry size word).
+  int m_annotationObjectCounter = 3;
+  std::vector<std::string> m_viewDirectoryRecords;
+  std::vector<std::string> m_furtherDirectoryRecords;
+
+  // Fields of a CATProduct read by these streams: its CATProdCont identifier
+  // (32 hex digits), its literal flag, and the link numbers of its camera,
+  // material, simulation set-up, scene and annotation catalogs.
+  std::string m_productIdentifier;
+  std::uint8_t m_hasLiterals = 0;
+  std::array<int, 5> m_productLinkNumbers{};
   // --- end of container directory, fixed containers and property streams ---
 
   // --- parameter details and magnitudes ---
+  // The document's parameters as the writers see them: a copy shares the array
+  // and frees nothing.
+  struct ParameterSetRecord {
+    const class K7RParameter* parameters = nullptr;
+    int count = 0;
+  };
+  // Copies the host's parameters into the work part (this document when there is
+  // no session): 0; -14000 for a CGR; -13000 for a second call, a parameter
+  // without a name, a magnitude outside 0..406 or a negative value count; -5603
+  // when the copy fails.
+  int SetParameterDetails(const K7RParameterSet& parameters) override;
+  // The same copy into this document (the handle forms): 0, -14000 or -13000.
+  int StoreParameterDetails(const K7RParameterSet& parameters);
+  const ParameterSetRecord& GetParameterRecord() const { return m_parameterRecord; }
+  // Magnitude 0..406 (407 and above: no name): new C strings the caller frees;
+  // the type reference has 4 hex digits below release index 13, else 32. A
+  // negative magnitude gives -1 with all three outputs null; otherwise 0.
+  static int GetMagnitudeInfo(int magnitude, char** enumeratorText, char** magnitudeName, char** typeReference,
+                              int releaseIndex);
+  // The copy made by SetParameterDetails and the record that views it.
+  std::shared_ptr<class K7RParameter[]> m_parameterStorage;
+  ParameterSetRecord m_parameterRecord;
   // --- end of parameter details and magnitudes ---
 
   // Component and sub-component operations: checked here, carried out by the
@@ -222,6 +286,12 @@ public:
   int SetComponentProductProp(int componentId, const K7RFileProperties* properties) override;
   int SetComponentInstanceName(int componentId, const char* name) override;
   int SetSubCompTransformationMatrix(int componentId, int subComponentId, const K7RTransform* transform) override;
+
+  // Bodies of a CATPart work part.
+  int CreateCurrentBody(K7RBodyProp* bodyProp, int parentBodyId) override;
+  int SetCurrentBody(int bodyId) override;
+  int PublishBody(int bodyId, const char* name) override;
+  int SetDefaultPlanesOff() override;
 
   // Layers and layer filters of a CATPart work part.
   int CreateLayers(int count, int* numbers, char** names) override;

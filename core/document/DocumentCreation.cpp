@@ -20,6 +20,7 @@
 #include "core/session/SessionState.h"
 #include "core/session/TraceLog.h"
 #include "core/text/Utf.h"
+#include "journal/LogFile.h"
 #include "part/CatV5Part.h"
 #include "product/CatV5Product.h"
 #include "reader/file/PathHelpers.h"
@@ -282,7 +283,11 @@ int CCatiaV5File::InitializeCATPart(K7RBodyProp* properties, K7RV5Rx release) {
     defaults.curveLineType = defaults.curveLineThickness = -1;
     defaults.edgeLineType = defaults.edgeLineThickness = -1;
 
-    if (static_cast<int>(release) > 18) return -6220;
+    if (static_cast<int>(release) > 18) {
+      CCatiaV5File* work = WorkPartDocument();
+      if (work != nullptr && work->m_journalOn) CLogFile::InitCatpart(release, properties, work);
+      return -6220;
+    }
 
     int result = 0;
     if (session.m_partInitialised) {
@@ -355,6 +360,8 @@ int CCatiaV5File::InitializeCATPart(K7RBodyProp* properties, K7RV5Rx release) {
     TraceLine("Return: %d\n", result);
     return result;
   } catch (...) {
+    CCatiaV5File* work = WorkPartDocument();
+    if (work != nullptr && work->m_journalOn) CLogFile::InitCatpart(release, properties, work);
     return -5603;
   }
 }

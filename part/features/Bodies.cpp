@@ -346,3 +346,21 @@ int CCatV5Part::AddHybridBody(const K7RBodyProp* properties, int parentObjectId,
   }
   return AppendBody(*this, *traits, BodyRequest{kHybridBodyRow, properties, 0, parentBodyId});
 }
+
+// The body writers' encodings and name rule, for the geometrical sets.
+std::string CCatV5Part::BodyGlobalValue(const K7RBodyProp* properties) { return GlobalValue(properties); }
+
+std::string CCatV5Part::BodyMeshValue(const K7RBodyProp* properties) { return MeshValue(properties); }
+
+std::optional<std::string> CCatV5Part::BodyStyleValue(int type, int thickness) { return StyleValue(type, thickness); }
+
+void CCatV5Part::RegisterBodyLayer(const K7RBodyProp* properties) { RegisterLayer(*this, properties); }
+
+std::string CCatV5Part::BodyDisplayName(const K7RBodyProp* properties, int own, int other) {
+  return DisplayName(*this, properties, own, other);
+}
+
+const K7RMaterial* CCatV5Part::AcceptedBodyMaterial(const K7RBodyProp* properties) {
+  const ReleaseTraits* traits = FindReleaseTraits(m_releaseIndex);
+  return traits != nullptr ? AcceptedMaterial(*this, properties, *traits) : nullptr;
+}

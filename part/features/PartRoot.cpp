@@ -1,5 +1,6 @@
-// The part root (object 2), its feature list, and the set-up of objects 1 to 14.
+// The part root (object 2), its feature list, and the set-up of objects 1 to 15.
 #include <cstring>
+#include <utility>
 
 #include "catv5/K7RMaterial.h"
 #include "core/session/TraceLog.h"
@@ -51,6 +52,20 @@ constexpr MainBodyRow kMainBodyByType[4] = {
 };
 // Any other body type: a part body without properties.
 constexpr MainBodyRow kMainBodyOtherType = {false, false};
+
+// Takes the material off body properties for a scope and gives it back.
+class MaterialSetAside {
+public:
+  explicit MaterialSetAside(K7RBodyProp& properties)
+      : properties_(properties), material_(std::exchange(properties.material, nullptr)) {}
+  ~MaterialSetAside() { properties_.material = material_; }
+  MaterialSetAside(const MaterialSetAside&) = delete;
+  MaterialSetAside& operator=(const MaterialSetAside&) = delete;
+
+private:
+  K7RBodyProp& properties_;
+  K7RMaterial* material_;
+};
 
 }  // namespace
 
@@ -145,8 +160,21 @@ void CCatV5Part::BuildPartSpec() {
   AddAreaMeasure();
   AddMassMeasure();
 
-  // Body types 0 and 3 continue with their geometrical set (object 15), written by
-  // the geometrical-set writer, which makes body 2 current.
+  // Body types 0 and 3 continue with their geometrical set (object 15), which
+  // becomes the current body: a plain set next to the part body, or an ordered
+  // set inside the hybrid main body.
+  if ((type == 0 || type == 3) && mainBody > 0) {
+    m_currentBodyId = 2;
+    const bool ordered = type == 3;
+    int result = AddGeometricalSet(&m_defaultBodyProps, ordered ? mainBody : 0, 0, ordered);
+    if (result == kMaterialWriterUnavailable) {
+      // The set-up cannot fail: the set is written without the material then.
+      TraceLine("BuildPartSpec: default material of the geometrical set left out\n");
+      MaterialSetAside aside(m_defaultBodyProps);
+      result = AddGeometricalSet(&m_defaultBodyProps, ordered ? mainBody : 0, 0, ordered);
+    }
+    if (result == 0) m_currentBodyObjectId = static_cast<int>(m_partSpecObjects.size());
+  }
 
   // The main body's material waits for the material writers at close under the
   // main body's own object id.

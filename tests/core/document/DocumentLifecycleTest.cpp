@@ -76,8 +76,9 @@ TEST_F(LifecycleTest, CreateAndCloseAPartInTheWorkPartStyle) {
   EXPECT_EQ(part->m_releaseIndex, 0);
   EXPECT_EQ(part->m_defaultBodyType, 0);
   EXPECT_FALSE(SessionState().m_handleStyle);
-  // The set-up built the part's initial feature tree, layers and filters.
-  EXPECT_EQ(part->m_partSpecObjects.size(), 14u);
+  // The set-up built the part's initial feature tree (body type 0: objects 1 to
+  // 14 and the geometrical set), layers and filters.
+  EXPECT_EQ(part->m_partSpecObjects.size(), 15u);
   EXPECT_EQ(part->m_layers.size(), 2u);
   EXPECT_EQ(part->m_filters.size(), 3u);
   EXPECT_EQ(part->m_idA.size(), 32u);

@@ -1,0 +1,140 @@
+#include "core/containers/ProductContainers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/containers/ConstantBlocks.h"
+#include "core/containers/StorageStreams.h"
+#include "core/document/CatiaV5File.h"
+
+namespace {
+
+// k of the own numbers: 4 per flag among cameras, materials and sections.
+int FlagOffset(const CCatiaV5File& d) {
+  return 4 * ((d.m_hasCameras ? 1 : 0) + (d.m_hasMaterials ? 1 : 0) + (d.m_hasSections ? 1 : 0));
+}
+
+// e: 11 with scenes below release index 3, 8 with scenes from 3 on, else 0.
+int SceneOffset(const CCatiaV5File& d) {
+  if (!d.m_hasScenes) return 0;
+  return d.m_releaseIndex < 3 ? 11 : 8;
+}
+
+std::string PropertySets(ConstantBlockId id, int release, std::initializer_list<int> lengths) {
+  return PropertySetsStream(std::vector<int>(lengths), ConstantBlockHex(id, release));
+}
+
+// Storage block with the usual three children, own + 3 down to own + 1.
+std::string ThreeChildBlock(int own, const char* contName) {
+  return StorageBlock(own, {{own + 3, "CATPropertySets"}, {own + 2, "CATStorageProperty"}, {own + 1, contName}});
+}
+
+}  // namespace
+
+const BufferPart& CProductContainer::PartOf(ProductBlock block) const {
+  switch (block) {
+    case ProductBlock::StorageProperty: return m_layout.storageProperty;
+    case ProductBlock::PropertySets: return m_layout.propertySets;
+    case ProductBlock::StorageBlock: return m_layout.storageBlock;
+    case ProductBlock::SpecStream: break;
+  }
+  return m_layout.specStream;
+}
+
+std::string_view CProductContainer::Block(ProductBlock block) const {
+  const BufferPart& part = PartOf(block);
+  if (part.capacity == 0 || m_buffer.size() < part.start + part.capacity) return {};
+  std::string_view view(m_buffer.data() + part.start, part.capacity);
+  return view.substr(0, view.find('\0'));
+}
+
+bool CProductContainer::Place(ProductBlock block, const std::string& text) {
+  const BufferPart& part = PartOf(block);
+  if (text.empty()) return true;
+  if (text.size() + 1 > part.capacity) return false;
+  std::memcpy(m_buffer.data() + part.start, text.data(), text.size());
+  return true;
+}
+
+int CProductContainer::Fill(CCatiaV5File& document, int number, const std::string& storageProperty,
+                            const std::string& propertySets, const std::string& storageBlock,
+                            const std::string& specStream) {
+  m_buffer.assign(m_layout.bufferSize, '\0');
+  if (!Place(ProductBlock::StorageProperty, storageProperty) || !Place(ProductBlock::PropertySets, propertySets) ||
+      !Place(ProductBlock::StorageBlock, storageBlock) || !Place(ProductBlock::SpecStream, specStream)) {
+    m_buffer.clear();
+    return -1;
+  }
+  // The content is the parts joined in their buffer order.
+  std::vector<std::pair<std::size_t, const std::string*>> parts = {{m_layout.storageProperty.start, &storageProperty},
+                                                                   {m_layout.propertySets.start, &propertySets},
+                                                                   {m_layout.storageBlock.start, &storageBlock},
+                                                                   {m_layout.specStream.start, &specStream}};
+  std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  m_content.clear();
+  for (const auto& part : parts) m_content += *part.second;
+  document.RegisterContainer(number, this);
+  return 0;
+}
+
+CProductCameraCont::CProductCameraCont() : CProductContainer({1145, {0, 621}, {621, 139}, {760, 385}, {0, 0}}) {}
+
+int CProductCameraCont::BuildContent(CCatiaV5File& document) {
+  const int release = document.m_releaseIndex;
+  return Fill(document, kProductCameraContainer,
+              StoragePropertyStream("CATCameraContainer", "Camera",
+                                    IdentifierBytes("22586154 00000278 46E675AF 0000143D"), true),
+              PropertySets(ConstantBlockId::ProductCameraPropertySets, release, {11}),
+              ThreeChildBlock(11, "Cont_22586154_278_46e675af_143d"), "");
+}
+
+CProductCamStUp::CProductCamStUp() : CProductContainer({2060, {0, 661}, {661, 139}, {800, 381}, {1181, 879}}) {}
+
+int CProductCamStUp::BuildContent(CCatiaV5File& document) {
+  const int release = document.m_releaseIndex;
+  return Fill(document, kProductCamStUpContainer,
+              StoragePropertyStream("CameraStartupContainer", "CameraStartupContainer",
+                                    IdentifierBytes("7274EC3A 00000504 4A4072AE 00000346"), true),
+              PropertySets(ConstantBlockId::ProductCamStUpPropertySets, release, {11}),
+              ThreeChildBlock(11 + FlagOffset(document), "Cont_7274ec3a_504_4a4072ae_346"),
+              ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, release));
+}
+
+CProductWorkScene::CProductWorkScene() : CProductContainer({912, {285, 627}, {0, 0}, {0, 285}, {0, 0}}) {}
+
+int CProductWorkScene::BuildContent(CCatiaV5File& document) {
+  const int own = 15 + FlagOffset(document);
+  return Fill(document, kProductWorkSceneContainer,
+              StoragePropertyStream("CATWorkSceneContainer", "Scenes",
+                                    IdentifierBytes("7274EC3A 0000046C 4A40767A 00000353"), true),
+              "", StorageBlock(own, {{own + 2, "CATStorageProperty"}, {own + 1, "Cont_7274ec3a_46c_4a40767a_353"}}),
+              "");
+}
+
+CProductWorkSceneProd::CProductWorkSceneProd()
+    : CProductContainer({1165, {381, 643}, {1024, 141}, {0, 381}, {0, 0}}) {}
+
+int CProductWorkSceneProd::BuildContent(CCatiaV5File& document) {
+  const int release = document.m_releaseIndex;
+  return Fill(document, kProductWorkSceneProdContainer,
+              StoragePropertyStream("CATWorkSceneProdContainer", "prodScenes",
+                                    IdentifierBytes("7274EC3A 0000046C 4A40767A 0000035B"), true),
+              PropertySets(ConstantBlockId::ProductWorkSceneProdPropertySets, release, {12}),
+              ThreeChildBlock(18 + FlagOffset(document), "Cont_7274ec3a_46c_4a40767a_35b"), "");
+}
+
+CTTRSCont::CTTRSCont() : CProductContainer({1034, {0, 499}, {499, 149}, {648, 386}, {0, 0}}) {}
+
+int CTTRSCont::BuildContent(CCatiaV5File& document) {
+  if (document.m_documentKind != kDocumentKindProduct) return -1;
+  const int release = document.m_releaseIndex;
+  std::string storage = StoragePropertyStream("CATTTRSCont", "CATTTRSCont",
+                                              IdentifierBytes("6A678A5B 00001E8C 5A1000FA 00000C51"), false);
+  // This stream alone begins with 4D.
+  storage.replace(0, 2, "4D");
+  return Fill(document, kTTRSContainer, storage, PropertySets(ConstantBlockId::TTRSPropertySets, release, {16}),
+              ThreeChildBlock(11 + FlagOffset(document) + SceneOffset(document), "Cont_6a678a5b_1e8c_5a1000fa_c51"),
+              "");
+}
