@@ -105,6 +105,12 @@ public:
   int AddToPartFeatureList(int objectId, const char* classHex);
   // --- end of set-up feature writers ---
 
+  // --- product-structure container and bill of material ---
+  // --- end of product-structure container and bill of material ---
+
+  // --- geometry, B-rep and part spec streams ---
+  // --- end of geometry, B-rep and part spec streams ---
+
   // --- container write-outs of a part ---
   // Places in m_streamSizes of the sizes the stream writers record for the
   // table of contents, in the order the file layout lists them.
