@@ -80,6 +80,12 @@ public:
   int InitializePartDocument(const K7RPartOpt* options, bool moduleApi);
   int PrepareDocument() override;
   int BuildDocument() override;
+  // The table of contents, written last at close (its start is the running length).
+  int WriteTableOfContents() override;
+  // 0 to 7 from the annotation, material and camera container flags.
+  int LayoutIndex();
+  // The table's byte length by the layout formula.
+  std::uint32_t TableOfContentsLength(bool withPreview) const;
 
   // --- set-up feature writers (objects 1 to 14, bodies, layers and filters) ---
   void BuildPartSpec();
@@ -367,6 +373,10 @@ public:
   std::vector<FilterRecord> m_layers;
   std::vector<FilterRecord> m_filters;
   int m_majorShellNumber = 1;
+  int m_layoutIndex = 0;
+  // A preview was given (set when the preview stream is written) and its bytes.
+  int m_previewFlag = 0;
+  int m_previewByteCount = 0;
   std::vector<TocEntry> m_tocEntries = std::vector<TocEntry>(59, TocEntry{});
   std::vector<int> m_streamSizes;
   std::vector<int> m_solidBodyOwners;
