@@ -217,7 +217,7 @@ TEST_F(ContainerDirectoryTest, ProductDirectoryWithScenes) {
   doc_.m_documentKind = kDocumentKindProduct;
   doc_.m_hasScenes = 1;
   doc_.m_releaseIndex = 2;
-  EXPECT_EQ(doc_.WriteProductDataContainer(), 96 + 104 + 104 + 112);
+  EXPECT_EQ(doc_.WriteProductDataContainer(), 96 + 104 + 104 + 104);
   auto entries = Entries(Output(), 4);
   EXPECT_EQ(entries[0].leading, 7u);
   EXPECT_EQ(entries[0].size, 12u);

@@ -1,0 +1,111 @@
+#include "core/containers/ProductContainers.h"
+#include "core/output/HexText.h"
+#include "tests/core/containers/ContainerTestSupport.h"
+
+using namespace container_test;
+
+namespace {
+
+Bytes ToBytes(std::string_view hex) {
+  Bytes out(hex.size() / 2);
+  HexToBytes(hex, out.data(), out.size());
+  return out;
+}
+
+// Own number and children's numbers of a storage block.
+std::vector<std::uint32_t> BlockNumbers(std::string_view hex) {
+  Bytes b = ToBytes(hex);
+  std::vector<std::uint32_t> numbers = {ReadBE32(b, 4)};
+  std::size_t at = 12;
+  for (std::uint32_t i = 0; i < ReadBE32(b, 8); ++i) {
+    numbers.push_back(ReadBE32(b, at + 4));
+    at += ReadBE32(b, at);
+  }
+  return numbers;
+}
+
+}  // namespace
+
+class ProductContainersTest : public DocumentTest {
+protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    doc_.m_documentKind = kDocumentKindProduct;
+  }
+};
+
+TEST_F(ProductContainersTest, BlockSizesAndPlaces) {
+  struct Case {
+    CProductContainer* container;
+    int number;
+    std::size_t storage, sets, block, spec, buffer;
+  };
+  CProductCameraCont camera;
+  CProductCamStUp startup;
+  CProductWorkScene scene;
+  CProductWorkSceneProd sceneProd;
+  CTTRSCont ttrs;
+  EXPECT_EQ(camera.BuildContent(doc_), 0);
+  EXPECT_EQ(startup.BuildContent(doc_), 0);
+  EXPECT_EQ(scene.BuildContent(doc_), 0);
+  EXPECT_EQ(sceneProd.BuildContent(doc_), 0);
+  EXPECT_EQ(ttrs.BuildContent(doc_), 0);
+  const Case cases[] = {{&camera, 10, 310, 69, 192, 0, 1145},
+                        {&startup, 12, 330, 69, 190, 439, 2060},
+                        {&scene, 13, 313, 0, 142, 0, 912},
+                        {&sceneProd, 14, 321, 70, 190, 0, 1165},
+                        {&ttrs, 16, 248, 74, 192, 0, 1034}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.container->Block(ProductBlock::StorageProperty).size(), 2 * c.storage) << c.number;
+    EXPECT_EQ(c.container->Block(ProductBlock::PropertySets).size(), 2 * c.sets) << c.number;
+    EXPECT_EQ(c.container->Block(ProductBlock::StorageBlock).size(), 2 * c.block) << c.number;
+    EXPECT_EQ(c.container->Block(ProductBlock::SpecStream).size(), 2 * c.spec) << c.number;
+    EXPECT_EQ(c.container->Buffer().size(), c.buffer) << c.number;
+    EXPECT_EQ(doc_.FindContainer(ContainerRegistry::Feature, c.number), c.container) << c.number;
+  }
+  // Fixed places: the camera container's storage block at 760, the work scene's block first.
+  EXPECT_EQ(camera.Buffer().substr(760, 384), std::string(camera.Block(ProductBlock::StorageBlock)));
+  EXPECT_EQ(scene.Buffer().substr(0, 284), std::string(scene.Block(ProductBlock::StorageBlock)));
+  EXPECT_EQ(scene.Buffer().substr(285, 626), std::string(scene.Block(ProductBlock::StorageProperty)));
+  EXPECT_EQ(startup.Buffer().substr(1181, 10), "5350454392");
+  EXPECT_EQ(ttrs.Block(ProductBlock::StorageProperty).substr(0, 4), "4D11");
+  EXPECT_EQ(camera.Block(ProductBlock::StorageProperty).substr(0, 4), "4E11");
+  EXPECT_EQ(BlockNumbers(camera.Block(ProductBlock::StorageBlock)), (std::vector<std::uint32_t>{11, 14, 13, 12}));
+  // Octet form: the identifier bytes each after 3B 01.
+  Bytes storage = ToBytes(camera.Block(ProductBlock::StorageProperty));
+  EXPECT_EQ(Slice(storage, storage.size() - 60, 6), test::B({0x3B, 0x01, 0x22, 0x3B, 0x01, 0x58}));
+}
+
+TEST_F(ProductContainersTest, OwnNumbersWithCamerasAndMaterials) {
+  doc_.m_hasCameras = doc_.m_hasMaterials = 1;
+  CProductCamStUp startup;
+  CProductWorkScene scene;
+  CProductWorkSceneProd sceneProd;
+  CTTRSCont ttrs;
+  startup.BuildContent(doc_);
+  scene.BuildContent(doc_);
+  sceneProd.BuildContent(doc_);
+  ttrs.BuildContent(doc_);
+  EXPECT_EQ(BlockNumbers(startup.Block(ProductBlock::StorageBlock)), (std::vector<std::uint32_t>{19, 22, 21, 20}));
+  EXPECT_EQ(BlockNumbers(scene.Block(ProductBlock::StorageBlock)), (std::vector<std::uint32_t>{23, 25, 24}));
+  EXPECT_EQ(BlockNumbers(sceneProd.Block(ProductBlock::StorageBlock)), (std::vector<std::uint32_t>{26, 29, 28, 27}));
+  EXPECT_EQ(BlockNumbers(ttrs.Block(ProductBlock::StorageBlock)), (std::vector<std::uint32_t>{19, 22, 21, 20}));
+}
+
+TEST_F(ProductContainersTest, TTRSOwnNumberWithScenes) {
+  doc_.m_hasScenes = 1;
+  for (auto [release, own] : {std::pair{2, 22u}, std::pair{3, 19u}}) {
+    doc_.m_releaseIndex = release;
+    CTTRSCont ttrs;
+    ttrs.BuildContent(doc_);
+    EXPECT_EQ(BlockNumbers(ttrs.Block(ProductBlock::StorageBlock))[0], own) << release;
+  }
+}
+
+TEST_F(ProductContainersTest, TTRSOfAPartIsNotBuilt) {
+  doc_.m_documentKind = kDocumentKindPart;
+  CTTRSCont ttrs;
+  EXPECT_EQ(ttrs.BuildContent(doc_), -1);
+  EXPECT_TRUE(ttrs.Buffer().empty());
+  EXPECT_EQ(doc_.FindContainer(ContainerRegistry::Feature, 16), nullptr);
+}

@@ -1,0 +1,283 @@
+#include "core/containers/PropertyStreams.h"
+#include "core/platform/Clock.h"
+#include "tests/core/containers/ContainerTestSupport.h"
+
+using namespace container_test;
+
+namespace {
+
+class FixedClock : public catv5::platform::Clock {
+public:
+  std::time_t Now() override { return static_cast<std::time_t>(0x5f3a1b2c); }
+  std::uint32_t Milliseconds() override { return 1; }
+  std::tm LocalTime(std::time_t) override { return {}; }
+};
+
+Bytes Short(const std::string& text) {
+  return Cat({test::B({0x34, static_cast<int>(text.size())}), Text(text)});
+}
+
+Bytes KindNames(const std::string& kind) {
+  Bytes one = Cat({test::B({0xA0, 0x02, 0, 0, 0, 0}), Short(kind), test::B({0x9F})});
+  return Cat({one, one});
+}
+
+Bytes HeadA(const std::string& kind) {
+  return Cat({Preamble(), Short("CATStorageProperty"),
+              test::B({0x80, 0x01, 0, 0, 0, 0, 0x22, 0x01, 0, 0, 0, 0x22, 0x02, 0, 0, 0, 0}),
+              Short("CATUnicodeString"), KindNames(kind), test::B({0x00}), Short("__NULL_POINTER"),
+              test::B({0xE0, 0x03, 0, 0, 0, 0, 0}), Short("CATOctetArray"),
+              test::B({0xE0, 0x04, 0, 0, 0, 0, 0x22, 0x10, 0, 0, 0})});
+}
+
+Bytes Prefixed(const Bytes& bytes) {
+  Bytes out;
+  for (std::uint8_t b : bytes) out = Cat({out, test::B({0x3B, 0x01, b})});
+  return out;
+}
+
+bool Contains(const Bytes& haystack, const std::string& needle) {
+  return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+}
+
+// A big-endian CATIA1 entry.
+Bytes Catia1Entry(std::uint32_t number, int kind, const std::string& name) {
+  Bytes units;
+  for (char c : name) units = Cat({units, test::B({0, static_cast<unsigned char>(c)})});
+  units = Cat({units, test::B({0, 0})});
+  return Cat({BE32(static_cast<std::uint32_t>(14 + units.size())), BE32(number), test::B({0, kind}),
+              BE32(static_cast<std::uint32_t>(units.size())), units});
+}
+
+}  // namespace
+
+class PropertyStreamsTest : public DocumentTest {
+protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    catv5::platform::SetClock(&clock_);
+  }
+  void TearDown() override {
+    catv5::platform::SetClock(nullptr);
+    DocumentTest::TearDown();
+  }
+  FixedClock clock_;
+};
+
+TEST_F(PropertyStreamsTest, StorageProperty1Forms) {
+  doc_.m_releaseIndex = 5;
+  doc_.m_prefixedIdA = "kept until now";
+  EXPECT_EQ(doc_.WriteStorageProperty1Container(), 323);
+  EXPECT_EQ(Output(), Cat({HeadA("CATPart"), Prefixed(IdBytes(kIdA)), test::B({0x9F, 0x9F}), Owner()}));
+  EXPECT_TRUE(doc_.m_prefixedIdA.empty());
+
+  Rewind();
+  doc_.m_releaseIndex = 7;
+  EXPECT_EQ(doc_.WriteStorageProperty1Container(), 258);
+  Bytes headB = Cat({Preamble(), Short("CATStorageProperty"),
+                     test::B({0x80, 0x01, 0, 0, 0, 0, 0x22, 0x0C, 0, 0, 0, 0x34, 0x01, 0x02, 0x00}),
+                     Short("CATUnicodeString"), KindNames("CATPart"), test::B({0x3B, 0x10}), Zeros(16),
+                     test::B({0x3B, 0x10})});
+  EXPECT_EQ(Output(), Cat({headB, IdBytes(kIdA), test::B({0x9F}), Owner()}));
+
+  Rewind();
+  doc_.m_documentKind = kDocumentKindProduct;
+  doc_.m_productIdentifier = "0123456789ABCDEF0123456789ABCDEF";
+  EXPECT_EQ(doc_.WriteStorageProperty1Container(), 329);
+  EXPECT_EQ(Output(), Cat({HeadA("CATProduct"), Prefixed(IdBytes(doc_.m_productIdentifier)), test::B({0x9F, 0x9F}),
+                           Owner()}));
+  Rewind();
+  doc_.m_productIdentifier.clear();
+  EXPECT_EQ(doc_.WriteStorageProperty1Container(), -1);
+}
+
+TEST_F(PropertyStreamsTest, StorageProperty2WithTheFileName) {
+  doc_.m_fileName = "/some/folder/Bracket.CATPart";
+  doc_.m_hasFileName = true;
+  const Bytes common = Cat({Preamble(), Short("CATStorageProperty"), test::B({0x80, 0x01, 0, 0, 0, 0})});
+  const Bytes names = Cat({Short("CATUnicodeString"), test::B({0xA0, 0x02, 0, 0, 0, 0}), Short("CATIA"),
+                           test::B({0x9F, 0xA0, 0x02, 0, 0, 0, 0, 0x34})});
+  const Bytes early = Cat({common, test::B({0x22, 0x01, 0, 0, 0, 0x22, 0x01, 0, 0, 0, 0}), names});
+  const Bytes late = Cat({common, test::B({0x22, 0x0C, 0, 0, 0, 0x34, 0x01, 0x01, 0x00}), names});
+  ASSERT_EQ(early.size(), 202u);
+  ASSERT_EQ(late.size(), 200u);
+  const Bytes earlyTail = Cat({test::B({0x9F, 0x00}), Short("__NULL_POINTER"), test::B({0xE0, 0x03, 0, 0, 0, 0, 0x9F}),
+                               Owner()});
+  const Bytes lateTail = Cat({test::B({0x9F, 0x3B, 0x10}), Zeros(16), test::B({0x9F}), Owner()});
+  const Bytes name = Cat({test::B({0x0F}), Text("Bracket.CATPart")});
+
+  doc_.m_releaseIndex = 5;
+  EXPECT_EQ(doc_.WriteStorageProperty2Container(), 202 + 16 + 35);
+  EXPECT_EQ(Output(), Cat({early, name, earlyTail}));
+  Rewind();
+  doc_.m_releaseIndex = 9;
+  EXPECT_EQ(doc_.WriteStorageProperty2Container(), 200 + 16 + 30);
+  EXPECT_EQ(Output(), Cat({late, name, lateTail}));
+  Rewind();
+  doc_.m_releaseIndex = 10;
+  EXPECT_EQ(doc_.WriteStorageProperty2Container(), 231);
+  EXPECT_EQ(Output(), Cat({late, Zeros(1), lateTail}));
+  EXPECT_EQ(doc_.m_runningLength, 231u);
+}
+
+TEST_F(PropertyStreamsTest, StorageProperty2RefusesANameLongerThanItsLengthByte) {
+  doc_.m_fileName = std::string(250, 'n') + ".CATPart";
+  doc_.m_releaseIndex = 9;
+  EXPECT_EQ(doc_.WriteStorageProperty2Container(), -1);
+  EXPECT_EQ(doc_.m_runningLength, 0u);
+  EXPECT_TRUE(Output().empty());
+  doc_.m_fileName = std::string(247, 'n') + ".CATPart";
+  EXPECT_EQ(doc_.WriteStorageProperty2Container(), 200 + 256 + 30);
+  // From release index 10 no name is stored, so any name does.
+  Rewind();
+  doc_.m_fileName = std::string(250, 'n') + ".CATPart";
+  doc_.m_releaseIndex = 10;
+  EXPECT_EQ(doc_.WriteStorageProperty2Container(), 231);
+  doc_.m_documentKind = kDocumentKindCgr;
+  EXPECT_EQ(doc_.WriteStorageProperty2Container(), 0);
+}
+
+TEST_F(PropertyStreamsTest, PropertySetSizes) {
+  struct Case {
+    int kind, release, size;
+  };
+  const Case cases[] = {{kDocumentKindPart, 0, 289},    {kDocumentKindPart, 6, 289},    {kDocumentKindPart, 7, 354},
+                        {kDocumentKindPart, 9, 354},    {kDocumentKindPart, 10, 830},   {kDocumentKindPart, 14, 830},
+                        {kDocumentKindPart, 15, 830},   {kDocumentKindPart, 17, 830},   {kDocumentKindPart, 18, 830},
+                        {kDocumentKindProduct, 5, 289}, {kDocumentKindProduct, 8, 354}, {kDocumentKindProduct, 10, 547},
+                        {kDocumentKindProduct, 11, 696}, {kDocumentKindProduct, 16, 696}};
+  for (const Case& c : cases) {
+    Rewind();
+    doc_.m_documentKind = c.kind;
+    doc_.m_releaseIndex = c.release;
+    EXPECT_EQ(doc_.WritePropertySetsContainer(), c.size) << c.kind << " " << c.release;
+    EXPECT_EQ(Output().size(), static_cast<std::size_t>(c.size));
+  }
+}
+
+TEST_F(PropertyStreamsTest, PropertySetsEarlyBytes) {
+  doc_.m_releaseIndex = 3;
+  doc_.WritePropertySetsContainer();
+  auto text = [](const std::string& name, const std::string& value) {
+    return Cat({LE16(static_cast<std::uint32_t>(name.size())), Text(name), LE32(14),
+                LE32(static_cast<std::uint32_t>(value.size())), Text(value)});
+  };
+  Bytes expected = Cat({test::B({0x01, 0x01, 0x00}), LE32(2), LE16(21), Text("CATSummaryInformation"), LE32(4),
+                        text("CATPDMPersistence", "File"), text("CATBuildLevel", "10-17-2002.11.00"),
+                        text("MinimalVersionToRead", "CATIAV5R13"),
+                        text("LastSaveVersion",
+                             "<Version>5/<Version><Release>13/<Release><ServicePack>0/<ServicePack>"
+                             "<BuildDate>10-17-2002.11.00/<BuildDate>"),
+                        LE16(10), Text("CATPreview")});
+  EXPECT_EQ(Output(), expected);
+}
+
+TEST_F(PropertyStreamsTest, PropertySetsMiddleAndLateReleases) {
+  doc_.m_releaseIndex = 7;
+  doc_.WritePropertySetsContainer();
+  Bytes out = Output();
+  EXPECT_EQ(ReadLE32(out, 3), 2u);
+  EXPECT_TRUE(Contains(out, "CATIAV5R16"));
+  EXPECT_TRUE(Contains(out, "<Release>17/<Release><ServicePack>0/<ServicePack><BuildDate>07-06-2006.20.00/"
+                            "<BuildDate><HotFix>0/<HotFix>"));
+  // The save time after "OMBDocument_0001" and its type 3.
+  const std::string key = "OMBDocument_0001";
+  auto at = std::search(out.begin(), out.end(), key.begin(), key.end()) - out.begin();
+  EXPECT_EQ(ReadLE32(out, static_cast<std::size_t>(at) + key.size()), 3u);
+  EXPECT_EQ(ReadLE32(out, static_cast<std::size_t>(at) + key.size() + 4), 0x5f3a1b2cu);
+
+  Rewind();
+  doc_.m_releaseIndex = 9;
+  doc_.WritePropertySetsContainer();
+  out = Output();
+  EXPECT_EQ(ReadLE32(out, 3), 3u);
+  EXPECT_FALSE(Contains(out, "CATContainerLinksUpdateInformation"));
+
+  Rewind();
+  doc_.m_releaseIndex = 16;
+  doc_.WritePropertySetsContainer();
+  out = Output();
+  EXPECT_EQ(ReadLE32(out, 3), 3u);
+  EXPECT_TRUE(Contains(out, "CATIAV5R26"));
+  // FirstStreamed comes last here, with release 24 and its build date.
+  const std::string first = "FirstStreamed";
+  auto f = std::search(out.begin(), out.end(), first.begin(), first.end());
+  auto last = std::search(out.begin(), out.end(), key.begin(), key.end());
+  EXPECT_GT(f - out.begin(), last - out.begin());
+  EXPECT_TRUE(Contains(out, "<Release>24/<Release><ServicePack>0/<ServicePack><BuildDate>01-15-2014.20.00/"));
+  EXPECT_TRUE(Contains(out, "CATBRepModeContainer"));
+}
+
+TEST_F(PropertyStreamsTest, Catia1OfAPartWithoutOptionalContainers) {
+  doc_.m_releaseIndex = 5;
+  EXPECT_EQ(doc_.WriteCATIA1Container(), 912);
+  Bytes entries = Cat({Catia1Entry(40, 2, "\x03" "CATPropertySets"), Catia1Entry(39, 2, "\x03" "CATDocumentProperty"),
+                       Catia1Entry(38, 2, "\x03" "CATStorageProperty"),
+                       Catia1Entry(35, 1, "f04075b5_52c_4163d93e_3b0"), Catia1Entry(32, 1, "f04075b5_52c_4163d935_310"),
+                       Catia1Entry(29, 1, "f04075b5_52c_4163d934_28c"), Catia1Entry(25, 1, "f04075b5_52c_4163d934_28a"),
+                       Catia1Entry(22, 1, "f04075b5_52c_4163d934_288"), Catia1Entry(19, 1, "f04075b5_52c_4163d933_286"),
+                       Catia1Entry(15, 1, kIdTextC), Catia1Entry(11, 1, kIdTextB), Catia1Entry(10, 2, "TimeStamp"),
+                       Catia1Entry(9, 2, "ProjectHeader"), Catia1Entry(8, 2, "Project"), Catia1Entry(7, 2, "Data"),
+                       Catia1Entry(6, 2, "Indexe"), Catia1Entry(5, 2, "GesToler"), Catia1Entry(4, 2, "Format")});
+  Bytes out = Output();
+  EXPECT_EQ(out, Cat({BE32(912), BE32(3), BE32(18), entries}));
+  // B's 23-character text gives a 62-byte record, C's 25 characters 66.
+  EXPECT_EQ(Catia1Entry(11, 1, kIdTextB).size(), 62u);
+  EXPECT_EQ(Catia1Entry(15, 1, kIdTextC).size(), 66u);
+}
+
+TEST_F(PropertyStreamsTest, Catia1OfAPartWithEveryOptionalContainer) {
+  doc_.m_selectionSetContainerFlag = doc_.m_materialContainerFlag = 1;
+  doc_.m_cameraContainerFlag = doc_.m_annotationContainerFlag = 1;
+  doc_.WriteCATIA1Container();
+  Bytes out = Output();
+  EXPECT_EQ(ReadBE32(out, 8), 21u);
+  Bytes head = Cat({Catia1Entry(58, 2, "\x03" "CATPropertySets"), Catia1Entry(57, 2, "\x03" "CATDocumentProperty"),
+                    Catia1Entry(56, 2, "\x03" "CATStorageProperty"), Catia1Entry(47, 1, "ad82fa52_550_4435e9a9_949"),
+                    Catia1Entry(43, 1, "22586154_96c_46d255ec_5ff"), Catia1Entry(39, 1, "0_1220_46012467_138e")});
+  EXPECT_EQ(Slice(out, 12, head.size()), head);
+
+  Rewind();
+  doc_.m_hasPreview = true;
+  doc_.WriteCATIA1Container();
+  out = Output();
+  EXPECT_EQ(ReadBE32(out, 8), 22u);
+  EXPECT_EQ(Slice(out, 12, 38), Catia1Entry(60, 2, "\x05" "CATPreview"));
+  EXPECT_EQ(ReadBE32(out, 0), out.size());
+}
+
+TEST_F(PropertyStreamsTest, Catia1OfAProduct) {
+  doc_.m_documentKind = kDocumentKindProduct;
+  doc_.m_releaseIndex = 3;
+  doc_.m_hasScenes = 1;
+  doc_.WriteCATIA1Container();
+  Bytes out = Output();
+  EXPECT_EQ(ReadBE32(out, 8), 12u);
+  // w = 8: property sets 21, document property 20, storage property 19.
+  Bytes head = Cat({Catia1Entry(21, 2, "\x03" "CATPropertySets"), Catia1Entry(20, 2, "\x03" "CATDocumentProperty"),
+                    Catia1Entry(19, 2, "\x03" "CATStorageProperty"), Catia1Entry(15, 1, "7274ec3a_3f8_4a4def3a_402"),
+                    Catia1Entry(11, 1, "7274ec3a_504_4a4072ae_346"), Catia1Entry(10, 2, "TimeStamp")});
+  EXPECT_EQ(Slice(out, 12, head.size()), head);
+
+  Rewind();
+  doc_.m_releaseIndex = 2;
+  doc_.m_hasNamedViews = doc_.m_hasAnnotations = 1;
+  doc_.WriteCATIA1Container();
+  out = Output();
+  // v = 4, w = 15, z = 31.
+  EXPECT_EQ(ReadBE32(out, 8), 17u);
+  head = Cat({Catia1Entry(44, 2, "\x03" "CATPropertySets"), Catia1Entry(43, 2, "\x03" "CATDocumentProperty"),
+              Catia1Entry(42, 2, "\x03" "CATStorageProperty"), Catia1Entry(39, 1, "6a678a5b_1e8c_5a1000fa_c6a"),
+              Catia1Entry(30, 1, "6a678a5b_1e8c_5a1000fa_c5a"), Catia1Entry(26, 1, "6a678a5b_1e8c_5a1000fa_c51"),
+              Catia1Entry(22, 1, "7274ec3a_46c_4a40767a_35b"), Catia1Entry(19, 1, "7274ec3a_46c_4a40767a_353"),
+              Catia1Entry(15, 1, "7274ec3a_504_4a4072ae_346"), Catia1Entry(11, 1, "22586154_278_46e675af_143d")});
+  EXPECT_EQ(Slice(out, 12, head.size()), head);
+}
+
+TEST_F(PropertyStreamsTest, OtherKindsGetNothing) {
+  doc_.m_documentKind = kDocumentKindCgr;
+  EXPECT_EQ(doc_.WriteStorageProperty1Container(), -1);
+  EXPECT_EQ(doc_.WritePropertySetsContainer(), -1);
+  EXPECT_EQ(doc_.WriteCATIA1Container(), -1);
+  EXPECT_TRUE(Output().empty());
+}

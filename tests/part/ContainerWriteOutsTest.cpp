@@ -1,0 +1,96 @@
+#include "core/containers/PartContainers.h"
+#include "tests/part/features/SetupFixture.h"
+
+namespace {
+
+class ContainerWriteOutsTest : public setup_test::SetupTest {
+protected:
+  std::unique_ptr<CCatV5Part> Part(int release) {
+    auto part = NewPart(release, 2);
+    part->GenerateDocumentIds();
+    return part;
+  }
+  static long Written(CCatV5Part& part) {
+    std::fflush(part.m_output);
+    return std::ftell(part.m_output);
+  }
+};
+
+}  // namespace
+
+TEST_F(ContainerWriteOutsTest, PartSpecContainerSizes) {
+  struct Case {
+    int release, s, size;
+  };
+  const Case cases[] = {{0, 0, 779}, {6, 0, 779}, {7, 0, 869}, {7, 1, 945}, {8, 0, 887},
+                        {9, 1, 963}, {10, 0, 863}, {10, 1, 939}, {18, 0, 863}};
+  for (const Case& c : cases) {
+    auto part = Part(c.release);
+    part->m_selectionSetContainerFlag = static_cast<std::uint8_t>(c.s);
+    part->StreamSize(CCatV5Part::kPartSpecStreamSize) = 1000;
+    const std::uint32_t before = part->m_runningLength;
+    EXPECT_EQ(part->WritePartContainer(), c.size) << c.release;
+    EXPECT_EQ(Written(*part), c.size) << c.release;
+    EXPECT_EQ(part->m_runningLength - before, static_cast<std::uint32_t>(1000 + c.size)) << c.release;
+  }
+}
+
+TEST_F(ContainerWriteOutsTest, PartSpecContainerWithoutIdentifiersIsRefused) {
+  auto part = NewPart(7, 2);
+  EXPECT_EQ(part->WritePartContainer(), -1);
+  EXPECT_EQ(Written(*part), 0);
+  EXPECT_EQ(part->m_runningLength, 0u);
+}
+
+TEST_F(ContainerWriteOutsTest, SeeBodyAndBRepModeGoOutWithTheirPreparedData) {
+  for (auto [release, seeBody, bRepMode] : {std::tuple{9, 587, 468}, std::tuple{10, 552, 408}}) {
+    auto part = Part(release);
+    part->m_streamBuffer.assign(40, 0xAB);
+    EXPECT_EQ(part->WriteSeeBodyContainer(), 40 + seeBody) << release;
+    EXPECT_EQ(part->StreamSize(CCatV5Part::kSeeBodyTotal), 40 + seeBody);
+    EXPECT_TRUE(part->m_streamBuffer.empty());
+    part->m_streamBuffer.assign(25, 0xCD);
+    EXPECT_EQ(part->WriteBRepModeContainer(), 25 + bRepMode) << release;
+    EXPECT_EQ(part->StreamSize(CCatV5Part::kBRepModeTotal), 25 + bRepMode);
+    EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(65 + seeBody + bRepMode));
+    EXPECT_EQ(Written(*part), 65 + seeBody + bRepMode);
+  }
+}
+
+TEST_F(ContainerWriteOutsTest, StandardContainerBlocks) {
+  for (auto [release, size] : {std::pair{9, 507}, std::pair{10, 447}}) {
+    auto part = Part(release);
+    part->StreamSize(CCatV5Part::kStandardTotal) = 603;
+    EXPECT_EQ(part->WriteStdContainer(), size);
+    EXPECT_EQ(part->m_swap, 0);
+    EXPECT_EQ(part->StreamSize(CCatV5Part::kStandardTotal), 603 + size);
+    EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(603 + size));
+    EXPECT_EQ(Written(*part), size);
+  }
+}
+
+TEST_F(ContainerWriteOutsTest, AnnotationMaterialAndCameraBlocks) {
+  struct Case {
+    int release, drawing, material;
+  };
+  for (const Case& c : {Case{6, 378, 571}, Case{7, 340, 571}, Case{9, 340, 571}, Case{10, 340, 511}}) {
+    auto part = Part(c.release);
+    part->StreamSize(CCatV5Part::kMaterialStreamSize) = 100;
+    part->StreamSize(CCatV5Part::kCameraStreamSize) = 200;
+    EXPECT_EQ(part->WriteDrwContainer(), c.drawing) << c.release;
+    EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(c.drawing));
+    EXPECT_EQ(part->WriteMaterialContainer(), c.material) << c.release;
+    EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(c.drawing + 100 + c.material));
+    EXPECT_EQ(part->WriteCameraContainer(), 569) << c.release;
+    EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(c.drawing + 100 + c.material + 200 + 569));
+    EXPECT_EQ(Written(*part), c.drawing + c.material + 569);
+  }
+}
+
+TEST_F(ContainerWriteOutsTest, ReleaseOutsideTheTablesIsRefused) {
+  auto part = Part(19);
+  EXPECT_EQ(part->WritePartContainer(), -1);
+  EXPECT_EQ(part->WriteDrwContainer(), -1);
+  EXPECT_EQ(part->WriteMaterialContainer(), -1);
+  EXPECT_EQ(Written(*part), 0);
+}
