@@ -6,4 +6,4 @@ cd "$(dirname "$0")"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATV5_BUILD_TESTS=OFF
 cmake --build build/release -j "$(nproc)"
 mkdir -p build/sample
-./build/release/tools/v5demo session build/sample
+./build/release/tools/v5demo part build/sample

@@ -3,8 +3,9 @@
 //   v5demo [command] [options] [output]
 //
 // Commands:
+//   part      write an empty CATPart (demo.CATPart) for a target release (the default)
 //   session   start a session with the trace log on, get the module, end the
-//             session and print the trace log (the default command)
+//             session and print the trace log
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +23,13 @@ void PrintUsage(std::ostream& out) {
   out << "usage: v5demo [command] [options] [output]\n"
          "\n"
          "commands:\n"
+         "  part      write an empty CATPart, demo.CATPart (default)\n"
          "  session   start a session with the trace log on, get the module,\n"
-         "            end the session and print the trace log (default)\n"
+         "            end the session and print the trace log\n"
          "\n"
          "options:\n"
-         "  --help    show this text\n"
+         "  --release N   target release index 0 (V5R10) to 18 (V5R28), default 10\n"
+         "  --help        show this text\n"
          "\n"
          "output: the folder that receives the files (default: a new temporary folder)\n";
 }
@@ -63,12 +66,32 @@ int RunSession(const std::filesystem::path& folder) {
   return 0;
 }
 
+int RunPart(const std::filesystem::path& folder, int release) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  int status = module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release));
+  std::string path = (folder / "demo.CATPart").string();
+  int id = status == 0 ? module->CreateV5File(path.data(), false) : status;
+  int closed = id > 0 ? module->CloseV5File(id) : id;
+  CCatiaV5Session::TerminateV5Session();
+  if (closed < 0) {
+    std::cerr << "v5demo: writing " << path << " failed with " << closed << "\n";
+    return 1;
+  }
+  std::cout << "wrote " << path << " (V5R" << release + 10 << ", " << std::filesystem::file_size(path)
+            << " bytes)\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string command = "session";
+  std::string command = "part";
   std::string output;
+  int release = 10;
   std::size_t next = 0;
   if (next < args.size() && !args[next].empty() && args[next][0] != '-') command = args[next++];
   for (; next < args.size(); ++next) {
@@ -76,6 +99,14 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       PrintUsage(std::cout);
       return 0;
+    }
+    if (arg == "--release" && next + 1 < args.size()) {
+      release = std::atoi(args[++next].c_str());
+      if (release < 0 || release > 18) {
+        std::cerr << "v5demo: release index must be 0 to 18\n";
+        return 2;
+      }
+      continue;
     }
     if (!arg.empty() && arg[0] == '-') {
       std::cerr << "v5demo: unknown option " << arg << "\n";
@@ -85,6 +116,7 @@ int main(int argc, char** argv) {
     output = arg;
   }
   if (command == "session") return RunSession(OutputFolder(output));
+  if (command == "part") return RunPart(OutputFolder(output), release);
   std::cerr << "v5demo: unknown command " << command << "\n";
   PrintUsage(std::cerr);
   return 2;
