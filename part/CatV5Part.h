@@ -80,6 +80,19 @@ public:
   int InitializePartDocument(const K7RPartOpt* options, bool moduleApi);
   int PrepareDocument() override;
   int BuildDocument() override;
+  // The file at close: the first block and every stream up to the annotation
+  // containers (1, or -5604), then the property streams (1, or -5605).
+  int SaveDocument() override;
+  int SaveStreams() override;
+  int WriteFirstBlock();
+  // The containers from the product container to the CGR container and the
+  // optional ones; a negative result stops the save.
+  int WritePartStreams();
+  // The product container (stream and blocks), for release indexes 0 to 6 and
+  // from 7 on; 0 or the save failure code.
+  int WriteProductStream(const char* outputPath);
+  int WriteProductStreamR17(const char* outputPath, int releaseIndex);
+  int WriteProductContainer(int releaseIndex);
   // The table of contents, written last at close (its start is the running length).
   int WriteTableOfContents() override;
   // 0 to 7 from the annotation, material and camera container flags.
@@ -112,9 +125,90 @@ public:
   // --- end of set-up feature writers ---
 
   // --- product-structure container and bill of material ---
+  // Product objects built at close and appended to m_productSpecObjects, in the
+  // order catalog manager, root, bag, shape, [BOM manager, BOM properties],
+  // connector/publishing pairs. Each returns 0, or a negative result with
+  // nothing appended: a release index outside 0..18, a call out of that order
+  // (the fixed object numbers would not hold) or a malformed publication record.
+  static constexpr int kProductBadState = -1;
+  static constexpr int kProductBadPublication = -2;
+  int BuildProductStructure();
+  int AddProductRootObject(const K7RFileProperties& properties);
+  int AddRepresentationBagObject();
+  int AddShapeRepresentationObject();
+  int AddBomManagerObject(const K7RFileProperties& properties);
+  int AddBomPropertyObjects(const K7RFileProperties& properties);
+  int AddConnectorObject(const PublicationRecord& publication);
+  int AddPublishingObject(const PublicationRecord& publication);
+  // Fill the product root's first and last data records from the connector list;
+  // 0 (nothing to do without connectors) or kProductBadState.
+  int FillConnectorsAttribute();
+  int FillPubConnectorsAttribute();
+  // Everything after the catalog manager in calling order: root, bag, shape, the
+  // BOM objects when the properties have added properties, a connector and a
+  // publishing object per well-formed publication, then the two fills.
+  int AddProductObjects(const K7RFileProperties& properties);
+  // The document's file properties with their texts (and added properties'
+  // names and texts) blanked, for the product objects; the document's record is
+  // released, so nothing is freed twice. Null when none were set.
+  std::unique_ptr<K7RFileProperties> TakeProductFileProperties();
+  // Whether an added property makes a BOM property object at the release: a
+  // name, and a magnitude from 0 up to the release's limit (exclusive).
+  static bool IsBomPropertySupported(const AddedPropertyEntry& entry, int releaseIndex);
+  static int BomMagnitudeLimit(int releaseIndex);
+  // The connector's techno-link text; empty for a malformed record.
+  static std::string TechnoLinkText(const PublicationRecord& publication);
+  static bool IsPublicationWellFormed(const PublicationRecord& publication);
+
+  // The document's file properties (set by SetFileProperties; null when unset).
+  std::unique_ptr<K7RFileProperties> m_fileProperties;
+  // Object numbers of the connectors built, in order, and the publishing count.
+  std::vector<int> m_connectorObjects;
+  int m_publishingCount = 0;
+  // Object number of the BOM manager (0 when none).
+  int m_bomManagerObject = 0;
   // --- end of product-structure container and bill of material ---
 
   // --- geometry, B-rep and part spec streams ---
+  // Result of a save step whose input is inconsistent or whose read, write or
+  // removal failed; the file is then not reported as written.
+  static constexpr int kSaveStepFailed = -5604;
+
+  // Each writer returns 0, or kSaveStepFailed. The geometry container: its
+  // size L + 5 is recorded, the running length grows by L + 5 and its blocks.
+  int WriteGeometryStream();
+  // The B-rep container: two counters recorded, the running length grows by both.
+  int WriteBRepStreams();
+  // See-body and B-rep-mode data into m_streamBuffer (the container write-outs
+  // append the blocks, write and record). The B-rep-mode builder is the last
+  // reader of the entities: it deletes them and nulls their registry entries.
+  int BuildSeeBodyStream();
+  int BuildBRepModeStream();
+  // The standard container data (little-endian): recorded as the standard total;
+  // the kept blocks are released. The running length grows with the blocks.
+  int WriteStdStream();
+  // 4096 zero bytes (radius below 1e-12, signed) and the CCGRCont blocks.
+  int WriteCgrContainer();
+  // Release-tag records of the annotation group: recorded and added.
+  int WriteReleaseTagRecords();
+  // The part spec stream for release indexes 0..6, and 7..18: completes the
+  // objects, writes the stream and records its size; the running length is
+  // advanced by WritePartContainer. The parameters are released afterwards.
+  int WritePartSpecStream();
+  int WritePartSpecStreamR17(int releaseIndex);
+
+  // One axis-system record of the geometry container, filled by the axis-system entity.
+  struct AxisSystemRecord {
+    std::uint32_t value = 0;
+    std::uint16_t first = 0;
+    std::uint16_t second = 0;
+    std::uint32_t length = 0;  // d
+    std::uint8_t byte = 0;
+    std::string hex;
+  };
+  std::map<int, AxisSystemRecord> m_axisSystemRecords;
+  // Bounding-sphere radius of the part's tessellation; -1 when not set.
+  float m_boundingSphereRadius = -1.0f;
   // --- end of geometry, B-rep and part spec streams ---
 
   // --- container write-outs of a part ---

@@ -214,17 +214,23 @@ TEST_F(LifecycleTest, HandleStyle) {
   EXPECT_EQ(cgr, nullptr);
 }
 
-TEST_F(LifecycleTest, TheLengthAtOffset8IsTheRunningLength) {
+TEST_F(LifecycleTest, AClosedPartCarriesItsTableOfContentsOffsetAndLength) {
   EXPECT_EQ(module->CreateV5File(Out("len.CATPart").data(), false), 1);
-  auto* part = Work();
-  // Pretend the write steps laid out 123456 bytes.
-  std::vector<std::uint8_t> body(123456, 0);
-  part->WriteBlock(body.data(), body.size());
-  part->m_runningLength = 123456;
   EXPECT_EQ(module->CloseV5File(0), 1);
   test::Bytes bytes = test::ReadBytes(Out("len.CATPart"));
-  ASSERT_GE(bytes.size(), 12u);
-  EXPECT_EQ(test::Bytes(bytes.begin() + 8, bytes.begin() + 12), test::B({0x00, 0x01, 0xE2, 0x40}));
+  ASSERT_GE(bytes.size(), 64u);
+  auto be32 = [&bytes](std::size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+  };
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), std::string("V5_CFV2\0", 8));
+  const std::uint32_t tocOffset = be32(8);
+  const std::uint32_t tocLength = be32(12);
+  EXPECT_EQ(tocLength, 9294u);
+  EXPECT_EQ(tocOffset + tocLength, bytes.size());
+  EXPECT_EQ(std::string(bytes.begin() + tocOffset, bytes.begin() + tocOffset + 15), "CATIA_V5 CB0001");
+  EXPECT_EQ(std::string(bytes.end() - 8, bytes.end()), std::string("CB__END\0", 8));
+  EXPECT_EQ(test::Bytes(bytes.begin() + 60, bytes.begin() + 64), test::B({0x5F, 0x0D, 0x0A, 0x00}));
 }
 
 TEST(SwapBytesTest, ReversesTheFourBytes) {

@@ -1,0 +1,647 @@
+// The part streams that are not spec streams: the geometry container (with the
+// temporary stream "cgm"), the B-rep container ("mfb1", "mfb2"), the see-body and
+// B-rep-mode data, the standard container data, the CGR container and the
+// release-tag records. All of it is little-endian.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cgr/CGRCont.h"
+#include "core/containers/PartContainers.h"
+#include "core/containers/StorageStreams.h"
+#include "core/entity/CatV5Entity.h"
+#include "core/output/HexText.h"
+#include "core/platform/Platform.h"
+#include "core/text/Utf.h"
+#include "part/CatV5Part.h"
+
+namespace {
+
+constexpr int kLastRelease = 18;
+// Temporary streams go to the output in pieces of at most this many bytes.
+constexpr std::size_t kCopyPiece = 0x500000;
+
+// Numbers of the geometry and B-rep containers that vary by release index.
+struct GeometryReleaseRow {
+  int tagLength;             // characters of the release tag
+  int k1, k2;                // model constants; k2 is the model template's length
+  int bRepHeadByte;          // first byte of the B-rep container
+  int releaseTagRecordLength;
+};
+constexpr std::array<GeometryReleaseRow, 19> kReleaseRows = {{
+    {10, 73, 3972, 10, 110},  // 0
+    {12, 76, 3864, 10, 115},  // 1
+    {18, 76, 3864, 10, 124},  // 2
+    {18, 76, 3864, 10, 124},  // 3
+    {18, 76, 3864, 10, 124},  // 4
+    {18, 76, 3864, 10, 124},  // 5
+    {18, 76, 3864, 10, 124},  // 6
+    {18, 80, 3864, 10, 129},  // 7
+    {18, 80, 3579, 10, 130},  // 8
+    {18, 80, 3579, 10, 130},  // 9
+    {20, 81, 2823, 12, 155},  // 10
+    {18, 76, 2187, 13, 156},  // 11
+    {16, 77, 2025, 13, 155},  // 12
+    {14, 77, 915, 13, 157},   // 13
+    {13, 77, 915, 15, 155},   // 14
+    {21, 77, 915, 15, 179},   // 15
+    {18, 77, 915, 15, 183},   // 16
+    {21, 77, 915, 15, 190},   // 17
+    {21, 77, 918, 15, 190},   // 18
+}};
+
+// Constant blocks of these streams. Each row has the block's exact length and its
+// leading bytes; a placeholder row's other bytes are zeros.
+enum class Block {
+  ReleaseTag,           // the release tag text
+  TagTail,              // the bytes after the tag(s) in the geometry container's tag block
+  ModelTemplate,        // geometry container item 12 (k2 bytes)
+  Trailer,              // geometry container item 15
+  BRepHead,             // B-rep container item 3
+  BRepMiddle,           // B-rep container item 6
+  BRepClosing,          // B-rep container item 8
+  BRepStorageProperty,  // B-rep container item 9
+};
+struct BlockRow {
+  Block block;
+  int first, last;  // release index range
+  int length;
+  const char* leadingHex;
+  bool placeholder;
+};
+// The first bytes of every storage-property stream: 4E, u32 17 "DASSAULT-SYSTEMES",
+// u32 5 "CATIA", u32 6 "041803", 50.
+constexpr const char* kStoragePropertyHead =
+    "4E110000004441535341554C542D53595354454D45530500000043415449410600000030343138303350";
+constexpr BlockRow kBlocks[] = {
+    {Block::ReleaseTag, 0, 0, 10, "", true},
+    {Block::ReleaseTag, 1, 1, 12, "", true},
+    {Block::ReleaseTag, 2, 9, 18, "", true},
+    {Block::ReleaseTag, 10, 10, 20, "", true},
+    {Block::ReleaseTag, 11, 11, 18, "", true},
+    {Block::ReleaseTag, 12, 12, 16, "", true},
+    {Block::ReleaseTag, 13, 13, 14, "", true},
+    {Block::ReleaseTag, 14, 14, 13, "", true},
+    {Block::ReleaseTag, 15, 15, 21, "", true},
+    {Block::ReleaseTag, 16, 16, 18, "", true},
+    {Block::ReleaseTag, 17, 17, 21, "", true},
+    {Block::ReleaseTag, 18, 18, 21, "", true},
+    {Block::TagTail, 0, 7, 0, "", false},
+    {Block::TagTail, 8, 9, 2, "0300", false},
+    {Block::TagTail, 10, 10, 2, "0B00", false},
+    {Block::TagTail, 11, 11, 2, "B577", false},
+    {Block::TagTail, 12, 12, 4, "06B57501", false},
+    {Block::TagTail, 13, 14, 5, "08B575C107", false},
+    {Block::TagTail, 15, 15, 13, "08B575C107", true},
+    {Block::TagTail, 16, 16, 23, "08B575C10F29", true},
+    {Block::TagTail, 17, 17, 23, "08B575C10F29", true},
+    {Block::TagTail, 18, 18, 23, "08B575C10F29", true},
+    {Block::ModelTemplate, 0, 0, 3972, "", true},
+    {Block::ModelTemplate, 1, 7, 3864, "", true},
+    {Block::ModelTemplate, 8, 9, 3579, "", true},
+    {Block::ModelTemplate, 10, 10, 2823, "", true},
+    {Block::ModelTemplate, 11, 11, 2187, "", true},
+    {Block::ModelTemplate, 12, 12, 2025, "", true},
+    {Block::ModelTemplate, 13, 17, 915, "", true},
+    {Block::ModelTemplate, 18, 18, 918, "", true},
+    {Block::Trailer, 0, 0, 72, "", true},
+    {Block::Trailer, 1, 1, 75, "", true},
+    {Block::Trailer, 2, 6, 77, "", true},
+    {Block::Trailer, 7, 9, 81, "", true},
+    {Block::Trailer, 10, 10, 82, "", true},
+    {Block::Trailer, 11, 11, 75, "", true},
+    {Block::Trailer, 12, 18, 76, "", true},
+    {Block::BRepHead, 0, 1, 174, "", true},
+    {Block::BRepHead, 2, 9, 174, "", true},
+    {Block::BRepHead, 10, 10, 186, "", true},
+    {Block::BRepHead, 11, 18, 198, "", true},
+    {Block::BRepMiddle, 0, 1, 540, "", true},
+    {Block::BRepMiddle, 2, 6, 540, "", true},
+    {Block::BRepMiddle, 7, 13, 555, "", true},
+    {Block::BRepMiddle, 14, 18, 570, "", true},
+    {Block::BRepClosing, 0, 9, 10, "", false},  // ten zero bytes
+    {Block::BRepClosing, 10, 10, 39, "", true},
+    {Block::BRepClosing, 11, 12, 43, "", true},
+    {Block::BRepClosing, 13, 13, 47, "", true},
+    {Block::BRepClosing, 14, 18, 76, "", true},
+    {Block::BRepStorageProperty, 0, 9, 300, kStoragePropertyHead, true},
+    {Block::BRepStorageProperty, 10, 13, 240, kStoragePropertyHead, true},
+    {Block::BRepStorageProperty, 14, 18, 240, kStoragePropertyHead, true},
+};
+
+const BlockRow* FindBlock(Block block, int release) {
+  for (const BlockRow& row : kBlocks) {
+    if (row.block == block && release >= row.first && release <= row.last) return &row;
+  }
+  return nullptr;
+}
+
+// Appends the block of the release at its exact length.
+void AppendBlock(std::vector<std::uint8_t>& out, Block block, int release) {
+  const BlockRow* row = FindBlock(block, release);
+  if (row == nullptr) return;
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(row->length), 0);
+  HexToBytes(row->leadingHex, out.data() + start, static_cast<std::size_t>(row->length));
+}
+
+void PutU8(std::vector<std::uint8_t>& out, std::uint32_t value) { out.push_back(static_cast<std::uint8_t>(value)); }
+void PutU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  PutU8(out, value);
+  PutU8(out, value >> 8);
+}
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) PutU8(out, value >> (8 * i));
+}
+void PutText(std::vector<std::uint8_t>& out, const char* text) {
+  out.insert(out.end(), text, text + std::strlen(text));
+}
+void PutBytes(std::vector<std::uint8_t>& out, std::initializer_list<int> bytes) {
+  for (int b : bytes) PutU8(out, static_cast<std::uint32_t>(b));
+}
+void PutHex(std::vector<std::uint8_t>& out, const std::string& hex) {
+  const std::size_t start = out.size();
+  out.resize(start + hex.size() / 2);
+  HexToBytes(hex, out.data() + start, hex.size() / 2);
+}
+// The entity-stream compact form of the value; its byte count.
+int PutCompact(std::vector<std::uint8_t>& out, int value) {
+  std::uint8_t* buffer = nullptr;
+  const int count = EncodeCompactInt(value, &buffer);
+  out.insert(out.end(), buffer, buffer + count);
+  delete[] buffer;
+  return count;
+}
+int CompactCount(int value) {
+  std::vector<std::uint8_t> scratch;
+  return PutCompact(scratch, value);
+}
+
+// u32 n and the release tag (twice from release index 10).
+void PutReleaseTags(std::vector<std::uint8_t>& out, int release) {
+  const int tags = release >= 10 ? 2 : 1;
+  for (int i = 0; i < tags; ++i) {
+    PutU32(out, static_cast<std::uint32_t>(kReleaseRows[static_cast<std::size_t>(release)].tagLength));
+    AppendBlock(out, Block::ReleaseTag, release);
+  }
+}
+
+bool ValidRelease(int release) { return release >= 0 && release <= kLastRelease; }
+
+// Writes the bytes; false unless all of them went out.
+bool Put(CCatV5Part& part, const std::vector<std::uint8_t>& bytes) {
+  return part.WriteBlock(bytes.data(), bytes.size()) == static_cast<int>(bytes.size());
+}
+bool PutHexBlock(CCatV5Part& part, const std::string& hex) {
+  std::vector<std::uint8_t> bytes;
+  PutHex(bytes, hex);
+  return Put(part, bytes);
+}
+
+// The stream's byte length, rewound to its start; -1 when it cannot be measured.
+std::int64_t MeasureStream(std::FILE* stream) {
+  if (stream == nullptr || std::fflush(stream) != 0) return -1;
+  if (catv5::platform::Seek64(stream, 0, SEEK_END) != 0) return -1;
+  const std::int64_t size = catv5::platform::Tell64(stream);
+  if (size < 0 || catv5::platform::Seek64(stream, 0, SEEK_SET) != 0) return -1;
+  return size;
+}
+
+// Copies the rewound stream of the measured size to the output in pieces of at
+// most 5 MiB through one buffer; false on a short read or write.
+bool CopyStream(CCatV5Part& part, std::FILE* stream, std::int64_t size) {
+  if (size <= 0) return size == 0;
+  const std::size_t bufferSize = static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyPiece)) + 1;
+  std::vector<std::uint8_t> buffer(bufferSize);
+  std::int64_t left = size;
+  while (left > 0) {
+    const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyPiece));
+    if (std::fread(buffer.data(), 1, piece, stream) != piece) return false;
+    if (part.WriteBlock(buffer.data(), piece) != static_cast<int>(piece)) return false;
+    left -= static_cast<std::int64_t>(piece);
+  }
+  return true;
+}
+
+// Closes a copied temporary stream and removes its file (by the UTF-8 path when
+// the plain removal fails); its path is released.
+void DiscardTempStream(std::FILE*& stream, std::string& path) {
+  if (stream != nullptr) std::fclose(stream);
+  stream = nullptr;
+  if (!path.empty() && catv5::platform::RemoveNarrow(path.c_str()) != 0) catv5::text::RemoveFileUtf8(path.c_str());
+  path.clear();
+}
+
+// The output position, or -1.
+std::int64_t OutputPosition(const CCatV5Part& part) {
+  if (part.m_output == nullptr || std::fflush(part.m_output) != 0) return -1;
+  return catv5::platform::Tell64(part.m_output);
+}
+
+// The four bytes an 8-digit id text spells, appended in text order; false for a
+// text that is not 8 hex digits.
+bool PutIdText(std::vector<std::uint8_t>& out, const char* text) {
+  if (std::strlen(text) != 8) return false;
+  for (int i = 0; i < 8; ++i) {
+    const char c = text[i];
+    const bool digit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    if (!digit) return false;
+  }
+  std::uint8_t bytes[4];
+  HexToBytes(text, bytes, 4);
+  out.insert(out.end(), bytes, bytes + 4);
+  return true;
+}
+
+void PatchBufferU32(std::vector<std::uint8_t>& out, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Storage blocks of the geometry and B-rep containers.
+constexpr const char* kGeometryStreamName = "Cont_f04075b5_52c_4163d933_286";
+constexpr const char* kBRepStreamName = "Cont_f04075b5_52c_4163d934_288";
+constexpr std::size_t kStorageBlockLength = 142;
+// The geometry container's storage property, in the container's own names.
+constexpr const char* kGeometryContainerName = "CGMGeom";
+constexpr const char* kGeometryIdentifier = "F04075B5 0000052C 4163D933 00000286";
+
+}  // namespace
+
+int CCatV5Part::WriteGeometryStream() {
+  const int r = m_releaseIndex;
+  if (!ValidRelease(r) || m_output == nullptr || m_geometryStream == nullptr) return kSaveStepFailed;
+  m_swap = 0;
+  const GeometryReleaseRow& row = kReleaseRows[static_cast<std::size_t>(r)];
+
+  // G: the bytes the entities wrote to "cgm"; the stream must hold exactly that.
+  std::int64_t g = 0;
+  for (const auto& [id, entity] : m_entities) {
+    if (entity == nullptr) continue;
+    if (entity->m_recordLength < 0) return kSaveStepFailed;
+    g += entity->m_recordLength;
+  }
+  const std::int64_t measured = MeasureStream(m_geometryStream);
+  if (measured < 0 || measured != g) return kSaveStepFailed;
+
+  const std::string storageProperty = StoragePropertyStream(kGeometryContainerName, kGeometryContainerName,
+                                                            IdentifierBytes(kGeometryIdentifier), r < 10);
+  const std::string storageBlock =
+      StorageBlock(19, {{21, "CATStorageProperty"}, {20, kGeometryStreamName}});
+  const std::size_t propertyLength = r < 10 ? 300 : 240;
+  if (storageProperty.size() != 2 * propertyLength || storageBlock.size() != 2 * kStorageBlockLength) {
+    return kSaveStepFailed;
+  }
+
+  const int first = m_geometryNumbers[0] - 1;
+  const int c1 = CompactCount(first);
+  const bool axes = !m_axisSystemRecords.empty();
+
+  // Items 1 to 12.
+  std::vector<std::uint8_t> head;
+  PutU8(head, 0x01);
+  PutU32(head, 0);  // L, filled in below
+  PutReleaseTags(head, r);
+  AppendBlock(head, Block::TagTail, r);
+  if (r >= 13) PutU32(head, static_cast<std::uint32_t>(CompactCount(m_geometryNumbers[2]) + 1));
+  PutCompact(head, m_geometryNumbers[2]);
+  if (r >= 13) PutU8(head, 0x00);
+  if (r >= 2) PutBytes(head, {0x83, 0x83, 0xA9, 0xCF});
+  if (r >= 17) PutU8(head, 0x00);
+  PutU16(head, axes ? 279 : 23);
+  if (r <= 9) {
+    PutBytes(head, {0xE5, 0x0D, 0x06, 0x01, 0x00});
+  } else {
+    PutBytes(head, {0xA8, 0x06, 0x7A});
+  }
+  if (g > std::numeric_limits<std::uint32_t>::max() - static_cast<std::int64_t>(row.k2)) return kSaveStepFailed;
+  PutU32(head, static_cast<std::uint32_t>(c1 + row.k1));
+  PutU32(head, static_cast<std::uint32_t>(g + row.k2));
+  AppendBlock(head, Block::ModelTemplate, r);
+
+  // Items 14 to 17.
+  std::vector<std::uint8_t> tail;
+  PutU8(tail, 0x80);
+  PutCompact(tail, first);
+  AppendBlock(tail, Block::Trailer, r);
+  if (axes) {
+    const bool late = r >= 13;
+    const int a = static_cast<int>(m_axisSystemRecords.size());
+    const int ca = CompactCount(a);
+    std::uint32_t s = static_cast<std::uint32_t>(ca);
+    std::uint32_t lateSum = 0;
+    for (const auto& [key, record] : m_axisSystemRecords) {
+      s += late ? record.length : record.length + 12;
+      lateSum += record.length - 4;
+    }
+    s += late ? 12 : 4;
+    PutU32(tail, 0);
+    PutU16(tail, 700);
+    PutU16(tail, 179);
+    PutU32(tail, late ? 57 : 60);
+    PutU8(tail, 0x81);
+    PutU32(tail, 1);
+    PutU16(tail, 701);
+    PutU16(tail, 179);
+    PutU32(tail, late ? 44 : 47);
+    PutU32(tail, 10);
+    PutText(tail, "CATCGMBODY");
+    PutU32(tail, 25);
+    PutText(tail, "CATCGMCoordSystemBodyAttr");
+    if (late) {
+      PutU8(tail, 5);
+    } else {
+      PutU32(tail, 1);
+    }
+    PutU32(tail, 0);
+    PutU16(tail, 702);
+    PutU16(tail, 179);
+    PutU32(tail, s);
+    PutCompact(tail, a);
+    PutU32(tail, static_cast<std::uint32_t>(a));
+    if (late) PutU32(tail, lateSum);
+    for (const auto& [key, record] : m_axisSystemRecords) {
+      if (!late) {
+        PutU32(tail, record.value);
+        PutU16(tail, record.first);
+        PutU16(tail, record.second);
+        PutU32(tail, record.length);
+      }
+      PutU8(tail, record.byte);
+      PutHex(tail, record.hex);
+    }
+    if (late) {
+      PutU32(tail, static_cast<std::uint32_t>(4 * a));
+      for (const auto& [key, record] : m_axisSystemRecords) PutBytes(tail, {0x02, static_cast<int>((record.length - 4) & 0xFF), 0x59, 0xC1});
+    }
+  }
+  if (r >= 11) PutBytes(tail, {0x01, 0x01, 0x00, 0x00, 0x00, 0x80, 0x01, 0x01, 0x00, 0x00, 0x00, 0x80});
+
+  const std::int64_t length = static_cast<std::int64_t>(head.size() - 5) + g + static_cast<std::int64_t>(tail.size());
+  const std::int64_t total = length + 5 + static_cast<std::int64_t>(propertyLength + kStorageBlockLength);
+  if (length + 5 > std::numeric_limits<std::int32_t>::max() ||
+      static_cast<std::int64_t>(m_runningLength) + total > std::numeric_limits<std::uint32_t>::max()) {
+    return kSaveStepFailed;
+  }
+  PatchBufferU32(head, 1, static_cast<std::uint32_t>(length));
+
+  const std::int64_t start = OutputPosition(*this);
+  if (start < 0) return kSaveStepFailed;
+  if (!Put(*this, head) || !CopyStream(*this, m_geometryStream, g) || !Put(*this, tail) ||
+      !PutHexBlock(*this, storageProperty) || !PutHexBlock(*this, storageBlock)) {
+    return kSaveStepFailed;
+  }
+  if (OutputPosition(*this) != start + total) return kSaveStepFailed;
+  DiscardTempStream(m_geometryStream, m_tempPaths[static_cast<int>(PartTempStream::Cgm)]);
+  StreamSize(kGeometryContainerSize) = static_cast<int>(length + 5);
+  m_runningLength += static_cast<std::uint32_t>(total);
+  return 0;
+}
+
+int CCatV5Part::WriteBRepStreams() {
+  const int r = m_releaseIndex;
+  if (!ValidRelease(r) || m_output == nullptr || m_objectStream1 == nullptr || m_objectStream2 == nullptr) {
+    return kSaveStepFailed;
+  }
+  const std::int64_t size1 = MeasureStream(m_objectStream1);
+  const std::int64_t size2 = MeasureStream(m_objectStream2);
+  if (size1 < 0 || size2 < 0) return kSaveStepFailed;
+
+  std::vector<std::uint8_t> first;
+  PutU8(first, static_cast<std::uint32_t>(kReleaseRows[static_cast<std::size_t>(r)].bRepHeadByte));
+  PutBytes(first, {0x00, 0x01});
+  PutU32(first, 0);
+  PutU32(first, static_cast<std::uint32_t>(m_geometryNumbers[4] + 3));
+  AppendBlock(first, Block::BRepHead, r);
+
+  std::vector<std::uint8_t> middle;
+  PutU32(middle, static_cast<std::uint32_t>(m_geometryNumbers[3]));
+  AppendBlock(middle, Block::BRepMiddle, r);
+
+  std::vector<std::uint8_t> closing;
+  AppendBlock(closing, Block::BRepClosing, r);
+  AppendBlock(closing, Block::BRepStorageProperty, r);
+  PutHex(closing, StorageBlock(22, {{24, "CATStorageProperty"}, {23, kBRepStreamName}}));
+
+  const std::int64_t counter1 = static_cast<std::int64_t>(first.size()) + size1;
+  const std::int64_t counter2 = static_cast<std::int64_t>(middle.size() + closing.size()) + size2;
+  if (counter1 > std::numeric_limits<std::int32_t>::max() || counter2 > std::numeric_limits<std::int32_t>::max() ||
+      static_cast<std::int64_t>(m_runningLength) + counter1 + counter2 > std::numeric_limits<std::uint32_t>::max()) {
+    return kSaveStepFailed;
+  }
+  const std::int64_t start = OutputPosition(*this);
+  if (start < 0) return kSaveStepFailed;
+  if (!Put(*this, first) || !CopyStream(*this, m_objectStream1, size1) || !Put(*this, middle) ||
+      !CopyStream(*this, m_objectStream2, size2) || !Put(*this, closing)) {
+    return kSaveStepFailed;
+  }
+  if (OutputPosition(*this) != start + counter1 + counter2) return kSaveStepFailed;
+  DiscardTempStream(m_objectStream1, m_tempPaths[static_cast<int>(PartTempStream::Mfb1)]);
+  DiscardTempStream(m_objectStream2, m_tempPaths[static_cast<int>(PartTempStream::Mfb2)]);
+  StreamSize(kBRepCounter1) = static_cast<int>(counter1);
+  StreamSize(kBRepCounter2) = static_cast<int>(counter2);
+  m_runningLength += static_cast<std::uint32_t>(counter1 + counter2);
+  return 0;
+}
+
+int CCatV5Part::BuildSeeBodyStream() {
+  std::vector<std::uint8_t> buffer;
+  PutU32(buffer, 0);
+  PutU32(buffer, 0);
+  PutU32(buffer, 0);  // the count, stored below
+  std::uint32_t count = 0;
+  if (m_defaultPlanesOff == 0) {
+    for (std::uint32_t plane : {3u, 41u, 79u}) PutU32(buffer, plane);
+    count = 3;
+  }
+  bool wellFormed = true;
+  for (const auto& [id, entity] : m_entities) {
+    if (entity == nullptr) continue;
+    char* text = entity->GetGeometryIdText();
+    if (text == nullptr) continue;
+    if (entity->m_show == 1) {
+      if (PutIdText(buffer, text)) {
+        ++count;
+      } else {
+        wellFormed = false;
+      }
+    }
+    std::free(text);
+  }
+  if (!wellFormed) return kSaveStepFailed;
+  PatchBufferU32(buffer, 8, count);
+  m_streamBuffer = std::move(buffer);
+  return 0;
+}
+
+int CCatV5Part::BuildBRepModeStream() {
+  std::vector<std::uint8_t> buffer;
+  PutU32(buffer, 2);
+  PutU32(buffer, 0);
+  PutU32(buffer, 2);
+  buffer.resize(40, 0);
+  std::uint32_t count = 0;
+  bool wellFormed = true;
+  // The B-rep-mode data is the last reader of the entities: each is deleted once
+  // and leaves the registries, so nothing keeps a pointer to a freed entity.
+  std::set<CCatV5Entity*> deleted;
+  for (const auto& [id, entity] : m_entities) {
+    if (entity == nullptr || deleted.count(entity) != 0) continue;
+    if (char* text = entity->GetSpecIdText(); text != nullptr) {
+      if (count == 0) buffer.resize(56, 0);
+      if (PutIdText(buffer, text)) {
+        ++count;
+      } else {
+        wellFormed = false;
+      }
+      std::free(text);
+    }
+    deleted.insert(entity);
+    delete entity;
+  }
+  m_entities.clear();
+  for (auto it = m_parkedEntities.begin(); it != m_parkedEntities.end();) {
+    it = deleted.count(it->second) != 0 ? m_parkedEntities.erase(it) : std::next(it);
+  }
+  for (auto it = m_visualData.begin(); it != m_visualData.end();) {
+    it = deleted.count(it->second) != 0 ? m_visualData.erase(it) : std::next(it);
+  }
+  if (!wellFormed) return kSaveStepFailed;
+  if (count > 0) {
+    static constexpr std::uint8_t kWithIds[40] = {
+        0x01, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF,
+        0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00,
+        0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x39, 0x2A, 0x00, 0x00};
+    std::copy(std::begin(kWithIds), std::end(kWithIds), buffer.begin() + 12);
+    PatchBufferU32(buffer, 52, count);
+    PutU32(buffer, count);
+    for (std::uint32_t i = 0; i < count; ++i) PutU32(buffer, 15);
+  }
+  m_streamBuffer = std::move(buffer);
+  return 0;
+}
+
+namespace {
+
+const FilterAttribute* AttributeNamed(const FilterRecord& record, const char* name) {
+  for (const FilterAttribute& attribute : record.attributes) {
+    if (attribute.name == name) return &attribute;
+  }
+  return nullptr;
+}
+
+void PutCounted(std::vector<std::uint8_t>& out, const std::string& text) {
+  PutU32(out, static_cast<std::uint32_t>(text.size()));
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+// Present byte, name, value count, 0, type code and second count of an attribute.
+void PutAttributeHead(std::vector<std::uint8_t>& out, const FilterAttribute& attribute) {
+  PutU8(out, attribute.present);
+  PutCounted(out, attribute.name);
+  PutU32(out, static_cast<std::uint32_t>(attribute.valueCount));
+  PutU8(out, 0);
+  PutU8(out, attribute.typeCode);
+  PutU32(out, static_cast<std::uint32_t>(attribute.secondCount));
+}
+
+// A text attribute: its head, the value's length and its bytes when there are any.
+void PutTextAttribute(std::vector<std::uint8_t>& out, const FilterAttribute& attribute) {
+  PutAttributeHead(out, attribute);
+  PutCounted(out, attribute.text);
+}
+
+}  // namespace
+
+int CCatV5Part::WriteStdStream() {
+  m_swap = 0;
+  if (m_output == nullptr || m_stdValueRecords.size() != 485 || m_stdLayersRecord.size() != 52 ||
+      m_stdLayersFiltersRecord.size() != 66) {
+    return kSaveStepFailed;
+  }
+  std::vector<std::uint8_t> data(m_stdValueRecords.begin(), m_stdValueRecords.end());
+  data.insert(data.end(), m_stdLayersRecord.begin(), m_stdLayersRecord.end());
+  PutU32(data, static_cast<std::uint32_t>(m_layers.size()));
+  for (const FilterRecord& layer : m_layers) {
+    const FilterAttribute* number = AttributeNamed(layer, "Number");
+    const FilterAttribute* name = AttributeNamed(layer, "Name");
+    if (number == nullptr || name == nullptr) return kSaveStepFailed;
+    PutCounted(data, layer.typeName);
+    PutU32(data, static_cast<std::uint32_t>(layer.attributes.size()));
+    PutAttributeHead(data, *number);
+    PutU32(data, static_cast<std::uint32_t>(number->number));
+    PutTextAttribute(data, *name);
+  }
+  data.insert(data.end(), m_stdLayersFiltersRecord.begin(), m_stdLayersFiltersRecord.end());
+  PutU32(data, static_cast<std::uint32_t>(m_filters.size()));
+  bool firstFilter = true;
+  for (const FilterRecord& filter : m_filters) {
+    const FilterAttribute* name = AttributeNamed(filter, "Name");
+    const FilterAttribute* value = AttributeNamed(filter, "Value");
+    if (name == nullptr || value == nullptr) return kSaveStepFailed;
+    PutCounted(data, filter.typeName);
+    PutU32(data, static_cast<std::uint32_t>(filter.attributes.size()));
+    PutTextAttribute(data, *name);
+    PutAttributeHead(data, *value);
+    PutU32(data, static_cast<std::uint32_t>(value->text.size()));
+    if (!firstFilter && value->text.size() < 2) {
+      // A later filter with a short value carries exactly one byte: its first (0 when empty).
+      PutU8(data, value->text.empty() ? 0u : static_cast<unsigned char>(value->text[0]));
+    } else {
+      data.insert(data.end(), value->text.begin(), value->text.end());
+    }
+    firstFilter = false;
+  }
+  if (data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return kSaveStepFailed;
+  if (!Put(*this, data)) return kSaveStepFailed;
+  std::string().swap(m_stdValueRecords);
+  std::string().swap(m_stdLayersRecord);
+  std::string().swap(m_stdLayersFiltersRecord);
+  StreamSize(kStandardTotal) = static_cast<int>(data.size());
+  return 0;
+}
+
+int CCatV5Part::WriteCgrContainer() {
+  if (m_output == nullptr) return kSaveStepFailed;
+  CCGRCont container;
+  container.BuildContent(*this);
+  const CContainerObject* found = FindContainer(ContainerRegistry::Feature, kCgrContainer);
+  if (found == nullptr || found->m_contentIsBytes) return kSaveStepFailed;
+  // The container's byte count comes from its text.
+  const std::size_t blockBytes = found->m_content.size() / 2;
+  if (blockBytes != (m_releaseIndex < 10 ? 306u : 246u) + kStorageBlockLength) return kSaveStepFailed;
+  // A radius not set (-1), zero or NaN gives the 4096-zero form.
+  if (m_boundingSphereRadius >= 1e-12f) {
+    // The tessellation of a part needs the CGR writer's part path, which this
+    // build lacks; nothing is written.
+    return kSaveStepFailed;
+  }
+  constexpr std::size_t kEmptyCgr = 4096;
+  std::vector<std::uint8_t> bytes(kEmptyCgr, 0);
+  PutHex(bytes, found->m_content);
+  if (!Put(*this, bytes)) return kSaveStepFailed;
+  StreamSize(kCgrContainerSize) = static_cast<int>(kEmptyCgr);
+  m_runningLength += static_cast<std::uint32_t>(bytes.size());
+  return 0;
+}
+
+int CCatV5Part::WriteReleaseTagRecords() {
+  const int r = m_releaseIndex;
+  if (!ValidRelease(r) || m_output == nullptr) return kSaveStepFailed;
+  const int length = kReleaseRows[static_cast<std::size_t>(r)].releaseTagRecordLength;
+  std::vector<std::uint8_t> record;
+  PutU8(record, 0x01);
+  PutU32(record, static_cast<std::uint32_t>(length - 5));
+  PutReleaseTags(record, r);
+  // The rest of the record is a constant of the release (placeholder: zeros).
+  record.resize(static_cast<std::size_t>(length), 0);
+  if (!Put(*this, record)) return kSaveStepFailed;
+  StreamSize(kReleaseTagRecordsSize) = length;
+  m_runningLength += static_cast<std::uint32_t>(length);
+  return 0;
+}

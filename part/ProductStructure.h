@@ -1,0 +1,63 @@
+// Shared pieces of the product-structure and bill-of-material object builders:
+// attribute naming, the standard properties, the fixed link headers and small
+// hex helpers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "part/CatV5Part.h"
+#include "part/SpecObjectRecords.h"
+
+namespace catv5::product {
+
+// From this release index names are carried as text and the standard
+// properties are gone; from 8 the data parts take the short form.
+inline constexpr int kTextNamesRelease = 7;
+inline constexpr int kShortDataRelease = 8;
+inline constexpr int kLateTypeRelease = 9;
+inline constexpr int kSingleTypeRowRelease = 11;
+inline constexpr int kLongLinkHeaderRelease = 13;
+
+// How an attribute or data record carries its name.
+enum class Naming {
+  Named,       // as text; below index 7 also added to the string table
+  LookedUp,    // by id when the string table has it, else as text (and added below 7)
+  Referenced,  // below index 7 by its string id, from 7 as text
+};
+
+// Fills the name of an attribute or data record by the rule.
+void NameRecord(CCatV5Part& part, SpecAttributeRecord& record, const char* name, Naming naming);
+
+// A new entry appended to the product list, its object number set.
+SpecObjectEntry& AppendProductObject(CCatV5Part& part);
+
+// The three standard properties (below index 7 only): by name, registering
+// them in the attribute-name map (catalog manager), or by their ids there.
+void AddStandardProperties(CCatV5Part& part, SpecObjectEntry& entry, bool byName);
+
+// A fixed object's link header: the 50-byte form below index 13 (with "89"
+// below 11) ending in tail50, the 63-byte form from 13 ending in tail63.
+std::string FixedLinkHeader(int releaseIndex, const char* formByte, const char* formPart, const char* tail63,
+                            const char* tail50 = "00000000");
+
+// Registers a fixed object's key in the object-name map and sets type index 8
+// and the key's link number.
+void SetFixedLink(CCatV5Part& part, SpecObjectRecord& header, const char* key, std::string linkHeader);
+
+// Little-endian hex of a 32-bit value and of a double ("%02X" per byte).
+std::string HexU32(std::uint32_t value);
+std::string HexDouble(double value);
+// "%02X" of a byte.
+std::string HexByte(unsigned value);
+// Plain hex of the characters, two digits each.
+std::string HexChars(std::string_view text);
+// An inline string in hex: up to 48 bytes n + 1 and the bytes, else 00, u32 n
+// and the bytes.
+std::string InlineHex(std::string_view text);
+
+// The output path's file name without folder and extension.
+std::string OutputStem(const std::string& path);
+
+}  // namespace catv5::product
