@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "catv5/catv5.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+std::uint32_t Be32(const test::Bytes& b, std::size_t at) {
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+std::uint32_t Be16(const test::Bytes& b, std::size_t at) { return (std::uint32_t{b[at]} << 8) | b[at + 1]; }
+
+struct Span {
+  std::uint32_t offset, size;
+  std::string name;
+};
+
+// Reads the table of contents back and returns the stretches of the entries
+// that have bytes, in file order.
+std::vector<Span> ReadStretches(const test::Bytes& file, std::uint32_t& tocOffset) {
+  tocOffset = Be32(file, 8);
+  const std::uint32_t tocLength = Be32(file, 12);
+  EXPECT_EQ(std::size_t{tocOffset} + tocLength, file.size());
+  std::size_t p = tocOffset + 15 + 8;
+  const std::uint32_t entries = Be16(file, p);
+  p += 4 + 8 + 29 + 8 + 90;
+  std::vector<Span> spans;
+  for (std::uint32_t i = 0; i < entries && p + 200 < file.size(); ++i) {
+    const std::uint32_t size = Be32(file, p + 4);
+    p += 72;
+    const std::uint32_t nameSize = Be32(file, p);
+    std::string name;
+    for (std::size_t k = p + 4; k + 1 < p + 4 + nameSize; k += 2) {
+      if (file[k + 1] > 3) name += static_cast<char>(file[k + 1]);
+    }
+    p += 4 + nameSize;
+    const std::uint32_t tail = Be32(file, p);
+    if (size != 0) spans.push_back({Be32(file, p + 4 + 78 + 4), size, name});
+    p += 4 + tail;
+  }
+  EXPECT_EQ(std::string(file.end() - 8, file.end()), std::string("CB__END\0", 8));
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.offset < b.offset; });
+  return spans;
+}
+
+}  // namespace
+
+// Every stream of a written part stands where its table-of-contents entry says:
+// the stretches follow one another from the first block to the table without a gap.
+TEST(PartFileLayoutTest, StreamsTileTheFileForEveryRelease) {
+  test::TempDir temp;
+  test::TempDir out;
+  CK7RSetTemporaryDir(temp.path().string().c_str());
+  for (int release : {0, 3, 6, 7, 9, 10, 11, 13, 18}) {
+    CCatiaV5Session::InitializeV5Session();
+    CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+    K7RBodyProp body;
+    body.bodyType = 2;
+    ASSERT_EQ(module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release)), 0);
+    std::string path = out.File("r" + std::to_string(release) + ".CATPart");
+    // Document ids grow through the process.
+    ASSERT_GT(module->CreateV5File(path.data(), false), 0);
+    ASSERT_EQ(module->CloseV5File(0), 1) << release;
+    CCatiaV5Session::TerminateV5Session();
+
+    test::Bytes file = test::ReadBytes(path);
+    ASSERT_GT(file.size(), 64u);
+    std::uint32_t tocOffset = 0;
+    std::vector<Span> spans = ReadStretches(file, tocOffset);
+    ASSERT_EQ(spans.size(), 40u) << release;
+    std::uint32_t at = 64;
+    for (const Span& span : spans) {
+      EXPECT_EQ(span.offset, at) << span.name << " at release " << release;
+      at = span.offset + span.size;
+    }
+    EXPECT_EQ(at, tocOffset) << release;
+    EXPECT_EQ(spans.front().name, "Format");
+  }
+  CK7RSetTemporaryDir(nullptr);
+  // No temporary file is left behind.
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
