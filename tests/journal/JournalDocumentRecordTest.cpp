@@ -12,46 +12,13 @@
 #include "core/document/CatiaV5File.h"
 #include "journal/LogFile.h"
 #include "tests/TestSupport.h"
+#include "tests/journal/JournalTestSupport.h"
 
 namespace {
 
-// A document whose journal is open on a fresh file; Records() closes it and
-// gives the records between the header and the root end tag.
-class JournalFile {
- public:
-  JournalFile() : path_(dir_.File("doc.xml")) { EXPECT_EQ(doc_.OpenJournal(&doc_, path_.c_str(), nullptr), 0); }
-  ~JournalFile() { doc_.CloseJournal(); }
-  JournalFile(const JournalFile&) = delete;
-  JournalFile& operator=(const JournalFile&) = delete;
+using test::JournalFile;
+using test::Record;
 
-  CCatiaV5File* doc() { return &doc_; }
-
-  std::string Records() {
-    doc_.CloseJournal();
-    const std::string text = test::ReadText(path_);
-    const std::string head =
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<doc.xml><MerolinVersion>29.0.0 20180702"
-        "</MerolinVersion>";
-    const std::string tail = "</doc.xml>";
-    if (text.size() < head.size() + tail.size() || text.compare(0, head.size(), head) != 0 ||
-        text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
-      ADD_FAILURE() << "unexpected journal: " << text;
-      return text;
-    }
-    return text.substr(head.size(), text.size() - head.size() - tail.size());
-  }
-
- private:
-  test::TempDir dir_;
-  std::string path_;
-  CCatiaV5File doc_;
-};
-
-std::string Record(int n, const std::string& type, int eid, const std::string& body) {
-  const std::string number = std::to_string(n);
-  return "<Entity" + number + " Type = \"" + type + "\">\n<EID>" + std::to_string(eid) + "</EID>\n" + body +
-         " \n</Entity" + number + ">";
-}
 
 // Fills the added properties; the file properties free the array, names and texts.
 void SetAddedProperties(K7RFileProperties& properties, int count) {

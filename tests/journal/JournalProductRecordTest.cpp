@@ -12,50 +12,13 @@
 #include "core/document/CatiaV5File.h"
 #include "journal/LogFile.h"
 #include "tests/TestSupport.h"
+#include "tests/journal/JournalTestSupport.h"
 
 namespace {
 
-// A document whose journal is open on a fresh file; Records() closes it and
-// gives the records between the header and the root end tag.
-class JournalFile {
- public:
-  JournalFile() : path_(dir_.File("records.xml")) {
-    EXPECT_EQ(doc_.OpenJournal(&doc_, path_.c_str(), nullptr), 0);
-  }
-  ~JournalFile() { doc_.CloseJournal(); }
-  JournalFile(const JournalFile&) = delete;
-  JournalFile& operator=(const JournalFile&) = delete;
+using test::JournalFile;
+using test::Record;
 
-  CCatiaV5File* doc() { return &doc_; }
-
-  std::string Records() {
-    doc_.CloseJournal();
-    const std::string text = test::ReadText(path_);
-    const std::string head =
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<records.xml><MerolinVersion>29.0.0 20180702"
-        "</MerolinVersion>";
-    const std::string tail = "</records.xml>";
-    if (text.size() < head.size() + tail.size() || text.compare(0, head.size(), head) != 0 ||
-        text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
-      ADD_FAILURE() << "unexpected journal: " << text;
-      return text;
-    }
-    return text.substr(head.size(), text.size() - head.size() - tail.size());
-  }
-
- private:
-  test::TempDir dir_;
-  std::string path_;
-  CCatiaV5File doc_;
-};
-
-// One record as the journal frames it.
-std::string Record(int n, const std::string& type, int eid, const std::string& extra, const std::string& body) {
-  const std::string number = std::to_string(n);
-  std::string out = "<Entity" + number + " Type = \"" + type + "\">\n<EID>" + std::to_string(eid) + "</EID>\n";
-  if (!extra.empty()) out += extra + "\n";
-  return out + body + " \n</Entity" + number + ">";
-}
 
 struct RecordCase {
   const char* label;
