@@ -420,6 +420,14 @@ public:
   int FindRepeatedLoopCurve() const;
   void ClearTopologyMaps();
 
+  // A failed shell build: the entities from two above the last point on an edge
+  // curve (Discard), or from the build start (Reset, which also turns the
+  // running numbers back and empties the working maps), are deleted.
+  void DiscardShellEntities();
+  void ResetShellBuilder();
+  // The first material's document links: kind 4 and eight link records, once.
+  int AddMaterialDocumentLinks();
+
   // Adds layer number (above 1) with a unique name, or renames layer 1; 0 always.
   int AddLayer(int number, const char* name);
 
@@ -522,6 +530,15 @@ public:
   // New list-of-values strings of each parameter literal, by its object id.
   std::map<std::uint32_t, std::vector<std::string>> m_parameterListNames;
   // --- end of set-up writer state ---
+
+  // The build-start record of the shell builder: the first support surface since
+  // the last build, whether it is recorded, and the tags and objects laid out
+  // since; the last point on an edge curve.
+  int m_buildStartId = 0;
+  std::uint8_t m_buildStartRecorded = 0;
+  int m_buildStartTagCount = 0;
+  int m_buildStartObjectCount = 0;
+  int m_lastPointOnEdgeCurveId = 0;
 
   // The shell builder's working faces and its two-stage edge lookup.
   std::vector<ShellWorkFace> m_shellWorkFaces;
