@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cgr/CGRCont.h"
+#include "core/containers/ConstantBlocks.h"
 #include "core/containers/PartContainers.h"
 #include "core/containers/StorageStreams.h"
 #include "core/entity/CatV5Entity.h"
@@ -56,99 +57,13 @@ constexpr std::array<GeometryReleaseRow, 19> kReleaseRows = {{
     {21, 77, 918, 15, 190},   // 18
 }};
 
-// Constant blocks of these streams. Each row has the block's exact length and its
-// leading bytes; a placeholder row's other bytes are zeros.
-enum class Block {
-  ReleaseTag,           // the release tag text
-  TagTail,              // the bytes after the tag(s) in the geometry container's tag block
-  ModelTemplate,        // geometry container item 12 (k2 bytes)
-  Trailer,              // geometry container item 15
-  BRepHead,             // B-rep container item 3
-  BRepMiddle,           // B-rep container item 6
-  BRepClosing,          // B-rep container item 8
-  BRepStorageProperty,  // B-rep container item 9
-};
-struct BlockRow {
-  Block block;
-  int first, last;  // release index range
-  int length;
-  const char* leadingHex;
-  bool placeholder;
-};
-// The first bytes of every storage-property stream: 4E, u32 17 "DASSAULT-SYSTEMES",
-// u32 5 "CATIA", u32 6 "041803", 50.
-constexpr const char* kStoragePropertyHead =
-    "4E110000004441535341554C542D53595354454D45530500000043415449410600000030343138303350";
-constexpr BlockRow kBlocks[] = {
-    {Block::ReleaseTag, 0, 0, 10, "", true},
-    {Block::ReleaseTag, 1, 1, 12, "", true},
-    {Block::ReleaseTag, 2, 9, 18, "", true},
-    {Block::ReleaseTag, 10, 10, 20, "", true},
-    {Block::ReleaseTag, 11, 11, 18, "", true},
-    {Block::ReleaseTag, 12, 12, 16, "", true},
-    {Block::ReleaseTag, 13, 13, 14, "", true},
-    {Block::ReleaseTag, 14, 14, 13, "", true},
-    {Block::ReleaseTag, 15, 15, 21, "", true},
-    {Block::ReleaseTag, 16, 16, 18, "", true},
-    {Block::ReleaseTag, 17, 17, 21, "", true},
-    {Block::ReleaseTag, 18, 18, 21, "", true},
-    {Block::TagTail, 0, 7, 0, "", false},
-    {Block::TagTail, 8, 9, 2, "0300", false},
-    {Block::TagTail, 10, 10, 2, "0B00", false},
-    {Block::TagTail, 11, 11, 2, "B577", false},
-    {Block::TagTail, 12, 12, 4, "06B57501", false},
-    {Block::TagTail, 13, 14, 5, "08B575C107", false},
-    {Block::TagTail, 15, 15, 13, "08B575C107", true},
-    {Block::TagTail, 16, 16, 23, "08B575C10F29", true},
-    {Block::TagTail, 17, 17, 23, "08B575C10F29", true},
-    {Block::TagTail, 18, 18, 23, "08B575C10F29", true},
-    {Block::ModelTemplate, 0, 0, 3972, "", true},
-    {Block::ModelTemplate, 1, 7, 3864, "", true},
-    {Block::ModelTemplate, 8, 9, 3579, "", true},
-    {Block::ModelTemplate, 10, 10, 2823, "", true},
-    {Block::ModelTemplate, 11, 11, 2187, "", true},
-    {Block::ModelTemplate, 12, 12, 2025, "", true},
-    {Block::ModelTemplate, 13, 17, 915, "", true},
-    {Block::ModelTemplate, 18, 18, 918, "", true},
-    {Block::Trailer, 0, 0, 72, "", true},
-    {Block::Trailer, 1, 1, 75, "", true},
-    {Block::Trailer, 2, 6, 77, "", true},
-    {Block::Trailer, 7, 9, 81, "", true},
-    {Block::Trailer, 10, 10, 82, "", true},
-    {Block::Trailer, 11, 11, 75, "", true},
-    {Block::Trailer, 12, 18, 76, "", true},
-    {Block::BRepHead, 0, 1, 174, "", true},
-    {Block::BRepHead, 2, 9, 174, "", true},
-    {Block::BRepHead, 10, 10, 186, "", true},
-    {Block::BRepHead, 11, 18, 198, "", true},
-    {Block::BRepMiddle, 0, 1, 540, "", true},
-    {Block::BRepMiddle, 2, 6, 540, "", true},
-    {Block::BRepMiddle, 7, 13, 555, "", true},
-    {Block::BRepMiddle, 14, 18, 570, "", true},
-    {Block::BRepClosing, 0, 9, 10, "", false},  // ten zero bytes
-    {Block::BRepClosing, 10, 10, 39, "", true},
-    {Block::BRepClosing, 11, 12, 43, "", true},
-    {Block::BRepClosing, 13, 13, 47, "", true},
-    {Block::BRepClosing, 14, 18, 76, "", true},
-    {Block::BRepStorageProperty, 0, 9, 300, kStoragePropertyHead, true},
-    {Block::BRepStorageProperty, 10, 13, 240, kStoragePropertyHead, true},
-    {Block::BRepStorageProperty, 14, 18, 240, kStoragePropertyHead, true},
-};
-
-const BlockRow* FindBlock(Block block, int release) {
-  for (const BlockRow& row : kBlocks) {
-    if (row.block == block && release >= row.first && release <= row.last) return &row;
-  }
-  return nullptr;
-}
-
-// Appends the block of the release at its exact length.
-void AppendBlock(std::vector<std::uint8_t>& out, Block block, int release) {
-  const BlockRow* row = FindBlock(block, release);
-  if (row == nullptr) return;
+// Appends the constant block of the release at its exact length (nothing when
+// there is no row).
+void AppendBlock(std::vector<std::uint8_t>& out, ConstantBlockId block, int release) {
+  const std::string hex = ConstantBlockHex(block, release);
   const std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(row->length), 0);
-  HexToBytes(row->leadingHex, out.data() + start, static_cast<std::size_t>(row->length));
+  out.resize(start + hex.size() / 2, 0);
+  HexToBytes(hex, out.data() + start, hex.size() / 2);
 }
 
 void PutU8(std::vector<std::uint8_t>& out, std::uint32_t value) { out.push_back(static_cast<std::uint8_t>(value)); }
@@ -188,7 +103,7 @@ void PutReleaseTags(std::vector<std::uint8_t>& out, int release) {
   const int tags = release >= 10 ? 2 : 1;
   for (int i = 0; i < tags; ++i) {
     PutU32(out, static_cast<std::uint32_t>(kReleaseRows[static_cast<std::size_t>(release)].tagLength));
-    AppendBlock(out, Block::ReleaseTag, release);
+    AppendBlock(out, ConstantBlockId::ReleaseTag, release);
   }
 }
 
@@ -278,6 +193,11 @@ int CCatV5Part::WriteGeometryStream() {
   if (!ValidRelease(r) || m_output == nullptr || m_geometryStream == nullptr) return kSaveStepFailed;
   m_swap = 0;
   const GeometryReleaseRow& row = kReleaseRows[static_cast<std::size_t>(r)];
+  // The release tag and model template blocks must have the lengths written before them.
+  if (ConstantBlockLength(ConstantBlockId::ReleaseTag, r) != row.tagLength ||
+      ConstantBlockLength(ConstantBlockId::ModelTemplate, r) != row.k2) {
+    return kSaveStepFailed;
+  }
 
   // G: the bytes the entities wrote to "cgm"; the stream must hold exactly that.
   std::int64_t g = 0;
@@ -307,7 +227,7 @@ int CCatV5Part::WriteGeometryStream() {
   PutU8(head, 0x01);
   PutU32(head, 0);  // L, filled in below
   PutReleaseTags(head, r);
-  AppendBlock(head, Block::TagTail, r);
+  AppendBlock(head, ConstantBlockId::TagTail, r);
   if (r >= 13) PutU32(head, static_cast<std::uint32_t>(CompactCount(m_geometryNumbers[2]) + 1));
   PutCompact(head, m_geometryNumbers[2]);
   if (r >= 13) PutU8(head, 0x00);
@@ -322,13 +242,13 @@ int CCatV5Part::WriteGeometryStream() {
   if (g > std::numeric_limits<std::uint32_t>::max() - static_cast<std::int64_t>(row.k2)) return kSaveStepFailed;
   PutU32(head, static_cast<std::uint32_t>(c1 + row.k1));
   PutU32(head, static_cast<std::uint32_t>(g + row.k2));
-  AppendBlock(head, Block::ModelTemplate, r);
+  AppendBlock(head, ConstantBlockId::ModelTemplate, r);
 
   // Items 14 to 17.
   std::vector<std::uint8_t> tail;
   PutU8(tail, 0x80);
   PutCompact(tail, first);
-  AppendBlock(tail, Block::Trailer, r);
+  AppendBlock(tail, ConstantBlockId::Trailer, r);
   if (axes) {
     const bool late = r >= 13;
     const int a = static_cast<int>(m_axisSystemRecords.size());
@@ -417,15 +337,15 @@ int CCatV5Part::WriteBRepStreams() {
   PutBytes(first, {0x00, 0x01});
   PutU32(first, 0);
   PutU32(first, static_cast<std::uint32_t>(m_geometryNumbers[4] + 3));
-  AppendBlock(first, Block::BRepHead, r);
+  AppendBlock(first, ConstantBlockId::BRepHead, r);
 
   std::vector<std::uint8_t> middle;
   PutU32(middle, static_cast<std::uint32_t>(m_geometryNumbers[3]));
-  AppendBlock(middle, Block::BRepMiddle, r);
+  AppendBlock(middle, ConstantBlockId::BRepMiddle, r);
 
   std::vector<std::uint8_t> closing;
-  AppendBlock(closing, Block::BRepClosing, r);
-  AppendBlock(closing, Block::BRepStorageProperty, r);
+  AppendBlock(closing, ConstantBlockId::BRepClosing, r);
+  AppendBlock(closing, ConstantBlockId::BRepStorageProperty, r);
   PutHex(closing, StorageBlock(22, {{24, "CATStorageProperty"}, {23, kBRepStreamName}}));
 
   const std::int64_t counter1 = static_cast<std::int64_t>(first.size()) + size1;
@@ -638,8 +558,9 @@ int CCatV5Part::WriteReleaseTagRecords() {
   PutU8(record, 0x01);
   PutU32(record, static_cast<std::uint32_t>(length - 5));
   PutReleaseTags(record, r);
-  // The rest of the record is a constant of the release (placeholder: zeros).
-  record.resize(static_cast<std::size_t>(length), 0);
+  // The rest of the record is a constant block of the release.
+  AppendBlock(record, ConstantBlockId::ReleaseTagRecordTail, r);
+  if (record.size() != static_cast<std::size_t>(length)) return kSaveStepFailed;
   if (!Put(*this, record)) return kSaveStepFailed;
   StreamSize(kReleaseTagRecordsSize) = length;
   m_runningLength += static_cast<std::uint32_t>(length);

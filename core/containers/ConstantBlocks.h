@@ -1,7 +1,9 @@
 // Constant blocks of the target format whose bytes the writer supplies itself:
 // one table, a row per block and release index range, each row with its exact
-// length and the leading bytes that are known. A row marked as a placeholder
-// holds only those leading bytes; the rest of the block is zeros.
+// length. A row read from a CATIA-saved file holds all of its bytes and names the
+// file and stream they come from (tools/extract_constant_blocks.py generates
+// those rows). A row marked as a placeholder holds only the leading bytes that
+// are known; the rest of the block is zeros. Any other row holds its whole block.
 #pragma once
 
 #include <span>
@@ -26,6 +28,16 @@ enum class ConstantBlockId {
   StandardSettingsHead,       // the standard-settings record of the container directory
   StandardSettingsTail,
   CameraStartupSpecStream,    // the camera start-up spec stream of a CATProduct
+  // The part streams that are not spec streams.
+  ReleaseTag,                 // the release tag text
+  TagTail,                    // the bytes after the tag(s) in the geometry container's tag block
+  ModelTemplate,              // the geometry container's model template (k2 bytes)
+  Trailer,                    // the geometry container's trailer
+  BRepHead,                   // the B-rep container's block after its head fields
+  BRepMiddle,                 // the B-rep container's block between the two object streams
+  BRepClosing,                // the B-rep container's block after the second object stream
+  BRepStorageProperty,        // the B-rep container's storage property
+  ReleaseTagRecordTail,       // the release-tag record after its release tags
 };
 
 struct ConstantBlockRow {
@@ -33,8 +45,9 @@ struct ConstantBlockRow {
   int firstRelease;
   int lastRelease;
   int length;               // bytes
-  const char* leadingHex;   // the block's first bytes as hex text
+  const char* leadingHex;   // the block's first bytes as hex text (all of them unless a placeholder)
   bool placeholder;         // true: only the leading bytes are real, the rest is zero-filled
+  const char* source = nullptr;  // "file, stream" the bytes were read from, or null
 };
 
 // Every row of the table.
@@ -43,3 +56,5 @@ std::span<const ConstantBlockRow> ConstantBlockTable();
 const ConstantBlockRow* FindConstantBlock(ConstantBlockId id, int releaseIndex);
 // The block as hex text of exactly its length; empty when there is no row.
 std::string ConstantBlockHex(ConstantBlockId id, int releaseIndex);
+// The block's length for a release index, or -1 when there is no row.
+int ConstantBlockLength(ConstantBlockId id, int releaseIndex);

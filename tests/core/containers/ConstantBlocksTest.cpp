@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <string>
 
 #include "core/containers/ConstantBlocks.h"
 #include "core/containers/FixedContainers.h"
@@ -46,4 +48,98 @@ TEST(ConstantBlocksTest, LengthsAndLeadingBytes) {
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::SeeBodyPropertySets, 10)->length, 34);
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::DrwPropertySets, 6)->length, 14);
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::DrwPropertySets, 7)->length, 28);
+}
+
+namespace {
+
+bool AllZero(const std::string& hex) { return hex.find_first_not_of('0') == std::string::npos; }
+
+}  // namespace
+
+// A placeholder holds only its leading bytes and zeros; a row read from a saved
+// file holds its whole block, not all zeros, and names its file and stream; any
+// other row spells its whole block.
+TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
+  int taken = 0;
+  for (const ConstantBlockRow& row : ConstantBlockTable()) {
+    const std::size_t digits = 2 * static_cast<std::size_t>(row.length);
+    const std::size_t leading = std::strlen(row.leadingHex);
+    const std::string hex = ConstantBlockHex(row.id, row.firstRelease);
+    ASSERT_EQ(hex.size(), digits);
+    if (row.placeholder) {
+      EXPECT_EQ(row.source, nullptr);
+      EXPECT_LT(leading, digits) << static_cast<int>(row.id) << " at " << row.firstRelease;
+      EXPECT_TRUE(AllZero(hex.substr(leading))) << static_cast<int>(row.id) << " at " << row.firstRelease;
+    } else {
+      EXPECT_EQ(leading, digits) << static_cast<int>(row.id) << " at " << row.firstRelease;
+    }
+    if (row.source != nullptr) {
+      ++taken;
+      EXPECT_FALSE(row.placeholder);
+      EXPECT_FALSE(AllZero(hex)) << row.source;
+      EXPECT_NE(std::string(row.source).find(".CAT"), std::string::npos) << row.source;
+      EXPECT_NE(std::string(row.source).find(", stream "), std::string::npos) << row.source;
+      // Read from a file saved by V5R20 (10) or V5-6R2018 (18), for that release only.
+      EXPECT_EQ(row.firstRelease, row.lastRelease);
+      EXPECT_TRUE(row.firstRelease == 10 || row.firstRelease == 18) << row.source;
+    }
+  }
+  EXPECT_EQ(taken, 6);
+}
+
+TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
+  using Id = ConstantBlockId;
+  const auto source = [](Id id, int r) {
+    const ConstantBlockRow* row = FindConstantBlock(id, r);
+    return row != nullptr && row->source != nullptr;
+  };
+  for (int r = 0; r <= 18; ++r) {
+    EXPECT_EQ(source(Id::PartProjectEntries, r), r == 10 || r == 18) << r;
+    EXPECT_EQ(source(Id::ProductProjectEntries, r), r == 18) << r;
+    EXPECT_EQ(source(Id::PartSpecPropertySets, r), r == 10) << r;
+    EXPECT_EQ(source(Id::SeeBodyPropertySets, r), r == 10 || r == 18) << r;
+  }
+  // The project stream of a part opens with its first 39-byte entry, the part spec
+  // property sets with the same entry.
+  EXPECT_EQ(ConstantBlockHex(Id::PartProjectEntries, 10).substr(0, 78),
+            ConstantBlockHex(Id::PartSpecPropertySets, 10).substr(0, 78));
+  EXPECT_EQ(ConstantBlockHex(Id::SeeBodyPropertySets, 10), ConstantBlockHex(Id::SeeBodyPropertySets, 18));
+}
+
+TEST(ConstantBlocksTest, PartStreamBlockLengths) {
+  using Id = ConstantBlockId;
+  const int tag[19] = {10, 12, 18, 18, 18, 18, 18, 18, 18, 18, 20, 18, 16, 14, 13, 21, 18, 21, 21};
+  const int model[19] = {3972, 3864, 3864, 3864, 3864, 3864, 3864, 3864, 3579, 3579,
+                         2823, 2187, 2025, 915,  915,  915,  915,  915,  918};
+  const int trailer[19] = {72, 75, 77, 77, 77, 77, 77, 81, 81, 81, 82, 75, 76, 76, 76, 76, 76, 76, 76};
+  const int tagTail[19] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 4, 5, 5, 13, 23, 23, 23};
+  const int record[19] = {110, 115, 124, 124, 124, 124, 124, 129, 130, 130,
+                          155, 156, 155, 157, 155, 179, 183, 190, 190};
+  for (int r = 0; r <= 18; ++r) {
+    EXPECT_EQ(ConstantBlockLength(Id::ReleaseTag, r), tag[r]) << r;
+    EXPECT_EQ(ConstantBlockLength(Id::ModelTemplate, r), model[r]) << r;
+    EXPECT_EQ(ConstantBlockLength(Id::Trailer, r), trailer[r]) << r;
+    EXPECT_EQ(ConstantBlockLength(Id::TagTail, r), tagTail[r]) << r;
+    EXPECT_EQ(ConstantBlockLength(Id::BRepHead, r), r <= 9 ? 174 : r == 10 ? 186 : 198) << r;
+    EXPECT_EQ(ConstantBlockLength(Id::BRepMiddle, r), r <= 6 ? 540 : r <= 13 ? 555 : 570) << r;
+    EXPECT_EQ(ConstantBlockLength(Id::BRepClosing, r), r <= 9 ? 10 : r == 10 ? 39 : r <= 12 ? 43 : r == 13 ? 47 : 76)
+        << r;
+    EXPECT_EQ(ConstantBlockLength(Id::BRepStorageProperty, r), r <= 9 ? 300 : 240) << r;
+    // 01, u32 (length - 5), then u32 n and the tag, twice from release index 10.
+    const int tags = r >= 10 ? 2 : 1;
+    EXPECT_EQ(ConstantBlockLength(Id::ReleaseTagRecordTail, r), record[r] - 5 - tags * (4 + tag[r])) << r;
+  }
+  EXPECT_EQ(ConstantBlockLength(Id::ReleaseTag, 19), -1);
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 8), "0300");
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 10), "0B00");
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 11), "B577");
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 12), "06B57501");
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 14), "08B575C107");
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 15).substr(0, 10), "08B575C107");
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 18).substr(0, 12), "08B575C10F29");
+  EXPECT_EQ(ConstantBlockHex(Id::BRepClosing, 9), std::string(20, '0'));
+  for (int r : {0, 10, 14}) {
+    EXPECT_EQ(ConstantBlockHex(Id::BRepStorageProperty, r).substr(0, 84),
+              "4E110000004441535341554C542D53595354454D45530500000043415449410600000030343138303350");
+  }
 }
