@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catv5/K7RDataClasses.h"
+#include "core/containers/ConstantBlocks.h"
 #include "core/containers/StorageStreams.h"
 #include "core/output/HexText.h"
 #include "core/platform/Platform.h"
@@ -105,7 +106,7 @@ int CCatV5Part::WriteProductContainer(int releaseIndex) {
   std::array<std::uint8_t, 16> identifier{};
   HexToBytes(m_idB, identifier.data(), identifier.size());
   std::string blocks = StoragePropertyStream("CATProdCont", "CATProdCont", identifier, releaseIndex <= 6);
-  blocks += PropertySetsStream({12});
+  blocks += PropertySetsStream({12}, ConstantBlockHex(ConstantBlockId::ProductContainerPropertySets, releaseIndex));
   blocks += StorageBlock(11, {{14, "CATPropertySets"}, {13, "CATStorageProperty"}, {12, "Cont_" + m_idTextB}});
   std::vector<std::uint8_t> blockBytes(blocks.size() / 2);
   HexToBytes(blocks, blockBytes.data(), blockBytes.size());

@@ -75,6 +75,10 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::ProductProjectEntries, 0, 17, 40, "", true},
     ConstantBlockRow{Id::ProductProjectEntries, 18, 18, 40, kProductProjectEntries18, false, "r28-cube-assembly/Cube_Assembly.CATProduct, stream Project"},
     // Property-set entry bytes, all entries of a stream in one block.
+    ConstantBlockRow{Id::ProductContainerPropertySets, 0, 9, 12, "", true},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 10, 10, 12, "AF221D0B11161754631B0A66", false, "Roger_Armbaserotationcollar.CATPart, stream CATPropertySets of the CATProdCont container"},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 11, 17, 12, "", true},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 18, 18, 12, "AF221D0B11161754631B0A66", false, "r28-cube/Cube.CATPart, stream CATPropertySets of the CATProdCont container"},
     ConstantBlockRow{Id::PartSpecPropertySets, 0, 6, 137, "", true},
     ConstantBlockRow{Id::PartSpecPropertySets, 7, 7, 187, "", true},
     ConstantBlockRow{Id::PartSpecPropertySets, 8, 9, 197, "", true},

@@ -12,6 +12,7 @@
 enum class ConstantBlockId {
   PartProjectEntries,         // the project stream of a CATPart
   ProductProjectEntries,      // the project stream of a CATProduct
+  ProductContainerPropertySets,  // property-set entry of a CATPart's product container
   PartSpecPropertySets,       // property-set entries of the part spec container
   SeeBodyPropertySets,
   MaterialPropertySets,

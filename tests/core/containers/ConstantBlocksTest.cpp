@@ -84,7 +84,7 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
       EXPECT_TRUE(row.firstRelease == 10 || row.firstRelease == 18) << row.source;
     }
   }
-  EXPECT_EQ(taken, 6);
+  EXPECT_EQ(taken, 8);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
@@ -98,6 +98,7 @@ TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
     EXPECT_EQ(source(Id::ProductProjectEntries, r), r == 18) << r;
     EXPECT_EQ(source(Id::PartSpecPropertySets, r), r == 10) << r;
     EXPECT_EQ(source(Id::SeeBodyPropertySets, r), r == 10 || r == 18) << r;
+    EXPECT_EQ(source(Id::ProductContainerPropertySets, r), r == 10 || r == 18) << r;
   }
   // The project stream of a part opens with its first 39-byte entry, the part spec
   // property sets with the same entry.
