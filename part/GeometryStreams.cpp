@@ -21,12 +21,12 @@
 #include "core/platform/Platform.h"
 #include "core/text/Utf.h"
 #include "part/CatV5Part.h"
+#include "part/StreamCopy.h"
 
 namespace {
 
 constexpr int kLastRelease = 18;
 // Temporary streams go to the output in pieces of at most this many bytes.
-constexpr std::size_t kCopyPiece = 0x500000;
 
 // Numbers of the geometry and B-rep containers that vary by release index.
 struct GeometryReleaseRow {
@@ -126,22 +126,6 @@ std::int64_t MeasureStream(std::FILE* stream) {
   const std::int64_t size = catv5::platform::Tell64(stream);
   if (size < 0 || catv5::platform::Seek64(stream, 0, SEEK_SET) != 0) return -1;
   return size;
-}
-
-// Copies the rewound stream of the measured size to the output in pieces of at
-// most 5 MiB through one buffer; false on a short read or write.
-bool CopyStream(CCatV5Part& part, std::FILE* stream, std::int64_t size) {
-  if (size <= 0) return size == 0;
-  const std::size_t bufferSize = static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyPiece)) + 1;
-  std::vector<std::uint8_t> buffer(bufferSize);
-  std::int64_t left = size;
-  while (left > 0) {
-    const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyPiece));
-    if (std::fread(buffer.data(), 1, piece, stream) != piece) return false;
-    if (part.WriteBlock(buffer.data(), piece) != static_cast<int>(piece)) return false;
-    left -= static_cast<std::int64_t>(piece);
-  }
-  return true;
 }
 
 // Closes a copied temporary stream and removes its file (by the UTF-8 path when

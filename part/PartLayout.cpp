@@ -19,6 +19,12 @@ namespace {
 // A write-out's count, or the failure it reported.
 bool Wrote(int count) { return count >= 0; }
 
+// The output stands where the counted bytes say: nothing was lost or counted twice.
+bool InStep(CCatV5Part& part) {
+  if (part.m_output == nullptr || std::fflush(part.m_output) != 0) return false;
+  return catv5::platform::Tell64(part.m_output) == static_cast<std::int64_t>(part.m_runningLength);
+}
+
 }  // namespace
 
 int CCatV5Part::WriteFirstBlock() {
@@ -37,20 +43,19 @@ int CCatV5Part::WriteFirstBlock() {
 int CCatV5Part::SaveDocument() {
   try {
     LayoutIndex();
-    if (WriteFirstBlock() != 64) return -5604;
-    if (!Wrote(WriteFormatContainer()) || !Wrote(WriteGesTolerContainer())) return -5604;
+    if (WriteFirstBlock() != 64 || !InStep(*this)) return -5604;
+    if (!Wrote(WriteFormatContainer()) || !Wrote(WriteGesTolerContainer()) || !InStep(*this)) return -5604;
     const int index = WriteIndexeContainer();
-    if (!Wrote(index)) return -5604;
+    if (!Wrote(index) || !InStep(*this)) return -5604;
     StreamSize(kIndexStreamSize) = index;
     const int directory = WriteContainerDirectory();
-    if (!Wrote(directory)) return -5604;
+    if (!Wrote(directory) || !InStep(*this)) return -5604;
     StreamSize(kDirectorySize) = directory;
     if (!Wrote(WriteProjectContainer()) || !Wrote(WriteProjectHeaderContainer()) ||
-        !Wrote(WriteTimeStampContainer())) {
+        !Wrote(WriteTimeStampContainer()) || !InStep(*this)) {
       return -5604;
     }
-    const int streams = WritePartStreams();
-    if (streams < 0) return -5604;
+    if (WritePartStreams() < 0 || !InStep(*this)) return -5604;
     return WriteFailed() ? -5604 : 1;
   } catch (...) {
     return -5604;
@@ -59,21 +64,22 @@ int CCatV5Part::SaveDocument() {
 
 int CCatV5Part::SaveStreams() {
   try {
-    if (!Wrote(WriteStorageProperty1Container())) return -5605;
+    if (!Wrote(WriteStorageProperty1Container()) || !InStep(*this)) return -5605;
     const int property = WriteDocPropertyContainer();
-    if (!Wrote(property)) return -5605;
+    if (!Wrote(property) || !InStep(*this)) return -5605;
     StreamSize(kDocumentPropertySize) = property;
-    if (!Wrote(WritePropertySetsContainer())) return -5605;
+    if (!Wrote(WritePropertySetsContainer()) || !InStep(*this)) return -5605;
     const int storage2 = WriteStorageProperty2Container();
-    if (!Wrote(storage2)) return -5605;
+    if (!Wrote(storage2) || !InStep(*this)) return -5605;
     StreamSize(kStorageProperty2Size) = storage2;
     m_previewFlag = m_hasPreview ? 1 : 0;
     const int preview = WritePreviewContainer();
     m_previewByteCount = preview > 0 ? preview : 0;
+    if (!InStep(*this)) return -5605;
     const int catia1 = WriteCATIA1Container();
-    if (!Wrote(catia1)) return -5605;
+    if (!Wrote(catia1) || !InStep(*this)) return -5605;
     StreamSize(kCatia1Size) = catia1;
-    if (!Wrote(WriteGuidFileContainer())) return -5605;
+    if (!Wrote(WriteGuidFileContainer()) || !InStep(*this)) return -5605;
     return WriteFailed() ? -5605 : 1;
   } catch (...) {
     return -5605;
@@ -133,12 +139,12 @@ int CCatV5Part::WritePartStreams() {
   } else {
     if (WriteProductStreamR17(m_fileNameCopy.c_str(), r) < 0 || WritePartSpecStreamR17(r) < 0) return kSaveStepFailed;
   }
-  if (!Wrote(WritePartContainer())) return kSaveStepFailed;
+  if (!Wrote(WritePartContainer()) || !InStep(*this)) return kSaveStepFailed;
   if (WriteGeometryStream() < 0 || WriteBRepStreams() < 0) return kSaveStepFailed;
   if (BuildSeeBodyStream() < 0 || !Wrote(WriteSeeBodyContainer())) return kSaveStepFailed;
   if (BuildBRepModeStream() < 0 || !Wrote(WriteBRepModeContainer())) return kSaveStepFailed;
   if (WriteStdStream() < 0 || !Wrote(WriteStdContainer())) return kSaveStepFailed;
-  if (WriteCgrContainer() < 0) return kSaveStepFailed;
+  if (WriteCgrContainer() < 0 || !InStep(*this)) return kSaveStepFailed;
   // Selection sets, materials, named views and annotations have no writers yet:
   // a part that holds them is not written rather than written without them.
   if (m_selectionSetContainerFlag || m_materialContainerFlag || m_cameraContainerFlag || m_annotationContainerFlag) {

@@ -98,7 +98,10 @@ int CCatiaV5File::CreateFilter(int count, int* numbers, char* filterName, K7RVis
   part->m_filters.push_back(MakeFilterRecord(filterName, FilterExpression(taken, visibility == K7R_SHOW)));
   if (part->m_journalOn) {
     std::string layers;
-    for (int number : taken) layers += (layers.empty() ? "" : ",") + std::to_string(number);
+    for (int number : taken) {
+      if (!layers.empty()) layers += ',';
+      layers += std::to_string(number);
+    }
     std::string body = "<FilterName>";
     AppendXmlEscaped(body, filterName);
     body += "</FilterName>\n<LayerCount>" + std::to_string(taken.size()) + "</LayerCount>\n<Layers>" + layers +

@@ -17,7 +17,18 @@ std::uint32_t Be16(const test::Bytes& b, std::size_t at) { return (std::uint32_t
 struct Span {
   std::uint32_t offset, size;
   std::string name;
+  std::uint32_t kind = 0;
+  int position = 0;
 };
+
+// A name of 16-bit big-endian units, without its 0x0003 prefix and terminator.
+std::string UnitName(const test::Bytes& file, std::size_t at, std::size_t bytes) {
+  std::string name;
+  for (std::size_t k = at; k + 1 < at + bytes; k += 2) {
+    if (file[k + 1] > 3) name += static_cast<char>(file[k + 1]);
+  }
+  return name;
+}
 
 // Reads the table of contents back and returns the stretches of the entries
 // that have bytes, in file order.
@@ -30,16 +41,14 @@ std::vector<Span> ReadStretches(const test::Bytes& file, std::uint32_t& tocOffse
   p += 4 + 8 + 29 + 8 + 90;
   std::vector<Span> spans;
   for (std::uint32_t i = 0; i < entries && p + 200 < file.size(); ++i) {
+    const std::uint32_t kind = Be32(file, p);
     const std::uint32_t size = Be32(file, p + 4);
     p += 72;
     const std::uint32_t nameSize = Be32(file, p);
-    std::string name;
-    for (std::size_t k = p + 4; k + 1 < p + 4 + nameSize; k += 2) {
-      if (file[k + 1] > 3) name += static_cast<char>(file[k + 1]);
-    }
+    const std::string name = UnitName(file, p + 4, nameSize);
     p += 4 + nameSize;
     const std::uint32_t tail = Be32(file, p);
-    if (size != 0) spans.push_back({Be32(file, p + 4 + 78 + 4), size, name});
+    if (size != 0) spans.push_back({Be32(file, p + 4 + 78 + 4), size, name, kind, static_cast<int>(i)});
     p += 4 + tail;
   }
   EXPECT_EQ(std::string(file.end() - 8, file.end()), std::string("CB__END\0", 8));
@@ -79,6 +88,32 @@ TEST(PartFileLayoutTest, StreamsTileTheFileForEveryRelease) {
     }
     EXPECT_EQ(at, tocOffset) << release;
     EXPECT_EQ(spans.front().name, "Format");
+
+    // Every storage block lists streams of the table by their entry numbers.
+    std::vector<const Span*> byPosition(64, nullptr);
+    for (const Span& span : spans) byPosition[static_cast<std::size_t>(span.position)] = &span;
+    int blocks = 0;
+    for (const Span& span : spans) {
+      if (span.kind != 1 || span.name == "CATIA1" || span.position == 0) continue;
+      ++blocks;
+      const std::size_t b = span.offset;
+      EXPECT_EQ(Be32(file, b), span.size) << span.name;
+      EXPECT_EQ(Be32(file, b + 4), static_cast<std::uint32_t>(span.position + 2)) << span.name;
+      const std::uint32_t children = Be32(file, b + 8);
+      std::size_t c = b + 12;
+      for (std::uint32_t k = 0; k < children; ++k) {
+        const std::uint32_t entry = Be32(file, c + 4);
+        EXPECT_EQ(Be16(file, c + 8), 2u);
+        const std::string child = UnitName(file, c + 14, Be32(file, c + 10));
+        ASSERT_GE(entry, 2u);
+        const Span* target = byPosition[entry - 2];
+        ASSERT_NE(target, nullptr) << child << " in " << span.name;
+        EXPECT_EQ(target->name, child) << span.name << " at release " << release;
+        c += Be32(file, c);
+      }
+      EXPECT_EQ(c, b + span.size) << span.name;
+    }
+    EXPECT_EQ(blocks, 8) << release;
   }
   CK7RSetTemporaryDir(nullptr);
   // No temporary file is left behind.

@@ -3,10 +3,11 @@
 //   v5demo [command] [options] [output]
 //
 // Commands:
-//   part      write an empty CATPart (demo.CATPart) for a target release (the default)
+//   part      write a CATPart set up with a part body for a target release (the default)
 //   session   start a session with the trace log on, get the module, end the
 //             session and print the trace log
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,8 @@ void PrintUsage(std::ostream& out) {
          "  --release N   target release index 0 (V5R10) to 18 (V5R28), default 10\n"
          "  --help        show this text\n"
          "\n"
-         "output: the folder that receives the files (default: a new temporary folder)\n";
+         "output: the folder that receives the files, or for part a .CATPart path\n"
+         "        (default: a new temporary folder)\n";
 }
 
 std::filesystem::path OutputFolder(const std::string& given) {
@@ -66,14 +68,27 @@ int RunSession(const std::filesystem::path& folder) {
   return 0;
 }
 
-int RunPart(const std::filesystem::path& folder, int release) {
+// The part's path: the output itself when it names a .CATPart file, else
+// demo.CATPart in the output folder.
+std::string PartPath(const std::string& output) {
+  std::string lower = output;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.size() > 8 && lower.compare(lower.size() - 8, 8, ".catpart") == 0) {
+    std::filesystem::path file(output);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    return output;
+  }
+  return (OutputFolder(output) / "demo.CATPart").string();
+}
+
+int RunPart(const std::string& path, int release) {
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
   K7RBodyProp body;
   body.bodyType = 2;
   int status = module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release));
-  std::string path = (folder / "demo.CATPart").string();
-  int id = status == 0 ? module->CreateV5File(path.data(), false) : status;
+  std::string file = path;
+  int id = status == 0 ? module->CreateV5File(file.data(), false) : status;
   int closed = id > 0 ? module->CloseV5File(id) : id;
   CCatiaV5Session::TerminateV5Session();
   if (closed < 0) {
@@ -116,7 +131,7 @@ int main(int argc, char** argv) {
     output = arg;
   }
   if (command == "session") return RunSession(OutputFolder(output));
-  if (command == "part") return RunPart(OutputFolder(output), release);
+  if (command == "part") return RunPart(PartPath(output), release);
   std::cerr << "v5demo: unknown command " << command << "\n";
   PrintUsage(std::cerr);
   return 2;
