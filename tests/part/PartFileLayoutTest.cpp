@@ -64,7 +64,7 @@ TEST(PartFileLayoutTest, StreamsTileTheFileForEveryRelease) {
   test::TempDir temp;
   test::TempDir out;
   CK7RSetTemporaryDir(temp.path().string().c_str());
-  for (int release : {0, 3, 6, 7, 9, 10, 11, 13, 18}) {
+  for (int release = 0; release <= 18; ++release) {
     CCatiaV5Session::InitializeV5Session();
     CCatV5Module* module = CCatiaV5Session::GetSessionObject();
     K7RBodyProp body;
