@@ -238,3 +238,20 @@ TEST(SwapBytesTest, ReversesTheFourBytes) {
   EXPECT_EQ(SwapBytes32(&value), 0x44332211u);
   EXPECT_EQ(value, 0x11223344u);
 }
+
+TEST_F(LifecycleTest, AFailedSaveLeavesNoFileBehind) {
+  K7RPartOpt options;
+  std::string path = Out("broken.CATPart");
+  options.outputPath = path.data();
+  CK7RCATPart* handle = nullptr;
+  ASSERT_EQ(module->CreateV5CATPart(&options, handle), 0);
+  // The output can no longer be written: every write of the save fails.
+  CCatiaV5File* document = static_cast<CK7RCATPartInside*>(handle)->m_document;
+  std::fclose(document->m_output);
+  document->m_output = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(document->m_output, nullptr);
+  EXPECT_LT(module->CloseV5CATPart(handle), 0);
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
