@@ -1,0 +1,385 @@
+#include "reader/file/V5FileDirectory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "core/platform/Platform.h"
+#include "reader/file/PathHelpers.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileValues.h"
+
+namespace {
+
+constexpr char kMagic[] = "V5_CFV2";
+constexpr char kDirectoryTag[] = "CATIA_V5 CB0001";
+constexpr char kEndTag[] = "CB__END";
+constexpr std::int64_t kMinimumFileSize = 100;
+// Fixed fields of the directory before n: tag, six 16-bit words, two words, 29 bytes.
+constexpr std::int64_t kDirectoryFixed = 15 + 12 + 8 + 29;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f != nullptr) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::int64_t FileSize(std::FILE* f) {
+  if (catv5::platform::Seek64(f, 0, SEEK_END) != 0) return -1;
+  return catv5::platform::Tell64(f);
+}
+
+bool ReadAt(std::FILE* f, std::int64_t offset, void* buffer, std::size_t n) {
+  if (catv5::platform::Seek64(f, offset, SEEK_SET) != 0) return false;
+  return std::fread(buffer, 1, n, f) == n;
+}
+
+char* CopyText(const char* text) {
+  const std::size_t n = std::strlen(text) + 1;
+  auto* copy = static_cast<char*>(std::malloc(n));
+  if (copy != nullptr) std::memcpy(copy, text, n);
+  return copy;
+}
+
+std::uint32_t Be32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// A bounded cursor over the bytes from some file position to the end of the
+// file: every read checks the remaining count R first.
+class Cursor {
+public:
+  Cursor(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+  std::size_t Remaining() const { return size_ - at_; }
+  bool Bytes(void* out, std::size_t n) {
+    if (n > Remaining()) return false;
+    if (n != 0) std::memcpy(out, data_ + at_, n);
+    at_ += n;
+    return true;
+  }
+  bool Skip(std::uint64_t n) {
+    if (n > Remaining()) return false;
+    at_ += static_cast<std::size_t>(n);
+    return true;
+  }
+  bool U32(std::uint32_t& v) {
+    unsigned char b[4];
+    if (!Bytes(b, 4)) return false;
+    v = Be32(b);
+    return true;
+  }
+  bool U16(std::uint16_t& v) {
+    unsigned char b[2];
+    if (!Bytes(b, 2)) return false;
+    v = static_cast<std::uint16_t>((b[0] << 8) | b[1]);
+    return true;
+  }
+  bool Words(std::uint32_t* v, int n) {
+    for (int i = 0; i < n; ++i)
+      if (!U32(v[i])) return false;
+    return true;
+  }
+  const unsigned char* Here() const { return data_ + at_; }
+
+private:
+  const unsigned char* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+// What the header at the magic says.
+struct Header {
+  std::int64_t fileSize = 0;
+  std::int64_t directory = 0;  // D + m
+  std::int64_t length = 0;     // E
+};
+
+// Reads and checks the header words: -2 short file, -1 refused, 0.
+int ReadHeader(std::FILE* f, int magicOffset, Header& h) {
+  h.fileSize = FileSize(f);
+  if (h.fileSize < 0) return -1;
+  if (h.fileSize < kMinimumFileSize) return -2;
+  // Magic, D, E and the 14 further words; the file holds them (m + 72 < 100).
+  unsigned char header[8 + 8 + 56];
+  if (!ReadAt(f, magicOffset, header, sizeof header)) return -1;
+  const auto d = static_cast<std::int32_t>(Be32(header + 8));
+  const auto e = static_cast<std::int32_t>(Be32(header + 12));
+  if (d < 1 || e < 1) return -1;
+  // The magic offset moves the directory, not its length. 64-bit sums.
+  h.directory = std::int64_t{d} + magicOffset;
+  h.length = e;
+  if (h.directory > h.fileSize || h.directory + h.length > h.fileSize) return -1;
+  return 0;
+}
+
+bool SameIgnoringCase(const unsigned char* bytes, const char* text, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char a = bytes[i];
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 'a' + 'A');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+// Reads the directory preamble up to the first tag. Returns 76 + n, or -1.
+std::int64_t ReadPreamble(Cursor& c) {
+  unsigned char tag[15];
+  if (!c.Bytes(tag, sizeof tag) || !SameIgnoringCase(tag, kDirectoryTag, sizeof tag)) return -1;
+  if (!c.Skip(12) || !c.Skip(8) || !c.Skip(29)) return -1;
+  std::uint32_t n = 0;
+  if (!c.U32(n)) return -1;
+  // n + 8 in 64 bits: a value near 2^32 cannot wrap to a small skip.
+  if (!c.Skip(std::uint64_t{n} + 8)) return -1;
+  return kDirectoryFixed + 4 + std::int64_t{n} + 8;
+}
+
+// Entry arrays under construction; freed unless handed to the context.
+struct Entries {
+  std::vector<V5FileDirEntry> dir;
+  std::vector<V5FileStreamEntry> streams;
+  ~Entries() {
+    for (auto& d : dir) std::free(d.Name);
+    for (auto& s : streams) std::free(s.Blocks);
+  }
+};
+
+// Reads one entry after its tag. False when the entry does not fit in the file.
+bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, Entries& out, bool& sceneGraph) {
+  out.dir.push_back(V5FileDirEntry{});
+  out.streams.push_back(V5FileStreamEntry{});
+  V5FileDirEntry& d = out.dir.back();
+  V5FileStreamEntry& s = out.streams.back();
+  d.TagWord1 = Be32(tag);
+  d.TagWord2 = Be32(tag + 4);
+  if (!c.U32(d.Word) || !c.Bytes(d.Stamp, 24) || !c.Words(d.Words, 9) || !c.U32(d.NameLength)) return false;
+  if (d.NameLength > c.Remaining()) return false;
+  const std::size_t units = d.NameLength / 2;
+  d.Name = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
+  if (d.Name == nullptr) return false;
+  const unsigned char* name = c.Here();
+  for (std::size_t i = 0; i < units; ++i)
+    d.Name[i] = static_cast<char16_t>((name[2 * i] << 8) | name[2 * i + 1]);
+  d.Name[units] = 0;
+  c.Skip(d.NameLength);
+  {
+    char* narrow = nullptr;
+    if (V5FileNarrowName(d.Name, &narrow) < 0) return false;
+    if (std::strcmp(narrow, "SceneGraph") == 0) sceneGraph = true;
+    std::free(narrow);
+  }
+  std::uint32_t size = 0;
+  if (c.Remaining() < 22) return false;
+  c.U32(d.KindWord);
+  c.U32(d.DirectoryId);
+  c.U16(d.Word16);
+  c.U32(s.Word0);
+  c.U32(size);
+  c.U32(s.Word2);
+  s.Size = static_cast<std::int32_t>(size);
+  if (!c.Bytes(s.Stamp, 24) || !c.Words(s.Words, 9)) return false;
+  // Blocks follow while their lengths add up to less than S; an empty stream
+  // of kind word 87 and above has exactly one. Each block takes 20 bytes of
+  // the file, so the loop ends with the file at the latest.
+  std::int64_t sum = 0;
+  std::size_t capacity = 0;
+  while ((s.Size > 0 && sum < s.Size) || (s.Size == 0 && d.KindWord > 86 && s.BlockCount == 0)) {
+    V5FileBlock b;
+    if (!c.Words(b.word, 5)) return false;
+    const auto length = static_cast<std::int32_t>(b.word[2]);
+    if (length < 0) return false;
+    if (b.word[1] > std::numeric_limits<std::uint32_t>::max() - static_cast<std::uint32_t>(magicOffset)) return false;
+    b.word[1] += static_cast<std::uint32_t>(magicOffset);
+    if (static_cast<std::size_t>(s.BlockCount) == capacity) {
+      capacity = capacity == 0 ? 1 : capacity * 2;
+      auto* grown = static_cast<V5FileBlock*>(std::realloc(s.Blocks, capacity * sizeof(V5FileBlock)));
+      if (grown == nullptr) return false;
+      s.Blocks = grown;
+    }
+    s.Blocks[s.BlockCount++] = b;
+    sum += length;
+  }
+  return c.Words(s.Closing, 2);
+}
+
+}  // namespace
+
+std::FILE* V5FileOpenRead(const V5FileContext* context) {
+  if (context == nullptr) return nullptr;
+  if (context->WidePath != nullptr) {
+    if (std::FILE* f = catv5::platform::OpenWide(context->WidePath, u"rb")) return f;
+  }
+  if (context->Path != nullptr) return catv5::platform::OpenNarrow(context->Path, "rb");
+  return nullptr;
+}
+
+int V5FileBindPath(const char* path, const char* companionName, V5FileContext* context) {
+  if (context == nullptr) return -1;
+  context->MagicOffset = 0;
+  File file;
+  if (path != nullptr) {
+    std::free(context->WidePath);
+    context->WidePath = nullptr;
+    file.reset(catv5::reader::Utf8OpenShared(path, "rb", catv5::reader::kShareDenyNone));
+    if (file) {
+      char16_t* wide = nullptr;
+      if (catv5::reader::Utf8ToUtf16(path, &wide) >= 0) {
+        context->WidePath = wide;
+        // A path of an earlier binding must not stand in for this file.
+        std::free(context->Path);
+        context->Path = nullptr;
+      }
+    }
+    if (!file || context->WidePath == nullptr) {
+      // The path as code-page text.
+      std::free(context->Path);
+      context->Path = nullptr;
+      if (!file) file.reset(catv5::platform::OpenNarrow(path, "rb"));
+      if (file) context->Path = CopyText(path);
+    }
+  }
+  if (companionName != nullptr) {
+    std::free(context->CompanionName);
+    context->CompanionName = CopyText(companionName);
+  }
+  if (!file) return -1;
+  char magic[7];
+  if (!(ReadAt(file.get(), 0, magic, 7) && std::memcmp(magic, kMagic, 7) == 0)) {
+    if (ReadAt(file.get(), 4, magic, 7) && std::memcmp(magic, kMagic, 7) == 0) context->MagicOffset = 4;
+  }
+  return 0;
+}
+
+int V5FileReadDirectory(V5FileContext* context) {
+  if (context == nullptr) return -1;
+  File file(V5FileOpenRead(context));
+  if (!file) return -1;
+  const int m = context->MagicOffset;
+  Header h;
+  if (const int r = ReadHeader(file.get(), m, h); r != 0) return r;
+  // Everything from the directory to the end of the file (at most the file).
+  const std::int64_t rest = h.fileSize - h.directory;
+  std::vector<unsigned char> bytes;
+  try {
+    bytes.resize(static_cast<std::size_t>(rest));
+  } catch (...) {
+    return -1;
+  }
+  if (rest > 0 && !ReadAt(file.get(), h.directory, bytes.data(), bytes.size())) return -1;
+  file.reset();
+
+  Cursor c(bytes.data(), bytes.size());
+  if (ReadPreamble(c) < 0) return -1;
+  unsigned char tag[8];
+  if (!c.Bytes(tag, 8)) return -1;
+  Entries entries;
+  bool sceneGraph = false;
+  try {
+    while (std::memcmp(tag, kEndTag, 7) != 0) {
+      if (entries.dir.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
+      if (!ReadEntry(c, tag, m, entries, sceneGraph)) return -1;
+      if (!c.Bytes(tag, 8)) return -1;
+    }
+  } catch (...) {
+    return -1;
+  }
+
+  // Hand the arrays over (malloc'ed, so that the context frees them with free).
+  const std::size_t count = entries.dir.size();
+  V5FileDirEntry* dir = nullptr;
+  V5FileStreamEntry* streams = nullptr;
+  if (count != 0) {
+    dir = static_cast<V5FileDirEntry*>(std::malloc(count * sizeof(V5FileDirEntry)));
+    streams = static_cast<V5FileStreamEntry*>(std::malloc(count * sizeof(V5FileStreamEntry)));
+    if (dir == nullptr || streams == nullptr) {
+      std::free(dir);
+      std::free(streams);
+      return -1;
+    }
+    std::memcpy(dir, entries.dir.data(), count * sizeof(V5FileDirEntry));
+    std::memcpy(streams, entries.streams.data(), count * sizeof(V5FileStreamEntry));
+    entries.dir.clear();
+    entries.streams.clear();
+  }
+  V5FileFreeDirectory(context->DirEntries, context->StreamEntries, context->DirEntryCount);
+  context->DirEntryCount = static_cast<std::int32_t>(count);
+  context->DirEntries = dir;
+  context->StreamEntries = streams;
+  if (sceneGraph) {
+    context->DocumentType = 2;
+    return 2;
+  }
+  return 0;
+}
+
+int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const V5FileContext* context) {
+  if (out == nullptr) return -1;
+  *out = nullptr;
+  if (file == nullptr || context == nullptr || index < 0 || index >= context->DirEntryCount ||
+      context->StreamEntries == nullptr)
+    return -1;
+  const V5FileStreamEntry& s = context->StreamEntries[index];
+  if (s.Size < 1) return s.Size;
+  const std::int64_t fileSize = FileSize(file);
+  if (fileSize < 0 || s.Size > fileSize || s.BlockCount < 0 || (s.BlockCount > 0 && s.Blocks == nullptr)) return -1;
+  std::int64_t available = 0;
+  for (int i = 0; i < s.BlockCount; ++i) {
+    const auto length = static_cast<std::int32_t>(s.Blocks[i].word[2]);
+    if (length < 0) return -1;
+    available += length;
+  }
+  if (available < s.Size) return -1;
+  auto* buffer = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(s.Size), 1));
+  if (buffer == nullptr) return -1;
+  const bool reverse = s.BlockCount > 0 && s.Blocks[0].word[4] != 0;
+  std::int64_t total = 0;
+  bool failed = false;
+  for (int k = 0; k < s.BlockCount && !failed; ++k) {
+    const V5FileBlock& b = s.Blocks[reverse ? s.BlockCount - 1 - k : k];
+    const std::int64_t length = static_cast<std::int32_t>(b.word[2]);
+    const std::int64_t position = total;
+    total += length;
+    if (total > s.Size) continue;  // would overflow the buffer: not read
+    if (length == 0) continue;
+    if (std::int64_t{b.word[1]} + length > fileSize ||
+        !ReadAt(file, b.word[1], buffer + position, static_cast<std::size_t>(length)))
+      failed = true;
+  }
+  if (failed || total > s.Size) {
+    std::free(buffer);
+    return -1;
+  }
+  *out = buffer;
+  return s.Size;
+}
+
+int V5FileReadDirectoryExtent(const V5FileContext* context, std::int64_t out[4]) {
+  if (context == nullptr || out == nullptr) return -1;
+  File file(V5FileOpenRead(context));
+  if (!file) return -1;
+  Header h;
+  if (ReadHeader(file.get(), context->MagicOffset, h) != 0) return -1;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(h.fileSize - h.directory));
+  if (!bytes.empty() && !ReadAt(file.get(), h.directory, bytes.data(), bytes.size())) return -1;
+  Cursor c(bytes.data(), bytes.size());
+  const std::int64_t preamble = ReadPreamble(c);
+  if (preamble < 0) return -1;
+  out[0] = h.directory;
+  out[1] = h.length;
+  out[2] = preamble;
+  out[3] = h.fileSize;
+  return 0;
+}
+
+void V5FileFreeDirectory(V5FileDirEntry* entries, V5FileStreamEntry* streams, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (entries != nullptr) std::free(entries[i].Name);
+    if (streams != nullptr) std::free(streams[i].Blocks);
+  }
+  std::free(entries);
+  std::free(streams);
+}

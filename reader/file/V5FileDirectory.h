@@ -1,0 +1,68 @@
+// The container structure of a V5 file: binding a file to a context and
+// finding its magic, the block directory, and a stream's bytes gathered from
+// its block chain. Every number of this structure is big-endian.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct V5FileContext;
+
+// One block of a stream: five words. word[1] is the file offset of the block's
+// bytes (absolute in memory: the magic offset is added while reading), word[2]
+// its byte count; word[4] of a stream's first block non-zero joins the blocks
+// from the last to the first.
+struct V5FileBlock {
+  std::uint32_t word[5];
+};
+
+struct V5FileDirEntry {
+  std::uint32_t TagWord1;  // entry kind: 1 storage record, 2 plain stream
+  std::uint32_t TagWord2;  // stream size as given in the tag
+  std::uint32_t Word;
+  unsigned char Stamp[24];
+  std::uint32_t Words[9];
+  std::uint32_t NameLength;  // L, in bytes
+  // L / 2 UTF-16 units in host order, followed by one NUL unit (so a name
+  // stored without NUL is still terminated); owned (malloc).
+  char16_t* Name;
+  std::uint32_t KindWord;
+  std::uint32_t DirectoryId;  // directory index + 2
+  std::uint16_t Word16;
+};
+
+struct V5FileStreamEntry {
+  std::uint32_t Word0;
+  std::int32_t Size;  // S
+  std::uint32_t Word2;
+  unsigned char Stamp[24];
+  std::uint32_t Words[9];
+  std::int32_t BlockCount;
+  V5FileBlock* Blocks;  // owned (malloc)
+  std::uint32_t Closing[2];
+};
+
+// Binds the file (UTF-8 path first, then the path as code-page text) and finds
+// the magic "V5_CFV2" at 0 or 4. 0, or -1 when the file cannot be opened.
+int V5FileBindPath(const char* path, const char* companionName, V5FileContext* context);
+
+// 0, 2 (a stream named "SceneGraph"; DocumentType becomes 2), -1 refused, -2 the
+// file is shorter than 100 bytes. A refused directory leaves the context as it was.
+int V5FileReadDirectory(V5FileContext* context);
+
+// The stream's size S with a new buffer (malloc) of S bytes holding it; 0 or a
+// negative S for an empty stream (no buffer). -1 when the stream's blocks are
+// inconsistent (lengths above S, negative lengths, blocks outside the file, a
+// failed seek or read, no memory, bad index): the buffer is then freed here and
+// *out is null.
+int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const V5FileContext* context);
+
+// out[0] = D + m, out[1] = E, out[2] = 76 + n, out[3] = file size. 0 or -1.
+int V5FileReadDirectoryExtent(const V5FileContext* context, std::int64_t out[4]);
+
+// Opens the context's document read-only: the UTF-16 path first, then the 8-bit
+// path. Null when neither opens. The caller closes the stream.
+std::FILE* V5FileOpenRead(const V5FileContext* context);
+
+// Frees the entry arrays of a directory (names and block arrays included).
+void V5FileFreeDirectory(V5FileDirEntry* entries, V5FileStreamEntry* streams, int count);

@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "catv5/catv5.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileDirectory.h"
+#include "reader/file/V5FileValues.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void Put32(Bytes& b, std::uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<unsigned char>(v >> s));
+}
+void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<unsigned char>(v >> (24 - 8 * k));
+}
+
+struct Block {
+  std::uint32_t offset;  // from the magic
+  std::int32_t length;
+  std::uint32_t word4 = 0;
+};
+struct Entry {
+  std::string name;
+  std::int32_t size;
+  std::vector<Block> blocks;
+  std::uint32_t kindWord = 106;
+  bool nameTerminated = true;
+};
+
+// Builds a container file: `prefix` bytes of other data, the magic, the header
+// words, `payload` (the stream bytes, at 64 from the magic), the directory.
+Bytes BuildFile(const std::vector<Entry>& entries, const Bytes& payload, std::size_t prefix = 0,
+                const char* directoryTag = "CATIA_V5 CB0001") {
+  Bytes f(prefix, 0xEE);
+  const char magic[8] = {'V', '5', '_', 'C', 'F', 'V', '2', 0};
+  f.insert(f.end(), magic, magic + 8);
+  f.resize(prefix + 64, 0);
+  f.insert(f.end(), payload.begin(), payload.end());
+  const std::size_t d = f.size();
+  f.insert(f.end(), directoryTag, directoryTag + 15);
+  f.resize(f.size() + 12 + 8 + 29, 0);
+  Put32(f, 4);                  // n
+  f.resize(f.size() + 4 + 8, 0);  // n + 8 skipped bytes
+  for (const Entry& e : entries) {
+    Put32(f, 2);
+    Put32(f, static_cast<std::uint32_t>(e.size));
+    f.resize(f.size() + 4 + 24 + 36, 0);
+    const std::size_t units = e.name.size() + (e.nameTerminated ? 1 : 0);
+    Put32(f, static_cast<std::uint32_t>(units * 2));
+    for (std::size_t i = 0; i < units; ++i) {
+      f.push_back(0);
+      f.push_back(i < e.name.size() ? static_cast<unsigned char>(e.name[i]) : 0);
+    }
+    Put32(f, e.kindWord);
+    Put32(f, 0);
+    f.push_back(0);
+    f.push_back(0);
+    Put32(f, 0);
+    Put32(f, static_cast<std::uint32_t>(e.size));
+    Put32(f, 0);
+    f.resize(f.size() + 24 + 36, 0);
+    for (const Block& b : e.blocks) {
+      Put32(f, 1);
+      Put32(f, b.offset);
+      Put32(f, static_cast<std::uint32_t>(b.length));
+      Put32(f, static_cast<std::uint32_t>(b.length));
+      Put32(f, b.word4);
+    }
+    f.resize(f.size() + 8, 0);
+  }
+  const char end[8] = {'C', 'B', '_', '_', 'E', 'N', 'D', 0};
+  f.insert(f.end(), end, end + 8);
+  Set32(f, prefix + 8, static_cast<std::uint32_t>(d - prefix));
+  Set32(f, prefix + 12, static_cast<std::uint32_t>(f.size() - d));
+  return f;
+}
+
+class Reader {
+public:
+  Reader() { V5FileInitContext(&c, 0); }
+  ~Reader() { V5FileFreeContext(&c); }
+  V5FileContext c;
+};
+
+class V5FileDirectoryTest : public ::testing::Test {
+protected:
+  std::string Write(const Bytes& bytes, const std::string& name = "t.CATPart") {
+    const std::string path = dir.File(name);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  // Binds and reads the directory.
+  int Open(Reader& r, const Bytes& bytes) {
+    const std::string path = Write(bytes);
+    EXPECT_EQ(V5FileBindPath(path.c_str(), nullptr, &r.c), 0);
+    return V5FileReadDirectory(&r.c);
+  }
+  std::string Stream(Reader& r, int index, int* result = nullptr) {
+    std::FILE* f = V5FileOpenRead(&r.c);
+    EXPECT_NE(f, nullptr);
+    unsigned char* data = nullptr;
+    const int n = V5FileReadStreamData(f, index, &data, &r.c);
+    std::fclose(f);
+    if (result != nullptr) *result = n;
+    std::string s;
+    if (n > 0 && data != nullptr) s.assign(reinterpret_cast<char*>(data), static_cast<std::size_t>(n));
+    if (n < 0) {
+      EXPECT_EQ(data, nullptr);
+    }
+    std::free(data);
+    return s;
+  }
+  test::TempDir dir;
+};
+
+std::string Name(const V5FileDirEntry& e) {
+  char* narrow = nullptr;
+  V5FileNarrowName(e.Name, &narrow);
+  std::string s = narrow != nullptr ? narrow : "";
+  std::free(narrow);
+  return s;
+}
+
+Bytes Text(const char* t) { return Bytes(t, t + std::strlen(t)); }
+
+}  // namespace
+
+TEST_F(V5FileDirectoryTest, ShortAndBadHeaders) {
+  Reader r;
+  EXPECT_EQ(Open(r, Bytes(99, 0)), -2);
+  Reader r2;
+  Bytes hundred(100, 0);
+  std::memcpy(hundred.data(), "V5_CFV2", 7);
+  Set32(hundred, 8, 5000);
+  Set32(hundred, 12, 10);
+  EXPECT_EQ(Open(r2, hundred), -1);
+  // D + E summed in 64 bits: large words cannot wrap past the size test.
+  Set32(hundred, 8, 0x7FFFFFF0);
+  Set32(hundred, 12, 0x7FFFFFF0);
+  EXPECT_EQ(Open(r2, hundred), -1);
+  Set32(hundred, 8, 0);
+  Set32(hundred, 12, 10);
+  EXPECT_EQ(Open(r2, hundred), -1);
+  Set32(hundred, 8, 10);
+  Set32(hundred, 12, 0xFFFFFFFF);
+  EXPECT_EQ(Open(r2, hundred), -1);
+  EXPECT_EQ(r2.c.DirEntryCount, 0);
+  Reader none;
+  EXPECT_EQ(V5FileBindPath(dir.File("absent").c_str(), "comp", &none.c), -1);
+  EXPECT_STREQ(none.c.CompanionName, "comp");
+}
+
+TEST_F(V5FileDirectoryTest, EmptyDirectoryAndLowerCaseTag) {
+  Bytes payload(40, 0);
+  Reader r;
+  EXPECT_EQ(Open(r, BuildFile({}, payload, 0, "catia_v5 cb0001")), 0);
+  EXPECT_EQ(r.c.DirEntryCount, 0);
+  Reader bad;
+  EXPECT_EQ(Open(bad, BuildFile({}, payload, 0, "CATIA_V5 CB0002")), -1);
+}
+
+TEST_F(V5FileDirectoryTest, StreamsInBlockOrderAndMagicAtFour) {
+  const Bytes payload = Text("aaaaaaaaaabbbbbbbbbbccccc0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+  std::vector<Entry> entries = {
+      {"Forward", 25, {{64, 10}, {74, 10}, {84, 5}}},
+      {"Backward", 25, {{64, 10, 1}, {74, 10}, {84, 5}}},
+      {"Empty87", 0, {{0, 0}}, 87},
+      {"Empty86", 0, {}, 86},
+      {"Overfull", 30, {{89, 20}, {109, 20}}},
+      {"SceneGraph1", 3, {{64, 3}}},
+  };
+  for (std::size_t prefix : {std::size_t{0}, std::size_t{4}}) {
+    Reader r;
+    ASSERT_EQ(Open(r, BuildFile(entries, payload, prefix)), 0) << prefix;
+    EXPECT_EQ(r.c.MagicOffset, prefix);
+    ASSERT_EQ(r.c.DirEntryCount, 6);
+    EXPECT_EQ(Name(r.c.DirEntries[0]), "Forward");
+    EXPECT_EQ(r.c.StreamEntries[0].BlockCount, 3);
+    EXPECT_EQ(r.c.StreamEntries[0].Blocks[0].word[1], 64u + prefix);
+    EXPECT_EQ(Stream(r, 0), "aaaaaaaaaabbbbbbbbbbccccc");
+    EXPECT_EQ(Stream(r, 1), "cccccbbbbbbbbbbaaaaaaaaaa");
+    EXPECT_EQ(r.c.StreamEntries[2].BlockCount, 1);
+    EXPECT_EQ(r.c.StreamEntries[3].BlockCount, 0);
+    int n = 1;
+    EXPECT_EQ(Stream(r, 2, &n), "");
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Stream(r, 4, &n), "");  // the second block would overflow S
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(Stream(r, 99, &n), "");
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(r.c.DocumentType, -1);
+    std::int64_t extent[4];
+    ASSERT_EQ(V5FileReadDirectoryExtent(&r.c, extent), 0);
+    EXPECT_EQ(extent[0], static_cast<std::int64_t>(64 + payload.size() + prefix));
+    EXPECT_EQ(extent[2], 76 + 4);
+  }
+}
+
+TEST_F(V5FileDirectoryTest, SceneGraphAndUnterminatedName) {
+  const Bytes payload = Text("xyz");
+  Entry named{"SceneGraph", 3, {{64, 3}}};
+  named.nameTerminated = false;
+  Reader r;
+  EXPECT_EQ(Open(r, BuildFile({named}, payload)), 2);
+  EXPECT_EQ(r.c.DocumentType, 2);
+  EXPECT_EQ(Name(r.c.DirEntries[0]), "SceneGraph");
+  EXPECT_EQ(Stream(r, 0), "xyz");
+}
+
+TEST_F(V5FileDirectoryTest, HostileBlocksAreRefused) {
+  const Bytes payload = Text("0123456789");
+  int n = 0;
+  {
+    // A block outside the file.
+    Reader r;
+    ASSERT_EQ(Open(r, BuildFile({{"Far", 5, {{0x10000, 5}}}}, payload)), 0);
+    EXPECT_EQ(Stream(r, 0, &n), "");
+    EXPECT_EQ(n, -1);
+  }
+  {
+    // S far above the file size is never allocated.
+    Reader r;
+    ASSERT_EQ(Open(r, BuildFile({{"Huge", 0x7FFFFFFF, {{64, 0x7FFFFFFF}}}}, payload)), 0);
+    EXPECT_EQ(Stream(r, 0, &n), "");
+    EXPECT_EQ(n, -1);
+  }
+  {
+    // A negative block length refuses the directory.
+    Reader r;
+    EXPECT_EQ(Open(r, BuildFile({{"Neg", 5, {{64, -3}, {64, 8}}}}, payload)), -1);
+    EXPECT_EQ(r.c.DirEntryCount, 0);
+  }
+  {
+    // Zero-length blocks: the chain ends with the file, not in an endless loop.
+    Reader r;
+    std::vector<Block> zeros(3, Block{64, 0});
+    EXPECT_EQ(Open(r, BuildFile({{"Zero", 5, zeros}}, payload)), -1);
+  }
+  {
+    // A name length past the file end.
+    Bytes f = BuildFile({{"Name", 4, {{64, 4}}}}, payload);
+    const std::size_t d = 64 + payload.size();
+    Set32(f, d + 76 + 4 + 8 + 64, 0xFFFFFFF0u);
+    Reader r;
+    EXPECT_EQ(Open(r, f), -1);
+  }
+  {
+    // n near 2^32 cannot wrap to a small skip.
+    Bytes f = BuildFile({}, payload);
+    Set32(f, 64 + payload.size() + 64, 0xFFFFFFF8u);
+    Reader r;
+    EXPECT_EQ(Open(r, f), -1);
+    std::int64_t extent[4];
+    EXPECT_EQ(V5FileReadDirectoryExtent(&r.c, extent), -1);
+  }
+  // Every truncation of a good file is refused or read without fault.
+  const Bytes good = BuildFile({{"A", 10, {{64, 10}}}, {"B", 4, {{64, 4}}}}, payload);
+  for (std::size_t cut = 0; cut < good.size(); cut += 7) {
+    Reader r;
+    const int result = Open(r, Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)));
+    EXPECT_LT(result, 0) << cut;
+  }
+}
+
+TEST_F(V5FileDirectoryTest, CodePagePathAndRebinding) {
+  const Bytes file = BuildFile({{"Data", 4, {{64, 4}}}}, Text("abcd"));
+  // Not UTF-8: bound through the 8-bit path.
+  const std::string latin = Write(file, "\xE9t\xE9.CATPart");
+  Reader r;
+  ASSERT_EQ(V5FileBindPath(latin.c_str(), "first", &r.c), 0);
+  EXPECT_EQ(r.c.WidePath, nullptr);
+  ASSERT_NE(r.c.Path, nullptr);
+  EXPECT_EQ(std::string(r.c.Path), latin);
+  ASSERT_EQ(V5FileReadDirectory(&r.c), 0);
+  EXPECT_EQ(Stream(r, 0), "abcd");
+  // Binding again replaces the paths and the companion name; reading the
+  // directory again replaces the entry arrays.
+  const std::string utf8 = Write(file, "u.CATPart");
+  ASSERT_EQ(V5FileBindPath(utf8.c_str(), "second", &r.c), 0);
+  EXPECT_NE(r.c.WidePath, nullptr);
+  EXPECT_EQ(r.c.Path, nullptr);
+  EXPECT_STREQ(r.c.CompanionName, "second");
+  ASSERT_EQ(V5FileReadDirectory(&r.c), 0);
+  EXPECT_EQ(r.c.DirEntryCount, 1);
+  EXPECT_EQ(Stream(r, 0), "abcd");
+}
+
+TEST_F(V5FileDirectoryTest, ChangedBytesNeverFault) {
+  const Bytes good = BuildFile({{"A", 10, {{64, 6}, {70, 4}}}, {"B", 4, {{64, 4}}}, {"C", 0, {{0, 0}}, 90}},
+                               Text("0123456789"));
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    for (unsigned char value : {0x00, 0x7F, 0x80, 0xFF}) {
+      Bytes f = good;
+      f[at] = value;
+      Reader r;
+      const int result = Open(r, f);
+      if (result < 0) continue;
+      std::FILE* file = V5FileOpenRead(&r.c);
+      ASSERT_NE(file, nullptr);
+      for (int i = 0; i < r.c.DirEntryCount; ++i) {
+        unsigned char* data = nullptr;
+        const int n = V5FileReadStreamData(file, i, &data, &r.c);
+        EXPECT_LE(n, static_cast<int>(f.size()));
+        if (n < 0) {
+          EXPECT_EQ(data, nullptr);
+        }
+        std::free(data);
+      }
+      std::fclose(file);
+    }
+  }
+}
+
+namespace {
+
+// Reads every directory entry and every stream of a file; returns the entry count.
+int ReadAll(const std::string& path, std::vector<std::string>* names = nullptr, bool* nestedStore = nullptr) {
+  Reader r;
+  EXPECT_EQ(V5FileBindPath(path.c_str(), nullptr, &r.c), 0) << path;
+  EXPECT_EQ(r.c.MagicOffset, 0);
+  const int result = V5FileReadDirectory(&r.c);
+  EXPECT_EQ(result, 0) << path;
+  if (result != 0) return -1;
+  std::FILE* f = V5FileOpenRead(&r.c);
+  EXPECT_NE(f, nullptr);
+  if (f == nullptr) return -1;
+  for (int i = 0; i < r.c.DirEntryCount; ++i) {
+    const V5FileDirEntry& e = r.c.DirEntries[i];
+    EXPECT_EQ(e.DirectoryId, static_cast<std::uint32_t>(i + 2)) << path << " " << i;
+    EXPECT_TRUE(e.TagWord1 == 1 || e.TagWord1 == 2) << path << " " << i;
+    EXPECT_EQ(static_cast<std::int32_t>(e.TagWord2), r.c.StreamEntries[i].Size) << path << " " << i;
+    unsigned char* data = nullptr;
+    const int n = V5FileReadStreamData(f, i, &data, &r.c);
+    EXPECT_EQ(n, r.c.StreamEntries[i].Size) << path << " " << Name(e);
+    if (n > 0) {
+      EXPECT_NE(data, nullptr);
+      const std::string bytes(reinterpret_cast<const char*>(data), static_cast<std::size_t>(n));
+      if (nestedStore != nullptr && bytes.find(std::string("V5_CFV2\0", 8)) != std::string::npos) *nestedStore = true;
+    }
+    std::free(data);
+    if (names != nullptr) names->push_back(Name(e));
+  }
+  std::fclose(f);
+  return r.c.DirEntryCount;
+}
+
+}  // namespace
+
+TEST(V5FileSamplesTest, CatiaSavedFilesReadWhole) {
+  const std::string root = CATV5_SAMPLES_DIR;
+  const char* files[] = {"Roger_frontwheelshaftcoupling.CATPart", "Roger_rearwheelshaftcoupling.CATPart",
+                         "Roger_breadboardplacementplate.CATPart", "Roger_Armbaserotationcollar.CATPart",
+                         "r28-cube/Cube.CATPart", "r28-cube-assembly/Cube_Assembly.CATProduct",
+                         "r28-cube-assembly/01_CATParts/Cube.CATPart",
+                         "r28-cube-assembly/01_CATParts/Cube_part_2.CATPart",
+                         "r28-cube-assembly/01_CATParts/Parameters.CATPart"};
+  for (const char* name : files) {
+    const std::string path = root + "/" + name;
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    // Header facts of these files: D + E is the file size.
+    Reader r;
+    ASSERT_EQ(V5FileBindPath(path.c_str(), nullptr, &r.c), 0);
+    std::int64_t extent[4];
+    ASSERT_EQ(V5FileReadDirectoryExtent(&r.c, extent), 0) << name;
+    EXPECT_EQ(extent[0] + extent[1], extent[3]) << name;
+    EXPECT_EQ(extent[3], static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    std::vector<std::string> names;
+    bool nested = false;
+    EXPECT_GT(ReadAll(path, &names, &nested), 0) << name;
+    // Each CATPart holds a nested "V5_CFV2" store inside one of its streams.
+    if (std::string(name).ends_with(".CATPart")) {
+      EXPECT_TRUE(nested) << name;
+    }
+    // "SceneGraph" occurs only in a nested store, not in the outer directory.
+    for (const std::string& n : names) EXPECT_NE(n, "SceneGraph") << name;
+  }
+}
+
+TEST(V5FileSamplesTest, WrittenPartsReadWhole) {
+  test::TempDir temp;
+  test::TempDir out;
+  CK7RSetTemporaryDir(temp.path().string().c_str());
+  for (int release = 0; release <= 18; ++release) {
+    CCatiaV5Session::InitializeV5Session();
+    CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+    K7RBodyProp body;
+    body.bodyType = 2;
+    ASSERT_EQ(module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release)), 0);
+    std::string path = out.File("r" + std::to_string(release) + ".CATPart");
+    ASSERT_GT(module->CreateV5File(path.data(), false), 0);
+    ASSERT_EQ(module->CloseV5File(0), 1) << release;
+    CCatiaV5Session::TerminateV5Session();
+    std::vector<std::string> names;
+    EXPECT_GT(ReadAll(path, &names), 0) << release;
+    EXPECT_NE(std::find(names.begin(), names.end(), "Format"), names.end()) << release;
+  }
+  CK7RSetTemporaryDir(nullptr);
+}
