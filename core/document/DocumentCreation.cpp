@@ -412,16 +412,27 @@ int CCatiaV5File::InitializeCATCGR(K7RV5Rx release, bool option) {
   return 0;
 }
 
+namespace {
+
+// Checks the output path and, when the host keeps the identifier, reads it from the existing file.
+int PrepareOutput(const char* path, bool keepIdentifier, std::optional<std::string>& identifier) {
+  if (int refused = CheckOutputPath(path); refused != 0) return refused;
+  if (keepIdentifier) {
+    identifier = ReadExistingDocumentId(path);
+    if (!identifier) return -6240;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int CCatiaV5File::CreateV5CATPart(K7RPartOpt* options, CK7RCATPart*& handle) {
   try {
     if (options == nullptr) return -5002;
     handle = nullptr;
-    if (int refused = CheckOutputPath(options->outputPath); refused != 0) return refused;
     std::optional<std::string> identifier;
-    if (options->keepIdentifier) {
-      identifier = ReadExistingDocumentId(options->outputPath);
-      if (!identifier) return -6240;
-    }
+    if (int refused = PrepareOutput(options->outputPath, options->keepIdentifier != 0, identifier); refused != 0)
+      return refused;
     auto part = std::make_unique<CCatV5Part>(options->outputPath, options->keepIdentifier != 0,
                                              identifier ? identifier->c_str() : nullptr);
     if (part->m_errorState < 0) return -10001;
@@ -448,12 +459,9 @@ int CCatiaV5File::CreateV5CATProduct(K7RProdOpt* options, CK7RCATProduct*& handl
   try {
     if (options == nullptr) return -5002;
     handle = nullptr;
-    if (int refused = CheckOutputPath(options->outputPath); refused != 0) return refused;
     std::optional<std::string> identifier;
-    if (options->keepIdentifier) {
-      identifier = ReadExistingDocumentId(options->outputPath);
-      if (!identifier) return -6240;
-    }
+    if (int refused = PrepareOutput(options->outputPath, options->keepIdentifier != 0, identifier); refused != 0)
+      return refused;
     auto product = std::make_unique<CCatV5Product>(options->outputPath, options->release, options->sceneSwitch != 0,
                                                    options->keepIdentifier != 0,
                                                    identifier ? identifier->c_str() : nullptr, false);

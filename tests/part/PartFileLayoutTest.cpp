@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catv5/catv5.h"
+#include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -65,16 +66,8 @@ TEST(PartFileLayoutTest, StreamsTileTheFileForEveryRelease) {
   test::TempDir out;
   CK7RSetTemporaryDir(temp.path().string().c_str());
   for (int release = 0; release <= 18; ++release) {
-    CCatiaV5Session::InitializeV5Session();
-    CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-    K7RBodyProp body;
-    body.bodyType = 2;
-    ASSERT_EQ(module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release)), 0);
     std::string path = out.File("r" + std::to_string(release) + ".CATPart");
-    // Document ids grow through the process.
-    ASSERT_GT(module->CreateV5File(path.data(), false), 0);
-    ASSERT_EQ(module->CloseV5File(0), 1) << release;
-    CCatiaV5Session::TerminateV5Session();
+    ASSERT_TRUE(test::WriteEmptyPart(release, path)) << release;
 
     test::Bytes file = test::ReadBytes(path);
     ASSERT_GT(file.size(), 64u);

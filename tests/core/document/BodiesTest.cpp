@@ -6,21 +6,12 @@
 #include "catv5/catv5.h"
 #include "core/document/CatiaV5File.h"
 #include "part/CatV5Part.h"
-#include "tests/TestSupport.h"
+#include "tests/SessionSupport.h"
 
 namespace {
 
-class BodiesTest : public ::testing::Test {
+class BodiesTest : public test::SessionTest {
 protected:
-  void SetUp() override {
-    CK7RSetTemporaryDir(temp.path().string().c_str());
-    CCatiaV5Session::InitializeV5Session();
-    module = CCatiaV5Session::GetSessionObject();
-  }
-  void TearDown() override {
-    CCatiaV5Session::TerminateV5Session();
-    CK7RSetTemporaryDir(nullptr);
-  }
   CCatV5Part* NewPart(K7RV5Rx release = K7R_V5R20) {
     K7RBodyProp defaults;
     defaults.bodyType = 2;
@@ -34,9 +25,6 @@ protected:
     return copy;
   }
 
-  test::TempDir temp;
-  test::TempDir out;
-  CCatV5Module* module = nullptr;
 };
 
 }  // namespace

@@ -4,25 +4,11 @@
 
 #include "catv5/catv5.h"
 #include "core/document/CatiaV5File.h"
-#include "tests/TestSupport.h"
+#include "tests/SessionSupport.h"
 
 namespace {
 
-class ComponentsTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    CK7RSetTemporaryDir(temp.path().string().c_str());
-    CCatiaV5Session::InitializeV5Session();
-    module = CCatiaV5Session::GetSessionObject();
-  }
-  void TearDown() override {
-    CCatiaV5Session::TerminateV5Session();
-    CK7RSetTemporaryDir(nullptr);
-  }
-  test::TempDir temp;
-  test::TempDir out;
-  CCatV5Module* module = nullptr;
-};
+using ComponentsTest = test::SessionTest;
 
 }  // namespace
 

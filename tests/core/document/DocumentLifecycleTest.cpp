@@ -9,28 +9,14 @@
 #include "core/document/DocumentCreation.h"
 #include "core/session/SessionState.h"
 #include "part/CatV5Part.h"
-#include "tests/TestSupport.h"
+#include "tests/SessionSupport.h"
 
 namespace {
 
-// A session in a clean folder, with the temporary files in a folder of their own.
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public test::SessionTest {
 protected:
-  void SetUp() override {
-    CK7RSetTemporaryDir(temp.path().string().c_str());
-    CCatiaV5Session::InitializeV5Session();
-    module = CCatiaV5Session::GetSessionObject();
-  }
-  void TearDown() override {
-    CCatiaV5Session::TerminateV5Session();
-    CK7RSetTemporaryDir(nullptr);
-  }
   std::string Out(const std::string& name) { return out.File(name); }
   CCatiaV5File* Work() { return static_cast<CCatiaV5File*>(CCatiaV5Session::GetSessionObject()); }
-
-  test::TempDir temp;
-  test::TempDir out;
-  CCatV5Module* module = nullptr;
 };
 
 }  // namespace

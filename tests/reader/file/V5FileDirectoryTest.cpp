@@ -14,6 +14,7 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileValues.h"
+#include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -395,15 +396,8 @@ TEST(V5FileSamplesTest, WrittenPartsReadWhole) {
   test::TempDir out;
   CK7RSetTemporaryDir(temp.path().string().c_str());
   for (int release = 0; release <= 18; ++release) {
-    CCatiaV5Session::InitializeV5Session();
-    CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-    K7RBodyProp body;
-    body.bodyType = 2;
-    ASSERT_EQ(module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release)), 0);
     std::string path = out.File("r" + std::to_string(release) + ".CATPart");
-    ASSERT_GT(module->CreateV5File(path.data(), false), 0);
-    ASSERT_EQ(module->CloseV5File(0), 1) << release;
-    CCatiaV5Session::TerminateV5Session();
+    ASSERT_TRUE(test::WriteEmptyPart(release, path)) << release;
     std::vector<std::string> names;
     EXPECT_GT(ReadAll(path, &names), 0) << release;
     EXPECT_NE(std::find(names.begin(), names.end(), "Format"), names.end()) << release;
