@@ -2,7 +2,8 @@
 # Installs what is missing, builds a Release tree and writes a sample with the demo host.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/deps.sh
+# clang builds the reader fuzzer (see README).
+./scripts/deps.sh clang
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATV5_BUILD_TESTS=OFF
 cmake --build build/release -j "$(nproc)"
 mkdir -p build/sample
