@@ -5,6 +5,7 @@
 
 #include "core/platform/Platform.h"
 #include "core/text/Utf.h"
+#include "reader/file/V5FileValues.h"
 
 namespace catv5::reader {
 
@@ -20,6 +21,34 @@ struct WideText {
   bool From(const char* utf8) { return IsUtf8Lead(utf8) == 1 && Utf8ToUtf16(utf8, &text) >= 0; }
 };
 
+template <typename Unit>
+std::size_t UnitLength(const Unit* text) {
+  std::size_t n = 0;
+  while (text[n] != 0) ++n;
+  return n;
+}
+
+// Runs one range conversion into a new buffer of `capacity` target units. The
+// terminator is converted with the text, so a lone surrogate at its end is
+// carried over like any other.
+template <typename From, typename To, typename Convert>
+int ConvertText(const From* text, To** out, std::size_t length, std::size_t capacity, Convert convert) {
+  if (out == nullptr) return -1;
+  auto* buffer = static_cast<To*>(std::malloc(capacity * sizeof(To)));
+  if (buffer == nullptr) return -1;
+  const From* source = text;
+  To* target = buffer;
+  if (convert(&source, text + length + 1, &target, buffer + capacity, text::kLenientConversion) !=
+      text::kConversionOk) {
+    std::free(buffer);
+    return -1;
+  }
+  *out = buffer;
+  return static_cast<int>(target - buffer) - 1;
+}
+
+const unsigned char* Bytes(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
+
 }  // namespace
 
 int IsUtf8Lead(const char* text) {
@@ -30,22 +59,58 @@ int IsUtf8Lead(const char* text) {
 }
 
 int Utf8ToUtf16(const char* text, char16_t** out) {
-  if (text == nullptr || out == nullptr || IsUtf8Lead(text) != 1) return -1;
-  std::size_t length = std::strlen(text);
-  auto* buffer = static_cast<char16_t*>(std::malloc((length + 1) * sizeof(char16_t)));
-  if (buffer == nullptr) return -1;
-  const auto* source = reinterpret_cast<const unsigned char*>(text);
-  char16_t* target = buffer;
+  if (text == nullptr || IsUtf8Lead(text) != 1) return -1;
   // Every UTF-8 sequence gives at most as many UTF-16 units as it has bytes.
-  int result = text::ConvertRangeUtf8ToUtf16(&source, source + length, &target, buffer + length,
-                                             text::kLenientConversion);
-  if (result != text::kConversionOk) {
-    std::free(buffer);
-    return -1;
-  }
-  *target = u'\0';
-  *out = buffer;
-  return static_cast<int>(target - buffer);
+  std::size_t n = std::strlen(text);
+  return ConvertText(Bytes(text), out, n, n + 1, text::ConvertRangeUtf8ToUtf16);
+}
+
+int Utf8ToUtf32(const char* text, char32_t** out) {
+  if (text == nullptr || IsUtf8Lead(text) != 1) return -1;
+  std::size_t n = std::strlen(text);
+  return ConvertText(Bytes(text), out, n, n + 1, text::ConvertRangeUtf8ToUtf32);
+}
+
+int Utf16ToUtf8(const char16_t* text, char** out) {
+  if (text == nullptr) return -1;
+  std::size_t n = UnitLength(text);
+  return ConvertText(text, reinterpret_cast<unsigned char**>(out), n, 3 * n + 2, text::ConvertRangeUtf16ToUtf8);
+}
+
+int Utf16ToUtf32(const char16_t* text, char32_t** out) {
+  if (text == nullptr) return -1;
+  std::size_t n = UnitLength(text);
+  return ConvertText(text, out, n, n + 2, text::ConvertRangeUtf16ToUtf32);
+}
+
+int Utf32ToUtf16(const char32_t* text, char16_t** out) {
+  if (text == nullptr) return -1;
+  std::size_t n = UnitLength(text);
+  return ConvertText(text, out, n, 2 * n + 2, text::ConvertRangeUtf32ToUtf16);
+}
+
+int Utf32ToUtf8(const char32_t* text, char** out) {
+  if (text == nullptr) return -1;
+  std::size_t n = UnitLength(text);
+  return ConvertText(text, reinterpret_cast<unsigned char**>(out), n, 4 * n + 2, text::ConvertRangeUtf32ToUtf8);
+}
+
+void FreeConverted(void* buffer) { std::free(buffer); }
+
+int V5FileUtf8ToUtf16(const char* text, char16_t** out) {
+  if (out == nullptr) return -1;
+  *out = nullptr;
+  return V5FileDecodeUtf8(text, out);
+}
+
+int V5FileUtf16ToUtf8(const char16_t* text, unsigned char** out) {
+  if (out == nullptr) return -1;
+  *out = nullptr;
+  return text::ConvertUtf16ToUtf8(text, out);
+}
+
+int CC5IsUtf8Text(const char* text) {
+  return text != nullptr && text::ValidateUtf8(Bytes(text)) > 0 ? 1 : 0;
 }
 
 int Utf8TestPermission(const char* path, int mode) {

@@ -20,6 +20,25 @@ int IsUtf8Lead(const char* text);
 // value that is no scalar value becomes U+FFFD.
 int Utf8ToUtf16(const char* text, char16_t** out);
 
+// The other conversions between UTF-8, UTF-16 and UTF-32, in the same form: a new
+// zero-terminated buffer through `out` and its length in units, or -1 with `out`
+// unchanged. An unpaired surrogate is carried over; ill-formed UTF-8 fails.
+int Utf8ToUtf32(const char* text, char32_t** out);
+int Utf16ToUtf8(const char16_t* text, char** out);
+int Utf16ToUtf32(const char16_t* text, char32_t** out);
+int Utf32ToUtf16(const char32_t* text, char16_t** out);
+int Utf32ToUtf8(const char32_t* text, char** out);
+// Frees a buffer handed out by a conversion.
+void FreeConverted(void* buffer);
+
+// Set `out` to null, then convert as the file layer's decoder and the BMP-only
+// UTF-16 encoder do.
+int V5FileUtf8ToUtf16(const char* text, char16_t** out);
+int V5FileUtf16ToUtf8(const char16_t* text, unsigned char** out);
+
+// 1 when the text is well-formed, non-empty UTF-8 of the Basic Multilingual Plane, else 0.
+int CC5IsUtf8Text(const char* text);
+
 // Access test by the UTF-16 form of a UTF-8 path (mode 0 existence, 2 write,
 // 4 read, 6 both): 0 or -1; -1 also when the path cannot be converted.
 int Utf8TestPermission(const char* path, int mode);

@@ -111,3 +111,68 @@ TEST(PathHelpersFiles, UnconvertiblePathsOrModesFail) {
   EXPECT_EQ(Utf8Remove(nullptr), -1);
   EXPECT_EQ(Utf8TestPermission(nullptr, 0), -1);
 }
+
+// "A" U+00E9 U+20AC U+1F600 in the three forms.
+TEST(PathHelpersConversions, AllDirectionsAgree) {
+  const char utf8[] = "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+  const char16_t utf16[] = {0x41, 0xE9, 0x20AC, 0xD83D, 0xDE00, 0};
+  const char32_t utf32[] = {0x41, 0xE9, 0x20AC, 0x1F600, 0};
+
+  char16_t* w = nullptr;
+  ASSERT_EQ(Utf8ToUtf16(utf8, &w), 5);
+  EXPECT_EQ(std::u16string(w), std::u16string(utf16));
+  FreeConverted(w);
+  char32_t* u = nullptr;
+  ASSERT_EQ(Utf8ToUtf32(utf8, &u), 4);
+  EXPECT_EQ(std::u32string(u), std::u32string(utf32));
+  FreeConverted(u);
+  char* b = nullptr;
+  ASSERT_EQ(Utf16ToUtf8(utf16, &b), 10);
+  EXPECT_STREQ(b, utf8);
+  FreeConverted(b);
+  ASSERT_EQ(Utf16ToUtf32(utf16, &u), 4);
+  EXPECT_EQ(std::u32string(u), std::u32string(utf32));
+  FreeConverted(u);
+  ASSERT_EQ(Utf32ToUtf16(utf32, &w), 5);
+  EXPECT_EQ(std::u16string(w), std::u16string(utf16));
+  FreeConverted(w);
+  ASSERT_EQ(Utf32ToUtf8(utf32, &b), 10);
+  EXPECT_STREQ(b, utf8);
+  FreeConverted(b);
+}
+
+TEST(PathHelpersConversions, LoneSurrogateCarriedOverNullRefused) {
+  const char16_t lone[] = {0x41, 0xD800, 0};
+  char32_t* u = nullptr;
+  ASSERT_EQ(Utf16ToUtf32(lone, &u), 2);
+  EXPECT_EQ(u[0], U'A');
+  EXPECT_EQ(u[1], char32_t{0xD800});
+  FreeConverted(u);
+
+  char* keep = reinterpret_cast<char*>(0x1);
+  EXPECT_EQ(Utf16ToUtf8(nullptr, &keep), -1);
+  EXPECT_EQ(Utf32ToUtf8(nullptr, &keep), -1);
+  EXPECT_EQ(keep, reinterpret_cast<char*>(0x1));
+  char32_t* keep32 = reinterpret_cast<char32_t*>(0x1);
+  EXPECT_EQ(Utf8ToUtf32("A\xFF", &keep32), -1);  // ill-formed after a good first byte
+  EXPECT_EQ(keep32, reinterpret_cast<char32_t*>(0x1));
+}
+
+TEST(PathHelpersConversions, FileLayerFormsAndTextTest) {
+  char16_t* w = reinterpret_cast<char16_t*>(0x1);
+  EXPECT_EQ(V5FileUtf8ToUtf16(nullptr, &w), -1);
+  EXPECT_EQ(w, nullptr);  // cleared before converting
+  ASSERT_EQ(V5FileUtf8ToUtf16("\xC3\xA9t\xC3\xA9", &w), 3);
+  EXPECT_EQ(std::u16string(w), u"\u00E9t\u00E9");
+  unsigned char* b = nullptr;
+  ASSERT_EQ(V5FileUtf16ToUtf8(w, &b), 5);
+  EXPECT_STREQ(reinterpret_cast<char*>(b), "\xC3\xA9t\xC3\xA9");
+  FreeConverted(b);
+  FreeConverted(w);
+
+  EXPECT_EQ(CC5IsUtf8Text(nullptr), 0);
+  EXPECT_EQ(CC5IsUtf8Text(""), 0);
+  EXPECT_EQ(CC5IsUtf8Text("plain"), 1);
+  EXPECT_EQ(CC5IsUtf8Text("\xC3\xA9"), 1);
+  EXPECT_EQ(CC5IsUtf8Text("bad\xC3"), 0);
+}
