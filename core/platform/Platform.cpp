@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <sys/syscall.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace catv5::platform {
@@ -82,6 +83,46 @@ int AccessWide(const char16_t* path, int mode) {
   auto p = NativeFromWide(path);
   if (!p) return -1;
   return AccessNarrow(p->c_str(), mode);
+}
+
+namespace {
+
+// Runs a file system call on the native spelling of a UTF-16 name; -1 when it cannot be spelt.
+template <typename Call>
+int WithNativeName(const char16_t* path, Call call) {
+  if (path == nullptr) return -1;
+  auto p = NativeFromWide(path);
+  if (!p) return -1;
+  int result = call(p->c_str());
+  return result < 0 ? -1 : result;
+}
+
+}  // namespace
+
+int ChangeDirectoryWide(const char16_t* path) {
+  return WithNativeName(path, [](const char* p) { return ::chdir(p); });
+}
+
+int MakeDirectoryWide(const char16_t* path) {
+  return WithNativeName(path, [](const char* p) { return ::mkdir(p, 0777); });
+}
+
+int RemoveDirectoryWide(const char16_t* path) {
+  return WithNativeName(path, [](const char* p) { return ::rmdir(p); });
+}
+
+int OpenDescriptorWide(const char16_t* path, int flags, int permission) {
+  return WithNativeName(path, [&](const char* p) { return ::open(p, flags, static_cast<mode_t>(permission)); });
+}
+
+std::optional<std::u16string> CurrentDirectoryWide() {
+  std::string buffer(256, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+  return WideFromNative(buffer);
 }
 
 std::int64_t Tell64(std::FILE* stream) {

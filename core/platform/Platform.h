@@ -36,6 +36,14 @@ std::FILE* CreateExclusive(const char* path);
 std::FILE* OpenWide(const char16_t* path, const char16_t* mode);
 int RemoveWide(const char16_t* path);
 int AccessWide(const char16_t* path, int mode);
+// Folders by UTF-16 name, and the low-level open (the system's open flags and
+// permission bits): 0 or the descriptor, else -1.
+int ChangeDirectoryWide(const char16_t* path);
+int MakeDirectoryWide(const char16_t* path);
+int RemoveDirectoryWide(const char16_t* path);
+int OpenDescriptorWide(const char16_t* path, int flags, int permission);
+// The current folder as UTF-16, or nothing.
+std::optional<std::u16string> CurrentDirectoryWide();
 
 // 64-bit stream positions. Tell64 gives -1 on failure; Seek64 gives 0 or -1.
 std::int64_t Tell64(std::FILE* stream);

@@ -132,6 +132,56 @@ int Utf8Remove(const char* path) {
   return platform::RemoveWide(wide.text) == 0 ? 0 : -1;
 }
 
+int Utf8ChangeDirectory(const char* path) {
+  WideText wide;
+  return wide.From(path) ? platform::ChangeDirectoryWide(wide.text) : -1;
+}
+
+int Utf8MakeDirectory(const char* path) {
+  WideText wide;
+  return wide.From(path) ? platform::MakeDirectoryWide(wide.text) : -1;
+}
+
+int Utf8RemoveDirectory(const char* path) {
+  WideText wide;
+  return wide.From(path) ? platform::RemoveDirectoryWide(wide.text) : -1;
+}
+
+int Utf8OpenDescriptor(const char* path, int openFlags, int /*shareFlag*/, int permission) {
+  WideText wide;
+  return wide.From(path) ? platform::OpenDescriptorWide(wide.text, openFlags, permission) : -1;
+}
+
+bool Utf8OpenInputStream(const char* path, std::ios_base::openmode mode, std::ifstream& stream) {
+  WideText wide;
+  if (!wide.From(path)) return false;
+  auto native = platform::NativeFromWide(wide.text);
+  if (!native) return false;
+  stream.open(*native, mode | std::ios_base::in);
+  if (stream.is_open()) {
+    stream.clear();
+  } else {
+    stream.setstate(std::ios_base::failbit);
+  }
+  return stream.is_open();
+}
+
+char* Utf8GetCurrentDirectory(char* buffer, int size) {
+  if (size < 0 || (size > 0 && buffer == nullptr)) return nullptr;
+  auto wide = platform::CurrentDirectoryWide();
+  if (!wide) return nullptr;
+  char* utf8 = nullptr;
+  int length = Utf16ToUtf8(wide->c_str(), &utf8);
+  if (length < 0) return nullptr;
+  constexpr int kNewBufferSize = 261;
+  int capacity = size == 0 ? kNewBufferSize : size;
+  char* target = nullptr;
+  if (length < capacity) target = size == 0 ? static_cast<char*>(std::malloc(kNewBufferSize)) : buffer;
+  if (target != nullptr) std::memcpy(target, utf8, static_cast<std::size_t>(length) + 1);
+  FreeConverted(utf8);
+  return target;
+}
+
 int V5FileAccess(const char* path, int mode) {
   if (path == nullptr || (mode != 0 && mode != 2 && mode != 4 && mode != 6)) return -1;
   if (Utf8TestPermission(path, mode) == 0) return 0;

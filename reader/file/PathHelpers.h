@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
 
 namespace catv5::reader {
 
@@ -48,6 +49,19 @@ int Utf8TestPermission(const char* path, int mode);
 std::FILE* Utf8OpenShared(const char* path, const char* mode, int shareFlag);
 // Removes a file by the UTF-16 form of its path: 0, or -1.
 int Utf8Remove(const char* path);
+// Folders by the UTF-16 form of the path: 0, or -1.
+int Utf8ChangeDirectory(const char* path);
+int Utf8MakeDirectory(const char* path);
+int Utf8RemoveDirectory(const char* path);
+// Low-level open (the system's open flags and permission bits): the descriptor, or -1.
+int Utf8OpenDescriptor(const char* path, int openFlags, int shareFlag, int permission);
+// Opens the input stream by the UTF-16 form of the path; the stream's fail state
+// tells the outcome, and false also when the path cannot be converted.
+bool Utf8OpenInputStream(const char* path, std::ios_base::openmode mode, std::ifstream& stream);
+// The current folder in UTF-8, copied into `buffer`; with size 0 into a new
+// 261-byte buffer (malloc) that the caller frees. Null on any failure, also when
+// the folder does not fit.
+char* Utf8GetCurrentDirectory(char* buffer, int size);
 
 // Whether the file exists with the permission that the mode asks (0, 2, 4, 6):
 // 0 or -1. A null path or any other mode gives -1 without touching the file

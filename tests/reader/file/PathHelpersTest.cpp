@@ -2,10 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 
 #include "core/platform/Platform.h"
 #include "reader/file/PathHelpers.h"
+#include "tests/TestSupport.h"
 
 using namespace catv5::reader;
 
@@ -175,4 +180,53 @@ TEST(PathHelpersConversions, FileLayerFormsAndTextTest) {
   EXPECT_EQ(CC5IsUtf8Text("plain"), 1);
   EXPECT_EQ(CC5IsUtf8Text("\xC3\xA9"), 1);
   EXPECT_EQ(CC5IsUtf8Text("bad\xC3"), 0);
+}
+
+// A folder with a non-ASCII name made, entered, listed and removed through the UTF-8 helpers.
+TEST(PathHelpersFolders, MakeEnterReadAndRemove) {
+  test::TempDir base;
+  const std::string folder = base.File("d\xC3\xA9j\xC3\xA0");
+  ASSERT_EQ(Utf8MakeDirectory(folder.c_str()), 0);
+  EXPECT_EQ(Utf8MakeDirectory(folder.c_str()), -1);  // already there
+  test::ScopedCwd keep(base.path());
+  ASSERT_EQ(Utf8ChangeDirectory(folder.c_str()), 0);
+
+  char* fresh = Utf8GetCurrentDirectory(nullptr, 0);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(std::filesystem::path(fresh).filename().string(), "d\xC3\xA9j\xC3\xA0");
+  char room[4096];
+  EXPECT_EQ(Utf8GetCurrentDirectory(room, sizeof room), room);
+  EXPECT_STREQ(room, fresh);
+  char tiny[4];
+  EXPECT_EQ(Utf8GetCurrentDirectory(tiny, sizeof tiny), nullptr);  // does not fit: refused, not overrun
+  std::free(fresh);
+
+  int fd = Utf8OpenDescriptor("f\xC3\xAF.bin", O_CREAT | O_WRONLY, 64, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "xy", 2), 2);
+  ::close(fd);
+  std::ifstream in;
+  EXPECT_TRUE(Utf8OpenInputStream("f\xC3\xAF.bin", std::ios::binary, in));
+  EXPECT_TRUE(in.good());
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(got, "xy");
+  std::ifstream missing;
+  EXPECT_FALSE(Utf8OpenInputStream("none.bin", std::ios::binary, missing));
+  EXPECT_TRUE(missing.fail());
+
+  EXPECT_EQ(Utf8Remove("f\xC3\xAF.bin"), 0);
+  ASSERT_EQ(Utf8ChangeDirectory(".."), 0);
+  EXPECT_EQ(Utf8RemoveDirectory(folder.c_str()), 0);
+  EXPECT_EQ(Utf8RemoveDirectory(folder.c_str()), -1);
+}
+
+TEST(PathHelpersFolders, PathsThatAreNotUtf8Fail) {
+  const char* bad = "\xFF\xFE";
+  EXPECT_EQ(Utf8MakeDirectory(bad), -1);
+  EXPECT_EQ(Utf8ChangeDirectory(bad), -1);
+  EXPECT_EQ(Utf8RemoveDirectory(bad), -1);
+  EXPECT_EQ(Utf8OpenDescriptor(bad, O_RDONLY, 64, 0), -1);
+  EXPECT_EQ(Utf8MakeDirectory(nullptr), -1);
+  std::ifstream in;
+  EXPECT_FALSE(Utf8OpenInputStream(bad, std::ios::binary, in));
 }
