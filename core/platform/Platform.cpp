@@ -2,7 +2,9 @@
 
 #include "core/text/Utf.h"
 
+#include <bit>
 #include <cerrno>
+#include <iconv.h>
 #include <fcntl.h>
 #include <cstdlib>
 #include <unistd.h>
@@ -158,6 +160,27 @@ std::optional<std::u16string> WideFromNative(std::string_view text) {
   if (result != catv5::text::kConversionOk) return std::nullopt;
   out.resize(static_cast<std::size_t>(target - out.data()));
   return out;
+}
+
+std::optional<std::u16string> WideFromCodePage(std::string_view text, unsigned codePage) {
+  bool known = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 ||
+               (codePage >= 1250 && codePage <= 1258);
+  if (!known) return std::nullopt;
+  const std::string from = "CP" + std::to_string(codePage);
+  const char* to = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+  iconv_t converter = ::iconv_open(to, from.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  // A byte gives at most one UTF-16 unit in these code pages, or two for a pair.
+  std::u16string wide(text.size() * 2 + 2, u'\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  char* out = reinterpret_cast<char*>(wide.data());
+  std::size_t outLeft = wide.size() * sizeof(char16_t);
+  std::size_t done = ::iconv(converter, &in, &inLeft, &out, &outLeft);
+  ::iconv_close(converter);
+  if (done == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+  wide.resize(wide.size() - outLeft / sizeof(char16_t));
+  return wide;
 }
 
 }  // namespace catv5::platform

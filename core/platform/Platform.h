@@ -54,5 +54,8 @@ int Seek64(std::FILE* stream, std::int64_t offset, int origin);
 std::optional<std::string> NativeFromWide(std::u16string_view text);
 // UTF-8 text as UTF-16, or nothing when it is not well-formed.
 std::optional<std::u16string> WideFromNative(std::string_view text);
+// Text in a Windows code page (932, 936, 949, 950, 1250 to 1258) as UTF-16, or
+// nothing for another code page or bytes the code page does not define.
+std::optional<std::u16string> WideFromCodePage(std::string_view text, unsigned codePage);
 
 }  // namespace catv5::platform

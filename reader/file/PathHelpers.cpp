@@ -95,6 +95,26 @@ int Utf32ToUtf8(const char32_t* text, char** out) {
   return ConvertText(text, reinterpret_cast<unsigned char**>(out), n, 4 * n + 2, text::ConvertRangeUtf32ToUtf8);
 }
 
+int CodePageToUtf16(const char* text, char16_t** out, int codePage) {
+  if (text == nullptr || out == nullptr || codePage < 0) return -1;
+  // The terminator is converted with the text.
+  auto wide = platform::WideFromCodePage(std::string_view(text, std::strlen(text) + 1), static_cast<unsigned>(codePage));
+  if (!wide || wide->empty()) return -1;
+  auto* buffer = static_cast<char16_t*>(std::malloc(wide->size() * sizeof(char16_t)));
+  if (buffer == nullptr) return -1;
+  std::memcpy(buffer, wide->data(), wide->size() * sizeof(char16_t));
+  *out = buffer;
+  return static_cast<int>(wide->size()) - 1;
+}
+
+int CodePageToUtf8(const char* text, char** out, int codePage) {
+  char16_t* wide = nullptr;
+  if (CodePageToUtf16(text, &wide, codePage) < 0) return -1;
+  int length = Utf16ToUtf8(wide, out);
+  FreeConverted(wide);
+  return length;
+}
+
 void FreeConverted(void* buffer) { std::free(buffer); }
 
 int V5FileUtf8ToUtf16(const char* text, char16_t** out) {

@@ -29,6 +29,10 @@ int Utf16ToUtf8(const char16_t* text, char** out);
 int Utf16ToUtf32(const char16_t* text, char32_t** out);
 int Utf32ToUtf16(const char32_t* text, char16_t** out);
 int Utf32ToUtf8(const char32_t* text, char** out);
+// Text in code page 932, 936, 949, 950 or 1250 to 1258 to UTF-16 or UTF-8, in the
+// same form; -1 for a null text, another code page or bytes it does not define.
+int CodePageToUtf16(const char* text, char16_t** out, int codePage);
+int CodePageToUtf8(const char* text, char** out, int codePage);
 // Frees a buffer handed out by a conversion.
 void FreeConverted(void* buffer);
 

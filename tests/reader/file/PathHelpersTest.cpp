@@ -230,3 +230,24 @@ TEST(PathHelpersFolders, PathsThatAreNotUtf8Fail) {
   std::ifstream in;
   EXPECT_FALSE(Utf8OpenInputStream(bad, std::ios::binary, in));
 }
+
+TEST(PathHelpersCodePages, ListedCodePagesConvertOthersDoNot) {
+  char16_t* w = nullptr;
+  ASSERT_EQ(CodePageToUtf16("caf\xE9 \x80", &w, 1252), 6);
+  EXPECT_EQ(std::u16string(w), u"caf\u00E9 \u20AC");
+  FreeConverted(w);
+  // Shift-JIS "nihon" (U+65E5 U+672C).
+  char* b = nullptr;
+  ASSERT_EQ(CodePageToUtf8("\x93\xFA\x96\x7B", &b, 932), 6);
+  EXPECT_STREQ(b, "\xE6\x97\xA5\xE6\x9C\xAC");
+  FreeConverted(b);
+  ASSERT_EQ(CodePageToUtf16("", &w, 1250), 0);
+  FreeConverted(w);
+
+  char16_t* keep = reinterpret_cast<char16_t*>(0x1);
+  EXPECT_EQ(CodePageToUtf16("abc", &keep, 65001), -1);
+  EXPECT_EQ(CodePageToUtf16("abc", &keep, 437), -1);
+  EXPECT_EQ(CodePageToUtf16(nullptr, &keep, 1252), -1);
+  EXPECT_EQ(CodePageToUtf16("\x81", &keep, 932), -1);  // a lead byte with no trail
+  EXPECT_EQ(keep, reinterpret_cast<char16_t*>(0x1));
+}
