@@ -424,6 +424,15 @@ int PrepareOutput(const char* path, bool keepIdentifier, std::optional<std::stri
   return 0;
 }
 
+// Opens the new document's journal when the host asked for one; false when it cannot be opened.
+template <typename Document, typename Options>
+bool StartJournal(Document& document, const Options& options) {
+  if (!options.journal) return true;
+  if (document.OpenJournal(&document, options.journalPath, options.outputPath) < 0) return false;
+  document.m_journalOn = 1;
+  return true;
+}
+
 }  // namespace
 
 int CCatiaV5File::CreateV5CATPart(K7RPartOpt* options, CK7RCATPart*& handle) {
@@ -436,10 +445,7 @@ int CCatiaV5File::CreateV5CATPart(K7RPartOpt* options, CK7RCATPart*& handle) {
     auto part = std::make_unique<CCatV5Part>(options->outputPath, options->keepIdentifier != 0,
                                              identifier ? identifier->c_str() : nullptr);
     if (part->m_errorState < 0) return -10001;
-    if (options->journal) {
-      if (part->OpenJournal(part.get(), options->journalPath, options->outputPath) < 0) return -5406;
-      part->m_journalOn = 1;
-    }
+    if (!StartJournal(*part, *options)) return -5406;
     {
       AnalysisStandIn standIn(options->defaultBodyProp != nullptr ? options->defaultBodyProp->material : nullptr);
       part->InitializePartDocument(options, false);
@@ -466,10 +472,7 @@ int CCatiaV5File::CreateV5CATProduct(K7RProdOpt* options, CK7RCATProduct*& handl
                                                    options->keepIdentifier != 0,
                                                    identifier ? identifier->c_str() : nullptr, false);
     if (product->m_errorState < 0) return -10001;
-    if (options->journal) {
-      if (product->OpenJournal(product.get(), options->journalPath, options->outputPath) < 0) return -5406;
-      product->m_journalOn = 1;
-    }
+    if (!StartJournal(*product, *options)) return -5406;
     auto* inside = new CK7RCATProductInside();
     inside->m_product = product.get();
     inside->m_document = product.release();
@@ -488,10 +491,7 @@ int CCatiaV5File::CreateV5Cgr(K7RCgrOpt* options, CK7RCATCgr*& handle) {
     if (int refused = CheckOutputPath(options->outputPath); refused != 0) return refused;
     auto cgr = std::make_unique<CCatV5CGR>(options->outputPath, options->release, options->cgrOption != 0, false);
     if (cgr->m_errorState < 0) return -10001;
-    if (options->journal) {
-      if (cgr->OpenJournal(cgr.get(), options->journalPath, options->outputPath) < 0) return -5601;
-      cgr->m_journalOn = 1;
-    }
+    if (!StartJournal(*cgr, *options)) return -5601;
     auto* inside = new CK7RCATCgrInside();
     inside->m_cgr = cgr.get();
     inside->m_document = cgr.release();
