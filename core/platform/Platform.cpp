@@ -177,6 +177,8 @@ std::optional<std::u16string> WideFromCodePage(std::string_view text, unsigned c
   char* out = reinterpret_cast<char*>(wide.data());
   std::size_t outLeft = wide.size() * sizeof(char16_t);
   std::size_t done = ::iconv(converter, &in, &inLeft, &out, &outLeft);
+  // Some code pages (1258) hold back the last character for a combining mark; flush it.
+  if (done != static_cast<std::size_t>(-1)) done = ::iconv(converter, nullptr, nullptr, &out, &outLeft);
   ::iconv_close(converter);
   if (done == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
   wide.resize(wide.size() - outLeft / sizeof(char16_t));

@@ -177,13 +177,9 @@ bool Utf8OpenInputStream(const char* path, std::ios_base::openmode mode, std::if
   if (!wide.From(path)) return false;
   auto native = platform::NativeFromWide(wide.text);
   if (!native) return false;
+  // open() clears the state on success and sets failbit on failure, also for a stream already open.
   stream.open(*native, mode | std::ios_base::in);
-  if (stream.is_open()) {
-    stream.clear();
-  } else {
-    stream.setstate(std::ios_base::failbit);
-  }
-  return stream.is_open();
+  return !stream.fail();
 }
 
 char* Utf8GetCurrentDirectory(char* buffer, int size) {

@@ -44,3 +44,11 @@ TEST(PlatformTest, Environment) {
   EXPECT_NE(CurrentProcessId(), 0u);
   EXPECT_NE(CurrentThreadId(), 0u);
 }
+
+// Code page 1258 holds a character back until it knows no combining mark follows.
+TEST(PlatformTest, CodePageTextEndsWithItsLastCharacter) {
+  EXPECT_EQ(catv5::platform::WideFromCodePage("a", 1258), std::u16string(u"a"));
+  EXPECT_EQ(catv5::platform::WideFromCodePage("e\xCC", 1258), std::u16string(u"\u00E8"));
+  EXPECT_EQ(catv5::platform::WideFromCodePage("abc", 1252), std::u16string(u"abc"));
+  EXPECT_FALSE(catv5::platform::WideFromCodePage("abc", 65001).has_value());
+}

@@ -210,6 +210,9 @@ TEST(PathHelpersFolders, MakeEnterReadAndRemove) {
   EXPECT_TRUE(in.good());
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(got, "xy");
+  EXPECT_FALSE(Utf8OpenInputStream("f\xC3\xAF.bin", std::ios::binary, in));  // already open
+  EXPECT_TRUE(in.fail());
+  in.close();
   std::ifstream missing;
   EXPECT_FALSE(Utf8OpenInputStream("none.bin", std::ios::binary, missing));
   EXPECT_TRUE(missing.fail());
