@@ -1,5 +1,6 @@
 // One round of the reader on arbitrary bytes: bind the bytes as a file, read
-// its directory and every stream. Shared by the fuzz target and the test that
+// its directory and every stream, then open it as a document (header streams,
+// container table) and read every listed stream whole and in part. Shared by the fuzz target and the test that
 // replays the corpus.
 #pragma once
 
@@ -11,8 +12,10 @@
 
 #include <unistd.h>
 
+#include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
+#include "reader/file/V5FileStreams.h"
 
 namespace catv5::fuzz {
 
@@ -51,6 +54,24 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
     }
   }
   V5FileFreeContext(&context);
+
+  V5FileInitContext(&context, 0);
+  if (V5FileOpen(path.c_str(), &context, 1) >= 0) {
+    for (int k = 0; k < V5FileStreamCount(&context); ++k) {
+      char name[kV5NameBufferSize];
+      unsigned char* bytes = nullptr;
+      V5FileReadStream(k, name, &bytes, &context);
+      std::free(bytes);
+      bytes = nullptr;
+      V5FileReadStreamPrefix(k, nullptr, 5, &bytes, &context);
+      std::free(bytes);
+      int count = 0;
+      int* linked = nullptr;
+      V5FileGetLinkedRecords(k, &count, &linked, &context);
+      std::free(linked);
+    }
+  }
+  V5FileClose(&context);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "reader/file/C5Errors.h"
+#include "reader/file/V5FileContainers.h"
 
 int V5FileInitContext(V5FileContext* context, int keepOptions) {
   V5FileContext& c = *context;
@@ -73,6 +74,13 @@ int V5FileFreeContext(V5FileContext* context) {
   std::free(context->WidePath);
   std::free(context->CompanionName);
   V5FileFreeDirectory(context->DirEntries, context->StreamEntries, context->DirEntryCount);
+  std::free(context->HeaderData);
+  V5FileFreeIndexTable(context->IndexData, context);
+  V5FileFreeDataTable(context->DataData, context);
+  std::free(context->IndexData);
+  std::free(context->DataData);
+  V5FileFreeContainerTable(context);
+  std::free(context->StreamList);
   return V5FileInitContext(context, 1);
 }
 

@@ -13,7 +13,6 @@ struct V5FileIndexRecord;
 struct V5FileDataEntry;
 struct V5FileContainerEntry;
 struct CgmRecord;
-struct V5FileStreamListItem;
 struct V5FileCloudBinding;
 
 struct V5FileContext {
@@ -68,7 +67,7 @@ struct V5FileContext {
   std::int32_t ReadOption10 = -1;
   std::int32_t ReadOption11 = 0;
   std::int32_t StreamListCount = 0;
-  V5FileStreamListItem* StreamList = nullptr;
+  std::int32_t* StreamList = nullptr;  // per stream number: a container index, or -1
   std::int32_t SwapBytes = 0;
   std::int32_t GraphicsOnly = 0;
   std::int64_t* RecordOffsets = nullptr;
@@ -80,8 +79,9 @@ struct V5FileContext {
 // Empties the context (frees nothing); with keepOptions 0 also resets the
 // options block. ReadOption11 and CgrContSize are never touched. 0.
 int V5FileInitContext(V5FileContext* context, int keepOptions);
-// Releases what the file layer of this library fills so far (paths, companion
-// name, block directory) and re-initialises the context with the options kept; 0.
+// Releases what the file layer fills (paths, companion name, block directory,
+// header and container tables, stream list) and re-initialises the context
+// with the options kept; 0.
 int V5FileFreeContext(V5FileContext* context);
 
 // Assigns the context's option fields from a record.

@@ -1,5 +1,6 @@
 #include "reader/file/V5FileDirectory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@
 #include "core/platform/Platform.h"
 #include "reader/file/PathHelpers.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileHandles.h"
 #include "reader/file/V5FileValues.h"
 
 namespace {
@@ -20,12 +22,7 @@ constexpr std::int64_t kMinimumFileSize = 100;
 // Fixed fields of the directory before n: tag, six 16-bit words, two words, 29 bytes.
 constexpr std::int64_t kDirectoryFixed = 15 + 12 + 8 + 29;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f != nullptr) std::fclose(f);
-  }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = catv5::reader::FileHandle;
 
 std::int64_t FileSize(std::FILE* f) {
   if (catv5::platform::Seek64(f, 0, SEEK_END) != 0) return -1;
@@ -316,7 +313,12 @@ int V5FileReadDirectory(V5FileContext* context) {
   return 0;
 }
 
-int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const V5FileContext* context) {
+namespace {
+
+// Gathers the stream's blocks in chain order into a new buffer of
+// min(limit, S) bytes. Full reads (limit >= S) return S or -1; reads of a
+// prefix return the bytes read, stopping once the limit is reached.
+int ReadChain(std::FILE* file, int index, std::int64_t limit, unsigned char** out, const V5FileContext* context) {
   if (out == nullptr) return -1;
   *out = nullptr;
   if (file == nullptr || context == nullptr || index < 0 || index >= context->DirEntryCount ||
@@ -333,15 +335,22 @@ int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const 
     available += length;
   }
   if (available < s.Size) return -1;
-  auto* buffer = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(s.Size), 1));
+  const bool full = limit >= s.Size;
+  const std::int64_t want = full ? s.Size : limit;
+  if (want < 1) return 0;
+  auto* buffer = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(want), 1));
   if (buffer == nullptr) return -1;
   const bool reverse = s.BlockCount > 0 && s.Blocks[0].word[4] != 0;
   std::int64_t total = 0;
   bool failed = false;
   for (int k = 0; k < s.BlockCount && !failed; ++k) {
     const V5FileBlock& b = s.Blocks[reverse ? s.BlockCount - 1 - k : k];
-    const std::int64_t length = static_cast<std::int32_t>(b.word[2]);
+    std::int64_t length = static_cast<std::int32_t>(b.word[2]);
     const std::int64_t position = total;
+    if (!full) {
+      if (position >= want) break;
+      length = std::min(length, want - position);
+    }
     total += length;
     if (total > s.Size) continue;  // would overflow the buffer: not read
     if (length == 0) continue;
@@ -351,10 +360,24 @@ int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const 
   }
   if (failed || total > s.Size) {
     std::free(buffer);
-    return -1;
+    return full ? -1 : 0;
   }
   *out = buffer;
-  return s.Size;
+  return static_cast<int>(want);
+}
+
+}  // namespace
+
+int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const V5FileContext* context) {
+  return ReadChain(file, index, std::numeric_limits<std::int64_t>::max(), out, context);
+}
+
+int V5FileReadStreamPrefixData(std::FILE* file, int index, int maximum, unsigned char** out,
+                               const V5FileContext* context) {
+  if (out != nullptr) *out = nullptr;
+  if (maximum < 1) return 0;
+  const int n = ReadChain(file, index, maximum, out, context);
+  return n < 0 ? 0 : n;
 }
 
 int V5FileReadDirectoryExtent(const V5FileContext* context, std::int64_t out[4]) {

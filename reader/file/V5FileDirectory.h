@@ -57,6 +57,12 @@ int V5FileReadDirectory(V5FileContext* context);
 // *out is null.
 int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const V5FileContext* context);
 
+// The first min(maximum, S) bytes of the stream, blocks in the same order,
+// stopping once maximum bytes are in: the count read, 0 when nothing could be
+// read (empty stream, inconsistent blocks, no memory).
+int V5FileReadStreamPrefixData(std::FILE* file, int index, int maximum, unsigned char** out,
+                               const V5FileContext* context);
+
 // out[0] = D + m, out[1] = E, out[2] = 76 + n, out[3] = file size. 0 or -1.
 int V5FileReadDirectoryExtent(const V5FileContext* context, std::int64_t out[4]);
 

@@ -1,0 +1,720 @@
+#include "reader/file/V5FileContainers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileHandles.h"
+#include "reader/file/V5FileDirectory.h"
+#include "reader/file/V5FileFormatId.h"
+#include "reader/file/V5FileValues.h"
+
+namespace {
+
+using File = catv5::reader::FileHandle;
+
+using Buffer = catv5::reader::MallocBuffer;
+using catv5::reader::FreeDeleter;
+
+// The "GesToler" fields after the first 28 bytes: a count of values of one width.
+struct HeaderGroup {
+  int count;
+  int width;  // 1 bytes copied, 2 16-bit words, 4 32-bit words, 8 doubles
+};
+constexpr HeaderGroup kHeaderGroups[] = {
+    {6, 4},  {1, 8},  {8, 1},  {2, 4},  {2, 4},  {8, 1},  {4, 4},  {64, 4}, {32, 4}, {12, 1}, {5, 4},
+    {3, 4},  {4, 4},  {3, 4},  {10, 4}, {2, 4},  {2, 4},  {12, 4}, {9, 4},  {2, 4},  {1, 4},  {31, 4},
+    {6, 4},  {2, 2},  {2, 4},  {4, 4},  {4, 1},  {1, 4},  {12, 1}, {1, 4},  {1, 8},  {9, 8},  {32, 1},
+    {6, 8},  {15, 8}, {8, 8},  {3, 4},  {9, 4},  {15, 8}, {8, 8},  {3, 4},  {9, 4},
+};
+constexpr int HeaderGroupBytes() {
+  int n = 28;
+  for (const HeaderGroup& g : kHeaderGroups) n += g.count * g.width;
+  return n;
+}
+static_assert(HeaderGroupBytes() == kV5HeaderStreamFields, "header field table out of step with its size");
+
+// Narrowed name of a directory entry (low byte of each unit up to the NUL).
+std::string EntryName(const V5FileDirEntry& entry) {
+  std::string s;
+  if (entry.Name == nullptr) return s;
+  for (const char16_t* u = entry.Name; *u != 0; ++u) s.push_back(static_cast<char>(*u & 0xFF));
+  return s;
+}
+
+bool NameMatches(const std::string& name, const char* wanted, bool fromSecond) {
+  if (fromSecond) return !name.empty() && name.compare(1, std::string::npos, wanted) == 0;
+  return name == wanted;
+}
+
+std::int32_t StreamSize(const V5FileContext* c, int index) {
+  return c->StreamEntries != nullptr ? c->StreamEntries[index].Size : 0;
+}
+
+// Reads a directory stream with the file already open.
+int ReadStream(std::FILE* f, int index, Buffer& out, const V5FileContext* c) {
+  unsigned char* data = nullptr;
+  const int n = V5FileReadStreamData(f, index, &data, c);
+  out.reset(data);
+  return n;
+}
+
+// Bounded reader over one stream; 16- and 32-bit values in the context's order.
+class Reader {
+public:
+  Reader(const unsigned char* data, std::size_t size, const V5FileContext* c) : data_(data), size_(size), c_(c) {}
+  void Seek(std::size_t at) { at_ = at; }
+  std::size_t At() const { return at_; }
+  std::size_t Left() const { return at_ <= size_ ? size_ - at_ : 0; }
+  bool U16(std::uint16_t* v, int n = 1) {
+    std::int16_t tmp[8];
+    for (int i = 0; i < n; ++i) {
+      if (V5FileReadInt16s(data_ + at_, 1, tmp, kV5OrderContext, Left(), c_) < 0) return false;
+      v[i] = static_cast<std::uint16_t>(tmp[0]);
+      at_ += 2;
+    }
+    return true;
+  }
+  bool U32(std::uint32_t* v, int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      std::int32_t tmp = 0;
+      if (V5FileReadInt32s(data_ + at_, 1, &tmp, kV5OrderContext, Left(), c_) < 0) return false;
+      v[i] = static_cast<std::uint32_t>(tmp);
+      at_ += 4;
+    }
+    return true;
+  }
+  bool Bytes(void* out, std::size_t n) {
+    if (n > Left()) return false;
+    if (n != 0) std::memcpy(out, data_ + at_, n);
+    at_ += n;
+    return true;
+  }
+  const unsigned char* Here() const { return data_ + at_; }
+
+private:
+  const unsigned char* data_;
+  std::size_t size_;
+  const V5FileContext* c_;
+  std::size_t at_ = 0;
+};
+
+// Big-endian reader of storage records.
+class BigEndian {
+public:
+  BigEndian(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+  std::size_t Left() const { return size_ - at_; }
+  bool U32(std::uint32_t& v) {
+    if (Left() < 4) return false;
+    const unsigned char* p = data_ + at_;
+    v = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    at_ += 4;
+    return true;
+  }
+  bool U16(std::uint16_t& v) {
+    if (Left() < 2) return false;
+    v = static_cast<std::uint16_t>((data_[at_] << 8) | data_[at_ + 1]);
+    at_ += 2;
+    return true;
+  }
+  const unsigned char* Take(std::size_t n) {
+    if (n > Left()) return nullptr;
+    const unsigned char* p = data_ + at_;
+    at_ += n;
+    return p;
+  }
+
+private:
+  const unsigned char* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+void FreeItems(V5FileDataEntry& e) {
+  if (e.Items == nullptr) return;
+  for (int i = 0; i < e.Shorts[1]; ++i) std::free(e.Items[i].Data);
+  std::free(e.Items);
+  e.Items = nullptr;
+}
+
+void FreeContainer(V5FileContainerEntry& e) {
+  std::free(e.IdText);
+  std::free(e.StorageName);
+  std::free(e.Name);
+  std::free(e.InlineData);
+}
+
+}  // namespace
+
+void V5FilePrintOpenFailed() {
+  std::fputs(kV5FileOpenFailed, stdout);
+  std::fflush(stdout);
+}
+
+int V5FileFindEntry(const V5FileContext* context, const char* name, bool fromSecond) {
+  if (context == nullptr || name == nullptr || context->DirEntries == nullptr) return -1;
+  for (int i = 0; i < context->DirEntryCount; ++i)
+    if (NameMatches(EntryName(context->DirEntries[i]), name, fromSecond)) return i;
+  return -1;
+}
+
+char* V5FileStorageEntryName(const V5FileStorageEntry& entry, std::size_t maxBytes) {
+  const std::size_t bytes = std::min<std::size_t>(entry.NameLength, maxBytes);
+  const std::size_t units = bytes / 2;
+  auto* t = static_cast<char*>(std::malloc(units + 1));
+  if (t == nullptr) return nullptr;
+  std::size_t n = 0;
+  for (; n < units && entry.Name != nullptr; ++n) {
+    const unsigned unit = (unsigned{entry.Name[2 * n]} << 8) | entry.Name[2 * n + 1];
+    if (unit == 0) break;
+    t[n] = static_cast<char>(unit & 0xFF);
+  }
+  t[n] = 0;
+  return t;
+}
+
+int V5FileParseStorageRecord(const unsigned char* stream, std::size_t length, V5FileStorageTable* table,
+                             const V5FileContext*) {
+  if (table == nullptr || (stream == nullptr && length != 0)) return -1;
+  *table = V5FileStorageTable{};
+  BigEndian r(stream, length);
+  std::uint32_t total = 0, id = 0, count = 0;
+  if (!r.U32(total) || !r.U32(id) || !r.U32(count)) return -1;
+  // Each entry takes at least 14 bytes: a count the bytes cannot hold is refused
+  // before anything is allocated.
+  if (count > r.Left()) return -1;
+  V5FileStorageTable t;
+  t.TotalLength = total;
+  t.StorageId = id;
+  if (count != 0) {
+    t.Entries = static_cast<V5FileStorageEntry*>(std::calloc(count, sizeof(V5FileStorageEntry)));
+    if (t.Entries == nullptr) return -1;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    V5FileStorageEntry& e = t.Entries[i];
+    const unsigned char* name = nullptr;
+    bool ok = r.U32(e.Length) && r.U32(e.DirectoryId) && r.U16(e.Kind) && r.U32(e.NameLength);
+    if (ok) ok = (name = r.Take(e.NameLength)) != nullptr;
+    if (ok) {
+      e.Name = static_cast<unsigned char*>(std::malloc(std::size_t{e.NameLength} + 2));
+      ok = e.Name != nullptr;
+    }
+    if (!ok) {
+      t.EntryCount = static_cast<std::int32_t>(i);
+      V5FileFreeStorageRecord(&t);
+      return -1;
+    }
+    if (e.NameLength != 0) std::memcpy(e.Name, name, e.NameLength);
+    e.Name[e.NameLength] = 0;
+    e.Name[e.NameLength + 1] = 0;
+  }
+  t.EntryCount = static_cast<std::int32_t>(count);
+  *table = t;
+  return 0;
+}
+
+int V5FileFreeStorageRecord(V5FileStorageTable* table) {
+  if (table == nullptr) return 0;
+  for (int i = 0; i < table->EntryCount; ++i) std::free(table->Entries[i].Name);
+  std::free(table->Entries);
+  *table = V5FileStorageTable{};
+  return 0;
+}
+
+int V5FileReadCatia1Table(V5FileContext* context) {
+  if (context == nullptr) return -1;
+  const int index = V5FileFindEntry(context, "CATIA1", false);
+  if (index < 0 || StreamSize(context, index) < 1) return -2;
+  File f(V5FileOpenRead(context));
+  if (!f) return -1;
+  Buffer data;
+  const int n = ReadStream(f.get(), index, data, context);
+  f.reset();
+  if (n < 1) return -1;
+  V5FileStorageTable table;
+  if (V5FileParseStorageRecord(data.get(), static_cast<std::size_t>(n), &table, context) != 0) return -1;
+  for (int i = 0; i < table.EntryCount; ++i) {
+    std::unique_ptr<char, FreeDeleter> name(V5FileStorageEntryName(table.Entries[i], table.Entries[i].NameLength));
+    if (name == nullptr) {
+      V5FileFreeStorageRecord(&table);
+      return -1;
+    }
+    if (name.get()[0] != 0 && std::strcmp(name.get() + 1, "CATPropertySets") == 0)
+      context->PropertyStream = static_cast<std::int32_t>(table.Entries[i].DirectoryId - 2);
+  }
+  const bool empty = table.EntryCount == 0;
+  V5FileFreeStorageRecord(&table);
+  return empty ? -2 : 0;
+}
+
+int V5FileCheckPreview(V5FileContext* context) {
+  if (context == nullptr) return -1;
+  File f(V5FileOpenRead(context));
+  if (!f) {
+    V5FilePrintOpenFailed();
+    return -1;
+  }
+  for (int i = 0; i < context->DirEntryCount; ++i) {
+    if (EntryName(context->DirEntries[i]).find("CATPreview") == std::string::npos || StreamSize(context, i) < 1)
+      continue;
+    Buffer discarded;
+    ReadStream(f.get(), i, discarded, context);
+  }
+  return 0;
+}
+
+int V5FileReadPreviewImage(unsigned char** image, V5FileContext* context) {
+  if (image == nullptr) return 0;
+  *image = nullptr;
+  if (context == nullptr || context->PreviewStream < 0 || context->PreviewStream >= context->DirEntryCount) return 0;
+  File f(V5FileOpenRead(context));
+  if (!f) {
+    V5FilePrintOpenFailed();
+    return 0;
+  }
+  Buffer data;
+  const int n = ReadStream(f.get(), context->PreviewStream, data, context);
+  if (n < 0) return -1;
+  if (n <= 4) return n - 4;
+  auto* copy = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(n - 4)));
+  if (copy == nullptr) return 0;
+  std::memcpy(copy, data.get() + 4, static_cast<std::size_t>(n - 4));
+  *image = copy;
+  return n - 4;
+}
+
+int V5FileReadFormatOrder(int index, V5FileContext* context) {
+  if (context == nullptr || index < 0 || index >= context->DirEntryCount) return -1;
+  File f(V5FileOpenRead(context));
+  if (!f) return -1;
+  Buffer data;
+  const int n = ReadStream(f.get(), index, data, context);
+  if (n < 24) return -1;
+  std::int32_t words[6];
+  if (V5FileReadInt32s(data.get(), 6, words, kV5OrderStored, static_cast<std::size_t>(n), context) < 0) return -1;
+  return words[4];
+}
+
+int V5FileLocateStreams(V5FileContext* context) {
+  if (context == nullptr) return -1;
+  for (int i = 0; i < context->DirEntryCount; ++i) {
+    const std::string name = EntryName(context->DirEntries[i]);
+    if (name == "GesToler") {
+      context->HeaderStream = i;
+    } else if (name == "Indexe") {
+      context->IndexStream = i;
+    } else if (name == "Data") {
+      context->DataStream = i;
+    } else if (NameMatches(name, "CATPreview", true)) {
+      if (StreamSize(context, i) > 0) context->PreviewStream = i;
+    } else if (name == "Format") {
+      const int order = V5FileReadFormatOrder(i, context);
+      if (order == 1) context->FormatWord = 1;
+      if (order == 2) context->FormatWord = 0;
+    }
+  }
+  if (context->HeaderStream < 0 || context->IndexStream < 0 || context->DataStream < 0) return -1;
+  return 0;
+}
+
+int V5FileDecodeHeader(const unsigned char* stream, int available, V5FileHeader* header,
+                       const V5FileContext* context) {
+  if (stream == nullptr || header == nullptr || available < kV5HeaderStreamFields) return -1;
+  std::memset(header, 0, sizeof *header);
+  const auto avail = static_cast<std::size_t>(available);
+  if (V5FileReadInt32s(stream, 7, header->Words, kV5OrderContext, avail, context) < 0) return -1;
+  std::size_t at = 28;
+  unsigned char* out = header->Fields;
+  for (const HeaderGroup& g : kHeaderGroups) {
+    const std::size_t bytes = static_cast<std::size_t>(g.count) * static_cast<std::size_t>(g.width);
+    int used = 0;
+    switch (g.width) {
+      case 1:
+        std::memcpy(out, stream + at, bytes);
+        used = static_cast<int>(bytes);
+        break;
+      case 2: {
+        std::int16_t v[2];
+        used = V5FileReadInt16s(stream + at, g.count, v, kV5OrderContext, avail - at, context);
+        if (used >= 0) std::memcpy(out, v, bytes);
+        break;
+      }
+      case 4: {
+        std::int32_t v[64];
+        used = V5FileReadInt32s(stream + at, g.count, v, kV5OrderContext, avail - at, context);
+        if (used >= 0) std::memcpy(out, v, bytes);
+        break;
+      }
+      default: {
+        double v[15];
+        used = V5FileReadDoubles(stream + at, g.count, v, kV5OrderContext, avail - at, context);
+        if (used >= 0) std::memcpy(out, v, bytes);
+        break;
+      }
+    }
+    if (used < 0) return -1;
+    at += bytes;
+    out += bytes;
+  }
+  return 0;
+}
+
+int V5FileFreeIndexTable(V5FileIndexRecord* records, V5FileContext* context) {
+  if (records == nullptr || context == nullptr) return 0;
+  for (int i = 0; i < context->PropertyEntryCount; ++i) {
+    std::free(records[i].References);
+    records[i].References = nullptr;
+  }
+  return 0;
+}
+
+int V5FileFreeDataTable(V5FileDataEntry* entries, V5FileContext* context) {
+  if (entries == nullptr || context == nullptr) return 0;
+  for (int i = 0; i < context->PropertyEntryCount; ++i) FreeItems(entries[i]);
+  return 0;
+}
+
+int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexRecord** records,
+                           V5FileContext* context) {
+  if (records == nullptr || context == nullptr || context->HeaderData == nullptr || length < 0 ||
+      (stream == nullptr && length != 0))
+    return -1;
+  *records = nullptr;
+  context->PropertyEntryCount = 0;
+  const std::int64_t units = std::int64_t{context->HeaderData->Words[4]} - 1;
+  if (units < 1) return 0;
+  const auto size = static_cast<std::size_t>(length);
+  Reader r(stream, size, context);
+  // First pass: the record starts. Every record is at least one unit long, so
+  // the walk ends after at most `units` steps.
+  std::vector<std::size_t> starts;
+  for (std::int64_t p = 0; p < units;) {
+    const std::uint64_t at = static_cast<std::uint64_t>(p) * 8;
+    if (at > size) return -1;
+    r.Seek(static_cast<std::size_t>(at));
+    std::uint16_t recordUnits = 0;
+    if (!r.U16(&recordUnits) || recordUnits < 1) return -1;
+    starts.push_back(static_cast<std::size_t>(at));
+    p += recordUnits;
+  }
+  auto* table = static_cast<V5FileIndexRecord*>(std::calloc(starts.size(), sizeof(V5FileIndexRecord)));
+  if (table == nullptr) return -1;
+  // Second pass: the fields of each record, within the stream.
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    V5FileIndexRecord& rec = table[k];
+    r.Seek(starts[k]);
+    bool ok = r.U16(rec.Words, 5) && r.Bytes(rec.Bytes, 2) && r.U32(rec.Longs, 5) && r.U16(rec.Shorts, 2) &&
+              r.U32(&rec.Word, 1);
+    if (ok && rec.Shorts[0] != 0) {
+      if (std::size_t{rec.Shorts[0]} > r.Left() / 4) {
+        ok = false;
+      } else {
+        rec.References = static_cast<std::uint32_t*>(std::malloc(std::size_t{rec.Shorts[0]} * 4));
+        ok = rec.References != nullptr && r.U32(rec.References, rec.Shorts[0]);
+      }
+    }
+    if (!ok) {
+      context->PropertyEntryCount = static_cast<std::int32_t>(k + 1);
+      V5FileFreeIndexTable(table, context);
+      context->PropertyEntryCount = 0;
+      std::free(table);
+      return -1;
+    }
+  }
+  *records = table;
+  context->PropertyEntryCount = static_cast<std::int32_t>(starts.size());
+  return 0;
+}
+
+int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEntry** entries,
+                          V5FileContext* context) {
+  if (entries == nullptr || context == nullptr || length < 0 || (stream == nullptr && length != 0)) return -1;
+  *entries = nullptr;
+  const int count = context->PropertyEntryCount;
+  if (count < 1) return 0;
+  if (context->IndexData == nullptr) return -1;
+  auto* table = static_cast<V5FileDataEntry*>(std::calloc(static_cast<std::size_t>(count), sizeof(V5FileDataEntry)));
+  if (table == nullptr) return -1;
+  const auto size = static_cast<std::size_t>(length);
+  Reader r(stream, size, context);
+  auto fail = [&]() {
+    V5FileFreeDataTable(table, context);
+    std::free(table);
+    return -1;
+  };
+  for (int k = 0; k < count; ++k) {
+    V5FileDataEntry& e = table[k];
+    // Position in 64 bits: 0 (or a wrapped value) cannot turn into a valid offset.
+    const std::int64_t offset = (std::int64_t{context->IndexData[k].Longs[kV5IndexDataPositionWord]} - 1) * 8;
+    if (offset < 0 || offset > std::int64_t{0xFFFFFFFF} || static_cast<std::uint64_t>(offset) > size) return fail();
+    r.Seek(static_cast<std::size_t>(offset));
+    std::uint16_t shorts[2];
+    if (!r.U32(e.Words, 2) || !r.U16(shorts, 2) || !r.U32(&e.Word, 1)) return fail();
+    // Each item takes at least its 8-byte head: a count the bytes cannot hold is refused.
+    if (std::size_t{shorts[1]} > r.Left() / 8) return fail();
+    e.Shorts[0] = shorts[0];
+    if (shorts[1] == 0) continue;
+    e.Items = static_cast<V5FileDataItem*>(std::calloc(shorts[1], sizeof(V5FileDataItem)));
+    if (e.Items == nullptr) return fail();
+    const std::size_t base = static_cast<std::size_t>(offset) + 16;
+    std::uint64_t q = 0;
+    for (int i = 0; i < shorts[1]; ++i) {
+      V5FileDataItem& item = e.Items[i];
+      e.Shorts[1] = static_cast<std::uint16_t>(i + 1);  // items so far, for the release on failure
+      const std::uint64_t at = base + q * 8;
+      if (at > size) return fail();
+      r.Seek(static_cast<std::size_t>(at));
+      std::uint16_t head[2];
+      if (!r.U16(head, 2) || !r.U32(&item.Size, 1)) return fail();
+      item.Word = head[0];
+      item.Tag = head[1];
+      // The size counts the head itself: 0 would be a negative data length.
+      if (item.Size < 1 || std::uint64_t{item.Size} * 8 - 8 > r.Left()) return fail();
+      item.Length = (item.Size - 1) * 8;
+      item.Data = static_cast<unsigned char*>(std::malloc(std::size_t{item.Length} + 1));
+      if (item.Data == nullptr || !r.Bytes(item.Data, item.Length)) return fail();
+      item.Data[item.Length] = 0;
+      q += item.Size;
+    }
+  }
+  *entries = table;
+  return 0;
+}
+
+int V5FileReadHeaderStreams(V5FileContext* context) {
+  if (context == nullptr || context->HeaderStream < 0 || context->IndexStream < 0 || context->DataStream < 0 ||
+      context->HeaderStream >= context->DirEntryCount || context->IndexStream >= context->DirEntryCount ||
+      context->DataStream >= context->DirEntryCount)
+    return -1;
+  File f(V5FileOpenRead(context));
+  if (!f) return kV5FileInvalid;
+  Buffer header;
+  const int headerSize = ReadStream(f.get(), context->HeaderStream, header, context);
+  if (headerSize < 1) return -1;
+  if (headerSize < kV5HeaderStreamSize) {
+    auto* padded = static_cast<unsigned char*>(std::calloc(kV5HeaderStreamSize, 1));
+    if (padded == nullptr) return -1;
+    std::memcpy(padded, header.get(), static_cast<std::size_t>(headerSize));
+    header.reset(padded);
+  }
+  if (context->FormatWord == 0xFFFF) {
+    std::int32_t first = 0;
+    V5FileReadInt32s(header.get(), 1, &first, kV5OrderStored, 4, context);
+    context->FormatWord = first == kV5HeaderStreamSize ? 0 : 1;
+    context->SwapBytes = context->FormatWord;
+  } else {
+    context->SwapBytes = context->FormatWord;
+  }
+  auto* decoded = static_cast<V5FileHeader*>(std::calloc(1, sizeof(V5FileHeader)));
+  if (decoded == nullptr) return -1;
+  V5FileDecodeHeader(header.get(), kV5HeaderStreamSize, decoded, context);
+  std::free(context->HeaderData);
+  context->HeaderData = decoded;
+
+  Buffer index;
+  const int indexSize = ReadStream(f.get(), context->IndexStream, index, context);
+  if (indexSize < 0) return -1;
+  // Tables of an earlier open go first, while the count still sizes them.
+  V5FileFreeDataTable(context->DataData, context);
+  std::free(context->DataData);
+  context->DataData = nullptr;
+  V5FileFreeIndexTable(context->IndexData, context);
+  std::free(context->IndexData);
+  context->IndexData = nullptr;
+  if (V5FileParseIndexStream(index.get(), indexSize, &context->IndexData, context) != 0) return -1;
+
+  Buffer data;
+  const int dataSize = ReadStream(f.get(), context->DataStream, data, context);
+  if (dataSize < 0) return -1;
+  V5FileFreeDataTable(context->DataData, context);
+  std::free(context->DataData);
+  context->DataData = nullptr;
+  if (V5FileParseDataStream(data.get(), dataSize, &context->DataData, context) != 0) return -1;
+  return 0;
+}
+
+int V5FileGetRecordItem(int record, int tag, int* length, unsigned char** copy, const V5FileContext* context) {
+  if (length != nullptr) *length = 0;
+  if (copy != nullptr) *copy = nullptr;
+  if (length == nullptr || copy == nullptr || context == nullptr || context->DataData == nullptr || record < 0 ||
+      record >= context->PropertyEntryCount)
+    return kV5FileInvalid;
+  const V5FileDataEntry& e = context->DataData[record];
+  if (e.Items == nullptr) return kV5FileInvalid;
+  for (int i = 0; i < e.Shorts[1]; ++i) {
+    const V5FileDataItem& item = e.Items[i];
+    if (item.Tag != tag) continue;
+    auto* c = static_cast<unsigned char*>(std::malloc(std::size_t{item.Length} + 1));
+    if (c == nullptr) return -1;
+    std::memcpy(c, item.Data, item.Length);
+    c[item.Length] = 0;
+    *copy = c;
+    *length = static_cast<int>(item.Length);
+    return 0;
+  }
+  return kV5FileInvalid;
+}
+
+void V5FileFreeContainerTable(V5FileContext* context) {
+  if (context == nullptr || context->Containers == nullptr) return;
+  for (int i = 0; i < context->ContainerCount; ++i) FreeContainer(context->Containers[i]);
+  std::free(context->Containers);
+  context->Containers = nullptr;
+  context->ContainerCount = 0;
+}
+
+int V5FileLoadContainerTable(V5FileContext* context) {
+  if (context == nullptr) return -1;
+  V5FileFreeContainerTable(context);
+  if (context->IndexData == nullptr) return context->PropertyEntryCount == 0 ? 0 : -1;
+  int kind46 = 0;
+  for (int k = 0; k < context->PropertyEntryCount; ++k)
+    if (context->IndexData[k].Words[2] == kV5ContainerRecordKind) ++kind46;
+  if (kind46 == 0) return 0;
+  auto* table = static_cast<V5FileContainerEntry*>(std::calloc(static_cast<std::size_t>(kind46), sizeof(V5FileContainerEntry)));
+  if (table == nullptr) return -1;
+  context->Containers = table;
+  for (int k = 0; k < context->PropertyEntryCount; ++k) {
+    if (context->IndexData[k].Words[2] != kV5ContainerRecordKind) continue;
+    int nameLength = 0, idLength = 0, inlineLength = 0;
+    unsigned char* name = nullptr;
+    unsigned char* id = nullptr;
+    unsigned char* inlineData = nullptr;
+    if (V5FileGetRecordItem(k, kV5ItemName, &nameLength, &name, context) != 0) return -1;
+    Buffer idOwner;
+    const int idResult = V5FileGetRecordItem(k, kV5ItemIdentifier, &idLength, &id, context);
+    idOwner.reset(id);
+    // An identifier shorter than 16 bytes names no stream: the record is malformed.
+    if (idResult != 0 || idLength < 16) {
+      std::free(name);
+      return -1;
+    }
+    if (V5FileGetRecordItem(k, kV5ItemInlineData, &inlineLength, &inlineData, context) == -1) {
+      std::free(name);
+      return -1;
+    }
+    V5FileContainerEntry& e = table[context->ContainerCount];
+    e.Name = reinterpret_cast<char*>(name);
+    e.InlineData = inlineData;
+    e.InlineLength = inlineLength;
+    e.IdStream = kV5FileInvalid;
+    e.DataStream = kV5FileInvalid;
+    ++context->ContainerCount;
+    if (V5FileFormatId(id, &e.IdText) != 0) return -1;
+  }
+  return 0;
+}
+
+int V5FileMatchContainers(V5FileContext* context) {
+  if (context == nullptr) return -1;
+  if (context->ContainerCount == 0) return 0;
+  // Identifier texts and "Cont_" names to containers, first in table order.
+  std::unordered_map<std::string, int> byId, byStream;
+  for (int k = context->ContainerCount - 1; k >= 0; --k) {
+    const std::string id = context->Containers[k].IdText != nullptr ? context->Containers[k].IdText : "";
+    byId[id] = k;
+    byStream["Cont_" + id] = k;
+  }
+  File f(V5FileOpenRead(context));
+  if (!f) {
+    V5FilePrintOpenFailed();
+    return -1;
+  }
+  for (int d = 0; d < context->DirEntryCount; ++d) {
+    const std::string name = EntryName(context->DirEntries[d]);
+    if (auto it = byId.find(name); it != byId.end()) {
+      V5FileContainerEntry& c = context->Containers[it->second];
+      c.IdStream = d;
+      if (StreamSize(context, d) < 1) continue;
+      Buffer bytes;
+      const int n = ReadStream(f.get(), d, bytes, context);
+      if (n < 1) return -1;
+      V5FileStorageTable table;
+      if (V5FileParseStorageRecord(bytes.get(), static_cast<std::size_t>(n), &table, context) != 0) return -1;
+      for (int i = 0; i < table.EntryCount; ++i) {
+        char* entry = V5FileStorageEntryName(table.Entries[i], 512);
+        if (entry == nullptr) {
+          V5FileFreeStorageRecord(&table);
+          return -1;
+        }
+        if (std::strncmp(entry, "Cont_", 5) == 0 && name == entry + 5) {
+          std::free(c.StorageName);
+          c.StorageName = entry;
+          break;
+        }
+        std::free(entry);
+      }
+      V5FileFreeStorageRecord(&table);
+    } else if (auto s = byStream.find(name); s != byStream.end()) {
+      context->Containers[s->second].DataStream = d;
+    }
+  }
+  return 0;
+}
+
+void V5FileGetEntryIds(int record, const unsigned char** identifier, const char** name,
+                       const V5FileContext* context) {
+  if (identifier != nullptr) *identifier = nullptr;
+  if (name != nullptr) *name = nullptr;
+  if (context == nullptr || context->DataData == nullptr || record < 0 || record >= context->PropertyEntryCount)
+    return;
+  const V5FileDataEntry& e = context->DataData[record];
+  bool haveId = false, haveName = false;
+  for (int i = 0; e.Items != nullptr && i < e.Shorts[1] && !(haveId && haveName); ++i) {
+    if (e.Items[i].Tag == kV5ItemIdentifier && !haveId) {
+      if (identifier != nullptr) *identifier = e.Items[i].Data;
+      haveId = true;
+    } else if (e.Items[i].Tag == kV5ItemName && !haveName) {
+      if (name != nullptr) *name = reinterpret_cast<const char*>(e.Items[i].Data);
+      haveName = true;
+    }
+  }
+}
+
+int V5FileFindStreamRecord(int stream, const V5FileContext* context) {
+  if (context == nullptr || context->StreamList == nullptr || stream < 0 || stream >= context->StreamListCount)
+    return -1;
+  const int container = context->StreamList[stream];
+  if (container < 0 || context->IndexData == nullptr) return -1;
+  int seen = 0;
+  for (int k = 0; k < context->PropertyEntryCount; ++k) {
+    if (context->IndexData[k].Words[2] != kV5ContainerRecordKind) continue;
+    if (seen++ == container) return k;
+  }
+  return -1;
+}
+
+void V5FileGetLinkedRecords(int stream, int* count, int** records, const V5FileContext* context) {
+  if (count != nullptr) *count = 0;
+  if (records != nullptr) *records = nullptr;
+  if (count == nullptr || records == nullptr) return;
+  const int k = V5FileFindStreamRecord(stream, context);
+  if (k < 0) return;
+  const V5FileIndexRecord& rec = context->IndexData[k];
+  if (rec.Shorts[0] == 0 || rec.References == nullptr) return;
+  // Record starts in units are increasing (every length is at least 1): each
+  // reference is found by binary search.
+  std::vector<std::int64_t> starts(static_cast<std::size_t>(context->PropertyEntryCount));
+  std::int64_t sum = 0;
+  for (int i = 0; i < context->PropertyEntryCount; ++i) {
+    starts[static_cast<std::size_t>(i)] = sum;
+    sum += context->IndexData[i].Words[0];
+  }
+  auto* out = static_cast<int*>(std::malloc(std::size_t{rec.Shorts[0]} * sizeof(int)));
+  if (out == nullptr) return;
+  for (int i = 0; i < rec.Shorts[0]; ++i) {
+    out[i] = -1;
+    const std::int64_t p = std::int64_t{rec.References[i] & 0xFFFFFF} - 1;
+    if (p < 0) continue;
+    const auto it = std::lower_bound(starts.begin(), starts.end(), p);
+    if (it != starts.end() && *it == p) out[i] = static_cast<int>(it - starts.begin());
+  }
+  *count = rec.Shorts[0];
+  *records = out;
+}
