@@ -16,78 +16,16 @@
 #include "reader/file/V5FileValues.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
+#include "tests/reader/file/V5FileBuilder.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-void Put32(Bytes& b, std::uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<unsigned char>(v >> s));
-}
-void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int k = 0; k < 4; ++k) b[at + k] = static_cast<unsigned char>(v >> (24 - 8 * k));
-}
-
-struct Block {
-  std::uint32_t offset;  // from the magic
-  std::int32_t length;
-  std::uint32_t word4 = 0;
-};
-struct Entry {
-  std::string name;
-  std::int32_t size;
-  std::vector<Block> blocks;
-  std::uint32_t kindWord = 106;
-  bool nameTerminated = true;
-};
-
-// Builds a container file: `prefix` bytes of other data, the magic, the header
-// words, `payload` (the stream bytes, at 64 from the magic), the directory.
-Bytes BuildFile(const std::vector<Entry>& entries, const Bytes& payload, std::size_t prefix = 0,
-                const char* directoryTag = "CATIA_V5 CB0001") {
-  Bytes f(prefix, 0xEE);
-  const char magic[8] = {'V', '5', '_', 'C', 'F', 'V', '2', 0};
-  f.insert(f.end(), magic, magic + 8);
-  f.resize(prefix + 64, 0);
-  f.insert(f.end(), payload.begin(), payload.end());
-  const std::size_t d = f.size();
-  f.insert(f.end(), directoryTag, directoryTag + 15);
-  f.resize(f.size() + 12 + 8 + 29, 0);
-  Put32(f, 4);                  // n
-  f.resize(f.size() + 4 + 8, 0);  // n + 8 skipped bytes
-  for (const Entry& e : entries) {
-    Put32(f, 2);
-    Put32(f, static_cast<std::uint32_t>(e.size));
-    f.resize(f.size() + 4 + 24 + 36, 0);
-    const std::size_t units = e.name.size() + (e.nameTerminated ? 1 : 0);
-    Put32(f, static_cast<std::uint32_t>(units * 2));
-    for (std::size_t i = 0; i < units; ++i) {
-      f.push_back(0);
-      f.push_back(i < e.name.size() ? static_cast<unsigned char>(e.name[i]) : 0);
-    }
-    Put32(f, e.kindWord);
-    Put32(f, 0);
-    f.push_back(0);
-    f.push_back(0);
-    Put32(f, 0);
-    Put32(f, static_cast<std::uint32_t>(e.size));
-    Put32(f, 0);
-    f.resize(f.size() + 24 + 36, 0);
-    for (const Block& b : e.blocks) {
-      Put32(f, 1);
-      Put32(f, b.offset);
-      Put32(f, static_cast<std::uint32_t>(b.length));
-      Put32(f, static_cast<std::uint32_t>(b.length));
-      Put32(f, b.word4);
-    }
-    f.resize(f.size() + 8, 0);
-  }
-  const char end[8] = {'C', 'B', '_', '_', 'E', 'N', 'D', 0};
-  f.insert(f.end(), end, end + 8);
-  Set32(f, prefix + 8, static_cast<std::uint32_t>(d - prefix));
-  Set32(f, prefix + 12, static_cast<std::uint32_t>(f.size() - d));
-  return f;
-}
+using test::v5::Block;
+using test::v5::BuildFile;
+using test::v5::Bytes;
+using test::v5::Entry;
+using test::v5::Set32;
+using test::v5::Text;
 
 class Reader {
 public:
@@ -135,8 +73,6 @@ std::string Name(const V5FileDirEntry& e) {
   std::free(narrow);
   return s;
 }
-
-Bytes Text(const char* t) { return Bytes(t, t + std::strlen(t)); }
 
 }  // namespace
 
