@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/platform/Platform.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileHandles.h"
 #include "reader/file/V5FileDirectory.h"
@@ -40,11 +41,13 @@ constexpr int HeaderGroupBytes() {
 }
 static_assert(HeaderGroupBytes() == kV5HeaderStreamFields, "header field table out of step with its size");
 
-// Narrowed name of a directory entry (low byte of each unit up to the NUL).
+// Narrowed name of a directory entry, as V5FileNarrowName makes it: the low
+// byte of each unit, ending where a low byte is 0.
 std::string EntryName(const V5FileDirEntry& entry) {
   std::string s;
   if (entry.Name == nullptr) return s;
-  for (const char16_t* u = entry.Name; *u != 0; ++u) s.push_back(static_cast<char>(*u & 0xFF));
+  const int units = V5FileWideLength(entry.Name);
+  for (int i = 0; i < units && (entry.Name[i] & 0xFF) != 0; ++i) s.push_back(static_cast<char>(entry.Name[i] & 0xFF));
   return s;
 }
 
@@ -55,6 +58,11 @@ bool NameMatches(const std::string& name, const char* wanted, bool fromSecond) {
 
 std::int32_t StreamSize(const V5FileContext* c, int index) {
   return c->StreamEntries != nullptr ? c->StreamEntries[index].Size : 0;
+}
+
+std::int64_t FileBytes(std::FILE* f) {
+  if (catv5::platform::Seek64(f, 0, SEEK_END) != 0) return 0;
+  return catv5::platform::Tell64(f);
 }
 
 // Reads a directory stream with the file already open.
@@ -188,7 +196,7 @@ int V5FileParseStorageRecord(const unsigned char* stream, std::size_t length, V5
   if (!r.U32(total) || !r.U32(id) || !r.U32(count)) return -1;
   // Each entry takes at least 14 bytes: a count the bytes cannot hold is refused
   // before anything is allocated.
-  if (count > r.Left()) return -1;
+  if (count > r.Left() / 14) return -1;
   V5FileStorageTable t;
   t.TotalLength = total;
   t.StorageId = id;
@@ -260,9 +268,14 @@ int V5FileCheckPreview(V5FileContext* context) {
     V5FilePrintOpenFailed();
     return -1;
   }
+  // Streams of a well-formed file do not overlap, so their sizes add up to at
+  // most the file size; reading stops there for a file whose blocks repeat.
+  std::int64_t budget = FileBytes(f.get());
   for (int i = 0; i < context->DirEntryCount; ++i) {
     if (EntryName(context->DirEntries[i]).find("CATPreview") == std::string::npos || StreamSize(context, i) < 1)
       continue;
+    budget -= StreamSize(context, i);
+    if (budget < 0) break;
     Buffer discarded;
     ReadStream(f.get(), i, discarded, context);
   }
@@ -293,8 +306,10 @@ int V5FileReadFormatOrder(int index, V5FileContext* context) {
   if (context == nullptr || index < 0 || index >= context->DirEntryCount) return -1;
   File f(V5FileOpenRead(context));
   if (!f) return -1;
-  Buffer data;
-  const int n = ReadStream(f.get(), index, data, context);
+  // Only the six words are needed: the rest of the stream is not read.
+  unsigned char* prefix = nullptr;
+  const int n = V5FileReadStreamPrefixData(f.get(), index, 24, &prefix, context);
+  Buffer data(prefix);
   if (n < 24) return -1;
   std::int32_t words[6];
   if (V5FileReadInt32s(data.get(), 6, words, kV5OrderStored, static_cast<std::size_t>(n), context) < 0) return -1;
@@ -405,14 +420,20 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
   }
   auto* table = static_cast<V5FileIndexRecord*>(std::calloc(starts.size(), sizeof(V5FileIndexRecord)));
   if (table == nullptr) return -1;
-  // Second pass: the fields of each record, within the stream.
+  // Second pass: the fields of each record, within the stream. Records shorter
+  // than their fields overlap the next; the references of all records together
+  // are bounded by the stream's words, so overlapping counts cannot multiply
+  // the stream into a far larger table.
+  std::uint64_t referenceWords = 0;
   for (std::size_t k = 0; k < starts.size(); ++k) {
     V5FileIndexRecord& rec = table[k];
+    rec.Start = static_cast<std::int64_t>(starts[k] / 8);
     r.Seek(starts[k]);
     bool ok = r.U16(rec.Words, 5) && r.Bytes(rec.Bytes, 2) && r.U32(rec.Longs, 5) && r.U16(rec.Shorts, 2) &&
               r.U32(&rec.Word, 1);
     if (ok && rec.Shorts[0] != 0) {
-      if (std::size_t{rec.Shorts[0]} > r.Left() / 4) {
+      referenceWords += rec.Shorts[0];
+      if (std::size_t{rec.Shorts[0]} > r.Left() / 4 || referenceWords > size / 4) {
         ok = false;
       } else {
         rec.References = static_cast<std::uint32_t*>(std::malloc(std::size_t{rec.Shorts[0]} * 4));
@@ -443,6 +464,9 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
   if (table == nullptr) return -1;
   const auto size = static_cast<std::size_t>(length);
   Reader r(stream, size, context);
+  // Entries of a well-formed stream do not overlap: the items copied for all
+  // records together never exceed the stream.
+  std::uint64_t itemBytes = 0;
   auto fail = [&]() {
     V5FileFreeDataTable(table, context);
     std::free(table);
@@ -477,6 +501,8 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
       // The size counts the head itself: 0 would be a negative data length.
       if (item.Size < 1 || std::uint64_t{item.Size} * 8 - 8 > r.Left()) return fail();
       item.Length = (item.Size - 1) * 8;
+      itemBytes += item.Length;
+      if (itemBytes > size) return fail();
       item.Data = static_cast<unsigned char*>(std::malloc(std::size_t{item.Length} + 1));
       if (item.Data == nullptr || !r.Bytes(item.Data, item.Length)) return fail();
       item.Data[item.Length] = 0;
@@ -605,6 +631,7 @@ int V5FileLoadContainerTable(V5FileContext* context) {
     e.InlineLength = inlineLength;
     e.IdStream = kV5FileInvalid;
     e.DataStream = kV5FileInvalid;
+    e.Record = k;
     ++context->ContainerCount;
     if (V5FileFormatId(id, &e.IdText) != 0) return -1;
   }
@@ -626,12 +653,17 @@ int V5FileMatchContainers(V5FileContext* context) {
     V5FilePrintOpenFailed();
     return -1;
   }
+  // Well-formed streams do not overlap: storage records read add up to at most
+  // the file size, and a file whose blocks repeat is refused past it.
+  std::int64_t budget = FileBytes(f.get());
   for (int d = 0; d < context->DirEntryCount; ++d) {
     const std::string name = EntryName(context->DirEntries[d]);
     if (auto it = byId.find(name); it != byId.end()) {
       V5FileContainerEntry& c = context->Containers[it->second];
       c.IdStream = d;
       if (StreamSize(context, d) < 1) continue;
+      budget -= StreamSize(context, d);
+      if (budget < 0) return -1;
       Buffer bytes;
       const int n = ReadStream(f.get(), d, bytes, context);
       if (n < 1) return -1;
@@ -681,13 +713,11 @@ int V5FileFindStreamRecord(int stream, const V5FileContext* context) {
   if (context == nullptr || context->StreamList == nullptr || stream < 0 || stream >= context->StreamListCount)
     return -1;
   const int container = context->StreamList[stream];
-  if (container < 0 || context->IndexData == nullptr) return -1;
-  int seen = 0;
-  for (int k = 0; k < context->PropertyEntryCount; ++k) {
-    if (context->IndexData[k].Words[2] != kV5ContainerRecordKind) continue;
-    if (seen++ == container) return k;
-  }
-  return -1;
+  if (container < 0 || container >= context->ContainerCount || context->Containers == nullptr ||
+      context->IndexData == nullptr)
+    return -1;
+  const int k = context->Containers[container].Record;
+  return k >= 0 && k < context->PropertyEntryCount ? k : -1;
 }
 
 void V5FileGetLinkedRecords(int stream, int* count, int** records, const V5FileContext* context) {
@@ -698,22 +728,19 @@ void V5FileGetLinkedRecords(int stream, int* count, int** records, const V5FileC
   if (k < 0) return;
   const V5FileIndexRecord& rec = context->IndexData[k];
   if (rec.Shorts[0] == 0 || rec.References == nullptr) return;
-  // Record starts in units are increasing (every length is at least 1): each
+  // Record starts are increasing (every length is at least 1 unit): each
   // reference is found by binary search.
-  std::vector<std::int64_t> starts(static_cast<std::size_t>(context->PropertyEntryCount));
-  std::int64_t sum = 0;
-  for (int i = 0; i < context->PropertyEntryCount; ++i) {
-    starts[static_cast<std::size_t>(i)] = sum;
-    sum += context->IndexData[i].Words[0];
-  }
+  const V5FileIndexRecord* begin = context->IndexData;
+  const V5FileIndexRecord* end = begin + context->PropertyEntryCount;
   auto* out = static_cast<int*>(std::malloc(std::size_t{rec.Shorts[0]} * sizeof(int)));
   if (out == nullptr) return;
   for (int i = 0; i < rec.Shorts[0]; ++i) {
     out[i] = -1;
     const std::int64_t p = std::int64_t{rec.References[i] & 0xFFFFFF} - 1;
     if (p < 0) continue;
-    const auto it = std::lower_bound(starts.begin(), starts.end(), p);
-    if (it != starts.end() && *it == p) out[i] = static_cast<int>(it - starts.begin());
+    const V5FileIndexRecord* it =
+        std::lower_bound(begin, end, p, [](const V5FileIndexRecord& r, std::int64_t v) { return r.Start < v; });
+    if (it != end && it->Start == p) out[i] = static_cast<int>(it - begin);
   }
   *count = rec.Shorts[0];
   *records = out;

@@ -32,6 +32,7 @@ struct V5FileIndexRecord {
   std::uint16_t Shorts[2];  // [0] number of references
   std::uint32_t Word;
   std::uint32_t* References;  // Shorts[0] words (malloc), null when there are none
+  std::int64_t Start;         // where the record starts, in 8-byte units from the stream's start
 };
 
 // One item of a "Data" entry.
@@ -60,6 +61,7 @@ struct V5FileContainerEntry {
   std::int32_t DataStream;     // directory index of "Cont_" + IdText, or 0x80000001
   std::int32_t InlineLength;   // length of item 16380, 0 when absent
   unsigned char* InlineData;   // copy of item 16380 plus one NUL (malloc), or null
+  std::int32_t Record;         // the index record the container comes from
 };
 
 // One entry of a storage record.

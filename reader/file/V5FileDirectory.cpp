@@ -315,10 +315,12 @@ int V5FileReadDirectory(V5FileContext* context) {
 
 namespace {
 
-// Gathers the stream's blocks in chain order into a new buffer of
-// min(limit, S) bytes. Full reads (limit >= S) return S or -1; reads of a
-// prefix return the bytes read, stopping once the limit is reached.
-int ReadChain(std::FILE* file, int index, std::int64_t limit, unsigned char** out, const V5FileContext* context) {
+// Gathers the stream's blocks in chain order into a new buffer. A full read
+// (limit >= S) needs blocks covering exactly S bytes and returns S or -1; a
+// prefix read takes the first min(limit, S) bytes, stops once it has them, and
+// returns that count or 0 when the blocks do not hold them.
+int ReadChain(std::FILE* file, int index, std::int64_t limit, bool prefix, unsigned char** out,
+              const V5FileContext* context) {
   if (out == nullptr) return -1;
   *out = nullptr;
   if (file == nullptr || context == nullptr || index < 0 || index >= context->DirEntryCount ||
@@ -326,20 +328,21 @@ int ReadChain(std::FILE* file, int index, std::int64_t limit, unsigned char** ou
     return -1;
   const V5FileStreamEntry& s = context->StreamEntries[index];
   if (s.Size < 1) return s.Size;
+  const int failure = prefix ? 0 : -1;
   const std::int64_t fileSize = FileSize(file);
-  if (fileSize < 0 || s.Size > fileSize || s.BlockCount < 0 || (s.BlockCount > 0 && s.Blocks == nullptr)) return -1;
+  if (fileSize < 0 || s.Size > fileSize || s.BlockCount < 0 || (s.BlockCount > 0 && s.Blocks == nullptr))
+    return failure;
+  const std::int64_t want = prefix ? std::min<std::int64_t>(limit, s.Size) : s.Size;
+  if (want < 1) return 0;
   std::int64_t available = 0;
   for (int i = 0; i < s.BlockCount; ++i) {
     const auto length = static_cast<std::int32_t>(s.Blocks[i].word[2]);
-    if (length < 0) return -1;
+    if (length < 0) return failure;
     available += length;
   }
-  if (available < s.Size) return -1;
-  const bool full = limit >= s.Size;
-  const std::int64_t want = full ? s.Size : limit;
-  if (want < 1) return 0;
+  if (available < want) return failure;
   auto* buffer = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(want), 1));
-  if (buffer == nullptr) return -1;
+  if (buffer == nullptr) return failure;
   const bool reverse = s.BlockCount > 0 && s.Blocks[0].word[4] != 0;
   std::int64_t total = 0;
   bool failed = false;
@@ -347,20 +350,20 @@ int ReadChain(std::FILE* file, int index, std::int64_t limit, unsigned char** ou
     const V5FileBlock& b = s.Blocks[reverse ? s.BlockCount - 1 - k : k];
     std::int64_t length = static_cast<std::int32_t>(b.word[2]);
     const std::int64_t position = total;
-    if (!full) {
+    if (prefix) {
       if (position >= want) break;
       length = std::min(length, want - position);
     }
     total += length;
-    if (total > s.Size) continue;  // would overflow the buffer: not read
+    if (total > want) continue;  // would overflow the buffer: not read
     if (length == 0) continue;
     if (std::int64_t{b.word[1]} + length > fileSize ||
         !ReadAt(file, b.word[1], buffer + position, static_cast<std::size_t>(length)))
       failed = true;
   }
-  if (failed || total > s.Size) {
+  if (failed || total > want) {
     std::free(buffer);
-    return full ? -1 : 0;
+    return failure;
   }
   *out = buffer;
   return static_cast<int>(want);
@@ -369,14 +372,14 @@ int ReadChain(std::FILE* file, int index, std::int64_t limit, unsigned char** ou
 }  // namespace
 
 int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const V5FileContext* context) {
-  return ReadChain(file, index, std::numeric_limits<std::int64_t>::max(), out, context);
+  return ReadChain(file, index, std::numeric_limits<std::int64_t>::max(), false, out, context);
 }
 
 int V5FileReadStreamPrefixData(std::FILE* file, int index, int maximum, unsigned char** out,
                                const V5FileContext* context) {
   if (out != nullptr) *out = nullptr;
   if (maximum < 1) return 0;
-  const int n = ReadChain(file, index, maximum, out, context);
+  const int n = ReadChain(file, index, maximum, true, out, context);
   return n < 0 ? 0 : n;
 }
 

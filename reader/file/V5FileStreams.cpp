@@ -126,8 +126,8 @@ int V5FileStreamName(int stream, char* name, const V5FileContext* context) {
   if (IsInline(stream, context)) return 0;
   char* narrow = nullptr;
   if (V5FileNarrowName(context->DirEntries[stream].Name, &narrow) < 0 || narrow == nullptr) return 0;
-  // A leading control byte (or any byte above 127) is shown as "_".
-  if (static_cast<signed char>(narrow[0]) < 32 && narrow[0] != 0) narrow[0] = '_';
+  // A leading control byte (or any byte above 127, or an empty name) is shown as "_".
+  if (static_cast<signed char>(narrow[0]) < 32) narrow[0] = '_';
   CopyName(narrow, name);
   std::free(narrow);
   return 0;

@@ -290,9 +290,12 @@ TEST_F(V5FileContainersTest, StorageRecords) {
   Set32(countAboveBytes, 8, static_cast<std::uint32_t>(good.size()));
   Bytes oneMore = good;
   Set32(oneMore, 8, 3);
+  Bytes countAboveEntries = good;  // 2 entries of 14 bytes cannot fit in the 20 bytes after the count
+  countAboveEntries.resize(12 + 20);
+  Set32(countAboveEntries, 8, 2);
   Bytes nameTooLong = good;
   Set32(nameTooLong, 12 + 58 + 10, 8);  // second entry's L: 8 where 6 bytes remain
-  std::vector<Bytes> bad = {countAboveBytes, oneMore, nameTooLong};
+  std::vector<Bytes> bad = {countAboveBytes, oneMore, countAboveEntries, nameTooLong};
   for (std::size_t cut = 0; cut < good.size(); ++cut) bad.emplace_back(good.begin(), good.begin() + cut);
   for (std::size_t i = 0; i < bad.size(); ++i) {
     V5FileStorageTable t;
@@ -510,6 +513,9 @@ TEST_F(V5FileContainersTest, MalformedIndexAndDataRefuseTheDocument) {
       {"container without identifier", BookkeepingStreams({noId}), -1},
       {"malformed storage record", badStorage, -1},
       {"no records: count word 1", Custom({{0, 12, 1, {}}}, partData, 0), 0},
+      // Several records naming one entry would copy its items once each.
+      {"records sharing one data entry",
+       Custom({root, {5, 46, at[1], {}}, {5, 12, at[1], {}}, {5, 12, at[1], {}}}, partData), -1},
       {"well formed", Custom({root, {5, 46, at[1], {}}}, partData), 0},
   };
   for (const Case& k : cases) {
@@ -517,6 +523,33 @@ TEST_F(V5FileContainersTest, MalformedIndexAndDataRefuseTheDocument) {
     Doc d;
     EXPECT_EQ(Open(d, k.streams), k.result);
   }
+}
+
+// Short records overlap, so their reference counts can read the same bytes
+// again and again: all references together may not exceed the stream's words.
+TEST_F(V5FileContainersTest, OverlappingReferenceCountsAreBounded) {
+  // 40 records of 3 units, then one of 392: 512 units, 4096 bytes. Each
+  // record's count (its bytes 32-33) lies inside the next record.
+  auto parse = [](std::uint16_t referencesEach) {
+    Bytes b(4096, 0);
+    for (int k = 0; k <= 40; ++k) {
+      const std::size_t at = 24u * static_cast<std::size_t>(k);
+      SetOrdered(b, at, k < 40 ? 3 : 392, 2, false);
+      if (k < 40) SetOrdered(b, at + 32, referencesEach, 2, false);
+    }
+    V5FileContext c;
+    V5FileInitContext(&c, 0);
+    c.HeaderData = static_cast<V5FileHeader*>(std::calloc(1, sizeof(V5FileHeader)));
+    c.HeaderData->Words[4] = 513;
+    V5FileIndexRecord* records = nullptr;
+    const int result = V5FileParseIndexStream(b.data(), static_cast<int>(b.size()), &records, &c);
+    const int count = c.PropertyEntryCount;
+    c.IndexData = records;
+    V5FileFreeContext(&c);
+    return std::pair{result, count};
+  };
+  EXPECT_EQ(parse(20), std::pair(0, 41));    // 800 references in 1024 words
+  EXPECT_EQ(parse(100), std::pair(-1, 0));   // 4000: each fits, all together do not
 }
 
 // Identifier texts: four big-endian words in lower-case hexadecimal without

@@ -204,6 +204,24 @@ TEST_F(V5FileDirectoryTest, HostileBlocksAreRefused) {
     std::int64_t extent[4];
     EXPECT_EQ(V5FileReadDirectoryExtent(&r.c, extent), -1);
   }
+  {
+    // Blocks adding up to more than S: the whole stream is refused, while a
+    // prefix stops at S whatever maximum is asked for.
+    Reader r;
+    ASSERT_EQ(Open(r, BuildFile({{"Over", 6, {{64, 4}, {70, 4}}}}, payload)), 0);
+    EXPECT_EQ(Stream(r, 0, &n), "");
+    EXPECT_EQ(n, -1);
+    std::FILE* f = V5FileOpenRead(&r.c);
+    ASSERT_NE(f, nullptr);
+    for (const auto& [maximum, bytes] : {std::pair{5, "01236"}, {6, "012367"}, {100, "012367"}, {0, ""}}) {
+      unsigned char* data = nullptr;
+      const int got = V5FileReadStreamPrefixData(f, 0, maximum, &data, &r.c);
+      EXPECT_EQ(got, static_cast<int>(std::strlen(bytes))) << maximum;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), data != nullptr ? got : 0), bytes);
+      std::free(data);
+    }
+    std::fclose(f);
+  }
   // Every truncation of a good file is refused or read without fault.
   const Bytes good = BuildFile({{"A", 10, {{64, 10}}}, {"B", 4, {{64, 4}}}}, payload);
   for (std::size_t cut = 0; cut < good.size(); cut += 7) {
