@@ -47,6 +47,18 @@ unsigned char* CopyInline(const V5FileContainerEntry& e, std::size_t n) {
   return copy;
 }
 
+// Reads a directory stream whole into *data (V5FileReadStreamData's result in
+// *n); false, with the message printed, when the file cannot be opened.
+bool ReadWhole(int stream, unsigned char** data, int* n, const V5FileContext* c) {
+  File f(V5FileOpenRead(c));
+  if (!f) {
+    V5FilePrintOpenFailed();
+    return false;
+  }
+  *n = V5FileReadStreamData(f.get(), stream, data, c);
+  return true;
+}
+
 }  // namespace
 
 int V5FileOpen(const char* path, V5FileContext* context, int init) {
@@ -144,12 +156,8 @@ int V5FileReadStream(int stream, char* name, unsigned char** data, V5FileContext
     *data = CopyInline(*e, static_cast<std::size_t>(e->InlineLength));
     return *data != nullptr ? e->InlineLength : 0;
   }
-  File f(V5FileOpenRead(context));
-  if (!f) {
-    V5FilePrintOpenFailed();
-    return 0;
-  }
-  return V5FileReadStreamData(f.get(), stream, data, context);
+  int n = 0;
+  return ReadWhole(stream, data, &n, context) ? n : 0;
 }
 
 int V5FileReadStreamPrefix(int stream, char* name, int maximum, unsigned char** data, V5FileContext* context) {
@@ -181,13 +189,9 @@ int V5FileReadSmallStream(int stream, unsigned char* buffer, V5FileContext* cont
     if (e->InlineLength > 0) std::memcpy(buffer, e->InlineData, static_cast<std::size_t>(e->InlineLength));
     return e->InlineLength;
   }
-  File f(V5FileOpenRead(context));
-  if (!f) {
-    V5FilePrintOpenFailed();
-    return 0;
-  }
   unsigned char* data = nullptr;
-  const int n = V5FileReadStreamData(f.get(), stream, &data, context);
+  int n = 0;
+  if (!ReadWhole(stream, &data, &n, context)) return 0;
   if (n < 1) return n;
   if (n > kV5NameBufferSize) {
     std::free(data);
@@ -204,13 +208,9 @@ int V5FileStreamSize(int stream, V5FileContext* context) {
     const V5FileContainerEntry* e = ContainerOf(stream, context);
     return e != nullptr ? e->InlineLength : 0;
   }
-  File f(V5FileOpenRead(context));
-  if (!f) {
-    V5FilePrintOpenFailed();
-    return 0;
-  }
   unsigned char* data = nullptr;
-  const int n = V5FileReadStreamData(f.get(), stream, &data, context);
+  int n = 0;
+  if (!ReadWhole(stream, &data, &n, context)) return 0;
   std::free(data);
   return n;
 }

@@ -9,9 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileStreams.h"
 #include "tests/TestSupport.h"
 
 namespace test::v5 {
+
+// A context for one test, closed (everything it holds freed) at the end.
+class Doc {
+public:
+  Doc() { V5FileInitContext(&c, 0); }
+  ~Doc() { V5FileClose(&c); }
+  Doc(const Doc&) = delete;
+  Doc& operator=(const Doc&) = delete;
+  V5FileContext c;
+};
 
 using test::Bytes;
 

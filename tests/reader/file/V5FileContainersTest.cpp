@@ -23,15 +23,6 @@ namespace {
 
 constexpr std::int32_t kNone = static_cast<std::int32_t>(0x80000001u);
 
-class Doc {
-public:
-  Doc() { V5FileInitContext(&c, 0); }
-  ~Doc() { V5FileClose(&c); }
-  Doc(const Doc&) = delete;
-  Doc& operator=(const Doc&) = delete;
-  V5FileContext c;
-};
-
 const Container kPart{"CATPrtCont", Identifier(0x1c, 0x2b, 0x100, 0x0a0b0c0d)};
 
 // CATIA1, GesToler, Indexe and Data around hand-made index records and data.

@@ -20,15 +20,6 @@ using namespace test::v5;
 
 namespace {
 
-class Doc {
-public:
-  Doc() { V5FileInitContext(&c, 0); }
-  ~Doc() { V5FileClose(&c); }
-  Doc(const Doc&) = delete;
-  Doc& operator=(const Doc&) = delete;
-  V5FileContext c;
-};
-
 std::string Str(const unsigned char* p, int n) {
   return p == nullptr || n <= 0 ? std::string() : std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n));
 }
