@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/platform/Platform.h"
 #include "reader/file/PathHelpers.h"
@@ -138,10 +139,16 @@ int V5FileStreamName(int stream, char* name, const V5FileContext* context) {
   if (IsInline(stream, context)) return 0;
   char* narrow = nullptr;
   if (V5FileNarrowName(context->DirEntries[stream].Name, &narrow) < 0 || narrow == nullptr) return 0;
-  // A leading control byte (or any byte above 127, or an empty name) is shown as "_".
-  if (static_cast<signed char>(narrow[0]) < 32) narrow[0] = '_';
-  CopyName(narrow, name);
+  // A leading control byte (or any byte above 127) is shown as "_"; so is the
+  // NUL of an empty name, which then reads "_".
+  std::string shown = narrow;
   std::free(narrow);
+  if (shown.empty()) {
+    shown = "_";
+  } else if (static_cast<signed char>(shown[0]) < 32) {
+    shown[0] = '_';
+  }
+  CopyName(shown.c_str(), name);
   return 0;
 }
 

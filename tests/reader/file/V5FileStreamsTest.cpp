@@ -49,6 +49,7 @@ enum : int {
   kSpace,            // " Space"
   kDel,              // 0x7F + "Del"
   kHigh,             // 0x80 + "High"
+  kNameless,         // an empty name
   kEntries
 };
 
@@ -77,6 +78,7 @@ std::vector<Stream> SampleDocument() {
   s.push_back({" Space", Text("s")});
   s.push_back({"\x7F" "Del", Text("d")});
   s.push_back({"\x80" "High", Text("h")});
+  s.push_back({"", Text("n")});
   return s;
 }
 
@@ -133,6 +135,7 @@ TEST_F(V5FileStreamsTest, StreamListAndNames) {
       {kSpace, " Space"},
       {kDel, "\x7F" "Del"},
       {kHigh, "_High"},
+      {kNameless, "_"},
       {kEntries, "CATInline"},
       {kEntries + 1, "CATBigInline"},
   };
