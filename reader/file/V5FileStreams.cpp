@@ -144,7 +144,7 @@ int V5FileStreamName(int stream, char* name, const V5FileContext* context) {
   std::string shown = narrow;
   std::free(narrow);
   if (shown.empty()) {
-    shown = "_";
+    shown.push_back('_');
   } else if (static_cast<signed char>(shown[0]) < 32) {
     shown[0] = '_';
   }
