@@ -1,5 +1,6 @@
 #include "reader/file/V5FileStreams.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +11,8 @@
 #include "reader/file/PathHelpers.h"
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/file/V5FileHandles.h"
 #include "reader/file/V5FileDirectory.h"
+#include "reader/file/V5FileHandles.h"
 #include "reader/file/V5FileValues.h"
 
 namespace {
