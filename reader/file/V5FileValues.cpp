@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "core/text/Utf.h"
 #include "reader/file/V5FileContext.h"
@@ -25,6 +26,8 @@ int ReadArray(const void* source, int count, T* out, int order, std::size_t avai
   if (count == 0) return 0;
   if (source == nullptr || out == nullptr) return -1;
   if (static_cast<std::size_t>(count) > available / width) return -1;
+  // The byte count is the result: one that an int cannot hold is refused too.
+  if (static_cast<std::size_t>(count) * width > static_cast<std::size_t>(std::numeric_limits<int>::max())) return -1;
   const bool reverse = Reverse(order, context);
   const auto* bytes = static_cast<const unsigned char*>(source);
   for (int i = 0; i < count; ++i) {

@@ -48,6 +48,10 @@ TEST(V5FileValuesTest, ArrayReadersRefuseShortSources) {
   // A count whose byte product would overflow does not pass the size test.
   std::int16_t s[1];
   EXPECT_EQ(V5FileReadInt16s(bytes.data(), 0x7FFFFFFF, s, kV5OrderStored, 24, &host.c), -1);
+  // 2^28 doubles are 2 GiB: a byte count no int result can give, refused before any read.
+  d[0] = 7;
+  EXPECT_EQ(V5FileReadDoubles(bytes.data(), 1 << 28, d, kV5OrderStored, SIZE_MAX, &host.c), -1);
+  EXPECT_EQ(d[0], 7.0);
   float f[2];
   EXPECT_EQ(V5FileReadFloats(bytes.data(), 2, f, kV5OrderStored, 7, &host.c), -1);
   const unsigned char two[2] = {0x12, 0x34};
