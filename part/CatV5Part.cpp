@@ -243,13 +243,6 @@ int CCatV5Part::GetTopologyAnnotations(int kind, int topologyId, std::vector<int
   return static_cast<int>(ids.size());
 }
 
-namespace {
-enum AnnotationKindIndex {
-#define CATV5_ANNOTATION_KIND(Kind, Plural) kAnnotation##Kind,
-#include "part/AnnotationKinds.def"
-};
-}  // namespace
-
 #define CATV5_ANNOTATION_KIND(Kind, Plural)                                                            \
   void CCatV5Part::AddTopology##Kind(int topologyId, int annotationId) {                              \
     AddTopologyAnnotation(kAnnotation##Kind, topologyId, annotationId);                               \
@@ -277,6 +270,23 @@ enum AnnotationKindIndex {
     return true;                                                                                       \
   }
 #include "part/AnnotationKinds.def"
+
+const std::multimap<int, std::shared_ptr<AnnotationCopy>>& CCatV5Part::BuiltFaceAnnotations(AnnotationKind kind) const {
+  return m_annotations[static_cast<std::size_t>(kind)].builtFaces;
+}
+const std::multimap<int, int>& CCatV5Part::BuiltFaceAnnotationNumbers(AnnotationKind kind) const {
+  return m_annotations[static_cast<std::size_t>(kind)].builtFaceNumbers;
+}
+const std::multimap<int, std::shared_ptr<AnnotationCopy>>& CCatV5Part::BuiltEdgeAnnotations(AnnotationKind kind) const {
+  return m_annotations[static_cast<std::size_t>(kind)].builtEdges;
+}
+const std::multimap<int, int>& CCatV5Part::BuiltEdgeAnnotationNumbers(AnnotationKind kind) const {
+  return m_annotations[static_cast<std::size_t>(kind)].builtEdgeNumbers;
+}
+const std::multimap<int, std::shared_ptr<AnnotationCopy>>& CCatV5Part::BuiltEdgeAnnotationsByIndex(
+    AnnotationKind kind) const {
+  return m_annotations[static_cast<std::size_t>(kind)].builtEdgesByIndex;
+}
 
 int CCatV5Part::GetAnnotationCount() const {
   int sum = 0;

@@ -27,6 +27,13 @@ struct AnnotationCopy {
   virtual ~AnnotationCopy() = default;
 };
 
+// The part's own copy of a host annotation of one class.
+template <typename T>
+struct KeptAnnotation : AnnotationCopy {
+  explicit KeptAnnotation(std::unique_ptr<T> copy) : annotation(std::move(copy)) {}
+  std::unique_ptr<T> annotation;
+};
+
 // Loop of the body being built: its p-curve ids.
 struct LoopRecord {
   std::vector<int> pcurveIds;
@@ -371,6 +378,13 @@ public:
   bool AddBuiltFace##Kind(int faceObjectId, std::shared_ptr<AnnotationCopy> annotation, int number);
 #include "part/AnnotationKinds.def"
 
+  // The annotation kinds, in the order of their registries.
+  enum AnnotationKind : int {
+#define CATV5_ANNOTATION_KIND(Kind, Plural) kAnnotation##Kind,
+#include "part/AnnotationKinds.def"
+    kAnnotationKindCount
+  };
+
   // Attributes of the edge or face being built.
   bool AddBuiltEdgePublication(int edgeIndex, const char* name);
   bool AddBuiltEdgeSelectionSet(int edgeIndex, int setId);
@@ -382,6 +396,18 @@ public:
   void AddSelectedEdge(int edgeObjectId) { m_selectedEdges.push_back(edgeObjectId); }
   void AddEdgeId(int id) { m_edgeIds.push_back(id); }
   void AddFaceId(int id) { m_faceIds.push_back(id); }
+  // What the faces and edges being built carry, for the body writers.
+  const std::multimap<int, K7RColor>& BuiltFaceColors() const { return m_builtFaceColors; }
+  const std::multimap<int, int>& BuiltFaceTransparencies() const { return m_builtFaceTransparencies; }
+  const std::multimap<int, int>& BuiltFaceSelectionSets() const { return m_builtFaceSelectionSets; }
+  const std::multimap<int, std::string>& BuiltFacePublications() const { return m_builtFacePublications; }
+  const std::multimap<int, std::string>& BuiltEdgePublications() const { return m_builtEdgePublications; }
+  const std::multimap<int, int>& BuiltEdgeSelectionSets() const { return m_builtEdgeSelectionSets; }
+  const std::multimap<int, std::shared_ptr<AnnotationCopy>>& BuiltFaceAnnotations(AnnotationKind kind) const;
+  const std::multimap<int, int>& BuiltFaceAnnotationNumbers(AnnotationKind kind) const;
+  const std::multimap<int, std::shared_ptr<AnnotationCopy>>& BuiltEdgeAnnotations(AnnotationKind kind) const;
+  const std::multimap<int, int>& BuiltEdgeAnnotationNumbers(AnnotationKind kind) const;
+  const std::multimap<int, std::shared_ptr<AnnotationCopy>>& BuiltEdgeAnnotationsByIndex(AnnotationKind kind) const;
 
   // Publications and selection sets of faces and edge curves.
   void AddTopologyPublication(int topologyId, const char* name);
@@ -424,6 +450,9 @@ public:
   // curve (Discard), or from the build start (Reset, which also turns the
   // running numbers back and empties the working maps), are deleted.
   void DiscardShellEntities();
+  // Writes the geometry records of every queued entity not yet written, in
+  // queue order, each once; the count written.
+  int FlushWriteQueue();
   void ResetShellBuilder();
   // The first material's document links: kind 4 and eight link records, once.
   int AddMaterialDocumentLinks();
@@ -454,7 +483,18 @@ public:
   int m_bodyCounters[3] = {0, 0, 0};
   std::uint8_t m_bodyColourUnset = 0;
   std::vector<PublicationRecord> m_publications;
+  // The five running numbers of the geometry and B-rep map streams, by GeometryNumber.
+  enum GeometryNumber : int {
+    kNextTag = 0,      // next tag, the next geometry-object number; every geometry object takes one (115 at set-up)
+    kBRepMapId = 1,    // B-rep map id counter, the next object-record number (19)
+    kObjectCount = 2,  // object count, the geometry-object count (99)
+    kNodeTotal = 3,    // node total, the object-record entry count (15)
+    kScopeTotal = 4,   // scope total, the written object-record count (0)
+  };
   int m_geometryNumbers[5] = {0, 0, 0, 0, 0};
+  // Set while the library builds entities itself: no journal records, and faces
+  // and edges stay out of the face and edge lists.
+  std::uint8_t m_internalConstruction = 0;
   std::list<int> m_edgeIds;
   std::list<int> m_faceIds;
   std::multimap<int, SelectionSetMemberRecord> m_selectionSetMembers;
@@ -469,6 +509,8 @@ public:
   SpecObjectList m_materialSpecObjects;
   SpecObjectList m_cameraSpecObjects;
   SpecObjectList m_selectionSetSpecObjects;
+  // The topology-annotation counter: advanced by the face and edge annotation
+  // registrations, reset by every shell.
   int m_annotationCount = 0;
   // Per-kind annotation counters (the eight writers of the annotation subsystem).
   int m_annotationCounters[8] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -489,6 +531,8 @@ public:
   std::optional<std::string> m_keptIdText;
   std::vector<std::string> m_selectionSetNames;
   int m_selectionSetCount = 0;
+  // Members filed in selection sets so far (faces and edges included).
+  int m_selectionSetMemberCount = 0;
   // --- set-up writer state (members the feature writers add go here) ---
   // Object ids of the features of each body, index body id - 1.
   std::vector<std::vector<int>> m_bodyFeatureLists;
@@ -539,6 +583,9 @@ public:
   int m_buildStartTagCount = 0;
   int m_buildStartObjectCount = 0;
   int m_lastPointOnEdgeCurveId = 0;
+  // The last edge curve, and the last edge curve or point on an edge curve, created.
+  int m_lastEdgeCurveId = 0;
+  int m_lastEdgeCurveOrPointId = 0;
 
   // The shell builder's working faces and its two-stage edge lookup.
   std::vector<ShellWorkFace> m_shellWorkFaces;

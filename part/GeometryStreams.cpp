@@ -172,6 +172,21 @@ constexpr const char* kGeometryIdentifier = "F04075B5 0000052C 4163D933 00000286
 
 }  // namespace
 
+int CCatV5Part::FlushWriteQueue() {
+  // Geometry records are little-endian whatever the file's byte-order state.
+  const std::uint8_t swap = m_swap;
+  m_swap = 0;
+  int written = 0;
+  for (int id : m_writeQueue.TakeUnwritten()) {
+    CCatV5Entity* entity = FindEntity(id);
+    if (entity == nullptr) continue;
+    entity->WriteGeometryRecord();
+    ++written;
+  }
+  m_swap = swap;
+  return written;
+}
+
 int CCatV5Part::WriteGeometryStream() {
   const int r = m_releaseIndex;
   if (!ValidRelease(r) || m_output == nullptr || m_geometryStream == nullptr) return kSaveStepFailed;
@@ -202,7 +217,7 @@ int CCatV5Part::WriteGeometryStream() {
     return kSaveStepFailed;
   }
 
-  const int first = m_geometryNumbers[0] - 1;
+  const int first = m_geometryNumbers[kNextTag] - 1;
   const int c1 = CompactCount(first);
   const bool axes = !m_axisSystemRecords.empty();
 
@@ -212,8 +227,8 @@ int CCatV5Part::WriteGeometryStream() {
   PutU32(head, 0);  // L, filled in below
   PutReleaseTags(head, r);
   AppendBlock(head, ConstantBlockId::TagTail, r);
-  if (r >= 13) PutU32(head, static_cast<std::uint32_t>(CompactCount(m_geometryNumbers[2]) + 1));
-  PutCompact(head, m_geometryNumbers[2]);
+  if (r >= 13) PutU32(head, static_cast<std::uint32_t>(CompactCount(m_geometryNumbers[kObjectCount]) + 1));
+  PutCompact(head, m_geometryNumbers[kObjectCount]);
   if (r >= 13) PutU8(head, 0x00);
   if (r >= 2) PutBytes(head, {0x83, 0x83, 0xA9, 0xCF});
   if (r >= 17) PutU8(head, 0x00);
@@ -320,11 +335,11 @@ int CCatV5Part::WriteBRepStreams() {
   PutU8(first, static_cast<std::uint32_t>(kReleaseRows[static_cast<std::size_t>(r)].bRepHeadByte));
   PutBytes(first, {0x00, 0x01});
   PutU32(first, 0);
-  PutU32(first, static_cast<std::uint32_t>(m_geometryNumbers[4] + 3));
+  PutU32(first, static_cast<std::uint32_t>(m_geometryNumbers[kScopeTotal] + 3));
   AppendBlock(first, ConstantBlockId::BRepHead, r);
 
   std::vector<std::uint8_t> middle;
-  PutU32(middle, static_cast<std::uint32_t>(m_geometryNumbers[3]));
+  PutU32(middle, static_cast<std::uint32_t>(m_geometryNumbers[kNodeTotal]));
   AppendBlock(middle, ConstantBlockId::BRepMiddle, r);
 
   std::vector<std::uint8_t> closing;

@@ -140,6 +140,9 @@ int CCatV5Part::WritePartStreams() {
     if (WriteProductStreamR17(m_fileNameCopy.c_str(), r) < 0 || WritePartSpecStreamR17(r) < 0) return kSaveStepFailed;
   }
   if (!Wrote(WritePartContainer()) || !InStep(*this)) return kSaveStepFailed;
+  // Entities created after the last body are written now, so "cgm" holds every
+  // record that the geometry totals count.
+  FlushWriteQueue();
   if (WriteGeometryStream() < 0 || WriteBRepStreams() < 0) return kSaveStepFailed;
   if (BuildSeeBodyStream() < 0 || !Wrote(WriteSeeBodyContainer())) return kSaveStepFailed;
   if (BuildBRepModeStream() < 0 || !Wrote(WriteBRepModeContainer())) return kSaveStepFailed;

@@ -32,8 +32,11 @@ int CCatV5Part::InitializePartDocument(const K7RPartOpt* options, bool moduleApi
   m_releaseIndex = release;
   m_defaultBodyType = properties != nullptr ? properties->bodyType : 0;
   m_partInitialised = moduleApi && SessionState().m_partInitialised ? 1 : 0;
-  const int geometryNumbers[5] = {115, 19, 99, 15, 0};
-  std::copy(std::begin(geometryNumbers), std::end(geometryNumbers), m_geometryNumbers);
+  m_geometryNumbers[kNextTag] = 115;
+  m_geometryNumbers[kBRepMapId] = 19;
+  m_geometryNumbers[kObjectCount] = 99;
+  m_geometryNumbers[kNodeTotal] = 15;
+  m_geometryNumbers[kScopeTotal] = 0;
   std::fill(std::begin(m_bodyCounters), std::end(m_bodyCounters), 0);
   m_currentBodyId = 0;
   m_currentBodyObjectId = 0;

@@ -38,8 +38,8 @@ void CCatV5Part::ResetShellBuilder() {
   if (m_buildStartRecorded) {
     DeleteEntitiesFrom(*this, m_buildStartId);
     // The running numbers that the entities since the build start advanced go back.
-    m_geometryNumbers[0] -= m_buildStartTagCount;
-    m_geometryNumbers[2] -= m_buildStartObjectCount;
+    m_geometryNumbers[kNextTag] -= m_buildStartTagCount;
+    m_geometryNumbers[kObjectCount] -= m_buildStartObjectCount;
   }
   m_keepEdgeData = 1;
   m_buildStartRecorded = 0;

@@ -5,3 +5,4 @@
 #include "catv5/K7RDataClasses.h"
 #include "catv5/K7RMaterial.h"
 #include "catv5/K7RTessellation.h"
+#include "catv5/K7RAnnotation.h"

@@ -14,6 +14,7 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileValues.h"
+#include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
 #include "tests/reader/file/V5FileBuilder.h"
@@ -316,7 +317,7 @@ int ReadAll(const std::string& path, std::vector<std::string>* names = nullptr, 
 }  // namespace
 
 TEST(V5FileSamplesTest, CatiaSavedFilesReadWhole) {
-  const std::string root = CATV5_SAMPLES_DIR;
+  CATV5_REQUIRE_SAMPLES_DIR(root);
   const char* files[] = {"Roger_frontwheelshaftcoupling.CATPart", "Roger_rearwheelshaftcoupling.CATPart",
                          "Roger_breadboardplacementplate.CATPart", "Roger_Armbaserotationcollar.CATPart",
                          "r28-cube/Cube.CATPart", "r28-cube-assembly/Cube_Assembly.CATProduct",

@@ -15,6 +15,7 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/file/V5FileValues.h"
+#include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
 
@@ -133,7 +134,7 @@ std::set<std::string> CheckDocument(const std::string& path) {
 }  // namespace
 
 TEST(V5FileOpenFilesTest, CatiaSavedDocuments) {
-  const std::string root = CATV5_SAMPLES_DIR;
+  CATV5_REQUIRE_SAMPLES_DIR(root);
   const char* parts[] = {"Roger_frontwheelshaftcoupling.CATPart", "Roger_rearwheelshaftcoupling.CATPart",
                          "Roger_breadboardplacementplate.CATPart", "Roger_Armbaserotationcollar.CATPart",
                          "r28-cube/Cube.CATPart", "r28-cube-assembly/01_CATParts/Cube.CATPart",
@@ -149,7 +150,8 @@ TEST(V5FileOpenFilesTest, CatiaSavedDocuments) {
 }
 
 TEST(V5FileOpenFilesTest, CatiaSavedPreviewAndExtent) {
-  const std::string path = std::string(CATV5_SAMPLES_DIR) + "/Roger_frontwheelshaftcoupling.CATPart";
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const std::string path = root + "/Roger_frontwheelshaftcoupling.CATPart";
   V5FileContext c;
   V5FileInitContext(&c, 0);
   std::int64_t extent[4] = {0, 0, 0, 0};

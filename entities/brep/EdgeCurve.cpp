@@ -1,0 +1,205 @@
+#include "entities/brep/EdgeCurve.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "part/CatV5Part.h"
+
+namespace {
+
+constexpr int kKindSingle = 0;  // one p-curve
+constexpr int kKindPlane = 3;   // axis-system plane edge, with a leading id
+constexpr int kKindDouble = 5;  // two p-curves
+
+// The kinds whose segments carry the second limits.
+bool UsesSecondLimits(int kind) { return kind == kKindPlane || kind == kKindDouble; }
+
+double* CopyOf(const double* values, std::size_t n) {
+  double* copy = new double[n];
+  std::copy(values, values + n, copy);
+  return copy;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CEdgeCurve
+
+CEdgeCurve::CEdgeCurve() : CBRepEntity(kTypeEdgeCurve) {}
+CEdgeCurve::~CEdgeCurve() = default;
+
+int CEdgeCurve::CreateEntity(int pcurveCount, const int* pcurveIds, int kind, int segmentCount,
+                             const double* firstLimits, const double* secondLimits, double gap,
+                             const double* curveLimits, double localTolerance, int leadingId) {
+  if (m_part == nullptr) return kErrNoPart;
+  if (pcurveCount <= 0) return kErrPCurveCount;
+  if (pcurveIds == nullptr) return kErrNotPCurve;
+  for (int i = 0; i < pcurveCount; ++i) {
+    if (!IsPCurve(pcurveIds[i])) return kErrNotPCurve;
+  }
+  if (firstLimits == nullptr || curveLimits == nullptr || (UsesSecondLimits(kind) && secondLimits == nullptr))
+    return kErrPCurveCount;
+
+  auto data = std::make_unique<Data>();
+  if (leadingId > 0) data->ids.push_back(leadingId);
+  data->ids.insert(data->ids.end(), pcurveIds, pcurveIds + pcurveCount);
+  data->kind = kind;
+  data->segmentCount = segmentCount;
+  std::copy(firstLimits, firstLimits + 2, data->firstLimits);
+  if (secondLimits != nullptr) std::copy(secondLimits, secondLimits + 2, data->secondLimits);
+  data->gap = gap;
+  std::copy(curveLimits, curveLimits + 2, data->curveLimits);
+  data->localTolerance = localTolerance;
+  m_data = std::move(data);
+
+  const int id = Build();
+  m_part->m_lastEdgeCurveId = id;
+  m_part->m_lastEdgeCurveOrPointId = id;
+  Enter(id);
+  for (int stored : m_data->ids) m_part->RecordPCurveOwner(stored, id);
+  m_part->AddEdgeCurvePCurves(&m_data->ids, id);
+  return id;
+}
+
+int CEdgeCurve::Build() {
+  if (m_data == nullptr || m_part == nullptr) return 0;
+  return LayOutOneObject(193, 37, [&](int tag) {
+    PushCount(static_cast<int>(m_data->ids.size()));
+    for (int id : m_data->ids) PushRef(tag, id);
+  });
+}
+
+int CEdgeCurve::GetPCurves(int& count, int*& ids, double*& firstLimits, double*& secondLimits) const {
+  count = 0;
+  ids = nullptr;
+  firstLimits = nullptr;
+  secondLimits = nullptr;
+  if (m_data == nullptr) return 0;
+  const std::vector<int>& stored = m_data->ids;
+  count = static_cast<int>(stored.size());
+  ids = new int[stored.size()];
+  std::copy(stored.begin(), stored.end(), ids);
+  firstLimits = CopyOf(m_data->curveLimits, 2);
+  if (count == 2) secondLimits = CopyOf(m_data->secondLimits, 2);
+  return 0;
+}
+
+void CEdgeCurve::EmitBody(std::size_t, RecordSink& sink) const {
+  if (m_data == nullptr) return;
+  const Data& d = *m_data;
+  const int r = Release();
+  sink.Piece();  // the id count
+  for (std::size_t i = 0; i < d.ids.size(); ++i) sink.Piece();
+
+  // Segment count, or from index 11 the kind byte (other kinds write as kind 5).
+  if (r == 0) {
+    sink.U32(static_cast<std::uint32_t>(d.segmentCount));
+  } else if (r <= 10) {
+    sink.CompactFirstByte(d.segmentCount);
+  } else {
+    sink.U8(d.kind == kKindSingle ? 0x0F : (d.kind == kKindPlane ? 0x03 : 0x0B));
+    if (d.kind == kKindPlane && r < 13) sink.CompactFirstByte(d.segmentCount);
+    if (r >= 13) sink.U8(d.kind == kKindPlane ? 0x88 : 0x84);
+  }
+
+  for (int s = 0; s < d.segmentCount; ++s) {
+    if (r == 10) sink.U8(8);
+    if (d.kind != kKindSingle && r >= 12) sink.U8(8);
+    if (!(d.kind == kKindSingle && r >= 11)) sink.U16(static_cast<std::uint16_t>(d.kind));
+    if (d.kind == kKindPlane) {
+      sink.F64(d.firstLimits[0]);
+      sink.F64(d.firstLimits[1]);
+      sink.F64(d.gap);
+      sink.F64(d.secondLimits[0]);
+      sink.F64(d.secondLimits[1]);
+      sink.F64(1.0);
+      sink.F64(d.firstLimits[1] - d.secondLimits[1]);
+    } else if (d.kind == kKindDouble) {
+      sink.F64(d.firstLimits[0]);
+      sink.F64(d.firstLimits[1]);
+      sink.F64(d.gap);
+      sink.F64(d.secondLimits[0]);
+      sink.F64(d.secondLimits[1]);
+      if (r == 0) sink.U32(2);
+      else sink.CompactFirstByte(2);
+      sink.F64(d.firstLimits[0]);
+      sink.F64(d.firstLimits[1]);
+      sink.F64(d.secondLimits[0]);
+      sink.F64(d.secondLimits[1]);
+    }
+  }
+
+  sink.F64(d.curveLimits[0]);
+  sink.F64(d.curveLimits[1]);
+  if (r < 11) sink.F64(d.gap);
+  if (r <= 9) sink.U32(0);
+  if (r == 10) sink.U8(1);
+}
+
+// ---------------------------------------------------------------------------
+// CPOEC
+
+CPOEC::CPOEC() : CBRepEntity(kTypePOEC) {}
+CPOEC::~CPOEC() = default;
+
+int CPOEC::CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, int valueCount,
+                        const double* parameters, const unsigned* spans) {
+  if (m_part == nullptr) return kErrNoPart;
+  if (!IsRegisteredAs(edgeCurveId, kTypeEdgeCurve)) return kErrNotEdgeCurve;
+  if (pcurveCount < 1) return kErrPCurveCount;
+  if (pcurveIds == nullptr) return kErrNotPCurve;
+  for (int i = 0; i < pcurveCount; ++i) {
+    if (!IsPCurve(pcurveIds[i])) return kErrNotPCurve;
+  }
+  if (static_cast<std::int64_t>(valueCount) != static_cast<std::int64_t>(pcurveCount) + 1) return kErrPOECValueCount;
+  if (parameters == nullptr || spans == nullptr) return kErrPOECValueCount;
+
+  auto data = std::make_unique<Data>();
+  data->edgeCurveId = edgeCurveId;
+  data->pcurveIds.assign(pcurveIds, pcurveIds + pcurveCount);
+  for (int id : data->pcurveIds) {
+    const int type = TypeOf(id);
+    data->singleSpan.push_back(type == kTypeEdgeLine || type == kTypeEdgeArc);
+  }
+  const auto n = static_cast<std::size_t>(valueCount);
+  data->parameters.assign(parameters, parameters + n);
+  data->spans.assign(spans, spans + n);
+  m_data = std::move(data);
+
+  const int id = Build();
+  m_part->m_lastEdgeCurveOrPointId = id;
+  Enter(id);
+  m_part->m_lastPointOnEdgeCurveId = id;
+  return id;
+}
+
+int CPOEC::Build() {
+  if (m_data == nullptr || m_part == nullptr) return 0;
+  return LayOutOneObject(14, 6, [&](int tag) {
+    PushCount(static_cast<int>(m_data->parameters.size()));
+    PushRef(tag, m_data->edgeCurveId);
+    for (int id : m_data->pcurveIds) PushRef(tag, id);
+  });
+}
+
+void CPOEC::EmitBody(std::size_t, RecordSink& sink) const {
+  if (m_data == nullptr) return;
+  const Data& d = *m_data;
+  const int r = Release();
+  sink.Piece();  // the value count
+  sink.Piece();  // the edge curve
+  for (std::size_t i = 0; i < d.pcurveIds.size(); ++i) sink.Piece();
+
+  const auto valueCount = static_cast<int>(d.parameters.size());
+  if (r == 0) sink.U32(static_cast<std::uint32_t>(valueCount));
+  else if (r <= 10) sink.CompactFirstByte(valueCount);
+  else if (r >= 13) sink.U8(0);
+
+  for (std::size_t i = 0; i < d.parameters.size(); ++i) {
+    sink.F64(d.parameters[i]);
+    // Lines and arcs have the single span 1, which is not written from index 13.
+    if (r >= 13 && i >= 1 && d.singleSpan[i - 1]) continue;
+    if (r == 10 || r >= 12) sink.U8(0x10);
+    sink.U32(d.spans[i]);
+  }
+}

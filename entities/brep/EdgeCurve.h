@@ -1,0 +1,83 @@
+// Edge curves (an edge's curve, carried by one or two p-curves) and points on
+// edge curves (a parameter on the edge curve and on each of its p-curves).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "entities/brep/BRepEntity.h"
+
+class CEdgeCurve : public CBRepEntity {
+public:
+  CEdgeCurve();
+  ~CEdgeCurve() override;
+  // kind 0 (one p-curve), 5 (two p-curves) or 3 (axis-system plane edges, with
+  // a leading id). The entity id; -5070 for no p-curve or a missing limit pair
+  // (firstLimits, curveLimits, and secondLimits for kinds 3 and 5), -5044 for a
+  // missing id list or an id that is not a p-curve. A leadingId above 0 is
+  // stored before the p-curve ids and is not checked.
+  int CreateEntity(int pcurveCount, const int* pcurveIds, int kind, int segmentCount, const double* firstLimits,
+                   const double* secondLimits, double gap, const double* curveLimits, double localTolerance,
+                   int leadingId);
+  int Build() override;
+  bool HasData() const override { return m_data != nullptr; }
+
+  // New copies (delete[]) of the stored ids, of the curve limits as first limits
+  // and, only for two stored ids, of the second limits (else null); 0. Once the
+  // record is written the data is gone: count 0 and nulls.
+  int GetPCurves(int& count, int*& ids, double*& firstLimits, double*& secondLimits) const;
+
+  // Flags of the exported edge-curve handle.
+  std::uint8_t m_handleFlags[2] = {1, 0};
+
+protected:
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  void ReleaseData() override { m_data.reset(); }
+  bool CountsForRollback() const override { return true; }
+
+private:
+  struct Data {
+    std::vector<int> ids;
+    int kind = 0;
+    int segmentCount = 0;
+    double firstLimits[2] = {0.0, 0.0};
+    double secondLimits[2] = {0.0, 0.0};
+    double gap = 0.0;
+    double curveLimits[2] = {0.0, 0.0};
+    double localTolerance = 0.0;
+  };
+  std::unique_ptr<Data> m_data;
+};
+
+class CPOEC : public CBRepEntity {
+public:
+  CPOEC();
+  ~CPOEC() override;
+  // valueCount = pcurveCount + 1 parameters and span numbers: entry 0 for the
+  // edge curve, entry i + 1 for p-curve i. The entity id; -5042 when edgeCurveId
+  // is not an edge curve, -5070 for no p-curve, -5044 for a missing id list or an
+  // id that is not a p-curve, -5073 for a wrong value count or missing values.
+  int CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, int valueCount, const double* parameters,
+                   const unsigned* spans);
+  int Build() override;
+  bool HasData() const override { return m_data != nullptr; }
+
+  std::uint8_t m_created = 0;
+
+protected:
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  void ReleaseData() override { m_data.reset(); }
+  bool CountsForRollback() const override { return true; }
+
+private:
+  struct Data {
+    int edgeCurveId = 0;
+    std::vector<int> pcurveIds;
+    // Whether each p-curve is a line or an arc (single span, left out from index 13).
+    std::vector<bool> singleSpan;
+    std::vector<double> parameters;
+    std::vector<std::uint32_t> spans;
+  };
+  std::unique_ptr<Data> m_data;
+};

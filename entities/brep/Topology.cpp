@@ -1,0 +1,359 @@
+#include "entities/brep/Topology.h"
+
+#include "core/document/CatiaV5File.h"
+#include "part/CatV5Part.h"
+
+namespace {
+
+// Faces and edges of one body before V5R20.
+constexpr std::size_t kFaceEdgeLimit = 65535;
+
+// Every id of the list is registered as the type.
+template <typename Check>
+bool AllIds(int count, const int* ids, Check check) {
+  if (ids == nullptr) return false;
+  for (int i = 0; i < count; ++i) {
+    if (!check(ids[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ----- CVertex -----
+
+CVertex::CVertex() : CBRepEntity(kTypeVertex) {}
+CVertex::~CVertex() = default;
+
+int CVertex::CreateEntity(int count, const int* poecIds) {
+  if (m_part == nullptr) return kErrNoPart;
+  if (count < 2) return kErrVertexPointCount;
+  if (!AllIds(count, poecIds, [this](int id) { return IsRegisteredAs(id, kTypePOEC); })) return kErrNotPOEC;
+  m_data = std::make_unique<Data>();
+  m_data->poecIds.assign(poecIds, poecIds + count);
+  const int id = Build();
+  Enter(id);
+  return id;
+}
+
+int CVertex::Build() {
+  const int first = TakeTag();
+  std::size_t pieces = m_encodedValues.size();
+  PushCount(static_cast<int>(m_data->poecIds.size()));
+  for (int id : m_data->poecIds) PushRef(first, id);
+  LayOutObject(pieces, 13, 5, first);
+
+  const int second = TakeTag();
+  pieces = m_encodedValues.size();
+  PushRef(second, first);
+  LayOutObject(pieces, 510, 93, second);
+  m_geometryId = second;
+  return second;
+}
+
+void CVertex::EmitBody(std::size_t object, RecordSink& sink) const {
+  if (object == 0) {
+    for (std::size_t i = 0; i <= m_data->poecIds.size(); ++i) sink.Piece();
+    return;
+  }
+  if (Release() < 11) sink.U8(0x81);
+  sink.Piece();
+  sink.U8(0);
+}
+
+// ----- CEdge -----
+
+CEdge::CEdge() : CBRepEntity(kTypeEdge) {}
+CEdge::~CEdge() = default;
+
+int CEdge::CreateEntity(int edgeCurveId, int startVertexId, int endVertexId) {
+  if (m_part == nullptr) return kErrNoPart;
+  if (!IsRegisteredAs(edgeCurveId, kTypeEdgeCurve)) return kErrNotEdgeCurve;
+  if (!IsRegisteredAs(startVertexId, kTypeVertex) || !IsRegisteredAs(endVertexId, kTypeVertex)) return kErrNotVertex;
+  m_data = std::make_unique<Data>();
+  m_data->edgeCurveId = edgeCurveId;
+  m_data->startVertexId = startVertexId;
+  m_data->endVertexId = endVertexId;
+  const int id = Build();
+  if (!m_part->m_internalConstruction) m_part->AddEdgeId(id);
+  Enter(id);
+  return id;
+}
+
+int CEdge::Build() {
+  return LayOutOneObject(511, 94, [&](int tag) {
+    PushRef(tag, m_data->edgeCurveId);
+    PushRef(tag, m_data->startVertexId);
+    PushRef(tag, m_data->endVertexId);
+    // The points at the start and the end of the edge curve take its next two tags.
+    PushRef(tag, m_data->edgeCurveId + 1);
+    PushRef(tag, m_data->edgeCurveId + 2);
+  });
+}
+
+void CEdge::EmitBody(std::size_t, RecordSink& sink) const {
+  const int r = Release();
+  if (r < 11) sink.U8(0x85);
+  if (r == 11) sink.SkipPiece();
+  else sink.Piece();
+  for (int i = 0; i < 4; ++i) sink.Piece();
+  sink.U8(0x21);
+}
+
+// ----- CLoop -----
+
+CLoop::CLoop() : CBRepEntity(kTypeLoop) {}
+CLoop::~CLoop() = default;
+
+int CLoop::CreateEntity(int edgeCount, const int* pcurveIds, const int* edgeIds, int surfaceId,
+                        bool orientationOfLoop, bool loopFlag, const bool* firstFlags, const bool* secondFlags) {
+  if (m_part == nullptr) return kErrNoPart;
+  if (edgeCount < 2) return kErrLoopEdgeCount;
+  for (int i = 0; i < edgeCount; ++i) {
+    if (pcurveIds == nullptr || !IsPCurve(pcurveIds[i])) return kErrNotPCurve;
+    if (edgeIds == nullptr || !IsRegisteredAs(edgeIds[i], kTypeEdge)) return kErrNotEdge;
+  }
+  if (!IsSurface(surfaceId)) return kErrNotSurface;
+  // The flags of every edge are needed; missing ones make the loop's edge data inconsistent.
+  if (firstFlags == nullptr || secondFlags == nullptr) return kErrLoopEdgeCount;
+  m_data = std::make_unique<Data>();
+  m_data->pcurveIds.assign(pcurveIds, pcurveIds + edgeCount);
+  m_data->edgeIds.assign(edgeIds, edgeIds + edgeCount);
+  m_data->surfaceId = surfaceId;
+  m_data->orientationOfLoop = orientationOfLoop ? 1 : 0;
+  m_data->loopFlag = loopFlag ? 1 : 0;
+  m_data->firstFlags.assign(firstFlags, firstFlags + edgeCount);
+  m_data->secondFlags.assign(secondFlags, secondFlags + edgeCount);
+  const int id = Build();
+  Enter(id);
+  return id;
+}
+
+int CLoop::Build() {
+  return LayOutOneObject(521, 98, [&](int tag) {
+    const int n = static_cast<int>(m_data->edgeIds.size());
+    PushCount(2 * n + 1);
+    for (int i = 0; i < n; ++i) {
+      PushRef(tag, m_data->pcurveIds[static_cast<std::size_t>(i)]);
+      PushRef(tag, m_data->edgeIds[static_cast<std::size_t>(i)]);
+    }
+    PushRef(tag, m_data->surfaceId);
+    PushCount(n);
+  });
+}
+
+void CLoop::EmitBody(std::size_t, RecordSink& sink) const {
+  const int r = Release();
+  const std::size_t n = m_data->edgeIds.size();
+  for (std::size_t i = 0; i < 2 * n + 3; ++i) sink.Piece();
+  const bool orientation = m_data->orientationOfLoop != 0;
+  const bool flag = m_data->loopFlag != 0;
+  if (r <= 10) {
+    if (r <= 9) {
+      sink.U16(orientation ? 1 : 0xFFFF);
+      sink.U16(flag ? 1 : 0xFFFF);
+      sink.U16(0xFFFF);
+    } else {
+      sink.U8(orientation ? 5 : 3);
+      sink.U8(flag ? 5 : 3);
+      sink.U8(3);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      sink.U16(m_data->firstFlags[i] ? 1 : 0xFFFF);
+      sink.U16(1);
+      sink.U16(m_data->secondFlags[i] ? 1 : 0xFFFF);
+    }
+    if (r <= 9) sink.U16(0);
+    else sink.U8(1);
+    return;
+  }
+  sink.U8(orientation ? (flag ? 0x41 : 0x50) : (flag ? 0xC1 : 0xD0));
+  // Three bits per edge from bit 0 upwards: first flag, a set bit, second flag.
+  std::uint8_t byte = 0;
+  int bit = 0;
+  auto put = [&](bool value) {
+    if (value) byte = static_cast<std::uint8_t>(byte | (1u << bit));
+    if (++bit == 8) {
+      sink.U8(byte);
+      byte = 0;
+      bit = 0;
+    }
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    put(m_data->firstFlags[i] != 0);
+    put(true);
+    put(m_data->secondFlags[i] != 0);
+  }
+  if (bit != 0) sink.U8(byte);
+  if (r == 11) sink.U16(0);
+  else sink.U8(1);
+}
+
+// ----- CFace -----
+
+CFace::CFace() : CBRepEntity(kTypeFace) {}
+CFace::~CFace() = default;
+
+int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool orientationOfFace,
+                        bool skipCountLimit) {
+  if (m_part == nullptr) return kErrNoPart;
+  if (!IsSurface(surfaceId)) return kErrNotSurface;
+  if (loopCount < 1) return kErrLoopCount;
+  if (Release() < 10) {
+    const std::size_t faces = m_part->m_faceIds.size();
+    if (faces > kFaceEdgeLimit || (!skipCountLimit && faces + m_part->m_edgeIds.size() > kFaceEdgeLimit)) {
+      return kErrFaceEdgeLimit;
+    }
+  }
+  if (!AllIds(loopCount, loopIds, [this](int id) { return IsRegisteredAs(id, kTypeLoop); })) return kErrNotLoop;
+  m_data = std::make_unique<Data>();
+  m_data->surfaceId = surfaceId;
+  m_data->loopIds.assign(loopIds, loopIds + loopCount);
+  m_data->orientationOfFace = orientationOfFace ? 1 : 0;
+  const int id = Build();
+  if (!m_part->m_internalConstruction) m_part->AddFaceId(id);
+  Enter(id);
+  return id;
+}
+
+int CFace::Build() {
+  return LayOutOneObject(512, 95, [&](int tag) {
+    PushCount(static_cast<int>(m_data->loopIds.size()) + 1);
+    PushRef(tag, m_data->surfaceId);
+    for (int id : m_data->loopIds) PushRef(tag, id);
+  });
+}
+
+void CFace::EmitBody(std::size_t, RecordSink& sink) const {
+  const int r = Release();
+  for (std::size_t i = 0; i < m_data->loopIds.size() + 2; ++i) sink.Piece();
+  const bool orientation = m_data->orientationOfFace != 0;
+  if (r <= 9 || r == 11) sink.U16(orientation ? 1 : 0xFFFF);
+  else sink.U8(orientation ? 5 : 3);
+}
+
+// ----- CShell -----
+
+CShell::CShell() : CBRepEntity(kTypeShell) {}
+CShell::~CShell() = default;
+
+int CShell::GetFaceValue(int faceId) const {
+  auto it = m_faceValues.find(faceId);
+  return it != m_faceValues.end() ? it->second : -1;
+}
+
+int CShell::CreateEntity(int faceCount, const int* faceIds, const std::uint8_t* orientations, int closureCode) {
+  if (m_part == nullptr) return kErrNoPart;
+  if (faceCount < 1) return kErrFaceCount;
+  if (!AllIds(faceCount, faceIds, [this](int id) { return IsRegisteredAs(id, kTypeFace); })) return kErrNotFace;
+  // One orientation per face is needed; without them the face count is inconsistent.
+  if (orientations == nullptr) return kErrFaceCount;
+  m_part->m_annotationCount = 0;
+  m_data = std::make_unique<Data>();
+  m_data->faceIds.assign(faceIds, faceIds + faceCount);
+  m_data->orientations.assign(orientations, orientations + faceCount);
+  m_closureCode = closureCode;
+  const int id = Build();
+  Enter(id);
+  return id;
+}
+
+int CShell::Build() {
+  return LayOutOneObject(520, 97, [&](int tag) {
+    const int n = static_cast<int>(m_data->faceIds.size());
+    PushCount(n);
+    for (int id : m_data->faceIds) PushRef(tag, id);
+    if (Release() < 11) PushCount(n);
+  });
+}
+
+void CShell::EmitBody(std::size_t, RecordSink& sink) const {
+  const int r = Release();
+  const std::size_t n = m_data->faceIds.size();
+  for (std::size_t i = 0; i < n + (r < 11 ? 2 : 1); ++i) sink.Piece();
+  if (r >= 18) sink.U8(0);
+  const bool solid = m_closureCode == 1;
+  if (r <= 10) {
+    if (r <= 9) sink.U16(solid ? 1 : 3);
+    else sink.U8(solid ? 5 : 13);
+    for (std::uint8_t orientation : m_data->orientations) sink.U16(orientation == 1 ? 1 : 0xFFFF);
+    if (r <= 9) sink.U16(0xFFFF);
+    else sink.U8(3);
+    return;
+  }
+  // The closure in bits 0-1 and faces 0 to 3 in bits 4 to 7, then eight faces a byte.
+  std::uint8_t byte = solid ? 1 : 3;
+  int bit = 4;
+  for (std::uint8_t orientation : m_data->orientations) {
+    if (orientation == 1) byte = static_cast<std::uint8_t>(byte | (1u << bit));
+    if (++bit == 8) {
+      sink.U8(byte);
+      byte = 0;
+      bit = 0;
+    }
+  }
+  if (bit != 0 || n == 0) sink.U8(byte);
+  if (r == 11) sink.U16(0xFFFF);
+  else sink.U8(3);
+}
+
+// ----- CVolume -----
+
+CVolume::CVolume() : CBRepEntity(kTypeVolume) {}
+CVolume::~CVolume() = default;
+
+int CVolume::CreateEntity(int shellCount, const int* shellIds) {
+  if (m_part == nullptr) return kErrNoPart;
+  if (shellCount < 1) return kErrShellCount;
+  if (!AllIds(shellCount, shellIds, [this](int id) { return IsRegisteredAs(id, kTypeShell); })) return kErrNotShell;
+  m_data = std::make_unique<Data>();
+  m_data->shellIds.assign(shellIds, shellIds + shellCount);
+  const int id = Build();
+  Enter(id);
+  return id;
+}
+
+int CVolume::Build() {
+  return LayOutOneObject(513, 96, [&](int tag) {
+    PushCount(static_cast<int>(m_data->shellIds.size()));
+    for (int id : m_data->shellIds) PushRef(tag, id);
+  });
+}
+
+void CVolume::EmitBody(std::size_t, RecordSink& sink) const {
+  for (std::size_t i = 0; i <= m_data->shellIds.size(); ++i) sink.Piece();
+}
+
+// ----- CLump -----
+
+CLump::CLump() : CBRepEntity(kTypeLump) {}
+CLump::~CLump() = default;
+
+int CLump::CreateEntity(int volumeId) {
+  if (m_part == nullptr) return kErrNoPart;
+  if (!IsRegisteredAs(volumeId, kTypeVolume)) return kErrNotVolume;
+  m_data = std::make_unique<Data>();
+  m_data->volumeId = volumeId;
+  const int id = Build();
+  Enter(id);
+  return id;
+}
+
+int CLump::Build() {
+  return LayOutOneObject(525, 101, [&](int tag) {
+    PushRef(tag, m_data->volumeId);
+  });
+}
+
+void CLump::EmitBody(std::size_t, RecordSink& sink) const {
+  const int r = Release();
+  sink.U8(0x81);
+  sink.Piece();
+  if (r == 10 || r >= 12) {
+    sink.U8(5);
+    sink.U8(13);
+  } else {
+    sink.U32(1);
+    sink.U16(3);
+  }
+}

@@ -1,0 +1,210 @@
+// Topology of the bodies being built: vertices from points on edge curves,
+// edges, loops, faces, shells, volumes and lumps.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "entities/brep/BRepEntity.h"
+
+class K7RDrwDatumElement;
+class K7RDrwDatumTarget;
+class K7RDrwFlagNote;
+class K7RDrwGeometricalTolerance;
+class K7RDrwRoughness;
+class K7RDrwText;
+struct K7RColor;
+
+class CVertex : public CBRepEntity {
+public:
+  CVertex();
+  ~CVertex() override;
+  int CreateEntity(int count, const int* poecIds);
+  int Build() override;
+  bool HasData() const override { return m_data != nullptr; }
+
+protected:
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  void ReleaseData() override { m_data.reset(); }
+  bool CountsForRollback() const override { return true; }
+
+private:
+  struct Data {
+    std::vector<int> poecIds;
+  };
+  std::unique_ptr<Data> m_data;
+};
+
+class CEdge : public CBRepEntity {
+public:
+  CEdge();
+  ~CEdge() override;
+  int CreateEntity(int edgeCurveId, int startVertexId, int endVertexId);
+  int Build() override;
+  bool HasData() const override { return m_data != nullptr; }
+
+  // Attributes of the edge just created, recorded for the next body under the
+  // edge's number (the size of the part's edge list) and id (the last tag).
+  int AddToSelectionSet(const int& setId);
+  int AddDatumElement(K7RDrwDatumElement* annotation, int number);
+  int AddDatumTarget(K7RDrwDatumTarget* annotation, int number);
+  int AddFlagNote(K7RDrwFlagNote* annotation, int number);
+  int AddGeometricalTolerance(K7RDrwGeometricalTolerance* annotation, int number);
+  int AddRoughness(K7RDrwRoughness* annotation, int number);
+  int AddText(K7RDrwText* annotation, int number);
+  int SetPublication(const char* name);
+
+protected:
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  void ReleaseData() override { m_data.reset(); }
+  bool CountsForRollback() const override { return true; }
+
+private:
+  struct Data {
+    int edgeCurveId = 0;
+    int startVertexId = 0;
+    int endVertexId = 0;
+  };
+  std::unique_ptr<Data> m_data;
+};
+
+class CLoop : public CBRepEntity {
+public:
+  CLoop();
+  ~CLoop() override;
+  int CreateEntity(int edgeCount, const int* pcurveIds, const int* edgeIds, int surfaceId, bool orientationOfLoop,
+                   bool loopFlag, const bool* firstFlags, const bool* secondFlags);
+  int Build() override;
+  bool HasData() const override { return m_data != nullptr; }
+
+  std::uint8_t m_created = 0;
+
+protected:
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  void ReleaseData() override { m_data.reset(); }
+  bool CountsForRollback() const override { return true; }
+
+private:
+  struct Data {
+    std::vector<int> pcurveIds;
+    std::vector<int> edgeIds;
+    int surfaceId = 0;
+    std::uint8_t orientationOfLoop = 0;
+    std::uint8_t loopFlag = 0;
+    std::vector<std::uint8_t> firstFlags;
+    std::vector<std::uint8_t> secondFlags;
+  };
+  std::unique_ptr<Data> m_data;
+};
+
+class CFace : public CBRepEntity {
+public:
+  CFace();
+  ~CFace() override;
+  int CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool orientationOfFace, bool skipCountLimit);
+  int Build() override;
+  bool HasData() const override { return m_data != nullptr; }
+
+  // Attributes of the face just created, recorded for the next body under the
+  // face's number (the size of the part's face list).
+  int AddToSelectionSet(const int& setId);
+  int AddDatumElement(K7RDrwDatumElement* annotation, int number);
+  int AddDatumTarget(K7RDrwDatumTarget* annotation, int number);
+  int AddFlagNote(K7RDrwFlagNote* annotation, int number);
+  int AddGeometricalTolerance(K7RDrwGeometricalTolerance* annotation, int number);
+  int AddRoughness(K7RDrwRoughness* annotation, int number);
+  int AddText(K7RDrwText* annotation, int number);
+  int SetColor(const K7RColor& color);
+  int SetPublication(const char* name);
+  int SetTransparency(const int& transparency);
+
+  // Flags of the exported face handle.
+  std::uint8_t m_handleFlags[3] = {0, 1, 0};
+
+protected:
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  void ReleaseData() override { m_data.reset(); }
+  bool CountsForRollback() const override { return true; }
+
+private:
+  struct Data {
+    int surfaceId = 0;
+    std::vector<int> loopIds;
+    std::uint8_t orientationOfFace = 0;
+  };
+  std::unique_ptr<Data> m_data;
+};
+
+class CShell : public CBRepEntity {
+public:
+  CShell();
+  ~CShell() override;
+  int CreateEntity(int faceCount, const int* faceIds, const std::uint8_t* orientations, int closureCode);
+  int Build() override;
+  bool HasData() const override { return m_data != nullptr; }
+
+  void SetFaceValue(int faceId, int value) { m_faceValues.emplace(faceId, value); }
+  int GetFaceValue(int faceId) const;
+  void ClearFaceValues() { m_faceValues.clear(); }
+
+  // 1 solid shell, -1 open shell, -2 shell of the old creation method.
+  int m_closureCode = 0;
+  std::uint8_t m_created = 0;
+
+protected:
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  void ReleaseData() override { m_data.reset(); }
+  bool CountsForRollback() const override { return true; }
+
+private:
+  struct Data {
+    std::vector<int> faceIds;
+    std::vector<std::uint8_t> orientations;
+  };
+  std::unique_ptr<Data> m_data;
+  std::map<int, int> m_faceValues;
+};
+
+class CVolume : public CBRepEntity {
+public:
+  CVolume();
+  ~CVolume() override;
+  int CreateEntity(int shellCount, const int* shellIds);
+  int Build() override;
+  bool HasData() const override { return m_data != nullptr; }
+
+  std::uint8_t m_created = 0;
+
+protected:
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  void ReleaseData() override { m_data.reset(); }
+
+private:
+  struct Data {
+    std::vector<int> shellIds;
+  };
+  std::unique_ptr<Data> m_data;
+};
+
+class CLump : public CBRepEntity {
+public:
+  CLump();
+  ~CLump() override;
+  int CreateEntity(int volumeId);
+  int Build() override;
+  bool HasData() const override { return m_data != nullptr; }
+
+  std::uint8_t m_created = 0;
+
+protected:
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  void ReleaseData() override { m_data.reset(); }
+
+private:
+  struct Data {
+    int volumeId = 0;
+  };
+  std::unique_ptr<Data> m_data;
+};
