@@ -288,6 +288,16 @@ const std::multimap<int, std::shared_ptr<AnnotationCopy>>& CCatV5Part::BuiltEdge
   return m_annotations[static_cast<std::size_t>(kind)].builtEdgesByIndex;
 }
 
+bool CCatV5Part::HasPendingFaceEdgeItems() const {
+  if (!m_builtFaceColors.empty() || !m_builtFaceTransparencies.empty()) return true;
+  for (const AnnotationRegistry& registry : m_annotations) {
+    if (!registry.builtFaces.empty() || !registry.builtEdges.empty() || !registry.builtEdgesByIndex.empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 int CCatV5Part::GetAnnotationCount() const {
   int sum = 0;
   for (int count : m_annotationCounters) sum += count;

@@ -456,6 +456,12 @@ public:
   void ResetShellBuilder();
   // The first material's document links: kind 4 and eight link records, once.
   int AddMaterialDocumentLinks();
+  // The face and edge attribute group of document links: kind 3 and its two link
+  // templates, once; the kind-3 link index (the templates counted, plus 10).
+  int AddFaceAttributeLinks();
+  // The kind-3 link index, the late-type code of the B-rep reference objects; -1
+  // until AddFaceAttributeLinks registered the group.
+  int BrepAccessLinkNumber() const;
 
   // Adds layer number (above 1) with a unique name, or renames layer 1; 0 always.
   int AddLayer(int number, const char* name);
@@ -574,6 +580,18 @@ public:
   // New list-of-values strings of each parameter literal, by its object id.
   std::map<std::uint32_t, std::vector<std::string>> m_parameterListNames;
   // --- end of set-up writer state ---
+
+  // Body-template counters: solid bodies (volumes included) and sheet bodies,
+  // the alias counters of solids and volumes and of sheets, and the item count
+  // of the last drain of pending face and edge items.
+  int m_solidBodyCount = 0;
+  int m_sheetBodyCount = 0;
+  int m_solidAliasCounter = 0;
+  int m_sheetAliasCounter = 0;
+  int m_featureListMemberCount = 0;
+  // Whether a face colour, face transparency or face or edge annotation waits
+  // for the next body.
+  bool HasPendingFaceEdgeItems() const;
 
   // The build-start record of the shell builder: the first support surface since
   // the last build, whether it is recorded, and the tags and objects laid out

@@ -1,5 +1,6 @@
-// Roll-back of a shell build that failed, and the material links a part gets
-// with its first material.
+// Roll-back of a shell build that failed, and the document links a part gets
+// with its first material and with its first face or edge attribute.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -24,6 +25,25 @@ int DeleteEntitiesFrom(CCatV5Part& part, int firstId) {
 // Sizes of the eight link records the first material adds.
 constexpr int kMaterialLinkRecordSizes[8] = {241, 249, 273, 243, 252, 267, 255, 179};
 constexpr int kMaterialLinkKind = 4;
+
+// The two link templates of the face and edge attribute group, in their order.
+constexpr int kFaceAttributeLinkKind = 3;
+constexpr const char* kFaceAttributeLinkTemplates[2] = {
+    "9F2200000000220000000023010000002100002100009FE002000000002202000000E00300000000223C0000003B01013B01"
+    "6F3B01003B01003B01003B01003B010D3B01473B01653B016E3B01653B01723B01693B01633B014C3B016F3B01633B01613B"
+    "01743B01653B01243B01003B01003B01003B01053B01443B016F3B01633B01493B01643B011C3B01003B01013B01043B0146"
+    "3B01693B016C3B01653B01043B01663B01653B01613B01743B010F3B01003B01423B01723B01653B01703B01413B01633B01"
+    "633B01653B01733B01733B012E3B01663B01653B01613B0174",
+    "9F2200000000220000000023010000002100002100009FE002000000002202000000E0030000000022440000003B01113B01"
+    "033B01803B01893B01983B01C73B01003B01003B014E3B01463B01363B014C3B01063B01693B01003B01093B018F3B01573B"
+    "01003B01003B01003B01003B01053B01433B01413B01543B01493B01413B01243B01003B01003B01003B01053B01443B016F"
+    "3B01633B01493B01643B011C3B01003B01013B01043B01463B01693B016C3B01653B01043B01663B01653B01613B01743B01"
+    "0F3B01003B01423B01723B01653B01703B01413B01633B01633B01653B01733B01733B012E3B01663B01653B01613B0174",
+};
+
+bool HasLinkKind(const std::vector<int>& kinds, int kind) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
 
 }  // namespace
 
@@ -58,4 +78,19 @@ int CCatV5Part::AddMaterialDocumentLinks() {
   for (int size : kMaterialLinkRecordSizes) m_linkEntries.push_back(std::string(2 * static_cast<std::size_t>(size), '0'));
   m_linkIndexByKind[kMaterialLinkKind] = static_cast<int>(m_linkEntries.size()) + 10;
   return 0;
+}
+
+int CCatV5Part::AddFaceAttributeLinks() {
+  // Registered once: kind 3, then its two templates; the link index counts them.
+  if (HasLinkKind(m_linkKinds, kFaceAttributeLinkKind)) return m_linkIndexByKind[kFaceAttributeLinkKind];
+  m_linkKinds.push_back(kFaceAttributeLinkKind);
+  for (const char* entry : kFaceAttributeLinkTemplates) m_linkEntries.emplace_back(entry);
+  m_linkIndexByKind[kFaceAttributeLinkKind] = static_cast<int>(m_linkEntries.size()) + 10;
+  return m_linkIndexByKind[kFaceAttributeLinkKind];
+}
+
+int CCatV5Part::BrepAccessLinkNumber() const {
+  // The kind list tells whether the group is registered: the index table holds 0,
+  // not -1, in a part that was never set up.
+  return HasLinkKind(m_linkKinds, kFaceAttributeLinkKind) ? m_linkIndexByKind[kFaceAttributeLinkKind] : -1;
 }

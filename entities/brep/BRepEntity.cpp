@@ -1,5 +1,7 @@
 #include "entities/brep/BRepEntity.h"
 
+#include <bit>
+
 #include "catv5/CatiaV5Session.h"
 #include "core/document/CatiaV5File.h"
 #include "part/CatV5Part.h"
@@ -26,6 +28,8 @@ void RecordSink::F64(double value) {
   if (document_ != nullptr) document_->WriteGeometryF64(value);
   bytes_ += 8;
 }
+
+void RecordSink::F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
 
 void RecordSink::Piece() {
   if (next_ >= pieces_.size()) return;
@@ -93,7 +97,7 @@ void CBRepEntity::PushCount(int n) {
 }
 
 void CBRepEntity::LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10,
-                               int tag) {
+                               int tag, std::uint8_t pairByte) {
   const int r = Release();
   ++m_part->m_geometryNumbers[CCatV5Part::kObjectCount];
   if (CountsForRollback()) ++m_part->m_buildStartObjectCount;
@@ -101,7 +105,7 @@ void CBRepEntity::LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpT
   EntityRecordHeader header;
   header.type = r <= 9 ? 0xE5 : (r == 10 ? 0xA8 : 0xA9);
   header.bytes[0] = 0x0D;
-  header.bytes[1] = 0x03;
+  header.bytes[1] = pairByte;
   header.value = r <= 9 ? typeWordUpToR9 : typeWordFromR10;
   header.tag = static_cast<std::uint32_t>(tag);
   RecordSink counter(nullptr, m_encodedValues, firstPiece);

@@ -81,6 +81,8 @@ public:
   void U16(std::uint16_t value);
   void U32(std::uint32_t value);
   void F64(double value);
+  // A float as its four bytes.
+  void F32(float value);
   // The next piece of the entity, whole.
   void Piece();
   // Passes over the next piece: it was prepared but this release leaves it out.
@@ -138,16 +140,19 @@ protected:
   void PushCount(int n);
   // Lays out one object whose pieces were pushed from `firstPiece` on: header,
   // object count, body length by counting the body, record size.
-  void LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag);
+  // The pair is 0x0D and `pairByte`; only `pairByte` is written from index 10.
+  void LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
+                    std::uint8_t pairByte = 0x03);
 
   // Lays out an entity of one object: takes its tag, lets `pushPieces(tag)` push
   // the object's pieces, lays the object out; the tag is the entity id.
   template <typename PushPieces>
-  int LayOutOneObject(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, PushPieces pushPieces) {
+  int LayOutOneObject(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, PushPieces pushPieces,
+                      std::uint8_t pairByte = 0x03) {
     const int tag = TakeTag();
     const std::size_t firstPiece = m_encodedValues.size();
     pushPieces(tag);
-    LayOutObject(firstPiece, typeWordUpToR9, typeWordFromR10, tag);
+    LayOutObject(firstPiece, typeWordUpToR9, typeWordFromR10, tag, pairByte);
     m_geometryId = tag;
     return tag;
   }

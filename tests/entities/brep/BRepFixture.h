@@ -50,12 +50,12 @@ private:
 // The record header of the frame at a release: kind, pair and type word, body
 // length, then the tag (plain up to index 10, 0x10 and the delta from 11 on).
 inline RecordBytes RecordHeader(int release, int typeWordUpToR9, int typeWordFromR10, std::uint32_t length,
-                                std::uint32_t tag, std::uint32_t lastWrittenTag) {
+                                std::uint32_t tag, std::uint32_t lastWrittenTag, int pairByte = 0x03) {
   RecordBytes out;
   if (release <= 9) {
-    out.U8(0xE5).U8(0x0D).U8(0x03).U16(typeWordUpToR9);
+    out.U8(0xE5).U8(0x0D).U8(pairByte).U16(typeWordUpToR9);
   } else {
-    out.U8(release == 10 ? 0xA8 : 0xA9).U8(0x03).U8(typeWordFromR10);
+    out.U8(release == 10 ? 0xA8 : 0xA9).U8(pairByte).U8(typeWordFromR10);
   }
   out.U32(length);
   if (release <= 10) out.U32(tag);

@@ -1,0 +1,231 @@
+#include "entities/brep/Bodies.h"
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+#include "catv5/K7RDataClasses.h"
+#include "core/document/CatiaV5File.h"
+#include "core/output/HexText.h"
+#include "journal/JournalFormat.h"
+#include "part/CatV5Part.h"
+
+namespace {
+
+// Class bytes of a body's scope record.
+constexpr const char* kBodyScopeClass = "9899A54150F20D00";
+
+char* HexIdText(int value) {
+  std::string hex;
+  AppendHexU32(static_cast<std::uint32_t>(value), hex);
+  auto* text = static_cast<char*>(std::malloc(hex.size() + 1));
+  if (text != nullptr) std::memcpy(text, hex.c_str(), hex.size() + 1);
+  return text;
+}
+
+// Release indexes 10 and 12 to 18 take the long geometry tail; 0 to 9 and 11 the short one.
+bool LongTail(int r) { return r == 10 || r >= 12; }
+
+}  // namespace
+
+// ----- common part -----
+
+CBodyEntity::CBodyEntity(int typeCode, bool sheet) : CBRepEntity(typeCode), m_sheet(sheet) {}
+CBodyEntity::~CBodyEntity() = default;
+
+void CBodyEntity::BindToBody(CCatiaV5File* document, int holdingBody) {
+  BindDocument(document);
+  m_holdingBody = holdingBody;
+  m_useCurrentBody = 0;
+}
+
+char* CBodyEntity::GetGeometryIdText() { return HexIdText(m_geometryId); }
+char* CBodyEntity::GetSpecIdText() { return HexIdText(m_specObjectId); }
+
+int CBodyEntity::StoreMembers(int count, const int* ids, int memberType, int noMembers, int badMember,
+                              const double* boxMin, const double* boxMax, const char* name) {
+  if (count < 1) return noMembers;
+  if (ids == nullptr) return badMember;
+  for (int i = 0; i < count; ++i) {
+    if (!IsRegisteredAs(ids[i], memberType)) return badMember;
+  }
+  auto data = std::make_unique<BodyData>();
+  data->ids.assign(ids, ids + count);
+  for (int i = 0; i < 3; ++i) {
+    data->boxMin[i] = boxMin != nullptr ? static_cast<float>(boxMin[i]) : 0.0f;
+    data->boxMax[i] = boxMax != nullptr ? static_cast<float>(boxMax[i]) : 0.0f;
+    // A NaN compares unequal to 0 and so counts as given.
+    if (data->boxMin[i] != 0.0f || data->boxMax[i] != 0.0f) data->boxGiven = 1;
+  }
+  if (name != nullptr) data->name = name;
+  m_bodyData = std::move(data);
+  return 0;
+}
+
+int CBodyEntity::LayOutGeometryRecord() {
+  const std::vector<int>& ids = m_bodyData->ids;
+  return LayOutOneObject(500, 91, [&](int tag) {
+    PushCount(static_cast<int>(ids.size()));
+    for (int id : ids) PushRef(tag, id);
+  }, 0x13);
+}
+
+void CBodyEntity::EmitBody(std::size_t, RecordSink& sink) const {
+  const BodyData& data = *m_bodyData;
+  for (std::size_t i = 0; i <= data.ids.size(); ++i) sink.Piece();
+  const auto count = static_cast<std::uint32_t>(data.ids.size());
+  auto corners = [&] {
+    for (int axis = 0; axis < 3; ++axis) {
+      sink.F32(data.boxMin[axis]);
+      sink.F32(data.boxMax[axis]);
+    }
+  };
+  if (LongTail(Release())) {
+    if (m_sheet) {
+      sink.U8(5);
+    } else {
+      sink.U8(16);
+      sink.U32(count);
+    }
+    sink.U8(data.boxGiven);
+    if (data.boxGiven) corners();
+    sink.U16(20);
+    return;
+  }
+  sink.U32(m_sheet ? 1 : count);
+  if (data.boxGiven) {
+    sink.U8(1);
+    corners();
+    sink.U8(0);
+  } else {
+    sink.U16(0);
+  }
+  sink.U8(1);
+}
+
+int CBodyEntity::LayOutObjectRecord() {
+  std::vector<int> members(m_part->m_faceIds.begin(), m_part->m_faceIds.end());
+  if (m_sheet) members.insert(members.end(), m_part->m_edgeIds.begin(), m_part->m_edgeIds.end());
+  m_part->m_faceIds.clear();
+  m_part->m_edgeIds.clear();
+
+  BRepScopeRecord scope;
+  scope.scopeId = TakeBRepScopeIds(*m_part, members.size());
+  scope.classHex = kBodyScopeClass;
+  scope.featureTag = static_cast<std::uint32_t>(m_specObjectId);
+  scope.cellTag = static_cast<std::uint32_t>(m_geometryId);
+  scope.nodes.reserve(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    scope.nodes.push_back(BRepNodeRecord{BRepMemberName(i + 1), static_cast<std::uint32_t>(members[i])});
+  }
+  m_scope = std::move(scope);
+  return 0;
+}
+
+int CBodyEntity::WriteObjectRecord() {
+  if (m_part == nullptr || !m_scope) return 0;
+  WriteBRepMapRecords(*m_part, *m_scope);
+  m_scope.reset();
+  return 0;
+}
+
+int CBodyEntity::Finish(int id) {
+  Enter(id);
+  if (m_sheet) static_cast<CSheetBody*>(this)->WriteJournalForSheet(id);
+  // The geometry of every entity since the previous body, this one last.
+  m_part->FlushWriteQueue();
+  m_document->m_keepEdgeData = 0;
+  WriteObjectRecord();
+  m_part->ClearTopologyMaps();
+  return id;
+}
+
+// ----- solid -----
+
+CSolidBody::CSolidBody() : CBodyEntity(kTypeSolidBody, false) {}
+CSolidBody::~CSolidBody() = default;
+
+int CSolidBody::CreateEntity(int lumpCount, const int* lumpIds, const double* boxMin, const double* boxMax,
+                             const char* name, bool volume) {
+  if (m_part == nullptr) return kErrNoPart;
+  const int stored = StoreMembers(lumpCount, lumpIds, kTypeLump, kErrLumpCount, kErrNotLump, boxMin, boxMax, name);
+  if (stored < 0) return stored;
+  return Finish(Build(volume));
+}
+
+int CSolidBody::Build(bool volume) {
+  m_specObjectId = BuildFeature(volume);
+  m_geometryId = LayOutGeometryRecord();
+  LayOutObjectRecord();
+  return m_geometryId;
+}
+
+// ----- sheet -----
+
+CSheetBody::CSheetBody() : CBodyEntity(kTypeSheetBody, true) {}
+CSheetBody::~CSheetBody() = default;
+
+int CSheetBody::CreateEntity(int shellCount, const int* shellIds, const double* boxMin, const double* boxMax,
+                             const char* name) {
+  if (m_part == nullptr) return kErrNoPart;
+  const int stored =
+      StoreMembers(shellCount, shellIds, kTypeShell, kErrShellCount, kErrNotShell, boxMin, boxMax, name);
+  if (stored < 0) return stored;
+  if (m_useCurrentBody) {
+    // A sheet does not go into a part body: it gets a geometrical set of its own.
+    if (m_document->GetCurrentBody() == 2) {
+      K7RBodyProp properties;
+      properties.bodyType = 0;
+      const int body = m_document->CreateCurrentBody(&properties, 0);
+      if (body > 0) m_document->SetCurrentBody(body);
+    }
+    m_holdingBody = m_document->m_currentBodyId;
+  }
+  return Finish(Build());
+}
+
+int CSheetBody::Build() {
+  m_specObjectId = BuildFeature();
+  m_geometryId = LayOutGeometryRecord();
+  LayOutObjectRecord();
+  return m_geometryId;
+}
+
+void CSheetBody::WriteJournalForSheet(int id) {
+  if (!m_document->m_journalOn || m_part->m_internalConstruction || !m_bodyData) return;
+  namespace journal = catv5::journal;
+  const BodyData& data = *m_bodyData;
+  std::string extra = "<EN>";
+  if (data.name) journal::AppendHostText(extra, data.name->c_str());
+  else extra += "Default";
+  extra += "</EN>";
+
+  std::string body;
+  journal::AppendIntElement(body, "nShls", static_cast<int>(data.ids.size()));
+  body += "<Shl>";
+  for (std::size_t i = 0; i < data.ids.size(); ++i) {
+    if (i > 0) body += ",";
+    journal::AppendInt(body, data.ids[i]);
+  }
+  body += "</Shl>";
+  journal::AppendIntElement(body, "Bnd", data.boxGiven);
+  if (data.boxGiven) {
+    auto corner = [&](const char* tag, const float* values) {
+      body += "<";
+      body += tag;
+      body += ">";
+      for (int i = 0; i < 3; ++i) {
+        if (i > 0) body += ",";
+        journal::AppendReal(body, static_cast<double>(values[i]));
+      }
+      body += "</";
+      body += tag;
+      body += ">";
+    };
+    body += "<BB>";
+    corner("Min", data.boxMin);
+    corner("Max", data.boxMax);
+    body += "</BB>";
+  }
+  journal::WriteRecord(m_document, "CK7RSheetBody", id, extra, body);
+}

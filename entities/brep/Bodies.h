@@ -1,0 +1,126 @@
+// Solid and sheet bodies: creating one lays out its feature object in the body
+// that holds it, its geometry record and its B-rep map records, then writes the
+// geometry of every entity created since the previous body.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entities/brep/BRepEntity.h"
+#include "part/BRepMap.h"
+
+struct K7RColor;
+
+// What CreateEntity received: the member ids, the box and the name.
+struct BodyData {
+  std::vector<int> ids;
+  float boxMin[3] = {0.0f, 0.0f, 0.0f};
+  float boxMax[3] = {0.0f, 0.0f, 0.0f};
+  std::uint8_t boxGiven = 0;
+  std::optional<std::string> name;
+};
+
+// What the two body classes share: their data, their records and the steps of
+// CreateEntity.
+class CBodyEntity : public CBRepEntity {
+public:
+  ~CBodyEntity() override;
+
+  // Writes the scope record to "mfb1" and the node records to "mfb2", once.
+  int WriteObjectRecord() override;
+  char* GetGeometryIdText() override;
+  char* GetSpecIdText() override;
+  bool HasData() const override { return m_bodyData != nullptr; }
+
+  // Binds the entity to a document and the body that holds it (handle style).
+  void BindToBody(CCatiaV5File* document, int holdingBody);
+
+  // The builders of the chains that reference one face or edge of the body.
+  // Each appends one spec object to the part and returns its id (AddBrpRsur and
+  // AddBrpLocation return 0).
+  int AddFeatureRSUR(int support);
+  int AddFeatureREDGE(int support);
+  int AddBrpRsur();
+  int AddBrpLocation(int label, int support);
+  int AddFeatureForColor(const K7RColor* colour, int owner, int transparency);
+
+  // Id of the body of the part that holds the entity; 0 until known.
+  int m_holdingBody = 0;
+  // 1: the holding body is the document's current body (module style).
+  std::uint8_t m_useCurrentBody = 1;
+  // Set by a handle-style CreateEntity, which refuses a second call.
+  std::uint8_t m_created = 0;
+  std::uint8_t m_published = 0;
+
+protected:
+  CBodyEntity(int typeCode, bool sheet);
+
+  // Steps 1 to 3 of CreateEntity: the member check and the stored data; 0 or the code.
+  int StoreMembers(int count, const int* ids, int memberType, int noMembers, int badMember, const double* boxMin,
+                   const double* boxMax, const char* name);
+  // Steps 6 and 8 to 11: register, flush the geometry, write the map records,
+  // empty the per-body maps; the id.
+  int Finish(int id);
+
+  // The geometry object of the body (type word 500 / 91); the entity id.
+  int LayOutGeometryRecord();
+  // The scope and its nodes: the faces, and for a sheet then the edges, created
+  // since the previous body; empties both lists.
+  int LayOutObjectRecord();
+
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  void ReleaseData() override { m_bodyData.reset(); }
+
+  bool m_sheet = false;
+
+public:
+  // What CreateEntity stored (null once the geometry record is written), and
+  // the B-rep map scope laid out for the body (empty once written).
+  std::unique_ptr<BodyData> m_bodyData = std::make_unique<BodyData>();
+  std::optional<BRepScopeRecord> m_scope;
+};
+
+class CSolidBody : public CBodyEntity {
+public:
+  CSolidBody();
+  ~CSolidBody() override;
+
+  // The volume flag writes the solid as a generative-shape volume in a geometrical set.
+  int CreateEntity(int lumpCount, const int* lumpIds, const double* boxMin, const double* boxMax, const char* name,
+                   bool volume);
+  // Not virtual: the base's slot 1 stays, CreateEntity calls this directly.
+  int Build(bool volume);
+  // The body result object of the solid or the volume; its object id.
+  int BuildFeature(bool volume);
+
+  int AddBrpIRedge();
+  int AddBrpRsur(int owner);
+  using CBodyEntity::AddBrpRsur;
+
+  // Spec object id of the body feature that holds the solid.
+  int m_holdingBodyObject = 0;
+};
+
+class CSheetBody : public CBodyEntity {
+public:
+  CSheetBody();
+  ~CSheetBody() override;
+
+  int CreateEntity(int shellCount, const int* shellIds, const double* boxMin, const double* boxMax, const char* name);
+  int Build() override;
+  // The body result object of the sheet; its object id.
+  int BuildFeature();
+
+  int AddFeatureBORDERREDGE(int support);
+  int AddBrpBRedge();
+
+  // The sheet's journal record, while the journal is open and the part is not
+  // building entities of its own.
+  void WriteJournalForSheet(int id);
+
+  std::uint8_t m_edgeLineTypeSet = 0;
+  std::uint8_t m_edgeLineThicknessSet = 0;
+};

@@ -1,0 +1,41 @@
+// Records of the part's B-rep map: one scope record per body or wireframe
+// feature in "mfb1" and one node record per member in "mfb2".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CCatiaV5File;
+class CCatV5Part;
+
+// One member of a scope: its name (hex text of the name bytes, possibly empty)
+// and the geometry object it stands for.
+struct BRepNodeRecord {
+  std::string nameHex;
+  std::uint32_t cellTag = 0;
+};
+
+// A scope with its members; node i (from 0) has the id scopeId + 1 + i.
+struct BRepScopeRecord {
+  std::uint32_t scopeId = 0;
+  std::string classHex;  // 8 bytes as hex text
+  std::uint32_t featureTag = 0;
+  std::uint32_t cellTag = 0;
+  std::vector<BRepNodeRecord> nodes;
+};
+
+// Takes the ids of a scope of n members from the part's B-rep map id counter
+// (which advances by n + 1) and adds n to its node total; the scope id.
+std::uint32_t TakeBRepScopeIds(CCatV5Part& part, std::size_t memberCount);
+
+// The name of member i (from 1): the count of its decimal digits as u32 and the digits.
+std::string BRepMemberName(std::size_t member);
+
+// Counts one more scope in the part's scope total and writes the scope record
+// to "mfb1" and its node records to "mfb2" (little-endian).
+void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope);
+
+// Byte lengths after the length field, by release index.
+std::uint32_t BRepScopeRestLength(int releaseIndex, std::size_t nodeCount);
+std::uint32_t BRepNodeRestLength(int releaseIndex, std::size_t nameBytes);

@@ -1,0 +1,339 @@
+// Solid and sheet bodies: the geometry tail per release, the B-rep map scope and
+// node records, the flush of the queued records, the creation codes, the
+// sheet's geometrical set and its journal record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "entities/brep/Bodies.h"
+#include "entities/brep/Topology.h"
+#include "part/BRepMap.h"
+#include "tests/entities/brep/BRepFixture.h"
+
+namespace {
+
+using test::Bytes;
+using test::RecordBytes;
+using test::RecordHeader;
+using test::StreamBytes;
+
+class BodyEntityTest : public test::BRepTest {
+protected:
+  // A face on stand-ins for its support and loop, counted in the part's face list.
+  int NewFace() {
+    auto* face = new CFace();
+    int loops[] = {21};
+    const int id = face->CreateEntity(20, 1, loops, true, false);
+    if (id < 0) delete face;
+    return id;
+  }
+  int NewEdge() {
+    auto* edge = new CEdge();
+    const int id = edge->CreateEntity(70, 80, 80);
+    if (id < 0) delete edge;
+    return id;
+  }
+  void StandIns() {
+    StandIn(20, 19);
+    StandIn(21, 11);
+    StandIn(50, 7);
+    StandIn(51, 9);
+    StandIn(70, 25);
+    StandIn(80, 13);
+  }
+  CSolidBody* NewSolid(int lump = 50, const double* lo = nullptr, const double* hi = nullptr, int* id = nullptr) {
+    auto* solid = new CSolidBody();
+    int lumps[] = {lump};
+    const int result = solid->CreateEntity(1, lumps, lo, hi, nullptr, false);
+    if (id != nullptr) *id = result;
+    if (result < 0) {
+      delete solid;
+      return nullptr;
+    }
+    return solid;
+  }
+  CSheetBody* NewSheet(const char* name = nullptr, const double* lo = nullptr, const double* hi = nullptr) {
+    auto* sheet = new CSheetBody();
+    int shells[] = {51};
+    if (sheet->CreateEntity(1, shells, lo, hi, name) < 0) {
+      delete sheet;
+      return nullptr;
+    }
+    return sheet;
+  }
+};
+
+const double kLo[3] = {-1.0, -2.0, -3.0};
+const double kHi[3] = {1.0, 2.0, 3.0};
+
+// The six corners in the record's order: (min x, max x), (min y, max y), (min z, max z).
+RecordBytes& Corners(RecordBytes& out) {
+  for (int axis = 0; axis < 3; ++axis) {
+    out.U32(std::bit_cast<std::uint32_t>(static_cast<float>(kLo[axis])));
+    out.U32(std::bit_cast<std::uint32_t>(static_cast<float>(kHi[axis])));
+  }
+  return out;
+}
+
+TEST_F(BodyEntityTest, GeometryTailPerRelease) {
+  for (int r : {0, 9, 10, 11, 12, 18}) {
+    for (bool sheet : {false, true}) {
+      for (bool box : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "r " << r << (sheet ? " sheet" : " solid") << (box ? " box" : ""));
+        Restart();
+        ASSERT_NE(NewPart(r), nullptr);
+        StandIns();
+        CBodyEntity* body = sheet ? static_cast<CBodyEntity*>(NewSheet(nullptr, box ? kLo : nullptr, box ? kHi : nullptr))
+                                  : NewSolid(sheet ? 51 : 50, box ? kLo : nullptr, box ? kHi : nullptr);
+        ASSERT_NE(body, nullptr);
+        const int member = sheet ? 51 : 50;
+        RecordBytes tail;
+        tail.U8(0x81);
+        if (r < 11) tail.U8(0x80 | member);
+        else tail.Fixed(115 - member);
+        const bool longTail = r == 10 || r >= 12;
+        if (longTail) {
+          if (sheet) tail.U8(5);
+          else tail.U8(16).U32(1);
+          tail.U8(box ? 1 : 0);
+          if (box) Corners(tail);
+          tail.U16(20);
+        } else {
+          tail.U32(1);
+          if (box) Corners(tail.U8(1)).U8(0);
+          else tail.U16(0);
+          tail.U8(1);
+        }
+        // Pieces plus 7 or 31, one more for a solid and three less for a sheet in the long form.
+        const std::size_t pieces = r < 11 ? 2 : 6;
+        std::size_t length = pieces + (box ? 31 : 7);
+        if (longTail) length = sheet ? length - 3 : length + 1;
+        ASSERT_EQ(tail.bytes().size(), length);
+        RecordBytes expected = RecordHeader(r, 500, 91, static_cast<std::uint32_t>(length), 115, 114, 0x13);
+        expected.Append(tail);
+        EXPECT_EQ(StreamBytes(part->m_geometryStream), expected.bytes());
+        EXPECT_EQ(body->m_geometryId, 115);
+        EXPECT_FALSE(body->HasData());
+      }
+    }
+  }
+}
+
+TEST_F(BodyEntityTest, ScopeAndNodeRecordsPerRelease) {
+  struct Case {
+    int release;
+    int scopeRest;  // 28 + 4n, 32 + 4n, 36 + 4n
+    int nodeRest;   // L + 22, L + 23, L + 24, with names of L = 5 bytes
+    int flag;
+  };
+  for (Case c : {Case{0, 36, 27, 0}, Case{2, 36, 27, 1}, Case{10, 40, 28, 1}, Case{13, 44, 28, 1},
+                 Case{14, 44, 29, 0}, Case{18, 44, 29, 0}}) {
+    SCOPED_TRACE(c.release);
+    Restart();
+    ASSERT_NE(NewPart(c.release), nullptr);
+    StandIns();
+    const int face1 = NewFace();
+    const int face2 = NewFace();
+    NewEdge();  // a solid leaves the edges out
+    CSolidBody* solid = NewSolid();
+    ASSERT_NE(solid, nullptr);
+    const int spec = solid->m_specObjectId;
+    const int body = solid->m_geometryId;
+
+    RecordBytes scope;
+    scope.U16(2).U32(19).U32(c.scopeRest).U8(0).Raw({0x98, 0x99, 0xA5, 0x41, 0x50, 0xF2, 0x0D, 0x00});
+    scope.U16(4).U32(spec).U8(c.flag);
+    if (c.release <= 9) scope.U16(2);
+    else scope.U32(2);
+    scope.U32(20).U32(21).U16(0).U16(1).U16(4).U32(body);
+    if (c.release >= 10) scope.U16(0);
+    if (c.release >= 11) scope.U32(0);
+    EXPECT_EQ(StreamBytes(part->m_objectStream1), scope.bytes());
+
+    RecordBytes nodes;
+    int member = 0;
+    for (int face : {face1, face2}) {
+      ++member;
+      nodes.U16(3).U32(19 + member).U32(c.nodeRest).U32(19).U16(0).U8(0).U16(5);
+      nodes.U32(1).U8('0' + member).U16(0);
+      if (c.release <= 13) nodes.U8(c.flag);
+      else nodes.U16(c.flag);
+      nodes.U16(0).U16(1).U16(4).U32(face);
+      if (c.release >= 10) nodes.U8(0);
+    }
+    EXPECT_EQ(StreamBytes(part->m_objectStream2), nodes.bytes());
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kBRepMapId], 22);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNodeTotal], 17);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kScopeTotal], 1);
+    EXPECT_TRUE(part->m_faceIds.empty());
+    EXPECT_TRUE(part->m_edgeIds.empty());
+  }
+}
+
+TEST_F(BodyEntityTest, SheetNodesAreItsFacesThenItsEdges) {
+  ASSERT_NE(NewPart(12), nullptr);
+  StandIns();
+  NewFace();
+  const int edge = NewEdge();
+  CSheetBody* sheet = NewSheet();
+  ASSERT_NE(sheet, nullptr);
+  const Bytes nodes = StreamBytes(part->m_objectStream2);
+  // Two node records of 10 + 28 bytes (names of 5 bytes); the second is the edge.
+  ASSERT_EQ(nodes.size(), 76u);
+  const Bytes cell(nodes.end() - 5, nodes.end() - 1);
+  EXPECT_EQ(cell, RecordBytes().U32(edge).bytes());
+  // A second body with no new face or edge: a scope of no nodes, the next id 22.
+  NewSolid();
+  const Bytes scopes = StreamBytes(part->m_objectStream1);
+  // Scope records of 10 + 36 + 4n bytes: 54 for the sheet's two nodes, then 46.
+  ASSERT_EQ(scopes.size(), 100u);
+  EXPECT_EQ(Bytes(scopes.begin() + 56, scopes.begin() + 60), RecordBytes().U32(22).bytes());
+  EXPECT_EQ(StreamBytes(part->m_objectStream2).size(), 76u);
+}
+
+TEST(BRepMemberNames, CountOfDigitsThenTheDigits) {
+  EXPECT_EQ(BRepMemberName(1), "0100000031");
+  EXPECT_EQ(BRepMemberName(10), "020000003130");
+  EXPECT_EQ(BRepMemberName(12), "020000003132");
+  EXPECT_EQ(BRepMemberName(100000), "06000000313030303030");
+}
+
+TEST_F(BodyEntityTest, BodyFlushesTheQueueInOrderEachOnce) {
+  ASSERT_NE(NewPart(12), nullptr);
+  StandIns();
+  NewFace();
+  NewFace();
+  part->m_keepEdgeData = 1;
+  CSolidBody* solid = NewSolid();
+  ASSERT_NE(solid, nullptr);
+  EXPECT_EQ(part->m_keepEdgeData, 0);
+  const Bytes written = StreamBytes(part->m_geometryStream);
+  int total = 0;
+  for (const auto& [id, entity] : part->m_entities) total += entity->m_recordLength;
+  EXPECT_EQ(static_cast<int>(written.size()), total);
+  // Faces 115 and 116, then the body 117: tag deltas 1, 1, 1.
+  EXPECT_EQ(solid->m_geometryId, 117);
+  EXPECT_EQ(written[written.size() - solid->m_recordLength], 0xA9);
+  EXPECT_TRUE(part->m_writeQueue.TakeUnwritten().empty());
+  EXPECT_EQ(part->m_geometryTag, 117);
+}
+
+TEST_F(BodyEntityTest, CreationCodes) {
+  ASSERT_NE(NewPart(12), nullptr);
+  StandIns();
+  int lumps[] = {50};
+  int shells[] = {51};
+  struct Case {
+    bool sheet;
+    int count;
+    const int* ids;
+    int expected;
+  };
+  const Case cases[] = {
+      {false, 0, lumps, -5077}, {false, 1, shells, -5041}, {false, 1, nullptr, -5041},
+      {true, 0, shells, -5076},  {true, 1, lumps, -5040},   {true, 2, nullptr, -5040},
+  };
+  for (const Case& c : cases) {
+    if (c.sheet) {
+      CSheetBody sheet;
+      EXPECT_EQ(sheet.CreateEntity(c.count, c.ids, nullptr, nullptr, nullptr), c.expected);
+    } else {
+      CSolidBody solid;
+      EXPECT_EQ(solid.CreateEntity(c.count, c.ids, nullptr, nullptr, nullptr, false), c.expected);
+    }
+  }
+  EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 115);
+  EXPECT_EQ(part->GetBodyCount(), 1);
+  EXPECT_EQ(part->m_writeQueue.Size(), 0u);
+}
+
+TEST_F(BodyEntityTest, BoxBelowSinglePrecisionIsNotGiven) {
+  ASSERT_NE(NewPart(12), nullptr);
+  StandIns();
+  const double tiny[3] = {1e-50, 0.0, 0.0};
+  const double nan[3] = {std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0};
+  int lumps[] = {50};
+  auto* a = new CSolidBody();
+  ASSERT_GT(a->CreateEntity(1, lumps, tiny, nullptr, nullptr, false), 0);
+  auto* b = new CSolidBody();
+  ASSERT_GT(b->CreateEntity(1, lumps, nan, nullptr, nullptr, false), 0);
+  // 8 bytes of tail without a box, 32 with.
+  EXPECT_EQ(a->m_recordLength, 12 + 6 + 8);
+  EXPECT_EQ(b->m_recordLength, 12 + 6 + 32);
+}
+
+TEST_F(BodyEntityTest, SheetOpensAGeometricalSetOutsidePartBodies) {
+  ASSERT_NE(NewPart(12), nullptr);
+  StandIns();
+  ASSERT_EQ(part->GetBodyCount(), 1);
+  CSheetBody* first = NewSheet();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(part->GetBodyCount(), 2);
+  EXPECT_EQ(part->m_currentBodyId, 2);
+  EXPECT_EQ(part->FindBody(2), 0);
+  EXPECT_EQ(first->m_holdingBody, 2);
+  // The current body is now a geometrical set: the next sheet goes there.
+  CSheetBody* second = NewSheet();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(part->GetBodyCount(), 2);
+  EXPECT_EQ(second->m_holdingBody, 2);
+}
+
+TEST_F(BodyEntityTest, HandleStyleSheetKeepsItsBody) {
+  ASSERT_NE(NewPart(12), nullptr);
+  StandIns();
+  auto* sheet = new CSheetBody();
+  sheet->BindToBody(part, 1);
+  int shells[] = {51};
+  ASSERT_GT(sheet->CreateEntity(1, shells, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(part->GetBodyCount(), 1);
+  EXPECT_EQ(sheet->m_holdingBody, 1);
+}
+
+TEST_F(BodyEntityTest, SheetJournalRecord) {
+  ASSERT_NE(NewPart(12), nullptr);
+  // A geometrical set as the current body, so the sheets open none.
+  K7RBodyProp set;
+  set.bodyType = 0;
+  ASSERT_EQ(module->CreateCurrentBody(&set, 0), 2);
+  module->SetCurrentBody(2);
+  std::string journal = out.File("j.xml");
+  ASSERT_EQ(module->CreateV5LogFile(journal.data()), 0);
+  StandIns();
+  const Bytes before = StreamBytes(part->m_journalStream);
+  ASSERT_NE(NewSheet("a<b&\x01"), nullptr);
+  ASSERT_NE(NewSheet(nullptr, kLo, kHi), nullptr);
+  part->m_internalConstruction = 1;
+  ASSERT_NE(NewSheet("inner"), nullptr);
+  const Bytes after = StreamBytes(part->m_journalStream);
+  const std::string added(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end());
+  const std::string first = "<Entity1 Type = \"CK7RSheetBody\">\n<EID>115</EID>\n<EN>a&lt;b&amp;</EN>\n"
+                            "<nShls>1</nShls><Shl>51</Shl><Bnd>0</Bnd> \n</Entity1>";
+  const std::string second =
+      "<Entity2 Type = \"CK7RSheetBody\">\n<EID>116</EID>\n<EN>Default</EN>\n"
+      "<nShls>1</nShls><Shl>51</Shl><Bnd>1</Bnd><BB><Min>-1.0000000000000000,-2.0000000000000000,"
+      "-3.0000000000000000</Min><Max>1.0000000000000000,2.0000000000000000,3.0000000000000000</Max></BB> \n"
+      "</Entity2>";
+  EXPECT_EQ(added, first + second);
+}
+
+TEST_F(BodyEntityTest, PartWithBodiesIsWrittenForEveryRelease) {
+  for (int r = 0; r <= 18; ++r) {
+    SCOPED_TRACE(r);
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    StandIns();
+    NewFace();
+    NewFace();
+    ASSERT_NE(NewSolid(50, kLo, kHi), nullptr);
+    NewFace();
+    NewEdge();
+    ASSERT_NE(NewSheet("Skin"), nullptr);
+    EXPECT_EQ(module->CloseV5File(0), 1);
+  }
+}
+
+}  // namespace
