@@ -129,6 +129,13 @@ int CBodyEntity::WriteObjectRecord() {
   return 0;
 }
 
+bool CBodyEntity::MembersFitNodeCount() const {
+  // Before V5R20 a scope counts its nodes in 16 bits.
+  std::size_t members = m_part->m_faceIds.size();
+  if (m_sheet) members += m_part->m_edgeIds.size();
+  return Release() > 9 || members <= 65535;
+}
+
 int CBodyEntity::Finish(int id) {
   Enter(id);
   if (m_sheet) static_cast<CSheetBody*>(this)->WriteJournalForSheet(id);
@@ -150,6 +157,7 @@ int CSolidBody::CreateEntity(int lumpCount, const int* lumpIds, const double* bo
   if (m_part == nullptr) return kErrNoPart;
   const int stored = StoreMembers(lumpCount, lumpIds, kTypeLump, kErrLumpCount, kErrNotLump, boxMin, boxMax, name);
   if (stored < 0) return stored;
+  if (!MembersFitNodeCount()) return kErrFaceEdgeLimit;
   return Finish(Build(volume));
 }
 
@@ -171,6 +179,7 @@ int CSheetBody::CreateEntity(int shellCount, const int* shellIds, const double* 
   const int stored =
       StoreMembers(shellCount, shellIds, kTypeShell, kErrShellCount, kErrNotShell, boxMin, boxMax, name);
   if (stored < 0) return stored;
+  if (!MembersFitNodeCount()) return kErrFaceEdgeLimit;
   if (m_useCurrentBody) {
     // A sheet does not go into a part body: it gets a geometrical set of its own.
     if (m_document->GetCurrentBody() == 2) {

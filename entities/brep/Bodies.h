@@ -61,6 +61,9 @@ protected:
   // Steps 1 to 3 of CreateEntity: the member check and the stored data; 0 or the code.
   int StoreMembers(int count, const int* ids, int memberType, int noMembers, int badMember, const double* boxMin,
                    const double* boxMax, const char* name);
+  // Whether the faces (and for a sheet the edges) since the previous body fit
+  // the scope's node count at the release.
+  bool MembersFitNodeCount() const;
   // Steps 6 and 8 to 11: register, flush the geometry, write the map records,
   // empty the per-body maps; the id.
   int Finish(int id);

@@ -250,6 +250,30 @@ TEST_F(BodyEntityTest, CreationCodes) {
   EXPECT_EQ(part->m_writeQueue.Size(), 0u);
 }
 
+TEST_F(BodyEntityTest, MembersBeyondASixteenBitNodeCountBeforeV5R20) {
+  for (int r : {9, 10}) {
+    SCOPED_TRACE(r);
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    StandIns();
+    for (int i = 0; i < 65535; ++i) part->m_faceIds.push_back(20);
+    part->m_edgeIds.push_back(20);
+    int shells[] = {51};
+    // The solid leaves the edge out and fits; the sheet's 65,536 nodes do not before index 10.
+    auto* solid = new CSolidBody();
+    int lumps[] = {50};
+    const int id = solid->CreateEntity(1, lumps, nullptr, nullptr, nullptr, false);
+    EXPECT_GT(id, 0);
+    if (id < 0) delete solid;
+    for (int i = 0; i < 65535; ++i) part->m_faceIds.push_back(20);
+    part->m_edgeIds.push_back(20);
+    auto* sheet = new CSheetBody();
+    const int sheetId = sheet->CreateEntity(1, shells, nullptr, nullptr, nullptr);
+    EXPECT_EQ(sheetId, r < 10 ? -11000 : 116);
+    if (sheetId < 0) delete sheet;
+  }
+}
+
 TEST_F(BodyEntityTest, BoxBelowSinglePrecisionIsNotGiven) {
   ASSERT_NE(NewPart(12), nullptr);
   StandIns();
