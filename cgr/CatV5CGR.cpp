@@ -1,7 +1,10 @@
 #include "cgr/CatV5CGR.h"
 
+#include <set>
+
 #include "catv5/CatiaV5Session.h"
 #include "core/document/TemporaryFiles.h"
+#include "core/entity/CatV5Entity.h"
 #include "core/platform/Platform.h"
 #include "core/session/SessionState.h"
 #include "core/text/Utf.h"
@@ -41,7 +44,22 @@ CCatV5CGR::CCatV5CGR(const char* path, K7RV5Rx release, bool repCollectionMode, 
   if (registerDocument) CCatiaV5Session::SetWorkPart(id);
 }
 
+void ReleaseVisualEntities(CCatiaV5File& document) {
+  std::set<CCatV5Entity*> distinct;
+  for (const auto& [id, entity] : document.m_visualData) {
+    if (entity != nullptr) distinct.insert(entity);
+  }
+  document.m_visualData.clear();
+  if (distinct.empty()) return;
+  auto named = [&distinct](const auto& entry) { return distinct.count(entry.second) != 0; };
+  std::erase_if(document.m_entities, named);
+  std::erase_if(document.m_parkedEntities, named);
+  for (CCatV5Entity* entity : distinct) delete entity;
+}
+
 CCatV5CGR::~CCatV5CGR() {
+  // A document deleted without its save still ends the entities it was given.
+  ReleaseVisualEntities(*this);
   if (m_tempStream != nullptr) std::fclose(m_tempStream);
   m_tempStream = nullptr;
   m_geometryStream = nullptr;

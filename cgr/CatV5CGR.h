@@ -20,3 +20,9 @@ public:
   std::string m_tempPath;
   std::uint32_t m_sceneDataLength = 0;
 };
+
+// Deletes the entities of the document's visual map, each distinct one once
+// however many visual ids it stands under, and empties the map; entries of the
+// entity registries that name them go too, so nothing deletes them again. The
+// visual records stay with the document.
+void ReleaseVisualEntities(CCatiaV5File& document);

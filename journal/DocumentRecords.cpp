@@ -8,12 +8,6 @@ using namespace catv5::journal;
 
 namespace {
 
-const char* SourceWord(int source) {
-  if (source == 1) return "K7R_MADE";
-  if (source == 2) return "K7R_BOUGHT";
-  return "K7R_UNKNOWN";
-}
-
 // The first of the value's parts that is set: real, integer, text, else the boolean.
 void AppendAddedValue(std::string& out, const K7RAPVal& value) {
   out += "<Value>";
@@ -24,7 +18,7 @@ void AppendAddedValue(std::string& out, const K7RAPVal& value) {
   } else if (value.textValue != nullptr) {
     AppendHostText(out, value.textValue);
   } else {
-    out += value.boolValue == 0 ? "FALSE" : "TRUE";
+    out += BooleanWord(value.boolValue);
   }
   out += "</Value>";
 }
@@ -45,7 +39,7 @@ int CLogFile::SetFilePropLogFile(const K7RFileProperties& properties, int eid, C
   AppendTextElement(body, "Revision", properties.revision);
   AppendTextElement(body, "Definition", properties.definition);
   AppendTextElement(body, "Nomenclature", properties.nomenclature);
-  AppendWordElement(body, "C5Source", SourceWord(properties.source));
+  AppendWordElement(body, "C5Source", PartSourceWord(properties.source));
   AppendTextElement(body, "Description", properties.description);
   AppendIntElement(body, "NumberofAddedProp", properties.addedPropertyCount);
   if (properties.addedProperties != nullptr) {

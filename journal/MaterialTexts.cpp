@@ -30,6 +30,13 @@ constexpr AnalysisElement kOrthotropic2D[] = {
     {"ThermalExpansion", 2, {12, 13}}, {"TensileStrain", 2, {14, 16}}, {"CompressiveStrain", 2, {15, 17}},
     {"YieldStrength", 1, {18}},       {"ShearStressLimit_XY", 1, {19}}};
 
+// The part's material record names the last limit "ShearStressLimit".
+constexpr AnalysisElement kOrthotropic2DRecord[] = {
+    {"YoungsModulus", 2, {1, 2}},     {"PoissonRatio", 1, {3}},        {"ShearModulus", 3, {4, 5, 6}},
+    {"Density", 1, {7}},              {"TensileStress", 2, {8, 10}},   {"CompressiveStress", 2, {9, 11}},
+    {"ThermalExpansion", 2, {12, 13}}, {"TensileStrain", 2, {14, 16}}, {"CompressiveStrain", 2, {15, 17}},
+    {"YieldStrength", 1, {18}},       {"ShearStressLimit", 1, {19}}};
+
 constexpr AnalysisElement kFiber[] = {
     {"YoungsModulus", 2, {1, 2}},        {"PoissonRatio", 1, {3}},          {"ShearModulus", 2, {4, 5}},
     {"Density", 1, {6}},                 {"TensileStress", 2, {9, 11}},     {"CompressiveStress", 2, {10, 12}},
@@ -59,7 +66,7 @@ struct AnalysisForm {
 
 // The analysis of the kind the record names. The object must really be of that
 // class; no analysis, an unknown kind or a mismatched object is not defined.
-AnalysisForm AnalysisFormOf(const K7RAnalysis* analysis) {
+AnalysisForm AnalysisFormOf(const K7RAnalysis* analysis, bool recordForm) {
   AnalysisForm form;
   const int kind = analysis != nullptr ? analysis->kind : -1;
   if (kind == 0) {
@@ -77,7 +84,8 @@ AnalysisForm AnalysisFormOf(const K7RAnalysis* analysis) {
                      a->thermalExpansionX, a->thermalExpansionY, a->tensileStrainLimitX,
                      a->compressiveStrainLimitX, a->tensileStrainLimitY, a->compressiveStrainLimitY,
                      a->yieldStrength, a->shearStressLimit12};
-      form.elements = kOrthotropic2D;
+      if (recordForm) form.elements = kOrthotropic2DRecord;
+      else form.elements = kOrthotropic2D;
     }
   } else if (kind == 2) {
     if (auto* a = dynamic_cast<const K7RFiberMaterial*>(analysis)) {
@@ -175,11 +183,9 @@ const char* BodyTypeName(int bodyType) {
   }
 }
 
-}  // namespace
-
-std::string CLogFile::MaterialPropAnalysRendering(K7RMaterial* material, std::string& text) {
-  if (material == nullptr) return text;
-  const AnalysisForm form = AnalysisFormOf(material->analysis);
+void AppendAnalysisAndRendering(const K7RMaterial* material, std::string& text, bool recordForm) {
+  if (material == nullptr) return;
+  const AnalysisForm form = AnalysisFormOf(material->analysis, recordForm);
   text += "<Analysis Type = \"";
   text += form.name;
   text += "\">";
@@ -204,6 +210,20 @@ std::string CLogFile::MaterialPropAnalysRendering(K7RMaterial* material, std::st
   AppendRealLine(text, "Refraction", r.refraction);
   AppendRealLine(text, "Reflectivity", r.reflectivity);
   text += "</Rendering>\n";
+}
+
+}  // namespace
+
+namespace catv5::journal {
+
+void AppendMaterialRecordText(const K7RMaterial& material, std::string& text) {
+  AppendAnalysisAndRendering(&material, text, true);
+}
+
+}  // namespace catv5::journal
+
+std::string CLogFile::MaterialPropAnalysRendering(K7RMaterial* material, std::string& text) {
+  AppendAnalysisAndRendering(material, text, false);
   return text;
 }
 

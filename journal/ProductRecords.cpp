@@ -9,10 +9,6 @@ using namespace catv5::journal;
 
 namespace {
 
-const char* VisibilityWord(K7RVisibility visibility) {
-  return static_cast<int>(visibility) == 0 ? "K7R_HIDE" : "K7R_SHOW";
-}
-
 // The component and sub-component ids that open every sub-component record.
 std::string SubComponentHead(int componentId, int subComponentId) {
   std::string body;
@@ -27,16 +23,7 @@ void CLogFile::AddedExistingCompDetails(const char* fileName, K7RTransform* plac
                                         int eid, CCatiaV5File* document) {
   std::string body = "<AddedExistingCompDetails>";
   if (fileName != nullptr) AppendTextElement(body, "FileName", fileName);
-  body += "<Transform>";
-  if (placement == nullptr) {
-    body += "No Transform";
-  } else {
-    for (int i = 0; i < 16; ++i) {
-      if (i > 0) body += " , ";
-      AppendFloat(body, placement->m[i]);
-    }
-  }
-  body += "</Transform>";
+  AppendTransform(body, placement);
   AppendIntElement(body, "ParentCompID", parentComponentId);
   body += "</AddedExistingCompDetails>";
   WriteRecord(document, "AddExistingComponent", eid, "", body);

@@ -298,6 +298,24 @@ bool CCatV5Part::HasPendingFaceEdgeItems() const {
   return false;
 }
 
+void CCatV5Part::ClearPendingFaceEdgeItems() {
+  m_builtFaceColors.clear();
+  m_builtFaceTransparencies.clear();
+  m_builtFaceSelectionSets.clear();
+  m_builtFacePublications.clear();
+  m_builtEdgePublications.clear();
+  m_builtEdgeSelectionSets.clear();
+  for (AnnotationRegistry& registry : m_annotations) {
+    registry.builtEdges.clear();
+    registry.builtEdgeNumbers.clear();
+    registry.builtEdgesByIndex.clear();
+    registry.builtFaces.clear();
+    registry.builtFaceNumbers.clear();
+  }
+  m_selectedEdges.clear();
+  m_publishedEdges.clear();
+}
+
 int CCatV5Part::GetAnnotationCount() const {
   int sum = 0;
   for (int count : m_annotationCounters) sum += count;
@@ -357,6 +375,20 @@ int CCatV5Part::GetTopologySelectionSets(int topologyId, std::vector<int>& sets)
 bool CCatV5Part::AddSelectionSetMember(int setId, const SelectionSetMemberRecord& member) {
   m_selectionSetMembers.emplace(setId, member);
   return true;
+}
+
+bool CCatV5Part::AddSelectionSetMembership(int specObjectId, int setId) {
+  return m_selectionSetMemberships.emplace(specObjectId, setId).second;
+}
+
+std::optional<SubElementReference> FormSubElementReference(int number, SubElementDigitForm form) {
+  if (number < 0 || number > kMaxSubElementNumber) return std::nullopt;
+  SubElementReference reference{};
+  const int base = form == SubElementDigitForm::CharacterCode ? '0' : 0;
+  int count = 0;
+  for (int rest = number; rest > 0; rest /= 10) reference[static_cast<std::size_t>(++count)] = base + rest % 10;
+  reference[0] = count;
+  return reference;
 }
 
 // Bodies.

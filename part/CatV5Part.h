@@ -59,6 +59,16 @@ struct PublicationRecord {
   std::string name;
 };
 
+// Sub-element references name a face or an edge of a body by its number: a
+// digit count and five digit slots, least significant digit first (0 has no
+// digit). Member records hold each digit as its character code ('0' is 48),
+// publication records as its value.
+enum class SubElementDigitForm : std::uint8_t { CharacterCode, Value };
+inline constexpr int kMaxSubElementNumber = 99999;
+using SubElementReference = std::array<int, 6>;
+// The reference of a number; nothing for a number outside 0..99999.
+std::optional<SubElementReference> FormSubElementReference(int number, SubElementDigitForm form);
+
 // A face of the shell builder's working list: its loops' p-curve ids.
 struct ShellWorkFace {
   int faceId = 0;
@@ -106,6 +116,11 @@ public:
   int LayoutIndex();
   // The table's byte length by the layout formula.
   std::uint32_t TableOfContentsLength(bool withPreview) const;
+
+  // The "K7RMaterial" journal record of a material applied to an entity, with
+  // the entity's id; an empty body for a null material. Always 0. The callers
+  // write it only while the journal is on.
+  int JournalMaterial(const K7RMaterial* material, int entityId);
 
   // --- set-up feature writers (objects 1 to 14, bodies, layers and filters) ---
   void BuildPartSpec();
@@ -263,6 +278,13 @@ public:
   // and the running length by the standard total.
   int WriteStdContainer();
   int WriteDrwContainer();
+  // The material container's stream from m_materialSpecObjects and the material
+  // string table, for release indexes 0 to 6 and from 7 on (the argument must be
+  // the part's release index): 0, its size recorded (the container write-out adds
+  // it to the running length) and the list's headers and data parts freed; or
+  // kSaveStepFailed (nothing written when the stream could not be built).
+  int WriteMaterialStream();
+  int WriteMaterialStreamR17(int releaseIndex);
   // Material and camera blocks: add the recorded stream size as well.
   int WriteMaterialContainer();
   int WriteCameraContainer();
@@ -273,10 +295,6 @@ public:
   // --- end of container write-outs of a part ---
 
   // --- save-time completion, geometrical sets and parameters ---
-  // Result of a step that needs the material writer, which this build lacks;
-  // nothing of the material is written then.
-  static constexpr int kMaterialWriterUnavailable = -6150;
-  static constexpr bool kMaterialWriterPresent = false;
   // A step found an object or record it completes missing or malformed.
   static constexpr int kSaveStepIncomplete = -1;
 
@@ -298,16 +316,19 @@ public:
   // A "Material" literal under the owner object: its object id, or -1 for an
   // owner that is not an object of the list.
   int AddMaterialLink(int ownerObjectId, const char* materialName, std::uint8_t ownerFlag);
-  // Applies one pending material to its owner (body id 0 for the part itself).
+  // Applies one pending material to its owner (body id 0 for the part itself):
+  // its literal in the part, its group in the material list. 0; -1 (nothing
+  // written) for no material, an owner outside the part or a body without
+  // feature list; AddMaterial's refusal (the literal stays) as it reports it.
   int ApplyBodyMaterial(int ownerObjectId, const K7RMaterial* material, int bodyId);
   // Applies the pending materials, then gives every body "_FtrList",
   // "ResultOUT" and "MaterialLiteral" data attributes.
   int CompleteBodyFeatureLists();
 
   // A geometrical set (ordered or not) under the part, the main body (parent
-  // object id, no parent body) or a body: 0; -1 for missing properties or a bad
-  // parent; kMaterialWriterUnavailable (nothing created) for a material that
-  // needs the material writer.
+  // object id, no parent body) or a body: 0; -1 (nothing created) for missing
+  // properties or a bad parent. A material the release allows is written with
+  // the set: its literal, then its group in the material container's list.
   int AddGeometricalSet(const K7RBodyProp* properties, int parentObjectId, int parentBodyId, bool ordered);
 
   // The "ParameterSet" object under the part root and one literal per parameter
@@ -330,6 +351,58 @@ public:
   // (a refused one is logged and counted).
   const K7RMaterial* AcceptedBodyMaterial(const K7RBodyProp* properties);
   // --- end of save-time completion, geometrical sets and parameters ---
+
+  // --- material writer ---
+  // A material applied in the part becomes its group of objects in
+  // m_materialSpecObjects (materials/MaterialWriter.h tells the order). The
+  // callers prepare the material (their own copy, kind allowed by the release),
+  // write the receiving object's material link and set m_materialContainerFlag.
+  // AddMaterial: 0; kMaterialRefused, with nothing written, for a null material,
+  // a release index outside 0..18, or an analysis record that is not of the
+  // given kind (a missing record counts as all zero values of the kind).
+  static constexpr int kMaterialRefused = -1;
+  int AddMaterial(const K7RMaterial* material, std::uint32_t analysisKind, std::uint32_t entityObjectNumber);
+  // The catalog manager, once per part (sets m_materialCatalogWritten): 0.
+  int AddMaterialCatalog();
+  // The material feature "NewMaterial" (a null name is "New Material"): its number n.
+  int AddMaterialFeature(const char* name);
+  // The extension list "CATSpecXMan" naming the receiving object: 0.
+  int AddMaterialExtensions(std::uint32_t receivingObjectNumber);
+  // Rendering, drafting object and drafting pattern: 0.
+  int AddRenderingMaterial(K7RRendering rendering);
+  int AddDraftingMaterial();
+  int AddDraftingPattern();
+  // The analysis object of each kind (0 to 5 in this order): its number a.
+  int AddIsotropicMaterial();
+  int AddOrthotropicMaterial();
+  int AddFiberMaterial();
+  int AddHoneyCombMaterial();
+  int AddOrthotropic3DMaterial();
+  int AddAnisotropicMaterial();
+  // Property parameters of the analysis object a: 0.
+  int AddYoungModulusParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddPoissonRatioParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddDensityParameter(std::uint32_t analysisObjectNumber, double value);
+  int AddShearModulusParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddRealThermalExpansionParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddThermalExpansionParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddStressLimitParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddStrainLimitParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  // The positioned material of the feature n, its extension (called right
+  // after it) and the rendering positioned material (no writing order calls it): 0.
+  int AddPositionedMaterial(std::uint32_t materialFeatureNumber, int inheritanceMode);
+  int AddPositionedMaterialExtension();
+  int AddRenderingPositionedMaterial();
+  // The material link base (m_linkIndexByKind of the material links); -1 until
+  // AddMaterialDocumentLinks set it.
+  int MaterialLinkBase() const;
+
+  // Set by the first material's catalog; never cleared.
+  std::uint8_t m_materialCatalogWritten = 0;
+  // Lookups of names and keys that the writing order should have registered and
+  // found missing (each also traced); 0 in a correct writing order.
+  int m_materialLookupMisses = 0;
+  // --- end of material writer ---
 
   // Registries of the body being built (the first value for a key stays).
   void AddFaceColor(int faceId, const K7RColor* color);
@@ -417,6 +490,8 @@ public:
   // The set ids in insertion order; -1 (and none) when there is none.
   int GetTopologySelectionSets(int topologyId, std::vector<int>& sets) const;
   bool AddSelectionSetMember(int setId, const SelectionSetMemberRecord& member);
+  // Enters (spec object id, set id) into the membership map; false when present.
+  bool AddSelectionSetMembership(int specObjectId, int setId);
 
   // Bodies.
   int GetBodyType(int bodyId, int* type);
@@ -454,7 +529,9 @@ public:
   // queue order, each once; the count written.
   int FlushWriteQueue();
   void ResetShellBuilder();
-  // The first material's document links: kind 4 and eight link records, once.
+  // The first material's document links: kind 4 and the eight link records of
+  // core/containers/ConstantBlocks.h, once; 0, or -1 (nothing added) for a
+  // release index outside 0..18.
   int AddMaterialDocumentLinks();
   // The face and edge attribute group of document links: kind 3 and its two link
   // templates, once; the kind-3 link index (the templates counted, plus 10).
@@ -539,6 +616,8 @@ public:
   int m_selectionSetCount = 0;
   // Members filed in selection sets so far (faces and edges included).
   int m_selectionSetMemberCount = 0;
+  // Selection-set membership of whole entities: (spec object id, set id).
+  std::set<std::pair<int, int>> m_selectionSetMemberships;
   // --- set-up writer state (members the feature writers add go here) ---
   // Object ids of the features of each body, index body id - 1.
   std::vector<std::vector<int>> m_bodyFeatureLists;
@@ -592,6 +671,8 @@ public:
   // Whether a face colour, face transparency or face or edge annotation waits
   // for the next body.
   bool HasPendingFaceEdgeItems() const;
+  // Empties every pending face and edge map and the selected- and published-edge lists.
+  void ClearPendingFaceEdgeItems();
 
   // The build-start record of the shell builder: the first support surface since
   // the last build, whether it is recorded, and the tags and objects laid out

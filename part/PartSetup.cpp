@@ -79,6 +79,7 @@ int CCatV5Part::InitializePartDocument(const K7RPartOpt* options, bool moduleApi
         m_journalRootName = session->m_journalRootName;
         if (session->m_journalRecordCounter != 0) m_journalRecordCounter = session->m_journalRecordCounter;
         if (!session->m_journalPath.empty()) m_journalPath = session->m_journalPath;
+        if (session->m_journalWriteFailed) m_journalWriteFailed = true;
         session->m_journalStream = nullptr;
         session->m_journalOn = 0;
       }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/containers/ConstantBlocks.h"
 #include "core/entity/CatV5Entity.h"
 #include "part/CatV5Part.h"
 
@@ -22,8 +24,13 @@ int DeleteEntitiesFrom(CCatV5Part& part, int firstId) {
   return static_cast<int>(ids.size());
 }
 
-// Sizes of the eight link records the first material adds.
-constexpr int kMaterialLinkRecordSizes[8] = {241, 249, 273, 243, 252, 267, 255, 179};
+// The eight link records the first material adds, in their order.
+constexpr ConstantBlockId kMaterialLinkRecords[8] = {
+    ConstantBlockId::MaterialLinkMaterialCatalog,      ConstantBlockId::MaterialLinkSpecsModelerCatalog,
+    ConstantBlockId::MaterialLinkSpecsModelerDocument, ConstantBlockId::MaterialLinkMaterialDocument,
+    ConstantBlockId::MaterialLinkMaterialExtDocument,  ConstantBlockId::MaterialLinkAnalysisDocument,
+    ConstantBlockId::MaterialLinkDraftDocument,        ConstantBlockId::MaterialLinkUnloadable,
+};
 constexpr int kMaterialLinkKind = 4;
 
 // The two link templates of the face and edge attribute group, in their order.
@@ -70,12 +77,18 @@ void CCatV5Part::ResetShellBuilder() {
 }
 
 int CCatV5Part::AddMaterialDocumentLinks() {
-  const int index = m_linkIndexByKind[kMaterialLinkKind];
-  if (index != -1) return 0;
+  // Added once: the kind list tells, as the index table holds 0, not -1, in a
+  // part that was never set up.
+  if (HasLinkKind(m_linkKinds, kMaterialLinkKind)) return 0;
+  // The records are constant blocks of the format; a release index without rows
+  // (outside 0..18) adds none.
+  std::vector<std::string> records;
+  for (ConstantBlockId id : kMaterialLinkRecords) {
+    records.push_back(ConstantBlockHex(id, m_releaseIndex));
+    if (records.back().empty()) return -1;
+  }
   m_linkKinds.push_back(kMaterialLinkKind);
-  // The records' bytes are fixed data of the format; they are placeholders of
-  // their exact lengths until the format's bytes are supplied.
-  for (int size : kMaterialLinkRecordSizes) m_linkEntries.push_back(std::string(2 * static_cast<std::size_t>(size), '0'));
+  for (std::string& record : records) m_linkEntries.push_back(std::move(record));
   m_linkIndexByKind[kMaterialLinkKind] = static_cast<int>(m_linkEntries.size()) + 10;
   return 0;
 }

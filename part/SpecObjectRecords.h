@@ -91,6 +91,21 @@
 //   ValueHex             link value                    LinkHexA
 //   TailHex              extra value                   LinkHexB
 //   Text                 text                          LinkText
+//
+// The material writers (materials/) name the same fields by the material texts:
+//   SpecObjectEntry:  PropertyCount = propertyCount
+//   SpecObjectRecord: Kind = recordKind, NameId = typeNameId, TypeName = typeName,
+//     ClassTag = classTag, Stamp1 = stamp1, Stamp2 = stamp2, LinkField = originTag,
+//     LinkByte = originKind, LinkText = originHex, HeaderFlags = levelByte,
+//     ExtraHex = versionHex, InstanceNumber = versionNumber, IdPrefix = markByte,
+//     ObjectId = objectNumber, LateTypeMode = linkByte1, DescriptorMode = linkByte2,
+//     TypeDescriptor = typeLink, LiteralHex = valueHex, TypeFlagsA = lateFlag,
+//     TypeFlagsB = lateKind, SecondTypeName = lateTypeName,
+//     TypeNameId = lateTypeNameId (the late type's string id; the material
+//     stream writes no link number)
+//   SpecObjectData:   ClassSlot = classSlot, Path = dataHex, Attributes = attributes
+//   SpecAttributeRecord / SpecPropertyRecord: NameId = nameId, Name = name,
+//     TypeCode = typeCode, Value = value
 #pragma once
 
 #include <cstdint>

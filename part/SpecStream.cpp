@@ -153,6 +153,16 @@ constexpr std::uint8_t kVersionSpec[5] = {0x92, 0x93, 0x94, 0x95, 0x96};
 constexpr const char* kInfosShort = "NOTHING-CNEXTINFOS";
 constexpr const char* kInfosLong = "NOTHING-CNEXTINFOS-UpdateVersion-StreamBlock-SafeEarlyBlock-StrongEarly";
 
+// "OSMB" header values for release indexes 5 and 6.
+struct CompactHeader {
+  std::uint8_t version;
+  const char* build;
+};
+constexpr CompactHeader kCompactHeaders[2] = {
+    {0x99, "V5R15SP0HF0 built on 03-25-2005.22.00"},
+    {0x9A, "V5R16SP0HF0 built on 09-23-2005.19.30"},
+};
+
 // "OSMX" header values for release indexes 7 to 18.
 struct SectionedHeader {
   std::uint8_t version;
@@ -258,38 +268,16 @@ private:
   // Headers.
 
   void WriteCompactHeader() {
-    if (r_ <= 4) {
-      out_.Raw("SPEC");
-      out_.U8(kVersionSpec[r_]);
-      out_.U8(0x82);
-    } else {
-      const char* build = r_ == 5 ? "V5R15SP0HF0 built on 03-25-2005.22.00" : "V5R16SP0HF0 built on 09-23-2005.19.30";
-      out_.Raw("OSMB");
-      out_.U8(r_ == 5 ? 0x99 : 0x9A);
-      out_.U8(0x82);
-      out_.InlineString(kInfosShort);
-      out_.InlineString(build);
-      if (!product_) {
-        Register(kInfosShort);
-        Register(build);
-      }
+    AppendCompactStreamHeader(out_, r_);
+    if (r_ >= 5 && !product_) {
+      Register(kInfosShort);
+      Register(kCompactHeaders[r_ - 5].build);
     }
     if (r_ >= 2) out_.U8(0xFE);
   }
 
   // Returns the offset of the string-table offset field.
-  std::size_t WriteSectionedHeader() {
-    const SectionedHeader& h = kSectionedHeaders[r_ - 7];
-    out_.Raw("OSMX");
-    out_.U8(h.version);
-    out_.U8(0x82);
-    out_.InlineString(kInfosLong);
-    out_.InlineString(h.build);
-    out_.Raw(h.tail);
-    const std::size_t field = out_.Size();
-    out_.U32(0);
-    return field;
-  }
+  std::size_t WriteSectionedHeader() { return AppendSectionedStreamHeader(out_, r_, kSectionedHeaders[r_ - 7].tail); }
 
   // Type section: from release index 11 its length is known in advance from the
   // number of type names; the type rows of the objects must come to it.
@@ -740,6 +728,36 @@ bool NamesComplete(const SpecStreamNames* names) {
 }
 
 }  // namespace
+
+void AppendCompactStreamHeader(SpecStreamBuffer& out, int releaseIndex) {
+  if (releaseIndex < 0 || releaseIndex > 6) return;
+  if (releaseIndex <= 4) {
+    out.Raw("SPEC");
+    out.U8(kVersionSpec[releaseIndex]);
+    out.U8(0x82);
+    return;
+  }
+  const CompactHeader& h = kCompactHeaders[releaseIndex - 5];
+  out.Raw("OSMB");
+  out.U8(h.version);
+  out.U8(0x82);
+  out.InlineString(kInfosShort);
+  out.InlineString(h.build);
+}
+
+std::size_t AppendSectionedStreamHeader(SpecStreamBuffer& out, int releaseIndex, std::string_view tail) {
+  if (releaseIndex < 7 || releaseIndex > 18) return out.Size();
+  const SectionedHeader& h = kSectionedHeaders[releaseIndex - 7];
+  out.Raw("OSMX");
+  out.U8(h.version);
+  out.U8(0x82);
+  out.InlineString(kInfosLong);
+  out.InlineString(h.build);
+  out.Raw(tail);
+  const std::size_t field = out.Size();
+  out.U32(0);
+  return field;
+}
 
 int BuildSpecStream(CCatiaV5File& document, SpecObjectList& objects, const SpecStreamOptions& options,
                     std::vector<std::uint8_t>& out) {

@@ -59,6 +59,17 @@ private:
 // Byte count of a value's compact integer form (1, 2 or 5).
 int CompactIntSize(std::int64_t value);
 
+// The stream header of release index 0 to 6: "SPEC", its version byte and 0x82
+// (0 to 4), or "OSMB", its version byte, 0x82 and the two inline header texts (5
+// and 6); without the 0xFE that follows it from release index 2 on. Nothing for
+// another release index.
+void AppendCompactStreamHeader(SpecStreamBuffer& out, int releaseIndex);
+// The stream header of release index 7 to 18: "OSMX", the release's version byte,
+// 0x82, the long inline text, the release's build text, the given release tail
+// and the u32 string-table offset field (zero); returns that field's offset.
+// Nothing (and the buffer's size) for another release index.
+std::size_t AppendSectionedStreamHeader(SpecStreamBuffer& out, int releaseIndex, std::string_view tail);
+
 // The name pools a stream numbers its strings in (a string table counting from
 // 52 and listing its names in number order), looks its property names up in, and
 // counts its type names in. Plain functions, so any pool of the document fits.

@@ -3,8 +3,10 @@
 
 The script parses a file's table of contents, extracts the named streams and
 prints C++ rows for core/containers/ConstantBlocks.cpp for the blocks it can
-locate exactly: the whole "Project" stream and the entry bytes of the
-"CATPropertySets" streams that follow each feature container. A block is printed
+locate exactly: the whole "Project" stream, the entry bytes of the
+"CATPropertySets" streams that follow each feature container, the material
+link records of a part's "CATDocumentProperty" stream, and the release tag, tag
+tail, model template and trailer of its geometry container (geometry_blocks.py). A block is printed
 only when its length in the file equals the length the table's row expects;
 otherwise the row stays a placeholder. The sample files themselves never go into
 the repository, only the rows printed here.
@@ -18,6 +20,8 @@ import os
 import re
 import struct
 import sys
+
+from geometry_blocks import geometry_blocks
 
 TOC_MAGIC = b"CATIA_V5 CB0001"
 
@@ -174,6 +178,78 @@ def storage_class(block):
     return block[at + 24:at + 24 + length].decode("latin-1")
 
 
+# The eight document link records of a part's first material, in their order:
+# row id -> (the catalog's identifier in hex, None for the generic locator; the
+# file name, None for none; the extension).
+MATERIAL_LINKS = [
+    ("MaterialLinkMaterialCatalog", None, "Material.feat", "feat"),
+    ("MaterialLinkSpecsModelerCatalog", None, "ObjectSpecsModeler.feat", "feat"),
+    ("MaterialLinkSpecsModelerDocument", "AC9606A2000001F53769F5C900000001", "ObjectSpecsModeler.feat", "feat"),
+    ("MaterialLinkMaterialDocument", "690B9E1600001C2335DD39050004C6F9", "Material.feat", "feat"),
+    ("MaterialLinkMaterialExtDocument", "80A9235500001388388C53D800072D45", "MaterialExt.feat", "feat"),
+    ("MaterialLinkAnalysisDocument", "80926F310000263D38A3DB44000A0813", "AnalysisMaterial.feat", "feat"),
+    ("MaterialLinkDraftDocument", "5F9B5476000000DE35EFA7BF00000001", "DraftCatalog.feat", "feat"),
+    ("MaterialLinkUnloadable", None, None, "CATUnloadable"),
+]
+
+LINK_HEAD = bytes([0xE0, 0x03, 0x00, 0x00, 0x00, 0x00, 0x22])
+TRAILER = 23    # 9F 22 u32 22 u32 23 u32 21 u16 21 00 00 9F
+SEPARATOR = 11  # E0 02 00 00 00 00 22 02 00 00 00
+
+
+def link_entries(block):
+    """(start, end, decoded body) of every link entry of a document property
+    stream: E0 03 00 00 00 00 22, u32 n and n bytes each preceded by 3B 01."""
+    found, pos = [], 0
+    while True:
+        at = block.find(LINK_HEAD, pos)
+        if at < 0 or at + 11 > len(block):
+            return found
+        n = struct.unpack_from("<I", block, at + 7)[0]
+        end = at + 11 + 3 * n
+        coded = block[at + 11:end]
+        if end <= len(block) and all(coded[i:i + 2] == b"\x3b\x01" for i in range(0, 3 * n, 3)):
+            found.append((at, end, bytes(coded[i + 2] for i in range(0, 3 * n, 3))))
+            pos = end
+        else:
+            pos = at + 1
+
+
+def link_body(identifier, file_name, extension):
+    """The decoded body of a catalog link entry."""
+    if identifier is None:
+        body = bytes([1, 0x6F, 0, 0, 0, 0, 13]) + b"GenericLocate"
+    else:
+        body = bytes([17, 0x03]) + bytes.fromhex(identifier) + bytes([0, 0, 0, 0, 5]) + b"CATIA"
+    name = 2 + len(file_name) if file_name is not None else 0
+    body += struct.pack("<I", 15 + len(extension) + name) + bytes([5]) + b"DocId"
+    body += struct.pack("<H", 7 + len(extension) + name) + bytes([1, 4]) + b"File"
+    body += bytes([len(extension)]) + extension.encode()
+    if file_name is not None:
+        body += struct.pack("<H", len(file_name)) + file_name.encode()
+    return body
+
+
+def material_link_records(block):
+    """(row id, bytes) of the material link records a document property stream
+    holds. A record is its entry with the separator before it, framed by parts of
+    the trailers around it: the last byte of the trailer before (the first record
+    takes that whole trailer) and the trailer after without its last byte (the
+    last record takes none, the stream writer closes it)."""
+    entries = link_entries(block)
+    found = []
+    for index, (row_id, identifier, file_name, extension) in enumerate(MATERIAL_LINKS):
+        wanted = link_body(identifier, file_name, extension)
+        for start, end, body in entries:
+            if body != wanted:
+                continue
+            begin = start - SEPARATOR - (TRAILER if index == 0 else 1)
+            finish = end if index == len(MATERIAL_LINKS) - 1 else end + TRAILER - 1
+            if begin >= 0 and finish <= len(block) and block[begin] == 0x9F:
+                found.append((row_id, block[begin:finish]))
+    return found
+
+
 def located_blocks(path):
     """(row id, bytes, stream description) of every block the file holds."""
     data = open(path, "rb").read()
@@ -182,10 +258,16 @@ def located_blocks(path):
     container_class, container_stream = None, None
     for e in entries:
         block = stream(data, e)
+        if e.name == "CATDocumentProperty" and path.endswith(".CATPart"):
+            for row_id, record in material_link_records(block):
+                found.append((row_id, record, "stream CATDocumentProperty, a link record"))
         if e.name.startswith("Cont_"):
-            container_stream = e.name
+            container_stream, container_block = e.name, block
         if e.name == "CATStorageProperty":
             container_class = storage_class(block)
+            if container_class == "CGMGeom" and path.endswith(".CATPart"):
+                for row_id, found_block, where in geometry_blocks(container_block):
+                    found.append((row_id, found_block, "stream %s (CGMGeom), %s" % (container_stream, where)))
         for row_id, (name, cls, suffix) in LOCATORS.items():
             if not path.endswith(suffix) or e.name != name:
                 continue

@@ -54,6 +54,16 @@ constexpr const char* kSeeBodyPropertySets18 =
 constexpr const char* kProductProjectEntries18 =
     "AF221D0B11161754631B0A66772C021D1F1A1B0A222A0D0628213C676A1B2B0C2A2D3B192A0D0614";
 
+// From Roger_Armbaserotationcollar.CATPart, stream CATDocumentProperty, a link record
+// (the other three V5R20 samples hold the same bytes).
+constexpr const char* kMaterialLinkSpecsModelerDocument10 =
+    "9FE002000000002202000000E00300000000224C0000003B01113B01033B01AC3B01963B01063B01A23B01003B01003B"
+    "01013B01F53B01373B01693B01F53B01C93B01003B01003B01003B01013B01003B01003B01003B01003B01053B01433B"
+    "01413B01543B01493B01413B012C3B01003B01003B01003B01053B01443B016F3B01633B01493B01643B01243B01003B"
+    "01013B01043B01463B01693B016C3B01653B01043B01663B01653B01613B01743B01173B01003B014F3B01623B016A3B"
+    "01653B01633B01743B01533B01703B01653B01633B01733B014D3B016F3B01643B01653B016C3B01653B01723B012E3B"
+    "01663B01653B01613B01749F220000000022000000002301000000210000210000";
+
 constexpr std::array kRows = {
     // The project stream: 165 + 10 (N - 1) bytes, N by release index.
     ConstantBlockRow{Id::PartProjectEntries, 0, 0, 165, "", true},
@@ -175,6 +185,21 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::ReleaseTagRecordTail, 15, 15, 124, "", true},
     ConstantBlockRow{Id::ReleaseTagRecordTail, 16, 16, 134, "", true},
     ConstantBlockRow{Id::ReleaseTagRecordTail, 17, 18, 135, "", true},
+    // The material document links: each record is a catalog link entry with the
+    // separator before it and the parts of the trailers around it (the first
+    // record opens with the whole trailer of the entry before; the last ends
+    // with its entry, which the document property stream closes). A trailer
+    // carries a use count of its entry, which a saved file may not share.
+    ConstantBlockRow{Id::MaterialLinkMaterialCatalog, 0, kLast, 241, "", true},
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerCatalog, 0, kLast, 249, "", true},
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 0, 9, 273, "", true},
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 10, 10, 273, kMaterialLinkSpecsModelerDocument10, false, "Roger_Armbaserotationcollar.CATPart, stream CATDocumentProperty, a link record"},
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 11, kLast, 273, "", true},
+    ConstantBlockRow{Id::MaterialLinkMaterialDocument, 0, kLast, 243, "", true},
+    ConstantBlockRow{Id::MaterialLinkMaterialExtDocument, 0, kLast, 252, "", true},
+    ConstantBlockRow{Id::MaterialLinkAnalysisDocument, 0, kLast, 267, "", true},
+    ConstantBlockRow{Id::MaterialLinkDraftDocument, 0, kLast, 255, "", true},
+    ConstantBlockRow{Id::MaterialLinkUnloadable, 0, kLast, 179, "", true},
 };
 
 }  // namespace

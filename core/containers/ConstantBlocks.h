@@ -39,6 +39,16 @@ enum class ConstantBlockId {
   BRepClosing,                // the B-rep container's block after the second object stream
   BRepStorageProperty,        // the B-rep container's storage property
   ReleaseTagRecordTail,       // the release-tag record after its release tags
+  // The eight document link records a part's first material adds, in their order
+  // (generic locator or CATIA document space, and the catalog each refers to).
+  MaterialLinkMaterialCatalog,       // generic locator, Material.feat
+  MaterialLinkSpecsModelerCatalog,   // generic locator, ObjectSpecsModeler.feat
+  MaterialLinkSpecsModelerDocument,  // CATIA, ObjectSpecsModeler.feat
+  MaterialLinkMaterialDocument,      // CATIA, Material.feat
+  MaterialLinkMaterialExtDocument,   // CATIA, MaterialExt.feat
+  MaterialLinkAnalysisDocument,      // CATIA, AnalysisMaterial.feat
+  MaterialLinkDraftDocument,         // CATIA, DraftCatalog.feat
+  MaterialLinkUnloadable,            // generic locator, an unloadable document
 };
 
 struct ConstantBlockRow {

@@ -7,12 +7,6 @@
 
 #include "catv5/K7RAnnotation.h"
 
-namespace {
-
-constexpr int kMaxLeaderDepth = 32;
-constexpr long kMaxLeaders = 1L << 20;
-
-// A malloc'ed duplicate of text; null for null.
 char* DuplicateText(const char* text) {
   if (text == nullptr) return nullptr;
   const std::size_t size = std::strlen(text) + 1;
@@ -21,6 +15,11 @@ char* DuplicateText(const char* text) {
   std::memcpy(copy, text, size);
   return copy;
 }
+
+namespace {
+
+constexpr int kMaxLeaderDepth = 32;
+constexpr long kMaxLeaders = 1L << 20;
 
 // A malloc'ed copy of count doubles (count above 0).
 double* CopyDoubles(const double* values, std::size_t count) {

@@ -24,6 +24,9 @@ class K7RDrwGeometricalTolerance;
 class K7RDrwRoughness;
 class K7RDrwText;
 
+// A malloc'ed duplicate of text (freed with free); null for null.
+char* DuplicateText(const char* text);
+
 // Building blocks. Each replaces what the target holds by a copy of the
 // source, releasing the target's previous contents; source and target may be
 // the same.

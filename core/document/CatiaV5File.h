@@ -17,6 +17,7 @@
 #include "catv5/CatV5Module.h"
 #include "catv5/K7RTessellation.h"
 #include "catv5/MerolinExtension.h"
+#include "cgr/BodyCGR.h"
 #include "core/document/ContainerObject.h"
 #include "core/document/EntityWriteQueue.h"
 #include "core/document/NamePool.h"
@@ -137,7 +138,9 @@ public:
   void UnregisterContainer(CContainerObject* container);
   // Visual (tessellation) entities, the CGR directory text and the copied CGR
   // annotations and view planes, kept by number; the first registration wins.
-  // The document owns the annotation and view-plane copies.
+  // The document owns the annotation and view-plane copies. One entity may
+  // stand under several visual ids; a CGR document deletes each once
+  // (ReleaseVisualEntities).
   bool RegisterVisualData(int visualId, CCatV5Entity* entity);
   bool RegisterCgrStreamText(int number, std::string text);
   bool RegisterCgrAnnotation(int number, std::unique_ptr<K7RCGRAnnotation> annotation);
@@ -315,6 +318,11 @@ public:
   int WriteJournalRecord(const char* type, int id, const char* extra, const char* body);
   static std::string BuildJournalTextRecord(int count, const JournalText* items);
   int CloseJournal();
+  // Writes to the journal or a side file of it, and closes one: a short write, a
+  // stream error or a failed close sets m_journalWriteFailed; the journalled
+  // calls keep their results. A null stream is left alone.
+  void WriteJournalFile(std::FILE* stream, std::string_view bytes);
+  void CloseJournalFile(std::FILE*& stream);
 
   // Instance spec attributes of a CATProduct work part.
   int AddInstanceSpecAttribute(int componentId, const MerolinExtension::SPECAttributeType* attribute);
@@ -400,7 +408,12 @@ public:
   std::map<int, std::string> m_cgrStreamTexts;
   std::map<int, std::unique_ptr<K7RCGRAnnotation>> m_cgrAnnotations;
   std::map<int, std::unique_ptr<K7RCGRViewPlane>> m_cgrViewPlanes;
-  int m_visualCounter = 0;
+  // The next visual id.
+  int m_visualCounter = 1;
+  // The tessellations given to bodies and curves, in call order; owned.
+  std::vector<std::unique_ptr<BodyTessRecord>> m_visualRecords;
+  // Set by a body's visual data from CGR release index 4 (the surfacic streams).
+  std::uint8_t m_visualDataFlag = 0;
   int m_cgrAnnotationCounter = 0;
   int m_cgrViewPlaneCounter = 0;
   std::uint8_t m_hasCgrAnnotations = 0;
@@ -460,6 +473,9 @@ public:
   std::uint8_t m_cloudSideOpen = 0;
   std::string m_journalPath;
   int m_journalRecordCounter = 0;
+  // Set once a write to the journal or one of its side files failed (a full
+  // disk, say), so the host can tell that the journal is incomplete; never cleared.
+  bool m_journalWriteFailed = false;
   std::uint8_t m_keepEdgeData = 0;
 
   // Extra link entries (hex texts) and their kinds, written by the document

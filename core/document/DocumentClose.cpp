@@ -4,6 +4,7 @@
 
 #include "api/CK7RDocumentsInside.h"
 #include "catv5/CatiaV5Session.h"
+#include "cgr/CatV5CGR.h"
 #include "core/document/CatiaV5File.h"
 #include "core/platform/Platform.h"
 #include "core/session/SessionState.h"
@@ -73,7 +74,7 @@ int CCatiaV5File::SaveAndClose() {
       m_output = nullptr;
     }
     if (m_journalOn) CloseJournal();
-    m_visualData.clear();
+    ReleaseVisualEntities(*this);
     if (!ok) {
       DiscardOutput();
       return -1;

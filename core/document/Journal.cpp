@@ -87,7 +87,7 @@ int CCatiaV5File::OpenJournal(CCatiaV5File* document, const char* journalPath, c
     std::FILE* stream = path.empty() ? nullptr : catv5::platform::OpenNarrow(path.c_str(), "wb+");
     if (stream == nullptr && !path.empty()) stream = catv5::text::OpenFileUtf8(path.c_str(), "wb+");
     if (stream == nullptr) return -5405;
-    if (document->m_journalStream != nullptr) std::fclose(document->m_journalStream);
+    document->CloseJournalFile(document->m_journalStream);
     document->m_journalStream = stream;
   }
   document->m_journalOn = 1;
@@ -100,7 +100,7 @@ int CCatiaV5File::OpenJournal(CCatiaV5File* document, const char* journalPath, c
   header += "><MerolinVersion>";
   header += CC5GetMerolinVersion();
   header += "</MerolinVersion>";
-  std::fwrite(header.data(), 1, header.size(), document->m_journalStream);
+  document->WriteJournalFile(document->m_journalStream, header);
   return 0;
 }
 
@@ -116,8 +116,24 @@ int CCatiaV5File::WriteJournalRecord(const char* type, int id, const char* extra
   }
   if (body != nullptr) record += body;
   record += " \n</Entity" + number + ">";
-  std::fwrite(record.data(), 1, record.size(), m_journalStream);
+  WriteJournalFile(m_journalStream, record);
   return 0;
+}
+
+void CCatiaV5File::WriteJournalFile(std::FILE* stream, std::string_view bytes) {
+  if (stream == nullptr) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::ferror(stream) != 0) {
+    m_journalWriteFailed = true;
+  }
+}
+
+// The buffered rest of a stream is written at the close, so a full disk may
+// show only there.
+void CCatiaV5File::CloseJournalFile(std::FILE*& stream) {
+  if (stream == nullptr) return;
+  if (std::ferror(stream) != 0) m_journalWriteFailed = true;
+  if (std::fclose(stream) != 0) m_journalWriteFailed = true;
+  stream = nullptr;
 }
 
 std::string CCatiaV5File::BuildJournalTextRecord(int count, const JournalText* items) {
@@ -152,17 +168,13 @@ std::string CCatiaV5File::BuildJournalTextRecord(int count, const JournalText* i
 
 int CCatiaV5File::CloseJournal() {
   if (m_journalStream != nullptr) {
-    std::string end = "</" + m_journalRootName + ">";
-    std::fwrite(end.data(), 1, end.size(), m_journalStream);
-    std::fclose(m_journalStream);
-    m_journalStream = nullptr;
+    WriteJournalFile(m_journalStream, "</" + m_journalRootName + ">");
+    CloseJournalFile(m_journalStream);
   }
   if (m_cloudSideOpen) {
     if (m_cloudSideStream != nullptr) {
-      static constexpr char kEnd[] = "</cloudFile>";
-      std::fwrite(kEnd, 1, sizeof kEnd - 1, m_cloudSideStream);
-      std::fclose(m_cloudSideStream);
-      m_cloudSideStream = nullptr;
+      WriteJournalFile(m_cloudSideStream, "</cloudFile>");
+      CloseJournalFile(m_cloudSideStream);
     }
     m_cloudSideOpen = 0;
   }

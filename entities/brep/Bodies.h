@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "catv5/K7RTypes.h"
 #include "entities/brep/BRepEntity.h"
 #include "part/BRepMap.h"
 
-struct K7RColor;
+class K7RMaterial;
+class K7RBodyTess;
+class K7RCGRViewPlane;
+class K7RCGRAnnotation;
 
 // What CreateEntity received: the member ids, the box and the name.
 struct BodyData {
@@ -47,6 +51,23 @@ public:
   int AddBrpLocation(int label, int support);
   int AddFeatureForColor(const K7RColor* colour, int owner, int transparency);
 
+  // The face and edge items recorded since the previous body become selection-set
+  // members, publications and colour features of the body result object; then
+  // every pending map is empty.
+  void HandlePendingFaceEdgeItems(int resultObject);
+  // The data part's "_FtrList" of the object, naming the drained features: 0.
+  int AddFeatureList(const char* listText, int objectId);
+
+  // Attributes of the body. Each can be given once: a second call returns the
+  // attribute's own code, also after a first call that failed past the point
+  // where its flag is set. 0 or a negative code; -1 before CreateEntity.
+  int SetColor(const K7RColor& colour);
+  int SetVisibility(K7RVisibility visibility);
+  int SetTransparency(const int& transparency);
+  int SetLayer(int layer, const char* name);
+  int SetPublication(const char* name);
+  int AddToSelectionSet(const int& setId);
+
   // Id of the body of the part that holds the entity; 0 until known.
   int m_holdingBody = 0;
   // 1: the holding body is the document's current body (module style).
@@ -54,6 +75,10 @@ public:
   // Set by a handle-style CreateEntity, which refuses a second call.
   std::uint8_t m_created = 0;
   std::uint8_t m_published = 0;
+  std::uint8_t m_transparencySet = 0;
+  std::uint8_t m_materialSet = 0;
+  // The features the body's own drain listed (the sheet's material links count them).
+  int m_featureListItems = 0;
 
 protected:
   CBodyEntity(int typeCode, bool sheet);
@@ -103,8 +128,25 @@ public:
   int AddBrpRsur(int owner);
   using CBodyEntity::AddBrpRsur;
 
+  // The material of the body feature that holds the solid, written at close.
+  int SetMaterial(K7RMaterial* material);
+
   // Spec object id of the body feature that holds the solid.
   int m_holdingBodyObject = 0;
+  // 1: module style placed the solid in the document's current body.
+  std::uint8_t m_inCurrentBody = 0;
+
+  // --- visual data ---
+  // A null body acts on the current document, and its map entry names no entity.
+  // Visual data of a CGR document: 0, -5006 or -7001 (-1 outside a CGR document).
+  static int SetVisualData(CSolidBody* body, K7RBodyTess* tess);
+  int SetVisualData(K7RBodyTess* tess) { return SetVisualData(this, tess); }
+  // The new view plane's id, or -6220 (no CGR document of release index 4 or
+  // later) or -5302.
+  static int CreateCGRAnnotViewPlane(CSolidBody* body, K7RCGRViewPlane* viewPlane);
+  // 0, -6220, -5303 or -5304.
+  static int SetCGRAnnotation(CSolidBody* body, K7RCGRAnnotation* annotation);
+  // --- end of visual data ---
 };
 
 class CSheetBody : public CBodyEntity {
@@ -120,10 +162,20 @@ public:
   int AddFeatureBORDERREDGE(int support);
   int AddBrpBRedge();
 
+  // The sheet's material, written at once; its edge line type (1..7) and thickness (1..55).
+  int SetMaterial(K7RMaterial* material);
+  int SetEdgeLineType(const int& lineType);
+  int SetEdgeLineThickness(const int& thickness);
+
   // The sheet's journal record, while the journal is open and the part is not
   // building entities of its own.
   void WriteJournalForSheet(int id);
 
   std::uint8_t m_edgeLineTypeSet = 0;
   std::uint8_t m_edgeLineThicknessSet = 0;
+
+  // --- visual data ---
+  // Visual data of a CGR document: 0, -5006 or -7001 (-1 outside a CGR document).
+  int SetVisualData(K7RBodyTess* tess);
+  // --- end of visual data ---
 };

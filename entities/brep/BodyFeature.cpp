@@ -314,10 +314,12 @@ int CSolidBody::BuildFeature(bool volume) {
   // The body that received the object becomes the holding body: in module style
   // for the layer check, the selection-set body reference and the show flag.
   m_holdingBody = receiver;
+  // A material given later replaces one stored for the current body.
+  m_inCurrentBody = static_cast<std::uint8_t>(!volume && moduleStyle && receiver == part.m_currentBodyId);
 
   Stamp(part, n, creationTime);
-  // Hook (not built yet): unless this is a volume, the pending face and edge items
-  // become their features here, with object n as the body result object.
+  // A volume leaves the pending face and edge items for the next solid or sheet.
+  if (!volume) HandlePendingFaceEdgeItems(n);
   m_show = static_cast<std::uint8_t>(part.GetBodyVisibility(m_holdingBody));
   return n;
 }
@@ -342,8 +344,7 @@ int CSheetBody::BuildFeature() {
   // Nothing since the header was begun stamps another object, so stamping now
   // gives the same link as stamping it at once.
   Stamp(part, n, creationTime);
-  // Hook (not built yet): the pending face and edge items become their features
-  // here, with object n as the body result object.
+  HandlePendingFaceEdgeItems(n);
   m_show = static_cast<std::uint8_t>(part.GetBodyVisibility(m_holdingBody));
   return n;
 }

@@ -280,6 +280,7 @@ int AppendBody(CCatV5Part& part, const ReleaseTraits& traits, const BodyRequest&
 
   if (material != nullptr) {
     part.m_materialsPresent = 1;
+    part.m_materialContainerFlag = 1;
     // The main body's copy is stored by the set-up itself.
     if (bodyId > 1) part.m_bodyMaterials[n] = MakeBodyMaterialCopy(*material);
   }

@@ -65,11 +65,6 @@ int CCatV5Part::AddGeometricalSet(const K7RBodyProp* properties, int parentObjec
   }
 
   const K7RMaterial* material = AcceptedBodyMaterial(properties);
-  if (material != nullptr && !kMaterialWriterPresent) {
-    // Nothing is created, so the host can try again without the material.
-    TraceLine("AddGeometricalSet: set not created: its material needs the material writer\n");
-    return kMaterialWriterUnavailable;
-  }
 
   m_geometricalSetPresent = 1;
   const int own = ++m_bodyCounters[kGeometricalSetCounter];
@@ -165,10 +160,13 @@ int CCatV5Part::AddGeometricalSet(const K7RBodyProp* properties, int parentObjec
 
   if (withMaterial) {
     // The set's material is written at once: its literal is object n + 1, then
-    // the material writer appends the material's objects for the set.
+    // the material writer appends the material's objects for the set to the
+    // material container's list.
     const std::unique_ptr<K7RMaterial> copy = MakeBodyMaterialCopy(*material);
     m_materialsPresent = 1;
+    m_materialContainerFlag = 1;
     const int literal = AddMaterialLink(n, copy->name, 1);
+    AddMaterial(copy.get(), static_cast<std::uint32_t>(copy->analysis->kind), static_cast<std::uint32_t>(n));
     m_bodyFeatureLists[static_cast<std::size_t>(bodyId) - 1].push_back(literal);
     m_bodyMaterialObjects[n] = literal;
   }

@@ -35,10 +35,10 @@ struct OwnerEnds {
 };
 constexpr OwnerEnds kOwnerEnds[3] = {{"83FE", "FEFE"}, {"83", "FE"}, {nullptr, "FE"}};
 
-// Without the material writer a material is refused before anything of it is written.
-int MaterialWriterMissing(int ownerObjectId) {
-  TraceLine("material of object %d not written: no material writer\n", ownerObjectId);
-  return CCatV5Part::kMaterialWriterUnavailable;
+// The analysis kind the material writer writes a material with; a material
+// without analysis part is isotropic.
+std::uint32_t AnalysisKind(const K7RMaterial& material) {
+  return static_cast<std::uint32_t>(material.analysis != nullptr ? material.analysis->kind : 0);
 }
 
 bool HasMaterialTag(const SpecObjectRecord& header) {
@@ -108,17 +108,16 @@ int CCatV5Part::ApplyBodyMaterial(int ownerObjectId, const K7RMaterial* material
     TraceLine("ApplyBodyMaterial: no material, or body %d has no feature list\n", bodyId);
     return -1;
   }
-  if (!kMaterialWriterPresent) return MaterialWriterMissing(ownerObjectId);
   const int literal = AddMaterialLink(ownerObjectId, material->name, 1);
   if (literal < 0) return literal;
   if (ownerObjectId == kPartOwnerId) m_partMaterialLiteralId = literal;
-  // Here the material writer appends the material's objects for the owner (the
-  // analysis kind of the material); its positioned material, the last object,
-  // is what the owner's material link names.
+  // The material's group goes to the material container's list; the owner's
+  // feature list and material link name the part's last object, its literal.
+  const int written = AddMaterial(material, AnalysisKind(*material), static_cast<std::uint32_t>(ownerObjectId));
   const int last = static_cast<int>(m_partSpecObjects.size());
   if (bodyId != 0) m_bodyFeatureLists[static_cast<std::size_t>(bodyId) - 1].push_back(last);
   m_bodyMaterialObjects[ownerObjectId] = last;
-  return 0;
+  return written < 0 ? written : 0;
 }
 
 int CCatV5Part::CompleteBodyFeatureLists() {

@@ -53,20 +53,6 @@ constexpr MainBodyRow kMainBodyByType[4] = {
 // Any other body type: a part body without properties.
 constexpr MainBodyRow kMainBodyOtherType = {false, false};
 
-// Takes the material off body properties for a scope and gives it back.
-class MaterialSetAside {
-public:
-  explicit MaterialSetAside(K7RBodyProp& properties)
-      : properties_(properties), material_(std::exchange(properties.material, nullptr)) {}
-  ~MaterialSetAside() { properties_.material = material_; }
-  MaterialSetAside(const MaterialSetAside&) = delete;
-  MaterialSetAside& operator=(const MaterialSetAside&) = delete;
-
-private:
-  K7RBodyProp& properties_;
-  K7RMaterial* material_;
-};
-
 }  // namespace
 
 namespace catv5::features {
@@ -166,14 +152,9 @@ void CCatV5Part::BuildPartSpec() {
   if ((type == 0 || type == 3) && mainBody > 0) {
     m_currentBodyId = 2;
     const bool ordered = type == 3;
-    int result = AddGeometricalSet(&m_defaultBodyProps, ordered ? mainBody : 0, 0, ordered);
-    if (result == kMaterialWriterUnavailable) {
-      // The set-up cannot fail: the set is written without the material then.
-      TraceLine("BuildPartSpec: default material of the geometrical set left out\n");
-      MaterialSetAside aside(m_defaultBodyProps);
-      result = AddGeometricalSet(&m_defaultBodyProps, ordered ? mainBody : 0, 0, ordered);
-    }
-    if (result == 0) m_currentBodyObjectId = static_cast<int>(m_partSpecObjects.size());
+    // The set is the next object; a material's literal may follow it.
+    const int set = static_cast<int>(m_partSpecObjects.size()) + 1;
+    if (AddGeometricalSet(&m_defaultBodyProps, ordered ? mainBody : 0, 0, ordered) == 0) m_currentBodyObjectId = set;
   }
 
   // The main body's material waits for the material writers at close under the

@@ -11,111 +11,17 @@
 #include "catv5/K7RMaterial.h"
 #include "catv5/K7RTessellation.h"
 #include "journal/LogFile.h"
+#include "tests/journal/JournalTestSupport.h"
 
 namespace {
 
-// Whole numbers written "%0.16f" and joined by ",".
-std::string Vals(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) {
-    if (!out.empty()) out += ',';
-    out += std::to_string(v) + ".0000000000000000";
-  }
-  return out;
-}
+using test::MakeAnalysis;
+using test::SetRendering;
+using test::Vals;
 
 char* Dup(const char* text) { return strdup(text); }
 
-// Rendering values chosen so that every field is told apart.
-void SetRendering(K7RRendering& r) {
-  r.ambient = 0.5;
-  r.ambientRed = 1;
-  r.ambientGreen = 2;
-  r.ambientBlue = 3;
-  r.diffuse = 0.25;
-  r.diffuseRed = 4;
-  r.diffuseGreen = 5;
-  r.diffuseBlue = 6;
-  r.specular = 0.125;
-  r.specularRed = 7;
-  r.specularGreen = 8;
-  r.specularBlue = 9;
-  r.roughness = 1.5;
-  r.transparency = 0.75;
-  r.transparencyRed = 10;
-  r.transparencyGreen = 11;
-  r.transparencyBlue = 12;
-  r.refraction = 2.0;
-  r.reflectivity = -1.0;
-}
-
-const std::string kRendering =
-    "<Rendering><Ambient>0.5000000000000000,1,2,3</Ambient>\n"
-    "<Diffuse>0.2500000000000000,4,5,6</Diffuse>\n"
-    "<Specular>0.1250000000000000,7,8,9</Specular>\n"
-    "<Roughness>1.5000000000000000</Roughness>\n"
-    "<Transparency>0.7500000000000000,10,11,12</Transparency>\n"
-    "<Refraction>2.0000000000000000</Refraction>\n"
-    "<Reflectivity>-1.0000000000000000</Reflectivity>\n"
-    "</Rendering>\n";
-
-// Each analysis kind with its property values set to 1, 2, 3 ... in record order.
-K7RAnalysis* MakeAnalysis(int kind) {
-  switch (kind) {
-    case 0: {
-      auto* a = new K7RIsotropicMaterial;
-      a->youngModulus = 1; a->poissonRatio = 2; a->density = 3; a->shearModulus = 4; a->thermalExpansion = 5;
-      return a;
-    }
-    case 1: {
-      auto* a = new K7ROrthotropicMaterial2D;
-      a->youngModulus11 = 1; a->youngModulus22 = 2; a->poissonRatio12 = 3; a->shearModulus12 = 4;
-      a->shearModulus1Z = 5; a->shearModulus2Z = 6; a->density = 7; a->tensileStressLimitX = 8;
-      a->compressiveStressLimitX = 9; a->tensileStressLimitY = 10; a->compressiveStressLimitY = 11;
-      a->thermalExpansionX = 12; a->thermalExpansionY = 13; a->tensileStrainLimitX = 14;
-      a->compressiveStrainLimitX = 15; a->tensileStrainLimitY = 16; a->compressiveStrainLimitY = 17;
-      a->yieldStrength = 18; a->shearStressLimit12 = 19;
-      return a;
-    }
-    case 2: {
-      auto* a = new K7RFiberMaterial;
-      a->youngModulus11 = 1; a->youngModulus22 = 2; a->poissonRatio12 = 3; a->shearModulus12 = 4;
-      a->shearModulus2Z = 5; a->density = 6; a->thermalExpansionX = 7; a->thermalExpansionY = 8;
-      a->tensileStressLimitX = 9; a->compressiveStressLimitX = 10; a->tensileStressLimitY = 11;
-      a->compressiveStressLimitY = 12; a->shearStressLimit12 = 13; a->shearStressLimit23 = 14;
-      return a;
-    }
-    case 3: {
-      auto* a = new K7RHoneyCombMaterial;
-      a->youngModulus33 = 1; a->shearModulus1Z = 2; a->shearModulus2Z = 3; a->density = 4;
-      a->shearStressLimit13 = 5; a->shearStressLimit23 = 6; a->thermalExpansion33 = 7;
-      return a;
-    }
-    case 4: {
-      auto* a = new K7ROrthotropicMaterial3D;
-      a->youngModulus11 = 1; a->youngModulus22 = 2; a->youngModulus33 = 3; a->poissonRatio12 = 4;
-      a->poissonRatio13 = 5; a->poissonRatio23 = 6; a->shearModulus12 = 7; a->shearModulus13 = 8;
-      a->shearModulus23 = 9; a->density = 10; a->thermalExpansionX = 11; a->thermalExpansionY = 12;
-      a->thermalExpansionZ = 13; a->tensileStressLimitX = 14; a->compressiveStressLimitX = 15;
-      a->tensileStressLimitY = 16; a->compressiveStressLimitY = 17; a->shearStressLimit12 = 18;
-      a->shearStressLimit13 = 19; a->shearStressLimit23 = 20;
-      return a;
-    }
-    case 5: {
-      auto* a = new K7RAnIsotropicMaterial;
-      a->shearModulus11 = 1; a->shearModulus12 = 2; a->shearModulus1Z = 3; a->shearModulus22 = 4;
-      a->shearModulus2Z = 5; a->shearModulus33 = 6; a->density = 7; a->thermalExpansionX = 8;
-      a->thermalExpansionY = 9; a->thermalExpansionZ = 10; a->tensileStressLimit = 11;
-      a->compressiveStressLimit = 12; a->shearStressLimit = 13;
-      return a;
-    }
-    default: {
-      auto* a = new K7RAnalysis;
-      a->kind = kind;
-      return a;
-    }
-  }
-}
+const std::string& kRendering = test::kRendering;
 
 struct AnalysisCase {
   int kind;

@@ -84,7 +84,7 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
       EXPECT_TRUE(row.firstRelease == 10 || row.firstRelease == 18) << row.source;
     }
   }
-  EXPECT_EQ(taken, 8);
+  EXPECT_EQ(taken, 9);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {

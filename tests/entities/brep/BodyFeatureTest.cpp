@@ -588,6 +588,9 @@ TEST_F(BodyFeatureTest, FeatureListAttributeOnlyWithPendingFaceItems) {
     solidRows.insert(solidRows.begin() + 2, "_FtrList|E073E8E01A|FEFE");
     EXPECT_EQ(Rows(Header(solid).Attributes), solidRows);
 
+    // The solid drained the first colour.
+    ASSERT_FALSE(part->HasPendingFaceEdgeItems());
+    ASSERT_TRUE(part->AddBuiltFaceColor(1, K7RColor{10, 20, 30}));
     const int sheet = Sheet().id;
     std::vector<std::string> sheetRows = kSheetAttributeRows;
     sheetRows.insert(sheetRows.begin() + 3, "_FtrList|E073E8E01A|FEFE");

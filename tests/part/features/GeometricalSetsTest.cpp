@@ -194,14 +194,22 @@ TEST_F(SetupTest, BadSetRequestsCreateNothing) {
   EXPECT_EQ(part->GetBodyCount(), 1);
 }
 
-TEST_F(SetupTest, ASetWithAMaterialWaitsForTheMaterialWriter) {
+TEST_F(SetupTest, ASetWithAMaterialIsWrittenWithIt) {
   auto part = SetUpPart(5, 2);
   auto p = Props("Coated");
   p->material = new K7RMaterial();
-  EXPECT_EQ(part->AddGeometricalSet(p.get(), 0, 0, false), CCatV5Part::kMaterialWriterUnavailable);
-  EXPECT_EQ(part->m_partSpecObjects.size(), 14u);
-  EXPECT_EQ(part->GetBodyCount(), 1);
-  EXPECT_EQ(part->FindFeatureName("Coated"), -1);
+  EXPECT_EQ(part->AddGeometricalSet(p.get(), 0, 0, false), 0);
+  // The set (15) and its literal (16); the material's group in the material list.
+  EXPECT_EQ(part->m_partSpecObjects.size(), 16u);
+  EXPECT_EQ(part->GetBodyCount(), 2);
+  EXPECT_NE(part->FindFeatureName("Coated"), -1);
+  EXPECT_EQ(Header(*part, 15).LateTypeMode, 0x82);
+  EXPECT_EQ(Header(*part, 15).LateTypeName, "MaterialDataCont");
+  EXPECT_EQ(Header(*part, 16).TypeName, "Material");
+  EXPECT_EQ(part->m_bodyFeatureLists.at(1), (std::vector<int>{16}));
+  EXPECT_EQ(part->m_bodyMaterialObjects.at(15), 16);
+  EXPECT_EQ(part->m_materialContainerFlag, 1);
+  EXPECT_EQ(part->m_materialSpecObjects.size(), 1u + 13u);
   // A kind the release does not allow is left out: the set is written without it.
   auto q = Props();
   q->material = new K7RMaterial();
@@ -210,12 +218,16 @@ TEST_F(SetupTest, ASetWithAMaterialWaitsForTheMaterialWriter) {
   EXPECT_EQ(early->AddGeometricalSet(q.get(), 0, 0, false), 0);
   EXPECT_EQ(Rows(Header(*early, 15).Attributes), (std::vector<std::string>{"_FtrList|808B2A0000E9F41A04|FEFEFE"}));
   EXPECT_EQ(early->m_droppedMaterialCount, 1);
-  // At set-up the default material is left out and the set is still written.
+  EXPECT_EQ(early->m_materialContainerFlag, 0);
+  EXPECT_TRUE(early->m_materialSpecObjects.empty());
+  // At set-up the default material goes with the set, which stays the current body.
   auto setup = NewPart(5, 0);
   setup->m_defaultBodyProps.material = new K7RMaterial();
   setup->BuildPartSpec();
-  ASSERT_EQ(setup->m_partSpecObjects.size(), 15u);
-  EXPECT_EQ(Header(*setup, 15).LateTypeMode, 0x81);
+  ASSERT_EQ(setup->m_partSpecObjects.size(), 16u);
+  EXPECT_EQ(Header(*setup, 15).LateTypeMode, 0x82);
+  EXPECT_EQ(setup->m_currentBodyObjectId, 15);
+  EXPECT_EQ(setup->m_materialSpecObjects.size(), 1u + 13u);
   EXPECT_NE(setup->m_defaultBodyProps.material, nullptr);
 }
 

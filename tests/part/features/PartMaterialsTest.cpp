@@ -1,5 +1,7 @@
 #include "tests/part/features/SetupFixture.h"
 
+#include <map>
+
 #include "catv5/K7RMaterial.h"
 #include "part/SpecStream.h"
 #include "part/features/FeatureTemplates.h"
@@ -175,7 +177,7 @@ TEST_F(SetupTest, AnUnmappedMaterialTagLinksToMinusOne) {
             (std::vector<std::string>{"_FtrList|8281|908036CCE739", "MaterialLiteral|80FFFFFFFF|FE"}));
 }
 
-TEST_F(SetupTest, PendingMaterialsStopCleanlyWithoutTheMaterialWriter) {
+TEST_F(SetupTest, PendingMaterialsAreWrittenByTheMaterialWriter) {
   auto part = NewPart(5, 2);
   auto* material = new K7RMaterial();
   material->name = HostText("Steel");
@@ -183,15 +185,28 @@ TEST_F(SetupTest, PendingMaterialsStopCleanlyWithoutTheMaterialWriter) {
   part->BuildPartSpec();
   part->m_bodyMaterials[2] = catv5::features::MakeBodyMaterialCopy(*material);  // the part's own material
   ASSERT_EQ(part->m_bodyMaterials.size(), 2u);
-  EXPECT_EQ(part->CompleteBodyFeatureLists(), CCatV5Part::kMaterialWriterUnavailable);
+  EXPECT_EQ(part->CompleteBodyFeatureLists(), 0);
   EXPECT_TRUE(part->m_bodyMaterials.empty());
-  EXPECT_EQ(part->m_partSpecObjects.size(), 14u);  // no literal, no material objects
-  EXPECT_EQ(part->m_partMaterialLiteralId, 0);
-  // The body still carries its tag; its empty list closes the class text.
-  EXPECT_EQ(Data(*part, 9).Path, "8383FE");
-  EXPECT_EQ(part->ApplyBodyMaterial(9, material, 1), CCatV5Part::kMaterialWriterUnavailable);
+  // The part's literal (15), then the main body's (16).
+  EXPECT_EQ(part->m_partSpecObjects.size(), 16u);
+  EXPECT_EQ(part->m_partMaterialLiteralId, 15);
+  EXPECT_EQ(part->m_bodyMaterialObjects, (std::map<int, int>{{2, 15}, {9, 16}}));
+  // Two isotropic groups: the catalog once, then per material the feature, the
+  // rendering, drafting and analysis objects, the pattern, five parameters, the
+  // positioned material, its extension and the extension list.
+  EXPECT_EQ(part->m_materialSpecObjects.size(), 1u + 2u * 13u);
+  EXPECT_EQ(part->m_linkKinds, (std::vector<int>{4}));
+  EXPECT_EQ(part->m_linkEntries.size(), 8u);
+  // The tagged body lists its literal and links to it.
+  EXPECT_EQ(Rows(Data(*part, 9).Attributes), (std::vector<std::string>{"_FtrList|8281|91", "MaterialLiteral|91|FE"}));
+  // A material applied directly: its literal and its group.
+  EXPECT_EQ(part->ApplyBodyMaterial(9, material, 1), 0);
+  EXPECT_EQ(part->m_partSpecObjects.size(), 17u);
+  EXPECT_EQ(part->m_materialSpecObjects.size(), 1u + 3u * 13u);
   EXPECT_EQ(part->ApplyBodyMaterial(9, nullptr, 1), -1);
   EXPECT_EQ(part->ApplyBodyMaterial(9, material, 5), -1);
+  EXPECT_EQ(part->m_partSpecObjects.size(), 17u);
+  EXPECT_EQ(part->m_materialSpecObjects.size(), 1u + 3u * 13u);
 }
 
 TEST_F(SetupTest, MaterialLiteralsSerialise) {
