@@ -1,20 +1,27 @@
 // One round of the reader on arbitrary bytes: bind the bytes as a file, read
 // its directory and every stream, then open it as a document (header streams,
-// container table) and read every listed stream whole and in part. Shared by the fuzz target and the test that
-// replays the corpus.
+// container table) and read every listed stream whole and in part, parsing and
+// linking each "CGMGeom" stream into a geometry record table; the bytes
+// themselves also go through the geometry parser as a "CGMGeom" stream. Shared
+// by the fuzz target and the test that replays the corpus.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
 
+#include "reader/file/CgmLinks.h"
+#include "reader/file/CgmRecords.h"
+
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
+#include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
 
 namespace catv5::fuzz {
@@ -35,7 +42,19 @@ inline const std::string& ScratchPath() {
   return path;
 }
 
+// Parses the bytes as a "CGMGeom" stream into the context's table and links it.
+inline void ParseGeometry(const std::uint8_t* data, std::size_t size, V5FileContext* context) {
+  if (V5FileParseCgmStream(data, size, context) == 0) V5FileLinkCgmRecords(context);
+}
+
 inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
+  {
+    V5FileContext raw;
+    V5FileInitContext(&raw, 0);
+    ParseGeometry(data, size, &raw);
+    V5FileFreeContext(&raw);
+  }
+
   const std::string& path = ScratchPath();
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return 0;
@@ -57,10 +76,16 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
 
   V5FileInitContext(&context, 0);
   if (V5FileOpen(path.c_str(), &context, 1) >= 0) {
+    V5FileLoadCgrContSize(&context);
     for (int k = 0; k < V5FileStreamCount(&context); ++k) {
-      char name[kV5NameBufferSize];
+      char name[kV5NameBufferSize] = {0};
       unsigned char* bytes = nullptr;
-      V5FileReadStream(k, name, &bytes, &context);
+      const int n = V5FileReadStream(k, name, &bytes, &context);
+      // Each geometry stream gets a table of its own.
+      if (n > 0 && std::strcmp(name, "CGMGeom") == 0) {
+        V5FileFreeCgmTable(&context);
+        ParseGeometry(bytes, static_cast<std::size_t>(n), &context);
+      }
       std::free(bytes);
       bytes = nullptr;
       V5FileReadStreamPrefix(k, nullptr, 5, &bytes, &context);

@@ -9,6 +9,9 @@
 class CCatiaV5File;
 class CCatV5Part;
 
+// Class bytes of the scope of a solid or sheet body (a named plane's sheet included).
+inline constexpr const char* kBRepBodyScopeClass = "9899A54150F20D00";
+
 // One member of a scope: its name (hex text of the name bytes, possibly empty)
 // and the geometry object it stands for.
 struct BRepNodeRecord {

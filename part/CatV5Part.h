@@ -19,6 +19,8 @@
 #include "part/FilterRecord.h"
 
 struct SpecObjectEntry;
+struct SpecLinkRecord;
+struct SpecAttributeRecord;
 using SpecObjectList = std::vector<std::unique_ptr<SpecObjectEntry>>;
 
 // A copy of a host's annotation kept for the face or edge being built; the
@@ -493,6 +495,41 @@ public:
   // Enters (spec object id, set id) into the membership map; false when present.
   bool AddSelectionSetMembership(int specObjectId, int setId);
 
+  // --- selection sets ---
+  // Counts a new selection set and appends its set object ("CATEarlySelSetSpec",
+  // named "Set" and the new count when the name is null) to
+  // m_selectionSetSpecObjects: 0, or -1 (nothing added) for a release index
+  // outside 0..18.
+  int AddSelectionSet(const char* name);
+  // Appends the member object ("CATEarlySelSetPathSpec") of one member record:
+  // 0, or -1 with nothing appended for a release index outside 0..18 or a
+  // sub-element member whose references are not a count of 0 to 5 and as many
+  // decimal digit codes.
+  int AddSelectionSetPathObjects(const SelectionSetMemberRecord& member);
+  // Links every set object to the member objects appended after the sets, in set
+  // and member order. 0; kSaveStepFailed with nothing changed when the list does
+  // not begin with one well-formed set object per set followed by nothing else.
+  // A malformed member record is left out with a trace line.
+  int AddSelectionSetObjects();
+  // The selection-set stream from the list with the names of the pool (1 the
+  // part spec tables, 2 the selection-set tables), for release indexes 0 to 6
+  // and from 7 on (the argument must be the part's release index): 0 with its
+  // size recorded and the list's headers and data parts freed, or
+  // kSaveStepFailed (nothing written when the stream could not be built).
+  int WriteSelectionSetStream(int pool, SpecObjectList& objects);
+  int WriteSelectionSetStreamR17(int pool, SpecObjectList& objects, int releaseIndex);
+  // The member objects when any member was recorded, then the stream; the
+  // running length grows by the stream's size. 0 or kSaveStepFailed.
+  int WriteSelectionSetContainer();
+  // Records of the selection-set builders; each null text stays unset.
+  static SpecLinkRecord NewSpecLinkRecord(const char* name, const char* targetName, std::uint32_t idWord,
+                                          std::uint32_t secondIdWord, const char* linkValue, const char* extraValue,
+                                          const char* text);
+  static SpecAttributeRecord NewSpecAttributeRecord(const char* name, std::uint32_t idWord, const char* typeCode,
+                                                    const char* value, const char* secondText, const char* valueName,
+                                                    std::uint8_t textFlag);
+  // --- end of selection sets ---
+
   // Bodies.
   int GetBodyType(int bodyId, int* type);
   int GetBodyObjectId(int bodyId);
@@ -613,6 +650,8 @@ public:
   int m_featureNameCounter = 5;
   std::optional<std::string> m_keptIdText;
   std::vector<std::string> m_selectionSetNames;
+  // The same names, for the repeated-name check.
+  std::set<std::string, std::less<>> m_selectionSetNameIndex;
   int m_selectionSetCount = 0;
   // Members filed in selection sets so far (faces and edges included).
   int m_selectionSetMemberCount = 0;
@@ -667,7 +706,25 @@ public:
   int m_sheetBodyCount = 0;
   int m_solidAliasCounter = 0;
   int m_sheetAliasCounter = 0;
+  // Named planes created, and the alias counter of the unnamed ones.
+  int m_namedPlaneCount = 0;
+  int m_unnamedPlaneCounter = 0;
   int m_featureListMemberCount = 0;
+  // Instance counters of the wireframe features (the number after a default
+  // name), by WireCounter; 0 at creation, each incremented before use.
+  enum WireCounter : int {
+    kPointCounter,
+    kLineCounter,
+    kCircleCounter,
+    kBSplineCounter,
+    kEllipseCounter,
+    kAxisSystemCounter,
+    kAxisLineCounter,
+    kDirectionCounter,
+    kCloudCounter,
+    kWireCounterCount
+  };
+  std::array<int, kWireCounterCount> m_wireCounters{};
   // Whether a face colour, face transparency or face or edge annotation waits
   // for the next body.
   bool HasPendingFaceEdgeItems() const;

@@ -8,20 +8,22 @@
 
 namespace {
 
-// Fixed sizes of the part spec, annotation and material blocks by release index.
+// Fixed sizes of the part spec (without its property-sets stream, whose entries
+// follow their constant block), annotation and material blocks by release index.
 struct ContainerSizeRow {
   int partSpec;
   int drawing;
   int material;
 };
 constexpr std::array<ContainerSizeRow, 19> kContainerSizes = {{
-    {779, 378, 571}, {779, 378, 571}, {779, 378, 571}, {779, 378, 571}, {779, 378, 571},
-    {779, 378, 571}, {779, 378, 571}, {869, 340, 571}, {887, 340, 571}, {887, 340, 571},
-    {863, 340, 511}, {863, 340, 511}, {863, 340, 511}, {863, 340, 511}, {863, 340, 511},
-    {863, 340, 511}, {863, 340, 511}, {863, 340, 511}, {863, 340, 511},
+    {496, 378, 571}, {496, 378, 571}, {496, 378, 571}, {496, 378, 571}, {496, 378, 571},
+    {496, 378, 571}, {496, 378, 571}, {496, 340, 571}, {496, 340, 571}, {496, 340, 571},
+    {436, 340, 511}, {436, 340, 511}, {436, 340, 511}, {436, 340, 511}, {436, 340, 511},
+    {436, 340, 511}, {436, 340, 511}, {436, 340, 511}, {436, 340, 511},
 }};
 constexpr int kSelectionSetChild = 76;
-constexpr int kCameraBlocks = 569;
+// The camera container's blocks without its property-sets stream.
+constexpr int kCameraBlocks = 500;
 // Standard container blocks: current-layer record, storage property, storage block.
 constexpr int kStdBlocksEarly = 507;
 constexpr int kStdBlocksLate = 447;
@@ -67,7 +69,8 @@ int& CCatV5Part::StreamSize(StreamSizeSlot slot) {
 int CCatV5Part::WritePartContainer() {
   const ContainerSizeRow* sizes = SizesFor(m_releaseIndex);
   if (sizes == nullptr) return -1;
-  const int size = sizes->partSpec + (m_selectionSetContainerFlag ? kSelectionSetChild : 0);
+  const int size = sizes->partSpec + PartSpecPropertySetsBytes(m_releaseIndex) +
+                   (m_selectionSetContainerFlag ? kSelectionSetChild : 0);
   CPartSPEC container;
   container.BuildContent(*this);
   const std::string* hex = CheckedHex(*this, kPartSpecContainer, size);
@@ -129,8 +132,9 @@ int CCatV5Part::WriteMaterialContainer() {
 int CCatV5Part::WriteCameraContainer() {
   CCameraCont container;
   container.BuildContent(*this);
-  const std::string* hex = CheckedHex(*this, kCameraContainer, kCameraBlocks);
+  const int blocks = kCameraBlocks + CameraPropertySetsBytes(m_releaseIndex);
+  const std::string* hex = CheckedHex(*this, kCameraContainer, blocks);
   if (hex == nullptr) return -1;
-  m_runningLength += static_cast<std::uint32_t>(StreamSize(kCameraStreamSize) + kCameraBlocks);
+  m_runningLength += static_cast<std::uint32_t>(StreamSize(kCameraStreamSize) + blocks);
   return WriteHexAsBytes(*hex);
 }

@@ -148,12 +148,13 @@ int CCatV5Part::WritePartStreams() {
   if (BuildBRepModeStream() < 0 || !Wrote(WriteBRepModeContainer())) return kSaveStepFailed;
   if (WriteStdStream() < 0 || !Wrote(WriteStdContainer())) return kSaveStepFailed;
   if (WriteCgrContainer() < 0 || !InStep(*this)) return kSaveStepFailed;
-  // Selection sets, named views and annotations have no writers yet: a part that
-  // holds them is not written rather than written without them.
-  if (m_selectionSetContainerFlag || m_cameraContainerFlag || m_annotationContainerFlag) {
+  // Named views and annotations have no writers yet: a part that holds them is
+  // not written rather than written without them.
+  if (m_cameraContainerFlag || m_annotationContainerFlag) {
     TraceLine("CCatV5Part::SaveDocument: optional containers cannot be written yet\n");
     return kSaveStepFailed;
   }
+  if (m_selectionSetContainerFlag && (WriteSelectionSetContainer() < 0 || !InStep(*this))) return kSaveStepFailed;
   if (m_materialContainerFlag) {
     const int stream = r <= 6 ? WriteMaterialStream() : WriteMaterialStreamR17(r);
     if (stream < 0 || !Wrote(WriteMaterialContainer()) || !InStep(*this)) return kSaveStepFailed;

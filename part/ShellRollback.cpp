@@ -33,20 +33,10 @@ constexpr ConstantBlockId kMaterialLinkRecords[8] = {
 };
 constexpr int kMaterialLinkKind = 4;
 
-// The two link templates of the face and edge attribute group, in their order.
+// The face and edge attribute group: kind 3 and its two link templates.
 constexpr int kFaceAttributeLinkKind = 3;
-constexpr const char* kFaceAttributeLinkTemplates[2] = {
-    "9F2200000000220000000023010000002100002100009FE002000000002202000000E00300000000223C0000003B01013B01"
-    "6F3B01003B01003B01003B01003B010D3B01473B01653B016E3B01653B01723B01693B01633B014C3B016F3B01633B01613B"
-    "01743B01653B01243B01003B01003B01003B01053B01443B016F3B01633B01493B01643B011C3B01003B01013B01043B0146"
-    "3B01693B016C3B01653B01043B01663B01653B01613B01743B010F3B01003B01423B01723B01653B01703B01413B01633B01"
-    "633B01653B01733B01733B012E3B01663B01653B01613B0174",
-    "9F2200000000220000000023010000002100002100009FE002000000002202000000E0030000000022440000003B01113B01"
-    "033B01803B01893B01983B01C73B01003B01003B014E3B01463B01363B014C3B01063B01693B01003B01093B018F3B01573B"
-    "01003B01003B01003B01003B01053B01433B01413B01543B01493B01413B01243B01003B01003B01003B01053B01443B016F"
-    "3B01633B01493B01643B011C3B01003B01013B01043B01463B01693B016C3B01653B01043B01663B01653B01613B01743B01"
-    "0F3B01003B01423B01723B01653B01703B01413B01633B01633B01653B01733B01733B012E3B01663B01653B01613B0174",
-};
+constexpr ConstantBlockId kFaceAttributeLinkTemplates[2] = {ConstantBlockId::FaceAttributeLinkFirst,
+                                                            ConstantBlockId::FaceAttributeLinkSecond};
 
 bool HasLinkKind(const std::vector<int>& kinds, int kind) {
   return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
@@ -96,8 +86,9 @@ int CCatV5Part::AddMaterialDocumentLinks() {
 int CCatV5Part::AddFaceAttributeLinks() {
   // Registered once: kind 3, then its two templates; the link index counts them.
   if (HasLinkKind(m_linkKinds, kFaceAttributeLinkKind)) return m_linkIndexByKind[kFaceAttributeLinkKind];
+  if (FindConstantBlock(kFaceAttributeLinkTemplates[0], m_releaseIndex) == nullptr) return -1;
   m_linkKinds.push_back(kFaceAttributeLinkKind);
-  for (const char* entry : kFaceAttributeLinkTemplates) m_linkEntries.emplace_back(entry);
+  for (ConstantBlockId entry : kFaceAttributeLinkTemplates) m_linkEntries.push_back(ConstantBlockHex(entry, m_releaseIndex));
   m_linkIndexByKind[kFaceAttributeLinkKind] = static_cast<int>(m_linkEntries.size()) + 10;
   return m_linkIndexByKind[kFaceAttributeLinkKind];
 }

@@ -1,5 +1,6 @@
 #include "part/SpecStream.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <optional>
@@ -144,9 +145,24 @@ const SpecStreamNames kProductSpecStreamNames = {
     [](const CCatiaV5File& d) { return d.GetProductSpecObjectNameCount(); },
 };
 
+const SpecStreamNames kSelectionSetStreamNames = {
+    [](const CCatiaV5File& d, const char* s) { return d.FindSelectionSetName(2, s); },
+    [](CCatiaV5File& d, const char* s) { return d.AddSelectionSetName(2, s); },
+    [](const CCatiaV5File& d, int i) { return d.GetSelectionSetPoolString(2, i); },
+    [](const CCatiaV5File& d) { return d.GetSelectionSetPoolCount(2); },
+    [](const CCatiaV5File& d, const char* s) { return d.FindPartSpecAttributeName(2, s); },
+    [](CCatiaV5File& d, const char* s) { return d.AddSpecAttributeNameToPool(2, s); },
+    [](const CCatiaV5File& d) {
+      const int count = d.m_poolSelectionSetObjectName.MapCount();
+      return count == 0 ? -1 : count;
+    },
+};
+
 namespace {
 
 constexpr const char* kCatalogManager = "CATCatalogManager";
+// The last release index whose form the selection-set stream follows (V5R20).
+constexpr int kSelectionSetLastForm = 10;
 constexpr const char* kBrpLocationClass = "CATEarlySpecBrpLocation";
 
 constexpr std::uint8_t kVersionSpec[5] = {0x92, 0x93, 0x94, 0x95, 0x96};
@@ -192,8 +208,9 @@ class SpecStreamWriter {
 public:
   SpecStreamWriter(CCatiaV5File& document, SpecObjectList& objects, const SpecStreamOptions& options)
       : doc_(document), objects_(objects), options_(options), names_(*options.names),
-        r_(options.releaseIndex), product_(options.kind == SpecStreamKind::Product),
-        absentName_(r_ >= 9 ? 0x37 : 0x36) {}
+        selectionSet_(options.kind == SpecStreamKind::SelectionSet),
+        r_(selectionSet_ ? std::min(options.releaseIndex, kSelectionSetLastForm) : options.releaseIndex),
+        product_(options.kind == SpecStreamKind::Product), absentName_(r_ >= 9 ? 0x37 : 0x36) {}
 
   int Write() {
     out_.Reserve(64 + objects_.size() * 160);
@@ -588,6 +605,7 @@ private:
     const int low = h.TypeFlagsB & 0x1F;
     if (low == 8 || low == 9 || low == 12 || low == 13) {
       if (!h.ExtraHex.empty()) out_.Hex(h.ExtraHex);
+      else if (selectionSet_) out_.U8(0x82);
       else if (h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
     }
     out_.Hex(h.ClassTag);
@@ -714,6 +732,7 @@ private:
   SpecObjectList& objects_;
   const SpecStreamOptions& options_;
   const SpecStreamNames& names_;
+  const bool selectionSet_;
   const int r_;
   const bool product_;
   const std::uint8_t absentName_;

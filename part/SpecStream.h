@@ -90,10 +90,17 @@ extern const SpecStreamNames kPartSpecStreamNames;
 // Product stream of a part: product spec string table, product spec attribute
 // names, product spec object names.
 extern const SpecStreamNames kProductSpecStreamNames;
+// Selection-set stream: selection-set string table, selection-set attribute
+// names, selection-set object names (pool 2 of the pool-addressed registries).
+extern const SpecStreamNames kSelectionSetStreamNames;
 
 enum class SpecStreamKind {
   PartSpec,  // the part spec stream and the streams written like it
   Product,   // the product stream of a part: names by id word up to release index 6
+  // The selection-set stream: the part spec stream in its V5R20 form for every
+  // later release (no release-11 additions), with "82" for a missing option
+  // value in the late headers that carry one.
+  SelectionSet,
 };
 
 struct SpecStreamOptions {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/containers/PartContainers.h"
 #include "core/output/HexText.h"
 #include "core/platform/Platform.h"
 #include "part/CatV5Part.h"
@@ -166,7 +167,7 @@ int CCatV5Part::WriteTableOfContents() {
       {m_idTextC, 1, 15, kTimePartStorage, s ? 266 : 190},
       {"Cont_" + m_idTextC, 2, 15, kTimePartCont, size(kPartSpecStreamSize)},
       {"CATStorageProperty", 2, 15, kTimePartCont, BySplit(r, 10, 306, 246)},
-      {"CATPropertySets", 2, 3, kTimePartCont, r <= 6 ? 283 : r == 7 ? 373 : r <= 9 ? 391 : 427},
+      {"CATPropertySets", 2, 3, kTimePartCont, PartSpecPropertySetsBytes(r)},
       {"f04075b5_52c_4163d933_286", 1, 19, kTimeGeometryStorage, 142},
       {"Cont_f04075b5_52c_4163d933_286", 2, 19, kTimeGeometryCont, size(kGeometryContainerSize)},
       {"CATStorageProperty", 2, 3, kTimeGeometryCont, BySplit(r, 10, 300, 240)},
@@ -175,9 +176,10 @@ int CCatV5Part::WriteTableOfContents() {
        size(kBRepCounter1) + size(kBRepCounter2) - BySplit(r, 10, 442, 382)},
       {"CATStorageProperty", 2, 3, kTimeBRepCont, BySplit(r, 10, 300, 240)},
       {"f04075b5_52c_4163d934_28a", 1, 25, kTimeSeeBodyStorage, 190},
-      {"Cont_f04075b5_52c_4163d934_28a", 2, 25, kTimeSeeBodyCont, size(kSeeBodyTotal) - BySplit(r, 10, 579, 544)},
+      {"Cont_f04075b5_52c_4163d934_28a", 2, 25, kTimeSeeBodyCont,
+       size(kSeeBodyTotal) - BySplit(r, 10, 504, 444) - SeeBodyPropertySetsBytes(r)},
       {"CATStorageProperty", 2, 25, kTimeSeeBodyCont, BySplit(r, 10, 314, 254)},
-      {"CATPropertySets", 2, 3, kTimeSeeBodyCont, BySplit(r, 10, 75, 100)},
+      {"CATPropertySets", 2, 3, kTimeSeeBodyCont, SeeBodyPropertySetsBytes(r)},
       {"f04075b5_52c_4163d934_28c", 1, 29, kTimeBRepModeStorage, 142},
       {"Cont_f04075b5_52c_4163d934_28c", 2, 29, kTimeBRepModeCont, size(kBRepModeTotal) - BySplit(r, 10, 468, 408)},
       {"CATStorageProperty", 2, 3, kTimeBRepModeCont, BySplit(r, 10, 326, 266)},
@@ -215,7 +217,7 @@ int CCatV5Part::WriteTableOfContents() {
     addGroup({{"22586154_96c_46d255ec_5ff", 1, link, kTimeCamera, 190},
               {"Cont_22586154_96c_46d255ec_5ff", 2, link, kTimeCamera, size(kCameraStreamSize)},
               {"CATStorageProperty", 2, link, kTimeCamera, 310},
-              {"CATPropertySets", 2, 3, kTimeCamera, 69}},
+              {"CATPropertySets", 2, 3, kTimeCamera, CameraPropertySetsBytes(r)}},
              true);
   }
   if (a) {

@@ -49,6 +49,9 @@ enum class ConstantBlockId {
   MaterialLinkAnalysisDocument,      // CATIA, AnalysisMaterial.feat
   MaterialLinkDraftDocument,         // CATIA, DraftCatalog.feat
   MaterialLinkUnloadable,            // generic locator, an unloadable document
+  // The two document link templates of the face and edge attribute group.
+  FaceAttributeLinkFirst,
+  FaceAttributeLinkSecond,
 };
 
 struct ConstantBlockRow {

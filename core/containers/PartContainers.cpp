@@ -1,5 +1,6 @@
 #include "core/containers/PartContainers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/containers/ConstantBlocks.h"
@@ -11,13 +12,23 @@ namespace {
 
 bool IsProduct(const CCatiaV5File& document) { return document.m_documentKind == kDocumentKindProduct; }
 
-// Property-set entry lengths of the part spec container by release index.
+// Property-set entry lengths of the part spec container by release index: the
+// eleven first entries, then entries of 10 bytes up to the block's length.
 std::vector<int> PartSpecEntryLengths(int release) {
-  int count = release <= 6 ? 12 : release == 7 ? 17 : release <= 9 ? 18 : 20;
   std::vector<int> lengths = {39, 9, 9, 9, 9, 9, 9, 9, 8, 8, 9};
-  while (static_cast<int>(lengths.size()) < count) lengths.push_back(10);
-  lengths.resize(static_cast<std::size_t>(count));
+  int total = 127;
+  const int length = ConstantBlockLength(ConstantBlockId::PartSpecPropertySets, release);
+  while (total + 10 <= length) {
+    lengths.push_back(10);
+    total += 10;
+  }
   return lengths;
+}
+
+// Entries of 17 bytes, as many as the see-body block holds.
+std::vector<int> SeeBodyEntryLengths(int release) {
+  const int entries = std::max(1, ConstantBlockLength(ConstantBlockId::SeeBodyPropertySets, release) / 17);
+  return std::vector<int>(static_cast<std::size_t>(entries), 17);
 }
 
 void AppendU32(std::string& bytes, std::uint32_t value) {
@@ -40,7 +51,21 @@ std::string HexToByteString(const std::string& hex) {
   return bytes;
 }
 
+std::vector<int> CameraEntryLengths(int release) {
+  return {ConstantBlockLength(ConstantBlockId::CameraPropertySets, release)};
+}
+
 }  // namespace
+
+int PartSpecPropertySetsBytes(int release) {
+  return static_cast<int>(PropertySetsStream(PartSpecEntryLengths(release)).size() / 2);
+}
+int SeeBodyPropertySetsBytes(int release) {
+  return static_cast<int>(PropertySetsStream(SeeBodyEntryLengths(release)).size() / 2);
+}
+int CameraPropertySetsBytes(int release) {
+  return static_cast<int>(PropertySetsStream(CameraEntryLengths(release)).size() / 2);
+}
 
 int ProductContainerOffset(const CCatiaV5File& document) {
   int g = 4 * ((document.m_hasCameras ? 1 : 0) + (document.m_hasMaterials ? 1 : 0) + (document.m_hasSections ? 1 : 0));
@@ -75,8 +100,8 @@ int CSeeBody::BuildContent(CCatiaV5File& document) {
   m_storageProperty = std::string(16, '0') +
                       StoragePropertyStream("CATSeeBodyCont", "CATSeeBodyCont",
                                             IdentifierBytes("F04075B5 0000052C 4163D934 0000028A"), release < 10);
-  m_propertySets = PropertySetsStream(release < 10 ? std::vector<int>{17} : std::vector<int>{17, 17},
-                                      ConstantBlockHex(ConstantBlockId::SeeBodyPropertySets, release));
+  m_propertySets =
+      PropertySetsStream(SeeBodyEntryLengths(release), ConstantBlockHex(ConstantBlockId::SeeBodyPropertySets, release));
   m_storageBlock = StorageBlock(
       25, {{28, "CATPropertySets"}, {27, "CATStorageProperty"}, {26, "Cont_f04075b5_52c_4163d934_28a"}});
   Register(document, kSeeBodyContainer);
@@ -118,7 +143,8 @@ int CCameraCont::BuildContent(CCatiaV5File& document) {
   m_storageProperty = StoragePropertyStream("CATCameraContainer", "Camera",
                                             IdentifierBytes("22586154 0000096C 46D255EC 000005FF"), true);
   m_propertySets =
-      PropertySetsStream({11}, ConstantBlockHex(ConstantBlockId::CameraPropertySets, document.m_releaseIndex));
+      PropertySetsStream(CameraEntryLengths(document.m_releaseIndex),
+                         ConstantBlockHex(ConstantBlockId::CameraPropertySets, document.m_releaseIndex));
   const int base = 39 + document.m_selectionSetContainerFlag + 4 * document.m_materialContainerFlag;
   m_storageBlock = StorageBlock(
       42, {{base + 2, "CATPropertySets"}, {base + 1, "CATStorageProperty"}, {base, "Cont_22586154_96c_46d255ec_5ff"}});

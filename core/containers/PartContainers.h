@@ -58,6 +58,12 @@ public:
   int BuildContent(CCatiaV5File& document);
 };
 
+// Bytes of the property-sets streams of the part spec, see-body and camera
+// containers by release index: their entries follow the constant blocks' lengths.
+int PartSpecPropertySetsBytes(int release);
+int SeeBodyPropertySetsBytes(int release);
+int CameraPropertySetsBytes(int release);
+
 class CDrwSPEC : public CPartContainer {
 public:
   int BuildContent(CCatiaV5File& document);

@@ -300,6 +300,10 @@ public:
   int CreateLayers(int count, int* numbers, char** names) override;
   int CreateFilter(int count, int* layerNumbers, char* filterName, K7RVisibility visibility) override;
 
+  // A named selection set of a CATPart work part: its number (1-based), -6203
+  // for another work part, -8101 for a null or repeated name.
+  int CreateSelectionSet(const char* name) override;
+
   // Saving and closing.
   int CloseV5File(int id) override;
   int CloseV5CATPart(CK7RCATPart*& handle) override;

@@ -138,6 +138,46 @@ int Seek64(std::FILE* stream, std::int64_t offset, int origin) {
   return ::fseeko(stream, static_cast<off_t>(offset), origin) == 0 ? 0 : -1;
 }
 
+namespace {
+
+void FromStat(const struct stat& st, FileIdentity& out) {
+  out.device = static_cast<std::uint64_t>(st.st_dev);
+  out.file = static_cast<std::uint64_t>(st.st_ino);
+  out.size = static_cast<std::int64_t>(st.st_size);
+  out.regular = S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool IdentifyStream(std::FILE* stream, FileIdentity& out) {
+  struct stat st;
+  if (stream == nullptr || ::fstat(::fileno(stream), &st) != 0) return false;
+  FromStat(st, out);
+  return true;
+}
+
+bool IdentifyNarrow(const char* path, FileIdentity& out) {
+  struct stat st;
+  if (path == nullptr || ::stat(path, &st) != 0) return false;
+  FromStat(st, out);
+  return true;
+}
+
+bool ReadAt64(std::FILE* stream, std::int64_t offset, void* buffer, std::size_t n) {
+  if (stream == nullptr || offset < 0) return false;
+  const int fd = ::fileno(stream);
+  auto* to = static_cast<unsigned char*>(buffer);
+  while (n > 0) {
+    const ssize_t got = ::pread(fd, to, n, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got;
+    offset += got;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 std::optional<std::string> NativeFromWide(std::u16string_view text) {
   // At most three bytes per UTF-16 unit.
   std::string out(3 * text.size(), '\0');

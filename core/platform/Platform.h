@@ -3,6 +3,7 @@
 // this layer for these services, so the rest of the code stays platform-neutral.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -48,6 +49,23 @@ std::optional<std::u16string> CurrentDirectoryWide();
 // 64-bit stream positions. Tell64 gives -1 on failure; Seek64 gives 0 or -1.
 std::int64_t Tell64(std::FILE* stream);
 int Seek64(std::FILE* stream, std::int64_t offset, int origin);
+
+// What names a file: its device and file numbers; with its size and whether it
+// is a regular file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  std::int64_t size = -1;
+  bool regular = false;
+};
+inline bool SameFile(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.file == b.file; }
+// The file of an open stream, or the file the 8-bit name gives now: false when
+// there is none.
+bool IdentifyStream(std::FILE* stream, FileIdentity& out);
+bool IdentifyNarrow(const char* path, FileIdentity& out);
+// n bytes at that offset, read by position (the stream's own position and
+// buffer are left alone): true when all n were read.
+bool ReadAt64(std::FILE* stream, std::int64_t offset, void* buffer, std::size_t n);
 
 // UTF-16 text in the system's 8-bit (UTF-8) form, or nothing when it holds an
 // unpaired surrogate.

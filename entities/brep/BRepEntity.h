@@ -1,16 +1,9 @@
 // Common frame of the B-rep entities (topology, p-curves, edge curves, points on
-// edge curves, surfaces and bodies): their type codes, how they lay out their
-// geometry objects when created, and how the records are written to "cgm".
+// edge curves, surfaces and bodies): their type codes and creation errors, on
+// the geometry-object frame of entities/GeometryEntity.h.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
-#include "core/entity/CatV5Entity.h"
-
-class CCatiaV5File;
-class CCatV5Part;
+#include "entities/GeometryEntity.h"
 
 // Type codes that every CreateEntity checks on the ids it receives.
 enum BRepTypeCode : int {
@@ -71,92 +64,17 @@ enum BRepCreationError : int {
   kErrNoPart = -1,
 };
 
-// Writes a record body, or only counts its bytes (no document). The encoded
-// pieces that Build prepared are taken in order.
-class RecordSink {
+// The B-rep entities: the geometry-object frame, the checks on the ids they
+// receive, and the write queue they enter.
+class CBRepEntity : public CGeometryEntity {
 public:
-  RecordSink(CCatiaV5File* document, const std::vector<EntityEncodedValue>& pieces, std::size_t firstPiece);
-
-  void U8(std::uint8_t value);
-  void U16(std::uint16_t value);
-  void U32(std::uint32_t value);
-  void F64(double value);
-  // A float as its four bytes.
-  void F32(float value);
-  // The next piece of the entity, whole.
-  void Piece();
-  // Passes over the next piece: it was prepared but this release leaves it out.
-  void SkipPiece();
-  // The first byte of the compact form of a value (bodies use it for values below 128).
-  void CompactFirstByte(int value);
-
-  std::uint32_t Bytes() const { return bytes_; }
-  std::size_t NextPiece() const { return next_; }
-
-private:
-  CCatiaV5File* document_;
-  const std::vector<EntityEncodedValue>& pieces_;
-  std::size_t next_;
-  std::uint32_t bytes_ = 0;
-};
-
-class CBRepEntity : public CCatV5Entity {
-public:
-  // Takes the session's current document as its document and, when it is one,
-  // as its part.
-  explicit CBRepEntity(int typeCode);
-  ~CBRepEntity() override;
-
-  // Binds the entity to another document (the builders that work on a document
-  // other than the current one).
-  void BindDocument(CCatiaV5File* document);
-  CCatiaV5File* Document() const { return m_document; }
-  CCatV5Part* Part() const { return m_part; }
-
-  // Writes every laid-out object to "cgm", then frees the pieces and the data block.
-  int WriteGeometryRecord() override;
+  explicit CBRepEntity(int typeCode) : CGeometryEntity(typeCode) {}
+  ~CBRepEntity() override = default;
 
   // The class's data block is held (not yet written, or kept after writing).
   virtual bool HasData() const = 0;
 
 protected:
-  // Writes (or counts) the body of object `object` of the entity.
-  virtual void EmitBody(std::size_t object, RecordSink& sink) const = 0;
-  // Frees the data block after the record was written.
-  virtual void ReleaseData() = 0;
-  // P-curves and surfaces keep their data block while the keep-data flag is set.
-  virtual bool KeepsDataOnRequest() const { return false; }
-  // Objects of the class count in the shell builder's roll-back counters.
-  virtual bool CountsForRollback() const { return false; }
-
-  int Release() const;
-  // The part's next tag, which then advances by one.
-  int TakeTag();
-  // Advances the next tag without using it.
-  void SkipTag();
-  // Pushes a reference from the object of tag `ownTag` to `referencedId`.
-  void PushRef(int ownTag, int referencedId);
-  // Pushes the compact form of a count.
-  void PushCount(int n);
-  // Lays out one object whose pieces were pushed from `firstPiece` on: header,
-  // object count, body length by counting the body, record size.
-  // The pair is 0x0D and `pairByte`; only `pairByte` is written from index 10.
-  void LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
-                    std::uint8_t pairByte = 0x03);
-
-  // Lays out an entity of one object: takes its tag, lets `pushPieces(tag)` push
-  // the object's pieces, lays the object out; the tag is the entity id.
-  template <typename PushPieces>
-  int LayOutOneObject(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, PushPieces pushPieces,
-                      std::uint8_t pairByte = 0x03) {
-    const int tag = TakeTag();
-    const std::size_t firstPiece = m_encodedValues.size();
-    pushPieces(tag);
-    LayOutObject(firstPiece, typeWordUpToR9, typeWordFromR10, tag, pairByte);
-    m_geometryId = tag;
-    return tag;
-  }
-
   // Registration checks on ids received.
   bool IsRegisteredAs(int id, int typeCode) const;
   bool IsSurface(int id) const;
@@ -165,12 +83,4 @@ protected:
 
   // The common tail of every CreateEntity: created-entity list and registry.
   void Enter(int id);
-
-  void FreePieces();
-
-  CCatiaV5File* m_document = nullptr;
-  CCatV5Part* m_part = nullptr;
 };
-
-// Header size of one geometry object at a release index.
-int GeometryHeaderSize(int releaseIndex);

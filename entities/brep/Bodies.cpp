@@ -12,17 +12,6 @@
 
 namespace {
 
-// Class bytes of a body's scope record.
-constexpr const char* kBodyScopeClass = "9899A54150F20D00";
-
-char* HexIdText(int value) {
-  std::string hex;
-  AppendHexU32(static_cast<std::uint32_t>(value), hex);
-  auto* text = static_cast<char*>(std::malloc(hex.size() + 1));
-  if (text != nullptr) std::memcpy(text, hex.c_str(), hex.size() + 1);
-  return text;
-}
-
 // Release indexes 10 and 12 to 18 take the long geometry tail; 0 to 9 and 11 the short one.
 bool LongTail(int r) { return r == 10 || r >= 12; }
 
@@ -39,8 +28,8 @@ void CBodyEntity::BindToBody(CCatiaV5File* document, int holdingBody) {
   m_useCurrentBody = 0;
 }
 
-char* CBodyEntity::GetGeometryIdText() { return HexIdText(m_geometryId); }
-char* CBodyEntity::GetSpecIdText() { return HexIdText(m_specObjectId); }
+char* CBodyEntity::GetGeometryIdText() { return NewHexIdText(m_geometryId); }
+char* CBodyEntity::GetSpecIdText() { return NewHexIdText(m_specObjectId); }
 
 int CBodyEntity::StoreMembers(int count, const int* ids, int memberType, int noMembers, int badMember,
                               const double* boxMin, const double* boxMax, const char* name) {
@@ -111,7 +100,7 @@ int CBodyEntity::LayOutObjectRecord() {
 
   BRepScopeRecord scope;
   scope.scopeId = TakeBRepScopeIds(*m_part, members.size());
-  scope.classHex = kBodyScopeClass;
+  scope.classHex = kBRepBodyScopeClass;
   scope.featureTag = static_cast<std::uint32_t>(m_specObjectId);
   scope.cellTag = static_cast<std::uint32_t>(m_geometryId);
   scope.nodes.reserve(members.size());

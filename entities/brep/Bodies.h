@@ -179,3 +179,14 @@ public:
   int SetVisualData(K7RBodyTess* tess);
   // --- end of visual data ---
 };
+
+// The alias of a feature's "MMAlias": the given name (registered when new), for a
+// name already used and `numberRepeats` the name, "_" and its use count (then
+// registered), and without a name `prefix` and the advanced counter (registered).
+std::string FeatureAlias(CCatV5Part& part, const std::string* name, const char* prefix, int& counter,
+                         bool numberRepeats);
+// Appends the object to a body's feature list; a body without a list is left alone.
+void AppendToBody(CCatV5Part& part, int bodyId, int objectId);
+// The long "VPGlobal" value of `value` with the layer: the short form first
+// becomes the long form of its show state when `widenShortForm` is set.
+std::string GlobalValueWithLayer(const std::string& value, int layer, bool widenShortForm);

@@ -151,6 +151,15 @@ void JournalBodyMaterial(CCatV5Part& part, K7RMaterial* material, int entityId) 
 
 }  // namespace
 
+std::string GlobalValueWithLayer(const std::string& old, int layer, bool widenShortForm) {
+  std::string value = old;
+  if (widenShortForm && value.size() > kFormChar && value[kFormChar] == '9') {
+    value = value.size() > kShowChar && value[kShowChar] == 'B' ? kGlobalNoLayerHidden : kGlobalNoLayerShown;
+  }
+  const bool hidden = value.size() > kShowChar && value[kShowChar] == 'D';
+  return kGlobalHead + Hex((layer / 256) * 64 + (hidden ? 13 : 4)) + Hex(layer % 256) + "00";
+}
+
 // ----- both classes -----
 
 int CBodyEntity::SetColor(const K7RColor& colour) {
@@ -249,13 +258,8 @@ int CBodyEntity::SetLayer(int layer, const char* name) {
   journal::AppendIntElement(text, "LAYER", layer);
   JournalAttribute(m_document, m_sheet, "LAYER", m_geometryId, text);
 
-  std::string value = global->Value;
   // The sheet template's short form becomes the long form of the same show state.
-  if (m_sheet && value.size() > kFormChar && value[kFormChar] == '9') {
-    value = value.size() > kShowChar && value[kShowChar] == 'B' ? kGlobalNoLayerHidden : kGlobalNoLayerShown;
-  }
-  const bool hidden = value.size() > kShowChar && value[kShowChar] == 'D';
-  global->Value = kGlobalHead + Hex((layer / 256) * 64 + (hidden ? 13 : 4)) + Hex(layer % 256) + "00";
+  global->Value = GlobalValueWithLayer(global->Value, layer, m_sheet);
 
   const std::size_t length = NameLength(name);
   if (length > 0 && length <= kMaxNameLength) {

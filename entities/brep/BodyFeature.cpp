@@ -130,24 +130,8 @@ bool IsBodyKind(int kind) { return kind == kKindHybridBody || kind == kKindPartB
 // already used, or the variant's prefix and its counter; registered as the rule says.
 std::string BodyAlias(CCatV5Part& part, const VariantRow& row, const BodyData* data) {
   const std::string* name = data != nullptr && data->name ? &*data->name : nullptr;
-  if (name == nullptr) {
-    const int counter = row.sheet ? ++part.m_sheetAliasCounter : ++part.m_solidAliasCounter;
-    std::string alias = row.aliasPrefix + std::to_string(counter);
-    part.AddFeatureName(alias.c_str());
-    return alias;
-  }
-  const int id = part.FindFeatureName(name->c_str());
-  if (id < 0) {
-    part.AddFeatureName(name->c_str());
-    return *name;
-  }
-  if (!row.sheet) return *name;
-  int uses = part.GetNameUseCount(id);
-  if (uses == -1) uses = 2;
-  std::string alias = *name + "_" + std::to_string(uses);
-  part.SetNameUseCount(id, uses + 1);
-  part.AddFeatureName(alias.c_str());
-  return alias;
+  int& counter = row.sheet ? part.m_sheetAliasCounter : part.m_solidAliasCounter;
+  return FeatureAlias(part, name, row.aliasPrefix, counter, row.sheet);
 }
 
 // A new entry with its header (the time stamp follows after placement), late
@@ -211,12 +195,6 @@ void FinishEntry(CCatV5Part& part, const VariantRow& row, const ReleaseTraits& t
   if (traits.datedProperties) entry.PropertyCount = static_cast<std::uint8_t>(0x81 + entry.Properties.size());
 }
 
-// Appends the object to a body's feature list; a body without a list is left alone.
-void AppendToBody(CCatV5Part& part, int bodyId, int objectId) {
-  if (bodyId < 1 || static_cast<std::size_t>(bodyId) > part.m_bodyFeatureLists.size()) return;
-  part.m_bodyFeatureLists[static_cast<std::size_t>(bodyId) - 1].push_back(objectId);
-}
-
 // The class tag and the creation time in the header of object n.
 void Stamp(CCatV5Part& part, int objectId, std::int64_t creationTime) {
   SpecObjectRecord& header = *part.m_partSpecObjects[static_cast<std::size_t>(objectId) - 1]->Header;
@@ -225,6 +203,32 @@ void Stamp(CCatV5Part& part, int objectId, std::int64_t creationTime) {
 }
 
 }  // namespace
+
+std::string FeatureAlias(CCatV5Part& part, const std::string* name, const char* prefix, int& counter,
+                         bool numberRepeats) {
+  if (name == nullptr) {
+    std::string alias = prefix + std::to_string(++counter);
+    part.AddFeatureName(alias.c_str());
+    return alias;
+  }
+  const int id = part.FindFeatureName(name->c_str());
+  if (id < 0) {
+    part.AddFeatureName(name->c_str());
+    return *name;
+  }
+  if (!numberRepeats) return *name;
+  int uses = part.GetNameUseCount(id);
+  if (uses == -1) uses = 2;
+  std::string alias = *name + "_" + std::to_string(uses);
+  part.SetNameUseCount(id, uses + 1);
+  part.AddFeatureName(alias.c_str());
+  return alias;
+}
+
+void AppendToBody(CCatV5Part& part, int bodyId, int objectId) {
+  if (bodyId < 1 || static_cast<std::size_t>(bodyId) > part.m_bodyFeatureLists.size()) return;
+  part.m_bodyFeatureLists[static_cast<std::size_t>(bodyId) - 1].push_back(objectId);
+}
 
 int CSolidBody::BuildFeature(bool volume) {
   const ReleaseTraits* traits = m_part != nullptr ? FindReleaseTraits(Release()) : nullptr;

@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/platform/Platform.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileHandles.h"
 #include "reader/file/V5FileDirectory.h"
@@ -17,8 +16,6 @@
 #include "reader/file/V5FileValues.h"
 
 namespace {
-
-using File = catv5::reader::FileHandle;
 
 using Buffer = catv5::reader::MallocBuffer;
 using catv5::reader::FreeDeleter;
@@ -60,13 +57,8 @@ std::int32_t StreamSize(const V5FileContext* c, int index) {
   return c->StreamEntries != nullptr ? c->StreamEntries[index].Size : 0;
 }
 
-std::int64_t FileBytes(std::FILE* f) {
-  if (catv5::platform::Seek64(f, 0, SEEK_END) != 0) return 0;
-  return catv5::platform::Tell64(f);
-}
-
 // Reads a directory stream with the file already open.
-int ReadStream(std::FILE* f, int index, Buffer& out, const V5FileContext* c) {
+int ReadStream(const V5FileLease& f, int index, Buffer& out, const V5FileContext* c) {
   unsigned char* data = nullptr;
   const int n = V5FileReadStreamData(f, index, &data, c);
   out.reset(data);
@@ -239,11 +231,13 @@ int V5FileReadCatia1Table(V5FileContext* context) {
   if (context == nullptr) return -1;
   const int index = V5FileFindEntry(context, "CATIA1", false);
   if (index < 0 || StreamSize(context, index) < 1) return -2;
-  File f(V5FileOpenRead(context));
-  if (!f) return -1;
   Buffer data;
-  const int n = ReadStream(f.get(), index, data, context);
-  f.reset();
+  int n = 0;
+  {
+    const V5FileLease f(context);
+    if (!f) return -1;
+    n = ReadStream(f, index, data, context);
+  }
   if (n < 1) return -1;
   V5FileStorageTable table;
   if (V5FileParseStorageRecord(data.get(), static_cast<std::size_t>(n), &table, context) != 0) return -1;
@@ -263,21 +257,21 @@ int V5FileReadCatia1Table(V5FileContext* context) {
 
 int V5FileCheckPreview(V5FileContext* context) {
   if (context == nullptr) return -1;
-  File f(V5FileOpenRead(context));
+  const V5FileLease f(context);
   if (!f) {
     V5FilePrintOpenFailed();
     return -1;
   }
   // Streams of a well-formed file do not overlap, so their sizes add up to at
   // most the file size; reading stops there for a file whose blocks repeat.
-  std::int64_t budget = FileBytes(f.get());
+  std::int64_t budget = f.Size();
   for (int i = 0; i < context->DirEntryCount; ++i) {
     if (EntryName(context->DirEntries[i]).find("CATPreview") == std::string::npos || StreamSize(context, i) < 1)
       continue;
     budget -= StreamSize(context, i);
     if (budget < 0) break;
     Buffer discarded;
-    ReadStream(f.get(), i, discarded, context);
+    ReadStream(f, i, discarded, context);
   }
   return 0;
 }
@@ -286,13 +280,13 @@ int V5FileReadPreviewImage(unsigned char** image, V5FileContext* context) {
   if (image == nullptr) return 0;
   *image = nullptr;
   if (context == nullptr || context->PreviewStream < 0 || context->PreviewStream >= context->DirEntryCount) return 0;
-  File f(V5FileOpenRead(context));
+  const V5FileLease f(context);
   if (!f) {
     V5FilePrintOpenFailed();
     return 0;
   }
   Buffer data;
-  const int n = ReadStream(f.get(), context->PreviewStream, data, context);
+  const int n = ReadStream(f, context->PreviewStream, data, context);
   if (n < 0) return -1;
   if (n <= 4) return n - 4;
   auto* copy = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(n - 4)));
@@ -304,11 +298,11 @@ int V5FileReadPreviewImage(unsigned char** image, V5FileContext* context) {
 
 int V5FileReadFormatOrder(int index, V5FileContext* context) {
   if (context == nullptr || index < 0 || index >= context->DirEntryCount) return -1;
-  File f(V5FileOpenRead(context));
+  const V5FileLease f(context);
   if (!f) return -1;
   // Only the six words are needed: the rest of the stream is not read.
   unsigned char* prefix = nullptr;
-  const int n = V5FileReadStreamPrefixData(f.get(), index, 24, &prefix, context);
+  const int n = V5FileReadStreamPrefixData(f, index, 24, &prefix, context);
   Buffer data(prefix);
   if (n < 24) return -1;
   std::int32_t words[6];
@@ -518,10 +512,10 @@ int V5FileReadHeaderStreams(V5FileContext* context) {
       context->HeaderStream >= context->DirEntryCount || context->IndexStream >= context->DirEntryCount ||
       context->DataStream >= context->DirEntryCount)
     return -1;
-  File f(V5FileOpenRead(context));
+  const V5FileLease f(context);
   if (!f) return kV5FileInvalid;
   Buffer header;
-  const int headerSize = ReadStream(f.get(), context->HeaderStream, header, context);
+  const int headerSize = ReadStream(f, context->HeaderStream, header, context);
   if (headerSize < 1) return -1;
   if (headerSize < kV5HeaderStreamSize) {
     auto* padded = static_cast<unsigned char*>(std::calloc(kV5HeaderStreamSize, 1));
@@ -544,7 +538,7 @@ int V5FileReadHeaderStreams(V5FileContext* context) {
   context->HeaderData = decoded;
 
   Buffer index;
-  const int indexSize = ReadStream(f.get(), context->IndexStream, index, context);
+  const int indexSize = ReadStream(f, context->IndexStream, index, context);
   if (indexSize < 0) return -1;
   // Tables of an earlier open go first, while the count still sizes them.
   V5FileFreeDataTable(context->DataData, context);
@@ -556,7 +550,7 @@ int V5FileReadHeaderStreams(V5FileContext* context) {
   if (V5FileParseIndexStream(index.get(), indexSize, &context->IndexData, context) != 0) return -1;
 
   Buffer data;
-  const int dataSize = ReadStream(f.get(), context->DataStream, data, context);
+  const int dataSize = ReadStream(f, context->DataStream, data, context);
   if (dataSize < 0) return -1;
   V5FileFreeDataTable(context->DataData, context);
   std::free(context->DataData);
@@ -648,14 +642,14 @@ int V5FileMatchContainers(V5FileContext* context) {
     byId[id] = k;
     byStream["Cont_" + id] = k;
   }
-  File f(V5FileOpenRead(context));
+  const V5FileLease f(context);
   if (!f) {
     V5FilePrintOpenFailed();
     return -1;
   }
   // Well-formed streams do not overlap: storage records read add up to at most
   // the file size, and a file whose blocks repeat is refused past it.
-  std::int64_t budget = FileBytes(f.get());
+  std::int64_t budget = f.Size();
   for (int d = 0; d < context->DirEntryCount; ++d) {
     const std::string name = EntryName(context->DirEntries[d]);
     if (auto it = byId.find(name); it != byId.end()) {
@@ -665,7 +659,7 @@ int V5FileMatchContainers(V5FileContext* context) {
       budget -= StreamSize(context, d);
       if (budget < 0) return -1;
       Buffer bytes;
-      const int n = ReadStream(f.get(), d, bytes, context);
+      const int n = ReadStream(f, d, bytes, context);
       if (n < 1) return -1;
       V5FileStorageTable table;
       if (V5FileParseStorageRecord(bytes.get(), static_cast<std::size_t>(n), &table, context) != 0) return -1;

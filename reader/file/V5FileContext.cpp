@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "reader/file/C5Errors.h"
+#include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContainers.h"
 
 int V5FileInitContext(V5FileContext* context, int keepOptions) {
@@ -65,11 +66,13 @@ int V5FileInitContext(V5FileContext* context, int keepOptions) {
   c.Error = 0;
   c.FormatWord = 65535;
   c.CloudBindings = nullptr;
+  c.KeptFile = nullptr;
   return 0;
 }
 
 int V5FileFreeContext(V5FileContext* context) {
   if (context == nullptr) return 0;
+  V5FileCloseKeptFile(context);
   std::free(context->Path);
   std::free(context->WidePath);
   std::free(context->CompanionName);
@@ -81,6 +84,7 @@ int V5FileFreeContext(V5FileContext* context) {
   std::free(context->DataData);
   V5FileFreeContainerTable(context);
   std::free(context->StreamList);
+  V5FileFreeCgmTable(context);
   return V5FileInitContext(context, 1);
 }
 

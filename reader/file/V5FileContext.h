@@ -13,7 +13,8 @@ struct V5FileIndexRecord;
 struct V5FileDataEntry;
 struct V5FileContainerEntry;
 struct CgmRecord;
-struct V5FileCloudBinding;
+struct CgmCloudAttributeTable;
+struct V5FileKeptFile;
 
 struct V5FileContext {
   double ModelValueA = -1.0;
@@ -41,7 +42,7 @@ struct V5FileContext {
   V5FileContainerEntry* Containers = nullptr;
   std::int32_t TailRecordCount = 0;
   std::int32_t RecordCount = 0;
-  CgmRecord* Records = nullptr;
+  CgmRecord** Records = nullptr;  // RecordCount records (malloc), the table owns them
   std::int32_t Type500Count = 0;
   std::int32_t* Type500Records = nullptr;
   std::int32_t Type400Count = 0;
@@ -73,15 +74,17 @@ struct V5FileContext {
   std::int64_t* RecordOffsets = nullptr;
   std::int32_t Error = 0;
   std::uint16_t FormatWord = 65535;
-  V5FileCloudBinding* CloudBindings = nullptr;
+  CgmCloudAttributeTable* CloudBindings = nullptr;
+  V5FileKeptFile* KeptFile = nullptr;  // the document file held open between operations (owned)
 };
 
 // Empties the context (frees nothing); with keepOptions 0 also resets the
 // options block. ReadOption11 and CgrContSize are never touched. 0.
 int V5FileInitContext(V5FileContext* context, int keepOptions);
 // Releases what the file layer fills (paths, companion name, block directory,
-// header and container tables, stream list) and re-initialises the context
-// with the options kept; 0.
+// header and container tables, stream list, geometry record table with its
+// lists, id list, see-body data, cloud bindings and record offsets), closes the
+// document file it holds, and re-initialises the context with the options kept; 0.
 int V5FileFreeContext(V5FileContext* context);
 
 // Assigns the context's option fields from a record.

@@ -1,10 +1,14 @@
 #include "reader/file/V5FileDirectory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/platform/Platform.h"
@@ -95,13 +99,13 @@ struct Header {
 };
 
 // Reads and checks the header words: -2 short file, -1 refused, 0.
-int ReadHeader(std::FILE* f, int magicOffset, Header& h) {
-  h.fileSize = FileSize(f);
+int ReadHeader(const V5FileLease& f, int magicOffset, Header& h) {
+  h.fileSize = f.Size();
   if (h.fileSize < 0) return -1;
   if (h.fileSize < kMinimumFileSize) return -2;
   // Magic, D, E and the 14 further words; the file holds them (m + 72 < 100).
   unsigned char header[8 + 8 + 56];
-  if (!ReadAt(f, magicOffset, header, sizeof header)) return -1;
+  if (!f.Read(magicOffset, header, sizeof header)) return -1;
   const auto d = static_cast<std::int32_t>(Be32(header + 8));
   const auto e = static_cast<std::int32_t>(Be32(header + 12));
   if (d < 1 || e < 1) return -1;
@@ -203,7 +207,110 @@ bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, Entries& 
   return c.Words(s.Closing, 2);
 }
 
+// Handles held by all contexts of the process; past kV5MaxKeptFiles a context
+// opens its file for each operation instead, so that many open documents do
+// not use up the process's descriptors.
+std::atomic<int> gKeptFiles{0};
+
+// Opens the context's path as V5FileOpenRead does (the UTF-16 path first, then
+// the 8-bit path), close-on-exec. first tells whether the name tried first
+// opened, and name gets that name.
+std::FILE* OpenContextPath(const V5FileContext* c, std::string& name, bool& first) {
+  first = true;
+  name.clear();
+  std::optional<std::string> wide;
+  if (c->WidePath != nullptr) wide = catv5::platform::NativeFromWide(c->WidePath);
+  if (wide) {
+    name = *wide;
+    if (std::FILE* f = catv5::platform::OpenNarrow(name.c_str(), "rbe")) return f;
+    first = false;
+  }
+  if (c->Path == nullptr) return nullptr;
+  if (first) name = c->Path;
+  return catv5::platform::OpenNarrow(c->Path, "rbe");
+}
+
 }  // namespace
+
+// The document file a context holds between its operations: the handle, what
+// it is, and the name it was opened by (the name the context's path gives first).
+struct V5FileKeptFile {
+  V5FileKeptFile() = default;
+  V5FileKeptFile(const V5FileKeptFile&) = delete;
+  V5FileKeptFile& operator=(const V5FileKeptFile&) = delete;
+  ~V5FileKeptFile() { Drop(); }
+  // Takes the handle when the count allows it.
+  bool Keep(std::FILE* f) {
+    Drop();
+    if (gKeptFiles.fetch_add(1) >= kV5MaxKeptFiles) {
+      gKeptFiles.fetch_sub(1);
+      return false;
+    }
+    file.reset(f);
+    return true;
+  }
+  void Drop() {
+    if (!file) return;
+    file.reset();
+    gKeptFiles.fetch_sub(1);
+  }
+
+  const char16_t* widePath = nullptr;  // the context's path fields it was opened for
+  const char* path = nullptr;
+  std::string name;
+  catv5::reader::FileHandle file;
+  catv5::platform::FileIdentity identity;
+};
+
+V5FileLease::V5FileLease(const V5FileContext* context) {
+  if (context == nullptr) return;
+  V5FileKeptFile* kept = context->KeptFile;
+  if (kept != nullptr && (kept->widePath != context->WidePath || kept->path != context->Path)) kept->Drop();
+  if (kept != nullptr && kept->file) {
+    // The path is looked up again, as an open would: it must still name the
+    // file held (gone or replaced, the handle is closed and the path opened anew).
+    catv5::platform::FileIdentity now;
+    if (catv5::platform::IdentifyNarrow(kept->name.c_str(), now) && catv5::platform::SameFile(now, kept->identity)) {
+      file_ = kept->file.get();
+      positional_ = true;
+      size_ = now.size;
+      return;
+    }
+    kept->Drop();
+  }
+  std::string name;
+  bool first = true;
+  std::FILE* opened = OpenContextPath(context, name, first);
+  if (opened == nullptr) return;
+  catv5::platform::FileIdentity identity;
+  const bool regular = catv5::platform::IdentifyStream(opened, identity) && identity.regular;
+  if (kept != nullptr && first && regular && kept->Keep(opened)) {
+    kept->identity = identity;
+    kept->name = std::move(name);
+    kept->widePath = context->WidePath;
+    kept->path = context->Path;
+    file_ = opened;
+    positional_ = true;
+    size_ = identity.size;
+    return;
+  }
+  // Not kept: open for this operation only, measured and read as a stream.
+  own_.reset(opened);
+  file_ = opened;
+  size_ = regular ? identity.size : FileSize(opened);
+}
+
+bool V5FileLease::Read(std::int64_t offset, void* buffer, std::size_t n) const {
+  if (file_ == nullptr) return false;
+  if (n == 0) return true;
+  return positional_ ? catv5::platform::ReadAt64(file_, offset, buffer, n) : ReadAt(file_, offset, buffer, n);
+}
+
+void V5FileCloseKeptFile(V5FileContext* context) {
+  if (context == nullptr) return;
+  delete context->KeptFile;
+  context->KeptFile = nullptr;
+}
 
 std::FILE* V5FileOpenRead(const V5FileContext* context) {
   if (context == nullptr) return nullptr;
@@ -243,7 +350,11 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
     std::free(context->CompanionName);
     context->CompanionName = CopyText(companionName);
   }
+  // A file held for an earlier binding is closed; the new one is opened by the
+  // first operation that reads it.
+  V5FileCloseKeptFile(context);
   if (!file) return -1;
+  context->KeptFile = new (std::nothrow) V5FileKeptFile;
   char magic[7];
   if (!(ReadAt(file.get(), 0, magic, 7) && std::memcmp(magic, kMagic, 7) == 0)) {
     if (ReadAt(file.get(), 4, magic, 7) && std::memcmp(magic, kMagic, 7) == 0) context->MagicOffset = 4;
@@ -253,21 +364,22 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
 
 int V5FileReadDirectory(V5FileContext* context) {
   if (context == nullptr) return -1;
-  File file(V5FileOpenRead(context));
-  if (!file) return -1;
   const int m = context->MagicOffset;
   Header h;
-  if (const int r = ReadHeader(file.get(), m, h); r != 0) return r;
-  // Everything from the directory to the end of the file (at most the file).
-  const std::int64_t rest = h.fileSize - h.directory;
   std::vector<unsigned char> bytes;
-  try {
-    bytes.resize(static_cast<std::size_t>(rest));
-  } catch (...) {
-    return -1;
+  {
+    const V5FileLease file(context);
+    if (!file) return -1;
+    if (const int r = ReadHeader(file, m, h); r != 0) return r;
+    // Everything from the directory to the end of the file (at most the file).
+    const std::int64_t rest = h.fileSize - h.directory;
+    try {
+      bytes.resize(static_cast<std::size_t>(rest));
+    } catch (...) {
+      return -1;
+    }
+    if (rest > 0 && !file.Read(h.directory, bytes.data(), bytes.size())) return -1;
   }
-  if (rest > 0 && !ReadAt(file.get(), h.directory, bytes.data(), bytes.size())) return -1;
-  file.reset();
 
   Cursor c(bytes.data(), bytes.size());
   if (ReadPreamble(c) < 0) return -1;
@@ -315,21 +427,35 @@ int V5FileReadDirectory(V5FileContext* context) {
 
 namespace {
 
+// A caller's open stream: measured once, read by seeking.
+class StreamSource {
+public:
+  explicit StreamSource(std::FILE* f) : f_(f), size_(f != nullptr ? FileSize(f) : -1) {}
+  explicit operator bool() const { return f_ != nullptr; }
+  std::int64_t Size() const { return size_; }
+  bool Read(std::int64_t offset, void* buffer, std::size_t n) const { return n == 0 || ReadAt(f_, offset, buffer, n); }
+
+private:
+  std::FILE* f_;
+  std::int64_t size_;
+};
+
 // Gathers the stream's blocks in chain order into a new buffer. A full read
 // (limit >= S) needs blocks covering exactly S bytes and returns S or -1; a
 // prefix read takes the first min(limit, S) bytes, stops once it has them, and
 // returns that count or 0 when the blocks do not hold them.
-int ReadChain(std::FILE* file, int index, std::int64_t limit, bool prefix, unsigned char** out,
+template <typename Source>
+int ReadChain(const Source& file, int index, std::int64_t limit, bool prefix, unsigned char** out,
               const V5FileContext* context) {
   if (out == nullptr) return -1;
   *out = nullptr;
-  if (file == nullptr || context == nullptr || index < 0 || index >= context->DirEntryCount ||
+  if (!file || context == nullptr || index < 0 || index >= context->DirEntryCount ||
       context->StreamEntries == nullptr)
     return -1;
   const V5FileStreamEntry& s = context->StreamEntries[index];
   if (s.Size < 1) return s.Size;
   const int failure = prefix ? 0 : -1;
-  const std::int64_t fileSize = FileSize(file);
+  const std::int64_t fileSize = file.Size();
   if (fileSize < 0 || s.Size > fileSize || s.BlockCount < 0 || (s.BlockCount > 0 && s.Blocks == nullptr))
     return failure;
   const std::int64_t want = prefix ? std::min<std::int64_t>(limit, s.Size) : s.Size;
@@ -341,27 +467,53 @@ int ReadChain(std::FILE* file, int index, std::int64_t limit, bool prefix, unsig
     available += length;
   }
   if (available < want) return failure;
-  auto* buffer = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(want), 1));
-  if (buffer == nullptr) return failure;
   const bool reverse = s.BlockCount > 0 && s.Blocks[0].word[4] != 0;
-  std::int64_t total = 0;
-  bool failed = false;
-  for (int k = 0; k < s.BlockCount && !failed; ++k) {
-    const V5FileBlock& b = s.Blocks[reverse ? s.BlockCount - 1 - k : k];
-    std::int64_t length = static_cast<std::int32_t>(b.word[2]);
-    const std::int64_t position = total;
-    if (prefix) {
-      if (position >= want) break;
-      length = std::min(length, want - position);
+  // The blocks in chain order with the bytes taken of each: a prefix stops
+  // once it has its bytes and cuts the last block it needs.
+  const auto forEachPiece = [&](auto&& piece) {
+    std::int64_t position = 0;
+    for (int k = 0; k < s.BlockCount; ++k) {
+      const V5FileBlock& b = s.Blocks[reverse ? s.BlockCount - 1 - k : k];
+      std::int64_t length = static_cast<std::int32_t>(b.word[2]);
+      if (prefix) {
+        if (position >= want) break;
+        length = std::min(length, want - position);
+      }
+      piece(std::int64_t{b.word[1]}, length, position);
+      position += length;
     }
-    total += length;
-    if (total > want) continue;  // would overflow the buffer: not read
-    if (length == 0) continue;
-    if (std::int64_t{b.word[1]} + length > fileSize ||
-        !ReadAt(file, b.word[1], buffer + position, static_cast<std::size_t>(length)))
+    return position;
+  };
+  // Checked before anything is read: the pieces must add up to exactly the
+  // bytes wanted (so every byte of the buffer gets written) and lie in the file.
+  bool outside = false;
+  const std::int64_t total = forEachPiece([&](std::int64_t offset, std::int64_t length, std::int64_t) {
+    if (length != 0 && offset + length > fileSize) outside = true;
+  });
+  if (outside || total != want) return failure;
+  auto* buffer = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(want)));
+  if (buffer == nullptr) return failure;
+  // Blocks that follow each other in the file are read with one call.
+  bool failed = false;
+  std::int64_t runOffset = 0, runLength = 0, runPosition = 0;
+  const auto flush = [&] {
+    if (runLength > 0 && !failed &&
+        !file.Read(runOffset, buffer + runPosition, static_cast<std::size_t>(runLength)))
       failed = true;
-  }
-  if (failed || total > want) {
+  };
+  forEachPiece([&](std::int64_t offset, std::int64_t length, std::int64_t position) {
+    if (length == 0) return;
+    if (runLength > 0 && offset == runOffset + runLength) {
+      runLength += length;
+      return;
+    }
+    flush();
+    runOffset = offset;
+    runLength = length;
+    runPosition = position;
+  });
+  flush();
+  if (failed) {
     std::free(buffer);
     return failure;
   }
@@ -369,28 +521,42 @@ int ReadChain(std::FILE* file, int index, std::int64_t limit, bool prefix, unsig
   return static_cast<int>(want);
 }
 
-}  // namespace
-
-int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const V5FileContext* context) {
-  return ReadChain(file, index, std::numeric_limits<std::int64_t>::max(), false, out, context);
-}
-
-int V5FileReadStreamPrefixData(std::FILE* file, int index, int maximum, unsigned char** out,
-                               const V5FileContext* context) {
+template <typename Source>
+int ReadPrefix(const Source& file, int index, int maximum, unsigned char** out, const V5FileContext* context) {
   if (out != nullptr) *out = nullptr;
   if (maximum < 1) return 0;
   const int n = ReadChain(file, index, maximum, true, out, context);
   return n < 0 ? 0 : n;
 }
 
+}  // namespace
+
+int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const V5FileContext* context) {
+  return ReadChain(StreamSource(file), index, std::numeric_limits<std::int64_t>::max(), false, out, context);
+}
+
+int V5FileReadStreamPrefixData(std::FILE* file, int index, int maximum, unsigned char** out,
+                               const V5FileContext* context) {
+  return ReadPrefix(StreamSource(file), index, maximum, out, context);
+}
+
+int V5FileReadStreamData(const V5FileLease& file, int index, unsigned char** out, const V5FileContext* context) {
+  return ReadChain(file, index, std::numeric_limits<std::int64_t>::max(), false, out, context);
+}
+
+int V5FileReadStreamPrefixData(const V5FileLease& file, int index, int maximum, unsigned char** out,
+                               const V5FileContext* context) {
+  return ReadPrefix(file, index, maximum, out, context);
+}
+
 int V5FileReadDirectoryExtent(const V5FileContext* context, std::int64_t out[4]) {
   if (context == nullptr || out == nullptr) return -1;
-  File file(V5FileOpenRead(context));
+  const V5FileLease file(context);
   if (!file) return -1;
   Header h;
-  if (ReadHeader(file.get(), context->MagicOffset, h) != 0) return -1;
+  if (ReadHeader(file, context->MagicOffset, h) != 0) return -1;
   std::vector<unsigned char> bytes(static_cast<std::size_t>(h.fileSize - h.directory));
-  if (!bytes.empty() && !ReadAt(file.get(), h.directory, bytes.data(), bytes.size())) return -1;
+  if (!bytes.empty() && !file.Read(h.directory, bytes.data(), bytes.size())) return -1;
   Cursor c(bytes.data(), bytes.size());
   const std::int64_t preamble = ReadPreamble(c);
   if (preamble < 0) return -1;

@@ -3,8 +3,11 @@
 // its block chain. Every number of this structure is big-endian.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+
+#include "reader/file/V5FileHandles.h"
 
 struct V5FileContext;
 
@@ -42,8 +45,39 @@ struct V5FileStreamEntry {
   std::uint32_t Closing[2];
 };
 
+// The document file of a context for the length of one operation. Each
+// operation names the file anew, as opening the context's path would: the
+// handle the context keeps serves while that path still names the file it
+// holds; otherwise the path is opened again (and kept when it opened by the
+// name tried first). Once the path names no file, nothing stays open.
+class V5FileLease {
+public:
+  explicit V5FileLease(const V5FileContext* context);
+  V5FileLease(const V5FileLease&) = delete;
+  V5FileLease& operator=(const V5FileLease&) = delete;
+  explicit operator bool() const { return file_ != nullptr; }
+  // The file's size as the operation found it, -1 when it cannot be told.
+  std::int64_t Size() const { return size_; }
+  // n bytes at that offset: true when all n were read.
+  bool Read(std::int64_t offset, void* buffer, std::size_t n) const;
+
+private:
+  std::FILE* file_ = nullptr;  // the kept handle, or own_
+  catv5::reader::FileHandle own_;
+  bool positional_ = false;  // read by position (kept handle) rather than seek and read
+  std::int64_t size_ = -1;
+};
+
+// Handles the contexts of a process hold at most; beyond, a context opens its
+// file for each operation and closes it before returning.
+inline constexpr int kV5MaxKeptFiles = 256;
+
+// Closes the file the context holds and forgets it (frees the record).
+void V5FileCloseKeptFile(V5FileContext* context);
+
 // Binds the file (UTF-8 path first, then the path as code-page text) and finds
-// the magic "V5_CFV2" at 0 or 4. 0, or -1 when the file cannot be opened.
+// the magic "V5_CFV2" at 0 or 4. 0, or -1 when the file cannot be opened. A
+// file the context held before is closed.
 int V5FileBindPath(const char* path, const char* companionName, V5FileContext* context);
 
 // 0, 2 (a stream named "SceneGraph"; DocumentType becomes 2), -1 refused, -2 the
@@ -61,6 +95,10 @@ int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const 
 // stopping once maximum bytes are in: the count read, 0 when nothing could be
 // read (empty stream, inconsistent blocks, no memory).
 int V5FileReadStreamPrefixData(std::FILE* file, int index, int maximum, unsigned char** out,
+                               const V5FileContext* context);
+// The same through the document file of one operation.
+int V5FileReadStreamData(const V5FileLease& file, int index, unsigned char** out, const V5FileContext* context);
+int V5FileReadStreamPrefixData(const V5FileLease& file, int index, int maximum, unsigned char** out,
                                const V5FileContext* context);
 
 // out[0] = D + m, out[1] = E, out[2] = 76 + n, out[3] = file size. 0 or -1.

@@ -7,17 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "core/platform/Platform.h"
 #include "reader/file/PathHelpers.h"
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
-#include "reader/file/V5FileHandles.h"
 #include "reader/file/V5FileValues.h"
 
 namespace {
-
-using File = catv5::reader::FileHandle;
 
 bool InList(int stream, const V5FileContext* c) {
   return c != nullptr && c->StreamList != nullptr && stream >= 0 && stream < c->StreamListCount;
@@ -52,12 +48,12 @@ unsigned char* CopyInline(const V5FileContainerEntry& e, std::size_t n) {
 // Reads a directory stream whole into *data (V5FileReadStreamData's result in
 // *n); false, with the message printed, when the file cannot be opened.
 bool ReadWhole(int stream, unsigned char** data, int* n, const V5FileContext* c) {
-  File f(V5FileOpenRead(c));
+  const V5FileLease f(c);
   if (!f) {
     V5FilePrintOpenFailed();
     return false;
   }
-  *n = V5FileReadStreamData(f.get(), stream, data, c);
+  *n = V5FileReadStreamData(f, stream, data, c);
   return true;
 }
 
@@ -180,12 +176,12 @@ int V5FileReadStreamPrefix(int stream, char* name, int maximum, unsigned char** 
     *data = CopyInline(*e, static_cast<std::size_t>(n));
     return *data != nullptr ? n : 0;
   }
-  File f(V5FileOpenRead(context));
+  const V5FileLease f(context);
   if (!f) {
     V5FilePrintOpenFailed();
     return 0;
   }
-  return V5FileReadStreamPrefixData(f.get(), stream, maximum, data, context);
+  return V5FileReadStreamPrefixData(f, stream, maximum, data, context);
 }
 
 int V5FileReadSmallStream(int stream, unsigned char* buffer, V5FileContext* context) {
@@ -227,16 +223,14 @@ int V5FileReadAt(std::int64_t offset, int count, unsigned char** data, const V5F
   if (data == nullptr) return -1;
   *data = nullptr;
   if (offset < 0 || count < 0) return -1;
-  File f(V5FileOpenRead(context));
+  const V5FileLease f(context);
   if (!f) return -1;
   // The bytes must lie in the file: a short read is a failure, not a buffer of zeros.
-  if (catv5::platform::Seek64(f.get(), 0, SEEK_END) != 0) return -1;
-  const std::int64_t size = catv5::platform::Tell64(f.get());
+  const std::int64_t size = f.Size();
   if (size < 0 || offset > size || count > size - offset) return -1;
   auto* buffer = static_cast<unsigned char*>(std::malloc(std::max(count, 1)));
   if (buffer == nullptr) return -1;
-  if (catv5::platform::Seek64(f.get(), offset, SEEK_SET) != 0 ||
-      std::fread(buffer, 1, static_cast<std::size_t>(count), f.get()) != static_cast<std::size_t>(count)) {
+  if (!f.Read(offset, buffer, static_cast<std::size_t>(count))) {
     std::free(buffer);
     return -1;
   }

@@ -22,8 +22,11 @@ TEST_F(ContainerWriteOutsTest, PartSpecContainerSizes) {
   struct Case {
     int release, s, size;
   };
-  const Case cases[] = {{0, 0, 779}, {6, 0, 779}, {7, 0, 869}, {7, 1, 945}, {8, 0, 887},
-                        {9, 1, 963}, {10, 0, 863}, {10, 1, 939}, {18, 0, 863}};
+  // From V5-6R2015 the part spec block holds 24, 25 and 27 entries instead of 20:
+  // each further entry adds its 8-byte head and 10 bytes.
+  const Case cases[] = {{0, 0, 779},  {6, 0, 779},  {7, 0, 869},  {7, 1, 945},  {8, 0, 887},
+                        {9, 1, 963},  {10, 0, 863}, {10, 1, 939}, {14, 0, 863}, {15, 0, 863 + 4 * 18},
+                        {16, 0, 863 + 5 * 18}, {17, 0, 863}, {18, 0, 863 + 7 * 18}};
   for (const Case& c : cases) {
     auto part = Part(c.release);
     part->m_selectionSetContainerFlag = static_cast<std::uint8_t>(c.s);
@@ -43,7 +46,10 @@ TEST_F(ContainerWriteOutsTest, PartSpecContainerWithoutIdentifiersIsRefused) {
 }
 
 TEST_F(ContainerWriteOutsTest, SeeBodyAndBRepModeGoOutWithTheirPreparedData) {
-  for (auto [release, seeBody, bRepMode] : {std::tuple{9, 587, 468}, std::tuple{10, 552, 408}}) {
+  // V5R19 saves the two see-body entries of the later releases: 17 bytes and an
+  // 8-byte head more than at V5R18.
+  for (auto [release, seeBody, bRepMode] :
+       {std::tuple{8, 587, 468}, std::tuple{9, 587 + 25, 468}, std::tuple{10, 552, 408}}) {
     auto part = Part(release);
     part->m_streamBuffer.assign(40, 0xAB);
     EXPECT_EQ(part->WriteSeeBodyContainer(), 40 + seeBody) << release;

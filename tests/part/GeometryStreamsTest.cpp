@@ -116,7 +116,8 @@ TEST_F(GeometryStreamsTest, EmptyPartGeometryContainerAtFirstRelease) {
   // L = 4074 fixed bytes + c1 (1) + c3 (1).
   const std::uint32_t l = 4076;
   ASSERT_EQ(out.size(), l + 5 + 300 + 142);
-  const Bytes head = Cat({{0x01}, U32(l), U32(10), Zeros(10), {0x85}, {0x17, 0x00}, {0xE5, 0x0D, 0x06, 0x01, 0x00},
+  // The tag of release index 0 is the reader's level text "V5R10", zero-padded.
+  const Bytes head = Cat({{0x01}, U32(l), U32(10), Text("V5R10"), Zeros(5), {0x85}, {0x17, 0x00}, {0xE5, 0x0D, 0x06, 0x01, 0x00},
                           U32(1 + 73), U32(0 + 3972)});
   EXPECT_EQ(Slice(out, 0, head.size()), head);
   const std::size_t tail = head.size() + 3972;
@@ -163,7 +164,8 @@ TEST_F(GeometryStreamsTest, GeometryContainerLengthByRelease) {
     if (r == 11) { EXPECT_EQ(Slice(out, at, 2), (Bytes{0xB5, 0x77})); }
     if (r == 12) { EXPECT_EQ(Slice(out, at, 4), (Bytes{0x06, 0xB5, 0x75, 0x01})); }
     if (r >= 13) { EXPECT_EQ(Slice(out, at, 5), (Bytes{0x08, 0xB5, 0x75, 0xC1, static_cast<std::uint8_t>(r >= 16 ? 0x0F : 0x07)})) << r; }
-    if (r >= 16) { EXPECT_EQ(out[at + 5], 0x29); }
+    // CATIA-saved files hold 0F 2B at V5-6R2016 and 0F 2D at V5-6R2018.
+    if (r >= 16) { EXPECT_EQ(out[at + 5], r == 16 ? 0x2B : r == 18 ? 0x2D : 0x29) << r; }
     at += r <= 7 ? 0 : r <= 11 ? 2 : r == 12 ? 4 : r <= 14 ? 5 : r == 15 ? 13 : 23;
     if (r >= 13) {
       EXPECT_EQ(Slice(out, at, 6), Cat({U32(2), {0x85, 0x00}})) << r;

@@ -1,18 +1,25 @@
 // v5info: lists the streams of V5 files, or says why a file is not a readable
-// V5 file.
+// V5 file; with --records, summarises the geometry record table of a part.
 //
 //   v5info FILE...
+//   v5info --records FILE...
 //
-// For each file: one line per directory entry (number, kind, name, size); the
-// exit status is 0 when every file was read, 1 otherwise.
+// For each file: one line per directory entry (number, kind, name, size), or
+// the record table's level and its record count by type; the exit status is 0
+// when every file was read, 1 otherwise.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include "core/platform/Platform.h"
+#include "reader/file/CgmLinks.h"
+#include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
+#include "reader/file/V5FileLoader.h"
+#include "reader/file/V5FileStreams.h"
 
 namespace {
 
@@ -82,16 +89,75 @@ int Describe(const char* path) {
   return status;
 }
 
+// The geometry record table of a document: level, counts, and records by type.
+int Records(const char* path) {
+  if (catv5::platform::AccessNarrow(path, 4) != 0 || !HasSignature(path)) {
+    std::cerr << path << ": not a readable V5 file\n";
+    return 1;
+  }
+  V5FileContext context;
+  V5FileInitContext(&context, 0);
+  int status = 1;
+  if (V5FileOpen(path, &context, 1) != 0) {
+    std::cerr << path << ": cannot be opened as a V5 document\n";
+  } else if (V5FileLoadCgrContSize(&context) != 0) {
+    std::cerr << path << ": its \"CATCGRCont\" stream cannot be read\n";
+  } else {
+    int stream = -1;
+    for (int k = 0; k < V5FileStreamCount(&context) && stream < 0; ++k) {
+      char name[kV5NameBufferSize] = {0};
+      V5FileStreamName(k, name, &context);
+      if (std::string(name) == "CGMGeom") stream = k;
+    }
+    unsigned char* bytes = nullptr;
+    const int size = stream >= 0 ? V5FileReadStream(stream, nullptr, &bytes, &context) : 0;
+    if (stream < 0) {
+      std::cerr << path << ": no \"CGMGeom\" stream\n";
+    } else if (size <= 0 || V5FileParseCgmStream(bytes, static_cast<std::size_t>(size), &context) != 0 ||
+               V5FileLinkCgmRecords(&context) != 0) {
+      std::cerr << path << ": its \"CGMGeom\" stream cannot be parsed\n";
+    } else {
+      status = 0;
+      if (context.CgmLevel == 0) {
+        std::cerr << path << ": warning: CGM level 0 (no known release text), read with the oldest layout\n";
+      }
+      std::map<int, int> byType;
+      long long links = 0;
+      for (int i = 0; i < context.RecordCount; ++i) {
+        ++byType[context.Records[i]->Type];
+        links += context.Records[i]->ChildCount;
+      }
+      std::printf("%s: CGM level %d (%s), platform %s, modeller version %u\n", path, context.CgmLevel,
+                  V5FileGetCgmLevelName(&context), V5FileGetPlatformName(&context),
+                  static_cast<unsigned>(context.ModellerVersion));
+      std::printf("%d records (%d coordinate-system), %d bodies, %d cloud bodies, %lld links\n", context.RecordCount,
+                  context.TailRecordCount, context.Type500Count, context.Type400Count, links);
+      for (const auto& [type, count] : byType) std::printf("  type %4d  %6d\n", type, count);
+    }
+    std::free(bytes);
+  }
+  V5FileClose(&context);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || std::string(argv[1]) == "--help") {
     std::cout << "usage: v5info FILE...\n"
+                 "       v5info --records FILE...\n"
                  "Lists the streams of each V5 file (number, kind, size, name), or says why\n"
-                 "a file cannot be read; the exit status is 1 when any file could not be read.\n";
+                 "a file cannot be read; with --records, gives the geometry record table of\n"
+                 "each part (its CGM level and its record count by type). The exit status is\n"
+                 "1 when any file could not be read.\n";
     return argc < 2 ? 2 : 0;
   }
+  const bool records = std::string(argv[1]) == "--records";
+  if (records && argc < 3) {
+    std::cerr << "usage: v5info --records FILE...\n";
+    return 2;
+  }
   int status = 0;
-  for (int i = 1; i < argc; ++i) status |= Describe(argv[i]);
+  for (int i = records ? 2 : 1; i < argc; ++i) status |= records ? Records(argv[i]) : Describe(argv[i]);
   return status;
 }

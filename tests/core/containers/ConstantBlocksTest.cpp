@@ -45,6 +45,13 @@ TEST(ConstantBlocksTest, LengthsAndLeadingBytes) {
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::PartSpecPropertySets, 7)->length, 187);
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::PartSpecPropertySets, 9)->length, 197);
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::PartSpecPropertySets, 10)->length, 217);
+  // CATIA-saved files of later releases hold 24, 25 and 27 entries of the part
+  // spec, two see-body entries at V5R19 and 12 camera bytes at V5R21.
+  EXPECT_EQ(FindConstantBlock(ConstantBlockId::PartSpecPropertySets, 15)->length, 217 + 4 * 10);
+  EXPECT_EQ(FindConstantBlock(ConstantBlockId::PartSpecPropertySets, 16)->length, 217 + 5 * 10);
+  EXPECT_EQ(FindConstantBlock(ConstantBlockId::PartSpecPropertySets, 18)->length, 217 + 7 * 10);
+  EXPECT_EQ(FindConstantBlock(ConstantBlockId::SeeBodyPropertySets, 9)->length, 34);
+  EXPECT_EQ(FindConstantBlock(ConstantBlockId::CameraPropertySets, 11)->length, 12);
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::SeeBodyPropertySets, 10)->length, 34);
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::DrwPropertySets, 6)->length, 14);
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::DrwPropertySets, 7)->length, 28);
@@ -57,10 +64,11 @@ bool AllZero(const std::string& hex) { return hex.find_first_not_of('0') == std:
 }  // namespace
 
 // A placeholder holds only its leading bytes and zeros; a row read from a saved
-// file holds its whole block, not all zeros, and names its file and stream; any
-// other row spells its whole block.
+// file holds its whole block, not all zeros, and names its file and stream (a
+// shared sample of V5R20 or V5-6R2018) or the format-facts file and the release;
+// a derived row says so; any other row spells its whole block.
 TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
-  int taken = 0;
+  int taken = 0, facts = 0, derived = 0;
   for (const ConstantBlockRow& row : ConstantBlockTable()) {
     const std::size_t digits = 2 * static_cast<std::size_t>(row.length);
     const std::size_t leading = std::strlen(row.leadingHex);
@@ -74,17 +82,28 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
       EXPECT_EQ(leading, digits) << static_cast<int>(row.id) << " at " << row.firstRelease;
     }
     if (row.source != nullptr) {
-      ++taken;
+      const std::string source = row.source;
       EXPECT_FALSE(row.placeholder);
-      EXPECT_FALSE(AllZero(hex)) << row.source;
-      EXPECT_NE(std::string(row.source).find(".CAT"), std::string::npos) << row.source;
-      EXPECT_NE(std::string(row.source).find(", stream "), std::string::npos) << row.source;
-      // Read from a file saved by V5R20 (10) or V5-6R2018 (18), for that release only.
-      EXPECT_EQ(row.firstRelease, row.lastRelease);
-      EXPECT_TRUE(row.firstRelease == 10 || row.firstRelease == 18) << row.source;
+      EXPECT_FALSE(AllZero(hex)) << source;
+      EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
+      if (source.rfind("derived (", 0) == 0) {
+        ++derived;
+      } else if (source.rfind("constant-blocks-more-releases.md, ", 0) == 0) {
+        ++facts;
+      } else {
+        ++taken;
+        EXPECT_NE(source.find(".CAT"), std::string::npos) << source;
+        EXPECT_NE(source.find(", stream "), std::string::npos) << source;
+        // Read from a file saved by V5R20 (10) or V5-6R2018 (18), for that release only.
+        EXPECT_TRUE(row.firstRelease == 10 || row.firstRelease == 18) << source;
+      }
     }
   }
-  EXPECT_EQ(taken, 9);
+  // The samples give 13 rows, the facts of more releases 22; 13 release tags and
+  // the V5R20 model template are derived.
+  EXPECT_EQ(taken, 13);
+  EXPECT_EQ(facts, 22);
+  EXPECT_EQ(derived, 14);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
@@ -94,10 +113,13 @@ TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
     return row != nullptr && row->source != nullptr;
   };
   for (int r = 0; r <= 18; ++r) {
-    EXPECT_EQ(source(Id::PartProjectEntries, r), r == 10 || r == 18) << r;
+    EXPECT_EQ(source(Id::PartProjectEntries, r), r == 9 || r == 10 || r == 11 || r == 15 || r == 16 || r == 18) << r;
     EXPECT_EQ(source(Id::ProductProjectEntries, r), r == 18) << r;
-    EXPECT_EQ(source(Id::PartSpecPropertySets, r), r == 10) << r;
-    EXPECT_EQ(source(Id::SeeBodyPropertySets, r), r == 10 || r == 18) << r;
+    EXPECT_EQ(source(Id::PartSpecPropertySets, r), r == 9 || r == 10 || r == 11 || r == 15 || r == 16 || r == 18) << r;
+    EXPECT_EQ(source(Id::SeeBodyPropertySets, r), r == 9 || r == 10 || r == 11 || r == 15 || r == 16 || r == 18) << r;
+    EXPECT_EQ(source(Id::ReleaseTag, r), true) << r;
+    EXPECT_EQ(source(Id::ModelTemplate, r), r == 10) << r;
+    EXPECT_EQ(source(Id::Trailer, r), r == 10) << r;
     EXPECT_EQ(source(Id::ProductContainerPropertySets, r), r == 10 || r == 18) << r;
   }
   // The project stream of a part opens with its first 39-byte entry, the part spec
@@ -137,7 +159,9 @@ TEST(ConstantBlocksTest, PartStreamBlockLengths) {
   EXPECT_EQ(ConstantBlockHex(Id::TagTail, 12), "06B57501");
   EXPECT_EQ(ConstantBlockHex(Id::TagTail, 14), "08B575C107");
   EXPECT_EQ(ConstantBlockHex(Id::TagTail, 15).substr(0, 10), "08B575C107");
-  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 18).substr(0, 12), "08B575C10F29");
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 16).substr(0, 12), "08B575C10F2B");
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 17).substr(0, 12), "08B575C10F29");
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 18).substr(0, 12), "08B575C10F2D");
   EXPECT_EQ(ConstantBlockHex(Id::BRepClosing, 9), std::string(20, '0'));
   for (int r : {0, 10, 14}) {
     EXPECT_EQ(ConstantBlockHex(Id::BRepStorageProperty, r).substr(0, 84),

@@ -115,10 +115,12 @@ struct Stream {
   std::size_t blockSize = 0;  // 0: one block; else blocks of that many bytes (the last may be shorter)
   std::uint32_t kindWord = 106;
   std::uint32_t tagKind = 2;
+  bool contiguous = false;  // true: the blocks follow each other, the filler only after the last
 };
 
-// Filler written after every block, so that a reader that runs past a block's
-// end reads bytes that belong to no stream.
+// Filler written after every block (after the last one of a contiguous
+// stream), so that a reader that runs past a block's end reads bytes that
+// belong to no stream.
 inline constexpr std::size_t kBlockGap = 4;
 inline constexpr unsigned char kGapByte = 0xEE;
 
@@ -145,7 +147,7 @@ inline Bytes BuildDocument(const std::vector<Stream>& streams, Layout* layout = 
         e.blocks.push_back({static_cast<std::uint32_t>(kPayloadStart + payload.size()), static_cast<std::int32_t>(n)});
         payload.insert(payload.end(), s.bytes.begin() + static_cast<std::ptrdiff_t>(at),
                        s.bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
-        payload.insert(payload.end(), kBlockGap, kGapByte);
+        if (!s.contiguous || at + n == s.bytes.size()) payload.insert(payload.end(), kBlockGap, kGapByte);
       }
     }
     entries.push_back(e);

@@ -13,6 +13,7 @@
 #include "catv5/catv5.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
+#include "reader/file/V5FileStreams.h"
 #include "reader/file/V5FileValues.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
@@ -146,6 +147,55 @@ TEST_F(V5FileDirectoryTest, StreamsInBlockOrderAndMagicAtFour) {
     EXPECT_EQ(extent[0], static_cast<std::int64_t>(64 + payload.size() + prefix));
     EXPECT_EQ(extent[2], 76 + 4);
   }
+}
+
+// Blocks that follow each other in chain order read as one run; the bytes
+// come out the same whichever way the chain runs through the file.
+TEST_F(V5FileDirectoryTest, RunsOfAdjacentBlocks) {
+  // From the magic: 64 ten 'a', 74 ten 'b', 84 five 'c', 89 "0123456789".
+  const Bytes payload = Text("aaaaaaaaaabbbbbbbbbbccccc0123456789");
+  const std::vector<Entry> entries = {
+      {"Backward", 25, {{84, 5, 1}, {74, 10}, {64, 10}}},  // listed last to first: one run
+      {"TwoRuns", 25, {{74, 10}, {84, 5}, {64, 10}}},
+      {"EmptyInside", 20, {{64, 10}, {0, 0}, {74, 10}}},
+      {"Twice", 20, {{64, 10}, {64, 10}}},
+      {"Tail", 8, {{87, 2}, {89, 6}}},
+  };
+  const struct {
+    int stream;
+    std::string whole;
+    std::vector<std::pair<int, std::string>> prefixes;
+  } cases[] = {
+      {0, "aaaaaaaaaabbbbbbbbbbccccc", {{12, "aaaaaaaaaabb"}, {25, "aaaaaaaaaabbbbbbbbbbccccc"}}},
+      {1, "bbbbbbbbbbccccc" "aaaaaaaaaa", {{12, "bbbbbbbbbbcc"}, {17, "bbbbbbbbbbcccccaa"}, {15, "bbbbbbbbbbccccc"}}},
+      {2, "aaaaaaaaaabbbbbbbbbb", {{11, "aaaaaaaaaab"}}},
+      {3, "aaaaaaaaaaaaaaaaaaaa", {{13, "aaaaaaaaaaaaa"}}},
+      {4, "cc012345", {{1, "c"}, {3, "cc0"}}},
+  };
+  Reader r;
+  ASSERT_EQ(Open(r, BuildFile(entries, payload)), 0);
+  ASSERT_EQ(V5FileBuildStreamList(&r.c), 0);
+  std::FILE* f = V5FileOpenRead(&r.c);
+  ASSERT_NE(f, nullptr);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.stream);
+    EXPECT_EQ(Stream(r, k.stream), k.whole);
+    unsigned char* data = nullptr;
+    EXPECT_EQ(V5FileReadStream(k.stream, nullptr, &data, &r.c), static_cast<int>(k.whole.size()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), data != nullptr ? k.whole.size() : 0), k.whole);
+    std::free(data);
+    for (const auto& [maximum, bytes] : k.prefixes) {
+      for (int through = 0; through < 2; ++through) {
+        data = nullptr;
+        const int got = through == 0 ? V5FileReadStreamPrefixData(f, k.stream, maximum, &data, &r.c)
+                                     : V5FileReadStreamPrefix(k.stream, nullptr, maximum, &data, &r.c);
+        EXPECT_EQ(got, static_cast<int>(bytes.size())) << maximum << " " << through;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), data != nullptr ? bytes.size() : 0), bytes);
+        std::free(data);
+      }
+    }
+  }
+  std::fclose(f);
 }
 
 TEST_F(V5FileDirectoryTest, SceneGraphAndUnterminatedName) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,20 @@ Bytes Pattern(std::size_t n) {
 }
 
 const Bytes kInline24 = Text("twenty-four inline bytes");
+
+// Descriptors of this process open on that file, a removed one included (its
+// link then reads "... (deleted)"); -1 where the system does not list them.
+int DescriptorsOn(const std::string& file) {
+  std::error_code ec;
+  std::filesystem::directory_iterator fds("/proc/self/fd", ec);
+  if (ec) return -1;
+  int n = 0;
+  for (const auto& fd : fds) {
+    const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    if (!ec && (target == file || target == file + " (deleted)")) ++n;
+  }
+  return n;
+}
 
 // Directory indexes of the sample document.
 enum : int {
@@ -537,6 +552,7 @@ TEST_F(V5FileStreamsTest, PathsAndCopies) {
 TEST_F(V5FileStreamsTest, FileGoneAfterOpen) {
   Doc d;
   OpenSample(d);
+  const std::string held = std::filesystem::canonical(path).string();
   std::filesystem::remove(path);
   unsigned char* data = nullptr;
   testing::internal::CaptureStdout();
@@ -558,4 +574,96 @@ TEST_F(V5FileStreamsTest, FileGoneAfterOpen) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), kV5FileOpenFailed);
   EXPECT_EQ(V5FileReadAt(0, 4, &data, &d.c), -1);
   std::free(data);
+  // The handle of the removed file was closed by the first of these reads.
+  if (DescriptorsOn(held) >= 0) {
+    EXPECT_EQ(DescriptorsOn(held), 0);
+  }
+}
+
+// The context holds its document file open between operations, and each
+// operation still reads the file its path names then: one rewritten in place
+// or replaced reads as opening it anew would. Nothing stays open once the
+// context is bound to another file or closed.
+TEST_F(V5FileStreamsTest, HeldFileFollowsThePath) {
+  Doc d;
+  OpenSample(d);
+  const std::string held = std::filesystem::canonical(path).string();
+  if (DescriptorsOn(held) < 0) GTEST_SKIP() << "open descriptors are not listed here";
+  EXPECT_EQ(DescriptorsOn(held), 1);
+  const auto readAlpha = [&] {
+    unsigned char* data = nullptr;
+    const int n = V5FileReadStream(kAlpha, nullptr, &data, &d.c);
+    const std::string bytes = Str(data, n);
+    std::free(data);
+    return bytes;
+  };
+  EXPECT_EQ(readAlpha(), "ABCDEFGHIJKL");
+  EXPECT_EQ(DescriptorsOn(held), 1);
+
+  const std::vector<Block>& alpha = layout.blocks[kAlpha];
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(alpha[1].offset));
+    f.write("wxyz", 4);
+  }
+  EXPECT_EQ(readAlpha(), "ABCDwxyzIJKL");
+
+  Bytes replacement = file;
+  for (std::size_t b = 0; b < alpha.size(); ++b)
+    for (std::size_t i = 0; i < 4; ++i) replacement[alpha[b].offset + i] = static_cast<unsigned char>('0' + 4 * b + i);
+  const std::string next = dir.File("next.CATPart");
+  std::ofstream(next, std::ios::binary)
+      .write(reinterpret_cast<const char*>(replacement.data()), static_cast<std::streamsize>(replacement.size()));
+  std::filesystem::rename(next, path);
+  EXPECT_EQ(readAlpha(), "0123456789:;");
+  EXPECT_EQ(DescriptorsOn(held), 1);  // the new file only: the replaced one's handle is closed
+  unsigned char* data = nullptr;
+  EXPECT_EQ(V5FileReadAt(static_cast<std::int64_t>(alpha[2].offset), 4, &data, &d.c), 1);
+  EXPECT_EQ(Str(data, 4), "89:;");
+  std::free(data);
+
+  const std::string other = Write(file, "other.CATPart");
+  ASSERT_EQ(V5FileBindPath(other.c_str(), nullptr, &d.c), 0);
+  EXPECT_EQ(DescriptorsOn(held), 0);
+  EXPECT_EQ(V5FileReadDirectory(&d.c), 0);
+  EXPECT_EQ(DescriptorsOn(std::filesystem::canonical(other).string()), 1);
+  V5FileClose(&d.c);
+  EXPECT_EQ(DescriptorsOn(std::filesystem::canonical(other).string()), 0);
+
+  // A context that only read a file and failed holds nothing either.
+  Doc failed;
+  const std::string empty = Write(Bytes(50, 0), "short.CATPart");
+  EXPECT_EQ(V5FileOpen(empty.c_str(), &failed.c, 1), -1);
+  V5FileClose(&failed.c);
+  EXPECT_EQ(DescriptorsOn(std::filesystem::canonical(empty).string()), 0);
+}
+
+// Past the share of held handles, a context opens its file for each operation
+// (and closes it before returning); a handle given back makes room for another.
+TEST_F(V5FileStreamsTest, HeldHandlesAreBounded) {
+  Doc first;
+  OpenSample(first);
+  const std::string held = std::filesystem::canonical(path).string();
+  if (DescriptorsOn(held) < 0) GTEST_SKIP() << "open descriptors are not listed here";
+  std::vector<std::unique_ptr<Doc>> more;
+  for (int i = 0; i < kV5MaxKeptFiles + 3; ++i) {
+    more.push_back(std::make_unique<Doc>());
+    ASSERT_EQ(V5FileOpen(path.c_str(), &more.back()->c, 1), 0) << i;
+  }
+  EXPECT_EQ(DescriptorsOn(held), kV5MaxKeptFiles);
+  const auto readAlpha = [](Doc& d) {
+    unsigned char* data = nullptr;
+    const int n = V5FileReadStream(kAlpha, nullptr, &data, &d.c);
+    const std::string bytes = Str(data, n);
+    std::free(data);
+    return bytes;
+  };
+  EXPECT_EQ(readAlpha(*more.back()), "ABCDEFGHIJKL");
+  EXPECT_EQ(DescriptorsOn(held), kV5MaxKeptFiles);
+  V5FileClose(&first.c);
+  EXPECT_EQ(DescriptorsOn(held), kV5MaxKeptFiles - 1);
+  EXPECT_EQ(readAlpha(*more.back()), "ABCDEFGHIJKL");
+  EXPECT_EQ(DescriptorsOn(held), kV5MaxKeptFiles);
+  more.clear();
+  EXPECT_EQ(DescriptorsOn(held), 0);
 }

@@ -1,0 +1,108 @@
+// Frame of the wireframe entities (points, lines, circles, curves, axes,
+// clouds): each is a feature of the part as well as geometry. Creating one
+// builds its spec object, lays out its geometry objects and its object record,
+// registers it and writes both at once; it never enters the write queue.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entities/GeometryEntity.h"
+#include "part/BRepMap.h"
+#include "part/CatV5Part.h"
+
+// Type codes of the wireframe entity classes.
+enum WireTypeCode : int {
+  kTypePoint = 1,
+  kTypeLine = 2,
+  kTypeCircle = 3,
+  kTypeBSpline = 4,
+  kTypeAxisSystem = 35,
+  kTypeAxisVector = 36,
+  kTypeCloudOfPoints = 37,
+  kTypeCloudMesh = 38,
+  kTypeAxisLine = 44,
+  kTypeAxisDirection = 45,
+  kTypeCompositeCurve = 47,
+  kTypeEllipse = 48,
+};
+
+// The current document is not a CATPart (or there is none).
+inline constexpr int kErrWireNoPart = -1;
+
+// What a class gives the generative-shape feature emitter.
+struct WireFeatureClass {
+  const char* typeName;         // "GSMPoint"
+  const char* baseName;         // "Point.", followed by the instance counter
+  const char* shortDescriptor;  // up to release index 12 ("88" follows below 11)
+  const char* longDescriptor;   // from release index 13
+  std::uint8_t headerFlags;
+  int classKey;                 // class-slot key before release index 8
+  CCatV5Part::WireCounter counter;
+};
+
+// The class bytes of every wireframe object record.
+inline constexpr const char* kWireRecordClass = "3FD9634160C00700";
+
+class CWireEntity : public CGeometryEntity {
+public:
+  // Document and part are the session's current work part; work-part flag 1.
+  explicit CWireEntity(int typeCode);
+  ~CWireEntity() override;
+
+  // Binds the entity to a part and a body of a handle (handle style): no body
+  // is created for it; the work-part flag is cleared unless keepWorkPartFlag.
+  void BindToBody(CCatiaV5File* document, int bodyId, bool keepWorkPartFlag);
+
+  // The object record to "mfb1" and its sub-records to "mfb2", once.
+  int WriteObjectRecord() override;
+  char* GetGeometryIdText() override;
+  char* GetSpecIdText() override;
+
+  int BodyId() const { return m_bodyId; }
+  const BRepScopeRecord& ObjectRecord() const { return m_objectRecord; }
+  // The entity's reference-geometry block i (0 to 2): six doubles, or null.
+  const std::array<double, 6>* ReferenceGeometry(int i) const;
+
+  std::uint8_t m_transparencySet = 0;
+  std::uint8_t m_materialSet = 0;
+  std::uint8_t m_workPartFlag = 1;
+  std::uint8_t m_createdFlag = 0;
+
+protected:
+  // The steps every CreateEntity shares after storing its data: the body step
+  // (work-part style), Build, registration, geometry and object record; the
+  // geometry id, or kErrWireNoPart with nothing built.
+  int CreateAndWrite();
+
+  // The generative-shape feature ("Type"/"TypeObject" form) with its
+  // configuration object; the feature's object id.
+  int EmitGenerativeShapeFeature(const WireFeatureClass& type, const std::optional<std::string>& userName);
+  // The feature name of a new feature of the class: the user name, a "_n" form
+  // of a name used before, or the base name and the instance number; entered
+  // into the document's feature names.
+  std::string FeatureName(const WireFeatureClass& type, int instance, const std::optional<std::string>& userName);
+
+  // The object-record values: a record number from the part's counter and one
+  // sub-record per node (its text hex, empty when the class sets none, and the
+  // geometry object it stands for).
+  void InitObjectRecord(std::vector<BRepNodeRecord> nodes);
+
+  void SetReferenceGeometry(int i, const std::array<double, 6>& values);
+
+  int m_bodyId = 0;
+
+private:
+  // A new geometrical set when the current body is a part body (or none), made current.
+  void TakeCurrentBody();
+
+  std::array<std::unique_ptr<std::array<double, 6>>, 3> m_referenceGeometry;
+  BRepScopeRecord m_objectRecord;
+  bool m_objectRecordPending = false;
+  // Bound to a handle's body: the body step is skipped.
+  bool m_bound = false;
+};

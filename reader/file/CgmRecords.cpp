@@ -1,0 +1,580 @@
+#include "reader/file/CgmRecords.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <map>
+
+#include "reader/file/CgmAttributes.h"
+#include "reader/file/CgmAxis.h"
+#include "reader/file/CgmCursor.h"
+#include "reader/file/CgmLinks.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileValues.h"
+
+using catv5::reader::CgmCursor;
+
+namespace {
+
+// Release texts by level, searched from the highest level down. From level 22
+// the modeller writes its yearly release text joined with a vendor tag; the
+// year and season alone find the same levels.
+constexpr std::array<const char*, kCgmMaxLevel + 1> kLevelTexts = {
+    nullptr,     "V2R0",     "V2R1",       "V2R2",     "V2R3",       "V2R4",     "CXR4",     "CXR5",
+    "CXR6",      "CXR7",     "V5R8",       "V5R9",     "V5R10",      "V5R11",    "V5R12",    "V5R13",
+    "V5R14",     "V5R15",    "V5R16",      "V5R17",    "V5R18",      "V5R19",    "2009Fall", "2011Spring",
+    "2011Fall",  "2012Spring", "2013Fall", "2014Fall", "2015Fall",   "2016Fall", "2017Fall"};
+
+constexpr std::array<const char*, 6> kEarlyLevelNames = {
+    "Unknown version",     "Version 5 Release 0", "Version 5 Release 1",
+    "Version 5 Release 2", "Version 5 Release 2 SP1", "Version 5 Release 3"};
+// "Version 5 Release " and n - 2 for the levels from 6 on.
+constexpr std::array<const char*, kCgmMaxLevel + 1 - 6> kLaterLevelNames = {
+    "Version 5 Release 4",  "Version 5 Release 5",  "Version 5 Release 6",  "Version 5 Release 7",
+    "Version 5 Release 8",  "Version 5 Release 9",  "Version 5 Release 10", "Version 5 Release 11",
+    "Version 5 Release 12", "Version 5 Release 13", "Version 5 Release 14", "Version 5 Release 15",
+    "Version 5 Release 16", "Version 5 Release 17", "Version 5 Release 18", "Version 5 Release 19",
+    "Version 5 Release 20", "Version 5 Release 21", "Version 5 Release 22", "Version 5 Release 23",
+    "Version 5 Release 24", "Version 5 Release 25", "Version 5 Release 26", "Version 5 Release 27",
+    "Version 5 Release 28"};
+
+// Stored type codes of the level-22 record header and their types.
+struct TypeCodeRow {
+  int code;
+  CgmRecordType type;
+};
+constexpr TypeCodeRow kTypeCodes[] = {
+    {2, 10},    {3, 11},    {4, 12},    {5, 13},    {6, 14},    {14, 100},  {15, 101},  {16, 102},  {19, 105},
+    {20, 110},  {21, 120},  {22, 130},  {24, 150},  {25, 151},  {26, 152},  {27, 153},  {28, 154},  {29, 155},
+    {32, 160},  {33, 170},  {35, 191},  {36, 192},  {37, 193},  {39, 200},  {40, 201},  {41, 202},  {42, 203},
+    {43, 204},  {44, 210},  {45, 211},  {46, 212},  {48, 214},  {49, 215},  {50, 216},  {52, 231},  {53, 239},
+    {55, 241},  {56, 242},  {57, 243},  {59, 244},  {60, 245},  {61, 246},  {62, 247},  {64, 251},  {68, 300},
+    {69, 301},  {71, 303},  {72, 304},  {73, 400},  {74, 401},  {75, 402},  {76, 403},  {77, 404},  {78, 405},
+    {79, 406},  {83, 420},  {91, 500},  {92, 502},  {93, 510},  {94, 511},  {95, 512},  {96, 513},  {97, 520},
+    {98, 521},  {99, 523},  {100, 524}, {101, 525}};
+
+// Smallest record header by level: a record uses at least this many bytes of
+// the record area, which bounds how many records an area can hold.
+std::size_t MinimumRecordBytes(int level) {
+  if (level < 22) return 13;
+  return level == 22 ? 8 : 5;
+}
+
+void FreeRecord(CgmRecord* record) {
+  if (record == nullptr) return;
+  V5FileFreeCgmData(record->Type, record->Data);
+  std::free(record->Data);
+  std::free(record->Children);
+  std::free(record->Parents);
+  std::free(record->Payload);
+  std::free(record);
+}
+
+// An index list that grows by doubling.
+struct IndexList {
+  std::int32_t* items = nullptr;
+  std::int32_t count = 0;
+  std::size_t capacity = 0;
+  bool Reserve(std::size_t n) {
+    if (n <= capacity) return true;
+    auto* grown = static_cast<std::int32_t*>(std::realloc(items, std::max<std::size_t>(n, 1) * sizeof(std::int32_t)));
+    if (grown == nullptr) return false;
+    items = grown;
+    capacity = n;
+    return true;
+  }
+  bool Push(std::int32_t value) {
+    if (static_cast<std::size_t>(count) == capacity && !Reserve(std::max<std::size_t>(2 * capacity, 4))) return false;
+    items[count++] = value;
+    return true;
+  }
+};
+
+// Body and cloud-body lists of the table as it stands.
+bool RebuildLists(V5FileContext* c, IndexList& bodies, IndexList& clouds) {
+  bodies.count = 0;
+  clouds.count = 0;
+  for (int i = 0; i < c->RecordCount; ++i) {
+    const CgmRecordType type = c->Records[i]->Type;
+    if (type == kCgmTypeBody && !bodies.Push(i)) return false;
+    if (type == kCgmTypeCloudBody && !clouds.Push(i)) return false;
+  }
+  return true;
+}
+
+void StoreLists(V5FileContext* c, IndexList& bodies, IndexList& clouds) {
+  std::free(c->Type500Records);
+  std::free(c->Type400Records);
+  c->Type500Records = bodies.items;
+  c->Type500Count = bodies.count;
+  c->Type400Records = clouds.items;
+  c->Type400Count = clouds.count;
+  bodies = IndexList();
+  clouds = IndexList();
+}
+
+// Removes the record at the end of the table again: only its own index leaves
+// its children's parent lists, whatever else they hold.
+void DropLastRecord(V5FileContext* c) {
+  const int index = c->RecordCount - 1;
+  CgmRecord* record = c->Records[index];
+  for (int k = 0; k < record->ChildCount; ++k) {
+    CgmRecord* child = CgmGetRecord(record->Children[k], c);
+    if (child == nullptr || child == record) continue;
+    int kept = 0;
+    for (int p = 0; p < child->ParentCount; ++p) {
+      if (child->Parents[p] != index) child->Parents[kept++] = child->Parents[p];
+    }
+    child->ParentCount = kept;
+  }
+  FreeRecord(record);
+  c->Records[index] = nullptr;
+  --c->RecordCount;
+  --c->TailRecordCount;
+}
+
+void FreeMade(CgmRecord** made, int from, int count) {
+  if (made == nullptr) return;
+  for (int k = from; k < count; ++k) FreeRecord(made[k]);
+  std::free(made);
+}
+
+// The attribute section's start, or -1 when the stream has none. Names of the
+// section's classes stand 29 bytes after its start.
+std::int64_t FindAttributeSection(const unsigned char* data, std::size_t size, std::size_t globalEnd,
+                                  std::size_t sectionEnd, int level) {
+  if (level < 14) return globalEnd < sectionEnd ? static_cast<std::int64_t>(globalEnd) : -1;
+  for (std::size_t p = globalEnd; size - p > 24; ++p) {
+    const unsigned char b = data[p];
+    if (b != 'C' && b != 'S' && b != 'N' && b != 'A') continue;
+    int length = 0;
+    if (V5FileIsKnownAttributeName(data + p, std::min<std::size_t>(31, size - p), &length) == 0) continue;
+    // A start inside the global block is no section.
+    if (p < globalEnd + 29) return -1;
+    const std::size_t start = p - 29;
+    return start < sectionEnd ? static_cast<std::int64_t>(start) : -1;
+  }
+  return -1;
+}
+
+// Parses the attribute section: its coordinate-system records into *made, its
+// cloud attributes into the context. -1 only when the coordinate-system records
+// cannot be made; any other failure ends the section quietly.
+int ParseAttributeSection(const unsigned char* section, std::size_t length, int* madeCount, CgmRecord*** made,
+                          V5FileContext* c) {
+  CgmAttributeClassTable classes;
+  CgmAttributeRecordTable records;
+  int result = 0;
+  if (V5FileParseCgmAttributes(section, length, &classes, &records, c) == 0) {
+    if (V5FileMakeCoordSystemRecords(&classes, &records, madeCount, made, c) != 0) {
+      result = -1;
+    } else {
+      V5FileBindCloudAttributes(&classes, &records, c);
+    }
+  }
+  V5FileFreeCgmAttributes(&classes, &records);
+  return result;
+}
+
+}  // namespace
+
+int V5FileDecodeMaskedInt(const unsigned char* source, std::size_t available, std::uint32_t* value) {
+  if (source == nullptr || value == nullptr || available < 1) return -1;
+  const unsigned char b = source[0];
+  if ((b & 0x87) == 0) {
+    std::uint32_t v = 0;
+    std::size_t used = 1;
+    for (int i = 0; i < 4; ++i) {
+      if ((b & (0x08 << i)) == 0) continue;
+      if (used >= available) return -1;
+      v |= std::uint32_t{source[used++]} << (8 * i);
+    }
+    *value = v;
+    return static_cast<int>(used);
+  }
+  if (b == 0x0B) {
+    if (available < 2) return -1;
+    *value = source[1];
+    return 2;
+  }
+  *value = b & 0x7Fu;
+  return 1;
+}
+
+int V5FileFindCgmLevel(const unsigned char* text, std::size_t available, std::int64_t length) {
+  if (length < 0 || static_cast<std::uint64_t>(length) > available) return -1;
+  if (length > 0 && text == nullptr) return -1;
+  auto* copy = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
+  if (copy == nullptr) return -1;
+  if (length > 0) std::memcpy(copy, text, static_cast<std::size_t>(length));
+  copy[length] = 0;
+  int level = 0;
+  for (int n = kCgmMaxLevel; n >= 1; --n) {
+    if (std::strstr(copy, kLevelTexts[static_cast<std::size_t>(n)]) != nullptr) {
+      level = n;
+      break;
+    }
+  }
+  std::free(copy);
+  return level;
+}
+
+const char* V5FileCgmLevelText(int level) {
+  return level >= 1 && level <= kCgmMaxLevel ? kLevelTexts[static_cast<std::size_t>(level)] : nullptr;
+}
+
+CgmRecordType V5FileMapCgmTypeCode(int code) {
+  for (const TypeCodeRow& row : kTypeCodes) {
+    if (row.code == code) return row.type;
+  }
+  return kCgmTypeUnknown;
+}
+
+const char* V5FileGetCgmLevelName(const V5FileContext* context) {
+  const int level = context != nullptr ? context->CgmLevel : 0;
+  if (level >= 6 && level <= kCgmMaxLevel) return kLaterLevelNames[static_cast<std::size_t>(level - 6)];
+  if (level >= 0 && level < 6) return kEarlyLevelNames[static_cast<std::size_t>(level)];
+  return kEarlyLevelNames[0];
+}
+
+const char* V5FileGetPlatformName(const V5FileContext* context) {
+  if (context == nullptr) return "Unknown";
+  if (context->Platform == 0) return "Unix";
+  if (context->Platform == 1) return "PC";
+  return "Unknown";
+}
+
+int V5FileProbeCgmLevel(const unsigned char* data, std::size_t size, V5FileContext* context) {
+  if (context == nullptr || data == nullptr || size < 1) return -1;
+  CgmCursor in(data, size, context);
+  std::uint8_t platform = 0;
+  in.Byte(&platform);
+  context->Platform = static_cast<std::int8_t>(platform);
+  context->SwapBytes = platform == 0 ? 1 : 0;
+  std::uint32_t attributeEnd = 0, textLength = 0;
+  if (!in.Word(&attributeEnd) || !in.Word(&textLength)) return -1;
+  const int level = V5FileFindCgmLevel(in.Here(), in.Left(), textLength);
+  if (level < 0) return -1;
+  context->CgmLevel = level;
+  return level;
+}
+
+int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileContext* c) {
+  if (c == nullptr) return -1;
+  if (c->RecordCount > 0) return 0;
+  if (data == nullptr || size < 1 || size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return -1;
+  CgmCursor in(data, size, c);
+
+  // 1-3: platform byte and swap flag, the attribute end A, the version text.
+  std::uint8_t platform = 0;
+  in.Byte(&platform);
+  c->Platform = static_cast<std::int8_t>(platform);
+  c->SwapBytes = platform == 0 ? 1 : 0;
+  const int storedSwap = c->SwapBytes;
+  std::uint32_t attributeEnd = 0, textLength = 0;
+  if (!in.Word(&attributeEnd) || !in.Word(&textLength)) return -1;
+  const int level = V5FileFindCgmLevel(in.Here(), in.Left(), textLength);
+  if (level < 0) return -1;
+  in.Skip(textLength);
+  c->CgmLevel = level;
+
+  // 4: levels and options that leave the table empty.
+  if (c->ReadGeometry == 0 || (level >= 1 && level <= 7)) return 0;
+
+  // 5: the header after the version text. From level 24 everything up to the
+  // end of the global block is read as stored.
+  std::int64_t headerLeft = 0;
+  if (level < 22) {
+    if ((level == 20 || level == 21) && !in.Skip(2)) return -1;
+  } else {
+    std::uint32_t skip = 0;
+    if (!in.Word(&skip) || static_cast<std::int32_t>(skip) < 0 || !in.Skip(skip)) return -1;
+    if (level >= 24) c->SwapBytes = 0;
+    std::uint16_t version = 0;
+    if (!in.Half(&version)) return -1;
+    c->ModellerVersion = version;
+    if (level >= 24 && !in.Skip(2)) return -1;
+    if (level >= 25) {
+      if (level >= 27 && !in.Skip(8)) return -1;
+      if (level >= 28 && !in.Skip(10)) return -1;
+      std::uint32_t h = 0;
+      if (!in.Skip(1) || !in.Word(&h)) return -1;
+      headerLeft = static_cast<std::int32_t>(h);
+    }
+  }
+
+  // 6: the record count N and the header id list.
+  std::uint32_t count = 0;
+  const std::size_t countAt = in.Position();
+  if (!in.Masked(&count)) return -1;
+  if (level >= 14) {
+    if (level >= 25) {
+      headerLeft -= static_cast<std::int64_t>(in.Position() - countAt);
+      std::uint8_t flag = 0;
+      if (!in.Byte(&flag)) return -1;
+      headerLeft -= 1;
+      if (flag == 1 && headerLeft > 3) {
+        std::uint32_t ignored = 0;
+        if (!in.Word(&ignored)) return -1;
+        headerLeft -= 4;
+      }
+      if (headerLeft < 0 || !in.Skip(static_cast<std::uint64_t>(headerLeft))) return -1;
+    }
+    std::uint32_t idCount = 0;
+    if (!in.Masked(&idCount)) return -1;
+    // Each id takes at least one byte: a count beyond the bytes left is refused
+    // before anything is allocated for it.
+    if (idCount > in.Left()) return -1;
+    const bool keep = c->CgrContSize < 21;
+    std::int32_t* ids = nullptr;
+    if (keep && idCount > 0) {
+      ids = static_cast<std::int32_t*>(std::malloc(std::size_t{idCount} * sizeof(std::int32_t)));
+      if (ids == nullptr) return -1;
+    }
+    for (std::uint32_t k = 0; k < idCount; ++k) {
+      std::uint32_t id = 0;
+      if (!in.Masked(&id)) {
+        std::free(ids);
+        return -1;
+      }
+      if (ids != nullptr) ids[k] = static_cast<std::int32_t>(id);
+    }
+    if (keep) {
+      std::free(c->IdLists);
+      c->IdLists = ids;
+      c->IdListCount = static_cast<std::int32_t>(idCount);
+    }
+    if (level >= 29 && !in.Skip(1)) return -1;
+  }
+
+  // 7-8: the record-area header with the global-block and record-area lengths.
+  if (count == 0) return 0;
+  if (!in.Skip(2)) return -1;
+  if (level < 22) {
+    std::uint16_t ignored = 0;
+    if (!in.Skip(3) || !in.Half(&ignored)) return -1;
+  } else if (!in.Skip(3)) {
+    return -1;
+  }
+  std::uint32_t globalLength = 0, areaLength = 0;
+  if (!in.Word(&globalLength) || !in.Word(&areaLength)) return -1;
+  const std::size_t areaStart = in.Position();
+  if (std::uint64_t{areaStart} + areaLength + globalLength > size) return -1;
+  const std::size_t globalEnd = areaStart + areaLength + globalLength;
+
+  // 9: the global block.
+  {
+    CgmCursor block(data + areaStart + areaLength, globalLength, c);
+    std::uint32_t n = 0, ignored = 0;
+    if (!block.Masked(&n)) return -1;
+    for (std::uint32_t k = 0; k < n; ++k) {
+      if (!block.Masked(&ignored)) return -1;
+    }
+    if (!block.Masked(&ignored)) return -1;
+    if (level >= 19 && level <= 22) {
+      for (int k = 0; k < 4; ++k) {
+        if (!block.Masked(&ignored)) return -1;
+      }
+    }
+    if (level == 22 || level >= 24) {
+      std::uint8_t b = 0;
+      if (!block.Byte(&b)) return -1;
+      if (b == 16 && !block.Word(&ignored)) return -1;
+    } else if (!block.Word(&ignored)) {
+      return -1;
+    }
+    double values[4] = {0, 0, 0, 0};
+    for (double& v : values) {
+      if (!block.Double(&v)) return -1;
+    }
+    c->ModelValueA = values[3];
+    c->ModelValueB = values[2];
+  }
+
+  // 10: the attribute section, which ends at A + 5 (never past the stream).
+  const std::size_t sectionEnd = static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{attributeEnd} + 5, size));
+  int madeCount = 0;
+  CgmRecord** made = nullptr;
+  const std::int64_t sectionStart = FindAttributeSection(data, size, globalEnd, sectionEnd, level);
+  if (sectionStart >= 0) {
+    const int levelSwap = c->SwapBytes;
+    c->SwapBytes = storedSwap;
+    const int section = ParseAttributeSection(data + sectionStart, sectionEnd - static_cast<std::size_t>(sectionStart),
+                                              &madeCount, &made, c);
+    c->SwapBytes = levelSwap;
+    if (section != 0) return -1;
+  }
+
+  // 11: the table, sized by what the record area can hold. From level 24 the
+  // records and everything decoded from them are read as stored.
+  if (level >= 24) c->SwapBytes = 0;
+  const std::size_t minimum = MinimumRecordBytes(level);
+  const std::size_t fitting = (std::size_t{areaLength} + minimum - 1) / minimum;
+  const std::size_t slots = std::min<std::size_t>(count, fitting) + static_cast<std::size_t>(madeCount);
+  if (slots > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    FreeMade(made, 0, madeCount);
+    return -1;
+  }
+  std::free(c->Records);
+  c->Records = static_cast<CgmRecord**>(std::calloc(std::max<std::size_t>(slots, 1), sizeof(CgmRecord*)));
+  c->RecordCount = 0;
+  c->TailRecordCount = 0;
+  IndexList bodies, clouds;
+  if (c->Records == nullptr || !bodies.Reserve(std::min<std::size_t>(count, fitting) / 3)) {
+    FreeMade(made, 0, madeCount);
+    std::free(bodies.items);
+    return -1;
+  }
+  auto fail = [&]() {
+    FreeMade(made, 0, madeCount);
+    StoreLists(c, bodies, clouds);
+    return -1;
+  };
+
+  // 12: the records, up to N, the end of the record area or a byte 0x80.
+  CgmCursor area(data + areaStart, size - areaStart, c);
+  std::uint32_t runningTag = 0, highest = 0;
+  bool unsorted = false;
+  const bool plainTags = level == 23 && c->ModellerVersion == 30133;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (area.Position() >= areaLength || area.Left() < 1 || *area.Here() == 0x80) break;
+    if (static_cast<std::size_t>(c->RecordCount) >= slots - static_cast<std::size_t>(madeCount)) break;
+    std::uint8_t flags = 0;
+    CgmRecordType type = 0;
+    std::uint32_t length = 0, tag = 0;
+    if (level < 22) {
+      std::uint16_t code = 0;
+      if (!area.Skip(2) || !area.Byte(&flags) || !area.Half(&code) || !area.Word(&length) || !area.Word(&tag))
+        return fail();
+      type = code;
+    } else {
+      std::uint8_t first = 0, code = 0;
+      if (!area.Byte(&first) || !area.Byte(&flags) || !area.Byte(&code)) return fail();
+      if (first >= 165 && first <= 170) {
+        if (!area.Word(&length)) return fail();
+      } else {
+        std::uint8_t small = 0;
+        if (!area.Byte(&small)) return fail();
+        length = small;
+      }
+      if (level == 22) {
+        if (!area.Word(&tag)) return fail();
+      } else {
+        std::int32_t delta = 0;
+        if (!area.Compact(&delta, plainTags ? nullptr : c)) return fail();
+        runningTag += static_cast<std::uint32_t>(delta);
+        tag = runningTag;
+      }
+      type = V5FileMapCgmTypeCode(code);
+    }
+    if ((flags & 0x2B) == 0x0B && !area.Skip(2)) return fail();
+    if (length > area.Left()) return fail();
+    auto* record = static_cast<CgmRecord*>(std::calloc(1, sizeof(CgmRecord)));
+    auto* payload = static_cast<unsigned char*>(std::calloc(std::size_t{length} + 10, 1));
+    if (record == nullptr || payload == nullptr) {
+      std::free(record);
+      std::free(payload);
+      return fail();
+    }
+    if (length > 0) std::memcpy(payload, area.Here(), length);
+    area.Skip(length);
+    record->Flags = flags;
+    record->Type = type;
+    record->Size = static_cast<std::int32_t>(length);
+    record->Tag = tag;
+    record->Payload = payload;
+    const std::int32_t at = c->RecordCount;
+    c->Records[c->RecordCount++] = record;
+    if (at > 0 && tag < highest) unsorted = true;
+    highest = std::max(highest, tag);
+    if (type == kCgmTypeBody && !bodies.Push(at)) return fail();
+    if (type == kCgmTypeCloudBody && !clouds.Push(at)) return fail();
+  }
+
+  // 13: tag order, and the lists in it.
+  if (unsorted) {
+    std::stable_sort(c->Records, c->Records + c->RecordCount,
+                     [](const CgmRecord* a, const CgmRecord* b) { return a->Tag < b->Tag; });
+    if (!RebuildLists(c, bodies, clouds)) return fail();
+  }
+  StoreLists(c, bodies, clouds);
+
+  // 14: the coordinate-system records after the sorted ones, each linked to its
+  // body; one without a body among its children is dropped again.
+  const int sorted = c->RecordCount;
+  const std::uint32_t highestTag = sorted > 0 ? c->Records[sorted - 1]->Tag : 0;
+  // Tags are found among the sorted records by halving, among the tail records
+  // by a map kept as they come and go.
+  std::multimap<std::uint32_t, int> tails;
+  const CgmTagFinder find = [c, sorted, &tails](std::uint32_t tag) {
+    CgmRecord** end = c->Records + sorted;
+    CgmRecord** at = std::lower_bound(c->Records, end, tag, [](const CgmRecord* r, std::uint32_t t) { return r->Tag < t; });
+    if (at != end && (*at)->Tag == tag) return static_cast<int>(at - c->Records);
+    const auto tail = tails.find(tag);
+    return tail != tails.end() ? tail->second : -1;
+  };
+  for (int k = 0; k < madeCount; ++k) {
+    const int index = c->RecordCount;
+    c->Records[c->RecordCount++] = made[k];
+    ++c->TailRecordCount;
+    made[k] = nullptr;
+    const auto entry = tails.emplace(c->Records[index]->Tag, index);
+    if (V5FileLinkCgmRecordWith(index, find, c) != 0 || V5FileLinkCgmRecordWith(index, find, c) != 0) {
+      FreeMade(made, k + 1, madeCount);
+      return -1;
+    }
+    tails.erase(entry);
+    if (CgmReadAxisRecord(index, c) == -2) {
+      DropLastRecord(c);
+    } else {
+      c->Records[index]->Tag += highestTag;
+      tails.emplace(c->Records[index]->Tag, index);
+    }
+  }
+  std::free(made);
+  return 0;
+}
+
+void V5FileFreeCgmTable(V5FileContext* c) {
+  if (c == nullptr) return;
+  if (c->Records != nullptr) {
+    for (int i = 0; i < c->RecordCount; ++i) FreeRecord(c->Records[i]);
+  }
+  std::free(c->Records);
+  c->Records = nullptr;
+  c->RecordCount = 0;
+  c->TailRecordCount = 0;
+  std::free(c->Type500Records);
+  c->Type500Records = nullptr;
+  c->Type500Count = 0;
+  std::free(c->Type400Records);
+  c->Type400Records = nullptr;
+  c->Type400Count = 0;
+  std::free(c->IdLists);
+  c->IdLists = nullptr;
+  c->IdListCount = 0;
+  std::free(c->SeeBodyData);
+  c->SeeBodyData = nullptr;
+  V5FileFreeCloudBindings(c->CloudBindings);
+  c->CloudBindings = nullptr;
+  std::free(c->RecordOffsets);
+  c->RecordOffsets = nullptr;
+}
+
+CgmRecord* CgmGetRecord(int index, const V5FileContext* context) {
+  if (context == nullptr || context->Records == nullptr || index < 0 || index >= context->RecordCount) return nullptr;
+  return context->Records[index];
+}
+
+int CgmFindChildOfType(int index, CgmRecordType type, const V5FileContext* context) {
+  const CgmRecord* record = CgmGetRecord(index, context);
+  if (record == nullptr || record->ChildCount < 1 || record->Children == nullptr) return kV5FileInvalid;
+  for (int k = 0; k < record->ChildCount; ++k) {
+    const CgmRecord* child = CgmGetRecord(record->Children[k], context);
+    if (child != nullptr && child->Type == type) return record->Children[k];
+  }
+  return kV5FileInvalid;
+}

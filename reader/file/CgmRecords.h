@@ -1,0 +1,71 @@
+// The geometry record table of a part: the "CGMGeom" stream parsed into tag-
+// sorted records with the body and cloud-body lists, the coordinate-system
+// records of its attribute section appended after them, and the queries that
+// reach a record by its table index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct V5FileContext;
+
+// Record type codes after mapping; -1 for a stored code without mapping.
+using CgmRecordType = std::int32_t;
+inline constexpr CgmRecordType kCgmTypeUnknown = -1;
+inline constexpr CgmRecordType kCgmTypeSpiral = 105;
+inline constexpr CgmRecordType kCgmTypeHelix = 106;
+inline constexpr CgmRecordType kCgmTypePolynomialLaw = 304;
+inline constexpr CgmRecordType kCgmTypeCloudBody = 400;
+inline constexpr CgmRecordType kCgmTypeBody = 500;
+inline constexpr CgmRecordType kCgmTypeTopologyEdge = 511;
+inline constexpr CgmRecordType kCgmTypeAttribute = 703;
+
+// Highest CGM level the reader knows (V5R28).
+inline constexpr int kCgmMaxLevel = 30;
+
+// One geometry record, allocated zeroed and owned by the table.
+struct CgmRecord {
+  std::uint8_t Decoded;       // set by decoders that guard against a second decoding
+  std::uint8_t Flags;         // the record header's flags byte
+  CgmRecordType Type;
+  std::int32_t Size;          // payload bytes
+  std::uint32_t Tag;          // the table is ordered by it
+  std::int32_t ChildCount;
+  std::int32_t* Children;     // table indexes (malloc)
+  std::int32_t ParentCount;
+  std::int32_t ParentCapacity;
+  std::int32_t* Parents;      // table indexes of the records whose child lists name this one (malloc)
+  unsigned char* Payload;     // Size + 10 zeroed bytes (Size + 1 for a coordinate-system record)
+  std::int32_t HeaderLength;  // payload bytes consumed by the record's own reference lists
+  void* Data;                 // the decoded structure, null until decoded
+  std::uint32_t BodyFlag;     // 1 on a body that carries a coordinate-system attribute
+};
+
+// 0 (also when the table exists already, or the level or options exclude the
+// stream) or -1 (malformed stream, no memory). Records parsed before a failure
+// stay in the table; the caller frees the context.
+int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileContext* context);
+// Platform byte, swap flag and level of the stream header: the level, or -1.
+int V5FileProbeCgmLevel(const unsigned char* data, std::size_t size, V5FileContext* context);
+// The level (0-30) of a version text of `length` bytes: the highest level whose
+// release text it contains, 0 for none; -1 when length exceeds what is available.
+int V5FileFindCgmLevel(const unsigned char* text, std::size_t available, std::int64_t length);
+// The release text of a level (1-30) searched for by V5FileFindCgmLevel, or null.
+const char* V5FileCgmLevelText(int level);
+// Masked integer: bytes used (1-5), or -1.
+int V5FileDecodeMaskedInt(const unsigned char* source, std::size_t available, std::uint32_t* value);
+// Stored type code of a level-22-and-later record header to its type, or -1.
+CgmRecordType V5FileMapCgmTypeCode(int code);
+const char* V5FileGetCgmLevelName(const V5FileContext* context);
+const char* V5FileGetPlatformName(const V5FileContext* context);
+
+// Frees the record table, the body and cloud-body lists, the header id list,
+// the see-body data, the cloud bindings and the record offsets of the context,
+// leaving those fields empty.
+void V5FileFreeCgmTable(V5FileContext* context);
+
+// The record at a table index, null outside [0, record count).
+CgmRecord* CgmGetRecord(int index, const V5FileContext* context);
+// The first child that exists and has the type; 0x80000001 when the record is
+// missing, has no children or none matches.
+int CgmFindChildOfType(int index, CgmRecordType type, const V5FileContext* context);

@@ -1,0 +1,363 @@
+// Record links: reference lists by type and level resolved into child and
+// parent lists, the helix retyping, the five references of the later level-23
+// edges, and the release of decoded structures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "reader/file/CgmDecoded.h"
+#include "reader/file/CgmLinks.h"
+#include "reader/file/CgmRecords.h"
+#include "reader/file/V5FileValues.h"
+#include "tests/reader/file/CgmStreamBuilder.h"
+
+namespace {
+
+using test::Bytes;
+using test::cgm::Build;
+using test::cgm::Ctx;
+using test::cgm::Out;
+using test::cgm::Record;
+using test::cgm::Stream;
+
+std::vector<std::uint32_t> ChildTags(const Ctx& x, int i) {
+  std::vector<std::uint32_t> tags;
+  for (int k = 0; k < x.At(i).ChildCount; ++k) tags.push_back(x.At(x.At(i).Children[k]).Tag);
+  return tags;
+}
+
+std::vector<std::uint32_t> ParentTags(const Ctx& x, int i) {
+  std::vector<std::uint32_t> tags;
+  for (int k = 0; k < x.At(i).ParentCount; ++k) tags.push_back(x.At(x.At(i).Parents[k]).Tag);
+  return tags;
+}
+
+}  // namespace
+
+TEST(CgmLinksTest, DeltaReferencesFromLevel23) {
+  // Level 24: an edge line (150) of tag 1000 whose list is the compact integer 5.
+  Stream s;
+  s.level = 24;
+  s.records = {{2, 995, {}}, {24, 5, {0x14}}};  // tags 995 and 1000; 0x14 is 5
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(ChildTags(x, 1), (std::vector<std::uint32_t>{995}));
+  EXPECT_EQ(ParentTags(x, 0), (std::vector<std::uint32_t>{1000}));
+  EXPECT_EQ(x.At(1).HeaderLength, 1);
+  EXPECT_EQ(x.At(0).HeaderLength, 0);  // a point has no references, nothing skipped
+}
+
+TEST(CgmLinksTest, MaskedReferencesUpToLevel22) {
+  // Level 20: the same record's list is one skipped byte and a masked 995.
+  Stream s;
+  s.level = 20;
+  s.records = {{10, 995, {0x80}}, {150, 1000, {0x81, 0x18, 0xE3, 0x03}}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(ChildTags(x, 1), (std::vector<std::uint32_t>{995}));
+  EXPECT_EQ(ParentTags(x, 0), (std::vector<std::uint32_t>{1000}));
+  EXPECT_EQ(x.At(1).HeaderLength, 4);
+  EXPECT_EQ(x.At(0).HeaderLength, 1);
+  // A counted list (a body, 500) and a two-reference type (214).
+  Stream t;
+  t.level = 22;
+  t.records = {{2, 4, {0x80}},
+               {2, 5, {0x80}},
+               {48, 6, {0x80, 0x84, 0x85}},             // 214: skipped byte, tags 4 and 5
+               {91, 7, {0x83, 0x84, 0x85, 0x86, 0x05}}};  // 500: count 3
+  Ctx y;
+  ASSERT_EQ(y.Parse(Build(t)), 0);
+  ASSERT_EQ(V5FileLinkCgmRecords(&y.c), 0);
+  EXPECT_EQ(ChildTags(y, 2), (std::vector<std::uint32_t>{4, 5}));
+  EXPECT_EQ(ChildTags(y, 3), (std::vector<std::uint32_t>{4, 5, 6}));
+  EXPECT_EQ(ParentTags(y, 0), (std::vector<std::uint32_t>{6, 7}));
+  EXPECT_EQ(y.At(3).HeaderLength, 4);
+  EXPECT_EQ(CgmFindChildOfType(3, 214, &y.c), 2);
+  EXPECT_EQ(CgmFindChildOfType(3, 500, &y.c), kV5FileInvalid);
+  EXPECT_EQ(CgmFindChildOfType(0, 10, &y.c), kV5FileInvalid);  // no children
+  EXPECT_EQ(CgmFindChildOfType(9, 10, &y.c), kV5FileInvalid);  // no record
+}
+
+TEST(CgmLinksTest, SpiralBecomesHelix) {
+  Stream s;
+  s.level = 22;
+  // 105 without references; 105 naming a 304; 105 naming a 300.
+  s.records = {{19, 1, {0x80}}, {72, 2, {0x80}}, {68, 3, {0x80}}, {19, 4, {0x81, 0x82}}, {19, 5, {0x81, 0x83}}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(x.At(0).Type, 106);
+  EXPECT_EQ(x.At(3).Type, 106);
+  EXPECT_EQ(x.At(4).Type, 105);
+  V5FileRetypeCgmRecord(99, &x.c);  // outside the table: nothing
+}
+
+TEST(CgmLinksTest, UnknownTagsAreDroppedAndManyParentsKept) {
+  Stream s;
+  s.level = 22;
+  s.records.push_back({2, 100, {0x80}});
+  // Nine edges name the point; the tenth names no record.
+  for (std::uint32_t t = 0; t < 9; ++t) s.records.push_back({24, 200 + t, {0x80, 0x0B, 100}});
+  s.records.push_back({24, 300, {0x80, 0x0B, 101}});
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(x.At(0).ParentCount, 9);
+  EXPECT_EQ(ParentTags(x, 0).back(), 208u);
+  EXPECT_EQ(x.At(10).ChildCount, 0);
+  EXPECT_EQ(x.At(10).HeaderLength, 3);
+}
+
+TEST(CgmLinksTest, UnreadableListsFail) {
+  // A count above the record count, and a list cut short: the records linked
+  // before keep their lists.
+  for (const Bytes& list : {Bytes{0x85, 0x81}, Bytes{0x82, 0x81}}) {
+    Stream s;
+    s.level = 22;
+    s.records = {{2, 1, {0x80}}, {24, 2, {0x80, 0x81}}, {91, 3, list}};
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(s)), 0);
+    EXPECT_EQ(V5FileLinkCgmRecords(&x.c), -1);
+    EXPECT_EQ(x.At(1).ChildCount, 1);
+  }
+  Stream s;
+  s.level = 24;
+  s.records = {{24, 5, {}}};  // an edge line without its reference
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  EXPECT_EQ(V5FileLinkCgmRecords(&x.c), -1);
+  EXPECT_EQ(V5FileLinkCgmRecord(7, nullptr, &x.c), -1);
+}
+
+TEST(CgmLinksTest, LaterLevel23EdgesTakeFiveReferences) {
+  Stream s;
+  s.level = 23;
+  s.modellerVersion = 0x77B5;  // bit 0x200 set
+  // Compact integers: v << 2 in one byte from 5 to 63, else 04 and the byte.
+  auto compact = [](std::initializer_list<std::uint32_t> values) {
+    Bytes out;
+    for (std::uint32_t v : values) {
+      if (v >= 5 && v <= 63) {
+        out.push_back(static_cast<std::uint8_t>(v << 2));
+      } else {
+        out.push_back(0x04);
+        out.push_back(static_cast<std::uint8_t>(v));
+      }
+    }
+    return out;
+  };
+  // Tags 43, 50, 57, 58, 59 and the edge 60. The record of tag 50 starts its
+  // list with a count and 7: the edge's first reference is 50 - 7 = 43.
+  Bytes edge = compact({1, 2, 10, 3});
+  edge.push_back(0x21);
+  Bytes head = {0x81};
+  const Bytes seven = compact({7});
+  head.insert(head.end(), seven.begin(), seven.end());
+  s.records = {{2, 43, {}}, {37, 7, head}, {2, 7, {}}, {2, 1, {}}, {2, 1, {}}, {94, 1, edge}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(x.c.RecordCount, 6);
+  ASSERT_EQ(x.At(5).Tag, 60u);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(ChildTags(x, 5), (std::vector<std::uint32_t>{43, 59, 58, 50, 57}));
+  EXPECT_EQ(x.At(5).HeaderLength, 0);  // the given tags consume nothing
+  EXPECT_EQ(ChildTags(x, 1), (std::vector<std::uint32_t>{43}));
+  // Without the bit the edge reads its own list of five.
+  s.modellerVersion = 0x75B5;
+  s.records[5].payload = compact({17, 1, 2, 10, 3});
+  Ctx y;
+  ASSERT_EQ(y.Parse(Build(s)), 0);
+  ASSERT_EQ(V5FileLinkCgmRecords(&y.c), 0);
+  EXPECT_EQ(ChildTags(y, 5), (std::vector<std::uint32_t>{43, 59, 58, 50, 57}));
+  EXPECT_EQ(y.At(5).HeaderLength, 1 + 2 + 2 + 1 + 2);
+}
+
+TEST(CgmLinksTest, Version30133ListsAreReadInHostOrder) {
+  // A big-endian level-23 stream of modeller version 30133: tags and reference
+  // deltas in their 32-bit form are read as stored. The builder writes the
+  // deltas 0x0A000000 and 0x02000000 big-endian, which read as stored are 10 and 2.
+  Stream s;
+  s.level = 23;
+  s.platform = 0;
+  s.modellerVersion = 30133;
+  Out list;
+  list.Compact(2);  // little-endian 2
+  s.records = {{2, 0x0A000000, {}}, {24, 0x02000000, list.b}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(x.c.RecordCount, 2);
+  EXPECT_EQ(x.At(0).Tag, 10u);
+  EXPECT_EQ(x.At(1).Tag, 12u);
+  EXPECT_EQ(x.c.SwapBytes, 1);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(ChildTags(x, 1), (std::vector<std::uint32_t>{10}));
+  EXPECT_EQ(x.c.SwapBytes, 1);  // restored after each record
+}
+
+TEST(CgmLinksTest, TagLookup) {
+  Stream s;
+  s.level = 22;
+  s.records = {{2, 4, {}}, {2, 8, {}}, {2, 8, {}}, {2, 15, {}}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  EXPECT_EQ(V5FileFindCgmRecordByTag(4, &x.c), 0);
+  EXPECT_EQ(V5FileFindCgmRecordByTag(8, &x.c), 1);  // the first of equal tags
+  EXPECT_EQ(V5FileFindCgmRecordByTag(15, &x.c), 3);
+  EXPECT_EQ(V5FileFindCgmRecordByTag(5, &x.c), -1);
+  EXPECT_EQ(V5FileFindCgmRecordByTag(5, nullptr), -1);
+}
+
+namespace {
+
+template <typename T>
+T* New() {
+  return static_cast<T*>(std::calloc(1, sizeof(T)));
+}
+void* Block(std::size_t n = 16) { return std::malloc(n); }
+
+}  // namespace
+
+// Each type's release function frees what its decoded structure owns; the
+// sanitizer run finds anything left.
+TEST(CgmLinksTest, ReleaseOfDecodedStructures) {
+  EXPECT_EQ(V5FileFreeCgmData(11, nullptr), 0);
+  for (int type : {11, 14, 110, 120, 130, 160, 170, 216, 242, 243, 245, 404, 420, 421, 500, 502, 520, 521}) {
+    auto* data = New<CgmOwnedArrays<33>>();
+    const int arrays = type == 216 ? 33 : type == 243 ? 20 : type == 120 ? 11 : type == 160 ? 8 : 1;
+    for (int k = 0; k < arrays; ++k) data->Arrays[k] = Block();
+    if (type == 11 || type == 14 || type == 521) data->Arrays[1] = Block();
+    if (type == 130 || type == 170) {
+      for (int k = 1; k < 5; ++k) data->Arrays[k] = Block();  // the sixth absent
+    }
+    if (type == 404) {
+      for (int k = 1; k < 4; ++k) data->Arrays[k] = Block();
+    }
+    if (type == 420 || type == 421) data->Arrays[2] = Block();  // the second absent
+    EXPECT_EQ(V5FileFreeCgmData(type, data), 0);
+    std::free(data);
+  }
+  auto* surface = New<CgmSurfaceArrays>();
+  surface->Arrays[0] = Block();
+  surface->Count = 5;
+  surface->FirstIndex = 1;
+  surface->List = static_cast<void**>(std::calloc(3, sizeof(void*)));
+  for (int k = 0; k < 3; ++k) surface->List[k] = Block();
+  V5FileFreeCgmData(231, surface);
+  std::free(surface);
+  for (int first : {2, 0}) {
+    auto* law = New<CgmLawArrays>();
+    law->Arrays[4] = Block();
+    law->FirstCount = first;
+    law->SecondCount = 3;
+    const int n = first != 0 ? first : 3;
+    law->List = static_cast<void**>(std::calloc(static_cast<std::size_t>(n), sizeof(void*)));
+    for (int k = 0; k < n; ++k) law->List[k] = Block();
+    V5FileFreeCgmData(304, law);
+    std::free(law);
+  }
+  auto* cloud = New<CgmPointCloudArrays>();
+  cloud->Arrays[0] = Block();
+  cloud->Arrays[1] = Block();
+  cloud->ElementCount = 2;
+  cloud->Elements = static_cast<CgmElementEntry*>(std::calloc(2, sizeof(CgmElementEntry)));
+  cloud->Elements[1].Attribute = New<CgmElementAttribute>();
+  cloud->Elements[1].Attribute->Text = static_cast<char*>(Block(4));
+  V5FileFreeCgmData(401, cloud);
+  std::free(cloud);
+  auto* scan = New<CgmElementArrays>();
+  scan->ElementCount = 1;
+  scan->Elements = static_cast<CgmElementEntry*>(std::calloc(1, sizeof(CgmElementEntry)));
+  scan->Elements[0].Attribute = New<CgmElementAttribute>();
+  V5FileFreeCgmData(403, scan);
+  std::free(scan);
+  auto* map = New<CgmParamMapArrays>();
+  map->Count = 2;
+  map->Kinds = static_cast<std::int32_t*>(std::calloc(2, sizeof(std::int32_t)));
+  map->Pieces = static_cast<CgmParamMapPiece*>(std::calloc(2, sizeof(CgmParamMapPiece)));
+  map->Kinds[0] = 1;
+  map->Kinds[1] = 5;
+  map->Pieces[1].First = static_cast<double*>(Block());
+  map->Pieces[1].Second = static_cast<double*>(Block());
+  V5FileFreeCgmData(192, map);
+  std::free(map);
+  // An equation curve: a kind-3 tree over a value node and a kind-4 node whose
+  // operands are a kind-11 node and a value node; a lone value node.
+  auto node = [](std::int32_t kind) {
+    auto* n = New<CgmExpressionNode>();
+    if (kind == 1 || kind == 4) n->Values = static_cast<double*>(Block());
+    return n;
+  };
+  CgmExpressionNode* four = node(4);
+  four->OperandCount = 2;
+  four->OperandKinds = static_cast<std::int32_t*>(std::calloc(2, sizeof(std::int32_t)));
+  four->OperandNodes = static_cast<void**>(std::calloc(2, sizeof(void*)));
+  four->OperandKinds[0] = 11;
+  four->OperandNodes[0] = node(11);
+  four->OperandKinds[1] = 1;
+  four->OperandNodes[1] = node(1);
+  CgmExpressionNode* three = node(3);
+  three->Kinds[0] = 1;
+  three->Nodes[0] = node(1);
+  three->Kinds[1] = 4;
+  three->Nodes[1] = four;
+  auto* equation = New<CgmEquationArrays>();
+  equation->Kinds[0] = 3;
+  equation->Trees[0] = three;
+  equation->Kinds[1] = 1;
+  equation->Trees[1] = node(1);
+  V5FileFreeCgmData(155, equation);
+  std::free(equation);
+  V5FileFreeExpression(7, node(7));
+  V5FileFreeExpression(1, nullptr);
+  // A deep chain of kind-3 nodes is freed without recursion.
+  CgmExpressionNode* top = node(3);
+  CgmExpressionNode* at = top;
+  for (int depth = 0; depth < 200000; ++depth) {
+    at->Kinds[0] = 3;
+    at->Nodes[0] = node(3);
+    at = static_cast<CgmExpressionNode*>(at->Nodes[0]);
+  }
+  V5FileFreeExpression(3, top);
+  // Cloud attribute structures.
+  auto* cell = New<CgmCellAttributes>();
+  cell->HasText = 1;
+  cell->Text = static_cast<char*>(Block(4));
+  V5FileFreeCellAttributes(cell);
+  std::free(cell);
+  auto* modes = New<CgmVectorsModes>();
+  modes->Text = static_cast<char*>(Block(4));
+  modes->SecondText = static_cast<char*>(Block(4));
+  modes->Integers = static_cast<std::int32_t*>(Block());
+  modes->DoubleValues = static_cast<double*>(Block());
+  V5FileFreeVectorsModes(modes);
+  std::free(modes);
+}
+
+TEST(CgmLinksTest, FreeingTheContextReleasesDecodedRecords) {
+  Stream s;
+  s.level = 22;
+  s.records = {{91, 3, {0x80, 0x05, 0x01}}, {98, 4, {0x80}}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  auto* body = New<CgmOwnedArrays<1>>();
+  body->Arrays[0] = Block(24);
+  x.c.Records[0]->Data = body;
+  auto* loop = New<CgmOwnedArrays<2>>();
+  loop->Arrays[0] = Block();
+  loop->Arrays[1] = Block();
+  x.c.Records[1]->Data = loop;
+  x.c.RecordOffsets = static_cast<std::int64_t*>(Block());
+  x.c.SeeBodyData = static_cast<unsigned char*>(Block());
+  V5FileFreeContext(&x.c);
+  EXPECT_EQ(x.c.Records, nullptr);
+  EXPECT_EQ(x.c.RecordCount, 0);
+  EXPECT_EQ(x.c.Type500Records, nullptr);
+  EXPECT_EQ(x.c.IdLists, nullptr);
+  EXPECT_EQ(x.c.RecordOffsets, nullptr);
+  EXPECT_EQ(x.c.SeeBodyData, nullptr);
+  EXPECT_EQ(x.c.ReadGeometry, 1);  // the options stay
+}

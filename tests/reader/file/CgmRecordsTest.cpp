@@ -1,0 +1,447 @@
+// The geometry record table: masked integers, type codes, CGM levels, and the
+// "CGMGeom" stream parsed by level, byte order and record layout, with hostile
+// streams refused or cut without overrun.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/containers/ConstantBlocks.h"
+#include "reader/file/CgmRecords.h"
+#include "reader/file/V5FileValues.h"
+#include "tests/reader/file/CgmStreamBuilder.h"
+
+namespace {
+
+using test::Bytes;
+using test::cgm::Build;
+using test::cgm::Ctx;
+using test::cgm::Out;
+using test::cgm::Record;
+using test::cgm::Stream;
+
+Bytes Masked(std::uint32_t v) {
+  Out o;
+  o.Masked(v);
+  return o.b;
+}
+
+}  // namespace
+
+TEST(CgmValuesTest, MaskedIntegers) {
+  struct Case {
+    Bytes bytes;
+    int used;
+    std::uint32_t value;
+  };
+  const Case cases[] = {
+      {{0x00}, 1, 0},
+      {{0x05}, 1, 5},
+      {{0x85}, 1, 5},
+      {{0x0B, 0xC8}, 2, 200},
+      {{0x18, 0x34, 0x12}, 3, 0x1234},
+      {{0x48, 0x01, 0x02}, 3, 0x02000001},  // bits 0x08 and 0x40: bytes 0 and 3
+      {{0x78, 0x01, 0x02, 0x03, 0x04}, 5, 0x04030201},
+      {{0x78, 0x01, 0x02, 0x03}, -1, 0},  // four bytes announced, three left
+      {{0x0B}, -1, 0},
+      {{0x10}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t value = 0xDEAD;
+    EXPECT_EQ(V5FileDecodeMaskedInt(c.bytes.data(), c.bytes.size(), &value), c.used) << int(c.bytes[0]);
+    if (c.used > 0) {
+      EXPECT_EQ(value, c.value) << int(c.bytes[0]);
+    }
+  }
+  std::uint32_t value = 0;
+  const unsigned char none[1] = {0x05};
+  EXPECT_EQ(V5FileDecodeMaskedInt(none, 0, &value), -1);
+  EXPECT_EQ(V5FileDecodeMaskedInt(nullptr, 4, &value), -1);
+}
+
+TEST(CgmValuesTest, StoredTypeCodes) {
+  const std::pair<int, int> cases[] = {{2, 10},   {6, 14},   {14, 100}, {19, 105}, {22, 130}, {29, 155}, {35, 191},
+                                       {39, 200}, {52, 231}, {64, 251}, {72, 304}, {73, 400}, {79, 406}, {83, 420},
+                                       {91, 500}, {94, 511}, {97, 520}, {101, 525}, {0, -1},  {1, -1},   {7, -1},
+                                       {30, -1},  {84, -1},  {102, -1}, {255, -1}};
+  for (auto [code, type] : cases) EXPECT_EQ(V5FileMapCgmTypeCode(code), type) << code;
+  // No stored code gives the helix, the old point set or the attribute type.
+  for (int code = -1; code < 300; ++code) {
+    const int type = V5FileMapCgmTypeCode(code);
+    EXPECT_TRUE(type != 106 && type != 421 && type != 703) << code;
+  }
+}
+
+TEST(CgmValuesTest, LevelOfVersionTexts) {
+  struct Case {
+    const char* text;
+    int level;
+  };
+  const Case cases[] = {{"V5R18 V5R19", 21},        {"CATIA V5R19 then V5R18", 21},
+                        {"nothing known", 0},       {"", 0},
+                        {"CXR4", 6},                {"V2R0", 1},
+                        {"V5R10", 12},              {"V5R9", 11},
+                        {"www.3ds.com/2009Fall", 22}, {"2011Spring@3ds.com", 23},
+                        {"2017Fall@3DExperience", 30}, {"  V5R19-JMA:112007", 21}};
+  for (const Case& c : cases) {
+    const auto* text = reinterpret_cast<const unsigned char*>(c.text);
+    EXPECT_EQ(V5FileFindCgmLevel(text, std::strlen(c.text), static_cast<std::int64_t>(std::strlen(c.text))), c.level)
+        << c.text;
+  }
+  const auto* text = reinterpret_cast<const unsigned char*>("V5R12");
+  EXPECT_EQ(V5FileFindCgmLevel(text, 4, 5), -1);   // longer than available
+  EXPECT_EQ(V5FileFindCgmLevel(text, 5, -1), -1);
+  EXPECT_EQ(V5FileFindCgmLevel(text, 5, 4), 0);    // "V5R1" alone names no level
+}
+
+// The release tag written for release index r gives the CGM level 12 + r.
+TEST(CgmValuesTest, ReleaseTagOfEveryReleaseIndexGivesItsLevel) {
+  for (int r = 0; r <= 18; ++r) {
+    const std::string hex = ConstantBlockHex(ConstantBlockId::ReleaseTag, r);
+    ASSERT_FALSE(hex.empty()) << r;
+    Bytes tag(hex.size() / 2);
+    for (std::size_t i = 0; i < tag.size(); ++i) tag[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+    EXPECT_EQ(V5FileFindCgmLevel(tag.data(), tag.size(), static_cast<std::int64_t>(tag.size())), 12 + r) << r;
+  }
+}
+
+TEST(CgmValuesTest, LevelAndPlatformNames) {
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  const std::pair<int, const char*> levels[] = {{0, "Unknown version"},          {1, "Version 5 Release 0"},
+                                                {4, "Version 5 Release 2 SP1"},  {5, "Version 5 Release 3"},
+                                                {6, "Version 5 Release 4"},      {12, "Version 5 Release 10"},
+                                                {22, "Version 5 Release 20"},    {30, "Version 5 Release 28"}};
+  for (auto [level, name] : levels) {
+    c.CgmLevel = level;
+    EXPECT_STREQ(V5FileGetCgmLevelName(&c), name) << level;
+  }
+  const std::pair<int, const char*> platforms[] = {{0, "Unix"}, {1, "PC"}, {2, "Unknown"}, {-1, "Unknown"}};
+  for (auto [platform, name] : platforms) {
+    c.Platform = platform;
+    EXPECT_STREQ(V5FileGetPlatformName(&c), name) << platform;
+  }
+}
+
+namespace {
+
+// A level-22 stream: a plane, a body, a line and a second body, tags ascending.
+Stream Level22() {
+  Stream s;
+  s.level = 22;
+  s.records = {{39, 1, Bytes(121, 0)}, {91, 3, {0x81, 0x8C, 0x05, 0x00, 0xD4, 0xEB}}, {14, 7, Bytes(48, 1)},
+               {91, 9, {0x81, 0x87, 0x05, 0x00, 0xD4, 0xEB}}};
+  return s;
+}
+
+}  // namespace
+
+TEST(CgmStreamTest, Level22RecordsInTagOrder) {
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(Level22())), 0);
+  EXPECT_EQ(x.c.CgmLevel, 22);
+  EXPECT_EQ(x.c.Platform, 1);
+  EXPECT_EQ(x.c.SwapBytes, 0);
+  EXPECT_EQ(x.c.ModellerVersion, 11);
+  ASSERT_EQ(x.c.RecordCount, 4);
+  EXPECT_EQ(x.c.TailRecordCount, 0);
+  const int types[] = {200, 500, 100, 500};
+  const std::uint32_t tags[] = {1, 3, 7, 9};
+  const int sizes[] = {121, 6, 48, 6};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(x.At(i).Type, types[i]) << i;
+    EXPECT_EQ(x.At(i).Tag, tags[i]) << i;
+    EXPECT_EQ(x.At(i).Size, sizes[i]) << i;
+    EXPECT_EQ(x.At(i).Flags, 3) << i;
+    EXPECT_EQ(x.At(i).ChildCount, 0) << i;
+    EXPECT_EQ(x.At(i).Decoded, 0) << i;
+  }
+  EXPECT_EQ(x.At(1).Payload[1], 0x8C);
+  EXPECT_EQ(x.At(1).Payload[6], 0);  // ten zeroed bytes after the payload
+  ASSERT_EQ(x.c.Type500Count, 2);
+  EXPECT_EQ(x.c.Type500Records[0], 1);
+  EXPECT_EQ(x.c.Type500Records[1], 3);
+  EXPECT_EQ(x.c.Type400Count, 0);
+  ASSERT_EQ(x.c.IdListCount, 3);
+  EXPECT_EQ(x.c.IdLists[0], 3);
+  EXPECT_EQ(x.c.IdLists[1], 41);
+  EXPECT_EQ(x.c.IdLists[2], 79);
+  // The fourth double of the global block, then the third.
+  EXPECT_EQ(x.c.ModelValueA, 1.0e7);
+  EXPECT_EQ(x.c.ModelValueB, 0.001);
+  EXPECT_EQ(CgmGetRecord(3, &x.c), x.c.Records[3]);
+  EXPECT_EQ(CgmGetRecord(4, &x.c), nullptr);
+  EXPECT_EQ(CgmGetRecord(-1, &x.c), nullptr);
+  // A second call on a filled table does nothing.
+  EXPECT_EQ(x.Parse(Build(Level22())), 0);
+  EXPECT_EQ(x.c.RecordCount, 4);
+}
+
+TEST(CgmStreamTest, DescendingTagsAreSortedAndTheListsFollow) {
+  Stream s = Level22();
+  s.records = {{91, 9, {0x80}}, {73, 8, {}}, {39, 5, {}}, {91, 2, {0x80}}, {73, 1, {}}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(x.c.RecordCount, 5);
+  const std::uint32_t tags[] = {1, 2, 5, 8, 9};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(x.At(i).Tag, tags[i]);
+  ASSERT_EQ(x.c.Type500Count, 2);
+  EXPECT_EQ(x.c.Type500Records[0], 1);
+  EXPECT_EQ(x.c.Type500Records[1], 4);
+  ASSERT_EQ(x.c.Type400Count, 2);
+  EXPECT_EQ(x.c.Type400Records[0], 0);
+  EXPECT_EQ(x.c.Type400Records[1], 3);
+}
+
+TEST(CgmStreamTest, Level23TagsAreARunningSum) {
+  Stream s;
+  s.level = 23;
+  // Deltas 10, 5 and -3 (complemented): tags 10, 15, 12.
+  s.records = {{2, 10, {}}, {2, 5, {}}, {2, static_cast<std::uint32_t>(-3), {}}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(x.c.RecordCount, 3);
+  EXPECT_EQ(x.At(0).Tag, 10u);
+  EXPECT_EQ(x.At(1).Tag, 12u);
+  EXPECT_EQ(x.At(2).Tag, 15u);
+  EXPECT_EQ(x.At(0).Type, 10);
+}
+
+TEST(CgmStreamTest, TableEndsAtTheRecordAreaOrAByte80) {
+  // N says 10, the area holds 2 records.
+  Stream s = Level22();
+  s.records.resize(2);
+  s.count = 10;
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  EXPECT_EQ(x.c.RecordCount, 2);
+  // A record starting with 0x80 ends the table.
+  Stream t = Level22();
+  Bytes stream = Build(t);
+  Ctx y;
+  const Bytes area = test::cgm::RecordArea(t, false);
+  const std::size_t second = 129;  // the plane record: 8 header bytes and 121
+  auto at = std::search(stream.begin(), stream.end(), area.begin(), area.end());
+  ASSERT_NE(at, stream.end());
+  *(at + static_cast<std::ptrdiff_t>(second)) = 0x80;
+  ASSERT_EQ(y.Parse(stream), 0);
+  EXPECT_EQ(y.c.RecordCount, 1);
+}
+
+TEST(CgmStreamTest, ByteOrderByPlatformAndLevel) {
+  // First byte 0 and level 21: every word swapped.
+  Stream s;
+  s.level = 21;
+  s.platform = 0;
+  s.records = {{500, 0x01020304, {0x80}}, {100, 0x01020305, Bytes(3, 7)}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  EXPECT_EQ(x.c.Platform, 0);
+  EXPECT_EQ(x.c.SwapBytes, 1);
+  ASSERT_EQ(x.c.RecordCount, 2);
+  EXPECT_EQ(x.At(0).Type, 500);
+  EXPECT_EQ(x.At(0).Tag, 0x01020304u);
+  EXPECT_EQ(x.At(1).Size, 3);
+  EXPECT_EQ(x.c.ModelValueA, 1.0e7);
+  // First byte 0 and level 24: the words before the modeller version swapped,
+  // the rest as stored; the flag ends at 0.
+  s.level = 24;
+  s.modellerVersion = 0x1234;
+  s.records = {{91, 4, {0x80}}, {14, 6, Bytes(3, 7)}};
+  Ctx y;
+  ASSERT_EQ(y.Parse(Build(s)), 0);
+  EXPECT_EQ(y.c.SwapBytes, 0);
+  EXPECT_EQ(y.c.ModellerVersion, 0x1234);
+  ASSERT_EQ(y.c.RecordCount, 2);
+  EXPECT_EQ(y.At(0).Tag, 4u);
+  EXPECT_EQ(y.At(1).Tag, 10u);
+  EXPECT_EQ(y.c.ModelValueB, 0.001);
+  // First byte 1: nothing swapped.
+  s.platform = 1;
+  Ctx z;
+  ASSERT_EQ(z.Parse(Build(s)), 0);
+  EXPECT_EQ(z.c.SwapBytes, 0);
+  EXPECT_EQ(z.At(1).Tag, 10u);
+}
+
+TEST(CgmStreamTest, HeaderFormsOfTheLaterLevels) {
+  // Levels 25 to 30 skip their header blocks and read the records with a
+  // running tag; an A8 record carries a 32-bit size; flags 0x0B add 2 bytes.
+  for (int level : {25, 27, 28, 29, 30}) {
+    Stream s;
+    s.level = level;
+    s.records = {{91, 2, {0x81, 0x15, 0x05, 0x00}}, {97, 5, Bytes(300, 9), 0x0B, true}};
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(s)), 0) << level;
+    EXPECT_EQ(x.c.CgmLevel, level);
+    ASSERT_EQ(x.c.RecordCount, 2) << level;
+    EXPECT_EQ(x.At(1).Tag, 7u);
+    EXPECT_EQ(x.At(1).Size, 300);
+    EXPECT_EQ(x.At(1).Payload[0], 9);
+    EXPECT_EQ(x.At(1).Flags, 0x0B);
+    EXPECT_EQ(x.c.IdListCount, 3) << level;
+  }
+}
+
+TEST(CgmStreamTest, LevelsAndOptionsThatLeaveTheTableEmpty) {
+  for (int level : {1, 5, 7}) {
+    Stream s = Level22();
+    s.level = level;
+    Ctx x;
+    EXPECT_EQ(x.Parse(Build(s)), 0) << level;
+    EXPECT_EQ(x.c.CgmLevel, level);
+    EXPECT_EQ(x.c.RecordCount, 0);
+  }
+  Ctx x;
+  x.c.ReadGeometry = 0;
+  EXPECT_EQ(x.Parse(Build(Level22())), 0);
+  EXPECT_EQ(x.c.CgmLevel, 22);
+  EXPECT_EQ(x.c.RecordCount, 0);
+  // An unknown text is level 0, read with the oldest layout (no id list).
+  Stream s;
+  s.level = 0;
+  s.text = "unknown";
+  s.ids.clear();
+  s.records = {{500, 3, {0x80}}};
+  Ctx y;
+  ASSERT_EQ(y.Parse(Build(s)), 0);
+  EXPECT_EQ(y.c.CgmLevel, 0);
+  ASSERT_EQ(y.c.RecordCount, 1);
+  EXPECT_EQ(y.At(0).Type, 500);
+  // N = 0: nothing after the id list is read.
+  Stream empty = Level22();
+  empty.records.clear();
+  Ctx z;
+  EXPECT_EQ(z.Parse(Build(empty)), 0);
+  EXPECT_EQ(z.c.RecordCount, 0);
+  EXPECT_EQ(z.c.IdListCount, 3);
+}
+
+TEST(CgmStreamTest, IdListKeptOnlyForASmallGraphicsStream) {
+  Ctx x;
+  x.c.CgrContSize = 21;
+  ASSERT_EQ(x.Parse(Build(Level22())), 0);
+  EXPECT_EQ(x.c.IdListCount, 0);
+  EXPECT_EQ(x.c.IdLists, nullptr);
+  EXPECT_EQ(x.c.RecordCount, 4);
+}
+
+TEST(CgmStreamTest, ProbeReadsOnlyTheLevel) {
+  const Bytes stream = Build(Level22());
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  EXPECT_EQ(V5FileProbeCgmLevel(stream.data(), stream.size(), &c), 22);
+  EXPECT_EQ(c.CgmLevel, 22);
+  EXPECT_EQ(c.Platform, 1);
+  EXPECT_EQ(c.RecordCount, 0);
+  EXPECT_EQ(V5FileProbeCgmLevel(stream.data(), 12, &c), -1);  // the text cut short
+  V5FileFreeContext(&c);
+}
+
+// Bounds of the counts and lengths a stream states.
+TEST(CgmStreamTest, HostileCountsAndLengths) {
+  struct Case {
+    const char* what;
+    Stream stream;
+    int result;
+  };
+  std::vector<Case> cases;
+  {
+    Stream s = Level22();
+    s.count = 0xFFFFFFFF;  // a masked N of 2^32 - 1 over four records
+    cases.push_back({"huge N", s, 0});
+  }
+  {
+    Stream s = Level22();
+    s.ids.assign(5000, 1);  // fits: the ids are there
+    cases.push_back({"long id list", s, 0});
+  }
+  for (const Case& c : cases) {
+    Ctx x;
+    EXPECT_EQ(x.Parse(Build(c.stream)), c.result) << c.what;
+    EXPECT_EQ(x.c.RecordCount, 4) << c.what;
+  }
+  // An id count beyond the bytes left is refused before anything is allocated.
+  {
+    Stream s = Level22();
+    s.records.clear();
+    s.ids.clear();
+    Bytes b = Build(s);
+    const auto at = std::find(b.begin(), b.end(), 0x80);  // the id count 0
+    ASSERT_NE(at, b.end());
+    const Bytes huge = {0x78, 0xFF, 0xFF, 0xFF, 0xFF};
+    b.erase(at);
+    b.insert(at, huge.begin(), huge.end());
+    Ctx x;
+    EXPECT_EQ(x.Parse(b), -1);
+  }
+  // Record area and global block beyond the stream, summed in 64 bits.
+  {
+    const Stream s = Level22();
+    Bytes b = Build(s);
+    const Bytes area = test::cgm::RecordArea(s, false);
+    const auto at = std::search(b.begin(), b.end(), area.begin(), area.end()) - b.begin();
+    for (std::uint32_t g : {0xFFFFFFF0u, 0x10u}) {
+      Bytes bad = b;
+      for (int k = 0; k < 4; ++k) bad[static_cast<std::size_t>(at - 8 + k)] = static_cast<std::uint8_t>(g >> (8 * k));
+      for (int k = 0; k < 4; ++k) bad[static_cast<std::size_t>(at - 4 + k)] = static_cast<std::uint8_t>(0xFFFFFFF0u >> (8 * k));
+      Ctx x;
+      EXPECT_EQ(x.Parse(bad), -1);
+      EXPECT_EQ(x.c.RecordCount, 0);
+    }
+  }
+  // A negative skip length S.
+  {
+    Bytes b = Build(Level22());
+    const std::size_t s = 9 + 8;  // after the 8-byte text "2009Fall"
+    for (int k = 0; k < 4; ++k) b[s + k] = 0xFF;
+    Ctx x;
+    EXPECT_EQ(x.Parse(b), -1);
+  }
+  // A record size beyond the stream.
+  {
+    Stream s = Level22();
+    s.records.back().wideSize = true;
+    Bytes b = Build(s);
+    const Bytes area = test::cgm::RecordArea(s, false);
+    const auto at = std::search(b.begin(), b.end(), area.begin(), area.end()) - b.begin();
+    const std::size_t last = static_cast<std::size_t>(at) + 129 + 14 + 56;
+    ASSERT_EQ(b[last], 0xA8);
+    b[last + 6] = 0x7F;  // the size's high byte
+    Ctx x;
+    EXPECT_EQ(x.Parse(b), -1);
+    EXPECT_EQ(x.c.RecordCount, 3);  // the records before it stay
+  }
+  // An attribute end past the stream is taken as the stream's end.
+  {
+    Stream s = Level22();
+    s.attributeEnd = 0x7FFFFFF0;
+    Ctx x;
+    EXPECT_EQ(x.Parse(Build(s)), 0);
+    EXPECT_EQ(x.c.RecordCount, 4);
+  }
+}
+
+// Every cut of a stream parses or fails without reading past it.
+TEST(CgmStreamTest, TruncatedStreams) {
+  for (int level : {12, 21, 22, 23, 24, 25, 30}) {
+    Stream s = Level22();
+    s.level = level;
+    if (level < 22) {
+      for (Record& r : s.records) r.code = V5FileMapCgmTypeCode(r.code);
+    }
+    const Bytes full = Build(s);
+    for (std::size_t n = 0; n < full.size(); ++n) {
+      Bytes cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+      Ctx x;
+      const int result = x.Parse(cut);
+      EXPECT_TRUE(result == 0 || result == -1);
+      EXPECT_LE(x.c.RecordCount, 4);
+    }
+    Ctx x;
+    EXPECT_EQ(x.Parse(full), 0) << level;
+    EXPECT_EQ(x.c.RecordCount, 4) << level;
+  }
+}
