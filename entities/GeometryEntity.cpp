@@ -149,6 +149,10 @@ int CGeometryEntity::WriteGeometryRecord() {
   RecordSink sink(m_document, m_encodedValues, 0);
   for (std::size_t object = 0; object < m_recordHeaders.size(); ++object) {
     const EntityRecordHeader& header = m_recordHeaders[object];
+    if (WriteOwnHeader(object, header)) {
+      EmitBody(object, sink);
+      continue;
+    }
     m_document->WriteGeometryU8(header.type);
     if (r <= 9) {
       m_document->WriteGeometryU8(header.bytes[0]);

@@ -72,6 +72,9 @@ protected:
   virtual bool KeepsDataOnRequest() const { return false; }
   // Objects of the class count in the shell builder's roll-back counters.
   virtual bool CountsForRollback() const { return false; }
+  // Writes the header of object `object` in a form of the class's own (true),
+  // or leaves it to the common header (false).
+  virtual bool WriteOwnHeader(std::size_t /*object*/, const EntityRecordHeader& /*header*/) { return false; }
 
   int Release() const;
   // The part's next tag, which then advances by one.

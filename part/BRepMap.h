@@ -26,6 +26,8 @@ struct BRepScopeRecord {
   std::uint32_t featureTag = 0;
   std::uint32_t cellTag = 0;
   std::vector<BRepNodeRecord> nodes;
+  // The flag byte is set from release index 2 on without the upper bound 13.
+  bool flagUnbounded = false;
 };
 
 // Takes the ids of a scope of n members from the part's B-rep map id counter

@@ -63,13 +63,15 @@ void SpecObjectData::Release() {
 void FreeSpecPropertyRecords(std::vector<SpecPropertyRecord>& properties) { FreeStorage(properties); }
 
 void FillSpecObjectHeader(CCatiaV5File& document, SpecObjectRecord& header, const SpecHeaderFill& fill) {
-  header.ClassTag = fill.classTag;
-  header.Stamp1 = document.EncodeIntHex(static_cast<int>(fill.creationTime));
-  header.Stamp2 = header.Stamp1;
-  std::optional<std::string> linkText;
-  document.BuildContainerLinkHex(header.LinkField, header.LinkByte, linkText, kTimeStampLinkKey,
-                                 fill.creationTime, kTimeStampLinkCode, kTimeStampContainerId);
-  header.LinkText = linkText.value_or(std::string());
+  if (fill.stamped) {
+    header.ClassTag = fill.classTag;
+    header.Stamp1 = document.EncodeIntHex(static_cast<int>(fill.creationTime));
+    header.Stamp2 = header.Stamp1;
+    std::optional<std::string> linkText;
+    document.BuildContainerLinkHex(header.LinkField, header.LinkByte, linkText, kTimeStampLinkKey,
+                                   fill.creationTime, kTimeStampLinkCode, kTimeStampContainerId);
+    header.LinkText = linkText.value_or(std::string());
+  }
 
   if (fill.releaseIndex >= 9) {
     header.TypeFlagsB = fill.typeFlagsB;

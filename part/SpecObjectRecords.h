@@ -247,6 +247,8 @@ struct SpecHeaderFill {
   std::uint32_t instanceNumber = 0;
   std::uint8_t typeFlagsB = 0;        // written from release index 9
   int releaseIndex = 0;
+  // False: class tag, time ids and time-stamp link keep their defaults.
+  bool stamped = true;
 };
 
 // Fills a header the way every feature writer starts an object: class tag, the

@@ -61,7 +61,9 @@ struct ConstantBlockRow {
   int length;               // bytes
   const char* leadingHex;   // the block's first bytes as hex text (all of them unless a placeholder)
   bool placeholder;         // true: only the leading bytes are real, the rest is zero-filled
-  const char* source = nullptr;  // "file, stream" the bytes were read from, or null
+  // "file, stream" the bytes were read from, the format-facts file and the
+  // release, "derived (how)", or null
+  const char* source = nullptr;
 };
 
 // Every row of the table.

@@ -1,5 +1,6 @@
 #include "entities/wire/WireEntity.h"
 
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -72,6 +73,17 @@ constexpr AttributeRow kHeaderAttributes[] = {
     {"FromExternalSpecification", "D4CAE9D41A04", "FEFEFE"},
 };
 constexpr const char* kAliasAttribute = "MMAlias";
+// Header attributes of the "GSMMonoDim" features (B-spline, ellipse and composite curves).
+constexpr AttributeRow kMonoDimHeaderAttributes[] = {
+    {"VisuGraph", "8020180000E8C01C", "8001000020FE"},
+    {"Activity", "D76BE9D41704", "FEFE"},
+    {"NewActivity", "D76DE9D40804", "FEFE"},
+    {"_AlgorithmConfiguration", "8023180000E8E00A", "FEFE"},
+    {"MMAlias", "8025180000E8C012", "FE"},
+    {"FromExternalSpecification", "D4CAE9D41A04", "FEFEFE"},
+};
+// Below this release index the "GSMMonoDim" data path ends in "FE".
+constexpr int kMonoDimPathSuffixBelow = 7;
 
 // The configuration object's class tags and link codes.
 constexpr const char* kConfigurationTags[6] = {"808A2A0000", "80E96A4749", "80E96A4749",
@@ -147,7 +159,8 @@ std::string CWireEntity::FeatureName(const WireFeatureClass& type, int instance,
 }
 
 int CWireEntity::EmitGenerativeShapeFeature(const WireFeatureClass& type,
-                                            const std::optional<std::string>& userName) {
+                                            const std::optional<std::string>& userName, WireFeatureForm form) {
+  const bool monoDim = form == WireFeatureForm::MonoDim;
   CCatV5Part& part = *m_part;
   const int r = Release();
   const ReleaseTraits& traits = *FindReleaseTraits(r);
@@ -178,7 +191,8 @@ int CWireEntity::EmitGenerativeShapeFeature(const WireFeatureClass& type,
   FillSpecObjectHeader(part, header, fill);
 
   const std::string alias = FeatureName(type, instance, userName);
-  for (const AttributeRow& attribute : kHeaderAttributes) {
+  for (const AttributeRow& attribute : monoDim ? std::span<const AttributeRow>(kMonoDimHeaderAttributes)
+                                               : std::span<const AttributeRow>(kHeaderAttributes)) {
     header.Attributes.push_back(MakeAttribute(attribute.name, attribute.typeCode, attribute.value));
     if (std::string_view(attribute.name) == kAliasAttribute) header.Attributes.back().Text = alias;
   }
@@ -193,6 +207,18 @@ int CWireEntity::EmitGenerativeShapeFeature(const WireFeatureClass& type,
   if (row.pathWithTypeId) data.Path = part.EncodeIntHex(static_cast<int>(header.TypeNameId));
   data.Path += part.EncodeIntHex(part.GetBodyObjectId(m_bodyId));
   data.Path += part.EncodeLengthHex(part.FindPartSpecName(kPartName));
+  if (monoDim) {
+    if (r < kMonoDimPathSuffixBelow) data.Path += "FE";
+    if (traits.datedProperties) {
+      entry->PropertyCount = 0x86;
+      AppendDatedProperties(*entry, traits);
+    }
+    entry->Properties.push_back(MakeProperty("FromArtToShape", "8382"));
+    entry->Properties.push_back(MakeProperty("VPGlobal", row.visuGlobal));
+    part.m_partSpecObjects.push_back(std::move(entry));
+    JoinBodyFeatureList(static_cast<int>(objectId));
+    return static_cast<int>(objectId);
+  }
   // A link to the configuration object that follows the feature.
   const std::string configurationLink = part.EncodeIntHex(static_cast<int>(objectId) + 1) + "FE";
   data.Attributes.push_back(MakeAttribute("TypeObject", configurationLink, ""));
@@ -205,19 +231,26 @@ int CWireEntity::EmitGenerativeShapeFeature(const WireFeatureClass& type,
   entry->Properties.push_back(MakeProperty("VPGlobal", row.visuGlobal));
 
   part.m_partSpecObjects.push_back(std::move(entry));
-  if (m_bodyId >= 1 && static_cast<std::size_t>(m_bodyId) <= part.m_bodyFeatureLists.size()) {
-    part.m_bodyFeatureLists[static_cast<std::size_t>(m_bodyId) - 1].push_back(static_cast<int>(objectId));
-  }
+  JoinBodyFeatureList(static_cast<int>(objectId));
   part.AddAlgorithmConfiguration(objectId, kConfigurationTags[0], kConfigurationTags[1], kConfigurationTags[2],
                                  kConfigurationTags[3], kConfigurationTags[4], kConfigurationTags[5]);
-  m_show = static_cast<std::uint8_t>(part.GetBodyVisibility(m_bodyId));
   return static_cast<int>(objectId);
 }
 
-void CWireEntity::InitObjectRecord(std::vector<BRepNodeRecord> nodes) {
+void CWireEntity::JoinBodyFeatureList(int objectId) {
+  CCatV5Part& part = *m_part;
+  if (m_bodyId >= 1 && static_cast<std::size_t>(m_bodyId) <= part.m_bodyFeatureLists.size()) {
+    part.m_bodyFeatureLists[static_cast<std::size_t>(m_bodyId) - 1].push_back(objectId);
+  }
+  m_show = static_cast<std::uint8_t>(part.GetBodyVisibility(m_bodyId));
+}
+
+void CWireEntity::SetObjectRecordFlagUnbounded() { m_objectRecord.flagUnbounded = true; }
+
+void CWireEntity::InitObjectRecord(std::vector<BRepNodeRecord> nodes, const char* classHex) {
   m_objectRecord = BRepScopeRecord();
   m_objectRecord.scopeId = TakeBRepScopeIds(*m_part, nodes.size());
-  m_objectRecord.classHex = kWireRecordClass;
+  m_objectRecord.classHex = classHex;
   m_objectRecord.featureTag = static_cast<std::uint32_t>(m_specObjectId);
   m_objectRecord.cellTag = static_cast<std::uint32_t>(m_geometryId);
   m_objectRecord.nodes = std::move(nodes);

@@ -48,6 +48,11 @@ struct WireFeatureClass {
 // The class bytes of every wireframe object record.
 inline constexpr const char* kWireRecordClass = "3FD9634160C00700";
 
+// Which attribute set a generative-shape feature carries: "Type"/"TypeObject"
+// with a configuration object, or the "GSMMonoDim" set ("_AlgorithmConfiguration"
+// header attribute, no configuration object, "FromArtToShape" at every release).
+enum class WireFeatureForm : std::uint8_t { TypeObject, MonoDim };
+
 class CWireEntity : public CGeometryEntity {
 public:
   // Document and part are the session's current work part; work-part flag 1.
@@ -81,7 +86,8 @@ protected:
 
   // The generative-shape feature ("Type"/"TypeObject" form) with its
   // configuration object; the feature's object id.
-  int EmitGenerativeShapeFeature(const WireFeatureClass& type, const std::optional<std::string>& userName);
+  int EmitGenerativeShapeFeature(const WireFeatureClass& type, const std::optional<std::string>& userName,
+                                 WireFeatureForm form = WireFeatureForm::TypeObject);
   // The feature name of a new feature of the class: the user name, a "_n" form
   // of a name used before, or the base name and the instance number; entered
   // into the document's feature names.
@@ -89,14 +95,20 @@ protected:
 
   // The object-record values: a record number from the part's counter and one
   // sub-record per node (its text hex, empty when the class sets none, and the
-  // geometry object it stands for).
-  void InitObjectRecord(std::vector<BRepNodeRecord> nodes);
+  // geometry object it stands for); classes other than the point and the line
+  // give their own class bytes.
+  void InitObjectRecord(std::vector<BRepNodeRecord> nodes, const char* classHex = kWireRecordClass);
+  // After InitObjectRecord: the record's flag byte is set from release index 2
+  // on with no upper bound (the composite curve's record).
+  void SetObjectRecordFlagUnbounded();
 
   void SetReferenceGeometry(int i, const std::array<double, 6>& values);
 
   int m_bodyId = 0;
 
 private:
+  // The feature joins its body's feature list and takes the body's show flag.
+  void JoinBodyFeatureList(int objectId);
   // A new geometrical set when the current body is a part body (or none), made current.
   void TakeCurrentBody();
 

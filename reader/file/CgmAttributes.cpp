@@ -318,7 +318,10 @@ int V5FileMakeCoordSystemRecords(const CgmAttributeClassTable* classes, const Cg
       return fail();
     }
     std::memcpy(payload, r.Data + skipped, static_cast<std::size_t>(size));
-    record->Type = r.TypeWord;
+    // The record is an attribute whatever type word the stream gives it before
+    // level 25: decoders and release functions go by the type, and its decoded
+    // structure is always an axis.
+    record->Type = kCgmTypeAttribute;
     record->Tag = r.Id;
     record->Size = static_cast<std::int32_t>(size);
     record->Payload = payload;

@@ -30,7 +30,9 @@ int Triple(int index, int which, double out[3], const V5FileContext* c) {
 
 int CgmReadAxisRecord(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetRecord(index, context);
-  if (record == nullptr) return -1;
+  // Only an attribute record holds an axis: any other record's decoded
+  // structure belongs to its own type.
+  if (record == nullptr || record->Type != kCgmTypeAttribute) return -1;
   if (record->ChildCount > 0) {
     const int body = CgmFindChildOfType(index, kCgmTypeBody, context);
     if (body == kV5FileInvalid) return -2;

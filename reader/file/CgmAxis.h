@@ -11,7 +11,8 @@ struct CgmAxisData {
   double Values[12];
 };
 
-// 0 decoded; -1 record missing or doubles unreadable; -2 children but no body.
+// 0 decoded; -1 record missing, not an attribute record, or doubles unreadable;
+// -2 children but no body.
 int CgmReadAxisRecord(int index, V5FileContext* context);
 // The first, second, third or fourth triple: 0, or -1 (missing, not decoded).
 int CgmGetAxisVector1(int index, double out[3], const V5FileContext* context);

@@ -85,6 +85,13 @@ struct IndexList {
     capacity = n;
     return true;
   }
+  void Shrink() {
+    auto* shrunk = static_cast<std::int32_t*>(std::realloc(items, std::size_t(count) * sizeof(std::int32_t)));
+    if (shrunk != nullptr) {
+      items = shrunk;
+      capacity = static_cast<std::size_t>(count);
+    }
+  }
   bool Push(std::int32_t value) {
     if (static_cast<std::size_t>(count) == capacity && !Reserve(std::max<std::size_t>(2 * capacity, 4))) return false;
     items[count++] = value;
@@ -116,18 +123,15 @@ void StoreLists(V5FileContext* c, IndexList& bodies, IndexList& clouds) {
 }
 
 // Removes the record at the end of the table again: only its own index leaves
-// its children's parent lists, whatever else they hold.
+// its children's parent lists, whatever else they hold. It was linked last, so
+// its entries are the last of each list.
 void DropLastRecord(V5FileContext* c) {
   const int index = c->RecordCount - 1;
   CgmRecord* record = c->Records[index];
   for (int k = 0; k < record->ChildCount; ++k) {
     CgmRecord* child = CgmGetRecord(record->Children[k], c);
     if (child == nullptr || child == record) continue;
-    int kept = 0;
-    for (int p = 0; p < child->ParentCount; ++p) {
-      if (child->Parents[p] != index) child->Parents[kept++] = child->Parents[p];
-    }
-    child->ParentCount = kept;
+    while (child->ParentCount > 0 && child->Parents[child->ParentCount - 1] == index) --child->ParentCount;
   }
   FreeRecord(record);
   c->Records[index] = nullptr;
@@ -268,7 +272,7 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     return -1;
   CgmCursor in(data, size, c);
 
-  // 1-3: platform byte and swap flag, the attribute end A, the version text.
+  // Platform byte and swap flag, the attribute end A, the version text.
   std::uint8_t platform = 0;
   in.Byte(&platform);
   c->Platform = static_cast<std::int8_t>(platform);
@@ -281,10 +285,10 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
   in.Skip(textLength);
   c->CgmLevel = level;
 
-  // 4: levels and options that leave the table empty.
+  // Levels and options that leave the table empty.
   if (c->ReadGeometry == 0 || (level >= 1 && level <= 7)) return 0;
 
-  // 5: the header after the version text. From level 24 everything up to the
+  // The header after the version text. From level 24 everything up to the
   // end of the global block is read as stored.
   std::int64_t headerLeft = 0;
   if (level < 22) {
@@ -306,7 +310,7 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     }
   }
 
-  // 6: the record count N and the header id list.
+  // The record count N and the header id list.
   std::uint32_t count = 0;
   const std::size_t countAt = in.Position();
   if (!in.Masked(&count)) return -1;
@@ -350,7 +354,7 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     if (level >= 29 && !in.Skip(1)) return -1;
   }
 
-  // 7-8: the record-area header with the global-block and record-area lengths.
+  // The record-area header with the global-block and record-area lengths.
   if (count == 0) return 0;
   if (!in.Skip(2)) return -1;
   if (level < 22) {
@@ -365,7 +369,7 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
   if (std::uint64_t{areaStart} + areaLength + globalLength > size) return -1;
   const std::size_t globalEnd = areaStart + areaLength + globalLength;
 
-  // 9: the global block.
+  // The global block.
   {
     CgmCursor block(data + areaStart + areaLength, globalLength, c);
     std::uint32_t n = 0, ignored = 0;
@@ -394,7 +398,7 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     c->ModelValueB = values[2];
   }
 
-  // 10: the attribute section, which ends at A + 5 (never past the stream).
+  // The attribute section, which ends at A + 5 (never past the stream).
   const std::size_t sectionEnd = static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t{attributeEnd} + 5, size));
   int madeCount = 0;
   CgmRecord** made = nullptr;
@@ -408,7 +412,7 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     if (section != 0) return -1;
   }
 
-  // 11: the table, sized by what the record area can hold. From level 24 the
+  // The table, sized by what the record area can hold. From level 24 the
   // records and everything decoded from them are read as stored.
   if (level >= 24) c->SwapBytes = 0;
   const std::size_t minimum = MinimumRecordBytes(level);
@@ -423,9 +427,11 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
   c->RecordCount = 0;
   c->TailRecordCount = 0;
   IndexList bodies, clouds;
-  if (c->Records == nullptr || !bodies.Reserve(std::min<std::size_t>(count, fitting) / 3)) {
+  const std::size_t third = std::min<std::size_t>(count, fitting) / 3;
+  if (c->Records == nullptr || !bodies.Reserve(third) || !clouds.Reserve(third)) {
     FreeMade(made, 0, madeCount);
     std::free(bodies.items);
+    std::free(clouds.items);
     return -1;
   }
   auto fail = [&]() {
@@ -434,7 +440,7 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     return -1;
   };
 
-  // 12: the records, up to N, the end of the record area or a byte 0x80.
+  // The records, up to N, the end of the record area or a byte 0x80.
   CgmCursor area(data + areaStart, size - areaStart, c);
   std::uint32_t runningTag = 0, highest = 0;
   bool unsorted = false;
@@ -494,15 +500,17 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     if (type == kCgmTypeCloudBody && !clouds.Push(at)) return fail();
   }
 
-  // 13: tag order, and the lists in it.
+  // Tag order, and the lists in it; a sorted table's body list is shrunk to its count.
   if (unsorted) {
     std::stable_sort(c->Records, c->Records + c->RecordCount,
                      [](const CgmRecord* a, const CgmRecord* b) { return a->Tag < b->Tag; });
     if (!RebuildLists(c, bodies, clouds)) return fail();
+  } else if (bodies.count > 0) {
+    bodies.Shrink();
   }
   StoreLists(c, bodies, clouds);
 
-  // 14: the coordinate-system records after the sorted ones, each linked to its
+  // The coordinate-system records after the sorted ones, each linked to its
   // body; one without a body among its children is dropped again.
   const int sorted = c->RecordCount;
   const std::uint32_t highestTag = sorted > 0 ? c->Records[sorted - 1]->Tag : 0;

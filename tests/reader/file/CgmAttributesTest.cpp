@@ -3,6 +3,7 @@
 // systems, and the cloud attribute bindings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -163,6 +164,24 @@ TEST(CgmAttributesTest, CoordinateSystemRecordsByLevel) {
   }
 }
 
+// Before level 25 a record carries a type word of its own; a coordinate-system
+// record is an attribute (703) whatever it says, so that its axis is never taken
+// for the decoded structure of another type (a parameter map here).
+TEST(CgmAttributesTest, CoordinateSystemRecordIsAnAttributeWhateverItsTypeWord) {
+  Bytes section = Section(24, kAxisClass, {{1, AxisData(24, {10})}});
+  Out head;
+  head.U32(7).U16(703);
+  const auto at = std::search(section.begin(), section.end(), head.b.begin(), head.b.end());
+  ASSERT_NE(at, section.end());
+  *(at + 4) = 192;
+  *(at + 5) = 0;
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(WithSection(24, section))), 0);
+  ASSERT_EQ(x.c.TailRecordCount, 1);
+  EXPECT_EQ(x.At(2).Type, 703);
+  EXPECT_NE(x.At(2).Data, nullptr);
+}
+
 TEST(CgmAttributesTest, TheClassNameMustBeWhole) {
   // A class that stores only a leading part of the name, or a longer name, makes
   // no coordinate-system record.
@@ -216,6 +235,8 @@ TEST(CgmAttributesTest, AxisRecordReadsItsDoublesByLevel) {
   axis->Size = 90;
   EXPECT_EQ(CgmReadAxisRecord(2, &x.c), -1);
   EXPECT_EQ(CgmReadAxisRecord(5, &x.c), -1);
+  EXPECT_EQ(CgmReadAxisRecord(0, &x.c), -1);  // a body holds no axis
+  EXPECT_EQ(x.At(0).Data, nullptr);
 }
 
 TEST(CgmAttributesTest, PackedRecordLengths) {

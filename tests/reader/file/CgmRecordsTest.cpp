@@ -18,15 +18,8 @@ namespace {
 using test::Bytes;
 using test::cgm::Build;
 using test::cgm::Ctx;
-using test::cgm::Out;
 using test::cgm::Record;
 using test::cgm::Stream;
-
-Bytes Masked(std::uint32_t v) {
-  Out o;
-  o.Masked(v);
-  return o.b;
-}
 
 }  // namespace
 
