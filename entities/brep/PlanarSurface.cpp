@@ -8,6 +8,7 @@
 #include "core/output/HexText.h"
 #include "entities/brep/Bodies.h"
 #include "journal/JournalFormat.h"
+#include "entities/AttributeCodes.h"
 #include "part/CatV5Part.h"
 #include "part/SpecObjectRecords.h"
 #include "part/features/FeatureTemplates.h"
@@ -15,27 +16,9 @@
 using namespace catv5::features;
 namespace journal = catv5::journal;
 
+using namespace catv5::attributes;
+
 namespace {
-
-constexpr int kNoObject = -1;
-constexpr int kErrColourRange = -5008;
-constexpr int kErrColourSet = -5009;
-constexpr int kErrVisibilityValue = -5010;
-constexpr int kErrVisibilitySet = -5011;
-constexpr int kErrLayerSet = -5015;
-constexpr int kErrLineType = -8002;
-constexpr int kErrLineThickness = -8003;
-constexpr int kErrSelectionSet = -8102;
-constexpr int kErrNameTaken = -8201;
-constexpr int kErrPublished = -8203;
-
-constexpr int kPartBodyKind = 2;
-constexpr int kMaxLayer = 999;
-constexpr int kMaxLineType = 7;
-constexpr int kMaxLineThickness = 55;
-constexpr std::size_t kMaxNameLength = 255;
-// Release index from which the sectioned stream form is written (no count byte).
-constexpr int kSectionedRelease = 7;
 
 // Half the side of the named plane's square face, in the plane's parameters.
 constexpr double kBound = 1000000.0;
