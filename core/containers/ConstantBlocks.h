@@ -52,6 +52,10 @@ enum class ConstantBlockId {
   // The two document link templates of the face and edge attribute group.
   FaceAttributeLinkFirst,
   FaceAttributeLinkSecond,
+  // The two document link templates of a document's first axis system
+  // (feature catalog AxisSystem.feat).
+  AxisSystemLinkFirst,
+  AxisSystemLinkSecond,
 };
 
 struct ConstantBlockRow {

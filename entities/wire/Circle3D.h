@@ -55,8 +55,6 @@ public:
   static constexpr int kErrSecondCreation = -12003;
   static constexpr int kErrAxisDirection = -5211;
 
-  std::uint8_t m_lineTypeSet = 0;
-  std::uint8_t m_thicknessSet = 0;
 
 protected:
   void EmitCurveValues(RecordSink& sink) const override;

@@ -49,8 +49,6 @@ public:
   static constexpr int kErrDegenerate = -5022;
   static constexpr int kErrSecondCreation = -12003;
 
-  std::uint8_t m_lineTypeSet = 0;
-  std::uint8_t m_thicknessSet = 0;
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;

@@ -55,8 +55,6 @@ public:
   static constexpr int kErrTooShort = -5033;
   static constexpr int kErrSecondCreation = -12003;
 
-  std::uint8_t m_lineTypeSet = 0;
-  std::uint8_t m_thicknessSet = 0;
 
 protected:
   void EmitCurveValues(RecordSink& sink) const override;

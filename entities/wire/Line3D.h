@@ -65,8 +65,6 @@ public:
   // The end point an infinite line stores.
   static constexpr double kInfiniteEnd = 1.0e7;
 
-  std::uint8_t m_lineTypeSet = 0;
-  std::uint8_t m_thicknessSet = 0;
 
 protected:
   void EmitCurve(RecordSink& sink) const override;

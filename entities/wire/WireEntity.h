@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "catv5/K7RMaterial.h"
+#include "catv5/K7RTypes.h"
 #include "entities/GeometryEntity.h"
 #include "part/BRepMap.h"
 #include "part/CatV5Part.h"
@@ -73,8 +75,28 @@ public:
   // The entity's reference-geometry block i (0 to 2): six doubles, or null.
   const std::array<double, 6>* ReferenceGeometry(int i) const;
 
+  // Graphic attributes, each given once; they rewrite the feature's visual
+  // properties ("VPPoint", "VPLine", "VPMesh", "VPGlobal"), found by name.
+  int SetColor(const K7RColor& colour);
+  // Curves and the axis system: line type 1..7, thickness 1..55.
+  int SetCurveLineType(const int& lineType);
+  int SetCurveLineThickness(const int& thickness);
+  // Cloud mesh: transparency 0..255, stored as opacity 255 - t.
+  int SetTransparency(const int& transparency);
+  int SetLayer(int layer, const char* layerName);
+  int SetVisibility(K7RVisibility visibility);
+  // Curves: applies a material once (its group is written by the part's
+  // material writer); the kinds a release lacks are refused with -6101.
+  int SetMaterial(K7RMaterial* material);
+  // Publishes the whole feature once, under a name no other publication has.
+  int SetPublication(const char* name);
+  // Makes the feature a member of selection set 1..count, once per set.
+  int AddToSelectionSet(const int& setId);
+
   std::uint8_t m_transparencySet = 0;
   std::uint8_t m_materialSet = 0;
+  std::uint8_t m_lineTypeSet = 0;
+  std::uint8_t m_thicknessSet = 0;
   std::uint8_t m_workPartFlag = 1;
   std::uint8_t m_createdFlag = 0;
 

@@ -1,0 +1,139 @@
+// Geometry payloads of point clouds and cloud meshes: the host checks, the
+// payload lengths (checked against the 32-bit length fields), the triangle
+// neighbours and the tails of the three geometry objects after their links.
+// The tails are written point by point into any sink with U8/U32/F32/F64, so
+// a large cloud streams from the host data without a second copy.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "catv5/K7RDataClasses.h"
+
+namespace catv5::wire {
+
+inline constexpr int kErrCloudRefused = -6016;
+inline constexpr int kErrMeshRefused = -6017;
+
+// What a release index writes for the cloud objects.
+struct CloudReleaseRow {
+  int lastIndex;
+  std::uint16_t cloudType;   // O1
+  std::uint16_t pointsType;  // O2
+  std::uint16_t flagsType;   // O3 of a point cloud
+  std::uint16_t meshType;    // O3 of a mesh
+  bool countPrefix;          // each count and number preceded by the byte 16
+  bool optionalLinkCounts;   // O2's count 0 and O3's count 1 are written
+};
+const CloudReleaseRow& CloudRelease(int releaseIndex);
+
+// Bytes of the links of each object: O1 links O2 and O3, O3 links O2.
+struct CloudLinkBytes {
+  std::uint32_t o1;
+  std::uint32_t o2;
+  std::uint32_t o3;
+};
+// Compact links below index 11 are one byte while the object numbers stay
+// below 128; `firstObject` is O1's number.
+CloudLinkBytes CloudLinks(int releaseIndex, int firstObject);
+
+// Payload lengths (links included) of O1, O2 and O3; false when one of them,
+// or the three with their headers, does not fit the 32-bit length fields.
+struct CloudPayloadLengths {
+  std::uint32_t o1 = 0;
+  std::uint32_t o2 = 0;
+  std::uint32_t o3 = 0;
+};
+bool CloudPayloads(int releaseIndex, int firstObject, int pointCount, CloudPayloadLengths& out);
+bool MeshPayloads(int releaseIndex, int firstObject, int pointCount, int triangleCount, CloudPayloadLengths& out);
+
+// 0, or kErrCloudRefused for a null cloud, no points, a count of 0 or less, no
+// coordinates or no activation flags, or a cloud too large for the length fields.
+int CheckCloud(const K7RCloudBody* cloud, int releaseIndex);
+// 0, or kErrMeshRefused for a null mesh, no triangles, no points, no
+// coordinates, a count of 0 or less, an index outside 1..point count, or a
+// mesh too large for the length fields.
+int CheckMesh(const K7RCloudPolygon* mesh, int releaseIndex);
+
+// Deep copies owned by the entity until its geometry is written; null when
+// the source fails CheckCloud/CheckMesh or memory runs out (nothing is kept).
+std::unique_ptr<K7RCloudBody> CopyCloud(const K7RCloudBody* cloud, int releaseIndex);
+std::unique_ptr<K7RCloudPolygon> CopyMesh(const K7RCloudPolygon* mesh, int releaseIndex);
+
+// For edge 1, 2, 3 of each triangle the 1-based triangle across it (0 for
+// none): each unset edge is paired with the first equal edge of a later
+// triangle. Edges are grouped by sorting, never compared pairwise.
+std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCount);
+
+namespace detail {
+template <class Sink>
+void Counted(Sink& sink, bool prefix, std::uint32_t value) {
+  if (prefix) sink.U8(16);
+  sink.U32(value);
+}
+template <class Sink>
+void Extents(Sink& sink, const K7RCloudPoints& p) {
+  for (double v : {p.minX, p.minY, p.minZ, p.maxX, p.maxY, p.maxZ}) sink.F64(v);
+}
+}  // namespace detail
+
+// O1 after its links: f64 0.0 and the extents as the host gives them.
+template <class Sink>
+void EmitCloudTail(Sink& sink, const K7RCloudPoints& points) {
+  sink.F64(0.0);
+  detail::Extents(sink, points);
+}
+
+// O2 after its links: the count, the numbers 1..P, the count, the
+// coordinates, and six closing doubles.
+template <class Sink>
+void EmitPointsTail(Sink& sink, int releaseIndex, const K7RCloudPoints& points) {
+  const bool prefix = CloudRelease(releaseIndex).countPrefix;
+  const auto count = static_cast<std::uint32_t>(points.pointCount);
+  detail::Counted(sink, prefix, count);
+  for (std::uint32_t i = 1; i <= count; ++i) detail::Counted(sink, prefix, i);
+  detail::Counted(sink, prefix, count);
+  const std::uint64_t values = 3ull * count;
+  for (std::uint64_t i = 0; i < values; ++i) sink.F32(points.coordinates[i]);
+  for (double v : {1.0, 0.0, 0.0, -1.0, 0.0, 0.0}) sink.F64(v);
+}
+
+// O3 of a point cloud after its links: protection flag, count, per point its
+// number and activation flag, extents.
+template <class Sink>
+void EmitFlagsTail(Sink& sink, int releaseIndex, const K7RCloudBody& cloud) {
+  const bool prefix = CloudRelease(releaseIndex).countPrefix;
+  const auto count = static_cast<std::uint32_t>(cloud.points->pointCount);
+  sink.U8(cloud.protection);
+  detail::Counted(sink, prefix, count);
+  for (std::uint32_t i = 1; i <= count; ++i) {
+    detail::Counted(sink, prefix, i);
+    sink.U8(cloud.activationFlags[i - 1]);
+  }
+  detail::Extents(sink, *cloud.points);
+}
+
+// O3 of a mesh after its links: 0, 1, 1, 1, 0; count, per point its number
+// and 5; triangle count, per triangle its points and neighbours; extents.
+template <class Sink>
+void EmitTrianglesTail(Sink& sink, int releaseIndex, const K7RCloudPolygon& mesh,
+                       const std::vector<std::uint32_t>& neighbours) {
+  const bool prefix = CloudRelease(releaseIndex).countPrefix;
+  for (std::uint8_t b : {0, 1, 1, 1, 0}) sink.U8(b);
+  const auto count = static_cast<std::uint32_t>(mesh.points->pointCount);
+  detail::Counted(sink, prefix, count);
+  for (std::uint32_t i = 1; i <= count; ++i) {
+    detail::Counted(sink, prefix, i);
+    sink.U8(5);
+  }
+  const auto triangles = static_cast<std::uint32_t>(mesh.triangleCount);
+  detail::Counted(sink, prefix, triangles);
+  for (std::uint64_t t = 0; t < triangles; ++t) {
+    for (int k = 0; k < 3; ++k) detail::Counted(sink, prefix, static_cast<std::uint32_t>(mesh.triangles[3 * t + k]));
+    for (int k = 0; k < 3; ++k) detail::Counted(sink, prefix, neighbours[3 * t + k]);
+  }
+  detail::Extents(sink, *mesh.points);
+}
+
+}  // namespace catv5::wire

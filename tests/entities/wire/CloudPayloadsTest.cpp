@@ -1,0 +1,288 @@
+#include "entities/wire/CloudPayloads.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace catv5::wire;
+
+namespace {
+
+// Collects the tails as upper-case hex, little-endian like the file.
+struct HexSink {
+  std::string hex;
+  void Bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    char buf[3];
+    for (std::size_t i = 0; i < n; ++i) {
+      std::snprintf(buf, sizeof buf, "%02X", b[i]);
+      hex += buf;
+    }
+  }
+  void U8(std::uint8_t v) { Bytes(&v, 1); }
+  void U32(std::uint32_t v) { Bytes(&v, 4); }
+  void F32(float v) { Bytes(&v, 4); }
+  void F64(double v) { Bytes(&v, 8); }
+};
+
+// Host objects over test-owned arrays; the pointers are dropped before the
+// destructors run so that they free nothing of ours.
+struct Points {
+  K7RCloudPoints p;
+  Points(float* xyz, int n) {
+    p.pointCount = n;
+    p.coordinates = xyz;
+    p.minX = 0.0; p.minY = 0.0; p.minZ = 0.0;
+    p.maxX = 1.0; p.maxY = 2.0; p.maxZ = 3.0;
+  }
+  ~Points() { p.coordinates = nullptr; }
+};
+
+struct Cloud {
+  K7RCloudBody c;
+  Cloud(K7RCloudPoints* pts, unsigned char* flags) { c.points = pts; c.activationFlags = flags; }
+  ~Cloud() { c.points = nullptr; c.activationFlags = nullptr; }
+};
+
+struct Mesh {
+  K7RCloudPolygon m;
+  Mesh(K7RCloudPoints* pts, int* tri, int n) { m.points = pts; m.triangles = tri; m.triangleCount = n; }
+  ~Mesh() { m.points = nullptr; m.triangles = nullptr; }
+};
+
+const char* const kZero = "0000000000000000";
+const char* const kOne = "000000000000F03F";
+const char* const kMinusOne = "000000000000F0BF";
+const char* const kTwo = "0000000000000040";
+const char* const kThree = "0000000000000840";
+
+std::string Extents() { return std::string(kZero) + kZero + kZero + kOne + kTwo + kThree; }
+std::string Closing() { return std::string(kOne) + kZero + kZero + kMinusOne + kZero + kZero; }
+
+}  // namespace
+
+TEST(PointCloudPayloads, LengthsPerRelease) {
+  struct Case {
+    int release, first, points;
+    std::uint32_t o1, o2, o3;
+  };
+  // One point: links below 11 are one byte each (numbers below 128), from 11
+  // five bytes; the byte 16 before each count and number at 10 and from 12.
+  const Case cases[] = {
+      {9, 5, 1, 59, 73, 60},   // 3+56, 1+56+16, 2+53+5
+      {10, 5, 1, 59, 76, 62},  // 3+56, 1+56+16+3, 2+53+5+2
+      {11, 5, 1, 67, 72, 63},  // 11+56, 56+16, 5+53+5
+      {13, 5, 1, 67, 75, 65},  // 11+56, 56+16+3, 5+53+5+2
+      {9, 5, 10, 59, 217, 105},
+  };
+  for (const auto& c : cases) {
+    CloudPayloadLengths l;
+    ASSERT_TRUE(CloudPayloads(c.release, c.first, c.points, l)) << c.release;
+    EXPECT_EQ(l.o1, c.o1) << c.release;
+    EXPECT_EQ(l.o2, c.o2) << c.release;
+    EXPECT_EQ(l.o3, c.o3) << c.release;
+  }
+  // Object numbers from 128 take two-byte compact links below index 11.
+  CloudPayloadLengths l;
+  ASSERT_TRUE(CloudPayloads(9, 127, 1, l));
+  EXPECT_EQ(l.o1, 1u + 2u + 2u + 56u);
+  EXPECT_EQ(l.o3, 1u + 2u + 58u);
+}
+
+TEST(PointCloudPayloads, TypeCodesPerRelease) {
+  EXPECT_EQ(CloudRelease(0).cloudType, 400);
+  EXPECT_EQ(CloudRelease(9).pointsType, 420);
+  EXPECT_EQ(CloudRelease(9).flagsType, 401);
+  EXPECT_EQ(CloudRelease(9).meshType, 404);
+  for (int r : {10, 11, 12, 18}) {
+    EXPECT_EQ(CloudRelease(r).cloudType, 73);
+    EXPECT_EQ(CloudRelease(r).pointsType, 83);
+    EXPECT_EQ(CloudRelease(r).flagsType, 74);
+    EXPECT_EQ(CloudRelease(r).meshType, 77);
+  }
+}
+
+TEST(PointCloudPayloads, TailsOfOnePoint) {
+  float xyz[3] = {1.0f, 2.0f, 3.0f};
+  unsigned char flags[1] = {1};
+  Points pts(xyz, 1);
+  Cloud cloud(&pts.p, flags);
+  const std::string coords = "0000803F0000004000004040";
+
+  HexSink o1;
+  EmitCloudTail(o1, pts.p);
+  EXPECT_EQ(o1.hex, std::string(kZero) + Extents());
+
+  HexSink o2r9, o2r11, o2r13;
+  EmitPointsTail(o2r9, 9, pts.p);
+  EmitPointsTail(o2r11, 11, pts.p);
+  EmitPointsTail(o2r13, 13, pts.p);
+  EXPECT_EQ(o2r9.hex, "01000000" "01000000" "01000000" + coords + Closing());
+  EXPECT_EQ(o2r11.hex, o2r9.hex);
+  EXPECT_EQ(o2r13.hex, "1001000000" "1001000000" "1001000000" + coords + Closing());
+
+  HexSink o3r9, o3r13;
+  EmitFlagsTail(o3r9, 9, cloud.c);
+  EmitFlagsTail(o3r13, 13, cloud.c);
+  EXPECT_EQ(o3r9.hex, "01" "01000000" "01000000" "01" + Extents());
+  EXPECT_EQ(o3r13.hex, "01" "1001000000" "1001000000" "01" + Extents());
+  // The written tails have the lengths the layout counts (links aside).
+  EXPECT_EQ(o2r9.hex.size() / 2, 73u - 1u);
+  EXPECT_EQ(o2r13.hex.size() / 2, 75u);
+  EXPECT_EQ(o3r13.hex.size() / 2, 65u - 5u);
+}
+
+TEST(PointCloudChecks, RefusedClouds) {
+  float xyz[3] = {0, 0, 0};
+  unsigned char flags[1] = {1};
+  Points good(xyz, 1);
+  Points none(nullptr, 1);
+  Points zero(xyz, 0);
+  Points negative(xyz, -4);
+  Cloud ok(&good.p, flags);
+  Cloud noPoints(nullptr, flags);
+  Cloud noCoords(&none.p, flags);
+  Cloud noCount(&zero.p, flags);
+  Cloud negCount(&negative.p, flags);
+  Cloud noFlags(&good.p, nullptr);
+  EXPECT_EQ(CheckCloud(&ok.c, 9), 0);
+  EXPECT_EQ(CheckCloud(nullptr, 9), kErrCloudRefused);
+  for (const Cloud* c : {&noPoints, &noCoords, &noCount, &negCount, &noFlags})
+    EXPECT_EQ(CheckCloud(&c->c, 13), kErrCloudRefused);
+}
+
+TEST(PointCloudChecks, RefusesCloudsBeyondLengthFields) {
+  // 16 bytes a point: about 2.7e8 points fill a 32-bit length. The check
+  // reads no point, so the arrays here stay one point long.
+  float xyz[3] = {0, 0, 0};
+  unsigned char flags[1] = {1};
+  Points huge(xyz, INT_MAX);
+  Points edge(xyz, 268435000);  // 56 + 16P + 1 < 2^32, but the three objects together are not
+  Cloud hugeCloud(&huge.p, flags);
+  Cloud edgeCloud(&edge.p, flags);
+  EXPECT_EQ(CheckCloud(&hugeCloud.c, 9), kErrCloudRefused);
+  EXPECT_EQ(CheckCloud(&edgeCloud.c, 9), kErrCloudRefused);
+  CloudPayloadLengths l;
+  EXPECT_FALSE(CloudPayloads(13, 1, INT_MAX, l));
+  ASSERT_TRUE(CloudPayloads(9, 1, 200000000, l));
+  EXPECT_EQ(l.o2, 1u + 56u + 3200000000u);
+}
+
+TEST(CloudMeshNeighbours, WorkedCases) {
+  {
+    int tri[] = {1, 2, 3, 3, 2, 4};
+    EXPECT_EQ(MeshNeighbours(tri, 2), (std::vector<std::uint32_t>{0, 2, 0, 1, 0, 0}));
+  }
+  {
+    int tri[] = {1, 2, 3};
+    EXPECT_EQ(MeshNeighbours(tri, 1), (std::vector<std::uint32_t>{0, 0, 0}));
+  }
+  {
+    // Edge (1, 2) in A, B and C: A and B pair across it, C's edge stays 0.
+    int tri[] = {1, 2, 3, 2, 1, 4, 1, 2, 5};
+    EXPECT_EQ(MeshNeighbours(tri, 3), (std::vector<std::uint32_t>{2, 0, 0, 1, 0, 0, 0, 0, 0}));
+  }
+  {
+    // A strip of four: each inner edge found in the next triangle.
+    int tri[] = {1, 2, 3, 2, 4, 3, 3, 4, 5, 4, 6, 5};
+    EXPECT_EQ(MeshNeighbours(tri, 4), (std::vector<std::uint32_t>{0, 2, 0, 0, 3, 1, 2, 4, 0, 0, 0, 3}));
+  }
+  EXPECT_TRUE(MeshNeighbours(nullptr, 2).empty());
+}
+
+TEST(CloudMeshPayloads, LengthsAndTail) {
+  CloudPayloadLengths l;
+  ASSERT_TRUE(MeshPayloads(9, 5, 3, 1, l));
+  EXPECT_EQ(l.o3, 102u);  // 2 + 61 + 15 + 24
+  EXPECT_EQ(l.o1, 59u);
+  EXPECT_EQ(l.o2, 1u + 56u + 48u);
+  ASSERT_TRUE(MeshPayloads(13, 5, 3, 1, l));
+  EXPECT_EQ(l.o3, 5u + 61u + 15u + 24u + 3u + 6u + 2u);
+  ASSERT_TRUE(MeshPayloads(11, 5, 3, 1, l));
+  EXPECT_EQ(l.o3, 5u + 61u + 15u + 24u);
+
+  float xyz[12] = {};
+  int tri[] = {1, 2, 3, 3, 2, 4};
+  Points pts(xyz, 4);
+  Mesh mesh(&pts.p, tri, 2);
+  const auto n = MeshNeighbours(tri, 2);
+  HexSink r9, r13;
+  EmitTrianglesTail(r9, 9, mesh.m, n);
+  EmitTrianglesTail(r13, 13, mesh.m, n);
+  EXPECT_EQ(r9.hex, "0001010100" "04000000" "0100000005" "0200000005" "0300000005" "0400000005"
+                    "02000000"
+                    "01000000" "02000000" "03000000" "00000000" "02000000" "00000000"
+                    "03000000" "02000000" "04000000" "01000000" "00000000" "00000000" +
+                        Extents());
+  EXPECT_EQ(r13.hex, "0001010100" "1004000000" "100100000005" "100200000005" "100300000005" "100400000005"
+                     "1002000000"
+                     "1001000000" "1002000000" "1003000000" "1000000000" "1002000000" "1000000000"
+                     "1003000000" "1002000000" "1004000000" "1001000000" "1000000000" "1000000000" +
+                         Extents());
+  ASSERT_TRUE(MeshPayloads(13, 5, 4, 2, l));
+  EXPECT_EQ(r13.hex.size() / 2, l.o3 - 5u);
+}
+
+TEST(CloudMeshChecks, RefusedMeshes) {
+  float xyz[9] = {};
+  int good[] = {1, 2, 3};
+  int zero[] = {0, 2, 3};
+  int above[] = {1, 2, 4};
+  Points pts(xyz, 3);
+  Points noCoords(nullptr, 3);
+  Points noCount(xyz, 0);
+  Mesh ok(&pts.p, good, 1);
+  Mesh noTriangles(&pts.p, nullptr, 1);
+  Mesh noPoints(nullptr, good, 1);
+  Mesh coordless(&noCoords.p, good, 1);
+  Mesh countless(&noCount.p, good, 1);
+  Mesh noTriangleCount(&pts.p, good, 0);
+  Mesh indexZero(&pts.p, zero, 1);
+  Mesh indexAbove(&pts.p, above, 1);
+  EXPECT_EQ(CheckMesh(&ok.m, 9), 0);
+  EXPECT_EQ(CheckMesh(nullptr, 9), kErrMeshRefused);
+  for (const Mesh* m : {&noTriangles, &noPoints, &coordless, &countless, &noTriangleCount, &indexZero, &indexAbove})
+    EXPECT_EQ(CheckMesh(&m->m, 9), kErrMeshRefused);
+  // Too many triangles for the length fields: refused before any index is read.
+  Mesh huge(&pts.p, good, 200000000);
+  EXPECT_EQ(CheckMesh(&huge.m, 13), kErrMeshRefused);
+}
+
+TEST(PointCloudCopy, DeepCopyKeepsExtentsAndRefusesBadClouds) {
+  // Extents that do not enclose the points are copied unchanged.
+  float xyz[6] = {5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 10.0f};
+  unsigned char flags[2] = {1, 0};
+  Points pts(xyz, 2);
+  Cloud cloud(&pts.p, flags);
+  cloud.c.protection = 0;
+  auto copy = CopyCloud(&cloud.c, 9);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->points, nullptr);
+  EXPECT_NE(copy->points->coordinates, xyz);
+  EXPECT_EQ(std::memcmp(copy->points->coordinates, xyz, sizeof xyz), 0);
+  EXPECT_EQ(copy->activationFlags[1], 0);
+  EXPECT_EQ(copy->protection, 0);
+  EXPECT_EQ(copy->points->maxZ, 3.0);
+  Cloud noFlags(&pts.p, nullptr);
+  EXPECT_EQ(CopyCloud(&noFlags.c, 9), nullptr);
+  EXPECT_EQ(CopyCloud(nullptr, 9), nullptr);
+}
+
+TEST(CloudMeshCopy, DeepCopyAndIndexRefusal) {
+  float xyz[12] = {};
+  int tri[] = {1, 2, 3, 3, 2, 4};
+  int above[] = {1, 2, 3, 3, 2, 5};
+  Points pts(xyz, 4);
+  Mesh mesh(&pts.p, tri, 2);
+  auto copy = CopyMesh(&mesh.m, 13);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->triangleCount, 2);
+  EXPECT_EQ(copy->triangles[5], 4);
+  EXPECT_EQ(copy->points->pointCount, 4);
+  Mesh bad(&pts.p, above, 2);
+  EXPECT_EQ(CopyMesh(&bad.m, 13), nullptr);
+}
