@@ -7,23 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/SolidOfFaces.h"
 #include "catv5/catv5.h"
-#include "entities/brep/BSplineSurface.h"
-#include "entities/brep/Bodies.h"
-#include "entities/brep/EdgeCurve.h"
-#include "entities/brep/PCurves.h"
-#include "entities/brep/Topology.h"
 #include "part/CatV5Part.h"
 
 namespace {
-
-template <typename Entity, typename... Args>
-int Make(Args... args) {
-  auto* entity = new Entity();
-  const int id = entity->CreateEntity(args...);
-  if (id < 0) delete entity;
-  return id;
-}
 
 // A part whose solid has n faces on one support, all bounded by the same loop;
 // the bytes written to the geometry and B-rep map streams.
@@ -37,35 +25,7 @@ long BuildSolid(int faces, const std::string& path) {
   auto* part = dynamic_cast<CCatV5Part*>(CCatiaV5Session::GetSessionObject());
   if (part == nullptr) return 0;
 
-  double knots[] = {0.0, 1.0};
-  int mults[] = {2, 2};
-  K7RVector points[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
-  const int surface = Make<CBSplineSurface>(1, 2, knots, mults, 1, 2, knots, mults, 4, points,
-                                            static_cast<const double*>(nullptr));
-  const double origin[2] = {0, 0};
-  const double direction[2] = {1, 0};
-  const double limits[2] = {0, 1};
-  int pcurves[2] = {Make<CEdgeLine>(surface, origin, direction, limits, 1.0),
-                    Make<CEdgeLine>(surface, origin, direction, limits, 1.0)};
-  const int curve = Make<CEdgeCurve>(1, pcurves, 0, 1, limits, limits, 0.0, limits, 0.0, 0);
-  int one[] = {pcurves[0]};
-  double values[2] = {0, 0};
-  unsigned spans[2] = {1, 1};
-  int poecs[2] = {Make<CPOEC>(curve, 1, one, 2, values, spans), Make<CPOEC>(curve, 1, one, 2, values, spans)};
-  const int vertex = Make<CVertex>(2, poecs);
-  int edges[2] = {Make<CEdge>(curve, vertex, vertex), Make<CEdge>(curve, vertex, vertex)};
-  bool flags[2] = {true, true};
-  int loop[1] = {Make<CLoop>(2, pcurves, edges, surface, true, true, flags, flags)};
-
-  std::vector<int> faceIds;
-  faceIds.reserve(static_cast<std::size_t>(faces));
-  for (int i = 0; i < faces; ++i) faceIds.push_back(Make<CFace>(surface, 1, loop, true, true));
-  std::vector<std::uint8_t> orientations(static_cast<std::size_t>(faces), 1);
-  int shell[1] = {Make<CShell>(faces, faceIds.data(), orientations.data(), 1)};
-  int volume = Make<CVolume>(1, shell);
-  int lump[1] = {Make<CLump>(volume)};
-  Make<CSolidBody>(1, lump, static_cast<const double*>(nullptr), static_cast<const double*>(nullptr),
-                   static_cast<const char*>(nullptr), false);
+  bench::BuildSolidOfFaces(faces);
   std::fflush(part->m_geometryStream);
   std::fflush(part->m_objectStream1);
   std::fflush(part->m_objectStream2);

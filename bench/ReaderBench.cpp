@@ -12,12 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/SolidOfFaces.h"
 #include "catv5/catv5.h"
-#include "entities/brep/BSplineSurface.h"
-#include "entities/brep/Bodies.h"
-#include "entities/brep/EdgeCurve.h"
-#include "entities/brep/PCurves.h"
-#include "entities/brep/Topology.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
 #include "tests/reader/file/V5FileBuilder.h"
@@ -56,14 +52,6 @@ std::string WriteDocument(int n, std::size_t bytes = 1024, std::size_t block = 0
   return path;
 }
 
-template <typename Entity, typename... Args>
-int Make(Args... args) {
-  auto* entity = new Entity();
-  const int id = entity->CreateEntity(args...);
-  if (id < 0) delete entity;
-  return id;
-}
-
 // A part written by the library with large geometry streams: a
 // solid of `faces` faces on one support, all bounded by the same loop.
 bool WriteLargePart(int faces, const std::string& path) {
@@ -75,34 +63,7 @@ bool WriteLargePart(int faces, const std::string& path) {
   std::string file = path;
   bool written = module->CreateV5File(file.data(), false) > 0;
   if (written) {
-    double knots[] = {0.0, 1.0};
-    int mults[] = {2, 2};
-    K7RVector points[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
-    const int surface = Make<CBSplineSurface>(1, 2, knots, mults, 1, 2, knots, mults, 4, points,
-                                              static_cast<const double*>(nullptr));
-    const double origin[2] = {0, 0};
-    const double direction[2] = {1, 0};
-    const double limits[2] = {0, 1};
-    int pcurves[2] = {Make<CEdgeLine>(surface, origin, direction, limits, 1.0),
-                      Make<CEdgeLine>(surface, origin, direction, limits, 1.0)};
-    const int curve = Make<CEdgeCurve>(1, pcurves, 0, 1, limits, limits, 0.0, limits, 0.0, 0);
-    int one[] = {pcurves[0]};
-    double values[2] = {0, 0};
-    unsigned spans[2] = {1, 1};
-    int poecs[2] = {Make<CPOEC>(curve, 1, one, 2, values, spans), Make<CPOEC>(curve, 1, one, 2, values, spans)};
-    const int vertex = Make<CVertex>(2, poecs);
-    int edges[2] = {Make<CEdge>(curve, vertex, vertex), Make<CEdge>(curve, vertex, vertex)};
-    bool flags[2] = {true, true};
-    int loop[1] = {Make<CLoop>(2, pcurves, edges, surface, true, true, flags, flags)};
-    std::vector<int> faceIds;
-    faceIds.reserve(static_cast<std::size_t>(faces));
-    for (int i = 0; i < faces; ++i) faceIds.push_back(Make<CFace>(surface, 1, loop, true, true));
-    std::vector<std::uint8_t> orientations(static_cast<std::size_t>(faces), 1);
-    int shell[1] = {Make<CShell>(faces, faceIds.data(), orientations.data(), 1)};
-    int volume = Make<CVolume>(1, shell);
-    int lump[1] = {Make<CLump>(volume)};
-    Make<CSolidBody>(1, lump, static_cast<const double*>(nullptr), static_cast<const double*>(nullptr),
-                     static_cast<const char*>(nullptr), false);
+    bench::BuildSolidOfFaces(faces);
     written = module->CloseV5File(0) == 1;
   }
   CCatiaV5Session::TerminateV5Session();
