@@ -144,6 +144,7 @@ void FromStat(const struct stat& st, FileIdentity& out) {
   out.device = static_cast<std::uint64_t>(st.st_dev);
   out.file = static_cast<std::uint64_t>(st.st_ino);
   out.size = static_cast<std::int64_t>(st.st_size);
+  out.links = static_cast<std::uint64_t>(st.st_nlink);
   out.regular = S_ISREG(st.st_mode);
 }
 
@@ -152,13 +153,6 @@ void FromStat(const struct stat& st, FileIdentity& out) {
 bool IdentifyStream(std::FILE* stream, FileIdentity& out) {
   struct stat st;
   if (stream == nullptr || ::fstat(::fileno(stream), &st) != 0) return false;
-  FromStat(st, out);
-  return true;
-}
-
-bool IdentifyNarrow(const char* path, FileIdentity& out) {
-  struct stat st;
-  if (path == nullptr || ::stat(path, &st) != 0) return false;
   FromStat(st, out);
   return true;
 }

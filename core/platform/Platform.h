@@ -56,13 +56,12 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t file = 0;
   std::int64_t size = -1;
+  std::uint64_t links = 0;  // names the file has in its file system (0: removed)
   bool regular = false;
 };
 inline bool SameFile(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.file == b.file; }
-// The file of an open stream, or the file the 8-bit name gives now: false when
-// there is none.
+// The file of an open stream: false when there is none.
 bool IdentifyStream(std::FILE* stream, FileIdentity& out);
-bool IdentifyNarrow(const char* path, FileIdentity& out);
 // n bytes at that offset, read by position (the stream's own position and
 // buffer are left alone): true when all n were read.
 bool ReadAt64(std::FILE* stream, std::int64_t offset, void* buffer, std::size_t n);

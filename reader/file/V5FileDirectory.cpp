@@ -267,10 +267,12 @@ V5FileLease::V5FileLease(const V5FileContext* context) {
   V5FileKeptFile* kept = context->KeptFile;
   if (kept != nullptr && (kept->widePath != context->WidePath || kept->path != context->Path)) kept->Drop();
   if (kept != nullptr && kept->file) {
-    // The path is looked up again, as an open would: it must still name the
-    // file held (gone or replaced, the handle is closed and the path opened anew).
+    // The held file must still have a name: one removed, or replaced by another
+    // file under its path, has none, and then the path is opened anew. Asking the
+    // handle costs no path lookup; a file rewritten in place reads as it is now.
     catv5::platform::FileIdentity now;
-    if (catv5::platform::IdentifyNarrow(kept->name.c_str(), now) && catv5::platform::SameFile(now, kept->identity)) {
+    if (catv5::platform::IdentifyStream(kept->file.get(), now) && now.links > 0 &&
+        catv5::platform::SameFile(now, kept->identity)) {
       file_ = kept->file.get();
       positional_ = true;
       size_ = now.size;
