@@ -16,10 +16,6 @@ CK7RCATCgr::CK7RCATCgr() = default;
 CK7RCATCgr::CK7RCATCgr(const CK7RCATCgr&) = default;
 CK7RCATCgr::~CK7RCATCgr() = default;
 
-CK7REntity::CK7REntity() = default;
-CK7REntity::CK7REntity(const CK7REntity&) = default;
-CK7REntity::~CK7REntity() = default;
-
 // Destroying a handle deletes its document.
 CK7RCATPartInside::~CK7RCATPartInside() {
   delete m_document;

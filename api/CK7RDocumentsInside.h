@@ -15,6 +15,29 @@ public:
   CK7RCATPartInside() = default;
   ~CK7RCATPartInside() override;
 
+  int CreateK7REntity(int entityType, CK7REntity*& entity, int bodyId) override;
+  int RemoveEntity(CK7REntity*& entity) override;
+  int SetDefaultPlanesOff() override;
+  int CreateBody(K7RBodyProp* properties, int parentBodyId) override;
+  int CreateLayers(int count, int* layerNumbers, char** layerNames) override;
+  int GetDatumElementID(char* datumLabel) override;
+  int CreateNamedView(K7RPartNamedView* view) override;
+  int SetPreview(char* bytes, int size) override;
+  int CreateSelectionSet(const char* name) override;
+  int CreateCapture(const K7RCapture* capture) override;
+  int UpdateCaptureWithBodies(int captureId, int count, const int* bodyIds) override;
+  int UpdateCaptureWithAnnotations(int captureId, int count, const int* annotationNumbers) override;
+  int PublishBody(int bodyId, const char* publicationName) override;
+  int CreateFilter(int layerCount, int* layerNumbers, char* filterName, K7RVisibility visibility) override;
+  int SetFileProperties(const K7RFileProperties& properties) override;
+  int SetParameterDetails(const K7RParameterSet& parameters) override;
+  int SetAnnotation(K7RDrwDatumTarget* annotation) override;
+  int SetAnnotation(K7RDrwDatumElement* annotation) override;
+  int SetAnnotation(K7RDrwRoughness* annotation) override;
+  int SetAnnotation(K7RDrwGeometricalTolerance* annotation) override;
+  int SetAnnotation(K7RDrwFlagNote* annotation) override;
+  int SetAnnotation(K7RDrwText* annotation) override;
+
   CCatiaV5File* m_part = nullptr;
   CCatiaV5File* m_document = nullptr;
   CCatV5Module* m_module = nullptr;

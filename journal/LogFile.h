@@ -11,6 +11,12 @@
 
 class CCatiaV5File;
 class K7RBodyTess;
+class K7REdgeTess;
+class K7RWireTess;
+class K7RCGRMaterial;
+class K7RCloudBody;
+class K7RCloudPolygon;
+class K7RRepCollection;
 
 class CATV5_API CLogFile {
  public:
@@ -49,4 +55,92 @@ class CATV5_API CLogFile {
   // Document records.
   static void InitCatpart(K7RV5Rx release, K7RBodyProp* bodyProp, CCatiaV5File* document);
   static int SetFilePropLogFile(const K7RFileProperties& properties, int eid, CCatiaV5File* document);
+
+  // Geometry creation records (wireframe and surfaces).
+  static void Point3D(const K7RVector& point, const char* name, int eid, CCatiaV5File* document);
+  static void Line3D(const K7RVector& firstPoint, const K7RVector& secondVector, const char* name, int eid,
+                     CCatiaV5File* document, bool infinite, K7R_InfiniteLineType lineType);
+  static void Circle3D(const K7RVector& centre, const K7RPlane& plane, double radius, double startAngle,
+                       double endAngle, const char* name, int eid, CCatiaV5File* document);
+  static void Ellipse3D(const K7RVector& centre, const K7RVector& uDirection, const K7RVector& vDirection,
+                        double majorRadius, double minorRadius, double startAngle, double endAngle,
+                        const char* name, int eid, CCatiaV5File* document);
+  static void BSpline(int degree, int knotCount, const double* knots, const int* multiplicities,
+                      int controlPointCount, const K7RVector* controlPoints, const double* weights,
+                      const char* name, int eid, CCatiaV5File* document);
+  static void CompositeCurve3D(const char* name, bool closed, int eid, CCatiaV5File* document);
+  static void AxisSystem(K7RVector origin, K7RVector xDirection, K7RVector yDirection, K7RVector zDirection,
+                         const char* name, int eid, CCatiaV5File* document);
+  static void PlanarSurface(const K7RVector& origin, const K7RVector& uDirection, const K7RVector& vDirection,
+                            double uScale, double vScale, const K7RLimit& uLimits, const K7RLimit& vLimits,
+                            bool standalone, const char* name, int eid, CCatiaV5File* document);
+  static void CylindricalSurface(const K7RPlane& plane, double radius, double startAngle, double endAngle,
+                                 double startLength, double endLength, bool standalone, const char* name,
+                                 int eid, CCatiaV5File* document);
+  static void ConicalSurface(const K7RVector& origin, const K7RVector& xDirection, const K7RVector& yDirection,
+                             const K7RVector& zDirection, double slantAngle, double radius, double startAngle,
+                             double endAngle, double startLength, double endLength, bool standalone,
+                             const char* name, int eid, CCatiaV5File* document);
+  static void SphericalSurface(const K7RVector& centre, const K7RVector& xDirection, const K7RVector& yDirection,
+                               const K7RVector& zDirection, double radius, double startSweepAngle,
+                               double endSweepAngle, double startGeneratorAngle, double endGeneratorAngle,
+                               bool standalone, const char* name, int eid, CCatiaV5File* document);
+  static void ToroidalSurface(const K7RVector& origin, const K7RVector& xDirection, const K7RVector& yDirection,
+                              const K7RVector& zDirection, double radius, double generatorRadius,
+                              double startSweepAngle, double endSweepAngle, double startGeneratorAngle,
+                              double endGeneratorAngle, bool standalone, const char* name, bool corePart, int eid,
+                              CCatiaV5File* document);
+  static void BSplineSurf(int uDegree, int uKnotCount, const double* uKnots, const int* uMultiplicities,
+                          int vDegree, int vKnotCount, const double* vKnots, const int* vMultiplicities,
+                          int controlPointCount, const K7RVector* controlPoints, const double* weights, int eid,
+                          CCatiaV5File* document);
+
+  // Topology creation records (p-curves, edge curves, loops, faces, shells,
+  // volumes, lumps, solid bodies).
+  static void EdgeLine(int surfaceId, const K7RLimit& origin, const K7RLimit& direction, const K7RLimit& limits,
+                       double scale, int eid, CCatiaV5File* document);
+  static void EdgeArc(int surfaceId, K7RLimit centre, K7RLimit patches, double radius, K7RLimit angles,
+                      double scale, int eid, CCatiaV5File* document);
+  static void EdgeSpline(int surfaceId, int degree, int knotCount, const double* knots, const int* multiplicities,
+                         int pointCount, const double* pointU, const double* pointV, const double* tangentU,
+                         const double* tangentV, int eid, CCatiaV5File* document);
+  static void EdgeNURBS(int surfaceId, int degree, int knotCount, const double* knots, const int* multiplicities,
+                        int controlPointCount, const K7RLimit* controlPoints, const double* weights,
+                        const K7RLimit& limits, int eid, CCatiaV5File* document);
+  static void EdgeCurve(int pCurveCount, const int* pCurveIds, const K7RLimit& firstLimits,
+                        const K7RLimit& secondLimits, double gap, double tolerance, int eid,
+                        CCatiaV5File* document, int leadingPCurveId);
+  static void POEC(int edgeCurveId, int eid, CCatiaV5File* document);
+  static void Loop(int pCurveCount, const int* pCurveIds, bool loopFlag, const bool* edgeOrientations, int eid,
+                   CCatiaV5File* document);
+  static void Face(int loopCount, const int* loopIds, bool orientation, int eid, CCatiaV5File* document);
+  static void Shell(int faceCount, const int* faceIds, const bool* faceOrientations, bool solid, int eid,
+                    CCatiaV5File* document);
+  static void Volume(int shellCount, const int* shellIds, int eid, CCatiaV5File* document);
+  static void Lump(int volumeId, int eid, CCatiaV5File* document);
+  static void Body(int lumpCount, const int* lumpIds, const K7RVector& boxMinimum, const K7RVector& boxMaximum,
+                   const char* name, int eid, CCatiaV5File* document);
+  // Segment (1-based) of the knot sequence that holds `globalParameter`, and in
+  // `localParameter` its distance from the segment's start knot.
+  static int tmpGetSegmentAndParamFromGlobalParam(double globalParameter, double* localParameter, int knotCount,
+                                                  const double* knots);
+
+  // Point-cloud records; the cloud's values go to the cloud side file.
+  static void CloudOfPoints(const K7RCloudBody* cloud, const char* name, int eid, CCatiaV5File* document);
+  static void CloudMesh(const K7RCloudPolygon* mesh, const char* name, int eid, CCatiaV5File* document);
+
+  // CGR and tessellation records.
+  static void AddedRepInstance(int representationId, int eid, CCatiaV5File* document);
+  static void RepCollectionDetails(const K7RRepCollection* collection, int eid, CCatiaV5File* document);
+  static void BoundingSphere(const K7RBoundingSphere* sphere, int eid, CCatiaV5File* document);
+  static void CGRVisualizationEnabled(bool enabled, int eid, CCatiaV5File* document);
+  static void TransformationMatrix(const K7RTransform* transform, int eid, CCatiaV5File* document);
+  static void CGRVisualData(const K7REdgeTess* curveTess, int eid, CCatiaV5File* document);
+  static void WireRepDetails(const K7RWireTess* wire, int eid, CCatiaV5File* document);
+  // 0, or -1 (no record) for a tessellation without vertices or faces; a null
+  // tessellation writes no record and gives 0.
+  static int BodyVisualData(const K7RBodyTess* bodyTess, int eid, CCatiaV5File* document);
+  static void CGRMaterialData(const K7RCGRMaterial* material, int eid, CCatiaV5File* document);
+  // Stores the texture's pixels in the pixel side file and records its path.
+  static void WritePixels(int pixelLength, const unsigned char* pixels, CCatiaV5File* document);
 };

@@ -47,7 +47,9 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
   part.m_swap = 0;
   ++part.m_geometryNumbers[CCatV5Part::kScopeTotal];
 
-  const std::uint8_t flag = scope.flagUnbounded ? static_cast<std::uint8_t>(r >= 2 ? 1 : 0) : MapFlag(r);
+  const std::uint8_t flag = scope.flagCleared     ? std::uint8_t{0}
+                            : scope.flagUnbounded ? static_cast<std::uint8_t>(r >= 2 ? 1 : 0)
+                                                  : MapFlag(r);
   part.WriteStreamU16(2, scopes);
   part.WriteStreamU32(scope.scopeId, scopes);
   part.WriteStreamU32(BRepScopeRestLength(r, scope.nodes.size()), scopes);

@@ -28,6 +28,8 @@ struct BRepScopeRecord {
   std::vector<BRepNodeRecord> nodes;
   // The flag byte is set from release index 2 on without the upper bound 13.
   bool flagUnbounded = false;
+  // The flag byte is 0 at every release index (the axis system's record).
+  bool flagCleared = false;
 };
 
 // Takes the ids of a scope of n members from the part's B-rep map id counter

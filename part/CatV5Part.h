@@ -36,15 +36,43 @@ struct KeptAnnotation : AnnotationCopy {
   std::unique_ptr<T> annotation;
 };
 
-// Loop of the body being built: its p-curve ids.
+// Loop of the body being built (new topology method): its p-curve ids, the loop
+// flag, each p-curve's orientation and edge curve; the shell builder fills in
+// the edge built for each p-curve and the id of the loop it builds.
 struct LoopRecord {
   std::vector<int> pcurveIds;
+  int loopFlag = 0;
+  std::vector<std::uint8_t> orientations = {};
+  std::vector<int> edgeCurveIds = {};
+  std::vector<int> edgeIds = {};
+  int loopEntityId = 0;
+  int Count() const { return static_cast<int>(pcurveIds.size()); }
 };
 
-// Face of the body being built: its loop ids.
-struct FaceRecord {
-  std::vector<int> loopIds;
+// Face of the body being built (new topology method): its loop records (owned
+// by the part's loop registry) and what the shell builder gathers for it.
+struct K7RGEOMFace {
+  K7RGEOMFace() = default;
+  explicit K7RGEOMFace(bool faceOrientation) : orientation(faceOrientation) {}
+  virtual ~K7RGEOMFace() = default;
+
+  int surfaceId = 0;
+  bool orientation = false;
+  int faceEntityId = 0;
+  bool hasColour = false;
+  bool hasTransparency = false;
+  int transparency = 0;
+  bool hasAnnotations = false;
+  int colour[3] = {0, 0, 0};
+  std::vector<LoopRecord*> loops;
+  std::vector<std::shared_ptr<AnnotationCopy>> texts, flagNotes, geometricalTolerances, roughnesses, datumElements,
+      datumTargets;
+  std::vector<int> textNumbers, flagNoteNumbers, geometricalToleranceNumbers, roughnessNumbers, datumElementNumbers,
+      datumTargetNumbers;
+  bool hasSelectionSets = false;
+  std::vector<int> selectionSets;
 };
+using FaceRecord = K7RGEOMFace;
 
 // One entity of a selection set: sixteen ints, beginning 1, entity id, entity kind.
 struct SelectionSetMemberRecord {
@@ -75,6 +103,15 @@ std::optional<SubElementReference> FormSubElementReference(int number, SubElemen
 struct ShellWorkFace {
   int faceId = 0;
   std::vector<std::vector<int>> loops;
+};
+
+// A vertex the shell builder found: the edge curves around it in the order its
+// walk met them, and for each whether the vertex lies at its end (1) or start (0).
+struct ShellVertexRecord {
+  int vertexId = 0;
+  std::vector<int> edgeCurveIds;
+  std::vector<std::uint8_t> atEnd;
+  int Count() const { return static_cast<int>(edgeCurveIds.size()); }
 };
 
 // One table-of-contents entry of the file: 216 bytes as 54 words; the fourth is
@@ -231,6 +268,8 @@ public:
     std::string hex;
   };
   std::map<int, AxisSystemRecord> m_axisSystemRecords;
+  // Object id of the feature of the axis system made last (the current one); 0 before the first.
+  int m_currentAxisSystemObjectId = 0;
   // Bounding-sphere radius of the part's tessellation; -1 when not set.
   float m_boundingSphereRadius = -1.0f;
   // --- end of geometry, B-rep and part spec streams ---
@@ -416,6 +455,10 @@ public:
   void RemoveFace(int faceId);
   void AddLoop(int loopId, std::unique_ptr<LoopRecord> loop);
   const LoopRecord* GetLoop(int loopId) const;
+  LoopRecord* GetLoop(int loopId) {
+    auto it = m_loops.find(loopId);
+    return it != m_loops.end() ? it->second.get() : nullptr;
+  }
   void AddEdgeCurvePCurves(const std::vector<int>* pcurves, int edgeCurveId);
   // A copy of the p-curve list of an edge curve, or nothing.
   std::optional<std::vector<int>> GetEdgeCurvePCurves(int edgeCurveId) const;
@@ -615,6 +658,9 @@ public:
   // Set while the library builds entities itself: no journal records, and faces
   // and edges stay out of the face and edge lists.
   std::uint8_t m_internalConstruction = 0;
+  // Set while the host builds topology by the old method (from its first vertex
+  // to the next sheet or solid body).
+  std::uint8_t m_oldTopologyMethod = 0;
   std::list<int> m_edgeIds;
   std::list<int> m_faceIds;
   std::multimap<int, SelectionSetMemberRecord> m_selectionSetMembers;
@@ -747,6 +793,39 @@ public:
   std::vector<ShellWorkFace> m_shellWorkFaces;
   std::multimap<int, int> m_shellEdgeKeys;
   std::map<int, int> m_shellEdgeValues;
+
+  // --- shell builder: vertices and edges per edge curve ---
+  // The builder's vertex records by vertex number; m_shellEdgeKeys holds the
+  // vertex numbers of each edge curve in insertion order. The start- and
+  // end-vertex maps keep the first vertex number entered for an edge curve.
+  std::map<int, ShellVertexRecord> m_shellVertices;
+  std::map<int, int> m_shellStartVertexNumbers;
+  std::map<int, int> m_shellEndVertexNumbers;
+  // Vertex numbers: each new record takes the next.
+  int m_shellVertexCounter = 0;
+  // Faces of the shell being built.
+  int m_shellFaceCount = 0;
+  // The built vertex at the end (1) or start (0) of an edge curve, and the edge
+  // built for it (first kept; -1 when none).
+  void AddEdgeCurveVertex(int edgeCurveId, int vertexId, int atEnd) { AddPCurveVertex(edgeCurveId, vertexId, atEnd); }
+  int GetEdgeCurveStartVertex(int edgeCurveId) const { return GetPCurveStartVertex(edgeCurveId); }
+  int GetEdgeCurveEndVertex(int edgeCurveId) const { return GetPCurveEndVertex(edgeCurveId); }
+  void AddEdgeCurveEdge(int edgeCurveId, int edgeId) { AddPCurveEdge(edgeCurveId, edgeId); }
+  int GetEdgeCurveEdge(int edgeCurveId) const { return GetPCurveEdge(edgeCurveId); }
+  // Records the vertex for that end of the edge curve, replacing an earlier one.
+  void ReplaceEdgeCurveVertex(int edgeCurveId, int vertexId, int atEnd);
+  // Frees the vertex records and empties the builder's lists and maps (the
+  // registered face and loop records stay).
+  void ClearShellBuildState();
+  // Takes a face or loop record out of its registry (the loop also out of the
+  // p-curve index); null when the id has none. The builder consumes records
+  // this way, so no registry keeps a record it freed.
+  std::unique_ptr<FaceRecord> TakeFace(int faceId);
+  std::unique_ptr<LoopRecord> TakeLoop(int loopId);
+  // The id under which the loop record is registered, found through the index
+  // of its first p-curve; 0 when none.
+  int FindLoopId(const LoopRecord* loop) const;
+  // --- end of shell builder: vertices and edges per edge curve ---
 
 private:
   // Opens the three temporary streams; the error state of the first that fails.

@@ -56,6 +56,10 @@ enum class ConstantBlockId {
   // (feature catalog AxisSystem.feat).
   AxisSystemLinkFirst,
   AxisSystemLinkSecond,
+  // The two document link templates of a document's first point cloud or
+  // mesh (feature catalog CloudEditor.feat).
+  CloudLinkFirst,
+  CloudLinkSecond,
 };
 
 struct ConstantBlockRow {

@@ -480,6 +480,9 @@ public:
   // Set once a write to the journal or one of its side files failed (a full
   // disk, say), so the host can tell that the journal is incomplete; never cleared.
   bool m_journalWriteFailed = false;
+  // Lives exactly as long as the document: entity handles keep a weak reference
+  // to tell whether their document was closed.
+  std::shared_ptr<const int> m_lifeToken = std::make_shared<const int>(0);
   std::uint8_t m_keepEdgeData = 0;
 
   // Extra link entries (hex texts) and their kinds, written by the document

@@ -9,6 +9,7 @@
 #include "entities/brep/BRepEntity.h"
 
 class CCatiaV5File;
+class CK7RCATPart;
 class CSheetBody;
 class K7RMaterial;
 
@@ -73,6 +74,9 @@ public:
   int AddToSelectionSet(const int& setId);
 
   int m_bodyId = 0;
+  // The part handle that bound the surface (handle style): its entity factory
+  // makes the handles of a standalone surface's sheet body.
+  CK7RCATPart* m_partHandle = nullptr;
   // 1 work-part style, 0 created through a part handle.
   std::uint8_t m_styleFlag = 1;
   // Set and tested only by the exported handle.

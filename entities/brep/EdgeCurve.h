@@ -80,4 +80,8 @@ private:
     std::vector<std::uint32_t> spans;
   };
   std::unique_ptr<Data> m_data;
+
+public:
+  // The edge curve the point lies on; 0 once the data is written.
+  int EdgeCurveId() const { return m_data != nullptr ? m_data->edgeCurveId : 0; }
 };

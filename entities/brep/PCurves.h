@@ -36,6 +36,10 @@ private:
     double scale = 0.0;
   };
   std::unique_ptr<Data> m_data;
+
+public:
+  // The stored data (null once written); the shell builder re-creates curves from it.
+  const Data* StoredData() const { return m_data.get(); }
 };
 
 class CEdgeArc : public CBRepEntity {
@@ -69,6 +73,10 @@ private:
     double scale = 0.0;
   };
   std::unique_ptr<Data> m_data;
+
+public:
+  // The stored data (null once written); the shell builder re-creates curves from it.
+  const Data* StoredData() const { return m_data.get(); }
 };
 
 class CEdgeSpline : public CBRepEntity {
@@ -107,6 +115,10 @@ private:
     std::vector<double> tangentV;
   };
   std::unique_ptr<Data> m_data;
+
+public:
+  // The stored data (null once written); the shell builder re-creates curves from it.
+  const Data* StoredData() const { return m_data.get(); }
 };
 
 class CEdgeNURBS : public CBRepEntity {
@@ -147,6 +159,10 @@ private:
     double endLocal = 0.0;
   };
   std::unique_ptr<Data> m_data;
+
+public:
+  // The stored data (null once written); the shell builder re-creates curves from it.
+  const Data* StoredData() const { return m_data.get(); }
 };
 
 // Parameter location on a knot list x0..x(k-1): the first span j (1-based) with

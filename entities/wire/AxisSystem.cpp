@@ -49,6 +49,16 @@ void AppendDoubles(const std::array<double, 3>& values, std::string& hex) {
   for (double value : values) AppendHexU64(std::bit_cast<std::uint64_t>(value), hex);
 }
 
+// The compact form of a geometry link (absolute object number) as hex text.
+std::string CompactLinkHex(int value) {
+  std::uint8_t* buffer = nullptr;
+  const int count = EncodeCompactInt(value, &buffer);
+  std::string hex;
+  for (int i = 0; i < count; ++i) AppendHexByte(buffer[i], hex);
+  delete[] buffer;
+  return hex;
+}
+
 }  // namespace
 
 AxisLineParameters ComputeAxisLineParameters(const AxisVectorData& data) {
@@ -177,10 +187,12 @@ void MarkAxisSystemNotCurrent(SpecObjectEntry& entry) {
 
 CCatV5Part::AxisSystemRecord BuildAxisSystemVisualRecord(int releaseIndex, int number, const AxisSystemVisualIds& ids,
                                                          const AxisSystemData& data) {
-  std::string partA = "81" + EncodeIntHex(ids.ownObject) + "87";
-  for (int face : ids.faces) partA += EncodeIntHex(face);
-  for (int axis : ids.axes) partA += EncodeIntHex(axis);
-  partA += EncodeIntHex(ids.originVertex);
+  // Two lists of geometry links: the top object, then the faces, the axis
+  // edges and the origin vertex.
+  std::string partA = "81" + CompactLinkHex(ids.ownObject) + "87";
+  for (int face : ids.faces) partA += CompactLinkHex(face);
+  for (int axis : ids.axes) partA += CompactLinkHex(axis);
+  partA += CompactLinkHex(ids.originVertex);
 
   const bool prefixed = ValueForRelease(kVisualPrefixed, releaseIndex) == 1;
   std::string partB;

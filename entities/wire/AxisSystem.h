@@ -12,6 +12,7 @@
 #include <string>
 
 #include "entities/GeometryEntity.h"
+#include "entities/wire/WireEntity.h"
 #include "part/CatV5Part.h"
 #include "part/SpecObjectRecords.h"
 
@@ -120,3 +121,60 @@ CCatV5Part::AxisSystemRecord BuildAxisSystemVisualRecord(int releaseIndex, int n
 // Builds the record and stores it in the part's axis-system record map under `number`.
 void StoreAxisSystemVisualRecord(CCatV5Part& part, int number, const AxisSystemVisualIds& ids,
                                  const AxisSystemData& data);
+
+// An axis system of a part: twelve literal parameters and an "AxisSystem"
+// feature, three bounded planes XY, YZ and ZX joined by a small B-rep along the
+// axes, its own top object linking the shell, the visual record of the geometry
+// container and an object record naming the faces and outer edges. Everything
+// is written by CreateEntity; the data block stays for the attribute calls.
+class CAxisSystem : public CWireEntity {
+public:
+  CAxisSystem();
+  ~CAxisSystem() override;
+
+  static constexpr int kErrSecondCreation = -12003;
+
+  // The geometry id (the top object's number), or a negative code with nothing
+  // of the axis system registered: kErrWireNoPart when the document is not a part
+  // of a known release, kErrSecondCreation for a second call, the code of a
+  // B-rep entity that refused its arguments.
+  // inBody asks for the body (geometrical set) rather than the part's root list.
+  int CreateEntity(const std::array<double, 3>& origin, const std::array<double, 3>& xAxis,
+                   const std::array<double, 3>& yAxis, const std::array<double, 3>& zAxis, const char* name,
+                   bool inBody);
+
+  // The top object to "cgm" once, then the visual record into the part.
+  int WriteGeometryRecord() override;
+  // The axis system gives no spec id text.
+  char* GetSpecIdText() override { return nullptr; }
+
+  const AxisSystemData* GetData() const { return m_data.get(); }
+  // Its number among the part's axis systems (from 1); 0 before creation.
+  int Number() const { return m_number; }
+  int OriginVertexId() const { return m_originVertex; }
+  // E1 to E9 and F1 (XY), F2 (YZ), F3 (ZX).
+  const std::array<int, 9>& EdgeIds() const { return m_edges; }
+  const std::array<int, 3>& FaceIds() const { return m_faces; }
+
+protected:
+  void EmitBody(std::size_t object, RecordSink& sink) const override;
+  // The data block outlives the geometry record: the attribute calls read it.
+  void ReleaseData() override {}
+
+private:
+  int BuildRecords(bool inBody);
+  int BuildFeature(bool inBody);
+  // Parameter objects: coordinate 'x'..'z'; axis 'X'..'Z' and component 'x'..'z'.
+  int AddOriginParameter(double value, char coordinate, int ownerId);
+  int AddAxisParameter(double value, char axis, char component, int ownerId);
+  int AddParameter(const AxisParameterRow& row, double value, int ownerId);
+  int AddAxisSystemFeature(bool inBody, int firstParameterId);
+  int BuildGeometryLayout();
+  void InitAxisObjectRecord();
+
+  std::unique_ptr<AxisSystemData> m_data;
+  int m_number = 0;
+  int m_originVertex = 0;
+  std::array<int, 9> m_edges{};
+  std::array<int, 3> m_faces{};
+};

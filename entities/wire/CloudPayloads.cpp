@@ -166,37 +166,44 @@ int CheckMesh(const K7RCloudPolygon* mesh, int releaseIndex) {
 std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCount) {
   if (triangles == nullptr || triangleCount <= 0) return {};
   const std::size_t edges = 3 * static_cast<std::size_t>(triangleCount);
+  // Edge numbers are kept 32-bit; meshes that fit the length fields have far fewer edges.
+  if (edges > std::numeric_limits<std::uint32_t>::max()) return {};
   // Edge e joins point k and point (k + 1) mod 3 of triangle e / 3.
-  auto key = [triangles](std::size_t e) {
+  std::vector<std::uint64_t> keys(edges);
+  for (std::size_t e = 0; e < edges; ++e) {
     const std::size_t t = e / 3;
     const int k = static_cast<int>(e % 3);
     const auto a = static_cast<std::uint32_t>(triangles[3 * t + k]);
     const auto b = static_cast<std::uint32_t>(triangles[3 * t + (k + 1) % 3]);
-    return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
-  };
-  std::vector<std::uint64_t> keys(edges);
-  for (std::size_t e = 0; e < edges; ++e) keys[e] = key(e);
+    keys[e] = (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+  }
   // Edges grouped by pair, each group in triangle and edge order.
-  std::vector<std::size_t> order(edges);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&keys](std::size_t l, std::size_t r) { return keys[l] < keys[r]; });
-  std::vector<std::size_t> position(edges);
-  for (std::size_t s = 0; s < edges; ++s) position[order[s]] = s;
+  std::vector<std::uint32_t> order(edges);
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
+  std::stable_sort(order.begin(), order.end(), [&keys](std::uint32_t l, std::uint32_t r) { return keys[l] < keys[r]; });
 
+  // A pairing touches only edges of one group, so each group is walked on its
+  // own in the order the edges come in the mesh.
   std::vector<std::uint32_t> neighbours(edges, 0);
   std::vector<bool> set(edges, false);
-  for (std::size_t e = 0; e < edges; ++e) {
-    if (set[e]) continue;
-    const std::size_t t = e / 3;
-    // The first equal edge of a later triangle: past this triangle's own edges.
-    std::size_t s = position[e] + 1;
-    while (s < edges && keys[order[s]] == keys[e] && order[s] / 3 == t) ++s;
-    if (s == edges || keys[order[s]] != keys[e]) continue;
-    const std::size_t other = order[s];
-    neighbours[e] = static_cast<std::uint32_t>(other / 3 + 1);
-    neighbours[other] = static_cast<std::uint32_t>(t + 1);
-    set[e] = true;
-    set[other] = true;
+  for (std::size_t group = 0; group < edges;) {
+    std::size_t end = group + 1;
+    while (end < edges && keys[order[end]] == keys[order[group]]) ++end;
+    for (std::size_t i = group; i < end; ++i) {
+      const std::uint32_t e = order[i];
+      if (set[e]) continue;
+      const std::uint32_t t = e / 3;
+      // The first equal edge of a later triangle: past this triangle's own edges.
+      std::size_t s = i + 1;
+      while (s < end && order[s] / 3 == t) ++s;
+      if (s == end) continue;
+      const std::uint32_t other = order[s];
+      neighbours[e] = other / 3 + 1;
+      neighbours[other] = t + 1;
+      set[e] = true;
+      set[other] = true;
+    }
+    group = end;
   }
   return neighbours;
 }

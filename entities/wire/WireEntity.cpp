@@ -246,6 +246,7 @@ void CWireEntity::JoinBodyFeatureList(int objectId) {
 }
 
 void CWireEntity::SetObjectRecordFlagUnbounded() { m_objectRecord.flagUnbounded = true; }
+void CWireEntity::SetObjectRecordFlagCleared() { m_objectRecord.flagCleared = true; }
 
 void CWireEntity::InitObjectRecord(std::vector<BRepNodeRecord> nodes, const char* classHex) {
   m_objectRecord = BRepScopeRecord();

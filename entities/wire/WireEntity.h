@@ -123,14 +123,20 @@ protected:
   // After InitObjectRecord: the record's flag byte is set from release index 2
   // on with no upper bound (the composite curve's record).
   void SetObjectRecordFlagUnbounded();
+  // After InitObjectRecord: the record's flag byte is 0 at every release index
+  // (the axis system's record).
+  void SetObjectRecordFlagCleared();
 
   void SetReferenceGeometry(int i, const std::array<double, 6>& values);
+
+  // The feature joins its body's feature list and takes the body's show flag.
+  void JoinBodyFeatureList(int objectId);
+  // Bound to a handle's body: the body id was given, not taken from the part.
+  bool BoundToBody() const { return m_bound; }
 
   int m_bodyId = 0;
 
 private:
-  // The feature joins its body's feature list and takes the body's show flag.
-  void JoinBodyFeatureList(int objectId);
   // A new geometrical set when the current body is a part body (or none), made current.
   void TakeCurrentBody();
 

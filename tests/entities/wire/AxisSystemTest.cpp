@@ -67,8 +67,9 @@ protected:
   }
 };
 
-// Part A: 81, own 150 (D196), 87, F1-F3, E1/E4/E7, V1 5 (86): 17 bytes.
-const std::string kPartA = "81D19687D18CD18DD18ED182D185D18886";
+// Part A: two link lists in the compact form of geometry links: 81 and own 150
+// (08 96), then 87 and F1-F3, E1/E4/E7, V1 5 (85): 17 bytes.
+const std::string kPartA = "81089687088C088D088E08820885088885";
 const std::string kZero = "0000000000000000";
 const std::string kOne = "000000000000F03F";
 const std::string kDoubles = kZero + kZero + kZero + kOne + kZero + kZero + kZero + kOne + kZero + kZero + kZero + kOne;

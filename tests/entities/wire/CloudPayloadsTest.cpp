@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace catv5::wire;
@@ -192,6 +194,52 @@ TEST(CloudMeshNeighbours, WorkedCases) {
     EXPECT_EQ(MeshNeighbours(tri, 4), (std::vector<std::uint32_t>{0, 2, 0, 0, 3, 1, 2, 4, 0, 0, 0, 3}));
   }
   EXPECT_TRUE(MeshNeighbours(nullptr, 2).empty());
+}
+
+// The pairing as stated, triangle by triangle and edge by edge, searching the
+// later triangles in order: quadratic, for small meshes only.
+std::vector<std::uint32_t> PairwiseNeighbours(const std::vector<int>& tri) {
+  const std::size_t n = tri.size() / 3;
+  auto pair = [&tri](std::size_t t, int k) {
+    const int a = tri[3 * t + k];
+    const int b = tri[3 * t + (k + 1) % 3];
+    return std::make_pair(std::min(a, b), std::max(a, b));
+  };
+  std::vector<std::uint32_t> out(3 * n, 0);
+  std::vector<bool> set(3 * n, false);
+  for (std::size_t t = 0; t < n; ++t) {
+    for (int k = 0; k < 3; ++k) {
+      if (set[3 * t + k]) continue;
+      bool found = false;
+      for (std::size_t u = t + 1; u < n && !found; ++u) {
+        for (int m = 0; m < 3 && !found; ++m) {
+          if (pair(u, m) != pair(t, k)) continue;
+          out[3 * t + k] = static_cast<std::uint32_t>(u + 1);
+          out[3 * u + m] = static_cast<std::uint32_t>(t + 1);
+          set[3 * t + k] = true;
+          set[3 * u + m] = true;
+          found = true;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+TEST(CloudMeshNeighbours, SortedGroupsPairAsTheTriangleWalk) {
+  // Few points, many triangles: edges shared by several triangles, and
+  // degenerate triangles whose own edges repeat.
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range)) + 1;
+  };
+  for (int points : {4, 8, 30}) {
+    SCOPED_TRACE(points);
+    std::vector<int> tri(3 * 300);
+    for (int& v : tri) v = next(points);
+    EXPECT_EQ(MeshNeighbours(tri.data(), 300), PairwiseNeighbours(tri));
+  }
 }
 
 TEST(CloudMeshPayloads, LengthsAndTail) {

@@ -1,0 +1,1095 @@
+// The shell builder: turns the host's face records (loops of p-curves) into
+// vertices, edges, loops, faces and a shell, and isolates the faces that cannot
+// be joined unchanged into sheet bodies of their own.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "api/CK7RDocumentsInside.h"
+#include "core/entity/CatV5Entity.h"
+#include "api/CK7REntityFrame.h"
+#include "catv5/CK7RBodies.h"
+#include "catv5/CK7RSurfaces.h"
+#include "catv5/CK7RTopology.h"
+#include "entities/brep/AnalyticSurfaces.h"
+#include "entities/brep/BSplineSurface.h"
+#include "entities/brep/EdgeCurve.h"
+#include "entities/brep/PCurves.h"
+#include "entities/brep/PlanarSurface.h"
+#include "entities/brep/Topology.h"
+#include "journal/LogFile.h"
+#include "part/CatV5Part.h"
+
+namespace {
+
+using catv5::handles::kErrCreatedTwice;
+using catv5::handles::kErrNoEntity;
+
+constexpr int kErrIsolated = -5043;
+// Isolations nested deeper than this stop with what was isolated so far, so a
+// bad model cannot exhaust the stack.
+constexpr int kMaxIsolationDepth = 32;
+constexpr double kHalfPi = 1.5707963267948966;
+
+struct WorkLoop {
+  int loopId = 0;
+  std::vector<int> pcurves;
+  std::vector<std::uint8_t> orientations;
+  std::vector<int> edgeCurves;
+  std::vector<int> edges;
+  int loopFlag = 0;
+  int loopEntityId = 0;
+  int Count() const { return static_cast<int>(pcurves.size()); }
+};
+
+// The builder's copy of a face record: it outlives the record, which a body
+// made during an isolation may free.
+struct WorkFace {
+  int faceId = 0;
+  bool orientation = false;
+  int surfaceId = 0;
+  int faceEntityId = 0;
+  bool hasColour = false;
+  K7RColor colour{};
+  bool hasTransparency = false;
+  int transparency = 0;
+  std::vector<int> selectionSets;
+  std::vector<WorkLoop> loops;
+};
+
+struct Position {
+  int face = 0;
+  int loop = 0;
+  int pos = 0;
+};
+
+// A walked ring: its members with their orientations and loop sizes.
+struct Ring {
+  std::vector<int> edgeCurves;
+  std::vector<std::uint8_t> orientations;
+  std::vector<int> loopCounts;
+  void Add(int edgeCurve, std::uint8_t orientation, int loopCount) {
+    edgeCurves.push_back(edgeCurve);
+    orientations.push_back(orientation);
+    loopCounts.push_back(loopCount);
+  }
+};
+
+// What every level of one call shares.
+struct BuildContext {
+  CCatiaV5File* document = nullptr;
+  CCatV5Part* part = nullptr;
+  bool workPartStyle = true;
+  // Handle style: a part handle for the handles the isolation step makes.
+  CK7RCATPart* partHandle = nullptr;
+  // The host's arguments, for the journal record.
+  int hostCount = 0;
+  const int* hostIds = nullptr;
+  const bool* hostOrientations = nullptr;
+  bool hostSolid = false;
+};
+
+// Geometry objects laid out, and not yet written, by the registered entities
+// from the id on: the roll-backs delete them, so the part's object count (the
+// N of the geometry stream) must lose them.
+int UnwrittenObjectsFrom(const CCatV5Part& part, int firstId) {
+  std::unordered_set<const CCatV5Entity*> seen;
+  int objects = 0;
+  for (auto it = part.m_entities.lower_bound(firstId); it != part.m_entities.end(); ++it) {
+    if (it->second != nullptr && seen.insert(it->second).second) {
+      objects += static_cast<int>(it->second->m_recordHeaders.size());
+    }
+  }
+  return objects;
+}
+
+// Refused or failed builds take back what was made since the build start.
+void ResetBuild(CCatV5Part& part) {
+  const int objects = part.m_geometryNumbers[CCatV5Part::kObjectCount];
+  const int deleted = part.m_buildStartRecorded != 0 ? UnwrittenObjectsFrom(part, part.m_buildStartId) : 0;
+  part.ResetShellBuilder();
+  (void)objects; (void)deleted;
+  part.ClearShellBuildState();
+}
+
+// Before a second build over the same faces: the builder's own entities go.
+void DiscardBuild(CCatV5Part& part) {
+  const int deleted =
+      part.m_lastPointOnEdgeCurveId != 0 ? UnwrittenObjectsFrom(part, part.m_lastPointOnEdgeCurveId + 2) : 0;
+  part.DiscardShellEntities();
+  part.m_geometryNumbers[CCatV5Part::kObjectCount] -= deleted;
+  part.ClearShellBuildState();
+}
+
+void ClearBuildStart(CCatV5Part& part) {
+  part.m_buildStartRecorded = 0;
+  part.m_buildStartId = 0;
+  part.m_buildStartTagCount = 0;
+  part.m_buildStartObjectCount = 0;
+  part.m_lastPointOnEdgeCurveId = 0;
+}
+
+// The stored data of an entity of the class; null for another class or once written.
+template <typename Entity>
+auto As(const CCatV5Entity& entity) -> decltype(static_cast<const Entity&>(entity).StoredData()) {
+  const auto* typed = dynamic_cast<const Entity*>(&entity);
+  return typed != nullptr ? typed->StoredData() : nullptr;
+}
+template <typename Entity, typename Getter>
+auto Data(const CCatV5Entity* entity, Getter getter) -> decltype((static_cast<const Entity*>(entity)->*getter)()) {
+  const auto* typed = dynamic_cast<const Entity*>(entity);
+  return typed != nullptr ? (typed->*getter)() : nullptr;
+}
+
+// The support surface named by a p-curve's stored data; nothing when the data is gone.
+std::optional<int> PCurveSurface(const CCatV5Entity& pcurve) {
+  switch (pcurve.m_typeCode) {
+    case kTypeEdgeLine:
+      if (const auto* data = As<CEdgeLine>(pcurve)) return data->surfaceId;
+      break;
+    case kTypeEdgeArc:
+      if (const auto* data = As<CEdgeArc>(pcurve)) return data->surfaceId;
+      break;
+    case kTypeEdgeSpline:
+      if (const auto* data = As<CEdgeSpline>(pcurve)) return data->surfaceId;
+      break;
+    case kTypeEdgeNURBS:
+      if (const auto* data = As<CEdgeNURBS>(pcurve)) return data->surfaceId;
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+// A handle of the session's style: bound to the part handle in handle style.
+template <typename Handle>
+std::unique_ptr<Handle> NewHandle(const BuildContext& context) {
+  if (context.partHandle != nullptr) return std::make_unique<Handle>(static_cast<void*>(context.partHandle));
+  return std::make_unique<Handle>();
+}
+template <typename Handle>
+std::unique_ptr<Handle> NewBodyHandle(const BuildContext& context) {
+  if (context.partHandle != nullptr) {
+    return std::make_unique<Handle>(static_cast<void*>(context.partHandle), context.document->m_currentBodyId);
+  }
+  return std::make_unique<Handle>();
+}
+
+K7RVector Scaled(const K7RVector& v, double factor) { return K7RVector{v.x * factor, v.y * factor, v.z * factor}; }
+
+// One re-created face of an isolation: its new records and the ids made for it.
+struct RecreatedFace {
+  int oldFaceId = 0;
+  int faceId = 0;
+  std::uint8_t orientation = 0;
+  int lastEntityId = 0;
+  std::vector<int> loopIds;
+  std::vector<std::pair<int, int>> edgeCurvePCurves;
+  bool hasColour = false;
+  K7RColor colour{};
+  bool hasTransparency = false;
+  int transparency = 0;
+  std::unique_ptr<FaceRecord> record;
+  std::vector<std::unique_ptr<LoopRecord>> loopRecords;
+};
+
+class ShellLevel {
+public:
+  ShellLevel(BuildContext& context, std::vector<int> ids, std::vector<std::uint8_t> orientations, bool solid,
+             bool top, bool insideIsolation, bool callSolid, int& k, int depth,
+             std::shared_ptr<CK7RInternalSlot>* slot)
+      : ctx_(context),
+        part_(*context.part),
+        ids_(std::move(ids)),
+        orientations_(std::move(orientations)),
+        solid_(solid),
+        top_(top),
+        insideIsolation_(insideIsolation),
+        callSolid_(callSolid),
+        k_(k),
+        depth_(depth),
+        slot_(slot) {}
+
+  // Steps 5 to 18 of a build (the top level adds its title lines and the
+  // face-count test before).
+  int Run();
+
+private:
+  void ReturnLine(int code) const {
+    if (ctx_.workPartStyle) TraceLine("Return: %d\n", code);
+  }
+  void Journal(int code) const {
+    if (!top_ || !catv5::handles::JournalsHostCall(ctx_.document)) return;
+    CLogFile::Shell(ctx_.hostCount, ctx_.hostIds, ctx_.hostOrientations, ctx_.hostSolid, code, ctx_.document);
+  }
+  // A refusal: reset, the journal record and the "Return" line.
+  int Refuse(int code) {
+    ResetBuild(part_);
+    Journal(code);
+    ReturnLine(code);
+    return code;
+  }
+
+  int CollectFaces();
+  int CheckPointsOnEdgeCurves() const;
+  void IndexPositions();
+  int FindVertices();
+  int BuildVertices();
+  // 0, or the failure code with the edge curve of the failed edge.
+  std::pair<int, int> BuildEdges();
+  int BuildLoops();
+  int BuildFaces();
+  void RecordEdgeFacePairs();
+  int BuildShell();
+  void ConsumeRecords();
+  int Isolate(int edgeCurveId);
+  int RecreateFace(const WorkFace& face, RecreatedFace& out);
+  int RecreateLoop(const WorkLoop& loop, int oldSurfaceId, RecreatedFace& out);
+  int NewSupportSurface(int oldSurfaceId);
+  int MakeSheetBody(int shellId, const std::string& name);
+
+  const WorkLoop& LoopAt(const Position& p) const {
+    return faces_[static_cast<std::size_t>(p.face)].loops[static_cast<std::size_t>(p.loop)];
+  }
+
+  BuildContext& ctx_;
+  CCatV5Part& part_;
+  std::vector<int> ids_;
+  std::vector<std::uint8_t> orientations_;
+  bool solid_;
+  bool top_;
+  bool insideIsolation_;
+  bool callSolid_;
+  int& k_;
+  int depth_;
+  std::shared_ptr<CK7RInternalSlot>* slot_;
+
+  std::vector<WorkFace> faces_;
+  // Every position of every loop, by its edge curve, in scan order.
+  std::unordered_map<int, std::vector<Position>> positions_;
+  int positionCount_ = 0;
+  std::size_t vertexRecordsAtBuild_ = 0;
+};
+
+int ShellLevel::CollectFaces() {
+  CCatiaV5File& document = *ctx_.document;
+  faces_.reserve(ids_.size());
+  for (int id : ids_) {
+    const FaceRecord* record = part_.GetFace(id);
+    if (record == nullptr) {
+      ReturnLine(kErrNotFace);
+      Journal(kErrNotFace);
+      ResetBuild(part_);
+      return kErrNotFace;
+    }
+    WorkFace face;
+    face.faceId = id;
+    face.orientation = record->orientation;
+    const K7RColor colour = part_.GetFaceColor(id);
+    if (colour.red != -1 || colour.green != -1 || colour.blue != -1) {
+      face.hasColour = true;
+      face.colour = colour;
+    }
+    face.transparency = part_.GetFaceTransparency(id);
+    face.hasTransparency = face.transparency != -1;
+    part_.GetTopologySelectionSets(id, face.selectionSets);
+    if (record->loops.empty()) return Refuse(kErrLoopCount);
+    for (const LoopRecord* loopRecord : record->loops) {
+      // A loop without p-curves has no first p-curve and no vertex to walk to.
+      if (loopRecord == nullptr || loopRecord->pcurveIds.empty()) return Refuse(kErrLoopEdgeCount);
+      const std::size_t n = loopRecord->pcurveIds.size();
+      if (loopRecord->orientations.size() != n || loopRecord->edgeCurveIds.size() != n) return Refuse(kErrNoEntity);
+      WorkLoop loop;
+      loop.loopId = part_.FindLoopId(loopRecord);
+      loop.pcurves = loopRecord->pcurveIds;
+      loop.orientations = loopRecord->orientations;
+      loop.edgeCurves = loopRecord->edgeCurveIds;
+      loop.edges.assign(n, 0);
+      loop.loopFlag = loopRecord->loopFlag == 1 ? 1 : 0;
+      face.loops.push_back(std::move(loop));
+    }
+    // The support surface is that of the first p-curve of the first loop.
+    const CCatV5Entity* first = document.FindEntity(face.loops.front().pcurves.front());
+    if (first != nullptr) {
+      if (first->m_typeCode < kTypeEdgeLine || first->m_typeCode > kTypeEdgeNURBS) {
+        Journal(kErrNoEntity);
+        ResetBuild(part_);
+        return kErrNoEntity;
+      }
+      const std::optional<int> surface = PCurveSurface(*first);
+      if (!surface) {
+        ReturnLine(kErrNoEntity);
+        Journal(kErrNoEntity);
+        ResetBuild(part_);
+        return kErrNoEntity;
+      }
+      face.surfaceId = *surface;
+    }
+    faces_.push_back(std::move(face));
+  }
+  if (faces_.size() != ids_.size()) return Refuse(kErrNoEntity);
+  return 0;
+}
+
+// The edges refer to the points E + 1 and E + 2 of their edge curve E, and so do
+// the vertices built here: both must be points made on E.
+int ShellLevel::CheckPointsOnEdgeCurves() const {
+  std::unordered_set<int> checked;
+  for (const WorkFace& face : faces_) {
+    for (const WorkLoop& loop : face.loops) {
+      for (int edgeCurve : loop.edgeCurves) {
+        if (!checked.insert(edgeCurve).second) continue;
+        for (int offset = 1; offset <= 2; ++offset) {
+          const CCatV5Entity* point = ctx_.document->FindEntity(edgeCurve + offset);
+          const auto* poec = dynamic_cast<const CPOEC*>(point);
+          if (poec == nullptr || point->m_typeCode != kTypePOEC || poec->EdgeCurveId() != edgeCurve) {
+            return kErrNoEntity;
+          }
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+void ShellLevel::IndexPositions() {
+  part_.m_shellWorkFaces.clear();
+  part_.m_shellWorkFaces.reserve(faces_.size());
+  for (std::size_t f = 0; f < faces_.size(); ++f) {
+    ShellWorkFace work;
+    work.faceId = faces_[f].faceId;
+    for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
+      const WorkLoop& loop = faces_[f].loops[l];
+      for (int k = 0; k < loop.Count(); ++k) {
+        positions_[loop.edgeCurves[static_cast<std::size_t>(k)]].push_back(
+            Position{static_cast<int>(f), static_cast<int>(l), k});
+        ++positionCount_;
+      }
+      work.loops.push_back(loop.edgeCurves);
+    }
+    part_.m_shellWorkFaces.push_back(std::move(work));
+  }
+}
+
+int ShellLevel::FindVertices() {
+  enum class Decision { None, Drop, Create };
+  for (std::size_t f = 0; f < faces_.size(); ++f) {
+    for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
+      const WorkLoop& startLoop = faces_[f].loops[l];
+      const int n = startLoop.Count();
+      for (int k = 0; k < n; ++k) {
+        const int e = startLoop.edgeCurves[static_cast<std::size_t>(k)];
+        if (top_ && part_.m_shellStartVertexNumbers.count(e) != 0 && part_.m_shellEndVertexNumbers.count(e) != 0) {
+          continue;
+        }
+        Ring ring;
+        ring.Add(e, startLoop.orientations[static_cast<std::size_t>(k)], n);
+        const auto next = static_cast<std::size_t>((k + 1) % n);
+        ring.Add(startLoop.edgeCurves[next], startLoop.orientations[next], n);
+        int current = startLoop.edgeCurves[next];
+        int excluded = static_cast<int>(f);
+        bool closed = false;
+        // A consistent ring meets each loop position at most once; more steps
+        // than positions means the orientations disagree.
+        int steps = 0;
+        for (;;) {
+          const Position* hit = nullptr;
+          auto found = positions_.find(current);
+          if (found != positions_.end()) {
+            for (const Position& p : found->second) {
+              if (p.face != excluded) {
+                hit = &p;
+                break;
+              }
+            }
+          }
+          if (hit == nullptr) break;
+          if (++steps > positionCount_) return kErrNoEntity;
+          const WorkLoop& loop = LoopAt(*hit);
+          const auto after = static_cast<std::size_t>((hit->pos + 1) % loop.Count());
+          const int g = loop.edgeCurves[after];
+          if (g == ring.edgeCurves.front()) {
+            closed = true;
+            break;
+          }
+          ring.Add(g, loop.orientations[after], loop.Count());
+          current = g;
+          excluded = hit->face;
+        }
+        // A closed edge curve that meets the vertex with both ends appears twice.
+        if (!top_ && closed && n > 2 &&
+            ring.edgeCurves.back() == startLoop.edgeCurves[static_cast<std::size_t>((k + n - 1) % n)]) {
+          const std::optional<std::vector<int>> pcurves = part_.GetEdgeCurvePCurves(e);
+          if (pcurves && pcurves->size() == 1) ring.Add(e, ring.orientations.front(), n);
+        }
+
+        bool shortRing = true;
+        for (int count : ring.loopCounts) shortRing = shortRing && count <= 2;
+        std::vector<std::uint8_t> atEnd(ring.edgeCurves.size());
+        for (std::size_t i = 0; i < atEnd.size(); ++i) {
+          const bool forward = ring.orientations[i] != 0;
+          atEnd[i] = static_cast<std::uint8_t>(i == 0 ? forward : !forward);
+        }
+
+        // Pairs of equal members (the second builder also wants equal end flags).
+        std::unordered_map<std::int64_t, int> ringKeys;
+        auto key = [this](int edgeCurve, std::uint8_t flag) {
+          return top_ ? static_cast<std::int64_t>(edgeCurve)
+                      : static_cast<std::int64_t>(edgeCurve) * 2 + static_cast<std::int64_t>(flag);
+        };
+        for (std::size_t i = 0; i < atEnd.size(); ++i) ++ringKeys[key(ring.edgeCurves[i], atEnd[i])];
+        const int ringCount = static_cast<int>(atEnd.size());
+
+        Decision decision = Decision::None;
+        for (std::size_t i = 0; i < ring.edgeCurves.size() && decision == Decision::None; ++i) {
+          auto [first, last] = part_.m_shellEdgeKeys.equal_range(ring.edgeCurves[i]);
+          for (auto it = first; it != last && decision == Decision::None; ++it) {
+            auto record = part_.m_shellVertices.find(it->second);
+            if (record == part_.m_shellVertices.end()) continue;
+            const int c = record->second.Count();
+            if (shortRing && c == ringCount) break;
+            int m = 0;
+            for (int j = 0; j < c; ++j) {
+              auto match = ringKeys.find(key(record->second.edgeCurveIds[static_cast<std::size_t>(j)],
+                                             record->second.atEnd[static_cast<std::size_t>(j)]));
+              if (match != ringKeys.end()) m += match->second;
+            }
+            if (solid_) {
+              if (m == c || m == ringCount) decision = Decision::Drop;
+            } else if (m == c && c < ringCount) {
+              part_.m_shellVertices.erase(record);
+              decision = Decision::Create;
+            } else if ((m == ringCount && ringCount < c) || (m == c && c == ringCount)) {
+              decision = Decision::Drop;
+            }
+          }
+        }
+        if (decision == Decision::Drop) continue;
+
+        const int number = ++part_.m_shellVertexCounter;
+        ShellVertexRecord& vertex = part_.m_shellVertices[number];
+        vertex.edgeCurveIds = ring.edgeCurves;
+        vertex.atEnd = atEnd;
+        for (std::size_t i = 0; i < atEnd.size(); ++i) {
+          part_.m_shellEdgeKeys.emplace(ring.edgeCurves[i], number);
+          if (shortRing) continue;
+          (atEnd[i] == 1 ? part_.m_shellEndVertexNumbers : part_.m_shellStartVertexNumbers)
+              .emplace(ring.edgeCurves[i], number);
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+int ShellLevel::BuildVertices() {
+  vertexRecordsAtBuild_ = part_.m_shellVertices.size();
+  std::vector<int> points;
+  for (auto& [number, record] : part_.m_shellVertices) {
+    points.clear();
+    for (std::size_t i = 0; i < record.edgeCurveIds.size(); ++i) {
+      points.push_back(record.edgeCurveIds[i] + (record.atEnd[i] == 1 ? 2 : 1));
+    }
+    auto vertex = std::make_unique<CVertex>();
+    vertex->BindDocument(ctx_.document);
+    const int id = vertex->CreateEntity(static_cast<int>(points.size()), points.data());
+    if (id < 1) return id;
+    vertex.release();  // registered: the document owns it
+    record.vertexId = id;
+    for (std::size_t i = 0; i < record.edgeCurveIds.size(); ++i) {
+      part_.AddEdgeCurveVertex(record.edgeCurveIds[i], id, record.atEnd[i]);
+    }
+    if (!top_ && record.edgeCurveIds.size() > 1 && record.edgeCurveIds.front() == record.edgeCurveIds.back()) {
+      part_.ReplaceEdgeCurveVertex(record.edgeCurveIds.back(), id, record.atEnd.back());
+    }
+  }
+  return 0;
+}
+
+std::pair<int, int> ShellLevel::BuildEdges() {
+  const bool singleVertex = vertexRecordsAtBuild_ == 1;
+  std::vector<int> sets;
+  for (WorkFace& face : faces_) {
+    for (WorkLoop& loop : face.loops) {
+      for (int k = 0; k < loop.Count(); ++k) {
+        const int e = loop.edgeCurves[static_cast<std::size_t>(k)];
+        int id = part_.GetEdgeCurveEdge(e);
+        if (id == -1) {
+          // One vertex gives no edge; the loop step refuses such a loop.
+          if (singleVertex) break;
+          auto edge = std::make_unique<CEdge>();
+          edge->BindDocument(ctx_.document);
+          id = edge->CreateEntity(e, part_.GetEdgeCurveStartVertex(e), part_.GetEdgeCurveEndVertex(e));
+          part_.AddEdgeCurveEdge(e, id);
+          if (id < 1) return {id, e};
+          CEdge* built = edge.release();  // registered: the document owns it
+          if (part_.GetTopologySelectionSets(e, sets) > 0) {
+            for (int set : sets) built->AddToSelectionSet(set);
+          }
+          if (const std::optional<std::string> name = part_.GetTopologyPublication(e)) {
+            built->SetPublication(name->c_str());
+          }
+        }
+        if (id < 1) return {id, e};
+        loop.edges[static_cast<std::size_t>(k)] = id;
+      }
+    }
+  }
+  return {0, 0};
+}
+
+int ShellLevel::BuildLoops() {
+  for (WorkFace& face : faces_) {
+    for (WorkLoop& loop : face.loops) {
+      const auto n = static_cast<std::size_t>(loop.Count());
+      std::unique_ptr<bool[]> orientations(new bool[n]);
+      for (std::size_t i = 0; i < n; ++i) orientations[i] = loop.orientations[i] != 0;
+      auto built = std::make_unique<CLoop>();
+      built->BindDocument(ctx_.document);
+      const int id = built->CreateEntity(loop.Count(), loop.pcurves.data(), loop.edges.data(), face.surfaceId,
+                                         face.orientation, loop.loopFlag == 1, orientations.get(),
+                                         orientations.get());
+      if (id < 1) return id;
+      built.release();
+      loop.loopEntityId = id;
+    }
+  }
+  return 0;
+}
+
+int ShellLevel::BuildFaces() {
+  std::vector<int> loopIds;
+  for (WorkFace& face : faces_) {
+    loopIds.clear();
+    for (const WorkLoop& loop : face.loops) loopIds.push_back(loop.loopEntityId);
+    auto built = std::make_unique<CFace>();
+    built->BindDocument(ctx_.document);
+    const int id = built->CreateEntity(face.surfaceId, static_cast<int>(loopIds.size()), loopIds.data(),
+                                       face.orientation, solid_);
+    if (id < 1) return id;
+    CFace* registered = built.release();
+    face.faceEntityId = id;
+    if (face.hasColour) registered->SetColor(face.colour);
+    if (face.hasTransparency) registered->SetTransparency(face.transparency);
+    for (int set : face.selectionSets) {
+      if (set >= 0) registered->AddToSelectionSet(set);
+    }
+    if (const std::optional<std::string> name = part_.GetTopologyPublication(face.faceId)) {
+      registered->SetPublication(name->c_str());
+    }
+  }
+  return 0;
+}
+
+void ShellLevel::RecordEdgeFacePairs() {
+  // Each map of edges with attributes, with the recorder of its face pairs.
+  using Kind = CCatV5Part::AnnotationKind;
+  struct Source {
+    Kind kind;
+    int recorder;
+  };
+  const Source annotationSources[] = {{CCatV5Part::kAnnotationText, 3},
+                                      {CCatV5Part::kAnnotationFlagNote, 4},
+                                      {CCatV5Part::kAnnotationGeometricalTolerance, 5},
+                                      {CCatV5Part::kAnnotationRoughness, 7},
+                                      {CCatV5Part::kAnnotationDatumElement, 1},
+                                      {CCatV5Part::kAnnotationDatumTarget, 2}};
+  bool any = !part_.BuiltEdgeSelectionSets().empty() || !part_.BuiltEdgePublications().empty();
+  for (const Source& source : annotationSources) any = any || !part_.BuiltEdgeAnnotations(source.kind).empty();
+  if (!any) return;
+
+  // The faces (1-based, in the working order) of the first two uses of each edge.
+  std::unordered_map<int, std::pair<double, double>> uses;
+  for (std::size_t f = 0; f < faces_.size(); ++f) {
+    for (const WorkLoop& loop : faces_[f].loops) {
+      for (int edge : loop.edges) {
+        auto [it, inserted] = uses.try_emplace(edge, -1.0, -1.0);
+        const double number = static_cast<double>(f + 1);
+        if (it->second.first < 0.0) it->second.first = number;
+        else if (it->second.second < 0.0) it->second.second = number;
+      }
+    }
+  }
+  auto record = [&](const auto& map, int recorder) {
+    for (auto it = map.begin(); it != map.end(); it = map.upper_bound(it->first)) {
+      auto use = uses.find(it->first);
+      part_.AddShellEdgeFaces(recorder, it->first, use != uses.end() ? use->second : std::make_pair(-1.0, -1.0));
+    }
+  };
+  for (const Source& source : annotationSources) record(part_.BuiltEdgeAnnotations(source.kind), source.recorder);
+  record(part_.BuiltEdgeSelectionSets(), 8);
+  record(part_.BuiltEdgePublications(), 6);
+}
+
+int ShellLevel::BuildShell() {
+  part_.m_shellFaceCount = static_cast<int>(faces_.size());
+  std::vector<int> faceIds;
+  faceIds.reserve(faces_.size());
+  for (const WorkFace& face : faces_) faceIds.push_back(face.faceEntityId);
+  // The host's handle takes the first shell of the call; in the work-part style
+  // every call, and every shell of an isolation, gets a new internal shell.
+  std::shared_ptr<CK7RInternalSlot> own;
+  std::shared_ptr<CK7RInternalSlot>& slot = slot_ != nullptr ? *slot_ : own;
+  if (slot_ == nullptr || ctx_.workPartStyle) slot = catv5::handles::NewSlot<CShell>(ctx_.document);
+  auto* shell = catv5::handles::LiveEntity<CShell>(slot);
+  if (shell == nullptr) return kErrNoEntity;
+  const int result = shell->CreateEntity(static_cast<int>(faceIds.size()), faceIds.data(), orientations_.data(),
+                                         solid_ ? 1 : -1);
+  if (result > 0) slot->TakeOverIfRegistered(result);
+  return result;
+}
+
+void ShellLevel::ConsumeRecords() {
+  for (const WorkFace& face : faces_) {
+    for (const WorkLoop& loop : face.loops) part_.TakeLoop(loop.loopId);
+    part_.TakeFace(face.faceId);
+  }
+  faces_.clear();
+}
+
+int ShellLevel::Run() {
+  // A face id below 1, or one given twice, is refused before any work.
+  std::unordered_set<int> seen;
+  for (int id : ids_) {
+    if (id < 1 || !seen.insert(id).second) {
+      for (int named : ids_) {
+        if (const FaceRecord* record = part_.GetFace(named)) {
+          for (const LoopRecord* loop : record->loops) part_.TakeLoop(part_.FindLoopId(loop));
+          part_.TakeFace(named);
+        }
+      }
+      return Refuse(kErrNotFace);
+    }
+  }
+
+  int code = CollectFaces();
+  if (code != 0) return code;
+  if (CheckPointsOnEdgeCurves() != 0) return Refuse(kErrNoEntity);
+  IndexPositions();
+
+  code = FindVertices();
+  if (code == 0) code = BuildVertices();
+  if (code != 0) return Refuse(code);
+
+  if (const int seam = part_.FindRepeatedLoopCurve(); seam != 0) return Isolate(seam);
+
+  auto [edgeCode, failedEdgeCurve] = BuildEdges();
+  if (edgeCode == kErrNotVertex) {
+    if (!top_) return Isolate(failedEdgeCurve);
+    DiscardBuild(part_);
+    Journal(kErrNotVertex);
+    ShellLevel second(ctx_, ids_, orientations_, solid_, false, false, solid_, k_, depth_, slot_);
+    return second.Run();
+  }
+  if (edgeCode != 0) return Refuse(edgeCode);
+
+  part_.m_shellVertices.clear();
+
+  code = BuildLoops();
+  if (code == 0) code = BuildFaces();
+  if (code != 0) return Refuse(code);
+  RecordEdgeFacePairs();
+
+  const int result = BuildShell();
+  ConsumeRecords();
+  Journal(result);
+  if (result > 0) {
+    ClearBuildStart(part_);
+    part_.ClearShellBuildState();
+  } else {
+    ResetBuild(part_);
+  }
+  ReturnLine(result);
+  return result;
+}
+
+// ----- isolation -----
+
+int ShellLevel::NewSupportSurface(int oldSurfaceId) {
+  const CCatV5Entity* surface = ctx_.document->FindEntity(oldSurfaceId);
+  if (surface == nullptr) return kErrNotSurface;
+  switch (surface->m_typeCode) {
+    case kTypePlanarSurface: {
+      const PlaneData* data = Data<CPlanarSurface>(surface, &CPlanarSurface::GetSurfaceData);
+      if (data == nullptr) return kErrNoEntity;
+      auto handle = NewBodyHandle<CK7RPlanarSurface>(ctx_);
+      return handle->CreateEntity(data->origin, data->uAxis, data->vAxis, false, nullptr);
+    }
+    case kTypeCylindricalSurface: {
+      const CylinderData* data = Data<CCylindricalSurface>(surface, &CCylindricalSurface::GetSurfaceData);
+      if (data == nullptr || data->radius == 0.0) return kErrNoEntity;
+      auto handle = NewBodyHandle<CK7RCylindricalSurface>(ctx_);
+      return handle->CreateEntity(data->plane, data->radius, data->uStart / data->radius, data->uEnd / data->radius,
+                                  -1000.0, 1000.0, false, nullptr);
+    }
+    case kTypeConicalSurface: {
+      const ConeData* data = Data<CConicalSurface>(surface, &CConicalSurface::GetSurfaceData);
+      if (data == nullptr) return kErrNoEntity;
+      auto handle = NewBodyHandle<CK7RConicalSurface>(ctx_);
+      return handle->CreateEntity(data->origin, data->xVector, data->yVector, data->zVector,
+                                  kHalfPi - data->halfAngle, data->radius, data->startSweepAngle,
+                                  data->endSweepAngle, data->startLength, data->endLength, false, nullptr);
+    }
+    case kTypeSphericalSurface: {
+      const SphereData* data = Data<CSphericalSurface>(surface, &CSphericalSurface::GetSurfaceData);
+      if (data == nullptr || data->radius == 0.0) return kErrNoEntity;
+      // The sphere stores its axes scaled by the radius; it is given them unscaled.
+      const double unscale = 1.0 / data->radius;
+      auto handle = NewBodyHandle<CK7RSphericalSurface>(ctx_);
+      return handle->CreateEntity(data->center, Scaled(data->xVector, unscale), Scaled(data->yVector, unscale),
+                                  Scaled(data->zVector, unscale), data->radius, data->startSweepAngle,
+                                  data->endSweepAngle, data->startGenAngle, data->endGenAngle, false, nullptr);
+    }
+    case kTypeToroidalSurface: {
+      const TorusData* data = Data<CToroidalSurface>(surface, &CToroidalSurface::GetSurfaceData);
+      if (data == nullptr) return kErrNoEntity;
+      auto handle = NewBodyHandle<CK7RToroidalSurface>(ctx_);
+      return handle->CreateEntity(data->origin, data->xVector, data->yVector, data->zVector, data->radius,
+                                  data->genRadius, data->startSweepAngle, data->endSweepAngle,
+                                  data->startGenAngle, data->endGenAngle, false, nullptr, false);
+    }
+    case kTypeBSplineSurface: {
+      const CBSplineSurface::SurfaceData* data = Data<CBSplineSurface>(surface, &CBSplineSurface::GetSurfaceData);
+      if (data == nullptr) return kErrNoEntity;
+      std::vector<double> uKnots = data->uKnots;
+      std::vector<double> vKnots = data->vKnots;
+      std::vector<int> uMultiplicities = data->uMultiplicities;
+      std::vector<int> vMultiplicities = data->vMultiplicities;
+      std::vector<K7RVector> points = data->controlPoints;
+      std::vector<double> weights = data->weights;
+      // The stored weights keep a rational surface's shape.
+      double* weightData = data->rational != 0 && weights.size() == points.size() ? weights.data() : nullptr;
+      return NewHandle<CK7RBSplineSurface>(ctx_)->CreateEntity(data->uDegree, static_cast<int>(uKnots.size()), uKnots.data(),
+                                 uMultiplicities.data(), data->vDegree, static_cast<int>(vKnots.size()),
+                                 vKnots.data(), vMultiplicities.data(), static_cast<int>(points.size()),
+                                 points.data(), weightData);
+    }
+    default:
+      return kErrNotSurface;
+  }
+}
+
+int ShellLevel::RecreateLoop(const WorkLoop& loop, int oldSurfaceId, RecreatedFace& out) {
+  const int surface = NewSupportSurface(oldSurfaceId);
+  if (surface < 1) return surface;
+  std::vector<int> pcurves;
+  std::unique_ptr<bool[]> orientations(new bool[static_cast<std::size_t>(loop.Count())]);
+  for (int i = 0; i < loop.Count(); ++i) {
+    const CCatV5Entity* old = ctx_.document->FindEntity(loop.pcurves[static_cast<std::size_t>(i)]);
+    if (old == nullptr) continue;
+    int pcurve = 0;
+    K7RLimit range;
+    switch (old->m_typeCode) {
+      case kTypeEdgeLine: {
+        const auto* data = Data<CEdgeLine>(old, &CEdgeLine::StoredData);
+        if (data == nullptr) return kErrNoEntity;
+        range = K7RLimit{data->limits[0], data->limits[1]};
+        pcurve = NewHandle<CK7REdgeLine>(ctx_)->CreateEntity(surface, K7RLimit{data->origin[0], data->origin[1]},
+                                                             K7RLimit{data->direction[0], data->direction[1]},
+                                                             range, 1.0);
+        break;
+      }
+      case kTypeEdgeArc: {
+        const auto* data = Data<CEdgeArc>(old, &CEdgeArc::StoredData);
+        if (data == nullptr || data->radius == 0.0) return kErrNoEntity;
+        // The arc stores its angles times its radius.
+        range = K7RLimit{data->start, data->end};
+        pcurve = NewHandle<CK7REdgeArc>(ctx_)->CreateEntity(
+            surface, K7RLimit{data->center[0], data->center[1]},
+            K7RLimit{static_cast<double>(data->uvPatches[0]), static_cast<double>(data->uvPatches[1])},
+            data->radius, K7RLimit{data->start / data->radius, data->end / data->radius}, 1.0);
+        break;
+      }
+      case kTypeEdgeSpline: {
+        const auto* data = Data<CEdgeSpline>(old, &CEdgeSpline::StoredData);
+        if (data == nullptr || data->knots.empty()) return kErrNoEntity;
+        std::vector<double> knots = data->knots;
+        std::vector<int> multiplicities(data->multiplicities.begin(), data->multiplicities.end());
+        std::vector<double> pu = data->pointU, pv = data->pointV, tu = data->tangentU, tv = data->tangentV;
+        range = K7RLimit{knots.front(), knots.back()};
+        pcurve = NewHandle<CK7REdgeSpline>(ctx_)->CreateEntity(surface, data->degree, static_cast<int>(knots.size()),
+                                                               knots.data(), multiplicities.data(),
+                                                               static_cast<int>(pu.size()), pu.data(), pv.data(),
+                                                               tu.data(), tv.data());
+        break;
+      }
+      case kTypeEdgeNURBS: {
+        const auto* data = Data<CEdgeNURBS>(old, &CEdgeNURBS::StoredData);
+        if (data == nullptr || data->knots.empty()) return kErrNoEntity;
+        std::vector<double> knots = data->knots;
+        std::vector<int> multiplicities(data->multiplicities.begin(), data->multiplicities.end());
+        std::vector<K7RLimit> points = data->controlPoints;
+        std::vector<double> weights = data->weights;
+        // The stored weights keep a rational curve's shape.
+        double* weightData = data->rational != 0 && weights.size() == points.size() ? weights.data() : nullptr;
+        range = K7RLimit{knots.front(), knots.back()};
+        pcurve = NewHandle<CK7REdgeNURBS>(ctx_)->CreateEntity(surface, data->degree, static_cast<int>(knots.size()),
+                                                              knots.data(), multiplicities.data(),
+                                                              static_cast<int>(points.size()), points.data(), range,
+                                                              weightData);
+        break;
+      }
+      default:
+        continue;
+    }
+    if (pcurve < 1) return pcurve;
+    int single[1] = {pcurve};
+    const int edgeCurve = NewHandle<CK7REdgeCurve>(ctx_)->CreateEntity(1, single, range, K7RLimit{0.0, 0.0}, 0.0, 0.0);
+    if (edgeCurve < 1) return edgeCurve;
+    for (K7RParamType end : {K7R_START_PARAM, K7R_END_PARAM}) {
+      const int point = NewHandle<CK7RPOEC>(ctx_)->CreateEntity(edgeCurve, end);
+      if (point < 1) return point;
+    }
+    orientations[pcurves.size()] = loop.orientations[static_cast<std::size_t>(i)] != 0;
+    pcurves.push_back(pcurve);
+    out.edgeCurvePCurves.emplace_back(edgeCurve, pcurve);
+  }
+  const int loopId = NewHandle<CK7RLoop>(ctx_)->CreateEntity(static_cast<int>(pcurves.size()), pcurves.data(),
+                                                             loop.loopFlag == 1, orientations.get());
+  if (loopId < 1) return loopId;
+  out.loopIds.push_back(loopId);
+  return loopId;
+}
+
+int ShellLevel::RecreateFace(const WorkFace& face, RecreatedFace& out) {
+  out.oldFaceId = face.faceId;
+  for (const WorkLoop& loop : face.loops) {
+    const int loopId = RecreateLoop(loop, face.surfaceId, out);
+    if (loopId < 1) return loopId;
+  }
+  const int faceId = NewHandle<CK7RFace>(ctx_)->CreateEntity(static_cast<int>(out.loopIds.size()),
+                                                             out.loopIds.data(), face.orientation);
+  if (faceId < 1) return faceId;
+  out.faceId = faceId;
+  out.hasColour = face.hasColour;
+  out.colour = face.colour;
+  out.hasTransparency = face.hasTransparency;
+  out.transparency = face.transparency;
+  out.lastEntityId = part_.m_geometryNumbers[CCatV5Part::kNextTag] - 1;
+  return faceId;
+}
+
+int ShellLevel::MakeSheetBody(int shellId, const std::string& name) {
+  auto body = NewBodyHandle<CK7RSheetBody>(ctx_);
+  int shells[1] = {shellId};
+  return body->CreateEntity(1, shells, nullptr, name.c_str());
+}
+
+int ShellLevel::Isolate(int edgeCurveId) {
+  const int notedBody = ctx_.document->m_currentBodyId;
+
+  // A vertex of the edge curve, and the call's faces around it.
+  const ShellVertexRecord* vertex = nullptr;
+  auto [first, last] = part_.m_shellEdgeKeys.equal_range(edgeCurveId);
+  for (auto it = first; it != last && vertex == nullptr; ++it) {
+    auto record = part_.m_shellVertices.find(it->second);
+    if (record != part_.m_shellVertices.end()) vertex = &record->second;
+  }
+  if (vertex == nullptr) {
+    ResetBuild(part_);
+    return kErrNoEntity;
+  }
+  if (depth_ >= kMaxIsolationDepth) {
+    DiscardBuild(part_);
+    return kErrIsolated;
+  }
+  std::unordered_set<int> callIds(ids_.begin(), ids_.end());
+  std::unordered_set<int> collected;
+  std::vector<int> loops;
+  for (int edgeCurve : vertex->edgeCurveIds) {
+    const std::optional<std::vector<int>> pcurves = part_.GetEdgeCurvePCurves(edgeCurve);
+    if (!pcurves) continue;
+    for (int pcurve : *pcurves) {
+      loops.clear();
+      part_.FindLoopsOfPCurve(pcurve, loops);
+      for (int loop : loops) {
+        const int face = part_.GetLoopFace(loop);
+        if (callIds.count(face) != 0) collected.insert(face);
+      }
+    }
+  }
+
+  DiscardBuild(part_);
+  std::vector<int> isolatedIds, remainingIds;
+  std::vector<std::uint8_t> isolatedOrientations, remainingOrientations;
+  std::vector<const WorkFace*> isolatedFaces;
+  for (std::size_t i = 0; i < ids_.size(); ++i) {
+    if (collected.count(ids_[i]) != 0) {
+      isolatedIds.push_back(ids_[i]);
+      isolatedOrientations.push_back(orientations_[i]);
+      isolatedFaces.push_back(&faces_[i]);
+    } else {
+      remainingIds.push_back(ids_[i]);
+      remainingOrientations.push_back(orientations_[i]);
+    }
+  }
+  part_.SetShellErrorDetails(static_cast<int>(isolatedIds.size()), isolatedIds.data(), insideIsolation_ ? 1 : 0);
+
+  // Each isolated face again, with edge curves of its own.
+  const int mark = part_.m_geometryNumbers[CCatV5Part::kNextTag] - 1;
+  std::vector<RecreatedFace> recreated(isolatedFaces.size());
+  for (std::size_t i = 0; i < isolatedFaces.size(); ++i) {
+    recreated[i].orientation = isolatedOrientations[i];
+    const int result = RecreateFace(*isolatedFaces[i], recreated[i]);
+    if (result < 1) {
+      ResetBuild(part_);
+      return result;
+    }
+  }
+
+  // Withhold what was made, and the new face records, until each face's turn.
+  std::vector<int> withheld;
+  for (auto it = ctx_.document->m_entities.upper_bound(mark); it != ctx_.document->m_entities.end(); ++it) {
+    withheld.push_back(it->first);
+  }
+  for (int id : withheld) {
+    ctx_.document->ParkEntity(id);
+    ctx_.document->RemoveFromWriteQueue(id);
+  }
+  // The builds below must not take back what this step made: a refused one
+  // deletes nothing since no build start is recorded.
+  part_.m_buildStartRecorded = 0;
+  part_.m_buildStartId = 0;
+  part_.m_buildStartTagCount = 0;
+  part_.m_buildStartObjectCount = 0;
+  for (RecreatedFace& face : recreated) {
+    face.record = part_.TakeFace(face.faceId);
+    if (face.record == nullptr) return kErrNoEntity;
+    for (int loopId : face.loopIds) face.loopRecords.push_back(part_.TakeLoop(loopId));
+  }
+
+  const std::string kind = callSolid_ ? "Solid" : "Sheet";
+  const std::string suffix = std::to_string(part_.m_majorShellNumber);
+  if (!remainingIds.empty()) {
+    ShellLevel major(ctx_, remainingIds, remainingOrientations, false, false, true, callSolid_, k_, depth_ + 1,
+                     nullptr);
+    const int shell = major.Run();
+    if (shell > 0) MakeSheetBody(shell, "MajorShell_" + kind + suffix);
+  }
+
+  std::size_t given = 0;
+  for (RecreatedFace& face : recreated) {
+    for (; given < withheld.size() && withheld[given] <= face.lastEntityId; ++given) {
+      ctx_.document->UnparkEntity(withheld[given]);
+    }
+    for (std::size_t l = 0; l < face.loopIds.size(); ++l) {
+      part_.AddLoop(face.loopIds[l], std::move(face.loopRecords[l]));
+      part_.AddLoopFace(face.loopIds[l], face.faceId);
+    }
+    part_.AddFace(face.faceId, std::move(face.record));
+    if (face.hasColour) part_.AddFaceColor(face.faceId, &face.colour);
+    if (face.hasTransparency) part_.AddFaceTransparency(face.faceId, &face.transparency);
+    for (const auto& [edgeCurve, pcurve] : face.edgeCurvePCurves) {
+      const std::vector<int> one{pcurve};
+      part_.AddEdgeCurvePCurves(&one, edgeCurve);
+    }
+    ShellLevel single(ctx_, {face.faceId}, {face.orientation}, false, false, true, callSolid_, k_, depth_ + 1,
+                      nullptr);
+    const int shell = single.Run();
+    if (shell > 0) MakeSheetBody(shell, "IsolatedFace_" + kind + suffix + "." + std::to_string(k_));
+    ++k_;
+  }
+  for (; given < withheld.size(); ++given) ctx_.document->UnparkEntity(withheld[given]);
+
+  ++part_.m_majorShellNumber;
+  if (!insideIsolation_ && ctx_.document->m_currentBodyId != notedBody) {
+    if (ctx_.workPartStyle) {
+      ctx_.document->SetCurrentBody(notedBody);
+    } else {
+      part_.m_currentBodyId = notedBody;
+      part_.GetBodyObjectId(notedBody);
+    }
+  }
+  return kErrIsolated;
+}
+
+}  // namespace
+
+int CK7RShell::CreateEntity(int faceCount, int* faceIds, bool* orientations, bool solid) {
+  using namespace catv5::handles;
+  BuildContext context;
+  context.hostCount = faceCount;
+  context.hostIds = faceIds;
+  context.hostOrientations = orientations;
+  context.hostSolid = solid;
+  // Handle style: the isolation step makes its handles through a part handle of
+  // this document; it borrows the document and gives it back before it ends.
+  CK7RCATPartInside borrowed;
+  struct GiveBack {
+    CK7RCATPartInside& handle;
+    ~GiveBack() {
+      handle.m_document = nullptr;
+      handle.m_part = nullptr;
+    }
+  } giveBack{borrowed};
+
+  if (HandleStyle()) {
+    auto* shell = LiveEntity<CShell>(m_slot);
+    if (shell == nullptr || shell->Part() == nullptr) return kErrNoEntity;
+    if (shell->m_created) return kErrCreatedTwice;
+    shell->m_created = 1;
+    context.document = shell->Document();
+    context.part = shell->Part();
+    context.workPartStyle = false;
+    borrowed.m_document = context.document;
+    borrowed.m_part = context.document;
+    context.partHandle = &borrowed;
+  } else {
+    if (GetTraceLog() != nullptr) {
+      TraceLine("CK7RShell::CreateEntity\n");
+      TraceLine("NumberOfFaces: %d\n", faceCount);
+      if (faceIds != nullptr && orientations != nullptr) {
+        for (int i = 0; i < faceCount; ++i) TraceLine("\t%d\t%d\n", faceIds[i], orientations[i] ? 1 : 0);
+      }
+      TraceLine("SolidFlag: %d\n", solid ? 1 : 0);
+    }
+    context.document = WorkDocument();
+    context.part = WorkPart();
+    if (context.document == nullptr || IsCgr(context.document) || context.part == nullptr) {
+      TraceLine("Return: %d\n", kErrNoEntity);
+      if (JournalsHostCall(context.document)) {
+        CLogFile::Shell(faceCount, faceIds, orientations, solid, kErrNoEntity, context.document);
+      }
+      return kErrNoEntity;
+    }
+  }
+
+  auto refuse = [&](int code) {
+    ResetBuild(*context.part);
+    if (context.workPartStyle) TraceLine("Return: %d\n", code);
+    if (JournalsHostCall(context.document)) CLogFile::Shell(faceCount, faceIds, orientations, solid, code, context.document);
+    return code;
+  };
+  if (faceCount < 1) return refuse(kErrFaceCount);
+  if (faceIds == nullptr) return refuse(kErrNotFace);
+  if (orientations == nullptr) return refuse(kErrNoEntity);
+
+  std::vector<int> ids(faceIds, faceIds + faceCount);
+  std::vector<std::uint8_t> orientationBytes(orientations, orientations + faceCount);
+  int k = 1;
+  ShellLevel top(context, std::move(ids), std::move(orientationBytes), solid, true, false, solid, k, 0, &m_slot);
+  return top.Run();
+}
+
+int CK7RShell::GetLastErrDetails(K7RShellErrDetails*& details) {
+  using namespace catv5::handles;
+  details = nullptr;
+  CCatV5Part* part = nullptr;
+  if (HandleStyle()) {
+    auto* shell = LiveEntity<CShell>(m_slot);
+    part = shell != nullptr ? shell->Part() : nullptr;
+  } else {
+    part = WorkPart();
+  }
+  if (part == nullptr) return kErrNoEntity;
+  // The part keeps the record; the host reads it.
+  details = const_cast<K7RShellErrDetails*>(part->GetShellErrorDetails());
+  return details != nullptr ? 0 : kErrNoEntity;
+}

@@ -1,0 +1,44 @@
+#include "entities/wire/CloudMesh.h"
+
+#include <limits>
+
+using namespace catv5::wire;
+
+namespace {
+
+// "IconName" and "_AlgorithmConfiguration" from release index 2 on.
+const CCloudEntity::FeatureRow kMeshFeature = {2, std::numeric_limits<int>::max(), "8023180000E8E00A"};
+
+}  // namespace
+
+CCloudMesh::CCloudMesh() : CCloudEntity(kTypeCloudMesh, kMeshFeature) {}
+CCloudMesh::~CCloudMesh() = default;
+
+int CCloudMesh::CreateEntity(const K7RCloudPolygon* mesh, const char* name) {
+  if (m_createdFlag) return kErrSecondCreation;
+  if (CheckMesh(mesh, Release()) != 0) return kErrMeshRefused;
+  const int status = CheckBeforeCopy(mesh->points->pointCount, mesh->triangleCount, kErrMeshRefused);
+  if (status != 0) return status;
+  m_mesh = CopyMesh(mesh, Release());
+  if (!m_mesh) return kErrMeshRefused;
+  m_neighbours = MeshNeighbours(m_mesh->triangles, m_mesh->triangleCount);
+  if (m_neighbours.size() != 3 * static_cast<std::size_t>(m_mesh->triangleCount)) {
+    ReleaseData();
+    return kErrMeshRefused;
+  }
+  return RegisterAndWrite(name);
+}
+
+const K7RCloudPoints* CCloudMesh::Points() const { return m_mesh ? m_mesh->points : nullptr; }
+
+void CCloudMesh::EmitThirdTail(RecordSink& sink) const {
+  if (m_mesh) EmitTrianglesTail(sink, Release(), *m_mesh, m_neighbours);
+}
+
+std::uint16_t CCloudMesh::ThirdType(int releaseIndex) const { return CloudRelease(releaseIndex).meshType; }
+
+void CCloudMesh::ReleaseData() {
+  m_mesh.reset();
+  m_neighbours.clear();
+  m_neighbours.shrink_to_fit();
+}

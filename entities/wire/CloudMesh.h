@@ -1,0 +1,37 @@
+// The cloud-mesh entity: written like a point cloud, with the triangles and
+// the neighbour across each triangle edge in its third geometry object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "catv5/K7RDataClasses.h"
+#include "entities/wire/CloudEntity.h"
+
+class CCloudMesh : public CCloudEntity {
+public:
+  CCloudMesh();
+  ~CCloudMesh() override;
+
+  // Copies the mesh, finds the neighbours, builds, registers and writes; the
+  // geometry id. kErrMeshRefused for a mesh that fails its checks (an index
+  // outside 1..point count included) or does not fit the length fields,
+  // kErrCloudBodyRefused, kErrWireNoPart and kErrSecondCreation as for the
+  // point cloud; nothing is stored in any of these cases.
+  int CreateEntity(const K7RCloudPolygon* mesh, const char* name);
+
+  // The copy and its neighbours held until the geometry is written.
+  const K7RCloudPolygon* Mesh() const { return m_mesh.get(); }
+  const std::vector<std::uint32_t>& Neighbours() const { return m_neighbours; }
+
+protected:
+  const K7RCloudPoints* Points() const override;
+  void EmitThirdTail(RecordSink& sink) const override;
+  std::uint16_t ThirdType(int releaseIndex) const override;
+  void ReleaseData() override;
+
+private:
+  std::unique_ptr<K7RCloudPolygon> m_mesh;
+  std::vector<std::uint32_t> m_neighbours;
+};
