@@ -8,3 +8,5 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCATV5_BUILD_TESTS=OFF
 cmake --build build/release -j "$(nproc)"
 mkdir -p build/sample
 ./build/release/tools/v5demo part build/sample
+./build/release/tools/v5demo product --release 18 build/sample/demo.CATProduct
+./build/release/tools/v5demo cube --release 10 build/sample/cube.CATPart

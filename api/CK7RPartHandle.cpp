@@ -1,17 +1,19 @@
-// The part handle's entity factory and its other operations.
+// The part handle's entity factory.
 #include <array>
 
 #include "api/CK7RDocumentsInside.h"
+#include "catv5/CK7RAxisCloud.h"
 #include "catv5/CK7RBodies.h"
 #include "catv5/CK7RSurfaces.h"
 #include "catv5/CK7RTopology.h"
+#include "catv5/CK7RWireframe.h"
 #include "part/CatV5Part.h"
 
 namespace {
 
 constexpr int kErrUnknownEntityType = -12000;
 constexpr int kErrBodyRefused = -12001;
-// Operations whose handle classes or document operations are not available yet.
+// Kinds whose handle classes are not available yet.
 constexpr int kNotAvailable = -1;
 
 // How the factory checks the body id of a kind before making its handle.
@@ -20,6 +22,7 @@ enum class BodyCheck {
   Feature,      // a known body that takes wireframe, cloud or sheet bodies (not a PartBody)
   SolidOwner,   // a known body of a solid kind that holds no solid body yet; recorded as owner
   RangeOnly,    // a known body id only
+  FeatureOrNone,  // as Feature, or body id -1 (no body) without a test
 };
 
 using Maker = CK7REntity* (*)(void* part, int bodyId);
@@ -41,12 +44,12 @@ CK7REntity* MakeBound(void* part, int /*bodyId*/) {
 
 // One row per entity type, in type order.
 constexpr std::array<FactoryRow, 29> kFactory = {{
-    {nullptr, BodyCheck::Feature},  // 0 point
-    {nullptr, BodyCheck::Feature},  // 1 line
-    {nullptr, BodyCheck::Feature},  // 2 circle
-    {nullptr, BodyCheck::Feature},  // 3 ellipse
-    {nullptr, BodyCheck::Feature},  // 4 B-spline curve
-    {nullptr, BodyCheck::Feature},  // 5 composite curve
+    {MakeWithBody<CK7RPoint3D>, BodyCheck::Feature},  // 0 point
+    {MakeWithBody<CK7RLine3D>, BodyCheck::Feature},  // 1 line
+    {MakeWithBody<CK7RCircle3D>, BodyCheck::Feature},  // 2 circle
+    {MakeWithBody<CK7REllipse3D>, BodyCheck::Feature},  // 3 ellipse
+    {MakeWithBody<CK7RBSpline3D>, BodyCheck::Feature},  // 4 B-spline curve
+    {MakeWithBody<CK7RCompositeCurve>, BodyCheck::Feature},  // 5 composite curve
     {MakeWithBody<CK7RPlanarSurface>, BodyCheck::None},
     {MakeWithBody<CK7RCylindricalSurface>, BodyCheck::None},
     {MakeWithBody<CK7RConicalSurface>, BodyCheck::None},
@@ -66,20 +69,21 @@ constexpr std::array<FactoryRow, 29> kFactory = {{
     {MakeBound<CK7RLump>, BodyCheck::None},
     {MakeWithBody<CK7RSheetBody>, BodyCheck::Feature},
     {MakeWithBody<CK7RSolidBody>, BodyCheck::SolidOwner},
-    {nullptr, BodyCheck::Feature},  // 25 axis system (body id -1 accepted)
-    {nullptr, BodyCheck::Feature},  // 26 point cloud
-    {nullptr, BodyCheck::Feature},  // 27 cloud mesh
+    {MakeWithBody<CK7RAxisSystem>, BodyCheck::FeatureOrNone},  // 25 axis system
+    {MakeWithBody<CK7RCloudOfPoint>, BodyCheck::Feature},  // 26 point cloud
+    {MakeWithBody<CK7RCloudMesh>, BodyCheck::Feature},  // 27 cloud mesh
     {MakeWithBody<CK7RSolidBody>, BodyCheck::RangeOnly},
 }};
 
 // True when the body id passes the kind's check; a solid-body owner is recorded.
 bool BodyAccepted(CCatV5Part* part, BodyCheck check, int bodyId) {
   if (check == BodyCheck::None) return true;
+  if (check == BodyCheck::FeatureOrNone && bodyId == -1) return true;
   if (part == nullptr || bodyId < 1 || bodyId > part->GetBodyCount()) return false;
   if (check == BodyCheck::RangeOnly) return true;
   int type = -1;
   if (part->GetBodyType(bodyId, &type) != 0) return false;
-  if (check == BodyCheck::Feature) return type == 0 || type == 1 || type == 3;
+  if (check == BodyCheck::Feature || check == BodyCheck::FeatureOrNone) return type == 0 || type == 1 || type == 3;
   if (type == 0 || type == 3 || part->HasSolidBodyOwner(bodyId)) return false;
   part->AddSolidBodyOwner(bodyId);
   return true;
@@ -105,25 +109,3 @@ int CK7RCATPartInside::RemoveEntity(CK7REntity*& entity) {
   entity = nullptr;
   return 0;
 }
-
-int CK7RCATPartInside::SetDefaultPlanesOff() { return kNotAvailable; }
-int CK7RCATPartInside::CreateBody(K7RBodyProp*, int) { return kNotAvailable; }
-int CK7RCATPartInside::CreateLayers(int, int*, char**) { return kNotAvailable; }
-int CK7RCATPartInside::GetDatumElementID(char*) { return kNotAvailable; }
-int CK7RCATPartInside::CreateNamedView(K7RPartNamedView*) { return kNotAvailable; }
-int CK7RCATPartInside::SetPreview(char*, int) { return kNotAvailable; }
-int CK7RCATPartInside::CreateSelectionSet(const char*) { return kNotAvailable; }
-int CK7RCATPartInside::CreateCapture(const K7RCapture*) { return kNotAvailable; }
-int CK7RCATPartInside::UpdateCaptureWithBodies(int, int, const int*) { return kNotAvailable; }
-int CK7RCATPartInside::UpdateCaptureWithAnnotations(int, int, const int*) { return kNotAvailable; }
-int CK7RCATPartInside::PublishBody(int, const char*) { return kNotAvailable; }
-int CK7RCATPartInside::CreateFilter(int, int*, char*, K7RVisibility) { return kNotAvailable; }
-int CK7RCATPartInside::SetFileProperties(const K7RFileProperties&) { return kNotAvailable; }
-int CK7RCATPartInside::SetParameterDetails(const K7RParameterSet&) { return kNotAvailable; }
-// 3D annotations wait for the annotation writer: nothing is recorded.
-int CK7RCATPartInside::SetAnnotation(K7RDrwDatumTarget*) { return kNotAvailable; }
-int CK7RCATPartInside::SetAnnotation(K7RDrwDatumElement*) { return kNotAvailable; }
-int CK7RCATPartInside::SetAnnotation(K7RDrwRoughness*) { return kNotAvailable; }
-int CK7RCATPartInside::SetAnnotation(K7RDrwGeometricalTolerance*) { return kNotAvailable; }
-int CK7RCATPartInside::SetAnnotation(K7RDrwFlagNote*) { return kNotAvailable; }
-int CK7RCATPartInside::SetAnnotation(K7RDrwText*) { return kNotAvailable; }

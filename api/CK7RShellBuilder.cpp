@@ -38,7 +38,6 @@ constexpr int kMaxIsolationDepth = 32;
 constexpr double kHalfPi = 1.5707963267948966;
 
 struct WorkLoop {
-  int loopId = 0;
   std::vector<int> pcurves;
   std::vector<std::uint8_t> orientations;
   std::vector<int> edgeCurves;
@@ -86,7 +85,7 @@ struct BuildContext {
   CCatiaV5File* document = nullptr;
   CCatV5Part* part = nullptr;
   bool workPartStyle = true;
-  // Handle style: a part handle for the handles the isolation step makes.
+  // Handle style: a part handle for the handles the isolation makes.
   CK7RCATPart* partHandle = nullptr;
   // The host's arguments, for the journal record.
   int hostCount = 0;
@@ -114,7 +113,7 @@ void ResetBuild(CCatV5Part& part) {
   const int objects = part.m_geometryNumbers[CCatV5Part::kObjectCount];
   const int deleted = part.m_buildStartRecorded != 0 ? UnwrittenObjectsFrom(part, part.m_buildStartId) : 0;
   part.ResetShellBuilder();
-  (void)objects; (void)deleted;
+  part.m_geometryNumbers[CCatV5Part::kObjectCount] = objects - deleted;
   part.ClearShellBuildState();
 }
 
@@ -217,8 +216,8 @@ public:
         depth_(depth),
         slot_(slot) {}
 
-  // Steps 5 to 18 of a build (the top level adds its title lines and the
-  // face-count test before).
+  // One build over the faces, from the face checks to the shell (the host's
+  // call writes its title lines and tests the face count before).
   int Run();
 
 private:
@@ -299,7 +298,7 @@ int ShellLevel::CollectFaces() {
     }
     face.transparency = part_.GetFaceTransparency(id);
     face.hasTransparency = face.transparency != -1;
-    part_.GetTopologySelectionSets(id, face.selectionSets);
+    part_.GetTopologySelectionSets(CCatV5Part::kTopologyFace, id, face.selectionSets);
     if (record->loops.empty()) return Refuse(kErrLoopCount);
     for (const LoopRecord* loopRecord : record->loops) {
       // A loop without p-curves has no first p-curve and no vertex to walk to.
@@ -307,7 +306,6 @@ int ShellLevel::CollectFaces() {
       const std::size_t n = loopRecord->pcurveIds.size();
       if (loopRecord->orientations.size() != n || loopRecord->edgeCurveIds.size() != n) return Refuse(kErrNoEntity);
       WorkLoop loop;
-      loop.loopId = part_.FindLoopId(loopRecord);
       loop.pcurves = loopRecord->pcurveIds;
       loop.orientations = loopRecord->orientations;
       loop.edgeCurves = loopRecord->edgeCurveIds;
@@ -522,7 +520,7 @@ std::pair<int, int> ShellLevel::BuildEdges() {
         const int e = loop.edgeCurves[static_cast<std::size_t>(k)];
         int id = part_.GetEdgeCurveEdge(e);
         if (id == -1) {
-          // One vertex gives no edge; the loop step refuses such a loop.
+          // One vertex gives no edge; the loop building then refuses such a loop.
           if (singleVertex) break;
           auto edge = std::make_unique<CEdge>();
           edge->BindDocument(ctx_.document);
@@ -530,10 +528,10 @@ std::pair<int, int> ShellLevel::BuildEdges() {
           part_.AddEdgeCurveEdge(e, id);
           if (id < 1) return {id, e};
           CEdge* built = edge.release();  // registered: the document owns it
-          if (part_.GetTopologySelectionSets(e, sets) > 0) {
+          if (part_.GetTopologySelectionSets(CCatV5Part::kTopologyEdgeCurve, e, sets) > 0) {
             for (int set : sets) built->AddToSelectionSet(set);
           }
-          if (const std::optional<std::string> name = part_.GetTopologyPublication(e)) {
+          if (const std::optional<std::string> name = part_.GetTopologyPublication(CCatV5Part::kTopologyEdgeCurve, e)) {
             built->SetPublication(name->c_str());
           }
         }
@@ -581,7 +579,7 @@ int ShellLevel::BuildFaces() {
     for (int set : face.selectionSets) {
       if (set >= 0) registered->AddToSelectionSet(set);
     }
-    if (const std::optional<std::string> name = part_.GetTopologyPublication(face.faceId)) {
+    if (const std::optional<std::string> name = part_.GetTopologyPublication(CCatV5Part::kTopologyFace, face.faceId)) {
       registered->SetPublication(name->c_str());
     }
   }
@@ -646,11 +644,11 @@ int ShellLevel::BuildShell() {
   return result;
 }
 
+// The face records are consumed: taken out of the registry and freed, so no
+// later call reads them. Their loop records stay registered (another face
+// record may name the same loop) and go with the part's topology maps.
 void ShellLevel::ConsumeRecords() {
-  for (const WorkFace& face : faces_) {
-    for (const WorkLoop& loop : face.loops) part_.TakeLoop(loop.loopId);
-    part_.TakeFace(face.faceId);
-  }
+  for (const WorkFace& face : faces_) part_.TakeFace(face.faceId);
   faces_.clear();
 }
 
@@ -658,15 +656,8 @@ int ShellLevel::Run() {
   // A face id below 1, or one given twice, is refused before any work.
   std::unordered_set<int> seen;
   for (int id : ids_) {
-    if (id < 1 || !seen.insert(id).second) {
-      for (int named : ids_) {
-        if (const FaceRecord* record = part_.GetFace(named)) {
-          for (const LoopRecord* loop : record->loops) part_.TakeLoop(part_.FindLoopId(loop));
-          part_.TakeFace(named);
-        }
-      }
-      return Refuse(kErrNotFace);
-    }
+    // The reset frees the call's face and loop records with the part's maps.
+    if (id < 1 || !seen.insert(id).second) return Refuse(kErrNotFace);
   }
 
   int code = CollectFaces();
@@ -953,7 +944,7 @@ int ShellLevel::Isolate(int edgeCurveId) {
     ctx_.document->ParkEntity(id);
     ctx_.document->RemoveFromWriteQueue(id);
   }
-  // The builds below must not take back what this step made: a refused one
+  // The builds below must not take back what the isolation made: a refused one
   // deletes nothing since no build start is recorded.
   part_.m_buildStartRecorded = 0;
   part_.m_buildStartId = 0;
@@ -1019,7 +1010,7 @@ int CK7RShell::CreateEntity(int faceCount, int* faceIds, bool* orientations, boo
   context.hostIds = faceIds;
   context.hostOrientations = orientations;
   context.hostSolid = solid;
-  // Handle style: the isolation step makes its handles through a part handle of
+  // Handle style: the isolation makes its handles through a part handle of
   // this document; it borrows the document and gives it back before it ends.
   CK7RCATPartInside borrowed;
   struct GiveBack {

@@ -31,18 +31,6 @@ void AppendJoined(std::string& out, std::span<const T> values, std::string_view 
   }
 }
 
-void OpenTag(std::string& out, const char* tag) {
-  out += '<';
-  out += tag;
-  out += '>';
-}
-
-void CloseTag(std::string& out, const char* tag) {
-  out += "</";
-  out += tag;
-  out += '>';
-}
-
 bool IsDroppedControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
 }  // namespace
@@ -173,6 +161,18 @@ void WriteRecord(CCatiaV5File* document, const char* type, int eid, const std::s
                  const std::string& body) {
   if (document == nullptr) return;
   document->WriteJournalRecord(type, eid, extra.c_str(), body.c_str());
+}
+
+void OpenTag(std::string& out, const char* tag) {
+  out += '<';
+  out += tag;
+  out += '>';
+}
+
+void CloseTag(std::string& out, const char* tag) {
+  out += "</";
+  out += tag;
+  out += '>';
 }
 
 }  // namespace catv5::journal

@@ -80,4 +80,8 @@ void AppendMaterialRecordText(const K7RMaterial& material, std::string& text);
 void WriteRecord(CCatiaV5File* document, const char* type, int eid, const std::string& extra,
                  const std::string& body);
 
+// "<tag>" and "</tag>" appended to out.
+void OpenTag(std::string& out, const char* tag);
+void CloseTag(std::string& out, const char* tag);
+
 }  // namespace catv5::journal

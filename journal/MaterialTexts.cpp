@@ -127,18 +127,6 @@ AnalysisForm AnalysisFormOf(const K7RAnalysis* analysis, bool recordForm) {
   return form;
 }
 
-void OpenTag(std::string& out, const char* tag) {
-  out += '<';
-  out += tag;
-  out += '>';
-}
-
-void CloseTag(std::string& out, const char* tag) {
-  out += "</";
-  out += tag;
-  out += '>';
-}
-
 // A rendering coefficient with its colour: "%0.16f", then r, g, b, joined by ",".
 void AppendLighting(std::string& out, const char* tag, double coefficient, int red, int green, int blue) {
   OpenTag(out, tag);

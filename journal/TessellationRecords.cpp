@@ -15,18 +15,6 @@ using namespace catv5::journal;
 
 namespace {
 
-void OpenTag(std::string& out, const char* tag) {
-  out += '<';
-  out += tag;
-  out += '>';
-}
-
-void CloseTag(std::string& out, const char* tag) {
-  out += "</";
-  out += tag;
-  out += '>';
-}
-
 // "<tag>" values as "%f" joined by "," "</tag>".
 void AppendFloatListElement(std::string& out, const char* tag, const float* values, int count) {
   OpenTag(out, tag);

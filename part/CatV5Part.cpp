@@ -372,6 +372,45 @@ int CCatV5Part::GetTopologySelectionSets(int topologyId, std::vector<int>& sets)
   return sets.empty() ? -1 : static_cast<int>(sets.size());
 }
 
+bool CCatV5Part::AddTopologySelectionSet(TopologyKind kind, int topologyId, int setId) {
+  std::multimap<int, int>& sets = m_topologySelectionSetsByKind[kind];
+  auto [first, last] = sets.equal_range(topologyId);
+  for (auto it = first; it != last; ++it) {
+    if (it->second == setId) return false;
+  }
+  sets.emplace_hint(last, topologyId, setId);
+  // The kindless registry takes each pair once, whichever kind brought it.
+  auto [kFirst, kLast] = m_topologySelectionSets.equal_range(topologyId);
+  for (auto it = kFirst; it != kLast; ++it) {
+    if (it->second == setId) return true;
+  }
+  m_topologySelectionSets.emplace_hint(kLast, topologyId, setId);
+  return true;
+}
+
+int CCatV5Part::GetTopologySelectionSets(TopologyKind kind, int topologyId, std::vector<int>& sets) const {
+  sets.clear();
+  auto [first, last] = m_topologySelectionSetsByKind[kind].equal_range(topologyId);
+  for (auto it = first; it != last; ++it) sets.push_back(it->second);
+  return sets.empty() ? -1 : static_cast<int>(sets.size());
+}
+
+void CCatV5Part::AddTopologyPublication(TopologyKind kind, int topologyId, const std::string& name) {
+  if (!m_topologyPublicationsByKind[kind].emplace(topologyId, name).second) return;
+  m_topologyPublicationNames.insert(name);
+  AddTopologyPublication(topologyId, name.c_str());
+}
+
+std::optional<std::string> CCatV5Part::GetTopologyPublication(TopologyKind kind, int topologyId) const {
+  auto it = m_topologyPublicationsByKind[kind].find(topologyId);
+  if (it == m_topologyPublicationsByKind[kind].end()) return std::nullopt;
+  return it->second;
+}
+
+bool CCatV5Part::HasTopologyPublicationName(const std::string& name) const {
+  return m_topologyPublicationNames.count(name) != 0;
+}
+
 bool CCatV5Part::AddSelectionSetMember(int setId, const SelectionSetMemberRecord& member) {
   m_selectionSetMembers.emplace(setId, member);
   return true;

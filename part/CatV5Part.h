@@ -534,6 +534,18 @@ public:
   void AddTopologySelectionSet(int topologyId, int setId);
   // The set ids in insertion order; -1 (and none) when there is none.
   int GetTopologySelectionSets(int topologyId, std::vector<int>& sets) const;
+  // The same records kept apart by kind for the face and edge-curve attribute
+  // calls: a face id counts on from the last topology id and may equal an edge
+  // curve's entity id. Each Add also enters the kindless registry above.
+  enum TopologyKind : int { kTopologyFace = 0, kTopologyEdgeCurve = 1 };
+  // False, with nothing entered, when the kind already holds the pair.
+  bool AddTopologySelectionSet(TopologyKind kind, int topologyId, int setId);
+  int GetTopologySelectionSets(TopologyKind kind, int topologyId, std::vector<int>& sets) const;
+  // The first name for an id stays.
+  void AddTopologyPublication(TopologyKind kind, int topologyId, const std::string& name);
+  std::optional<std::string> GetTopologyPublication(TopologyKind kind, int topologyId) const;
+  // Whether a face or an edge curve carries the name (bytewise).
+  bool HasTopologyPublicationName(const std::string& name) const;
   bool AddSelectionSetMember(int setId, const SelectionSetMemberRecord& member);
   // Enters (spec object id, set id) into the membership map; false when present.
   bool AddSelectionSetMembership(int specObjectId, int setId);
@@ -818,13 +830,10 @@ public:
   // registered face and loop records stay).
   void ClearShellBuildState();
   // Takes a face or loop record out of its registry (the loop also out of the
-  // p-curve index); null when the id has none. The builder consumes records
-  // this way, so no registry keeps a record it freed.
+  // p-curve index); null when the id has none. The builder consumes face
+  // records this way and sets the records of isolated faces aside.
   std::unique_ptr<FaceRecord> TakeFace(int faceId);
   std::unique_ptr<LoopRecord> TakeLoop(int loopId);
-  // The id under which the loop record is registered, found through the index
-  // of its first p-curve; 0 when none.
-  int FindLoopId(const LoopRecord* loop) const;
   // --- end of shell builder: vertices and edges per edge curve ---
 
 private:
@@ -892,6 +901,10 @@ private:
   std::multimap<int, int> m_builtFaceSelectionSets;
   std::multimap<int, std::string> m_builtFacePublications;
   std::multimap<int, int> m_topologySelectionSets;
+  // The face and edge-curve records by kind, and every name they carry.
+  std::array<std::multimap<int, int>, 2> m_topologySelectionSetsByKind;
+  std::array<std::map<int, std::string>, 2> m_topologyPublicationsByKind;
+  std::set<std::string, std::less<>> m_topologyPublicationNames;
 };
 
 // A copy of the text with tab, line feed, bell, backspace, form feed, carriage

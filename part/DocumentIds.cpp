@@ -30,7 +30,7 @@ void IdentifierTexts(const std::string& id, std::string& text, std::string& utf1
 
 void CCatV5Part::GenerateDocumentIds() {
   auto& clock = catv5::platform::GetClock();
-  auto& random = catv5::platform::GetRandom();
+  auto& random = catv5::platform::GetSeededRandom();
   const std::time_t now = clock.Now();
   const std::uint32_t first = clock.Milliseconds() % 1000;
   std::uint32_t m = 0;
@@ -43,8 +43,8 @@ void CCatV5Part::GenerateDocumentIds() {
   }
   if (m == 0) m = first != 0 ? first : 1;
 
-  // The library's own generator: the host's rand state is left alone.
-  random.Seed(static_cast<std::uint32_t>(static_cast<std::uint64_t>(now)));
+  // The library's own generator, seeded once per session: the host's rand state
+  // is left alone and two parts of one second differ.
   char r[38];
   for (char& digit : r) {
     int value = 0;

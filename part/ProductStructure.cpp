@@ -69,14 +69,14 @@ void AddStandardProperties(CCatV5Part& part, SpecObjectEntry& entry, bool byName
 }
 
 std::string FixedLinkHeader(int releaseIndex, const char* formByte, const char* formPart, const char* tail63,
-                            const char* tail50) {
+                            const char* tail50, const char* suffix50) {
   std::string hex;
   if (releaseIndex < kLongLinkHeaderRelease) {
     hex = "2E000000110309DC64110000011835DC4AA70000000107000000050009";
     hex += formByte;
     hex += "000000000C0000000000000000000004";
     hex += tail50;
-    if (releaseIndex < kSingleTypeRowRelease) hex += "89";
+    if (releaseIndex < kSingleTypeRowRelease) hex += suffix50;
   } else {
     hex = "3B000000110309DC64110000011835DC4AA7000000011400000012000210";
     hex += formPart;

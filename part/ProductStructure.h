@@ -37,10 +37,10 @@ SpecObjectEntry& AppendProductObject(CCatV5Part& part);
 // them in the attribute-name map (catalog manager), or by their ids there.
 void AddStandardProperties(CCatV5Part& part, SpecObjectEntry& entry, bool byName);
 
-// A fixed object's link header: the 50-byte form below index 13 (with "89"
-// below 11) ending in tail50, the 63-byte form from 13 ending in tail63.
+// A fixed object's link header: the 50-byte form below index 13 (with suffix50,
+// "89" unless given, below 11) ending in tail50, the 63-byte form from 13 ending in tail63.
 std::string FixedLinkHeader(int releaseIndex, const char* formByte, const char* formPart, const char* tail63,
-                            const char* tail50 = "00000000");
+                            const char* tail50 = "00000000", const char* suffix50 = "89");
 
 // Registers a fixed object's key in the object-name map and sets type index 8
 // and the key's link number.

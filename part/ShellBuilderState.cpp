@@ -43,14 +43,3 @@ std::unique_ptr<LoopRecord> CCatV5Part::TakeLoop(int loopId) {
   }
   return loop;
 }
-
-int CCatV5Part::FindLoopId(const LoopRecord* loop) const {
-  if (loop == nullptr || loop->pcurveIds.empty()) return 0;
-  auto index = m_loopsOfPCurve.find(loop->pcurveIds.front());
-  if (index == m_loopsOfPCurve.end()) return 0;
-  for (int loopId : index->second) {
-    auto it = m_loops.find(loopId);
-    if (it != m_loops.end() && it->second.get() == loop) return loopId;
-  }
-  return 0;
-}

@@ -53,7 +53,8 @@ void CCatV5Part::DiscardShellEntities() {
 
 void CCatV5Part::ResetShellBuilder() {
   if (m_buildStartRecorded) {
-    DeleteEntitiesFrom(*this, m_buildStartId);
+    // The start surface itself stays registered: it is written with the next body.
+    DeleteEntitiesFrom(*this, m_buildStartId + 1);
     // The running numbers that the entities since the build start advanced go back.
     m_geometryNumbers[kNextTag] -= m_buildStartTagCount;
     m_geometryNumbers[kObjectCount] -= m_buildStartObjectCount;

@@ -200,6 +200,27 @@ constexpr SectionedHeader kSectionedHeaders[12] = {
     {0xA7, "V5R28SP0HF0", "\xE7\x04LS=0"},
 };
 
+// "OSMX" rows of the product document for release indexes 7 to 18: the byte
+// block after the build text and the build text.
+struct ProductDocumentHeader {
+  const char* tail;
+  const char* build;
+};
+constexpr ProductDocumentHeader kProductDocumentHeaders[12] = {
+    {"", "V5R17SP0HF0 built on 07-06-2006.20.00"},
+    {"\xE7\x05", "V5R18SP0HF0 built on 06-20-2007.21.12"},
+    {"\xE7\x05", "V5R19SP0HF0 built on 06-11-2008.20.00"},
+    {"\xE7\x05", "V5R20SP0HF0 built on 10-29-2009.20.00"},
+    {"\xE7\x04", "V5R21SP0HF0 built on 04-14-2011.20.00"},
+    {"\xE7\x04", "V5R22SP0HF0 built on 10-19-2011.20.00"},
+    {"\xE7\x04", "V5R23SP0HF0 built on 10-18-2012.20.00"},
+    {"\xE7\x04", "V5R24SP0HF0 built on 10-18-2012.20.00"},
+    {"\xE7\x04LS=0", "V5R25SP0HF0 built on 01-14-2015.21.30"},
+    {"\xE7\x04LS=0", "V5R26SP0HF0"},
+    {"\xE7\x04LS=0", "V5R27SP0HF0"},
+    {"\xE7\x04LS=0", "V5R28SP0HF0"},
+};
+
 bool IsNamed(const std::optional<std::string>& text, const char* name) {
   return text.has_value() && *text == name;
 }
@@ -210,17 +231,20 @@ public:
       : doc_(document), objects_(objects), options_(options), names_(*options.names),
         selectionSet_(options.kind == SpecStreamKind::SelectionSet),
         r_(selectionSet_ ? std::min(options.releaseIndex, kSelectionSetLastForm) : options.releaseIndex),
-        product_(options.kind == SpecStreamKind::Product), absentName_(r_ >= 9 ? 0x37 : 0x36) {}
+        product_(options.kind == SpecStreamKind::Product || options.kind == SpecStreamKind::ProductDocument),
+        productDocument_(options.kind == SpecStreamKind::ProductDocument), absentName_(r_ >= 9 ? 0x37 : 0x36) {}
 
   int Write() {
     out_.Reserve(64 + objects_.size() * 160);
     if (r_ <= 6) {
       WriteCompactHeader();
-      WriteCompactBody();
+      const int body = WriteCompactBody();
+      if (body < 0) return body;
     } else {
       const std::size_t offsetField = WriteSectionedHeader();
       if (!WriteTypeSection()) return kSpecStreamTypeSection;
-      WriteSectionedBody();
+      const int body = WriteSectionedBody();
+      if (body < 0) return body;
       const std::size_t tableOffset = out_.Size();
       WriteStringTable();
       out_.PatchU32(offsetField, static_cast<std::uint32_t>(tableOffset));
@@ -281,6 +305,13 @@ private:
     if (text) out_.CompactIndex(Number(*text));
     else out_.U8(absentName_);
   }
+  // Product document: the id word when the record carries one, else by number.
+  void ByNumber(std::uint32_t idWord, const std::optional<std::string>& text) {
+    if (productDocument_ && idWord != 0) out_.CompactIndex(idWord);
+    else ByNumber(text);
+  }
+
+  int BetweenPasses() { return options_.betweenPasses ? options_.betweenPasses() : 0; }
 
   // Headers.
 
@@ -294,7 +325,13 @@ private:
   }
 
   // Returns the offset of the string-table offset field.
-  std::size_t WriteSectionedHeader() { return AppendSectionedStreamHeader(out_, r_, kSectionedHeaders[r_ - 7].tail); }
+  std::size_t WriteSectionedHeader() {
+    if (productDocument_) {
+      const ProductDocumentHeader& row = kProductDocumentHeaders[r_ - 7];
+      return AppendSectionedStreamHeader(out_, r_, row.tail, row.build);
+    }
+    return AppendSectionedStreamHeader(out_, r_, kSectionedHeaders[r_ - 7].tail);
+  }
 
   // Type section: from release index 11 its length is known in advance from the
   // number of type names; the type rows of the objects must come to it.
@@ -327,13 +364,15 @@ private:
 
   // Compact body (release indexes 0 to 6).
 
-  void WriteCompactBody() {
+  int WriteCompactBody() {
     out_.CompactInt(static_cast<std::int64_t>(objects_.size()));
     for (auto& entry : objects_) {
       WriteCompactHeaderFields(*entry->Header);
       entry->Header.reset();
     }
     if (product_) Register(kCatalogManager);
+    const int completed = BetweenPasses();
+    if (completed < 0) return completed;
     for (auto& entry : objects_) {
       WriteCompactData(*entry->Data);
       entry->Data.reset();
@@ -345,10 +384,13 @@ private:
     } else {
       out_.U8(0xFE);
     }
+    if (productDocument_) out_.U8(0x00);
+    return 0;
   }
 
   void WriteCompactHeaderFields(const SpecObjectRecord& h) {
-    const bool data = h.Kind == 3;
+    // The product document's older form has no data-object layout of its own.
+    const bool data = h.Kind == 3 && !productDocument_;
     const bool named = data && (product_ || h.HasNamedBlock == 1);
     out_.U8(h.Kind);
     if (named) out_.U8(h.DataByte);
@@ -365,7 +407,7 @@ private:
       out_.U8(h.HeaderFlags);
       if (r_ >= 2) out_.U8(0);
       out_.Hex(h.ExtraHex);
-      if (!product_ && h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
+      if ((!product_ || productDocument_) && h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
     }
     out_.U8(h.IdPrefix);
     out_.U32(h.ObjectId);
@@ -413,6 +455,16 @@ private:
             out_.InlineString(a.Value);
             out_.U8(0xFE);
           }
+        } else if (productDocument_ && !a.Value.empty() && IsInstanceName(a)) {
+          // The instance name's bytes carry a length of their own.
+          const std::size_t n = a.Value.size() / 2;
+          if (n <= 48) {
+            out_.U8(static_cast<std::uint8_t>(n));
+          } else {
+            out_.U8(0x00);
+            out_.U32(static_cast<std::uint32_t>(n - 1));
+          }
+          out_.Hex(a.Value);
         } else {
           out_.Hex(a.Value);
         }
@@ -427,6 +479,13 @@ private:
       out_.Hex(a.Value);
     }
 
+    if (h.Kind == 2 && productDocument_ && options_.parameterDetails) {
+      out_.Hex(h.LiteralHex);
+      if (h.LiteralText) CompactName(*h.LiteralText);
+      if (h.HasLiteralReal != 0) out_.Real(h.LiteralReal);
+      if (h.HasParameterInt != 0) out_.CompactInt(static_cast<std::int32_t>(h.ParameterInt));
+      if (h.HasParameterText != 0) CompactName(h.ParameterText.value_or(std::string()));
+    }
     if (h.Kind == 2 && !product_) {
       out_.Hex(h.LiteralHex);
       if (h.LiteralText) String(*h.LiteralText);
@@ -445,6 +504,20 @@ private:
         }
       }
     }
+  }
+
+  bool IsInstanceName(const SpecAttributeRecord& a) const {
+    if (a.Name) return *a.Name == "_InstanceName";
+    return a.NameId != 0 && static_cast<int>(a.NameId) == Find("_InstanceName");
+  }
+
+  // A literal's name in the product document's older form: by number when the
+  // table holds it, else inline (an empty one as 02 00).
+  void CompactName(const std::string& text) {
+    const int id = Find(text.c_str());
+    if (id > 0) out_.CompactIndex(static_cast<std::uint32_t>(id));
+    else if (text.empty()) out_.Raw(std::string_view("\x02\x00", 2));
+    else out_.InlineString(text);
   }
 
   void RegisterParameterNames(std::uint32_t objectNumber) {
@@ -490,12 +563,14 @@ private:
 
   // Sectioned body (release indexes 7 to 18).
 
-  void WriteSectionedBody() {
+  int WriteSectionedBody() {
     out_.CompactInt(static_cast<std::int64_t>(objects_.size()));
     const std::size_t objectsSection = out_.BeginSection(0x04);
     for (std::size_t i = 0; i < objects_.size(); ++i) WriteObjectSection(*objects_[i]->Header, i == 0);
     out_.U8(0xDE);
     out_.EndSection(objectsSection);
+    const int completed = BetweenPasses();
+    if (completed < 0) return completed;
 
     const std::size_t dataSection = out_.BeginSection(0x08);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -507,10 +582,13 @@ private:
     out_.EndSection(dataSection);
 
     const std::size_t propertySection = out_.BeginSection(0x0B);
+    // Product document: property k is string C + 51 + k, C the table's size here.
+    const std::uint32_t propertyBase = static_cast<std::uint32_t>(std::max(0, names_.stringCount(doc_))) + 51;
     for (const auto& entry : objects_) {
       out_.CompactInt(static_cast<std::int64_t>(entry->Properties.size()));
       for (const SpecPropertyRecord& p : entry->Properties) {
-        if (product_ && p.NameId != 0) out_.CompactIndex(p.NameId + CatalogNumber());
+        if (productDocument_ && p.NameId != 0) out_.CompactIndex(propertyBase + p.NameId);
+        else if (product_ && p.NameId != 0) out_.CompactIndex(p.NameId + CatalogNumber());
         else ByNumber(p.Name);
         out_.Hex(p.Value);
         if (p.Text) out_.CompactIndex(Number(*p.Text));
@@ -518,12 +596,15 @@ private:
     }
     out_.EndSection(propertySection);
     out_.U8(0xFE);
+    return 0;
   }
 
   void WriteObjectSection(const SpecObjectRecord& h, bool first) {
     const std::size_t objectSection = out_.BeginSection(0x05);
     out_.U8(h.Kind);
-    if (h.Kind != 3) {
+    if (h.Kind == 3 && productDocument_) {
+      WriteProductDataObjectHeader(h);
+    } else if (h.Kind != 3) {
       const std::size_t headerSection = out_.BeginSection(0x06);
       if (r_ >= 9) WriteLateHeaderFields(h, first);
       else WriteEarlyHeaderFields(h);
@@ -536,7 +617,7 @@ private:
       const std::size_t attributeSection = out_.BeginSection(0x07);
       if (h.Attributes.empty()) out_.U8(0xFE);
       for (const SpecAttributeRecord& a : h.Attributes) {
-        ByNumber(a.Name);
+        ByNumber(a.NameId, a.Name);
         out_.Hex(a.TypeCode);
         // The first object's catalog links give the empty string the next number.
         if (first && IsNamed(a.Name, "catalogLinks")) Register("");
@@ -551,7 +632,7 @@ private:
       out_.Hex(h.LiteralHex);
       if (h.LiteralText) out_.CompactIndex(Number(*h.LiteralText));
       if (h.HasLiteralReal != 0) out_.Real(h.LiteralReal);
-      if (options_.parameterDetails && h.HasParameterInt != 0) {
+      if ((options_.parameterDetails || productDocument_) && h.HasParameterInt != 0) {
         out_.CompactInt(static_cast<std::int32_t>(h.ParameterInt));
       }
     }
@@ -571,7 +652,7 @@ private:
 
   // Header of release indexes 7 and 8.
   void WriteEarlyHeaderFields(const SpecObjectRecord& h) {
-    ByNumber(h.TypeName);
+    ByNumber(h.NameId, h.TypeName);
     out_.Hex(h.ClassTag);
     out_.Hex(h.Stamp1);
     out_.Hex(h.Stamp2);
@@ -584,7 +665,7 @@ private:
     if (h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
     out_.U8(h.IdPrefix);
     out_.U32(h.ObjectId);
-    out_.U8(0x02);
+    out_.U8(productDocument_ ? 0x00 : 0x02);
     out_.U8(h.LateTypeMode);
     if (h.LateTypeMode == 0x82) ByNumber(h.LateTypeName);
     out_.U8(h.DescriptorMode);
@@ -596,7 +677,7 @@ private:
     out_.U8(h.TypeFlagsA);
     out_.U8(h.TypeFlagsB);
     ByNumber(h.SecondTypeName);
-    ByNumber(h.TypeName);
+    ByNumber(h.NameId, h.TypeName);
     out_.U8(h.IdPrefix);
     out_.U32(h.ObjectId);
     out_.Hex(h.LinkField);
@@ -604,14 +685,15 @@ private:
     out_.Hex(h.LinkText);
     const int low = h.TypeFlagsB & 0x1F;
     if (low == 8 || low == 9 || low == 12 || low == 13) {
-      if (!h.ExtraHex.empty()) out_.Hex(h.ExtraHex);
+      if (productDocument_) out_.U8(0x82);
+      else if (!h.ExtraHex.empty()) out_.Hex(h.ExtraHex);
       else if (selectionSet_) out_.U8(0x82);
       else if (h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
     }
     out_.Hex(h.ClassTag);
     out_.Hex(h.Stamp1);
     out_.Hex(h.Stamp2);
-    out_.U8(0x02);
+    out_.U8(productDocument_ ? 0x00 : 0x02);
     if (h.TypeFlagsA >= 8) {
       out_.U8(h.LateTypeMode);
       if (h.LateTypeName) out_.CompactIndex(Number(*h.LateTypeName));
@@ -624,6 +706,21 @@ private:
     } else {
       out_.CompactInt(h.TypeNameId);
     }
+  }
+
+  // A data object of the product document: its names and number, no header block.
+  void WriteProductDataObjectHeader(const SpecObjectRecord& h) {
+    if (r_ >= 9) {
+      out_.U8(h.TypeFlagsA);
+      out_.U8(h.TypeFlagsB);
+      ByNumber(h.SecondTypeName);
+      ByNumber(h.NameId, h.TypeName);
+    } else {
+      ByNumber(h.NameId, h.TypeName);
+      ByNumber(h.DataBlockNameId, h.DataBlockName);
+    }
+    out_.U8(h.IdPrefix);
+    out_.U32(h.ObjectId);
   }
 
   void WriteDataObjectHeader(const SpecObjectRecord& h) {
@@ -660,6 +757,10 @@ private:
   }
 
   void WriteDataLength(const SpecObjectRecord& h, std::uint32_t length, bool first) {
+    if (productDocument_) {
+      out_.U8(static_cast<std::uint8_t>(length));
+      return;
+    }
     if (product_) {
       if (r_ >= 11 && first) out_.U8(static_cast<std::uint8_t>(length));
       else out_.CompactLengthForRelease(length, r_);
@@ -680,12 +781,14 @@ private:
     WriteDataLength(h, d.ClassSlot, first);
     if (!d.Path.empty()) {
       out_.Hex(d.Path);
-    } else if (h.Kind != 3 || r_ < 11) {
+    } else if (h.Kind != 3 || r_ < 11 || productDocument_) {
       if (r_ == 7) out_.Raw("\xFE\xFE");
       out_.CompactIndex(CatalogNumber());
       if (r_ == 7) out_.Raw("\xFE\xFE");
     }
-    if (h.Kind == 3) {
+    if (h.Kind == 3 && productDocument_) {
+      // A product data object's data part ends with its text.
+    } else if (h.Kind == 3) {
       if (h.HasNamedBlock == 1) {
         ByNumber(h.DataBlockName);
         ByNumber(h.DataBlockClass);
@@ -708,7 +811,7 @@ private:
           out_.U8(0xFE);
           continue;
         }
-        ByNumber(rec.Name);
+        ByNumber(rec.NameId, rec.Name);
         out_.Hex(rec.TypeCode);
         out_.Hex(rec.Value);
       }
@@ -735,6 +838,7 @@ private:
   const bool selectionSet_;
   const int r_;
   const bool product_;
+  const bool productDocument_;
   const std::uint8_t absentName_;
   std::optional<std::uint32_t> catalogNumber_;
   SpecStreamBuffer out_;
@@ -764,14 +868,15 @@ void AppendCompactStreamHeader(SpecStreamBuffer& out, int releaseIndex) {
   out.InlineString(h.build);
 }
 
-std::size_t AppendSectionedStreamHeader(SpecStreamBuffer& out, int releaseIndex, std::string_view tail) {
+std::size_t AppendSectionedStreamHeader(SpecStreamBuffer& out, int releaseIndex, std::string_view tail,
+                                        const char* build) {
   if (releaseIndex < 7 || releaseIndex > 18) return out.Size();
   const SectionedHeader& h = kSectionedHeaders[releaseIndex - 7];
   out.Raw("OSMX");
   out.U8(h.version);
   out.U8(0x82);
   out.InlineString(kInfosLong);
-  out.InlineString(h.build);
+  out.InlineString(build != nullptr ? build : h.build);
   out.Raw(tail);
   const std::size_t field = out.Size();
   out.U32(0);

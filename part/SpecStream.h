@@ -68,7 +68,9 @@ void AppendCompactStreamHeader(SpecStreamBuffer& out, int releaseIndex);
 // 0x82, the long inline text, the release's build text, the given release tail
 // and the u32 string-table offset field (zero); returns that field's offset.
 // Nothing (and the buffer's size) for another release index.
-std::size_t AppendSectionedStreamHeader(SpecStreamBuffer& out, int releaseIndex, std::string_view tail);
+// A build text other than the release's own may be given (null: the release's).
+std::size_t AppendSectionedStreamHeader(SpecStreamBuffer& out, int releaseIndex, std::string_view tail,
+                                        const char* build = nullptr);
 
 // The name pools a stream numbers its strings in (a string table counting from
 // 52 and listing its names in number order), looks its property names up in, and
@@ -101,6 +103,11 @@ enum class SpecStreamKind {
   // later release (no release-11 additions), with "82" for a missing option
   // value in the late headers that carry one.
   SelectionSet,
+  // The product structure container of a CATProduct: names by number or inline
+  // up to release index 6, the "_InstanceName" length prefix, a zero byte after
+  // the trailer; its own header rows; property numbers counted from the string
+  // table's size from release index 7.
+  ProductDocument,
 };
 
 struct SpecStreamOptions {
@@ -114,6 +121,10 @@ struct SpecStreamOptions {
   // before the value of each of its attributes whose DetailFlag is set. May be
   // empty; may return null for an object with no list.
   std::function<const std::vector<std::string>*(std::uint32_t objectNumber)> parameterLinkNames;
+  // Product document: run once after the header pass, before any data part is
+  // written; a negative result ends the build with it (the headers written by
+  // then are consumed).
+  std::function<int()> betweenPasses;
 };
 
 // Results below zero.

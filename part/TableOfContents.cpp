@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/containers/PartContainers.h"
-#include "core/output/HexText.h"
+#include "core/containers/TableOfContents.h"
 #include "core/platform/Platform.h"
 #include "part/CatV5Part.h"
 
@@ -61,69 +61,6 @@ constexpr std::array<int, 19> kProjectHeaderSizes = {56, 60, 64, 68, 72, 76, 76,
                                                      88, 88, 92, 96, 100, 104, 108, 112, 116};
 // The layout constant K of the first header word, by layout index.
 constexpr std::array<std::uint32_t, 8> kLayoutConstants = {13610, 14948, 12390, 12390, 16200, 17496, 18900, 18900};
-
-bool HasProperty(const std::string& name) { return name.find("Property") != std::string::npos; }
-
-std::size_t RecordSize(const TocRow& row) {
-  const std::size_t nameBytes = 2 * row.name.size() + 2 + (HasProperty(row.name) ? 2 : 0);
-  return 72 + 4 + nameBytes + 4 + (row.size != 0 ? 106 : 86);
-}
-
-class TocBuffer {
-public:
-  void U16(std::uint32_t v) {
-    bytes_.push_back(static_cast<std::uint8_t>(v >> 8));
-    bytes_.push_back(static_cast<std::uint8_t>(v));
-  }
-  void U32(std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
-  }
-  void Text(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
-  void Zeros(std::size_t n) { bytes_.insert(bytes_.end(), n, 0); }
-  void Hex(std::string_view hex) {
-    std::size_t at = bytes_.size();
-    bytes_.resize(at + hex.size() / 2);
-    HexToBytes(hex, bytes_.data() + at, hex.size() / 2);
-  }
-  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
-
-private:
-  std::vector<std::uint8_t> bytes_;
-};
-
-void WriteRecord(TocBuffer& out, const TocRow& row, int position, std::uint32_t offset, int release) {
-  const bool property = HasProperty(row.name);
-  auto attributes = [&out] {
-    out.U32(0x12);
-    out.Zeros(32);
-  };
-  out.U32(static_cast<std::uint32_t>(row.kind));
-  out.U32(static_cast<std::uint32_t>(row.size));
-  out.U32(0);
-  out.Hex(row.time);
-  attributes();
-  out.U32(static_cast<std::uint32_t>(2 * row.name.size() + (property ? 4 : 2)));
-  if (property) out.U16(3);
-  for (char c : row.name) out.U16(static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<signed char>(c))));
-  out.U16(0);
-  out.U32(row.size != 0 ? 106 : 86);
-  out.U32(static_cast<std::uint32_t>(position + 2));
-  out.U16(static_cast<std::uint32_t>(row.kind));
-  out.U32(static_cast<std::uint32_t>(row.kind));
-  out.U32(static_cast<std::uint32_t>(row.size));
-  out.U32(0);
-  out.Hex(row.time);
-  attributes();
-  if (row.size != 0) {
-    out.U32(1);
-    out.U32(offset);
-    out.U32(static_cast<std::uint32_t>(row.size));
-    out.U32(static_cast<std::uint32_t>(row.size));
-    out.U32(0);
-  }
-  out.U32(row.size != 0 && release <= 6 ? 1 : 0);
-  out.U32(static_cast<std::uint32_t>(row.link));
-}
 
 }  // namespace
 
@@ -255,26 +192,21 @@ int CCatV5Part::WriteTableOfContents() {
     offset += static_cast<std::uint32_t>(rows[static_cast<std::size_t>(position)].size);
   }
 
-  TocBuffer out;
-  out.Text("CATIA_V5 CB0001");
-  for (std::uint32_t v : {78u, 1000u, 64u, 12u}) out.U16(v);
-  const int entries = static_cast<int>(rows.size());
-  out.U16(static_cast<std::uint32_t>(entries) & 0xFFFF);
-  out.U16(static_cast<std::uint32_t>(entries + 1) & 0xFFFF);
-  // The table's own length, counted from the records actually written.
-  std::size_t tableLength = 15 + 8 + 4 + 8 + 29 + 8 + 90 + 8;
-  for (const TocRow& row : rows) tableLength += RecordSize(row);
+  std::vector<catv5::containers::TocRecord> records;
+  records.reserve(rows.size());
+  std::size_t tableLength = catv5::containers::kTocFrameSize;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const TocRow& row = rows[i];
+    const auto size = static_cast<std::uint32_t>(row.size);
+    records.push_back({row.kind, static_cast<std::uint32_t>(row.link), size, row.time, row.name, offsets[i],
+                       row.size != 0 && r <= 6});
+    // The table's own length, counted from the records actually written.
+    tableLength += catv5::containers::TocRecordSize(row.name, size);
+  }
   const std::uint32_t fileLength = m_runningLength + static_cast<std::uint32_t>(tableLength);
-  out.U32(fileLength - kLayoutConstants[static_cast<std::size_t>(LayoutIndex())]);
-  out.U32(fileLength);
-  out.Zeros(29);
-  out.U32(86);
-  out.U32(1);
-  out.Zeros(90);
-  for (int i = 0; i < entries; ++i) WriteRecord(out, rows[static_cast<std::size_t>(i)], i, offsets[static_cast<std::size_t>(i)], r);
-  out.Text(std::string_view("CB__END\0", 8));
+  const std::vector<std::uint8_t> bytes = catv5::containers::TocBytes(
+      records, fileLength - kLayoutConstants[static_cast<std::size_t>(LayoutIndex())], fileLength);
 
-  const auto& bytes = out.Bytes();
   const int written = WriteBlock(bytes.data(), bytes.size());
   // The first block announced the formula's length; keep it true when the
   // records came out otherwise (an entry other than the one expected had size 0).

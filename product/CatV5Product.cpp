@@ -1,34 +1,50 @@
 #include "product/CatV5Product.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "catv5/CatiaV5Session.h"
+#include "core/containers/DocumentProperty.h"
+#include "core/platform/Clock.h"
 #include "core/platform/Platform.h"
 #include "core/session/SessionState.h"
 #include "core/session/TraceLog.h"
+#include "product/ProductStructureContainer.h"
+
+namespace {
+
+// Millisecond reads while waiting for the millisecond to change.
+constexpr int kMaxMillisecondReads = 1000000;
+
+}  // namespace
 
 CCatV5Product::CCatV5Product(const char* path, K7RV5Rx release, bool sceneSwitch, bool keepIdentifier,
                              const char* identifier, bool registerDocument)
     : m_productReleaseIndex(release), m_sceneSwitch(sceneSwitch), m_keepIdentifier(keepIdentifier) {
-  if (identifier != nullptr) m_keptIdentifier = identifier;
   m_documentKind = kDocumentKindProduct;
   m_releaseIndex = release;
-  m_output = catv5::platform::OpenNarrow(path, "wb");
+  m_output = path != nullptr ? catv5::platform::OpenNarrow(path, "wb") : nullptr;
   if (m_output == nullptr) {
     m_errorState = -1;
     return;
   }
-  if (path != nullptr) {
-    m_fileName = path;
-    m_hasFileName = true;
-  }
+  m_fileName = path;
+  m_hasFileName = true;
+  m_documentName = path;
+  m_productStructure = std::make_unique<CProductSPEC>(path);
+  m_productStructure->m_document = this;
+  m_productStructure->m_document2 = this;
+  m_documentProperty = std::make_unique<CCatDocProperty>(path);
   if (registerDocument) {
     auto& session = SessionState();
     int id = ++session.m_documentIdCounter;
     session.m_documents[id] = this;
     session.m_currentDocumentId = id;
-    CCatiaV5Session::SetWorkPart(id);
   }
+  if (keepIdentifier && identifier != nullptr) m_keptIdentifier = std::string(identifier).substr(0, 32);
+  if (registerDocument) CCatiaV5Session::SetWorkPart(SessionState().m_currentDocumentId);
+  GenerateDocumentId();
 }
 
 // A product deleted without being saved still releases its output stream.
@@ -38,6 +54,45 @@ CCatV5Product::~CCatV5Product() {
     m_output = nullptr;
   }
 }
+
+void CCatV5Product::GenerateDocumentId() {
+  auto& clock = catv5::platform::GetClock();
+  const std::time_t now = clock.Now();
+  const std::uint32_t first = clock.Milliseconds() % 1000;
+  // A bounded wait for the next non-zero millisecond: a clock that stands
+  // still gives the first reading (or 1).
+  std::uint32_t m = 0;
+  for (int reads = 0; reads < kMaxMillisecondReads && m == 0; ++reads) {
+    const std::uint32_t ms = clock.Milliseconds() % 1000;
+    if (ms != first && ms != 0) m = ms;
+  }
+  if (m == 0) m = first != 0 ? first : 1;
+  auto& random = catv5::platform::GetSeededRandom();
+  char text[33] = {};
+  std::size_t length = 0;
+  auto append = [&text, &length](const char* format, unsigned value) {
+    const int n = std::snprintf(text + length, sizeof text - length, format, value);
+    if (n > 0) length = std::min(sizeof text - 1, length + static_cast<std::size_t>(n));
+  };
+  for (int i = 0; i < 24; ++i) {
+    append("%x", static_cast<unsigned>((random.Next() / static_cast<int>(m)) % 16));
+    if (i == 15) append("%x", static_cast<unsigned>(static_cast<std::uint64_t>(now) & 0xFFFFFFFFu));
+  }
+  if (!m_keptIdentifier.empty()) {
+    m_productIdentifier = m_keptIdentifier;
+    m_keptIdentifier.clear();
+  } else {
+    m_productIdentifier.assign(text, length);
+  }
+}
+
+bool CCatV5Product::AddNamedViewUserName(const char* name) {
+  if (name != nullptr) m_namedViewUserNames.emplace(name, m_namedViewUserNameCounter);
+  ++m_namedViewUserNameCounter;
+  return true;
+}
+
+void CCatV5Product::SetNamedViewNameUseCount(int nameId, int count) { m_namedViewNameUseCounts[nameId] = count; }
 
 void CCatV5Product::CopyInstanceAttribute(const MerolinExtension::SPECAttributeType& source,
                                           InstanceAttributeRecord& destination) {

@@ -9,6 +9,10 @@
 #include "catv5/K7RTypes.h"
 #include "catv5/MerolinExtension.h"
 #include "core/document/CatiaV5File.h"
+#include "product/ProductLayout.h"
+
+class CProductSPEC;
+class CCatDocProperty;
 
 // Stored copy of an instance spec attribute; owns its name, string and list values.
 struct InstanceAttributeRecord {
@@ -64,11 +68,70 @@ public:
   // or creating new documents in it).
   int ComponentCount() const { return m_componentCount; }
 
+  // The close path: the spec build and the start of the file, the streams after
+  // "Data", the table of contents. Each returns 1, or a negative code after
+  // which the close removes the output (-5604 build, -5605 streams).
+  int SaveDocument() override;
+  int PrepareDocument() override;
+  int BuildDocument() override;
+  int SaveStreams() override;
+  int WriteTableOfContents() override;
+
+  // Sets the document identifier (32 lowercase hex digits): the preset one when
+  // kept, else 16 random digits, the time in seconds as 8 digits, 8 random digits.
+  void GenerateDocumentId();
+  // Adds the optional-container bits to the container mask.
+  void CountOptionalContainers();
+  // The "CATDocumentProperty" stream: its byte count, or -1.
+  int WriteDocumentPropertyStream();
+  // Named-view user names: the name gets the counter's value unless it is
+  // already there (it keeps its first number); the counter advances either way.
+  bool AddNamedViewUserName(const char* name);
+  // Sets the use count of a named-view feature name id, inserting the id.
+  void SetNamedViewNameUseCount(int nameId, int count);
+  // The groups the layout counts, from the optional-container flags.
+  catv5::product::ProductGroups OptionalGroups() const;
+  // The layout's inputs as the writers recorded them.
+  catv5::product::ProductLayoutInput LayoutInput() const;
+
   int m_productReleaseIndex = 0;
   int m_componentCount = 0;
   bool m_sceneSwitch = false;
   bool m_keepIdentifier = false;
+  // The identifier read from the existing file when it is kept (at most 32
+  // characters); consumed by GenerateDocumentId.
   std::string m_keptIdentifier;
+  std::string m_documentName;
+  // The product structure container and the document property stream; null
+  // when the output could not be opened.
+  std::unique_ptr<CProductSPEC> m_productStructure;
+  std::unique_ptr<CCatDocProperty> m_documentProperty;
+  // Optional-container mask.
+  int m_containerMask = 0;
+  // Byte counts as written; the table of contents reads them.
+  std::uint32_t m_productStructureSize = 0;  // with its 4-byte leading word
+  std::uint32_t m_indexeSize = 0;
+  std::uint32_t m_dataSize = 0;
+  std::uint32_t m_storageProperty1Size = 0;
+  std::uint32_t m_documentPropertySize = 0;
+  std::uint32_t m_propertySetsSize = 0;
+  std::uint32_t m_storageProperty2Size = 0;
+  std::uint32_t m_catia1Size = 0;
+  std::uint32_t m_previewSize = 0;
+  bool m_previewCount = false;
+  // Container stream sizes of the optional groups (their writers fill them).
+  std::uint32_t m_namedViewContainerSize = 0;
+  std::uint32_t m_materialContainerSize = 0;
+  std::uint32_t m_sectionContainerSize = 0;
+  std::uint32_t m_sceneContainerSizes[3] = {};  // scene list, work-scene list, new-scene list
+  std::map<std::string, int> m_namedViewUserNames;
+  int m_namedViewUserNameCounter = 0;
+  std::map<int, int> m_namedViewNameUseCounts;
+  int m_objectCounter = 2;
+  int m_subComponentCounter = 0;
+  int m_placementSequenceCounter = 1;
+  int m_firstInterferenceObject = 0;
+
   // Attribute map: object number -> attributes in call order.
   std::map<int, std::vector<std::unique_ptr<InstanceAttributeRecord>>> m_instanceAttributes;
 };

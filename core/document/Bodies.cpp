@@ -13,11 +13,12 @@
 
 namespace {
 
-CCatV5Part* WorkPartAsPart() {
-  CCatiaV5File* work = WorkPartDocument();
-  if (work == nullptr || work->m_documentKind != kDocumentKindPart) return nullptr;
-  return dynamic_cast<CCatV5Part*>(work);
+CCatV5Part* PartOf(CCatiaV5File* document) {
+  if (document == nullptr || document->m_documentKind != kDocumentKindPart) return nullptr;
+  return dynamic_cast<CCatV5Part*>(document);
 }
+
+CCatV5Part* WorkPartAsPart() { return PartOf(WorkPartDocument()); }
 
 // Whether a child body type may stand below a parent body type: 0 or the refusal code.
 int ParentCheck(int child, int parent) {
@@ -50,57 +51,68 @@ int CCatiaV5File::CreateCurrentBody(K7RBodyProp* properties, int parentBodyId) {
       TraceLine("BodyType: %d\n", properties->bodyType);
       TraceLine("ParentID: %d\n", parentBodyId);
     }
-    auto finish = [](int result) {
-      TraceLine("Return: %d\n", result);
-      return result;
-    };
-    if (properties == nullptr) return finish(-6004);
-    // Bodies belong to a part: any other work part is refused.
-    CCatV5Part* part = WorkPartAsPart();
-    if (part == nullptr) return finish(-6203);
-    if (parentBodyId < 0 || parentBodyId > part->GetBodyCount()) return finish(-6007);
-    int parentObjectId = 0;
-    if (parentBodyId > 0) {
-      const auto parent = part->m_bodies.find(parentBodyId);
-      const int parentType = parent != part->m_bodies.end() ? parent->second.type : 2;
-      const int check = ParentCheck(properties->bodyType, parentType);
-      if (check != 0) return finish(check);
-      parentObjectId = parent != part->m_bodies.end() ? parent->second.specObjectId : 0;
-    }
-    part->m_bodyColourUnset = 0;
-    auto inRange = [](int v) { return v >= 0 && v <= 255; };
-    if (!inRange(properties->red) || !inRange(properties->green) || !inRange(properties->blue)) {
-      properties->red = properties->green = properties->blue = -1;
-      if (parentBodyId > 0) part->m_bodyColourUnset = 1;
-    }
-    if (properties->layer < 0 || properties->layer > 999) properties->layer = -1;
-    if (properties->entityName != nullptr) {
-      for (char* c = properties->entityName; *c != '\0'; ++c) {
-        if (*c >= 7 && *c <= 13) *c = ' ';
-      }
-    }
-    AnalysisStandIn standIn(properties->material);
-    const int type = properties->bodyType;
-    if (part->m_releaseIndex < 4) {
-      if (type == 1) return finish(-6002);
-      if (type == 3) return finish(-6051);
-    }
-    switch (type) {
-      case 2: part->AddPartBody(0, properties); break;
-      case 1: part->AddHybridBody(properties, parentObjectId, parentBodyId); break;
-      case 0: part->AddGeometricalSet(properties, parentObjectId, parentBodyId, false); break;
-      case 3: part->AddGeometricalSet(properties, parentObjectId, parentBodyId, true); break;
-      default: break;
-    }
-    if (part->m_journalOn) {
-      std::string body;
-      CLogFile::BodyProp_LogFile(properties, body, parentBodyId);
-      part->WriteJournalRecord("CreateBody", -1, "", body.c_str());
-    }
-    return finish(part->GetBodyCount());
+    return CreateBodyIn(WorkPartDocument(), properties, parentBodyId, BodyCallForm::Module);
   } catch (...) {
     return -5603;
   }
+}
+
+int CCatiaV5File::CreateBodyIn(CCatiaV5File* document, K7RBodyProp* properties, int parentBodyId,
+                               BodyCallForm form) {
+  const bool module = form == BodyCallForm::Module;
+  auto finish = [module](int result) {
+    if (module) TraceLine("Return: %d\n", result);
+    return result;
+  };
+  if (properties == nullptr) return finish(-6004);
+  // Bodies belong to a part: any other document is refused.
+  CCatV5Part* part = PartOf(document);
+  if (part == nullptr) return finish(-6203);
+  if (parentBodyId < 0 || parentBodyId > part->GetBodyCount()) return finish(-6007);
+  // An unknown type would add nothing yet answer the id of another body.
+  if (!module && (properties->bodyType < 0 || properties->bodyType > 3)) return -6006;
+  int parentObjectId = 0;
+  if (parentBodyId > 0) {
+    const auto parent = part->m_bodies.find(parentBodyId);
+    const int parentType = parent != part->m_bodies.end() ? parent->second.type : 2;
+    const int check = ParentCheck(properties->bodyType, parentType);
+    if (check != 0) {
+      if (module || check == -6051) TraceLine("Return: %d\n", check);
+      return check;
+    }
+    parentObjectId = parent != part->m_bodies.end() ? parent->second.specObjectId : 0;
+  }
+  part->m_bodyColourUnset = 0;
+  auto inRange = [](int v) { return v >= 0 && v <= 255; };
+  if (!inRange(properties->red) || !inRange(properties->green) || !inRange(properties->blue)) {
+    properties->red = properties->green = properties->blue = -1;
+    if (parentBodyId > 0) part->m_bodyColourUnset = 1;
+  }
+  if (properties->layer < 0 || properties->layer > 999) properties->layer = -1;
+  if (properties->entityName != nullptr) {
+    for (char* c = properties->entityName; *c != '\0'; ++c) {
+      if (*c >= 7 && *c <= 13) *c = ' ';
+    }
+  }
+  AnalysisStandIn standIn(properties->material);
+  const int type = properties->bodyType;
+  if (part->m_releaseIndex < 4) {
+    if (type == 1) return finish(-6002);
+    if (type == 3) return finish(-6051);
+  }
+  switch (type) {
+    case 2: part->AddPartBody(0, properties); break;
+    case 1: part->AddHybridBody(properties, parentObjectId, parentBodyId); break;
+    case 0: part->AddGeometricalSet(properties, parentObjectId, parentBodyId, false); break;
+    case 3: part->AddGeometricalSet(properties, parentObjectId, parentBodyId, true); break;
+    default: break;
+  }
+  if (part->m_journalOn) {
+    std::string body;
+    CLogFile::BodyProp_LogFile(properties, body, parentBodyId);
+    part->WriteJournalRecord("CreateBody", -1, "", body.c_str());
+  }
+  return finish(part->GetBodyCount());
 }
 
 int CCatiaV5File::SetCurrentBody(int bodyId) {
@@ -128,9 +140,11 @@ int CCatiaV5File::SetCurrentBody(int bodyId) {
   }
 }
 
-int CCatiaV5File::PublishBody(int bodyId, const char* name) {
+int CCatiaV5File::PublishBody(int bodyId, const char* name) { return PublishBodyIn(WorkPartDocument(), bodyId, name); }
+
+int CCatiaV5File::PublishBodyIn(CCatiaV5File* document, int bodyId, const char* name) {
   try {
-    CCatV5Part* part = WorkPartAsPart();
+    CCatV5Part* part = PartOf(document);
     if (part == nullptr) return -6203;
     if (bodyId < 0) return -8202;
     const std::size_t length = name != nullptr ? std::strlen(name) : 0;
@@ -166,12 +180,15 @@ int CCatiaV5File::SetDefaultPlanesOff() {
   try {
     TraceLine("CCatV5Module::SetDefaultPlanesOff\n");
     TraceLine("Return: %d\n", 0);
-    CCatiaV5File* work = WorkPartDocument();
-    if (work == nullptr) return 0;
-    work->m_defaultPlanesOff = 1;
-    if (work->m_journalOn) work->WriteJournalRecord("DEFAULTPLANESOFF", -1, "", "<DtmPlane>1</DtmPlane>");
+    TurnDefaultPlanesOff(WorkPartDocument());
     return 0;
   } catch (...) {
     return -5603;
   }
+}
+
+void CCatiaV5File::TurnDefaultPlanesOff(CCatiaV5File* document) {
+  if (document == nullptr) return;
+  document->m_defaultPlanesOff = 1;
+  if (document->m_journalOn) document->WriteJournalRecord("DEFAULTPLANESOFF", -1, "", "<DtmPlane>1</DtmPlane>");
 }

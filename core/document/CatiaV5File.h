@@ -295,14 +295,29 @@ public:
   int SetCurrentBody(int bodyId) override;
   int PublishBody(int bodyId, const char* name) override;
   int SetDefaultPlanesOff() override;
+  // The same operations on a given document, for the part handle: -6203 when
+  // it is no CATPart. The module form of a body traces every result; the
+  // handle form traces only a nesting refusal -6051 and refuses a body type
+  // outside 0..3 with -6006.
+  enum class BodyCallForm { Module, Handle };
+  static int CreateBodyIn(CCatiaV5File* document, K7RBodyProp* bodyProp, int parentBodyId, BodyCallForm form);
+  static int PublishBodyIn(CCatiaV5File* document, int bodyId, const char* name);
+  // Sets the flag and journals it; nothing without a document.
+  static void TurnDefaultPlanesOff(CCatiaV5File* document);
 
   // Layers and layer filters of a CATPart work part.
   int CreateLayers(int count, int* numbers, char** names) override;
   int CreateFilter(int count, int* layerNumbers, char* filterName, K7RVisibility visibility) override;
+  // The same on a given document (-6203 when it is no CATPart).
+  static int CreateLayersIn(CCatiaV5File* document, int count, int* numbers, char** names);
+  static int CreateFilterIn(CCatiaV5File* document, int count, int* layerNumbers, char* filterName,
+                            K7RVisibility visibility);
 
   // A named selection set of a CATPart work part: its number (1-based), -6203
   // for another work part, -8101 for a null or repeated name.
   int CreateSelectionSet(const char* name) override;
+  // The same on a given document.
+  static int CreateSelectionSetIn(CCatiaV5File* document, const char* name);
 
   // Saving and closing.
   int CloseV5File(int id) override;

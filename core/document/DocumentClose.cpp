@@ -81,13 +81,21 @@ int CCatiaV5File::SaveAndClose() {
     }
     return 1;
   }
+  // A failed step leaves no partial file behind: the output is closed and removed.
+  auto fail = [this](int code) {
+    DiscardOutput();
+    ReleaseMembers();
+    if (m_journalOn) CloseJournal();
+    return code;
+  };
   int r = SaveDocument();
-  if (r < 0) return r;
+  if (r < 0) return fail(r);
   r = SaveStreams();
-  if (r < 0) return r;
+  if (r < 0) return fail(r);
   std::int64_t tocStart = catv5::platform::Tell64(m_output);
-  if (tocStart != static_cast<std::int64_t>(m_runningLength)) return -5605;
-  WriteTableOfContents();
+  if (tocStart != static_cast<std::int64_t>(m_runningLength)) return fail(-5605);
+  r = WriteTableOfContents();
+  if (r < 0) return fail(r);
   m_swap = 1;
   m_swapSuspended = 0;
   const bool ok = FinishOutput();

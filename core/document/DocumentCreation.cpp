@@ -208,7 +208,8 @@ int CCatiaV5File::CreateV5File(char* fileName, bool keepId) {
         return -5000;
     }
     if (document->m_errorState < 0) {
-      const int result = document->m_errorState - 9999;
+      // A product whose output cannot be opened is refused with -10001.
+      const int result = type == 1 ? -10001 : document->m_errorState - 9999;
       delete document;
       TraceLine("Return: %d\n", result);
       return result;

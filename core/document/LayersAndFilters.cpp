@@ -9,10 +9,9 @@
 
 namespace {
 
-CCatV5Part* WorkPartAsPart() {
-  CCatiaV5File* work = WorkPartDocument();
-  if (work == nullptr || work->m_documentKind != kDocumentKindPart) return nullptr;
-  return dynamic_cast<CCatV5Part*>(work);
+CCatV5Part* PartOf(CCatiaV5File* document) {
+  if (document == nullptr || document->m_documentKind != kDocumentKindPart) return nullptr;
+  return dynamic_cast<CCatV5Part*>(document);
 }
 
 // The filter expression of the layers taken: "Layer=n" or "Layer!=n" joined
@@ -40,7 +39,11 @@ bool HasLayer(const CCatV5Part& part, int number) {
 }  // namespace
 
 int CCatiaV5File::CreateLayers(int count, int* numbers, char** names) {
-  CCatV5Part* part = WorkPartAsPart();
+  return CreateLayersIn(WorkPartDocument(), count, numbers, names);
+}
+
+int CCatiaV5File::CreateLayersIn(CCatiaV5File* document, int count, int* numbers, char** names) {
+  CCatV5Part* part = PartOf(document);
   if (part == nullptr) return -6203;
   int result = 0;
   std::string given;
@@ -73,6 +76,11 @@ int CCatiaV5File::CreateLayers(int count, int* numbers, char** names) {
 }
 
 int CCatiaV5File::CreateFilter(int count, int* numbers, char* filterName, K7RVisibility visibility) {
+  return CreateFilterIn(WorkPartDocument(), count, numbers, filterName, visibility);
+}
+
+int CCatiaV5File::CreateFilterIn(CCatiaV5File* document, int count, int* numbers, char* filterName,
+                                 K7RVisibility visibility) {
   TraceLine("CCatV5Module::CreateFilter\n");
   TraceLine("NumberOfLayers: %d\n", count);
   for (int i = 0; i < count && numbers != nullptr; ++i) TraceLine("\t%d\n", numbers[i]);
@@ -82,7 +90,7 @@ int CCatiaV5File::CreateFilter(int count, int* numbers, char* filterName, K7RVis
     TraceLine("Return: %d\n", result);
     return result;
   };
-  CCatV5Part* part = WorkPartAsPart();
+  CCatV5Part* part = PartOf(document);
   if (part == nullptr) return finish(-6203);
   if (filterName == nullptr) return finish(-5017);
   if (count <= 0 || numbers == nullptr) return finish(-5017);

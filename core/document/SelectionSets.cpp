@@ -5,9 +5,12 @@
 #include "journal/JournalFormat.h"
 #include "part/CatV5Part.h"
 
-int CCatiaV5File::CreateSelectionSet(const char* name) {
-  CCatiaV5File* work = WorkPartDocument();
-  auto* part = work != nullptr && work->m_documentKind == kDocumentKindPart ? dynamic_cast<CCatV5Part*>(work) : nullptr;
+int CCatiaV5File::CreateSelectionSet(const char* name) { return CreateSelectionSetIn(WorkPartDocument(), name); }
+
+int CCatiaV5File::CreateSelectionSetIn(CCatiaV5File* document, const char* name) {
+  auto* part = document != nullptr && document->m_documentKind == kDocumentKindPart
+                   ? dynamic_cast<CCatV5Part*>(document)
+                   : nullptr;
   if (part == nullptr) return -6203;
   if (name == nullptr) return -8101;
   // Names are compared exactly, case included.

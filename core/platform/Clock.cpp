@@ -37,12 +37,24 @@ SystemClock g_systemClock;
 SystemRandom g_systemRandom;
 Clock* g_clock = &g_systemClock;
 RandomSource* g_random = &g_systemRandom;
+bool g_randomSeeded = false;
 
 }  // namespace
 
 Clock& GetClock() { return *g_clock; }
 RandomSource& GetRandom() { return *g_random; }
 void SetClock(Clock* clock) { g_clock = clock != nullptr ? clock : &g_systemClock; }
-void SetRandom(RandomSource* random) { g_random = random != nullptr ? random : &g_systemRandom; }
+void SetRandom(RandomSource* random) {
+  g_random = random != nullptr ? random : &g_systemRandom;
+  g_randomSeeded = false;
+}
+
+RandomSource& GetSeededRandom() {
+  if (!g_randomSeeded) {
+    g_random->Seed(static_cast<std::uint32_t>(static_cast<std::uint64_t>(g_clock->Now())));
+    g_randomSeeded = true;
+  }
+  return *g_random;
+}
 
 }  // namespace catv5::platform

@@ -28,6 +28,10 @@ public:
 
 Clock& GetClock();
 RandomSource& GetRandom();
+// The random source, seeded from the clock on its first use for document
+// identifiers in the process (and again after SetRandom), never reseeded per
+// document: documents made within one second still get different digits.
+RandomSource& GetSeededRandom();
 // Replace the clock or the random source; null restores the system one. The
 // caller keeps ownership and must restore before the object dies.
 void SetClock(Clock* clock);

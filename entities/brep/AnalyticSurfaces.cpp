@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/document/CatiaV5File.h"
+#include "entities/AttributeCodes.h"
 #include "entities/brep/Bodies.h"
 #include "part/CatV5Part.h"
 
@@ -14,8 +15,8 @@ constexpr int kErrCone = -5025;
 constexpr int kErrSphere = -5026;
 constexpr int kErrTorus = -5027;
 constexpr int kErrSelectionSet = -8102;
-// The one-face sheet body of a standalone surface is not built by these classes yet.
-constexpr int kErrStandalone = -1;
+// Below this radius a standalone cone is built up to its apex.
+constexpr double kApexRadius = 1e-14;
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -55,16 +56,49 @@ void CAnalyticSurface::BindToBody(CCatiaV5File* document, int bodyId) {
   m_styleFlag = 0;
 }
 
-int CAnalyticSurface::Finish() {
-  if (m_styleFlag) m_bodyId = m_document->m_currentBodyId;
+int CAnalyticSurface::Register(bool standalone) {
+  if (m_styleFlag) {
+    // A standalone surface never goes into a part body: the work-part style opens a geometrical set.
+    if (standalone && m_document->GetCurrentBody() == catv5::attributes::kPartBodyKind) {
+      K7RBodyProp properties;
+      properties.bodyType = 0;
+      const int body = m_document->CreateCurrentBody(&properties, 0);
+      if (body > 0) m_document->SetCurrentBody(body);
+    }
+    m_bodyId = m_document->m_currentBodyId;
+  }
   const int id = Build();
   Enter(id);
-  // The shell builder rolls back every entity from the first surface since its last build.
-  if (m_part->m_buildStartRecorded == 0) {
-    m_part->m_buildStartId = id;
+  return id;
+}
+
+int CAnalyticSurface::RecordPending(int result) {
+  // The shell builder rolls back every entity from the first support surface since its last build.
+  if (result > 0 && m_part->m_buildStartRecorded == 0) {
+    m_part->m_buildStartId = result;
     m_part->m_buildStartRecorded = 1;
   }
-  return id;
+  return result;
+}
+
+void CAnalyticSurface::BeginConstruction() {
+  m_part->m_internalConstruction = 1;
+  m_part->m_buildStartRecorded = 0;
+  m_part->m_buildStartId = 0;
+  m_part->m_buildStartTagCount = 0;
+  m_part->m_buildStartObjectCount = 0;
+}
+
+int CAnalyticSurface::EndConstruction(int result) {
+  m_part->m_internalConstruction = 0;
+  // The sheet body is written: nothing of the construction can be rolled back,
+  // so a later shell build starts from its own first support surface.
+  m_part->m_buildStartRecorded = 0;
+  m_part->m_buildStartId = 0;
+  m_part->m_buildStartTagCount = 0;
+  m_part->m_buildStartObjectCount = 0;
+  m_geometryId = result;
+  return result;
 }
 
 int CAnalyticSurface::Build() {
@@ -134,19 +168,22 @@ CCylindricalSurface::~CCylindricalSurface() = default;
 
 int CCylindricalSurface::CreateEntity(const K7RPlane& plane, double radius, double startSweepAngle,
                                       double endSweepAngle, double startLength, double endLength, bool standalone,
-                                      const char* /*entityName*/) {
+                                      const char* entityName) {
   if (!SweepFits(radius, startSweepAngle, endSweepAngle, 0.001, 0.1, 0.01) || startSweepAngle < 0.0 ||
       endSweepAngle < 0.0 || !(endLength - startLength > 0.0)) {
     return kErrCylinder;
   }
   if (m_part == nullptr) return kErrNoPart;
-  if (standalone) return kErrStandalone;
   m_data = std::make_unique<CylinderData>();
   m_data->plane = plane;
   m_data->radius = radius;
   m_data->uStart = radius * startSweepAngle;
   m_data->uEnd = radius * endSweepAngle;
-  return Finish();
+  const int id = Register(standalone);
+  if (!standalone) return RecordPending(id);
+  if (entityName != nullptr) m_data->name = entityName;
+  return BuildsThroughPartHandle() ? BuildSheetBodyInPart(startLength, endLength)
+                                   : BuildSheetBody(startLength, endLength);
 }
 
 void CCylindricalSurface::EmitBody(std::size_t, RecordSink& sink) const {
@@ -177,14 +214,13 @@ CConicalSurface::~CConicalSurface() = default;
 int CConicalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVector, const K7RVector& yVector,
                                   const K7RVector& zVector, double slantAngle, double radius, double startSweepAngle,
                                   double endSweepAngle, double startLength, double endLength, bool standalone,
-                                  const char* /*entityName*/) {
+                                  const char* entityName) {
   const double width = std::fabs(endSweepAngle - startSweepAngle) * kDegreesPerRadian;
   if (!AtLeast(radius, 0.0) || !AtLeast(width, 0.01) || startSweepAngle > endSweepAngle || startSweepAngle < 0.0 ||
       endSweepAngle < 0.0 || !(std::fabs(90.0 - slantAngle * kDegreesPerRadian) < 90.0)) {
     return kErrCone;
   }
   if (m_part == nullptr) return kErrNoPart;
-  if (standalone) return kErrStandalone;
   m_data = std::make_unique<ConeData>();
   ConeData& d = *m_data;
   d.origin = origin;
@@ -197,7 +233,11 @@ int CConicalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVec
   d.endLength = endLength;
   d.startSweepAngle = startSweepAngle;
   d.endSweepAngle = endSweepAngle;
-  return Finish();
+  const int id = Register(standalone);
+  if (!standalone) return RecordPending(id);
+  if (entityName != nullptr) d.name = entityName;
+  if (radius < kApexRadius) return BuildApexSheetBody();
+  return BuildsThroughPartHandle() ? BuildSheetBodyInPart() : BuildSheetBody();
 }
 
 void CConicalSurface::EmitBody(std::size_t, RecordSink& sink) const {
@@ -230,10 +270,9 @@ CSphericalSurface::~CSphericalSurface() = default;
 int CSphericalSurface::CreateEntity(const K7RVector& center, const K7RVector& xVector, const K7RVector& yVector,
                                     const K7RVector& zVector, double radius, double startSweepAngle,
                                     double endSweepAngle, double startGenAngle, double endGenAngle, bool standalone,
-                                    const char* /*entityName*/) {
+                                    const char* entityName) {
   if (!SweepFits(radius, startSweepAngle, endSweepAngle, 0.001, 0.1, 0.01)) return kErrSphere;
   if (m_part == nullptr) return kErrNoPart;
-  if (standalone) return kErrStandalone;
   m_data = std::make_unique<SphereData>();
   SphereData& d = *m_data;
   d.center = center;
@@ -245,7 +284,10 @@ int CSphericalSurface::CreateEntity(const K7RVector& center, const K7RVector& xV
   d.endSweepAngle = endSweepAngle;
   d.startGenAngle = startGenAngle;
   d.endGenAngle = endGenAngle;
-  return Finish();
+  const int id = Register(standalone);
+  if (!standalone) return RecordPending(id);
+  if (entityName != nullptr) d.name = entityName;
+  return BuildsThroughPartHandle() ? BuildSheetBodyInPart() : BuildSheetBody();
 }
 
 void CSphericalSurface::EmitBody(std::size_t, RecordSink& sink) const {
@@ -274,7 +316,7 @@ CToroidalSurface::~CToroidalSurface() = default;
 int CToroidalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVector, const K7RVector& yVector,
                                    const K7RVector& zVector, double radius, double genRadius,
                                    double startSweepAngle, double endSweepAngle, double startGenAngle,
-                                   double endGenAngle, bool standalone, const char* /*entityName*/, bool corePart) {
+                                   double endGenAngle, bool standalone, const char* entityName, bool corePart) {
   // Widths in radians here.
   const double sweep = std::fabs(endSweepAngle - startSweepAngle);
   const double generating = std::fabs(endGenAngle - startGenAngle);
@@ -284,7 +326,6 @@ int CToroidalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVe
     return kErrTorus;
   }
   if (m_part == nullptr) return kErrNoPart;
-  if (standalone) return kErrStandalone;
   m_data = std::make_unique<TorusData>();
   TorusData& d = *m_data;
   d.origin = origin;
@@ -313,7 +354,10 @@ int CToroidalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVe
   d.radiusCopy = radius;
   d.genRadiusCopy = genRadius;
   d.tail = 0.0;
-  return Finish();
+  const int id = Register(standalone);
+  if (!standalone) return RecordPending(id);
+  if (entityName != nullptr) d.name = entityName;
+  return BuildsThroughPartHandle() ? BuildSheetBodyInPart() : BuildSheetBody();
 }
 
 void CToroidalSurface::EmitBody(std::size_t, RecordSink& sink) const {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "catv5/K7RTypes.h"
 #include "entities/brep/BRepEntity.h"
@@ -20,6 +22,8 @@ struct CylinderData {
   // The u range as arc lengths: radius times the start and end sweep angles.
   double uStart = 0.0;
   double uEnd = 0.0;
+  // A standalone surface's name, the name of its sheet body.
+  std::optional<std::string> name;
 };
 
 struct ConeData {
@@ -29,6 +33,8 @@ struct ConeData {
   double radius = 0.0;
   double startLength = 0.0, endLength = 0.0;
   double startSweepAngle = 0.0, endSweepAngle = 0.0;
+  // A standalone surface's name, the name of its sheet body.
+  std::optional<std::string> name;
 };
 
 struct SphereData {
@@ -38,6 +44,8 @@ struct SphereData {
   double radius = 0.0;
   double startSweepAngle = 0.0, endSweepAngle = 0.0;
   double startGenAngle = 0.0, endGenAngle = 0.0;
+  // A standalone surface's name, the name of its sheet body.
+  std::optional<std::string> name;
 };
 
 struct TorusData {
@@ -49,6 +57,8 @@ struct TorusData {
   double vMin = 0.0, vMax = 0.0;
   double radiusCopy = 0.0, genRadiusCopy = 0.0;
   double tail = 0.0;
+  // A standalone surface's name, the name of its sheet body.
+  std::optional<std::string> name;
 };
 
 // What the four classes share: the work-part or handle style, the holding body,
@@ -85,10 +95,25 @@ public:
 protected:
   CAnalyticSurface(int typeCode, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10);
 
-  // Steps after the checks and the stored data of a surface that is not
-  // standalone: the holding body, Build and the registry, the first pending
-  // surface; the surface id.
-  int Finish();
+  // Steps after the checks and the stored data: the holding body (a
+  // standalone surface of the work-part style first leaves a part body for a
+  // new geometrical set), Build and the registry; the surface id.
+  int Register(bool standalone);
+  // The last step of a support surface: its id becomes the first pending
+  // surface when none is.
+  int RecordPending(int result);
+  // A standalone surface: its name copy and, after Register, whether its
+  // sheet body is built by its own handles (work-part style) or by the part
+  // handle's factory; the sheet body's id is then its geometry id.
+  bool BuildsThroughPartHandle() const { return m_styleFlag == 0 && m_partHandle != nullptr; }
+  // Around a sheet-body construction: the nested calls write no journal
+  // records, and no shell-build start is recorded while it runs, so that a
+  // refused build inside it takes back none of the entities made before it
+  // (this surface among them). The end clears the internal-construction flag
+  // and the build start (the sheet body is written and stays), stores the
+  // result as the geometry id and returns it.
+  void BeginConstruction();
+  int EndConstruction(int result);
   // Three tags, the middle one for the object; a compact 0 written up to index 10.
   int Build() override;
   bool KeepsDataOnRequest() const override { return true; }
@@ -106,12 +131,17 @@ class CCylindricalSurface : public CAnalyticSurface {
 public:
   CCylindricalSurface();
   ~CCylindricalSurface() override;
-  // The surface id, -5024 for invalid arguments, -1 without a part or for a
-  // standalone surface.
+  // The surface id, or for a standalone surface its sheet body's id (or the
+  // sheet body's code); -5024 for invalid arguments, -1 without a part.
   int CreateEntity(const K7RPlane& plane, double radius, double startSweepAngle, double endSweepAngle,
                    double startLength, double endLength, bool standalone, const char* entityName);
   bool HasData() const override { return m_data != nullptr; }
   const CylinderData* GetSurfaceData() const { return m_data.get(); }
+
+  // The one-face sheet body of a standalone cylinder; its lengths are not kept
+  // in the data block. Work-part style (old topology method) and handle style.
+  int BuildSheetBody(double startLength, double endLength);
+  int BuildSheetBodyInPart(double startLength, double endLength);
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
@@ -125,13 +155,19 @@ class CConicalSurface : public CAnalyticSurface {
 public:
   CConicalSurface();
   ~CConicalSurface() override;
-  // The surface id, -5025, or -1 (no part, standalone).
+  // The surface id (the sheet body's result when standalone), -5025, or -1 (no part).
   int CreateEntity(const K7RVector& origin, const K7RVector& xVector, const K7RVector& yVector,
                    const K7RVector& zVector, double slantAngle, double radius, double startSweepAngle,
                    double endSweepAngle, double startLength, double endLength, bool standalone,
                    const char* entityName);
   bool HasData() const override { return m_data != nullptr; }
   const ConeData* GetSurfaceData() const { return m_data.get(); }
+
+  // The one-face sheet body of a standalone cone: work-part style, handle
+  // style, and the three-sided face of a cone up to its apex (either style).
+  int BuildSheetBody();
+  int BuildSheetBodyInPart();
+  int BuildApexSheetBody();
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
@@ -145,12 +181,16 @@ class CSphericalSurface : public CAnalyticSurface {
 public:
   CSphericalSurface();
   ~CSphericalSurface() override;
-  // The surface id, -5026, or -1 (no part, standalone).
+  // The surface id (the sheet body's result when standalone), -5026, or -1 (no part).
   int CreateEntity(const K7RVector& center, const K7RVector& xVector, const K7RVector& yVector,
                    const K7RVector& zVector, double radius, double startSweepAngle, double endSweepAngle,
                    double startGenAngle, double endGenAngle, bool standalone, const char* entityName);
   bool HasData() const override { return m_data != nullptr; }
   const SphereData* GetSurfaceData() const { return m_data.get(); }
+
+  // The one-face sheet body of a standalone sphere (work-part, handle style).
+  int BuildSheetBody();
+  int BuildSheetBodyInPart();
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
@@ -164,7 +204,8 @@ class CToroidalSurface : public CAnalyticSurface {
 public:
   CToroidalSurface();
   ~CToroidalSurface() override;
-  // The surface id, -5027, or -1 (no part, standalone). `corePart` picks the
+  // The surface id (the sheet body's result when standalone), -5027, or -1
+  // (no part). `corePart` picks the
   // inner v range of a torus whose generating circle crosses its axis.
   int CreateEntity(const K7RVector& origin, const K7RVector& xVector, const K7RVector& yVector,
                    const K7RVector& zVector, double radius, double genRadius, double startSweepAngle,
@@ -172,6 +213,10 @@ public:
                    const char* entityName, bool corePart);
   bool HasData() const override { return m_data != nullptr; }
   const TorusData* GetSurfaceData() const { return m_data.get(); }
+
+  // The one-face sheet body of a standalone torus (work-part, handle style).
+  int BuildSheetBody();
+  int BuildSheetBodyInPart();
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;

@@ -12,6 +12,8 @@
 #include "catv5/CK7RTopology.h"
 #include "catv5/CK7RBodies.h"
 #include "catv5/CK7RSurfaces.h"
+#include "catv5/CK7RWireframe.h"
+#include "catv5/CK7RAxisCloud.h"
 #include "catv5/MerolinExtension.h"
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"

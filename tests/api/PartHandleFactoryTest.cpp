@@ -5,6 +5,7 @@
 
 #include "api/CK7RDocumentsInside.h"
 #include "catv5/catv5.h"
+#include "entities/wire/WireEntity.h"
 #include "part/CatV5Part.h"
 #include "tests/SessionSupport.h"
 
@@ -57,6 +58,12 @@ TEST_F(PartHandleFactoryTest, KindsMakeTheirHandles) {
     bool (*is)(CK7REntity*);
   };
   const Case cases[] = {
+      {0, [](CK7REntity* e) { return dynamic_cast<CK7RPoint3D*>(e) != nullptr; }},
+      {1, [](CK7REntity* e) { return dynamic_cast<CK7RLine3D*>(e) != nullptr; }},
+      {2, [](CK7REntity* e) { return dynamic_cast<CK7RCircle3D*>(e) != nullptr; }},
+      {3, [](CK7REntity* e) { return dynamic_cast<CK7REllipse3D*>(e) != nullptr; }},
+      {4, [](CK7REntity* e) { return dynamic_cast<CK7RBSpline3D*>(e) != nullptr; }},
+      {5, [](CK7REntity* e) { return dynamic_cast<CK7RCompositeCurve*>(e) != nullptr; }},
       {6, [](CK7REntity* e) { return dynamic_cast<CK7RPlanarSurface*>(e) != nullptr; }},
       {7, [](CK7REntity* e) { return dynamic_cast<CK7RCylindricalSurface*>(e) != nullptr; }},
       {8, [](CK7REntity* e) { return dynamic_cast<CK7RConicalSurface*>(e) != nullptr; }},
@@ -131,6 +138,30 @@ TEST_F(PartHandleFactoryTest, SolidBodyOwner) {
   handle->RemoveEntity(first);
 }
 
+// The wireframe kinds take a geometrical set and refuse the PartBody; the
+// handle's entity goes into the body it was made for.
+TEST_F(PartHandleFactoryTest, WireframeKindsBindTheirBody) {
+  const int set = NewSet(false);
+  const int partBody = PartBodyId();
+  for (int type = 0; type <= 5; ++type) {
+    SCOPED_TRACE(type);
+    CK7REntity* entity = nullptr;
+    EXPECT_EQ(handle->CreateK7REntity(type, entity, partBody), -12001);
+    EXPECT_EQ(entity, nullptr);
+    ASSERT_EQ(handle->CreateK7REntity(type, entity, set), 0);
+    ASSERT_NE(entity, nullptr);
+    handle->RemoveEntity(entity);
+  }
+  CK7REntity* entity = nullptr;
+  ASSERT_EQ(handle->CreateK7REntity(1, entity, set), 0);
+  const int id = static_cast<CK7RLine3D*>(entity)->CreateEntity({0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, nullptr);
+  ASSERT_GT(id, 0);
+  auto* line = dynamic_cast<CWireEntity*>(part->FindEntity(id));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->BodyId(), set);
+  handle->RemoveEntity(entity);
+}
+
 TEST_F(PartHandleFactoryTest, UnknownKindNullsTheOutArgument) {
   CK7REntity* entity = nullptr;
   ASSERT_EQ(handle->CreateK7REntity(12, entity, 0), 0);
@@ -141,6 +172,35 @@ TEST_F(PartHandleFactoryTest, UnknownKindNullsTheOutArgument) {
   EXPECT_EQ(handle->CreateK7REntity(-1, entity, 1), -12000);
   EXPECT_EQ(entity, nullptr);
   EXPECT_EQ(handle->RemoveEntity(entity), 0);  // a null handle is fine
+}
+
+// Axis systems also take body id -1 (no body); the clouds check the body like
+// the wireframe kinds.
+TEST_F(PartHandleFactoryTest, AxisSystemAndCloudKinds) {
+  const int set = NewSet(false);
+  const int partBody = PartBodyId();
+  ASSERT_GT(set, 0);
+  struct Case {
+    int type;
+    int bodyId;
+    int result;
+    bool (*is)(CK7REntity*);
+  };
+  const auto axis = [](CK7REntity* e) { return dynamic_cast<CK7RAxisSystem*>(e) != nullptr; };
+  const auto cloud = [](CK7REntity* e) { return dynamic_cast<CK7RCloudOfPoint*>(e) != nullptr; };
+  const auto mesh = [](CK7REntity* e) { return dynamic_cast<CK7RCloudMesh*>(e) != nullptr; };
+  const Case cases[] = {
+      {25, set, 0, axis},         {25, -1, 0, axis},           {25, 0, -12001, axis},
+      {25, partBody, -12001, axis}, {25, set + 1, -12001, axis}, {26, set, 0, cloud},
+      {26, -1, -12001, cloud},    {26, partBody, -12001, cloud}, {27, set, 0, mesh},
+      {27, -1, -12001, mesh},     {27, partBody, -12001, mesh},
+  };
+  for (const Case& c : cases) {
+    CK7REntity* entity = nullptr;
+    EXPECT_EQ(handle->CreateK7REntity(c.type, entity, c.bodyId), c.result) << c.type << " " << c.bodyId;
+    EXPECT_EQ(entity != nullptr && c.is(entity), c.result == 0) << c.type << " " << c.bodyId;
+    handle->RemoveEntity(entity);
+  }
 }
 
 }  // namespace

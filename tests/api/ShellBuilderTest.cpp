@@ -247,10 +247,10 @@ TEST_F(ShellBuilderTest, FaceAndEdgeCurveAttributesGoToTheBuiltFacesAndEdges) {
   const int transparency = 128;
   part->AddFaceColor(model.faceIds[1], &colour);
   part->AddFaceTransparency(model.faceIds[1], &transparency);
-  part->AddTopologySelectionSet(model.faceIds[2], 1);
-  part->AddTopologyPublication(model.faceIds[5], "TopFace");
-  part->AddTopologySelectionSet(model.edgeCurveIds[0], 1);
-  part->AddTopologyPublication(model.edgeCurveIds[5], "Rim");
+  part->AddTopologySelectionSet(CCatV5Part::kTopologyFace, model.faceIds[2], 1);
+  part->AddTopologyPublication(CCatV5Part::kTopologyFace, model.faceIds[5], "TopFace");
+  part->AddTopologySelectionSet(CCatV5Part::kTopologyEdgeCurve, model.edgeCurveIds[0], 1);
+  part->AddTopologyPublication(CCatV5Part::kTopologyEdgeCurve, model.edgeCurveIds[5], "Rim");
   CK7RShell shell;
   ASSERT_GT(Build(model, true, shell), 0);
 
@@ -336,8 +336,11 @@ TEST_F(ShellBuilderTest, SeamIsolatesTheFacesAroundItIntoSheetBodies) {
   EXPECT_EQ(details, nullptr);
 
   const Model model = BuildModel(Handles{}, kSeamed, 5);
+  const int currentBody = part->m_currentBodyId;
   test::JournalMark journal(part);
   EXPECT_EQ(Build(model, false, shell), -5043);
+  // The sheet bodies went into a geometrical set; the body current before is current again.
+  EXPECT_EQ(part->m_currentBodyId, currentBody);
 
   ASSERT_EQ(shell.GetLastErrDetails(details), 0);
   ASSERT_NE(details, nullptr);
@@ -396,12 +399,12 @@ TEST_F(ShellBuilderTest, RefusalsResetTheBuilderWithTraceAndJournal) {
     for (std::size_t i = 0; i < ids.size(); ++i) flags.push_back(orientations[i] ? 1 : 0);
     EXPECT_EQ(journal.Added(), test::Record(journal.Next(), "CK7RShell", c.expected, "",
                                                    ShellBody(ids, flags, true)));
-    // The refused build took back what was made since its first surface.
+    // The refused build took back what was made after its first surface; that
+    // surface stays, to be written with the next body.
     EXPECT_EQ(part->GetFace(model.faceIds[0]), nullptr);
     EXPECT_EQ(part->m_buildStartRecorded, 0);
-    EXPECT_EQ(CountTypes(*part)[kTypePlanarSurface], 0);
-    // The object count loses every object that was taken back, the support
-    // surface's and p-curves' included.
+    EXPECT_EQ(CountTypes(*part)[kTypePlanarSurface], 1);
+    // The object count loses every object that was taken back.
     EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objectsBefore);
     }
     EXPECT_EQ(module->CloseV5File(0), 1);

@@ -51,7 +51,7 @@ TEST_F(RollbackTest, DiscardDeletesFromTwoAboveTheLastPoint) {
   EXPECT_EQ(part->m_writeQueue.Ids(), (std::vector<int>{115, 116, 117}));
 }
 
-TEST_F(RollbackTest, ResetTakesBackEverythingSinceTheBuildStart) {
+TEST_F(RollbackTest, ResetTakesBackEverythingAfterTheStartSurface) {
   part->m_geometryNumbers[0] = 130;
   part->m_geometryNumbers[2] = 110;
   part->ResetShellBuilder();
@@ -62,11 +62,13 @@ TEST_F(RollbackTest, ResetTakesBackEverythingSinceTheBuildStart) {
   part->m_buildStartTagCount = 4;
   part->m_buildStartObjectCount = 2;
   part->ResetShellBuilder();
-  EXPECT_EQ(deleted, 2);
+  // Only what came after the start surface goes; the surface stays.
+  EXPECT_EQ(deleted, 1);
+  EXPECT_NE(part->FindEntity(119), nullptr);
   EXPECT_EQ(part->m_geometryNumbers[0], 126);
   EXPECT_EQ(part->m_geometryNumbers[2], 108);
   EXPECT_EQ(part->m_buildStartRecorded, 0);
-  EXPECT_EQ(part->m_writeQueue.Ids(), (std::vector<int>{115, 116, 117, 118}));
+  EXPECT_EQ(part->m_writeQueue.Ids(), (std::vector<int>{115, 116, 117, 118, 119}));
 }
 
 TEST_F(RollbackTest, MaterialLinksAreAddedOnce) {

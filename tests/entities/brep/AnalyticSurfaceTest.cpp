@@ -324,16 +324,6 @@ TEST_F(AnalyticSurfaceTest, AttributesOfASupportSurface) {
   EXPECT_TRUE(part->m_selectionSetMembers.empty());
 }
 
-TEST_F(AnalyticSurfaceTest, StandaloneSurfaceIsNotBuiltYet) {
-  ASSERT_NE(NewPart(11), nullptr);
-  const int tags = part->m_geometryNumbers[CCatV5Part::kNextTag];
-  const int bodies = part->GetBodyCount();
-  EXPECT_EQ(MakeCylinder(Cyl{}, nullptr, true), -1);
-  EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], tags);
-  EXPECT_EQ(part->GetBodyCount(), bodies);
-  EXPECT_EQ(part->m_buildStartRecorded, 0);
-}
-
 TEST_F(AnalyticSurfaceTest, PartWithSurfacesIsWritten) {
   for (int r : {0, 10, 11, 18}) {
     SCOPED_TRACE("release " + std::to_string(r));

@@ -1,0 +1,145 @@
+// The product structure container "CATProdCont" of a CATProduct: the spec
+// objects (catalog manager, root product, representation bag, components ...)
+// that the product's writers append while the product is saved, the working
+// state they share, and the writer that turns the object list into the product
+// specification stream.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/document/CatiaV5File.h"
+#include "core/document/ContainerObject.h"
+#include "part/SpecObjectRecords.h"
+
+class K7RFileProperties;
+class CCatV5Product;
+
+// The save's failure result for a broken object list or a stream that does not
+// come out as its sections say, and for a failed write of the stream.
+inline constexpr int kProductSpecBuildFailed = -5604;
+inline constexpr int kProductSpecWriteFailed = -5605;
+
+// One node of an existing CATProduct's structure, as read when it is linked.
+struct StructureNodeRecord {
+  char name[260] = {};
+  int depth = 0;
+  int childCount = 0;
+  int instanceNumber = 0;
+  int parentNode = 0;
+  std::uint8_t hasShapes = 0;
+  std::uint8_t shown = 1;
+  int tag = 0;
+  int red = -1;
+  int green = -1;
+  int blue = -1;
+  int transparency = -1;
+  int lineType = -1;
+  int lineThickness = -1;
+  int representationTag = -1;
+  const char* filePath = nullptr;  // not owned
+  int fileKind = -2;
+  std::uint8_t represented = 0;
+  int representedByTag = -1;
+};
+
+// A product file whose structure was read through the reader.
+struct LinkedProductRecord {
+  std::string path;
+  int depth = 0;
+  int representationTag = -1;
+  int fileKind = -2;
+  int representedByTag = -1;
+  std::uint8_t represented = 0;
+};
+
+class CProductSPEC : public CContainerObject {
+public:
+  // Null or empty name: "CATProduct1". Both document references start as the
+  // session object; the product document sets them to itself.
+  explicit CProductSPEC(const char* name);
+  ~CProductSPEC() override;
+
+  // The fixed objects, in the order the save calls them: catalog manager
+  // (object 1), root product (2), representation bag (3). Each returns 0, or
+  // -5604 without a document or when a name it refers to by number is missing
+  // from the string table (nothing is appended then).
+  int WriteCatalogManager();
+  int WriteRootProduct(const K7RFileProperties* properties, CCatiaV5File::ParameterSetRecord parameters);
+  int WriteRepresentationBag();
+  // -1: no instance attributes kept for the object number; 0: an empty list; 1: entries.
+  int HasInstanceAttributes(int objectNumber);
+
+  // After the components: the "_Component" data attributes of the objects from
+  // the third on (or "FE" closing an object without components), and, below
+  // release index 7, the closing "FE" of link texts left open. 0, or -5604 for
+  // an object number outside the object list or an unregistered "_Component".
+  int WriteComponentLinks();
+  int CloseEmptyLinkTexts();
+
+  // Completions between the header and data passes of the stream: the root's
+  // "_Component" list, the "_RepresentedBy" links. 0, or -5604 when an object
+  // they name is outside the object list.
+  int AddComponentList();
+  int AddRepresentedByLinks();
+
+  // Builds the product specification stream into out (without the container's
+  // 4-byte size prefix), padded to a multiple of 8; its length, or -5604 with
+  // out empty. Consumes the headers and data parts of the objects.
+  std::int64_t BuildStream(std::vector<std::uint8_t>& out);
+  // Writes the size prefix as 0 and then the stream to the document's output;
+  // returns the stream length L (a multiple of 8, prefix not counted), or -5604
+  // (object list / sections) or -5605 (a failed write). The caller patches the
+  // prefix with L / 8 + 1 and adds L + 4 to the running length.
+  std::int64_t Write(CCatV5Product& document);
+
+  // Document references (the product document once it has set them).
+  CCatiaV5File* m_document = nullptr;
+  CCatiaV5File* m_document2 = nullptr;
+
+  std::uint8_t m_instanceOnly = 0;
+  std::uint32_t m_streamSize = 0;
+  std::uint8_t m_nonV5 = 0;
+  int m_nonV5WriteCount = 0;
+  std::vector<int> m_componentObjectIndexes;
+  std::vector<int> m_currentChain;       // also serialChain
+  std::vector<int> m_openLinkObjects;
+  std::vector<int> m_componentScratch;
+  std::map<int, std::vector<int>> m_componentChains;
+  int m_lastChainLookup = 0;  // key of the entry the last parent lookup found, 0 for none
+  std::map<std::string, int> m_linkedProductFiles;
+  std::vector<int> m_representedObjects;  // RepresentedObjectList
+  std::string m_name;
+  int m_runningObjectNumber = 1;          // also nextSerial
+  int m_documentNumberCounter = 5;        // also linkCounter
+  std::uint8_t m_currentIsProduct = 0;
+  std::string m_currentComponentPath;
+  std::string m_currentComponentBaseName;
+  int m_walkDepth = 0;
+  SpecObjectList m_objects;
+  std::vector<std::string> m_usedInstanceBases;
+  std::map<std::string, int> m_documentNumbers;
+  std::map<std::string, std::string> m_documentIds;  // also documentIds
+  std::vector<StructureNodeRecord> m_structureNodes;
+  std::map<int, std::vector<StructureNodeRecord>> m_structureNodesPerComponent;
+  std::vector<int> m_componentList;
+  std::vector<std::vector<int>> m_perObjectComponentLists;
+  std::vector<int> m_rootComponentList;  // ComponentObjectList
+  std::string m_currentComponentPartNumber;
+  std::map<int, int> m_representationMap;  // RepresentationMap
+  std::map<int, std::unique_ptr<LinkedProductRecord>> m_linkedProducts;
+  std::string m_parentProductPath;
+  // Sub-component transformations the product document keeps (the
+  // "_RepresentedBy" links need at least one).
+  int m_subComponentTransformCount = 0;
+  // The object number whose instance attributes HasInstanceAttributes found last, 0 for none.
+  int m_foundInstanceAttributes = 0;
+
+private:
+  int ReleaseIndex() const;
+  // Appends the entry and a copy of the component list.
+  void AppendObject(std::unique_ptr<SpecObjectEntry> entry);
+};
