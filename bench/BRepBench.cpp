@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/SolidOfFaces.h"
 #include "catv5/catv5.h"
 #include "part/CatV5Part.h"
 
 namespace {
+
+using bench::BenchPath;
 
 // A part whose solid has n faces on one support, all bounded by the same loop;
 // the bytes written to the geometry and B-rep map streams.
@@ -31,8 +34,6 @@ long BuildSolid(int faces, const std::string& path) {
   std::fflush(part->m_objectStream2);
   return std::ftell(part->m_geometryStream) + std::ftell(part->m_objectStream1) + std::ftell(part->m_objectStream2);
 }
-
-std::string BenchPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 void BM_SolidBodyOfFaces(benchmark::State& state) {
   const int faces = static_cast<int>(state.range(0));

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "catv5/catv5.h"
 #include "entities/wire/CloudMesh.h"
 #include "entities/wire/CloudOfPoints.h"
@@ -22,19 +23,9 @@
 
 namespace {
 
-std::string BenchPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
-
-CCatV5Part* OpenPart(const std::string& path) {
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RBodyProp body;
-  body.bodyType = 2;
-  module->InitializeCATPart(&body, K7R_V5R22);
-  std::string file = path;
-  module->CreateV5File(file.data(), false);
-  return dynamic_cast<CCatV5Part*>(CCatiaV5Session::GetSessionObject());
-}
-
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+using bench::BenchPath;
+using bench::HeapInUse;
+using bench::OpenPart;
 
 long PeakResidentBytes() {
   rusage usage{};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/SolidOfFaces.h"
 #include "catv5/catv5.h"
 #include "reader/file/V5FileContext.h"
@@ -20,10 +21,10 @@
 
 namespace {
 
+using bench::BenchPath;
+
 using namespace test::v5;
 using Clock = std::chrono::steady_clock;
-
-std::string BenchPath(const std::string& name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 // A document of n containers, each with its storage record and a "Cont_"
 // stream of `bytes` bytes, in adjacent blocks of `block` bytes (0: one block).

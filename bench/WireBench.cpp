@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "catv5/catv5.h"
 #include "entities/wire/BSplineCurve.h"
 #include "entities/wire/Line3D.h"
@@ -18,21 +19,11 @@
 
 namespace {
 
+using bench::BenchPath;
+using bench::HeapInUse;
+using bench::OpenPart;
+
 constexpr int kPoles = 100;
-
-std::string BenchPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
-
-CCatV5Part* OpenPart(const std::string& path) {
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RBodyProp body;
-  body.bodyType = 2;
-  module->InitializeCATPart(&body, K7R_V5R22);
-  std::string file = path;
-  module->CreateV5File(file.data(), false);
-  return dynamic_cast<CCatV5Part*>(CCatiaV5Session::GetSessionObject());
-}
-
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 long GeometryBytes(CCatV5Part* part) {
   std::fflush(part->m_geometryStream);

@@ -175,4 +175,34 @@ void CloseTag(std::string& out, const char* tag) {
   out += '>';
 }
 
+void AppendFloatElement(std::string& out, const char* tag, double value) {
+  OpenTag(out, tag);
+  AppendFloat(out, value);
+  CloseTag(out, tag);
+}
+
+void AppendFloatListElement(std::string& out, const char* tag, std::span<const float> values) {
+  OpenTag(out, tag);
+  AppendFloatList(out, values);
+  CloseTag(out, tag);
+}
+
+void AppendCgrMaterialFields(std::string& out, const K7RCGRMaterial& m) {
+  AppendFloatElement(out, "AmbientCoef", m.ambientCoefficient);
+  AppendFloatElement(out, "SpecularExpt", m.specularExponent);
+  AppendFloatElement(out, "SpecularCoef", m.specularCoefficient);
+  AppendFloatElement(out, "DiffuseCoef", m.diffuseCoefficient);
+  AppendFloatElement(out, "TransparencyCoef", m.transparencyCoefficient);
+  AppendFloatElement(out, "ReflectivityCoef", m.reflectivityCoefficient);
+  AppendWordElement(out, "IsTexture", YesNoWord(m.textureFlag));
+  AppendFloatListElement(out, "AmbientColor", m.ambient);
+  AppendFloatListElement(out, "DiffuseColor", m.diffuse);
+  AppendFloatListElement(out, "SpecularColor", m.specular);
+  AppendFloatListElement(out, "BlendColor", m.blend);
+  AppendFloatListElement(out, "PlanarS", m.texturePlaneS);
+  AppendFloatListElement(out, "PlanarT", m.texturePlaneT);
+  AppendFloatListElement(out, "PlanarR", m.texturePlaneR);
+  AppendFloatListElement(out, "PlanarQ", m.texturePlaneQ);
+}
+
 }  // namespace catv5::journal

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "catv5/K7RTessellation.h"
 #include "catv5/K7RTypes.h"
 
 class CCatiaV5File;
@@ -83,5 +84,12 @@ void WriteRecord(CCatiaV5File* document, const char* type, int eid, const std::s
 // "<tag>" and "</tag>" appended to out.
 void OpenTag(std::string& out, const char* tag);
 void CloseTag(std::string& out, const char* tag);
+
+// "<tag>" a float as "%f" "</tag>", and floats as "%f" joined by ",".
+void AppendFloatElement(std::string& out, const char* tag, double value);
+void AppendFloatListElement(std::string& out, const char* tag, std::span<const float> values);
+// The coefficients, texture flag, colours and texture planes of a CGR
+// material, shared by the body material and CGR material records.
+void AppendCgrMaterialFields(std::string& out, const K7RCGRMaterial& material);
 
 }  // namespace catv5::journal

@@ -144,24 +144,6 @@ void AppendRealLine(std::string& out, const char* tag, double value) {
   out += '\n';
 }
 
-// "<tag>" the floats as "%f" joined by "," "</tag>".
-void AppendFloatList(std::string& out, const char* tag, std::span<const float> values) {
-  OpenTag(out, tag);
-  bool first = true;
-  for (float value : values) {
-    if (!first) out += ',';
-    first = false;
-    AppendFloat(out, value);
-  }
-  CloseTag(out, tag);
-}
-
-void AppendFloatElement(std::string& out, const char* tag, double value) {
-  OpenTag(out, tag);
-  AppendFloat(out, value);
-  CloseTag(out, tag);
-}
-
 const char* BodyTypeName(int bodyType) {
   switch (bodyType) {
     case 0: return "GeometricalSet";
@@ -246,21 +228,7 @@ std::string CLogFile::BodyMaterialData(const K7RBodyTess* bodyTess, std::string&
   if (bodyTess == nullptr) return text;
   const K7RCGRMaterial& m = bodyTess->material;
   text += "<BodyMaterialData>";
-  AppendFloatElement(text, "AmbientCoef", m.ambientCoefficient);
-  AppendFloatElement(text, "SpecularExpt", m.specularExponent);
-  AppendFloatElement(text, "SpecularCoef", m.specularCoefficient);
-  AppendFloatElement(text, "DiffuseCoef", m.diffuseCoefficient);
-  AppendFloatElement(text, "TransparencyCoef", m.transparencyCoefficient);
-  AppendFloatElement(text, "ReflectivityCoef", m.reflectivityCoefficient);
-  AppendWordElement(text, "IsTexture", m.textureFlag == 1 ? "Yes" : "No");
-  AppendFloatList(text, "AmbientColor", m.ambient);
-  AppendFloatList(text, "DiffuseColor", m.diffuse);
-  AppendFloatList(text, "SpecularColor", m.specular);
-  AppendFloatList(text, "BlendColor", m.blend);
-  AppendFloatList(text, "PlanarS", m.texturePlaneS);
-  AppendFloatList(text, "PlanarT", m.texturePlaneT);
-  AppendFloatList(text, "PlanarR", m.texturePlaneR);
-  AppendFloatList(text, "PlanarQ", m.texturePlaneQ);
+  AppendCgrMaterialFields(text, m);
   if (m.textureFlag == 1) {
     const K7RCGRTexture& t = m.texture;
     text += "<TextureData>";

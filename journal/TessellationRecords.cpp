@@ -17,20 +17,12 @@ namespace {
 
 // "<tag>" values as "%f" joined by "," "</tag>".
 void AppendFloatListElement(std::string& out, const char* tag, const float* values, int count) {
-  OpenTag(out, tag);
-  AppendFloatList(out, Values(values, count));
-  CloseTag(out, tag);
+  catv5::journal::AppendFloatListElement(out, tag, Values(values, count));
 }
 
 void AppendIntListElement(std::string& out, const char* tag, const int* values, int count) {
   OpenTag(out, tag);
   AppendIntList(out, Values(values, count));
-  CloseTag(out, tag);
-}
-
-void AppendFloatElement(std::string& out, const char* tag, float value) {
-  OpenTag(out, tag);
-  AppendFloat(out, value);
   CloseTag(out, tag);
 }
 
@@ -219,21 +211,7 @@ void CLogFile::CGRMaterialData(const K7RCGRMaterial* material, int eid, CCatiaV5
   if (material != nullptr) {
     const K7RCGRMaterial& m = *material;
     OpenTag(body, "CGRMaterialData");
-    AppendFloatElement(body, "AmbientCoef", m.ambientCoefficient);
-    AppendFloatElement(body, "SpecularExpt", m.specularExponent);
-    AppendFloatElement(body, "SpecularCoef", m.specularCoefficient);
-    AppendFloatElement(body, "DiffuseCoef", m.diffuseCoefficient);
-    AppendFloatElement(body, "TransparencyCoef", m.transparencyCoefficient);
-    AppendFloatElement(body, "ReflectivityCoef", m.reflectivityCoefficient);
-    AppendWordElement(body, "IsTexture", YesNoWord(m.textureFlag));
-    AppendFloatListElement(body, "AmbientColor", m.ambient, 3);
-    AppendFloatListElement(body, "DiffuseColor", m.diffuse, 3);
-    AppendFloatListElement(body, "SpecularColor", m.specular, 3);
-    AppendFloatListElement(body, "BlendColor", m.blend, 3);
-    AppendFloatListElement(body, "PlanarS", m.texturePlaneS, 4);
-    AppendFloatListElement(body, "PlanarT", m.texturePlaneT, 4);
-    AppendFloatListElement(body, "PlanarR", m.texturePlaneR, 4);
-    AppendFloatListElement(body, "PlanarQ", m.texturePlaneQ, 4);
+    AppendCgrMaterialFields(body, m);
     if (m.textureFlag == 1) {
       const K7RCGRTexture& t = m.texture;
       OpenTag(body, "TextureData");

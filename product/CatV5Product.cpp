@@ -45,6 +45,7 @@ CCatV5Product::CCatV5Product(const char* path, K7RV5Rx release, bool sceneSwitch
   if (keepIdentifier && identifier != nullptr) m_keptIdentifier = std::string(identifier).substr(0, 32);
   if (registerDocument) CCatiaV5Session::SetWorkPart(SessionState().m_currentDocumentId);
   GenerateDocumentId();
+  if (m_sceneSwitch) m_sceneComponents.push_back(MakeRootSceneComponent(m_documentName));
 }
 
 // A product deleted without being saved still releases its output stream.
@@ -53,6 +54,14 @@ CCatV5Product::~CCatV5Product() {
     std::fclose(m_output);
     m_output = nullptr;
   }
+  // The scene names, the scene object lists and the scene component records
+  // (each with its description, lists, sub-component copies and material).
+  m_sceneUserNames.clear();
+  m_sceneNameUseCounts.clear();
+  m_sceneObjects.clear();
+  m_workSceneObjects.clear();
+  m_newSceneObjects.clear();
+  m_sceneComponents.clear();
 }
 
 void CCatV5Product::GenerateDocumentId() {

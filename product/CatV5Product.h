@@ -3,12 +3,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catv5/K7RTypes.h"
 #include "catv5/MerolinExtension.h"
 #include "core/document/CatiaV5File.h"
+#include "part/SpecObjectRecords.h"
+#include "product/ComponentRecords.h"
 #include "product/ProductLayout.h"
 
 class CProductSPEC;
@@ -30,7 +33,8 @@ struct InstanceAttributeRecord {
 class CCatV5Product : public CCatiaV5File {
 public:
   // Opens the output ("wb"); when it opens and registerDocument is set, the
-  // document takes the next session id and becomes the work part.
+  // document takes the next session id and becomes the work part. With the
+  // scene switch the scene component list starts with the root's record.
   CCatV5Product(const char* path, K7RV5Rx release, bool sceneSwitch, bool keepIdentifier,
                 const char* identifier, bool registerDocument);
   ~CCatV5Product() override;
@@ -60,9 +64,14 @@ public:
   int SetComponentInstanceName(int componentId, const char* name) override;
   int SetSubCompTransformationMatrix(int componentId, int subComponentId, const K7RTransform* transform) override;
 
-  // Adds an existing CATPart or CATProduct file as a component: its id or a
-  // negative code.
+  // Adds an existing CATPart, CGR, IGES, STEP or model file as a component: its
+  // index (the new component count), or -5104 (parent), -5002 (no path), -5103
+  // (extension, or a CATPart newer than the product) or -5108 (a CATProduct,
+  // whose structure the reader cannot read yet). A refusal appends nothing.
   int LinkExistingComponent(const char* fileName, K7RTransform* placement, int parentComponentId);
+  // Ancestors of a parent index that are components (0 for the root); the walk
+  // is bounded by the component count.
+  int ComponentDepth(int parentComponentId) const;
 
   // Number of components of the product (components are added by linking files
   // or creating new documents in it).
@@ -131,6 +140,25 @@ public:
   int m_subComponentCounter = 0;
   int m_placementSequenceCounter = 1;
   int m_firstInterferenceObject = 0;
+
+  // Scenes. The component records are kept only with the scene switch; element
+  // 0 is the root product, element k component k.
+  int m_sceneCounter = 0;
+  SpecObjectList m_sceneObjects;      // scene list (V5R10 to V5R12)
+  SpecObjectList m_workSceneObjects;  // work-scene list (V5R10 to V5R12)
+  std::vector<std::unique_ptr<SceneComponentRecord>> m_sceneComponents;
+  SpecObjectList m_newSceneObjects;  // new-scene list (V5R13 on)
+  std::map<std::string, int> m_sceneUserNames;
+  int m_sceneUserNameCounter = 0;
+  std::map<int, int> m_sceneNameUseCounts;
+
+  // Existing components: component k is element k-1 of m_components, its
+  // parent index element k-1 of m_componentParents.
+  std::vector<ComponentRecord> m_components;
+  std::vector<int> m_componentParents;
+  // Scratch of one LinkExistingComponent call, cleared at its end.
+  int m_descendantCount = 0;
+  std::optional<std::string> m_componentPartNumber;
 
   // Attribute map: object number -> attributes in call order.
   std::map<int, std::vector<std::unique_ptr<InstanceAttributeRecord>>> m_instanceAttributes;

@@ -80,7 +80,3 @@ int CCatV5Product::SetComponentInstanceName(int componentId, const char*) {
 }
 
 int CCatV5Product::SetSubCompTransformationMatrix(int, int, const K7RTransform*) { return -1; }
-
-// Linking an existing file needs its part number and structure, read through the
-// reader; until the reader opens files, the structure is unreadable.
-int CCatV5Product::LinkExistingComponent(const char*, K7RTransform*, int) { return -5108; }

@@ -73,6 +73,26 @@ public:
   // -1: no instance attributes kept for the object number; 0: an empty list; 1: entries.
   int HasInstanceAttributes(int objectNumber);
 
+  // Component file lookups by exact path: its document (link) number, -1 when
+  // unknown; its identifier text into result, empty when unknown.
+  int FindDocumentNumber(const std::string& path) const;
+  int GetCurrentDocumentNumber() const;
+  std::string& FindDocumentIdentifier(std::string& result, const std::string& path) const;
+  std::string& GetCurrentDocumentIdentifier(std::string& result) const;
+  // Used instance bases equal to the current part number (when set), else to
+  // the current base name.
+  int CountInstanceName() const;
+  // Hex text of the default instance name: base + "." + CountInstanceName().
+  std::string GetInstanceNameHex() const;
+  // Compact reals of the first three values of each row of a 4 x 4 placement.
+  static std::string EncodePlacementHex(const double placement[16]);
+  // Gives the current component path the next link number (from 6); a known
+  // path keeps its number.
+  void AllocateLinkNumber();
+  // Records the current component file's document identifier: 32 "F" digits
+  // for a foreign file, else the one read from the file (32 "F" when none).
+  void ScanComponentDocumentId();
+
   // After the components: the "_Component" data attributes of the objects from
   // the third on (or "FE" closing an object without components), and, below
   // release index 7, the closing "FE" of link texts left open. 0, or -5604 for

@@ -2,6 +2,8 @@
 // handle-style closes, the save sequence and the release of the registries.
 #include <cstring>
 
+#include <vector>
+
 #include "api/CK7RDocumentsInside.h"
 #include "catv5/CatiaV5Session.h"
 #include "cgr/CatV5CGR.h"
@@ -136,9 +138,13 @@ int CCatiaV5File::CloseV5File(int id) {
     m_partInitFailed = m_productInitFailed = m_cgrInitFailed = 0;
     int result = 0;
     if (id == -1) {
-      while (!session.m_documents.empty() && session.m_documents.rbegin()->first > 0) {
-        CloseDocument(session.m_documents.rbegin()->first);
+      // Each document once, newest first: in the handle style a closed
+      // document keeps its entry, so looping until the map empties never ends.
+      std::vector<int> ids;
+      for (const auto& entry : session.m_documents) {
+        if (entry.first > 0) ids.push_back(entry.first);
       }
+      for (auto it = ids.rbegin(); it != ids.rend(); ++it) CloseDocument(*it);
     } else if (id == 0) {
       if (session.m_currentDocumentId >= 1) result = CloseDocument(session.m_currentDocumentId);
     } else if (id > 0) {

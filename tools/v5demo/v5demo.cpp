@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -143,8 +144,9 @@ int WriteModel(v5demo::Handles& handles, const std::string& command) {
   return written.body > 0 ? 0 : 1;
 }
 
-// A part holding a model, in the work-part style or through a part handle.
-int RunModel(const std::string& command, const std::string& path, int release, bool throughHandle) {
+// A part written by `write`, in the work-part style or through a part handle.
+int RunModel(const std::string& path, int release, bool throughHandle,
+             const std::function<int(v5demo::Handles&)>& write) {
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
   int built = 1;
@@ -158,7 +160,7 @@ int RunModel(const std::string& command, const std::string& path, int release, b
     const int status = module->CreateV5CATPart(&options, part);
     if (status == 0 && part != nullptr) {
       v5demo::Handles handles(part, 1);
-      built = WriteModel(handles, command);
+      built = write(handles);
       closed = module->CloseV5CATPart(part);
     } else {
       closed = status < 0 ? status : -1;
@@ -171,7 +173,7 @@ int RunModel(const std::string& command, const std::string& path, int release, b
     const int id = status == 0 ? module->CreateV5File(file.data(), false) : status;
     if (id > 0) {
       v5demo::Handles handles;
-      built = WriteModel(handles, command);
+      built = write(handles);
       closed = module->CloseV5File(id);
     } else {
       closed = id;
@@ -219,32 +221,6 @@ int RunProduct(const std::string& path, int release) {
   return 0;
 }
 
-// The wireframe entities in the work-part style.
-int RunWire(const std::string& path, int release) {
-  CCatiaV5Session::InitializeV5Session();
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RBodyProp body;
-  body.bodyType = 2;
-  int built = 1;
-  int closed = module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release));
-  std::string file = path;
-  const int id = closed == 0 ? module->CreateV5File(file.data(), false) : closed;
-  if (id > 0) {
-    built = v5demo::WriteWireEntities();
-    closed = module->CloseV5File(id);
-  } else {
-    closed = id;
-  }
-  CCatiaV5Session::TerminateV5Session();
-  if (closed < 0 || built != 0) {
-    std::cerr << "v5demo: writing " << path << " failed (close " << closed << ")\n";
-    return 1;
-  }
-  std::cout << "wrote " << path << " (V5R" << release + 10 << ", " << std::filesystem::file_size(path)
-            << " bytes)\n";
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -283,9 +259,13 @@ int main(int argc, char** argv) {
   if (command == "session") return RunSession(OutputFolder(output));
   if (command == "part") return RunPart(PartPath(output), release);
   if (command == "product") return RunProduct(ProductPath(output), release);
-  if (command == "wire") return RunWire(PartPath(output, "wire.CATPart"), release);
+  if (command == "wire") {
+    return RunModel(PartPath(output, "wire.CATPart"), release, false,
+                    [](v5demo::Handles&) { return v5demo::WriteWireEntities(); });
+  }
   if (command == "cube" || command == "cylinder" || command == "seam") {
-    return RunModel(command, PartPath(output, (command + ".CATPart").c_str()), release, throughHandle);
+    return RunModel(PartPath(output, (command + ".CATPart").c_str()), release, throughHandle,
+                    [&command](v5demo::Handles& handles) { return WriteModel(handles, command); });
   }
   std::cerr << "v5demo: unknown command " << command << "\n";
   PrintUsage(std::cerr);

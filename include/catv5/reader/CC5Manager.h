@@ -12,6 +12,12 @@ public:
   // Frees the instance and forgets it; 1.
   static int DeleteManager();
 
+  // Identifies the V5 file at path: type code 0-5 (or the file layer's negative
+  // code) in *type, its release, service pack and extension flag in the other
+  // outs. 1 done; 4 for a null path (type -2); 12 when reading threw (type -1).
+  virtual int IdentifyDocument(const char* path, int* release, int* servicePack, int* extensionFlag,
+                               int* type) = 0;
+
 protected:
   CC5Manager() = default;
   ~CC5Manager() = default;

@@ -1,0 +1,155 @@
+// Existing files linked into the product as components: the parent, extension
+// and release checks, the object counting and the scene component records.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include "catv5/reader/CC5Manager.h"
+#include "core/session/TraceLog.h"
+#include "product/CatV5Product.h"
+
+namespace {
+
+constexpr int kKindCatPart = -1;
+constexpr int kKindCatProduct = 0;
+constexpr int kKindStep = 4;
+
+// Recognised extensions (upper case) and the component kind each gives.
+struct ExtensionRow {
+  std::string_view extension;
+  int kind;
+};
+constexpr ExtensionRow kExtensions[] = {
+    {".CATPRODUCT", kKindCatProduct}, {".CATPART", kKindCatPart}, {".CGR", 1},  {".IGS", 2},
+    {".IGES", 2},                     {".STP", kKindStep},        {".STEP", kKindStep}, {".MODEL", 3},
+};
+constexpr std::size_t kMaxExtensionLength = 255;
+
+// The path's extension with its dot (after the last separator), upper-cased;
+// empty when there is none or it is longer than any accepted one can be.
+std::string UpperExtension(std::string_view path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator)) return {};
+  if (path.size() - dot > kMaxExtensionLength) return {};
+  std::string extension(path.substr(dot));
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+// The file name without folder and extension.
+std::string BaseName(std::string_view path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+  const std::size_t dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+// The V5 release number the reader's manager finds in the file (19 = V5R19);
+// 0 when there is no manager or the file cannot be identified.
+int FileRelease(const char* path) {
+  CC5Manager* manager = CC5Manager::GetManager();
+  if (manager == nullptr) return 0;
+  int release = 0;
+  int servicePack = 0;
+  int extensionFlag = 0;
+  int type = 0;
+  if (manager->IdentifyDocument(path, &release, &servicePack, &extensionFlag, &type) != 1 || type < 0) return 0;
+  return release;
+}
+
+// Objects a component adds to the object counter, by kind, at depth D.
+int CountedObjects(int kind, int depth) {
+  if (kind == kKindCatPart) return depth + 3;
+  if (kind == kKindCatProduct) return depth == 0 ? 1 : 0;
+  return depth + 6;
+}
+
+}  // namespace
+
+int CCatV5Product::ComponentDepth(int parentComponentId) const {
+  int depth = 0;
+  int current = parentComponentId;
+  const int count = static_cast<int>(m_componentParents.size());
+  // A parent always precedes its child, so a walk longer than the count is a broken list.
+  while (current >= 1 && current <= count && depth <= count) {
+    ++depth;
+    current = m_componentParents[static_cast<std::size_t>(current - 1)];
+  }
+  return depth;
+}
+
+int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* placement, int parentComponentId) {
+  const int count = static_cast<int>(m_components.size());
+  if (parentComponentId < 0 || parentComponentId > count) return -5104;
+  if (parentComponentId >= 1) {
+    const int parentKind = m_components[static_cast<std::size_t>(parentComponentId - 1)].kind;
+    if (parentKind == kKindCatPart || parentKind == kKindCatProduct || parentKind == kKindStep) return -5104;
+  }
+  if (fileName == nullptr) return -5002;
+
+  const std::string extension = UpperExtension(fileName);
+  const auto row = std::find_if(std::begin(kExtensions), std::end(kExtensions),
+                                [&](const ExtensionRow& r) { return r.extension == extension; });
+  if (row == std::end(kExtensions)) return -5103;
+  const int kind = row->kind;
+
+  if (kind == kKindCatPart || kind == kKindCatProduct) {
+    if (FileRelease(fileName) > m_productReleaseIndex + 10) return -5103;
+  }
+  // The structure of an existing CATProduct cannot be read yet.
+  if (kind == kKindCatProduct) {
+    TraceLine("CATProduct components are not supported: %s\n", fileName);
+    return -5108;
+  }
+
+  const int depth = ComponentDepth(parentComponentId);
+  m_descendantCount = 0;
+  m_objectCounter += CountedObjects(kind, depth);
+
+  ComponentRecord record;
+  record.path = fileName;
+  if (placement != nullptr) {
+    std::array<double, 16> copy;
+    std::copy(std::begin(placement->m), std::end(placement->m), copy.begin());
+    record.placement = copy;
+  }
+  record.parent = parentComponentId;
+  record.level =
+      parentComponentId == 0 ? 0 : m_components[static_cast<std::size_t>(parentComponentId - 1)].level + 1;
+  record.kind = kind;
+  record.objectNumber = m_objectCounter;
+  record.partNumber = m_componentPartNumber;
+  m_componentParents.push_back(parentComponentId);
+  m_components.push_back(record);
+  m_componentCount = static_cast<int>(m_components.size());
+  const int index = m_componentCount;
+
+  if (m_sceneSwitch && static_cast<std::size_t>(parentComponentId) < m_sceneComponents.size()) {
+    auto scene = std::make_unique<SceneComponentRecord>();
+    const int c = m_objectCounter;
+    if (depth == 0) {
+      scene->firstObjectNumber = c - 1;
+      scene->secondObjectNumber = c;
+      scene->thirdObjectNumber = c + 1;
+    } else {
+      scene->firstObjectNumber = c + 1;
+      scene->secondObjectNumber = c - depth;
+      scene->thirdObjectNumber = c - depth + 1;
+    }
+    // A CATPart is named by its part number; unread, its base name stands in.
+    scene->description.path =
+        kind == kKindCatPart ? m_componentPartNumber.value_or(BaseName(fileName)) : record.path;
+    scene->description.placement = record.placement;
+    scene->description.parent = record.parent;
+    scene->description.level = record.level;
+    scene->description.kind = kind;
+    scene->componentIndex = index;
+    m_sceneComponents[static_cast<std::size_t>(parentComponentId)]->children.push_back(index);
+    m_sceneComponents.push_back(std::move(scene));
+  }
+  m_componentPartNumber.reset();
+  return index;
+}
