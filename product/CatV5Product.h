@@ -69,8 +69,8 @@ public:
   // (extension, or a CATPart newer than the product) or -5108 (a CATProduct,
   // whose structure the reader cannot read yet). A refusal appends nothing.
   int LinkExistingComponent(const char* fileName, K7RTransform* placement, int parentComponentId);
-  // Ancestors of a parent index that are components (0 for the root); the walk
-  // is bounded by the component count.
+  // Ancestors of a parent index that are components: 0 for the root, else the
+  // parent's level + 1 (0 for an index outside the list).
   int ComponentDepth(int parentComponentId) const;
 
   // Number of components of the product (components are added by linking files

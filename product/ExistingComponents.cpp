@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "catv5/reader/CC5Manager.h"
-#include "core/session/TraceLog.h"
 #include "product/CatV5Product.h"
 
 namespace {
@@ -70,15 +71,10 @@ int CountedObjects(int kind, int depth) {
 }  // namespace
 
 int CCatV5Product::ComponentDepth(int parentComponentId) const {
-  int depth = 0;
-  int current = parentComponentId;
-  const int count = static_cast<int>(m_componentParents.size());
-  // A parent always precedes its child, so a walk longer than the count is a broken list.
-  while (current >= 1 && current <= count && depth <= count) {
-    ++depth;
-    current = m_componentParents[static_cast<std::size_t>(current - 1)];
-  }
-  return depth;
+  // A component's level counts its component ancestors, so the parent's level
+  // + 1 is the walk from the parent down to the root, without walking.
+  if (parentComponentId < 1 || parentComponentId > static_cast<int>(m_components.size())) return 0;
+  return m_components[static_cast<std::size_t>(parentComponentId - 1)].level + 1;
 }
 
 int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* placement, int parentComponentId) {
@@ -100,14 +96,15 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
     if (FileRelease(fileName) > m_productReleaseIndex + 10) return -5103;
   }
   // The structure of an existing CATProduct cannot be read yet.
-  if (kind == kKindCatProduct) {
-    TraceLine("CATProduct components are not supported: %s\n", fileName);
-    return -5108;
-  }
+  if (kind == kKindCatProduct) return -5108;
 
   const int depth = ComponentDepth(parentComponentId);
+  // Object numbers are ints and the scene record uses the counter + 1: a nesting
+  // so deep that the numbers would run past that is refused as a parent.
+  const std::int64_t counter = static_cast<std::int64_t>(m_objectCounter) + CountedObjects(kind, depth);
+  if (counter >= std::numeric_limits<int>::max()) return -5104;
   m_descendantCount = 0;
-  m_objectCounter += CountedObjects(kind, depth);
+  m_objectCounter = static_cast<int>(counter);
 
   ComponentRecord record;
   record.path = fileName;
@@ -117,17 +114,19 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
     record.placement = copy;
   }
   record.parent = parentComponentId;
-  record.level =
-      parentComponentId == 0 ? 0 : m_components[static_cast<std::size_t>(parentComponentId - 1)].level + 1;
+  record.level = depth;  // the parent's level + 1, or 0 under the root
   record.kind = kind;
   record.objectNumber = m_objectCounter;
   record.partNumber = m_componentPartNumber;
+  const int level = record.level;
+  const std::optional<std::array<double, 16>> placementCopy = record.placement;
   m_componentParents.push_back(parentComponentId);
-  m_components.push_back(record);
+  m_components.push_back(std::move(record));
   m_componentCount = static_cast<int>(m_components.size());
   const int index = m_componentCount;
 
-  if (m_sceneSwitch && static_cast<std::size_t>(parentComponentId) < m_sceneComponents.size()) {
+  // Scene record k sits at element k, after the root's (absent when the output did not open).
+  if (m_sceneSwitch && m_sceneComponents.size() == static_cast<std::size_t>(index)) {
     auto scene = std::make_unique<SceneComponentRecord>();
     const int c = m_objectCounter;
     if (depth == 0) {
@@ -141,10 +140,10 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
     }
     // A CATPart is named by its part number; unread, its base name stands in.
     scene->description.path =
-        kind == kKindCatPart ? m_componentPartNumber.value_or(BaseName(fileName)) : record.path;
-    scene->description.placement = record.placement;
-    scene->description.parent = record.parent;
-    scene->description.level = record.level;
+        kind == kKindCatPart ? m_componentPartNumber.value_or(BaseName(fileName)) : std::string(fileName);
+    scene->description.placement = placementCopy;
+    scene->description.parent = parentComponentId;
+    scene->description.level = level;
     scene->description.kind = kind;
     scene->componentIndex = index;
     m_sceneComponents[static_cast<std::size_t>(parentComponentId)]->children.push_back(index);

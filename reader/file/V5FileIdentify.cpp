@@ -170,10 +170,12 @@ void ReadPropertySetFacts(const unsigned char* data, std::size_t size, int swap,
 // The release of a feature container stream; -1 when none, a marker below for
 // a position outside the bytes.
 constexpr int kBadPosition = -100;
+// A container stream of fewer than 5 bytes: it gives no release and overrides nothing.
+constexpr int kShortContainer = -101;
 
 int ContainerRelease(int stream, int bigEndian, V5FileContext* context) {
   StreamBytes prefix = ReadPrefix(stream, static_cast<int>(kRefineBytes), context);
-  if (prefix.size < 5) return kV5ReleaseNotFound;
+  if (prefix.size < 5) return kShortContainer;
   int versionByte = -1;
   if (std::memcmp(prefix.data.get(), "OSMN", 4) == 0) {
     StreamBytes whole = ReadWhole(stream, context);
@@ -312,7 +314,7 @@ int V5FileCheckShapeProperty(const unsigned char* r, std::size_t size, int bigEn
 }
 
 int V5FileIsShapeProperty(const unsigned char* data, std::size_t size, int* bigEndian) {
-  const int big = size > 0 && (data[0] == 'T' || data[0] == 'U') ? 1 : 0;
+  const int big = data != nullptr && size > 0 && (data[0] == 'T' || data[0] == 'U') ? 1 : 0;
   if (bigEndian != nullptr) *bigEndian = big;
   if (data == nullptr || size <= kPropertyRecordOffset) return 0;
   std::vector<unsigned char> record(data + kPropertyRecordOffset, data + size);
@@ -348,8 +350,11 @@ int V5FileIdentify(const char* path, int* release, int* servicePack, int* extens
     if (!file) return kV5IdentifyNotOpenable;
     int r = -1, pl = -1;
     if (V5FileReadModelRelease(path, &r, &pl, context) == 1) {
-      *release = r;
-      *platform = pl;
+      // Any other release is no model file of this reader: the checks go on.
+      if (r >= 6 && r <= 11) {
+        *release = r;
+        *platform = pl;
+      }
       if (r >= 6 && r <= 9) return kV5IdentifyUnsupported;
       if (r == 10 || r == 11) {
         context->DocumentType = kV5TypeModel;
@@ -417,16 +422,17 @@ int V5FileIdentify(const char* path, int* release, int* servicePack, int* extens
   for (int k = 0; k < streams; ++k) {
     name[0] = '\0';
     V5FileStreamName(k, name, context);
-    const int size = V5FileStreamSize(k, context);
+    // Sizes are told by prefix reads, so no large stream is read whole.
     if (std::strcmp(name, "Project") == 0) {
-      if (size > kLargeProjectBytes) large = true;
+      if (ReadPrefix(k, kLargeProjectBytes + 1, context).size > static_cast<std::size_t>(kLargeProjectBytes))
+        large = true;
     } else if (std::strcmp(name, "_CATPropertySets") == 0) {
       StreamBytes s = ReadWhole(k, context);
       ReadPropertySetFacts(s.data.get(), s.size, context->SwapBytes, facts);
     } else if (std::strcmp(name, "_CATDocumentProperty") == 0) {
       StreamBytes s = ReadWhole(k, context);
       if (s.size > 0 && V5FileIsShapeProperty(s.data.get(), s.size, &propertyBigEndian) == 1) shape = true;
-    } else if (size > 0) {
+    } else {
       struct Noted {
         const char* stream;
         bool* flag;
@@ -437,7 +443,7 @@ int V5FileIdentify(const char* path, int* release, int* servicePack, int* extens
                              {"CATProdCont", &product, kV5TypeProduct},
                              {"CATMaterialCont", &material, kV5TypeMaterial}};
       for (const Noted& n : noted)
-        if (std::strcmp(name, n.stream) == 0) {
+        if (std::strcmp(name, n.stream) == 0 && ReadPrefix(k, 1, context).size > 0) {
           *n.flag = true;
           typeSoFar = n.type;
         }
@@ -461,17 +467,18 @@ int V5FileIdentify(const char* path, int* release, int* servicePack, int* extens
   for (int k = 0; k < streams; ++k) {
     name[0] = '\0';
     V5FileStreamName(k, name, context);
-    const int size = V5FileStreamSize(k, context);
-    if ((type == kV5TypePart || type == kV5TypeShape) && size > 0 && std::strcmp(name, "CGMGeom") == 0) {
+    if ((type == kV5TypePart || type == kV5TypeShape) && std::strcmp(name, "CGMGeom") == 0) {
       StreamBytes s = ReadPrefix(k, kCgmProbeBytes, context);
-      const int level = s.size > 0 ? V5FileProbeCgmLevel(s.data.get(), s.size, context) : -1;
+      if (s.size == 0) continue;  // an empty geometry stream gives nothing
+      const int level = V5FileProbeCgmLevel(s.data.get(), s.size, context);
       if (level == 0)
         *release = large ? kV5ReleaseTooNew : kV5ReleaseUnknown;
       else
         *release = level < 0 ? 0 : V5FileReleaseFromCgmLevel(level);
       if (level >= 0) *platform = context->Platform;
-    } else if (container != nullptr && size >= 5 && std::strcmp(name, container) == 0) {
+    } else if (container != nullptr && std::strcmp(name, container) == 0) {
       const int r = ContainerRelease(k, propertyBigEndian, context);
+      if (r == kShortContainer) continue;
       if (r == kBadPosition) {
         V5FileClose(context);
         *release = -1;

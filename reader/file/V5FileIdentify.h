@@ -48,8 +48,8 @@ int V5FileReleaseFromCgmLevel(int level);
 int V5FileContainerVersionByte(const unsigned char* data, std::size_t size);
 // Refines the release of version byte 165 or 167 from the container's first
 // bytes: the release (-2 when its digits are none), or -1 when a position lies
-// outside them. bigEndian: the
-// document property's order. Fewer than 121 bytes leave `release` as it is.
+// outside them. bigEndian: the document property's order. Fewer than 121 bytes
+// leave `release` as it is.
 int V5FileRefineRelease(int versionByte, int release, const unsigned char* data, std::size_t size, int bigEndian);
 
 // Removes every ";" followed by 0x01 (both bytes) in place; the new length.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,6 @@ TEST(ExistingComponentFrontEnd, CodesTraceAndJournal) {
     EXPECT_EQ(module->AddExistingComponent(c.null ? nullptr : name.data(), nullptr, c.parent), c.expected);
     expectedTrace += "CCatV5Module::AddExistingComponent\nFileName: " + (c.null ? std::string("(null)") : c.path) +
                      "\nTransform\t:NULL\n";
-    if (c.expected == -5108) expectedTrace += "CATProduct components are not supported: " + c.path + "\n";
     if (c.parent >= 0) expectedTrace += "Return: " + std::to_string(c.expected) + "\n";
     const std::string file = c.null ? std::string() : "<FileName>" + c.path + "</FileName>";
     expectedJournal += test::Record(++record, "AddExistingComponent", c.expected, "",
@@ -205,6 +205,20 @@ TEST_F(ExistingComponentTest, ObjectNumbersAndSceneRecords) {
   EXPECT_TRUE(plain->m_sceneComponents.empty());
 }
 
+// Object numbers never run past the int range: the component that would push
+// the counter (or its scene number C + 1) beyond it is refused.
+TEST_F(ExistingComponentTest, ObjectCounterStaysInRange) {
+  auto product = MakeProduct(K7R_V5R28, true);
+  product->m_objectCounter = std::numeric_limits<int>::max() - 7;
+  EXPECT_EQ(product->LinkExistingComponent("a.cgr", nullptr, 0), 1);
+  EXPECT_EQ(product->m_sceneComponents[1]->thirdObjectNumber, std::numeric_limits<int>::max());
+  EXPECT_EQ(product->LinkExistingComponent("b.cgr", nullptr, 0), -5104);
+  EXPECT_EQ(product->LinkExistingComponent("c.CATPart", nullptr, 1), -5104);
+  EXPECT_EQ(product->ComponentCount(), 1);
+  EXPECT_EQ(product->m_objectCounter, std::numeric_limits<int>::max() - 1);
+  EXPECT_EQ(product->m_sceneComponents.size(), 2u);
+}
+
 // A CATProduct is refused and leaves nothing behind, at the top and under a CGR.
 TEST_F(ExistingComponentTest, CatProductRefusedLeavesNothing) {
   auto product = MakeProduct(K7R_V5R28, true);
@@ -244,6 +258,29 @@ TEST(ExistingComponentRelease, OwnPartsAgainstProductRelease) {
     CCatV5Product product(dir.File("p.CATProduct").c_str(), c.release, false, false, nullptr, false);
     EXPECT_EQ(product.LinkExistingComponent(c.path->c_str(), nullptr, 0), c.expected);
     EXPECT_EQ(product.ComponentCount(), c.expected > 0 ? 1 : 0);
+  }
+  CCatiaV5Session::TerminateV5Session();
+  CK7RSetTemporaryDir(nullptr);
+}
+
+// Our parts of every release index i (V5R10 + i) pass a product for index i and
+// are refused by one for index i - 1.
+TEST(ExistingComponentRelease, OwnPartsOfEveryRelease) {
+  test::TempDir dir;
+  std::vector<std::string> parts;
+  for (int i = 0; i <= 18; ++i) {
+    parts.push_back(dir.File("r" + std::to_string(i) + ".CATPart"));
+    ASSERT_TRUE(test::WriteEmptyPart(i, parts.back())) << i;
+  }
+  CK7RSetTemporaryDir(dir.path().string().c_str());
+  ASSERT_EQ(CCatiaV5Session::InitializeV5Session(), 0);
+  for (int i = 0; i <= 18; ++i) {
+    SCOPED_TRACE(i);
+    CCatV5Product same(dir.File("p.CATProduct").c_str(), static_cast<K7RV5Rx>(i), false, false, nullptr, false);
+    EXPECT_EQ(same.LinkExistingComponent(parts[static_cast<std::size_t>(i)].c_str(), nullptr, 0), 1);
+    if (i == 0) continue;
+    CCatV5Product older(dir.File("q.CATProduct").c_str(), static_cast<K7RV5Rx>(i - 1), false, false, nullptr, false);
+    EXPECT_EQ(older.LinkExistingComponent(parts[static_cast<std::size_t>(i)].c_str(), nullptr, 0), -5103);
   }
   CCatiaV5Session::TerminateV5Session();
   CK7RSetTemporaryDir(nullptr);
