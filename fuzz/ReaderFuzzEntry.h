@@ -2,8 +2,9 @@
 // its directory and every stream, then open it as a document (header streams,
 // container table) and read every listed stream whole and in part, parsing and
 // linking each "CGMGeom" stream into a geometry record table; the bytes
-// themselves also go through the geometry parser as a "CGMGeom" stream. Shared
-// by the fuzz target and the test that replays the corpus.
+// themselves also go through the geometry parser as a "CGMGeom" stream, and
+// through document identification as a CATPart and as a CATProduct. Shared by
+// the fuzz target and the test that replays the corpus.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
+#include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
 
@@ -40,6 +42,39 @@ inline const std::string& ScratchPath() {
   }();
   (void)removeAtExit;
   return path;
+}
+
+// Scratch files named with a document extension, for identification.
+inline const std::string& ScratchPathWith(const char* extension) {
+  static std::string part, product;
+  std::string& path = std::strcmp(extension, ".CATPart") == 0 ? part : product;
+  if (path.empty()) {
+    std::string pattern = std::string("/tmp/catv5-fuzz-XXXXXX") + extension;
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(std::strlen(extension)));
+    if (fd >= 0) ::close(fd);
+    path = pattern;
+    std::atexit([] {
+      std::remove(ScratchPathWith(".CATPart").c_str());
+      std::remove(ScratchPathWith(".CATProduct").c_str());
+    });
+  }
+  return path;
+}
+
+// Identifies the bytes as a document of each extension.
+inline void Identify(const std::uint8_t* data, std::size_t size) {
+  for (const char* extension : {".CATPart", ".CATProduct"}) {
+    const std::string& path = ScratchPathWith(extension);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) continue;
+    if (size != 0) std::fwrite(data, 1, size, out);
+    std::fclose(out);
+    V5FileContext context;
+    V5FileInitContext(&context, 0);
+    int release = 0, servicePack = 0, extensionFlag = 0, platform = 0;
+    V5FileIdentify(path.c_str(), &release, &servicePack, &extensionFlag, &platform, &context);
+    V5FileFreeContext(&context);
+  }
 }
 
 // Parses the bytes as a "CGMGeom" stream into the context's table and links it.
@@ -97,6 +132,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
     }
   }
   V5FileClose(&context);
+  Identify(data, size);
   return 0;
 }
 
