@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catv5/K7RTypes.h"
@@ -16,6 +17,25 @@
 
 class CProductSPEC;
 class CCatDocProperty;
+class K7RFileProperties;
+
+namespace catv5::product {
+
+// A component file's base name: the text after the path's last "\\" or "/",
+// without its extension (the whole name when it has no ".").
+std::string ComponentBaseName(std::string_view path);
+// The file name's extension from its last ".", upper-cased (at most 255
+// characters); empty without a ".".
+std::string ComponentExtension(std::string_view path);
+// Appends component componentNumber's objects to the product structure (by its
+// file type) and links them into its parent's objects: the last writer result
+// (0 or more), -5103 for a file type that is no component, -5109 for chains or
+// objects that do not match, or the writers' negative result.
+int AddComponent(CProductSPEC& spec, const char* path, const char* partNumber, const double* placement,
+                 int componentNumber, int parentIndex, int level, const K7RFileProperties* properties,
+                 const char* instanceName, bool hasPlacements);
+
+}  // namespace catv5::product
 
 // Stored copy of an instance spec attribute; owns its name, string and list values.
 struct InstanceAttributeRecord {
@@ -85,6 +105,10 @@ public:
   int BuildDocument() override;
   int SaveStreams() override;
   int WriteTableOfContents() override;
+  // The components at close: every component's objects, in list
+  // order, and its file in the document property. 0, or the negative result of
+  // the component that failed (-5604 when its file cannot be listed).
+  int AddComponentObjects();
 
   // Sets the document identifier (32 lowercase hex digits): the preset one when
   // kept, else 16 random digits, the time in seconds as 8 digits, 8 random digits.

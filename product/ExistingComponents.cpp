@@ -26,28 +26,6 @@ constexpr ExtensionRow kExtensions[] = {
     {".CATPRODUCT", kKindCatProduct}, {".CATPART", kKindCatPart}, {".CGR", 1},  {".IGS", 2},
     {".IGES", 2},                     {".STP", kKindStep},        {".STEP", kKindStep}, {".MODEL", 3},
 };
-constexpr std::size_t kMaxExtensionLength = 255;
-
-// The path's extension with its dot (after the last separator), upper-cased;
-// empty when there is none or it is longer than any accepted one can be.
-std::string UpperExtension(std::string_view path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos || (separator != std::string_view::npos && dot < separator)) return {};
-  if (path.size() - dot > kMaxExtensionLength) return {};
-  std::string extension(path.substr(dot));
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension;
-}
-
-// The file name without folder and extension.
-std::string BaseName(std::string_view path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
-  const std::size_t dot = name.rfind('.');
-  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
 // The V5 release number the reader's manager finds in the file (19 = V5R19);
 // 0 when there is no manager or the file cannot be identified.
 int FileRelease(const char* path) {
@@ -86,7 +64,7 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
   }
   if (fileName == nullptr) return -5002;
 
-  const std::string extension = UpperExtension(fileName);
+  const std::string extension = catv5::product::ComponentExtension(fileName);
   const auto row = std::find_if(std::begin(kExtensions), std::end(kExtensions),
                                 [&](const ExtensionRow& r) { return r.extension == extension; });
   if (row == std::end(kExtensions)) return -5103;
@@ -140,7 +118,7 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
     }
     // A CATPart is named by its part number; unread, its base name stands in.
     scene->description.path =
-        kind == kKindCatPart ? m_componentPartNumber.value_or(BaseName(fileName)) : std::string(fileName);
+        kind == kKindCatPart ? m_componentPartNumber.value_or(catv5::product::ComponentBaseName(fileName)) : std::string(fileName);
     scene->description.placement = placementCopy;
     scene->description.parent = parentComponentId;
     scene->description.level = level;

@@ -5,6 +5,7 @@
 // build) or -5605 (streams, table), after which the close removes the output.
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/containers/DocumentProperty.h"
@@ -97,9 +98,12 @@ int CCatV5Product::SaveDocument() {
     // The product takes no file properties of its own yet: the root product is
     // named after the output file.
     if (spec.WriteCatalogManager() < 0 || spec.WriteRootProduct(nullptr, GetParameterRecord()) < 0 ||
-        spec.WriteRepresentationBag() < 0 || spec.WriteComponentLinks() < 0) {
+        spec.WriteRepresentationBag() < 0) {
       return kBuildFailed;
     }
+    const int added = AddComponentObjects();
+    if (added < 0) return added;
+    if (spec.WriteComponentLinks() < 0) return kBuildFailed;
     if (m_productReleaseIndex <= 6 && spec.CloseEmptyLinkTexts() < 0) return kBuildFailed;
     // The optional groups' writers are not built: a product holding one is not
     // written rather than written without it.
@@ -130,6 +134,26 @@ int CCatV5Product::SaveDocument() {
   } catch (...) {
     return kBuildFailed;
   }
+}
+
+int CCatV5Product::AddComponentObjects() {
+  CProductSPEC& spec = *m_productStructure;
+  std::string identifier;
+  for (std::size_t i = 0; i < m_components.size(); ++i) {
+    const ComponentRecord& c = m_components[i];
+    // Product properties, instance names and sub-component placements of
+    // components are not kept yet: none is passed.
+    const int result = catv5::product::AddComponent(
+        spec, c.path.c_str(), c.partNumber ? c.partNumber->c_str() : nullptr,
+        c.placement ? c.placement->data() : nullptr, static_cast<int>(i) + 1, c.parent, c.level, nullptr, nullptr, false);
+    if (result < 0) return result;
+    spec.GetCurrentDocumentIdentifier(identifier);
+    if (m_documentProperty == nullptr ||
+        m_documentProperty->AddComponentDocument(c.path.c_str(), identifier.c_str(), *this) < 0) {
+      return kBuildFailed;
+    }
+  }
+  return 0;
 }
 
 int CCatV5Product::PrepareDocument() {

@@ -91,6 +91,10 @@ static bool AddStandardProperties(CCatiaV5File& doc, SpecObjectEntry& entry, int
   return true;
 }
 
+bool CProductSPEC::AddStandardPropertyIds(SpecObjectEntry& entry) const {
+  return m_document != nullptr && AddStandardProperties(*m_document, entry, ReleaseIndex(), false);
+}
+
 int CProductSPEC::WriteCatalogManager() {
   if (m_document == nullptr) return kProductSpecBuildFailed;
   CCatiaV5File& doc = *m_document;

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/document/CatiaV5File.h"
@@ -72,6 +74,12 @@ public:
   int WriteRepresentationBag();
   // -1: no instance attributes kept for the object number; 0: an empty list; 1: entries.
   int HasInstanceAttributes(int objectNumber);
+  // Appends an object built by the component record writers, with its copy of
+  // the component list.
+  void AppendComponentObject(std::unique_ptr<SpecObjectEntry> entry) { AppendObject(std::move(entry)); }
+  // Below release index 7: "CreationDate", "Identifier" and "OwnerName" by their
+  // attribute-name ids; false without a document or when one is not registered.
+  bool AddStandardPropertyIds(SpecObjectEntry& entry) const;
 
   // Component file lookups by exact path: its document (link) number, -1 when
   // unknown; its identifier text into result, empty when unknown.
@@ -82,6 +90,8 @@ public:
   // Used instance bases equal to the current part number (when set), else to
   // the current base name.
   int CountInstanceName() const;
+  // Records one more instance of the base name.
+  void NoteInstanceBase(const std::string& base);
   // Hex text of the default instance name: base + "." + CountInstanceName().
   std::string GetInstanceNameHex() const;
   // Compact reals of the first three values of each row of a 4 x 4 placement.
@@ -141,6 +151,9 @@ public:
   int m_walkDepth = 0;
   SpecObjectList m_objects;
   std::vector<std::string> m_usedInstanceBases;
+  // How often each base is in m_usedInstanceBases, so that counting a name
+  // costs no scan of every earlier component.
+  std::unordered_map<std::string, int> m_instanceBaseCounts;
   std::map<std::string, int> m_documentNumbers;
   std::map<std::string, std::string> m_documentIds;  // also documentIds
   std::vector<StructureNodeRecord> m_structureNodes;

@@ -34,7 +34,13 @@ std::string& CProductSPEC::GetCurrentDocumentIdentifier(std::string& result) con
 int CProductSPEC::CountInstanceName() const {
   const std::string& base =
       !m_currentComponentPartNumber.empty() ? m_currentComponentPartNumber : m_currentComponentBaseName;
-  return static_cast<int>(std::count(m_usedInstanceBases.begin(), m_usedInstanceBases.end(), base));
+  const auto it = m_instanceBaseCounts.find(base);
+  return it == m_instanceBaseCounts.end() ? 0 : it->second;
+}
+
+void CProductSPEC::NoteInstanceBase(const std::string& base) {
+  m_usedInstanceBases.push_back(base);
+  ++m_instanceBaseCounts[base];
 }
 
 std::string CProductSPEC::GetInstanceNameHex() const {

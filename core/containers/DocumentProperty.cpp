@@ -214,12 +214,13 @@ int CCatDocProperty::AddComponentDocument(const char* name, const char* identifi
   record.extension = ExtensionOf(record.name);
   std::string_view nameView = record.name;
   if (!EntryFits(record.extension, &nameView)) return -1;
-  auto same = std::find_if(m_components.begin(), m_components.end(),
-                           [&](const ComponentRecord& r) { return r.name == record.name; });
-  if (same != m_components.end()) {
-    same->useCount = Saturate16(same->useCount + 1);
+  const auto same = m_componentIndex.find(record.name);
+  if (same != m_componentIndex.end()) {
+    ComponentRecord& known = m_components[same->second];
+    known.useCount = Saturate16(known.useCount + 1);
   } else {
     m_documentIds.emplace(record.name, identifier != nullptr ? identifier : kNoIdentifier);
+    m_componentIndex.emplace(record.name, m_components.size());
     m_components.push_back(std::move(record));
   }
   product.m_productLinkNumbers.fill(static_cast<int>(m_components.size()));

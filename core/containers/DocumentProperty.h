@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/document/ContainerObject.h"
@@ -45,5 +46,6 @@ private:
   int m_byteCount = 0;
   std::optional<std::string> m_name;
   std::vector<ComponentRecord> m_components;
+  std::unordered_map<std::string, std::size_t> m_componentIndex;  // name -> position in m_components
   std::map<std::string, std::string> m_documentIds;
 };

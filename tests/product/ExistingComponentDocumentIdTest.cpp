@@ -127,7 +127,7 @@ TEST(ExistingComponentLinks, DocumentIdOfSavedParts) {
 // name); a foreign file's name always uses its base name.
 TEST(ExistingComponentLinks, InstanceNameAndPlacementTexts) {
   CProductSPEC spec("names");
-  spec.m_usedInstanceBases = {"Part1", "Part1", "Part2"};
+  for (const char* base : {"Part1", "Part1", "Part2"}) spec.NoteInstanceBase(base);
   spec.m_currentComponentPartNumber = "Part1";
   spec.m_currentComponentBaseName = "Part2";
   EXPECT_EQ(spec.CountInstanceName(), 2);

@@ -10,7 +10,8 @@
 //   cylinder  write a CATPart holding a solid cylinder of two half faces and two caps
 //   seam      write a cylinder whose side face runs over its seam: the shell
 //             builder isolates its faces into sheet bodies (-5043)
-//   product   write an empty CATProduct (no components) for a target release
+//   product   write three cube CATParts in a folder beside the product, then a
+//             CATProduct placing them, for a target release
 //   wire      write a CATPart with one of each wireframe entity, an axis system,
 //             a small point cloud and a mesh
 #include <cstdio>
@@ -44,7 +45,8 @@ void PrintUsage(std::ostream& out) {
          "            its faces are isolated into sheet bodies, seam.CATPart\n"
          "  wire      write one of each wireframe entity, an axis system, a point\n"
          "            cloud and a mesh, wire.CATPart\n"
-         "  product   write an empty CATProduct, demo.CATProduct, or the .CATProduct\n"
+         "  product   write three cube parts in <name>_parts beside the product and\n"
+         "            a CATProduct placing them, demo.CATProduct or the .CATProduct\n"
          "            path given as output\n"
          "\n"
          "options:\n"
@@ -203,21 +205,42 @@ std::string ProductPath(const std::string& output) {
   return (OutputFolder(output) / "demo.CATProduct").string();
 }
 
-// An empty product in the work-part style.
+// Three cube parts in "<product>_parts" beside the product, then the product
+// placing them 100 mm apart along x.
 int RunProduct(const std::string& path, int release) {
+  std::filesystem::path product(path);
+  std::filesystem::path folder = product;
+  folder.replace_extension();
+  folder += "_parts";
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> parts;
+  for (int i = 1; i <= 3; ++i) {
+    parts.push_back((folder / ("Part" + std::to_string(i) + ".CATPart")).string());
+    if (RunModel(parts.back(), release, false,
+                 [](v5demo::Handles& handles) { return WriteModel(handles, "cube"); }) != 0) {
+      return 1;
+    }
+  }
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
   const int status = module->InitializeCATProduct(static_cast<K7RV5Rx>(release));
   std::string file = path;
   const int id = status == 0 ? module->CreateV5File(file.data(), false) : status;
+  int added = 0;
+  for (std::size_t i = 0; i < parts.size() && id > 0 && added >= 0; ++i) {
+    K7RTransform placement;
+    for (int k = 0; k < 4; ++k) placement.m[5 * k] = 1.0;
+    placement.m[12] = 100.0 * static_cast<double>(i);  // the translation row
+    added = module->AddExistingComponent(parts[i].data(), &placement, 0);
+  }
   const int closed = id > 0 ? module->CloseV5File(id) : id;
   CCatiaV5Session::TerminateV5Session();
-  if (closed < 0) {
-    std::cerr << "v5demo: writing " << path << " failed with " << closed << "\n";
+  if (added < 0 || closed < 0) {
+    std::cerr << "v5demo: writing " << path << " failed (component " << added << ", close " << closed << ")\n";
     return 1;
   }
   std::cout << "wrote " << path << " (V5R" << release + 10 << ", " << std::filesystem::file_size(path)
-            << " bytes)\n";
+            << " bytes, " << parts.size() << " components)\n";
   return 0;
 }
 

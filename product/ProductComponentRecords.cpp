@@ -1,0 +1,490 @@
+#include "product/ProductComponentRecords.h"
+
+#include <algorithm>
+#include <cassert>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "catv5/K7RDataClasses.h"
+#include "part/ProductStructure.h"
+
+namespace catv5::product {
+namespace {
+
+// From this release index the type codes take their second form.
+constexpr int kNamedValuesRelease = kTextNamesRelease;
+
+// Data texts come in three forms: index 0..7, 8..10 (type id first) and 11..18 (form byte first).
+enum class DataBand { Early, Typed, Formed };
+
+DataBand BandOf(int r) {
+  if (r < kShortDataRelease) return DataBand::Early;
+  return r < kSingleTypeRowRelease ? DataBand::Typed : DataBand::Formed;
+}
+
+// A type code with its two forms: up to index 6 and from index 7.
+struct TypeCodePair {
+  const char* early;
+  const char* late;
+  const char* For(int r) const { return r < kNamedValuesRelease ? early : late; }
+};
+
+// The link block to a component document: E5, length 46, 11 03, the identifier,
+// 07 00 00 00 05 00 09, the tag and the fixed tail.
+std::string LinkBlock(const std::string& documentId, const char* tagAndTail) {
+  return "E52E0000001103" + documentId + "07000000050009" + tagAndTail;
+}
+constexpr const char* kInstanceLinkTail = "02000000000C000000000000000000000400000000";
+constexpr const char* kBagLinkTail = "03000000000C0000000000000000000004865CC141";
+constexpr const char* kShapeLinkTail = "04000000000C0000000000000000000004665CC141";
+
+// The default representation link of a foreign component's first bag, around
+// the number of the shape representation that follows the bag.
+constexpr const char* kDefaultRepHead = "81E5330000001103562041A500000B0C43CF19DC000004A907000000050009";
+constexpr const char* kDefaultRepTail = "0543415449410C0000000000000000000004EB19CF43FEFE";
+
+// Type descriptor of "Shape 1": the 50-byte form (with "86" below index 11) or the 63-byte form.
+std::string ShapeTypeDescriptor(int r) {
+  return FixedLinkHeader(r, "17", "80A2BF3D0000594137721378000C99C3000C", "8EAD9943", "00000000", "86");
+}
+
+// The index of a name the earlier writers registered. A missing one would be
+// written as a wrong reference, so it is registered here instead.
+int RegisteredIndex(CCatiaV5File& doc, const char* name) {
+  int id = doc.FindProductStructureName(name);
+  assert(id >= 0 && "name registered by an earlier writer");
+  if (id < 0) {
+    doc.AddProductStructureName(name);
+    id = doc.FindProductStructureName(name);
+  }
+  return id < 0 ? 0 : id;
+}
+
+// An attribute named by index (no registration expected).
+SpecAttributeRecord Indexed(CCatiaV5File& doc, const char* name, std::string typeCode, std::string value) {
+  SpecAttributeRecord a;
+  a.NameId = static_cast<std::uint32_t>(RegisteredIndex(doc, name));
+  a.TypeCode = std::move(typeCode);
+  a.Value = std::move(value);
+  return a;
+}
+
+// An attribute named by its index when registered, else by its text, which is registered then.
+SpecAttributeRecord LookedUp(CCatiaV5File& doc, const char* name, std::string typeCode, std::string value) {
+  SpecAttributeRecord a;
+  const int id = doc.FindProductStructureName(name);
+  if (id >= 0) {
+    a.NameId = static_cast<std::uint32_t>(id);
+  } else {
+    a.Name = name;
+    doc.AddProductStructureName(name);
+  }
+  a.TypeCode = std::move(typeCode);
+  a.Value = std::move(value);
+  return a;
+}
+
+// A property named by its attribute-name id when registered, else by its text, which is registered then.
+SpecPropertyRecord NamedProperty(CCatiaV5File& doc, const char* name, const char* value) {
+  SpecPropertyRecord p;
+  const int id = doc.FindPartSpecAttributeName(name);
+  if (id >= 1) {
+    p.NameId = static_cast<std::uint32_t>(id);
+  } else {
+    p.Name = name;
+    doc.AddPartSpecAttributeName(name);
+  }
+  p.Value = value;
+  return p;
+}
+
+// String reference of a registered text (registered first when absent), closed by "FE".
+std::string TextReference(CCatiaV5File& doc, const std::string& text) {
+  doc.AddProductStructureName(text.c_str());
+  return doc.EncodeLengthHex(doc.FindProductStructureName(text.c_str())) + "FE";
+}
+
+// A revision, definition, nomenclature or description: below index 7 inline
+// when new, else (and from index 7 always) its string reference.
+void SetTextValue(CCatiaV5File& doc, SpecAttributeRecord& a, const char* text, int r) {
+  if (r < kNamedValuesRelease && doc.FindProductStructureName(text) < 0) {
+    a.Value = text;
+    a.TextFlag = 1;
+    doc.AddProductStructureName(text);
+    return;
+  }
+  a.Value = TextReference(doc, text);
+}
+
+bool HasText(const char* text) { return text != nullptr && *text != '\0'; }
+
+}  // namespace
+
+int AddShapeRep(CProductSPEC& spec) {
+  if (spec.m_document == nullptr) return kProductSpecBuildFailed;
+  CCatiaV5File& doc = *spec.m_document;
+  const int r = doc.m_releaseIndex;
+  const bool foreign = spec.m_nonV5 == 1;
+  const bool referenceCall = foreign && spec.m_nonV5WriteCount == 0;
+
+  auto entry = std::make_unique<SpecObjectEntry>();
+  entry->PropertyCount = 0x84;
+  const int n = static_cast<int>(spec.m_objects.size());
+  SpecObjectRecord& h = *entry->Header;
+  const bool known = doc.FindProductStructureName("Shape 1") != -1;
+  if (r >= kLateTypeRelease) {
+    h.TypeFlagsB = 4;
+    h.SecondTypeName = "PRDREP";
+    doc.AddProductStructureName("PRDREP");
+  }
+  if (!known) {
+    // The first shape representation defines the type descriptor of "Shape 1".
+    h.TypeName = "Shape 1";
+    h.DescriptorMode = 0xE5;
+    h.TypeDescriptor = ShapeTypeDescriptor(r);
+    h.TypeCatalogue = 5;
+    doc.AddProductStructureName("Shape 1");
+    doc.AddPartSpecObjectName("Shape 1");
+  }
+  const int shapeId = doc.FindPartSpecObjectName("Shape 1");
+  const int s = shapeId < 0 ? 0 : shapeId;
+  if (known) {
+    h.NameId = static_cast<std::uint32_t>(RegisteredIndex(doc, "Shape 1"));
+    h.DescriptorMode = 0xFD;
+    h.TypeDescriptor = doc.EncodeIntHex(s);
+  }
+  h.TypeNameId = static_cast<std::uint32_t>(s);
+  h.Kind = 4;
+  h.ObjectId = static_cast<std::uint32_t>(spec.m_runningObjectNumber++);
+  if (r < kNamedValuesRelease && !referenceCall && spec.HasInstanceAttributes(n + 1) == -1) h.TypeDescriptor += "FE";
+
+  const std::string linkNumber = doc.EncodeIntHex(spec.GetCurrentDocumentNumber());
+  if (referenceCall) {
+    const bool late = r >= kNamedValuesRelease;
+    const bool versionC0 = r >= 8 && r <= 10;
+    h.Attributes.push_back(Indexed(doc, "_Version", versionC0 ? "DCEEE8C01C" : "DCEEE8001C", "84FE"));
+    h.Attributes.push_back(LookedUp(doc, "_Name", late ? "DCF2E8C012" : "DCF2E80012", "45FE"));
+    h.Attributes.push_back(LookedUp(doc, "_Shapes", late ? "DCF4E9E01804" : "DCF4E9201804",
+                                    "8281" + linkNumber + (late ? "E8016F81FEFE" : "E8016FFEFE")));
+  }
+
+  // Data part: the link into the CATPart, or the bag of this call (n) and, in
+  // a foreign instance call, the reference call's shape representation (n - 2).
+  const char* tail = r == 7 ? "FE" : "FEFE";
+  std::string documentId;
+  spec.GetCurrentDocumentIdentifier(documentId);
+  std::string target;  // what the text names before the bag
+  if (!foreign) target = LinkBlock(documentId, kShapeLinkTail) + linkNumber;
+  else if (!referenceCall) target = doc.EncodeIntHex(n - 2);
+  const std::string bag = doc.EncodeIntHex(n);
+  SpecObjectData& d = *entry->Data;
+  switch (BandOf(r)) {
+    case DataBand::Early:
+      d.ClassSlot = referenceCall ? 0x34 : 0x35;
+      d.Path = target + bag + tail;
+      break;
+    case DataBand::Typed:
+      d.ClassSlot = referenceCall ? 0x12 : 0x16;
+      d.Path = doc.EncodeIntHex(s) + target + bag;
+      break;
+    case DataBand::Formed:
+      d.ClassSlot = 0x14;
+      d.Path = referenceCall ? "01" + doc.EncodeIntHex(s) + bag : "00" + target + bag;
+      break;
+  }
+
+  if (r < kNamedValuesRelease && !spec.AddStandardPropertyIds(*entry)) return kProductSpecBuildFailed;
+  spec.AppendComponentObject(std::move(entry));
+  return 0;
+}
+
+int AddRepresentationBag(CProductSPEC& spec, int componentObject, const double* placement, bool /*subPlacementsSet*/) {
+  if (spec.m_document == nullptr) return kProductSpecBuildFailed;
+  CCatiaV5File& doc = *spec.m_document;
+  const int r = doc.m_releaseIndex;
+  const bool foreign = spec.m_nonV5 == 1;
+  const bool first = spec.m_nonV5WriteCount == 0;
+
+  auto entry = std::make_unique<SpecObjectEntry>();
+  entry->PropertyCount = 0x84;
+  const int n = static_cast<int>(spec.m_objects.size());
+  SpecObjectRecord& h = *entry->Header;
+  h.NameId = static_cast<std::uint32_t>(RegisteredIndex(doc, "3DIC"));
+  h.Kind = !foreign && placement != nullptr ? 0 : 4;
+  if (r >= kLateTypeRelease) {
+    h.TypeFlagsB = 4;
+    h.SecondTypeName = "PRDBAGREP";
+    RegisteredIndex(doc, "PRDBAGREP");
+  }
+  h.ObjectId = static_cast<std::uint32_t>(spec.m_runningObjectNumber++);
+  h.DescriptorMode = 0xFD;
+  const int bagId = doc.FindPartSpecObjectName("3DIC");
+  const int b = bagId < 0 ? 0 : bagId;
+  h.TypeDescriptor = doc.EncodeIntHex(b);
+  h.TypeNameId = static_cast<std::uint32_t>(b);
+
+  if (placement != nullptr) {
+    h.Attributes.push_back(LookedUp(doc, "_Position", TypeCodePair{"DD0CE83407", "DD0CE8F407"}.For(r),
+                                    "8D81" + CProductSPEC::EncodePlacementHex(placement) + "FE"));
+  }
+  if (foreign && first) {
+    h.Attributes.push_back(Indexed(doc, "_Version", TypeCodePair{"DCEEE8001C", "DCEEE8C01C"}.For(r), "84FE"));
+  }
+  h.Attributes.push_back(
+      Indexed(doc, "_Reps", "DCEDE8E01A", !foreign || spec.m_nonV5WriteCount == 1 ? "FEFEFE" : "FEFE"));
+  if (foreign && first) {
+    h.Attributes.push_back(LookedUp(doc, "_DftRep", "DCF6E8C018",
+                                    kDefaultRepHead + HexU32(static_cast<std::uint32_t>(n + 2)) + kDefaultRepTail));
+  }
+
+  SpecObjectData& d = *entry->Data;
+  std::string named;  // what the text names after the type id or form byte
+  if (!foreign) {
+    std::string documentId;
+    spec.GetCurrentDocumentIdentifier(documentId);
+    named = LinkBlock(documentId, kBagLinkTail) + doc.EncodeIntHex(spec.GetCurrentDocumentNumber()) +
+            doc.EncodeIntHex(componentObject);
+  } else if (first) {
+    named = doc.EncodeIntHex(n);
+  } else {
+    named = doc.EncodeIntHex(n - 2) + doc.EncodeIntHex(n);
+  }
+  const bool firstForeign = foreign && first;
+  switch (BandOf(r)) {
+    case DataBand::Early:
+      d.ClassSlot = firstForeign ? 0x24 : 0x25;
+      d.Path = named + "FE";
+      break;
+    case DataBand::Typed:
+      d.ClassSlot = firstForeign ? 0x12 : 0x16;
+      d.Path = doc.EncodeIntHex(b) + named;
+      break;
+    case DataBand::Formed:
+      d.ClassSlot = 0x14;
+      d.Path = (firstForeign ? "01" + doc.EncodeIntHex(b) : std::string("00")) + named;
+      break;
+  }
+  if (spec.m_currentIsProduct == 0) {
+    d.Attributes.push_back(Indexed(doc, "_Reps", "8281", doc.EncodeIntHex(n + 2) + (r >= 7 ? "81" : "")));
+  } else if (r < kNamedValuesRelease) {
+    d.Path += "FE";
+  }
+
+  if (r < kNamedValuesRelease) {
+    entry->PropertyCount = 0x85;
+    if (!spec.AddStandardPropertyIds(*entry)) return kProductSpecBuildFailed;
+    SpecPropertyRecord scene = NamedProperty(doc, "InSceneActivated", "");
+    doc.AddPartSpecAttributeName("Default");
+    scene.Value = "8C0844656661756C74";
+    entry->Properties.push_back(std::move(scene));
+  }
+  spec.AppendComponentObject(std::move(entry));
+  return 0;
+}
+
+int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
+                         const K7RFileProperties* fileProperties, const char* instanceName, bool subPlacementsSet) {
+  if (spec.m_document == nullptr) return kProductSpecBuildFailed;
+  // The objects of a CATProduct component need the structure read from its file.
+  if (spec.m_currentIsProduct != 0) return kProductSpecBuildFailed;
+  CCatiaV5File& doc = *spec.m_document;
+  const int r = doc.m_releaseIndex;
+  const bool foreign = spec.m_nonV5 == 1;
+  const bool nested = spec.m_instanceOnly != 0;
+  const bool referenceCall = foreign && spec.m_nonV5WriteCount == 0 && !nested;
+  const bool instance = !referenceCall;
+  const bool late = r >= kNamedValuesRelease;
+  // A nested object, and a foreign instance below another component, name the
+  // previous object of the component's chain.
+  const bool namesOwner = nested || (foreign && instance && depth > 0);
+  if (namesOwner && spec.m_currentChain.empty()) return kProductSpecBuildFailed;
+  // Instance spec attributes the host added under this object's number are not
+  // built yet: refuse rather than drop them.
+  if (spec.HasInstanceAttributes(static_cast<int>(spec.m_objects.size()) + 1) == 1) return kProductSpecBuildFailed;
+
+  const std::string& filePartNumber = spec.m_currentComponentPartNumber;
+  const std::string& baseName = spec.m_currentComponentBaseName;
+  const std::string referenceName = !foreign && !filePartNumber.empty() ? filePartNumber : baseName;
+  const bool propertyPartNumber = fileProperties != nullptr && HasText(fileProperties->partNumber);
+  std::string objectName = baseName;
+  if (!filePartNumber.empty()) objectName = filePartNumber;
+  else if (propertyPartNumber) objectName = fileProperties->partNumber;
+
+  // Names and bookkeeping before the object.
+  const bool known =
+      doc.FindProductStructureName(propertyPartNumber ? fileProperties->partNumber : objectName.c_str()) >= 0;
+  doc.AddPartSpecName(baseName.c_str());
+  if (!nested) doc.AddPartSpecName("3DIC");
+  if (instance && !nested) spec.NoteInstanceBase(referenceName);
+  if (!nested) doc.AddPartSpecName("Shape 1");
+  auto entry = std::make_unique<SpecObjectEntry>();
+  entry->PropertyCount = 0x84;
+  const int c = static_cast<int>(spec.m_objects.size());
+  const int n = c + 1;
+  std::string documentId;
+  if (spec.GetCurrentDocumentIdentifier(documentId).empty()) {
+    spec.ScanComponentDocumentId();
+    spec.AllocateLinkNumber();
+    spec.GetCurrentDocumentIdentifier(documentId);
+  }
+
+  // Header.
+  SpecObjectRecord& h = *entry->Header;
+  if (r >= kLateTypeRelease) {
+    h.TypeFlagsB = 4;
+    h.SecondTypeName = "ASMPRODUCT";
+    RegisteredIndex(doc, "ASMPRODUCT");
+  }
+  if (!known) {
+    doc.AddProductStructureName(objectName.c_str());
+    h.TypeName = objectName;
+  } else {
+    // Known by the properties' part number, which is the object name whenever
+    // the file has none of its own; a different file part number is registered here.
+    doc.AddProductStructureName(objectName.c_str());
+    h.NameId = static_cast<std::uint32_t>(std::max(0, doc.FindProductStructureName(objectName.c_str())));
+  }
+  if (instance) {
+    h.Kind = 5;
+    h.InstanceNumber = static_cast<std::uint32_t>(spec.CountInstanceName());
+  } else {
+    h.Kind = 4;
+  }
+  const int serial = spec.m_runningObjectNumber++;
+  if (foreign && nested) spec.m_openLinkObjects.push_back(serial);
+  spec.m_currentChain.push_back(serial);
+  h.ObjectId = static_cast<std::uint32_t>(serial);
+  h.DescriptorMode = 0xFD;
+  const int productId = doc.FindPartSpecObjectName("CATProduct1");
+  const int pt = productId < 0 ? 0 : productId;
+  h.TypeDescriptor = doc.EncodeIntHex(pt);
+  h.TypeNameId = static_cast<std::uint32_t>(pt);
+
+  // Header attributes, in their fixed order.
+  auto& attributes = h.Attributes;
+  attributes.push_back(Indexed(doc, "_ViewsList", "DCE1E8E01A", "FEFE"));
+  attributes.push_back(Indexed(doc, "_Connectors", "DCE2E8E41A", "FEFE"));
+  if (fileProperties != nullptr) {
+    const K7RFileProperties& p = *fileProperties;
+    if (HasText(p.revision)) {
+      attributes.push_back(LookedUp(doc, "_Revision", TypeCodePair{"E421E80012", "E421E8C012"}.For(r), ""));
+      SetTextValue(doc, attributes.back(), p.revision, r);
+    }
+    if (p.source == K7R_MADE || p.source == K7R_BOUGHT) {
+      const bool bought = p.source == K7R_BOUGHT;
+      const char* word = bought ? "bought" : "made";
+      attributes.push_back(LookedUp(doc, "_Source", TypeCodePair{"E422E80012", "E422E8C012"}.For(r), ""));
+      if (!late && doc.FindProductStructureName(word) < 0) {
+        attributes.back().Value = bought ? "07626F75676874FE" : "056D616465FE";
+        doc.AddProductStructureName(word);
+      } else {
+        attributes.back().Value = TextReference(doc, word);
+      }
+    }
+    // "_Definition" shares the type codes of "_Source".
+    const struct {
+      const char* name;
+      TypeCodePair code;
+      const char* text;
+    } texts[3] = {{"_Definition", {"E422E80012", "E422E8C012"}, p.definition},
+                  {"_Nomenclature", {"E423E80012", "E423E8C012"}, p.nomenclature},
+                  {"_DescriptionRef", {"E424E80012", "E424E8C012"}, p.description}};
+    for (const auto& row : texts) {
+      if (!HasText(row.text)) continue;
+      attributes.push_back(LookedUp(doc, row.name, row.code.For(r), ""));
+      SetTextValue(doc, attributes.back(), row.text, r);
+    }
+  }
+  attributes.push_back(Indexed(doc, "_RepresentedBy", "DCE3E8E41A", "FEFE"));
+  attributes.push_back(Indexed(doc, "_Component", "DCE4E8E41A", "FEFE"));
+  if (!nested && instance) {
+    attributes.push_back(LookedUp(doc, "_InstanceName", TypeCodePair{"DCF0E80012", "DCF0E8C012"}.For(r), ""));
+    if (!late) {
+      // The name's bytes; the stream writer gives them their length.
+      const std::string hex = instanceName != nullptr ? doc.EncodeTextHex(instanceName).value_or(std::string())
+                                                      : spec.GetInstanceNameHex();
+      attributes.back().Value = hex + "FE";
+      doc.AddProductStructureName(hex.c_str());
+    } else {
+      const std::string text = instanceName != nullptr
+                                   ? std::string(instanceName)
+                                   : referenceName + "." + std::to_string(spec.CountInstanceName());
+      attributes.back().Value = TextReference(doc, text);
+    }
+  }
+  if (!nested && referenceCall) {
+    attributes.push_back(Indexed(doc, "_PartNumber", TypeCodePair{"DCF0E80112", "DCF0E8C112"}.For(r),
+                                 doc.EncodeLengthHex(RegisteredIndex(doc, objectName.c_str())) + "FE"));
+  }
+  if (!nested) attributes.push_back(Indexed(doc, "_BagRepsList", "DCEFE9E01A20", "FEFE"));
+  if (!nested && referenceCall) {
+    attributes.push_back(Indexed(doc, "_PrdVersion", TypeCodePair{"DCECE8001C", "DCECE8C01C"}.For(r), "84FE"));
+  }
+  attributes.push_back(Indexed(doc, "_PubConnectors", "DCE6E8E01A", "FEFE"));
+  attributes.push_back(Indexed(doc, "_AttrForLiterals", "DCE7E8E01A", instance ? "FEFEFE" : "FEFE"));
+  const bool addedProperties = fileProperties != nullptr && fileProperties->addedPropertyCount > 0;
+  if (referenceCall && addedProperties) {
+    attributes.push_back(LookedUp(doc, "_BOMRefLiterals", "80171B0000E8C11A", "FEFE"));
+  }
+  if (referenceCall) attributes.push_back(Indexed(doc, "_RefProduct", "DCE9E8C117", "FEFEFE"));
+
+  // Data part: what the object stands for.
+  std::string named;  // the text after the type id or form byte
+  const std::string two = doc.EncodeIntHex(2);
+  if (namesOwner) {
+    named = doc.EncodeIntHex(spec.m_currentChain[spec.m_currentChain.size() - 2]);
+  } else if (foreign && instance) {
+    named = doc.EncodeIntHex(c - 2) + two;
+  } else if (!foreign) {
+    named = LinkBlock(documentId, kInstanceLinkTail) + doc.EncodeIntHex(spec.GetCurrentDocumentNumber()) + two;
+  }
+  SpecObjectData& d = *entry->Data;
+  const std::string typeId = doc.EncodeIntHex(pt);
+  switch (BandOf(r)) {
+    case DataBand::Early:
+      d.ClassSlot = referenceCall ? 0x10 : 0x15;
+      // A nested object of a CATPart gets its "FE" with the links below.
+      d.Path = referenceCall ? std::string("FE") : named + (nested && !foreign ? "" : "FE");
+      break;
+    case DataBand::Typed:
+      d.ClassSlot = referenceCall ? 0x02 : 0x16;
+      d.Path = typeId + named;
+      break;
+    case DataBand::Formed:
+      d.ClassSlot = referenceCall ? 0x04 : 0x14;
+      d.Path = (referenceCall ? "01" : "00") + (referenceCall ? typeId : named);
+      break;
+  }
+
+  // Links to the followers, by their object numbers.
+  if (!nested) {
+    d.Attributes.push_back(Indexed(doc, "_BagRepsList", "8281", doc.EncodeIntHex(c + 2) + (late ? "81" : "")));
+    if (referenceCall) {
+      if (addedProperties) d.Attributes.push_back(Indexed(doc, "_BOMRefLiterals", "", ""));
+      d.Attributes.push_back(Indexed(doc, "_RefProduct", "", doc.EncodeIntHex(c + 1)));
+    }
+  } else if (!foreign && r <= 7) {
+    d.Path += "FE";
+  }
+
+  // Properties.
+  if (!late) {
+    entry->PropertyCount = 0x86;
+    if (!spec.AddStandardPropertyIds(*entry)) return kProductSpecBuildFailed;
+  }
+  entry->Properties.push_back(NamedProperty(doc, "VPAsm", "8EEF843BFFFFFFFF010200"));
+  entry->Properties.push_back(NamedProperty(doc, "VPGlobal", "8EEA84E7FF00"));
+
+  spec.AppendComponentObject(std::move(entry));
+  if (!nested) {
+    const int bag = AddRepresentationBag(spec, n, placement, subPlacementsSet);
+    if (bag < 0) return bag;
+    const int shape = AddShapeRep(spec);
+    if (shape < 0) return shape;
+  }
+  if (instance && depth == 0) spec.m_rootComponentList.push_back(n);
+  return c;
+}
+
+}  // namespace catv5::product
