@@ -105,8 +105,10 @@ void AppendBodyEdge(std::string& out, const K7REdgeTess& edge) {
 // The pixel file of the record about to be written: "<base>_<record number>.CATCGRMatl",
 // so that each textured material keeps its own pixels.
 std::string PixelFilePath(const CCatiaV5File& document) {
-  return SideFilePath(document.m_journalPath, "_" + std::to_string(document.m_journalRecordCounter + 1) +
-                                                   ".CATCGRMatl");
+  std::string suffix = "_";
+  suffix += std::to_string(document.m_journalRecordCounter + 1);
+  suffix += ".CATCGRMatl";
+  return SideFilePath(document.m_journalPath, suffix);
 }
 
 }  // namespace

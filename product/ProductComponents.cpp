@@ -118,7 +118,7 @@ int AddComponent(CProductSPEC& spec, const char* path, const char* partNumber, c
         const bool outer = k == 0 && spec.m_nonV5 == 0;
         const std::size_t drop = r < kShortLinkRelease ? (outer ? 4 : 2) : (outer ? 2 : 0);
         if (text.size() < drop) return kComponentFailed;
-        text.resize(text.size() - drop);
+        text.erase(text.size() - drop);
         text += spec.m_document->EncodeIntHex(owner);
         if (r < kShortLinkRelease) text += "FE";
         if (k > 0 && spec.m_nonV5 == 0 && spec.m_currentIsProduct == 0 && r <= 6) text += "FE";
