@@ -375,6 +375,9 @@ int CK7RSolidBody::CreateCGRAnnotViewPlane(K7RCGRViewPlane* viewPlane) {
     TraceLine("CK7RSolidBody::CreateCGRAnnotViewPlane\n");
     TraceReturn(result);
   }
+  if (CCatiaV5File* journal = VisualDocument(m_slot); journal != nullptr && journal->m_journalOn != 0) {
+    CLogFile::CGRAnnotViewPlane(viewPlane, result, journal);
+  }
   return result;
 }
 
@@ -385,5 +388,8 @@ int CK7RSolidBody::SetCGRAnnotation(K7RCGRAnnotation* annotation) {
       body != nullptr || IsCgr(WorkDocument()) ? CSolidBody::SetCGRAnnotation(body, annotation) : kErrNoEntity;
   TraceLine("CK7RSolidBody::SetCGRAnnotation\n");
   TraceReturn(result);
+  if (CCatiaV5File* journal = VisualDocument(m_slot); journal != nullptr && journal->m_journalOn != 0) {
+    CLogFile::CGRAnnotation(annotation, result, journal);
+  }
   return result;
 }

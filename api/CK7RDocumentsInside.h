@@ -51,6 +51,36 @@ public:
   // -11001 for a null or empty name, else the product's own result.
   int AddInstanceSpecAttribute(int componentId, const MerolinExtension::SPECAttributeType* attribute);
 
+  int AddExistingComponent(char* path, K7RTransform* transform, int parentId) override;
+  int SetComponentColor(int componentId, const K7RColor& color) override;
+  int SetComponentVisibility(int componentId, K7RVisibility visibility) override;
+  int SetComponentTransparency(int componentId, const int& transparency) override;
+  int SetComponentLineType(int componentId, const int& lineType) override;
+  int SetComponentLineThickness(int componentId, const int& lineThickness) override;
+  int SetComponentMaterial(int componentId, K7RMaterial* material) override;
+  int SetComponentProductProp(int componentId, const K7RFileProperties* properties) override;
+  int SetComponentInstanceName(int componentId, const char* name) override;
+  int GetSubCompData(int componentId, int& count, char**& names, int*& ids, int*& levels) override;
+  int SetSubCompColor(int componentId, int subComponentId, const K7RColor& color) override;
+  int SetSubCompTransparency(int componentId, int subComponentId, const int& transparency) override;
+  int SetSubCompVisibility(int componentId, int subComponentId, K7RVisibility visibility) override;
+  int SetSubCompLineType(int componentId, int subComponentId, const int& lineType) override;
+  int SetSubCompLineThickness(int componentId, int subComponentId, const int& lineThickness) override;
+  int SetSubCompTransformationMatrix(int componentId, int subComponentId, const K7RTransform* transform) override;
+  int FreeSubCompData(int count, char*** names, int** ids, int** levels) override;
+  int SetFileProperties(const K7RFileProperties& properties) override;
+  int CreateNamedView(K7RProductNamedView* view) override;
+  int CreateSection(K7RSectionPlane* section) override;
+  int SetPreview(char* buffer, int size) override;
+  int CreateScene(const K7RScene* scene) override;
+  int SetParameterDetails(const K7RParameterSet& parameters) override;
+  int SetAnnotation(K7RDrwDatumTarget* annotation) override;
+  int SetAnnotation(K7RDrwDatumElement* annotation) override;
+  int SetAnnotation(K7RDrwRoughness* annotation) override;
+  int SetAnnotation(K7RDrwGeometricalTolerance* annotation) override;
+  int SetAnnotation(K7RDrwFlagNote* annotation) override;
+  int SetAnnotation(K7RDrwText* annotation) override;
+
   CCatV5Product* m_product = nullptr;
   CCatiaV5File* m_document = nullptr;
   CCatV5Module* m_module = nullptr;
@@ -60,6 +90,14 @@ class CK7RCATCgrInside : public CK7RCATCgr {
 public:
   CK7RCATCgrInside() = default;
   ~CK7RCATCgrInside() override;
+
+  int EnableVisualization() override;
+  int SetBoundingSphere(const K7RBoundingSphere& sphere) override;
+  int SetDefaultPlanesOff() override;
+  int CreateK7RCGREntity(K7R_CGREntityType type, CK7REntity*& entity) override;
+  int RemoveEntity(CK7REntity*& entity) override;
+  int CreateK7RRepCollection(K7RRepCollection*& collection) override;
+  int RemoveRepCollection(K7RRepCollection*& collection) override;
 
   CCatiaV5File* m_cgr = nullptr;
   CCatiaV5File* m_document = nullptr;

@@ -38,9 +38,14 @@ int CK7RCATPartInside::CreateLayers(int count, int* layerNumbers, char** layerNa
   return CCatiaV5File::CreateLayersIn(m_document, count, layerNumbers, layerNames);
 }
 
-int CK7RCATPartInside::GetDatumElementID(char*) { return kNotAvailable; }
-int CK7RCATPartInside::CreateNamedView(K7RPartNamedView*) { return kNotAvailable; }
-int CK7RCATPartInside::SetPreview(char*, int) { return kNotAvailable; }
+int CK7RCATPartInside::GetDatumElementID(char* datumLabel) {
+  return CCatiaV5File::GetDatumElementIDIn(m_document, datumLabel);
+}
+int CK7RCATPartInside::CreateNamedView(K7RPartNamedView* view) {
+  return CCatiaV5File::CreatePartNamedViewIn(m_document, view);
+}
+
+int CK7RCATPartInside::SetPreview(char* bytes, int size) { return CCatiaV5File::SetPreviewIn(m_document, bytes, size); }
 
 int CK7RCATPartInside::CreateSelectionSet(const char* name) {
   try {
@@ -66,7 +71,9 @@ int CK7RCATPartInside::CreateFilter(int layerCount, int* layerNumbers, char* fil
   }
 }
 
-int CK7RCATPartInside::SetFileProperties(const K7RFileProperties&) { return kNotAvailable; }
+int CK7RCATPartInside::SetFileProperties(const K7RFileProperties& properties) {
+  return CCatiaV5File::SetFilePropertiesIn(m_document, properties);
+}
 
 int CK7RCATPartInside::SetParameterDetails(const K7RParameterSet& parameters) {
   try {
@@ -83,10 +90,19 @@ int CK7RCATPartInside::SetParameterDetails(const K7RParameterSet& parameters) {
   }
 }
 
-// 3D annotations wait for the annotation writer: nothing is recorded.
-int CK7RCATPartInside::SetAnnotation(K7RDrwDatumTarget*) { return kNotAvailable; }
-int CK7RCATPartInside::SetAnnotation(K7RDrwDatumElement*) { return kNotAvailable; }
-int CK7RCATPartInside::SetAnnotation(K7RDrwRoughness*) { return kNotAvailable; }
-int CK7RCATPartInside::SetAnnotation(K7RDrwGeometricalTolerance*) { return kNotAvailable; }
-int CK7RCATPartInside::SetAnnotation(K7RDrwFlagNote*) { return kNotAvailable; }
-int CK7RCATPartInside::SetAnnotation(K7RDrwText*) { return kNotAvailable; }
+// 3D annotations go to the part document's own operation: -14000 for a CGR,
+// -1 for any other document that is not a part.
+template <typename Annotation>
+static int PartAnnotation(CCatiaV5File* document, Annotation* annotation) {
+  if (document != nullptr && (document->m_documentKind == kDocumentKindCgr || document->m_isCgrDocument != 0)) {
+    return kErrCgrRefused;
+  }
+  if (document == nullptr || document->m_documentKind != kDocumentKindPart) return kNotAvailable;
+  return document->SetAnnotation(annotation);
+}
+int CK7RCATPartInside::SetAnnotation(K7RDrwDatumTarget* a) { return PartAnnotation(m_document, a); }
+int CK7RCATPartInside::SetAnnotation(K7RDrwDatumElement* a) { return PartAnnotation(m_document, a); }
+int CK7RCATPartInside::SetAnnotation(K7RDrwRoughness* a) { return PartAnnotation(m_document, a); }
+int CK7RCATPartInside::SetAnnotation(K7RDrwGeometricalTolerance* a) { return PartAnnotation(m_document, a); }
+int CK7RCATPartInside::SetAnnotation(K7RDrwFlagNote* a) { return PartAnnotation(m_document, a); }
+int CK7RCATPartInside::SetAnnotation(K7RDrwText* a) { return PartAnnotation(m_document, a); }

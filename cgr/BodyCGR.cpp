@@ -37,6 +37,8 @@ void FaceTessRecord::Release() {
 // Kind 0 and no document: the form that stays outside any representation tree.
 CBodyCGR::CBodyCGR() : CRep(nullptr, 0) { ClearSphere(boundingSphere); }
 
+CBodyCGR::CBodyCGR(CCatiaV5File* document) : CRep(document, kRepKindBody) { ClearSphere(boundingSphere); }
+
 CBodyCGR::~CBodyCGR() { Release(); }
 
 void CBodyCGR::Release() {

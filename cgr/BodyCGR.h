@@ -62,6 +62,8 @@ public:
   // The form held by visual records and internal entities: kind 0, no document,
   // every count, array and material field cleared.
   CBodyCGR();
+  // A body node of the document's representation tree (kind 1), which owns it.
+  explicit CBodyCGR(CCatiaV5File* document);
   ~CBodyCGR() override;
 
   // Frees the arrays, the face and edge records and the material's texture, and

@@ -2,6 +2,10 @@
 // tree and the tessellation embedded in every visual record.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
 class CCatiaV5File;
 
 // Representation kinds.
@@ -20,12 +24,51 @@ public:
 
   int GetKind() const { return m_kind; }
   CCatiaV5File* Document() const { return m_document; }
+  // 1 once an instance refers to this node.
+  std::uint8_t IsInstanced() const { return m_instanced; }
+  void SetInstanced(std::uint8_t instanced) { m_instanced = instanced; }
+  // The id taken at construction in a rep-collection document; 0 otherwise.
+  int RepId() const { return m_repId; }
+  // -1 until the scene writer hands the node a shared index.
+  int SharedIndex() const { return m_sharedIndex; }
+  void SetSharedIndex(int index) { m_sharedIndex = index; }
 
 protected:
   // A representation of the kind for the document (null: held by a visual
-  // record or an internal entity, outside any tree).
+  // record or an internal entity, outside any tree). A node made for a
+  // document belongs to it from here on, so it must be made with new: in a
+  // rep-collection document it takes the next rep id and enters the rep map,
+  // in any other document it is only kept for deletion.
   CRep(CCatiaV5File* document, int kind);
 
   int m_kind = kRepKindCollection;
   CCatiaV5File* m_document = nullptr;
+  std::uint8_t m_instanced = 0;
+  int m_sharedIndex = -1;
+  int m_repId = 0;
+};
+
+// The representation tree state of a document: the nodes it owns, by rep id,
+// and the counters of the tree and of the scene writer.
+struct CRepTree {
+  CRepTree() = default;
+  CRepTree(const CRepTree&) = delete;
+  CRepTree& operator=(const CRepTree&) = delete;
+  // Deletes every node once.
+  ~CRepTree();
+
+  // The node registered under the id, or null.
+  CRep* Find(int repId) const;
+
+  // Registered nodes by rep id; owned.
+  std::map<int, CRep*> reps;
+  // Nodes made for a document without rep-collection mode: no id, owned.
+  std::vector<CRep*> unregistered;
+  // Ids run 1, 2, 3 ... in order of construction.
+  int repIdCounter = 0;
+  // The id given by SetAsRootRep; 0 names no node.
+  int rootRepId = 0;
+  // Shared indexes of nodes, materials and textures, handed out while the
+  // scene graph is written.
+  int sharedIndexCounter = 0;
 };

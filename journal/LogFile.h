@@ -17,6 +17,8 @@ class K7RCGRMaterial;
 class K7RCloudBody;
 class K7RCloudPolygon;
 class K7RRepCollection;
+class K7RCGRViewPlane;
+class K7RCGRAnnotation;
 
 class CATV5_API CLogFile {
  public:
@@ -143,4 +145,18 @@ class CATV5_API CLogFile {
   static void CGRMaterialData(const K7RCGRMaterial* material, int eid, CCatiaV5File* document);
   // Stores the texture's pixels in the pixel side file and records its path.
   static void WritePixels(int pixelLength, const unsigned char* pixels, CCatiaV5File* document);
+
+  // Product annotation records, written once the annotation is stored: entity
+  // id 0, no extra text; each returns 0 (a null annotation writes nothing).
+  static int SetK7RDrwDatumElementLogFile(const K7RDrwDatumElement* annotation, CCatiaV5File* document);
+  static int SetK7RDrwDatumTargetLogFile(const K7RDrwDatumTarget* annotation, CCatiaV5File* document);
+  static int SetK7RDrwFlagNoteLogFile(const K7RDrwFlagNote* annotation, CCatiaV5File* document);
+  static int SetK7RDrwGDTLogFile(const K7RDrwGeometricalTolerance* annotation, CCatiaV5File* document);
+  static int SetK7RDrwRoughnessLogFile(const K7RDrwRoughness* annotation, CCatiaV5File* document);
+  static int SetK7RDrwTextLogFile(const K7RDrwText* annotation, CCatiaV5File* document);
+
+  // CGR view-plane and annotation records. The call's preconditions are checked
+  // again: a failed one is written as its code with an empty body.
+  static void CGRAnnotViewPlane(const K7RCGRViewPlane* viewPlane, int eid, CCatiaV5File* document);
+  static void CGRAnnotation(const K7RCGRAnnotation* annotation, int eid, CCatiaV5File* document);
 };

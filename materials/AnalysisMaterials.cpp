@@ -9,6 +9,7 @@
 #include "materials/MaterialWriter.h"
 #include "materials/ReleaseRows.h"
 #include "part/CatV5Part.h"
+#include "product/CatV5Product.h"
 
 namespace catv5::materials {
 namespace {
@@ -66,6 +67,19 @@ constexpr AnalysisSide kPartSide = {{8, 8, 12, 8, 12, 8},
                                     Codes(kPartIsotropicSons),
                                     Codes(kPartIsotropicSupport),
                                     Codes(kPartOtherSons)};
+
+constexpr ReleaseRow<const char*> kProductIsotropicComment[] = {
+    {6, "E24AE8C01201"}, {8, "E24AE8C01236"}, {18, "E24AE8C01237"}};
+constexpr ReleaseRow<const char*> kProductIsotropicSons[] = {{6, "81E8E41A"}, {18, "81E8F417"}};
+constexpr ReleaseRow<const char*> kProductIsotropicSupport[] = {{6, "81E8F417"}, {18, "81E8E41A"}};
+constexpr ReleaseRow<const char*> kProductOtherSons[] = {{18, "8044807C3DE8F41A"}};
+
+// On the product only the orthotropic 2D object has a late kind.
+constexpr AnalysisSide kProductSide = {{0, 8, 0, 0, 0, 0},
+                                       Codes(kProductIsotropicComment),
+                                       Codes(kProductIsotropicSons),
+                                       Codes(kProductIsotropicSupport),
+                                       Codes(kProductOtherSons)};
 
 // The analysis object of the kind (0..5): its number a; 0 (nothing written) for
 // another kind or a release index outside 0..18.
@@ -133,3 +147,19 @@ int CCatV5Part::AddFiberMaterial() { return WritePartAnalysisMaterial(*this, 2);
 int CCatV5Part::AddHoneyCombMaterial() { return WritePartAnalysisMaterial(*this, 3); }
 int CCatV5Part::AddOrthotropic3DMaterial() { return WritePartAnalysisMaterial(*this, 4); }
 int CCatV5Part::AddAnisotropicMaterial() { return WritePartAnalysisMaterial(*this, 5); }
+
+namespace {
+
+int WriteProductAnalysisMaterial(CCatV5Product& product, int kind) {
+  catv5::materials::ProductMaterialTarget target(product);
+  return catv5::materials::WriteAnalysisMaterial(target, catv5::materials::kProductSide, kind);
+}
+
+}  // namespace
+
+int CCatV5Product::AddIsotropicMaterial() { return WriteProductAnalysisMaterial(*this, 0); }
+int CCatV5Product::AddOrthotropicMaterial() { return WriteProductAnalysisMaterial(*this, 1); }
+int CCatV5Product::AddFiberMaterial() { return WriteProductAnalysisMaterial(*this, 2); }
+int CCatV5Product::AddHoneyCombMaterial() { return WriteProductAnalysisMaterial(*this, 3); }
+int CCatV5Product::AddOrthotropic3DMaterial() { return WriteProductAnalysisMaterial(*this, 4); }
+int CCatV5Product::AddAnisotropicMaterial() { return WriteProductAnalysisMaterial(*this, 5); }

@@ -8,6 +8,7 @@
 #include "materials/MaterialSkeleton.h"
 #include "materials/ReleaseRows.h"
 #include "part/CatV5Part.h"
+#include "product/CatV5Product.h"
 
 namespace catv5::materials {
 namespace {
@@ -43,6 +44,8 @@ struct DraftingSide {
 
 constexpr ReleaseRow<const char*> kPartPatternCodes[] = {{6, "80E8380000E8C01A"}, {18, "80A0280300E8C01A"}};
 constexpr DraftingSide kPartSide = {Codes(kPartPatternCodes)};
+constexpr ReleaseRow<const char*> kProductPatternCodes[] = {{18, "80A0280300E8C01A"}};
+constexpr DraftingSide kProductSide = {Codes(kProductPatternCodes)};
 
 int WriteDraftingMaterial(MaterialTarget& target, const DraftingSide& side) {
   const ReleaseTraits* traits = target.Traits();
@@ -108,5 +111,15 @@ int CCatV5Part::AddDraftingMaterial() {
 
 int CCatV5Part::AddDraftingPattern() {
   catv5::materials::PartMaterialTarget target(*this);
+  return catv5::materials::WriteDraftingPattern(target);
+}
+
+int CCatV5Product::AddDraftingMaterial() {
+  catv5::materials::ProductMaterialTarget target(*this);
+  return catv5::materials::WriteDraftingMaterial(target, catv5::materials::kProductSide);
+}
+
+int CCatV5Product::AddDraftingPattern() {
+  catv5::materials::ProductMaterialTarget target(*this);
   return catv5::materials::WriteDraftingPattern(target);
 }

@@ -3,6 +3,7 @@
 #include "materials/MaterialSkeleton.h"
 #include "materials/ReleaseRows.h"
 #include "part/CatV5Part.h"
+#include "product/CatV5Product.h"
 
 namespace catv5::materials {
 namespace {
@@ -55,6 +56,8 @@ struct CatalogSide {
 };
 constexpr ReleaseRow<const char*> kPartLinksCodes[] = {{6, "8005390000E8E018"}, {18, "80DF190000E8E018"}};
 constexpr CatalogSide kPartSide = {Codes(kPartLinksCodes)};
+constexpr ReleaseRow<const char*> kProductLinksCodes[] = {{18, "80DF190000E8E018"}};
+constexpr CatalogSide kProductSide = {Codes(kProductLinksCodes)};
 
 int WriteMaterialCatalog(MaterialTarget& target, const CatalogSide& side) {
   const ReleaseTraits* traits = target.Traits();
@@ -115,5 +118,17 @@ int CCatV5Part::AddMaterialCatalog() {
   catv5::materials::PartMaterialTarget target(*this);
   const int result = catv5::materials::WriteMaterialCatalog(target, catv5::materials::kPartSide);
   if (target.Valid()) m_materialCatalogWritten = 1;
+  return result;
+}
+
+// The first material object of the product; it also marks the product as
+// holding materials, which its layout and link numbering read.
+int CCatV5Product::AddMaterialCatalog() {
+  catv5::materials::ProductMaterialTarget target(*this);
+  const int result = catv5::materials::WriteMaterialCatalog(target, catv5::materials::kProductSide);
+  if (target.Valid()) {
+    m_materialCatalogWritten = 1;
+    m_hasMaterials = 1;
+  }
   return result;
 }

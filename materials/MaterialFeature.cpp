@@ -3,6 +3,7 @@
 #include "materials/MaterialSkeleton.h"
 #include "materials/ReleaseRows.h"
 #include "part/CatV5Part.h"
+#include "product/CatV5Product.h"
 
 namespace catv5::materials {
 namespace {
@@ -76,6 +77,25 @@ constexpr FeatureSide kPartFeatureSide = {
     Codes(kPartVersionValues),
     true};
 
+// The product keeps the later codes of "PixmapW" to "ApplicativeSpecList" on
+// every release and has a "Version" of its own.
+constexpr ReleaseRow<const char*> kProductPixmapW[] = {{18, "8018510000E8D41C"}};
+constexpr ReleaseRow<const char*> kProductPixmapY[] = {{18, "8053D30000E8C407"}};
+constexpr ReleaseRow<const char*> kProductPixmapH[] = {{18, "8019510000E8D41C"}};
+constexpr ReleaseRow<const char*> kProductSpecList[] = {{18, "8056837C3DE8E41A"}};
+constexpr ReleaseRow<const char*> kProductVersion[] = {
+    {2, "802DDB0000E8D41C"}, {3, "80AE280300E8C41C"}, {4, "802DDB0000E8D41C"},
+    {5, "8032DB0000E8D41C"}, {18, "8053760000E8C41C"}};
+// The version numbers 100, 140, 150 and 180 in the two-byte compact form.
+constexpr ReleaseRow<const char*> kProductVersionValues[] = {
+    {2, "D164FEFE"}, {3, "D18CFEFE"}, {5, "D164FEFE"}, {9, "D196FEFE"}, {18, "D1B4FEFE"}};
+constexpr FeatureSide kProductFeatureSide = {
+    "80BF2A0000",
+    {Codes(kPartPixmapX), Codes(kProductPixmapW), Codes(kProductPixmapY), Codes(kProductPixmapH),
+     Codes(kProductSpecList), Codes(kPartNameList), Codes(kPartLabel), Codes(kPartComment), Codes(kProductVersion)},
+    Codes(kProductVersionValues),
+    false};
+
 constexpr const char* kExtensionType = "CATSpecXMan";
 constexpr MaterialType kExtensionTypeRecord = {MaterialDictionary::ObjectSpecs, 2, "00000000"};
 constexpr MaterialIdentifiers kExtensionIdentifiers = {"8035CCE739", "8008734749", "8008734749", "80683DD14B"};
@@ -86,12 +106,17 @@ constexpr int kExtensionClassKey = 15;
 // The data attribute's value by stream form (R 0..6, R >= 7).
 constexpr const char* kExtensionDataValues[2] = {"FE", "81FE"};
 
-// What differs between the sides: the type code of "ListOfExtensions".
+// What differs between the sides: the type code of "ListOfExtensions", and
+// whether the late type name is set before the object's name (so that the
+// first extension list writes the late name inline and its name by id).
 struct ExtensionSide {
   Codes listCodes;
+  bool lateTypeFirst;
 };
 constexpr ReleaseRow<const char*> kPartListCodes[] = {{6, "8008390000E8E01A"}, {18, "80C5280300E8E01A"}};
-constexpr ExtensionSide kPartExtensionSide = {Codes(kPartListCodes)};
+constexpr ExtensionSide kPartExtensionSide = {Codes(kPartListCodes), false};
+constexpr ReleaseRow<const char*> kProductListCodes[] = {{18, "80C5280300E8E01A"}};
+constexpr ExtensionSide kProductExtensionSide = {Codes(kProductListCodes), true};
 
 int WriteMaterialFeature(MaterialTarget& target, const FeatureSide& side, const char* name) {
   const ReleaseTraits* traits = target.Traits();
@@ -173,9 +198,10 @@ int WriteMaterialExtensions(MaterialTarget& target, const ExtensionSide& side, s
   const int previous = object.number - 1;
   SpecObjectRecord& header = object.Header();
   SetIdentifierFields(target, header, kExtensionIdentifiers);
+  if (side.lateTypeFirst) SetLateTypeName(target, header, 0, kExtensionLateKind, kExtensionType);
   SetObjectName(target, header, kExtensionType);
   SetObjectType(target, header, kExtensionType, kExtensionTypeRecord);
-  SetOwnLateTypeName(target, header, 0, kExtensionLateKind, kExtensionType);
+  if (!side.lateTypeFirst) SetOwnLateTypeName(target, header, 0, kExtensionLateKind, kExtensionType);
   SetHeaderValues(header, {0, kExtensionLevel, nullptr, 1});
   AddHeaderAttribute(target, header, kExtensionAttribute, ForRelease(side.listCodes, r), "FEFEFE");
 
@@ -208,5 +234,16 @@ int CCatV5Part::AddMaterialFeature(const char* name) {
 int CCatV5Part::AddMaterialExtensions(std::uint32_t receivingObjectNumber) {
   catv5::materials::PartMaterialTarget target(*this);
   return catv5::materials::WriteMaterialExtensions(target, catv5::materials::kPartExtensionSide,
+                                                   receivingObjectNumber);
+}
+
+int CCatV5Product::AddMaterialFeature(const char* name) {
+  catv5::materials::ProductMaterialTarget target(*this);
+  return catv5::materials::WriteMaterialFeature(target, catv5::materials::kProductFeatureSide, name);
+}
+
+int CCatV5Product::AddMaterialExtensions(std::uint32_t receivingObjectNumber) {
+  catv5::materials::ProductMaterialTarget target(*this);
+  return catv5::materials::WriteMaterialExtensions(target, catv5::materials::kProductExtensionSide,
                                                    receivingObjectNumber);
 }

@@ -6,7 +6,7 @@
 // Everything a document side decides (which registries, which link numbers,
 // whether the identifier fields are set, the origin word and id text) is asked of
 // a MaterialTarget; the writers are written once against it. The part side is
-// PartMaterialTarget; a product side adds its own target, nothing else.
+// PartMaterialTarget, the product side ProductMaterialTarget.
 //
 // Field names: the writers fill the spec object records of part/SpecObjectRecords.h;
 // its top comment maps the material names (recordKind, levelByte, typeLink ...)
@@ -29,6 +29,7 @@
 
 class CCatiaV5File;
 class CCatV5Part;
+class CCatV5Product;
 
 namespace catv5::materials {
 
@@ -149,6 +150,39 @@ public:
 
 private:
   CCatV5Part& part_;
+};
+
+// The product side: the product's material list, its product-side registries
+// and class tags, link numbers above the product's material link base, the
+// identifier fields left at "81" (materials/ProductMaterialTarget.cpp).
+class ProductMaterialTarget final : public MaterialTarget {
+public:
+  explicit ProductMaterialTarget(CCatV5Product& product) : product_(product) {}
+
+  CCatiaV5File& Document() override;
+  SpecObjectList& Objects() override;
+  int ReleaseIndex() const override;
+  int FindString(const char* text) const override;
+  void AddString(const char* text) override;
+  int FindTypeName(const char* key) const override;
+  void AddTypeName(const char* key) override;
+  void AddObjectName(const char* key) override;
+  int FindAttributeName(const char* name) const override;
+  void AddAttributeName(const char* name) override;
+  void AddClassSlot(int key, int base) override;
+  int FindClassSlot(int key) const override;
+  int LinkNumber(MaterialDictionary dictionary) override;
+  int LinkNumber(MaterialLink link) override;
+  bool SetsIdentifierFields() const override { return false; }
+  bool LateOwnNameById() const override { return false; }
+  std::uint32_t OriginWord() const override;
+  const char* OriginIdText() const override;
+  const char* MaterialContainerId() const override;
+  std::string DocumentIdText() const override;
+  void RecordMissingKey(const char* table, const char* key) override;
+
+private:
+  CCatV5Product& product_;
 };
 
 // --- the pieces every object writer is built of, in their order ---

@@ -8,6 +8,7 @@
 #include "catv5/K7RMaterial.h"
 #include "core/session/TraceLog.h"
 #include "part/features/FeatureTemplates.h"
+#include "product/CatV5Product.h"
 
 namespace catv5::materials {
 
@@ -212,23 +213,64 @@ bool AnalysisFields(const K7RAnalysis* record, int kind, Fields& fields) {
   }
 }
 
-using AnalysisWriter = int (CCatV5Part::*)();
-constexpr AnalysisWriter kAnalysisWriters[kAnalysisKindCount] = {
-    &CCatV5Part::AddIsotropicMaterial, &CCatV5Part::AddOrthotropicMaterial,   &CCatV5Part::AddFiberMaterial,
-    &CCatV5Part::AddHoneyCombMaterial, &CCatV5Part::AddOrthotropic3DMaterial, &CCatV5Part::AddAnisotropicMaterial,
-};
-
-void WriteParameter(CCatV5Part& part, const MaterialParameterRow& row, std::uint32_t a, double value) {
-  switch (row.writer) {
-    case W::Young: part.AddYoungModulusParameter(a, value, row.name, row.role); break;
-    case W::Poisson: part.AddPoissonRatioParameter(a, value, row.name, row.role); break;
-    case W::Shear: part.AddShearModulusParameter(a, value, row.name, row.role); break;
-    case W::Density: part.AddDensityParameter(a, value); break;
-    case W::ThermalR: part.AddRealThermalExpansionParameter(a, value, row.name, row.role); break;
-    case W::Thermal: part.AddThermalExpansionParameter(a, value, row.name, row.role); break;
-    case W::Stress: part.AddStressLimitParameter(a, value, row.name, row.role); break;
-    case W::Strain: part.AddStrainLimitParameter(a, value, row.name, row.role); break;
+// The writers are members of the same names on both sides (CCatV5Part,
+// CCatV5Product); the writing order below is written once for both.
+template <typename Document>
+int WriteAnalysisObject(Document& document, int kind) {
+  switch (kind) {
+    case 0: return document.AddIsotropicMaterial();
+    case 1: return document.AddOrthotropicMaterial();
+    case 2: return document.AddFiberMaterial();
+    case 3: return document.AddHoneyCombMaterial();
+    case 4: return document.AddOrthotropic3DMaterial();
+    case 5: return document.AddAnisotropicMaterial();
+    default: return 0;
   }
+}
+
+template <typename Document>
+void WriteParameter(Document& document, const MaterialParameterRow& row, std::uint32_t a, double value) {
+  switch (row.writer) {
+    case W::Young: document.AddYoungModulusParameter(a, value, row.name, row.role); break;
+    case W::Poisson: document.AddPoissonRatioParameter(a, value, row.name, row.role); break;
+    case W::Shear: document.AddShearModulusParameter(a, value, row.name, row.role); break;
+    case W::Density: document.AddDensityParameter(a, value); break;
+    case W::ThermalR: document.AddRealThermalExpansionParameter(a, value, row.name, row.role); break;
+    case W::Thermal: document.AddThermalExpansionParameter(a, value, row.name, row.role); break;
+    case W::Stress: document.AddStressLimitParameter(a, value, row.name, row.role); break;
+    case W::Strain: document.AddStrainLimitParameter(a, value, row.name, row.role); break;
+  }
+}
+
+// What the sides differ in along the writing order after the catalog.
+struct GroupRules {
+  // A kind outside 0..5 ends the group after the drafting pattern.
+  bool endsAfterPatternWithoutKind;
+};
+constexpr GroupRules kPartGroupRules = {false};
+constexpr GroupRules kProductGroupRules = {true};
+
+// The part takes the rendering by value, the product by pointer.
+void WriteRendering(CCatV5Part& part, const K7RRendering& rendering) { part.AddRenderingMaterial(rendering); }
+void WriteRendering(CCatV5Product& product, const K7RRendering& rendering) { product.AddRenderingMaterial(&rendering); }
+
+// The group after the catalog: feature, rendering, drafting, analysis object,
+// pattern, parameters, positioned material and its extension, extension list.
+template <typename Document>
+void WriteGroup(Document& document, const GroupRules& rules, const K7RMaterial& material, int kind,
+                const Fields& fields, int releaseIndex, std::uint32_t receivingNumber) {
+  const int n = document.AddMaterialFeature(material.name);
+  WriteRendering(document, material.rendering);
+  document.AddDraftingMaterial();
+  const int a = WriteAnalysisObject(document, kind);
+  document.AddDraftingPattern();
+  if (kind < 0 && rules.endsAfterPatternWithoutKind) return;
+  for (const MaterialParameterRow& row : MaterialParameterRows(kind, releaseIndex)) {
+    WriteParameter(document, row, static_cast<std::uint32_t>(a), fields[static_cast<std::size_t>(row.field) - 1]);
+  }
+  document.AddPositionedMaterial(static_cast<std::uint32_t>(n), material.inheritanceMode);
+  document.AddPositionedMaterialExtension();
+  document.AddMaterialExtensions(receivingNumber);
 }
 
 bool IsAnalysisKind(std::uint32_t kind) { return kind < static_cast<std::uint32_t>(kAnalysisKindCount); }
@@ -247,6 +289,26 @@ std::vector<MaterialParameterRow> MaterialParameterRows(int kind, int releaseInd
 }
 
 int AnalysisFieldCount(int kind) { return kind >= 0 && kind < kAnalysisKindCount ? kFieldCounts[kind] : 0; }
+
+int WriteProductMaterialGroup(CCatV5Product& product, const K7RMaterial& material, std::uint32_t receivingNumber) {
+  // A material without an analysis record, or with a kind outside 0..5, has
+  // no analysis object; its group ends with the drafting pattern.
+  const K7RAnalysis* record = material.analysis;
+  const int kind = record != nullptr && IsAnalysisKind(static_cast<std::uint32_t>(record->kind)) ? record->kind : -1;
+  Fields fields{};
+  if (!AnalysisFields(record, kind, fields)) {
+    TraceLine("WriteAnalysisMaterial: the analysis record is not of kind %d; nothing written\n", kind);
+    return -1;
+  }
+  // The catalog once per product: it also marks the product as holding materials.
+  if (product.m_materialCatalogWritten == 0) {
+    product.AddMaterialCatalog();
+    product.m_materialCatalogWritten = 1;
+    product.m_hasMaterials = 1;
+  }
+  WriteGroup(product, kProductGroupRules, material, kind, fields, product.m_productReleaseIndex, receivingNumber);
+  return 0;
+}
 
 }  // namespace catv5::materials
 
@@ -277,17 +339,6 @@ int CCatV5Part::AddMaterial(const K7RMaterial* material, std::uint32_t analysisK
     if (m_materialCatalogWritten == 0) AddMaterialCatalog();
     m_materialCatalogWritten = 1;
   }
-  const int n = AddMaterialFeature(material->name);
-  AddRenderingMaterial(material->rendering);
-  AddDraftingMaterial();
-  int a = 0;
-  if (kind >= 0) a = (this->*kAnalysisWriters[kind])();
-  AddDraftingPattern();
-  for (const MaterialParameterRow& row : MaterialParameterRows(kind, m_releaseIndex)) {
-    WriteParameter(*this, row, static_cast<std::uint32_t>(a), fields[static_cast<std::size_t>(row.field) - 1]);
-  }
-  AddPositionedMaterial(static_cast<std::uint32_t>(n), material->inheritanceMode);
-  AddPositionedMaterialExtension();
-  AddMaterialExtensions(entityObjectNumber);
+  WriteGroup(*this, kPartGroupRules, *material, kind, fields, m_releaseIndex, entityObjectNumber);
   return 0;
 }

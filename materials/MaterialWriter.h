@@ -27,6 +27,8 @@
 
 #include "part/CatV5Part.h"
 
+class CCatV5Product;
+
 namespace catv5::materials {
 
 // The eight parameter writers.
@@ -58,5 +60,19 @@ std::vector<MaterialParameterRow> MaterialParameterRows(int kind, int releaseInd
 // Number of property doubles of the analysis record of a kind (5, 19, 14, 7, 20,
 // 13); 0 outside 0..5.
 int AnalysisFieldCount(int kind);
+
+// The product's group of one material (after the catalog, with the product's
+// first material), in the same writing order as the part's, the extension list
+// naming receivingNumber: 0; -1 with nothing written for an analysis record
+// whose class is not of its kind. A null record, or a kind outside 0..5, writes
+// no analysis object and ends the group with the drafting pattern.
+// The product's record writers also go by other names: WriteMaterialCatalog
+// (AddMaterialCatalog), AddDrawingMaterialFeature (AddDraftingMaterial),
+// AddMaterialPattern (AddDraftingPattern), AddYoungModulus, AddPoissonRatio,
+// AddShearModulus, AddStressLimit, AddStrainLimit, AddDensity (the
+// Add...Parameter writers), AddThermalExpansion and AddThermalExpansionComponent
+// (AddRealThermalExpansionParameter and AddThermalExpansionParameter) and
+// AddMaterialExtensionList (AddMaterialExtensions).
+int WriteProductMaterialGroup(CCatV5Product& product, const K7RMaterial& material, std::uint32_t receivingNumber);
 
 }  // namespace catv5::materials

@@ -4,6 +4,7 @@
 #include "materials/MaterialSkeleton.h"
 #include "materials/ReleaseRows.h"
 #include "part/CatV5Part.h"
+#include "product/CatV5Product.h"
 
 namespace catv5::materials {
 namespace {
@@ -39,9 +40,11 @@ constexpr const char* kPositionedAttributeNames[kPositionedAttributeCount] = {
 constexpr const char* kMatrixValue =
     "8D81E7E8E8E8E7E8E8E8E7E62485166F6B182340E66232AF21E76E2240E60000000000003940FEFE";
 
-// What differs between the sides: the attributes' type codes.
+// What differs between the sides: the attributes' type codes, and whether
+// "ApplicativeNameList" holds its own string id from release index 7.
 struct PositionedSide {
   Codes typeCodes[kPositionedAttributeCount];
+  bool namesItselfSectioned;
 };
 constexpr ReleaseRow<const char*> kPartSpecList[] = {{6, "80F4380000E8F41A"}, {18, "8015690000E8E41A"}};
 constexpr ReleaseRow<const char*> kPartNameList[] = {{18, "81E9F41204"}};
@@ -55,7 +58,21 @@ constexpr ReleaseRow<const char*> kPartFreeSpace02[] = {{18, "CFE9D41C04"}};
 constexpr ReleaseRow<const char*> kPartMatrix[] = {{6, "8004390000E8E407"}, {18, "80952B0100E8E407"}};
 constexpr PositionedSide kPartPositionedSide = {
     {Codes(kPartSpecList), Codes(kPartNameList), Codes(kPartMaterialLink), Codes(kPartInheritance),
-     Codes(kPartVersion), Codes(kPartAsLink), Codes(kPartFreeSpace01), Codes(kPartFreeSpace02), Codes(kPartMatrix)}};
+     Codes(kPartVersion), Codes(kPartAsLink), Codes(kPartFreeSpace01), Codes(kPartFreeSpace02), Codes(kPartMatrix)},
+    false};
+
+constexpr ReleaseRow<const char*> kProductSpecList[] = {{6, "80852B0100E8F41A"}, {18, "8085817C3DE8E41A"}};
+constexpr ReleaseRow<const char*> kProductNameList[] = {{6, "81E9F41204"}, {18, "81E8F412"}};
+constexpr ReleaseRow<const char*> kProductMaterialLink[] = {{18, "80872B0100E8D418"}};
+constexpr ReleaseRow<const char*> kProductVersion[] = {
+    {4, "8032DB0000E8C41C"}, {5, "8032DB0000E8D41C"}, {18, "8058760000E8C41C"}};
+constexpr ReleaseRow<const char*> kProductAsLink[] = {{6, "80892B0100E8C41C"}, {18, "80892B0100E8D41C"}};
+constexpr ReleaseRow<const char*> kProductMatrix[] = {{6, "80952B0100E8E407"}, {18, "80952B0100E8F407"}};
+constexpr PositionedSide kProductPositionedSide = {
+    {Codes(kProductSpecList), Codes(kProductNameList), Codes(kProductMaterialLink), Codes(kPartInheritance),
+     Codes(kProductVersion), Codes(kProductAsLink), Codes(kPartFreeSpace01), Codes(kPartFreeSpace02),
+     Codes(kProductMatrix)},
+    true};
 
 constexpr const char* kExtensionType = "PositionedMaterialExtension";
 constexpr MaterialType kExtensionTypeRecord = {MaterialDictionary::MaterialExtension, 0x02, "00000000"};
@@ -73,6 +90,8 @@ struct ExtensionSide {
 };
 constexpr ReleaseRow<const char*> kPartExtensionLink[] = {{6, "800A390000E8C01A"}, {18, "809C2B0100E8C01A"}};
 constexpr ExtensionSide kPartExtensionSide = {Codes(kPartExtensionLink)};
+constexpr ReleaseRow<const char*> kProductExtensionLink[] = {{18, "809C2B0100E8C01A"}};
+constexpr ExtensionSide kProductExtensionSide = {Codes(kProductExtensionLink)};
 
 constexpr const char* kRenderingType = "RenderingPositionedMaterial";
 constexpr MaterialType kRenderingTypeRecord = {MaterialDictionary::Material, 0x08, "4FD3C136"};
@@ -132,7 +151,14 @@ int WritePositionedMaterial(MaterialTarget& target, const PositionedSide& side, 
       kMatrixValue,
   };
   for (int i = 0; i < kPositionedAttributeCount; ++i) {
-    AddHeaderAttribute(target, header, kPositionedAttributeNames[i], ForRelease(side.typeCodes[i], r), values[i]);
+    SpecAttributeRecord attribute =
+        NamedAttribute(target, kPositionedAttributeNames[i], ForRelease(side.typeCodes[i], r), values[i]);
+    // The name is registered by now (by the material feature, or just above).
+    if (i == kNameList && side.namesItselfSectioned && traits->sectioned) {
+      attribute.Value =
+          "8281" + document.EncodeLengthHex(LookedUpStringId(target, kPositionedAttributeNames[i])) + "FE";
+    }
+    header.Attributes.push_back(std::move(attribute));
   }
 
   // The data part names the extension written next.
@@ -182,6 +208,7 @@ struct RenderingPositionedSide {
   bool lateFields;
 };
 constexpr RenderingPositionedSide kPartRenderingSide = {true};
+constexpr RenderingPositionedSide kProductRenderingSide = {false};
 
 int WriteRenderingPositionedMaterial(MaterialTarget& target, const RenderingPositionedSide& side) {
   if (!target.Valid()) return 0;
@@ -221,4 +248,20 @@ int CCatV5Part::AddPositionedMaterialExtension() {
 int CCatV5Part::AddRenderingPositionedMaterial() {
   catv5::materials::PartMaterialTarget target(*this);
   return catv5::materials::WriteRenderingPositionedMaterial(target, catv5::materials::kPartRenderingSide);
+}
+
+int CCatV5Product::AddPositionedMaterial(std::uint32_t materialFeatureNumber, int inheritanceMode) {
+  catv5::materials::ProductMaterialTarget target(*this);
+  return catv5::materials::WritePositionedMaterial(target, catv5::materials::kProductPositionedSide,
+                                                   materialFeatureNumber, inheritanceMode);
+}
+
+int CCatV5Product::AddPositionedMaterialExtension() {
+  catv5::materials::ProductMaterialTarget target(*this);
+  return catv5::materials::WritePositionedMaterialExtension(target, catv5::materials::kProductExtensionSide);
+}
+
+int CCatV5Product::AddRenderingPositionedMaterial() {
+  catv5::materials::ProductMaterialTarget target(*this);
+  return catv5::materials::WriteRenderingPositionedMaterial(target, catv5::materials::kProductRenderingSide);
 }

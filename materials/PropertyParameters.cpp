@@ -12,6 +12,7 @@
 #include "materials/MaterialWriter.h"
 #include "materials/ReleaseRows.h"
 #include "part/CatV5Part.h"
+#include "product/CatV5Product.h"
 
 namespace catv5::materials {
 namespace {
@@ -124,6 +125,18 @@ constexpr ParameterSide kPartSide = {{
     {8, kLevel4, "859681", true},     // Density
     {4, kLevel20, "858881FE", false}, // ThermalR
     {0, kNoLevel, "849681", true},    // Thermal
+    {0, kNoLevel, "849681", false},   // Stress
+    {0, kNoLevel, "848881FE", false}, // Strain
+}};
+
+// The product sets no late kind and adds only the density's magnitude again.
+constexpr ParameterSide kProductSide = {{
+    {0, kNoLevel, "849681", false},   // Young
+    {0, kNoLevel, "848881FE", false}, // Poisson
+    {0, kNoLevel, "849681", false},   // Shear
+    {0, kLevel4, "859681", true},     // Density
+    {0, kLevel20, "858881FE", false}, // ThermalR
+    {0, kNoLevel, "849681", false},   // Thermal
     {0, kNoLevel, "849681", false},   // Stress
     {0, kNoLevel, "848881FE", false}, // Strain
 }};
@@ -242,4 +255,39 @@ int CCatV5Part::AddStressLimitParameter(std::uint32_t a, double value, const cha
 }
 int CCatV5Part::AddStrainLimitParameter(std::uint32_t a, double value, const char* name, int role) {
   return WritePartParameter(*this, ParameterWriter::Strain, a, value, name, role);
+}
+
+namespace {
+
+int WriteProductParameter(CCatV5Product& product, ParameterWriter writer, std::uint32_t a, double value,
+                          const char* name, int role) {
+  catv5::materials::ProductMaterialTarget target(product);
+  return catv5::materials::WriteParameter(target, catv5::materials::kProductSide, writer, a, value, name, role);
+}
+
+}  // namespace
+
+int CCatV5Product::AddYoungModulusParameter(std::uint32_t a, double value, const char* name, int role) {
+  return WriteProductParameter(*this, ParameterWriter::Young, a, value, name, role);
+}
+int CCatV5Product::AddPoissonRatioParameter(std::uint32_t a, double value, const char* name, int role) {
+  return WriteProductParameter(*this, ParameterWriter::Poisson, a, value, name, role);
+}
+int CCatV5Product::AddDensityParameter(std::uint32_t a, double value) {
+  return WriteProductParameter(*this, ParameterWriter::Density, a, value, "SAMDensity", 0);
+}
+int CCatV5Product::AddShearModulusParameter(std::uint32_t a, double value, const char* name, int role) {
+  return WriteProductParameter(*this, ParameterWriter::Shear, a, value, name, role);
+}
+int CCatV5Product::AddRealThermalExpansionParameter(std::uint32_t a, double value, const char* name, int role) {
+  return WriteProductParameter(*this, ParameterWriter::ThermalR, a, value, name, role);
+}
+int CCatV5Product::AddThermalExpansionParameter(std::uint32_t a, double value, const char* name, int role) {
+  return WriteProductParameter(*this, ParameterWriter::Thermal, a, value, name, role);
+}
+int CCatV5Product::AddStressLimitParameter(std::uint32_t a, double value, const char* name, int role) {
+  return WriteProductParameter(*this, ParameterWriter::Stress, a, value, name, role);
+}
+int CCatV5Product::AddStrainLimitParameter(std::uint32_t a, double value, const char* name, int role) {
+  return WriteProductParameter(*this, ParameterWriter::Strain, a, value, name, role);
 }

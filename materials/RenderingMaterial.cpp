@@ -10,6 +10,7 @@
 #include "materials/MaterialSkeleton.h"
 #include "materials/ReleaseRows.h"
 #include "part/CatV5Part.h"
+#include "product/CatV5Product.h"
 
 namespace catv5::materials {
 namespace {
@@ -63,6 +64,24 @@ constexpr RenderingSide kPartSide = {
     {Codes(kPartScaleU), Codes(kPartScaleV), Codes(kPartTexture), Codes(kPartVersion), Codes(kPartReflectionImage),
      Codes(kPartTextureImage), Codes(kPartTextureGain)},
     Codes(kPartVersionValues)};
+
+constexpr ReleaseRow<const char*> kProductScaleU[] = {{18, "806B1C0000E8D407"}};
+constexpr ReleaseRow<const char*> kProductScaleV[] = {{18, "806C1C0000E8D407"}};
+constexpr ReleaseRow<const char*> kProductTexture[] = {{6, "80DD670000E8D41201"}, {18, "80DD670000E8D41236"}};
+constexpr ReleaseRow<const char*> kProductVersion[] = {
+    {2, "8032DB0000E9D41C04"}, {3, "80AE280300E8C41C"}, {5, "8032DB0000E9D41C04"}, {18, "8064510000E8D41C"}};
+constexpr ReleaseRow<const char*> kProductReflectionImage[] = {{18, "80C8680000E8D418"}};
+constexpr ReleaseRow<const char*> kProductTextureImage[] = {{18, "8017510000E8D418"}};
+constexpr ReleaseRow<const char*> kProductTextureGain[] = {
+    {1, "80862D0000E8D407"}, {2, "80862D0000E8C407"}, {3, "80AB1D0000E8C407"}, {18, "80862D0000E8D407"}};
+constexpr ReleaseRow<const char*> kProductVersionValues[] = {
+    {2, "D164FE"}, {3, "D182FE"}, {5, "D164FE"}, {18, "D182FE"}};
+
+constexpr RenderingSide kProductSide = {
+    "80BF2A0000",
+    {Codes(kProductScaleU), Codes(kProductScaleV), Codes(kProductTexture), Codes(kProductVersion),
+     Codes(kProductReflectionImage), Codes(kProductTextureImage), Codes(kProductTextureGain)},
+    Codes(kProductVersionValues)};
 
 // Type codes by release that both sides share.
 constexpr ReleaseRow<const char*> kTextureTypeCodes[] = {{6, "D178E8D41C"}, {18, "D179E8C41C"}};
@@ -320,4 +339,12 @@ int WriteRenderingMaterial(MaterialTarget& target, const RenderingSide& side, co
 int CCatV5Part::AddRenderingMaterial(K7RRendering rendering) {
   catv5::materials::PartMaterialTarget target(*this);
   return catv5::materials::WriteRenderingMaterial(target, catv5::materials::kPartSide, rendering);
+}
+
+// A null rendering writes the defaults of K7RRendering.
+int CCatV5Product::AddRenderingMaterial(const K7RRendering* rendering) {
+  catv5::materials::ProductMaterialTarget target(*this);
+  const K7RRendering defaults;
+  return catv5::materials::WriteRenderingMaterial(target, catv5::materials::kProductSide,
+                                                  rendering != nullptr ? *rendering : defaults);
 }

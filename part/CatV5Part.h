@@ -13,11 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "annotations/Annotations.h"
 #include "catv5/K7RDataClasses.h"
 #include "catv5/K7RMaterial.h"
 #include "core/document/CatiaV5File.h"
 #include "part/FilterRecord.h"
 
+class K7RDrwDatumElement;
 struct SpecObjectEntry;
 struct SpecLinkRecord;
 struct SpecAttributeRecord;
@@ -160,6 +162,23 @@ public:
   // the entity's id; an empty body for a null material. Always 0. The callers
   // write it only while the journal is on.
   int JournalMaterial(const K7RMaterial* material, int entityId);
+  // The "K7RPartNamedView" record of a named view: 0.
+  int JournalNamedView(const K7RPartNamedView* view, int entityId);
+  // The six annotation records ("K7RDrwDatumElement" ... "K7RDrwText") with
+  // the entity's id (0 for an annotation on the part itself): 0.
+  int JournalDatumElement(const K7RDrwDatumElement* annotation, int entityId);
+  int JournalDatumTarget(const K7RDrwDatumTarget* annotation, int entityId);
+  int JournalFlagNote(const K7RDrwFlagNote* annotation, int entityId);
+  int JournalGeometricalTolerance(const K7RDrwGeometricalTolerance* annotation, int entityId);
+  int JournalRoughness(const K7RDrwRoughness* annotation, int entityId);
+  int JournalText(const K7RDrwText* annotation, int entityId);
+  // Annotations on the part itself: 0, or the intake's code with nothing changed.
+  int SetAnnotation(K7RDrwDatumTarget* annotation) override;
+  int SetAnnotation(K7RDrwDatumElement* annotation) override;
+  int SetAnnotation(K7RDrwRoughness* annotation) override;
+  int SetAnnotation(K7RDrwGeometricalTolerance* annotation) override;
+  int SetAnnotation(K7RDrwFlagNote* annotation) override;
+  int SetAnnotation(K7RDrwText* annotation) override;
 
   // --- set-up feature writers (objects 1 to 14, bodies, layers and filters) ---
   void BuildPartSpec();
@@ -248,7 +267,8 @@ public:
   // The standard container data (little-endian): recorded as the standard total;
   // the kept blocks are released. The running length grows with the blocks.
   int WriteStdStream();
-  // 4096 zero bytes (radius below 1e-12, signed) and the CCGRCont blocks.
+  // 4096 zero bytes (radius below 1e-12, signed), else the part's nested CGR
+  // store (SaveAsCgr); then the CCGRCont blocks.
   int WriteCgrContainer();
   // Release-tag records of the annotation group: recorded and added.
   int WriteReleaseTagRecords();
@@ -329,6 +349,10 @@ public:
   // Material and camera blocks: add the recorded stream size as well.
   int WriteMaterialContainer();
   int WriteCameraContainer();
+  // The camera container's stream from m_cameraSpecObjects and the camera
+  // stream strings, in the same form at every release index: 0, its size
+  // recorded and the list's headers and data parts freed; or kSaveStepFailed.
+  int WriteCameraStream();
 
   // The prepared stream buffer: the see-body or B-rep-mode data, begun by its
   // stream writer; the container write-out appends its blocks and writes it.
@@ -444,6 +468,98 @@ public:
   // found missing (each also traced); 0 in a correct writing order.
   int m_materialLookupMisses = 0;
   // --- end of material writer ---
+
+  // --- annotation writer: set-up, annotation set, views (annotations/) ---
+  // The first annotation or capture of the part: AddTPSReleaseData,
+  // InitializeAnnotationContainers, AddTPSCatalogManager, then the
+  // first-annotation and annotations flags; nothing when the set-up ran. 0.
+  int RunAnnotationSetup();
+  int AddTPSReleaseData();
+  // Creates the annotation set in the part spec list; its number, kept in
+  // m_annotationReleaseObjectId.
+  int CreateAnnotationSet();
+  int InitializeAnnotationContainers();
+  int AddAnnotationCatalogManager();
+  int AddDrwStandard();
+  int AddTPSCatalogManager();
+  // One "Activity" object after an annotation's feature: its number.
+  int AddActivity();
+  // Completes the annotation set at save with the annotation, view and
+  // capture lists; 0 (a part without its set is left unchanged).
+  int AddTPSAnnotationSet();
+  // The annotation link index L (-1 before the set-up).
+  int AnnotationLinkIndex() const;
+  // An annotation view on the plane (nine doubles): "CATTPSView" V in the part
+  // spec list, the drafting objects W..W+6 in the first annotation list; V.
+  int AddTPSView(const double* viewPlane, bool textLink);
+  int AddDrwView();
+  int AddDrwSolveManager();
+  int AddDrwAbsoluteAxis(const double* viewPlane);
+  int AddDrwSketchSupport(const double* viewPlane);
+  int AddDrw2DAxisOrigin();
+  int AddDrw2DAxisHDirection();
+  int AddDrw2DAxisVDirection();
+  int AddDrwDressUp(bool textLink);
+  // The three annotation container streams (0-6 and 7+ forms): 0 with the
+  // size recorded, or kSaveStepFailed.
+  int WriteAnnotationStream1();
+  int WriteAnnotationStream2();
+  int WriteAnnotationStream3();
+  int WriteAnnotationStream1R17(int releaseIndex);
+  int WriteAnnotationStream2R17(int releaseIndex);
+  int WriteAnnotationStream3R17(int releaseIndex);
+  // At save, with the annotation-container flag: the first stream, the
+  // container's property blocks, the second and third streams, the
+  // release-tag records, the release block and the group's storage block
+  // (570 bytes); 0 or kSaveStepFailed.
+  static constexpr std::size_t kAnnotationStorageBlockSize = 570;
+  int WriteAnnotationContainers();
+  // Set once the set-up ran.
+  std::uint8_t m_firstAnnotationFlag = 0;
+  // Views written (each incremented before use) and their feature numbers.
+  int m_annotationViewCounter = 0;
+  std::vector<std::uint32_t> m_annotationViews;
+  // Text annotations (TextAnnotation.cpp): the "CATTPSText" feature F (which
+  // writes the "DrwText" body B and its companions after it), F.
+  int AddTPSText(K7RDrwText* copy, bool standalone);
+  int AddDrwText(K7RDrwText* copy);
+  // Drafting sub-objects (FramePosition.cpp, Leaders.cpp): the spec link to
+  // the TPS feature numbered reference + 2; the frame (0); the associative
+  // position (its number); the annotation position (0); the orientation (0);
+  // the leader (its number).
+  std::string SpecLink(std::uint32_t reference) const;
+  int AddDrwAnnFrame(int frameKind, std::uint32_t owner);
+  int AddDrwAssociativePosition(std::uint32_t reference, double x, double y, std::uint32_t owner);
+  int AddDrwAnnotationPosition(std::uint32_t reference, double x, double y, std::uint32_t owner);
+  int AddDrwAssociativeOrientation(std::uint32_t reference, double x, double y, std::uint32_t owner);
+  int AddDrwLeader(int pointCount, const double* x, const double* y, int attach, std::uint32_t owner, int anchorPoint,
+                   int gapCount, const double* gaps, int nestedCount, std::uint8_t pointAssociation,
+                   std::uint8_t noPosition);
+  // Annotation fonts (Fonts.cpp): the font reference number (49 + position in
+  // the font list) of the annotation's font, registered on first use; at
+  // save, the drawing catalog manager and the font mapping table in the
+  // second annotation list and the V4 font descriptors. 0.
+  int RegisterAnnotationFont(const K7RTextProperties& properties);
+  int AddDrawingResources();
+  int AddDrawingCatalogManager();
+  int AddDrwMappingTable();
+  catv5::annotations::AnnotationFontTable m_annotationFontTable;
+  std::vector<catv5::annotations::AnnotationFontUse> m_annotationFonts;
+  std::vector<std::string> m_v4FontDescriptors;
+  // Text style and sub-texts of a drafting body B (TextStyle.cpp), written in
+  // this order right after B's activity: the style (B + 2, returns its
+  // number), then per sub-text a "DrwSubText" (0) and its "LittSubText" (0).
+  int AddDrwTextStyle(const K7RTextProperties* properties);
+  int AddDrwSubText(std::uint32_t owner);
+  int AddLittSubText(const char* text);
+  // The datum element's drafting body "DrwDatumFeature" F (DatumBodies.cpp):
+  // registers the datum's font and appends its V4 element; F.
+  int AddDrwDatumFeature(const K7RDrwDatumElement* datum);
+  // V4 elements of the annotations (hex texts in creation order, each written
+  // behind a 32-bit word of its own) and the number of the next one.
+  std::vector<std::string> m_v4AnnotationElements;
+  std::uint32_t m_v4ElementCounter = 3;
+  // --- end of annotation writer ---
 
   // Registries of the body being built (the first value for a key stays).
   void AddFaceColor(int faceId, const K7RColor* color);
@@ -686,6 +802,12 @@ public:
   SpecObjectList m_annotationSpecObjects3;
   SpecObjectList m_materialSpecObjects;
   SpecObjectList m_cameraSpecObjects;
+  // Named views of the part: the camera catalog number (link entries + 10,
+  // set by the first view), the views written and, from release index 6, one
+  // frame per view (origin, third axis, zenith).
+  int m_cameraCatalogNumber = 0;
+  int m_namedViewCounter = 0;
+  std::vector<std::array<double, 9>> m_cameraFrames;
   SpecObjectList m_selectionSetSpecObjects;
   // The topology-annotation counter: advanced by the face and edge annotation
   // registrations, reset by every shell.

@@ -223,7 +223,9 @@ private:
   // Sectioned body (release indexes 7 and later).
 
   void WriteSectioned(const SectionedForm& form) {
-    const std::size_t offsetField = AppendSectionedStreamHeader(out_, form.headerRelease, form.tail);
+    const std::string_view tail =
+        settings_.releaseBytes != nullptr && !form.tail.empty() ? std::string_view(settings_.releaseBytes) : form.tail;
+    const std::size_t offsetField = AppendSectionedStreamHeader(out_, form.headerRelease, tail);
     out_.Raw(std::string_view("\x7C\x03\x07\x00\x00\x00\xFE", 7));
     out_.CompactInt(static_cast<std::int64_t>(objects_.size()));
 

@@ -43,6 +43,9 @@ struct ContainerStreamSettings {
   // Release index 7 on: a property known by its name alone is added to the table
   // only when the table lacks it (else on every use).
   bool propertyNameOnce = true;
+  // Release index 8 on: the two release bytes after the build text; null for
+  // E7 05 (a product's material stream carries E7 04).
+  const char* releaseBytes = nullptr;
 };
 
 // The material stream's settings for a release index.

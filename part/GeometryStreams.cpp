@@ -534,11 +534,20 @@ int CCatV5Part::WriteCgrContainer() {
   // The container's byte count comes from its text.
   const std::size_t blockBytes = found->m_content.size() / 2;
   if (blockBytes != (m_releaseIndex < 10 ? 306u : 246u) + kStorageBlockLength) return kSaveStepFailed;
-  // A radius not set (-1), zero or NaN gives the 4096-zero form.
-  if (m_boundingSphereRadius >= 1e-12f) {
-    // The tessellation of a part needs the CGR writer's part path, which this
-    // build lacks; nothing is written.
-    return kSaveStepFailed;
+  // A radius not set (-1), zero or NaN gives the 4096-zero form. The sphere
+  // given by SetBoundingSphere, once set, decides.
+  const float radius = m_boundingSphere.radius >= 0.0f ? m_boundingSphere.radius : m_boundingSphereRadius;
+  if (radius >= 1e-12f) {
+    // The part's tessellation as a CGR store of its own (offsets from the
+    // store's first byte), then the container's bytes; the store counts itself.
+    const std::uint32_t store = SaveAsCgr();
+    if (store == 0 || store > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) return kSaveStepFailed;
+    std::vector<std::uint8_t> blocks;
+    PutHex(blocks, found->m_content);
+    if (!Put(*this, blocks)) return kSaveStepFailed;
+    StreamSize(kCgrContainerSize) = static_cast<int>(store);
+    m_runningLength += static_cast<std::uint32_t>(blocks.size());
+    return 0;
   }
   constexpr std::size_t kEmptyCgr = 4096;
   std::vector<std::uint8_t> bytes(kEmptyCgr, 0);

@@ -148,16 +148,14 @@ int CCatV5Part::WritePartStreams() {
   if (BuildBRepModeStream() < 0 || !Wrote(WriteBRepModeContainer())) return kSaveStepFailed;
   if (WriteStdStream() < 0 || !Wrote(WriteStdContainer())) return kSaveStepFailed;
   if (WriteCgrContainer() < 0 || !InStep(*this)) return kSaveStepFailed;
-  // Named views and annotations have no writers yet: a part that holds them is
-  // not written rather than written without them.
-  if (m_cameraContainerFlag || m_annotationContainerFlag) {
-    TraceLine("CCatV5Part::SaveDocument: optional containers cannot be written yet\n");
-    return kSaveStepFailed;
-  }
   if (m_selectionSetContainerFlag && (WriteSelectionSetContainer() < 0 || !InStep(*this))) return kSaveStepFailed;
   if (m_materialContainerFlag) {
     const int stream = r <= 6 ? WriteMaterialStream() : WriteMaterialStreamR17(r);
     if (stream < 0 || !Wrote(WriteMaterialContainer()) || !InStep(*this)) return kSaveStepFailed;
   }
+  if (m_cameraContainerFlag) {
+    if (WriteCameraStream() < 0 || !Wrote(WriteCameraContainer()) || !InStep(*this)) return kSaveStepFailed;
+  }
+  if (m_annotationContainerFlag && (WriteAnnotationContainers() < 0 || !InStep(*this))) return kSaveStepFailed;
   return 0;
 }

@@ -671,7 +671,10 @@ void FreeText(char*& text) {
 
 std::unique_ptr<K7RFileProperties> CCatV5Part::TakeProductFileProperties() {
   if (m_fileProperties == nullptr) return nullptr;
-  K7RFileProperties& source = *m_fileProperties;
+  return catv5::product::TakeCleanedFileProperties(*m_fileProperties);
+}
+
+std::unique_ptr<K7RFileProperties> catv5::product::TakeCleanedFileProperties(K7RFileProperties& source) {
   auto copy = std::make_unique<K7RFileProperties>();
   copy->partNumber = BlankedCopy(source.partNumber);
   copy->revision = BlankedCopy(source.revision);

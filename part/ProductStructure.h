@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,10 @@ std::string InlineHex(std::string_view text);
 
 // The output path's file name without folder and extension.
 std::string OutputStem(const std::string& path);
+
+// A copy of file properties with control characters blanked in every text
+// (added properties included); the source's texts and added properties are
+// released and its fields nulled.
+std::unique_ptr<K7RFileProperties> TakeCleanedFileProperties(K7RFileProperties& source);
 
 }  // namespace catv5::product

@@ -75,7 +75,7 @@ int CCatV5Part::LayoutIndex() {
 std::uint32_t CCatV5Part::TableOfContentsLength(bool withPreview) const {
   const std::uint32_t h = static_cast<std::uint32_t>(4 * m_idTextB.size());
   return 9202 + h + 248u * m_selectionSetContainerFlag + 912u * m_materialContainerFlag +
-         932u * m_cameraContainerFlag + 2152u * m_annotationContainerFlag + (withPreview ? 208u : 0u);
+         932u * m_cameraContainerFlag + 2152u * m_annotationContainerFlag + (withPreview ? 210u : 0u);
 }
 
 int CCatV5Part::WriteTableOfContents() {

@@ -149,15 +149,10 @@ int CCatV5Product::AddInstanceSpecAttribute(int componentId,
   if (attribute == nullptr || attribute->name == nullptr || std::strncmp(attribute->name, "_HWQ_PDM_", 9) != 0) {
     return -11001;
   }
-  int objectNumber;
-  if (componentId == 0) {
-    if (attribute->level != 0) return -11000;
-    objectNumber = 2;
-  } else {
-    // Component instances are numbered from the component records; a product
-    // without components has no instance to carry the attribute.
-    return -11000;
-  }
+  // A kind without a type code would give an unreadable attribute.
+  if (!IsInstanceAttributeKind(attribute->kind)) return -11001;
+  const int objectNumber = InstanceAttributeTarget(componentId, attribute->level);
+  if (objectNumber < 0) return objectNumber;
   auto& records = m_instanceAttributes[objectNumber];
   for (const auto& record : records) {
     if (record->name == attribute->name) return -11001;

@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "catv5/K7RDataClasses.h"
+#include "catv5/K7RMaterial.h"
 #include "catv5/K7RTypes.h"
+#include "catv5/K7RViews.h"
 #include "catv5/MerolinExtension.h"
 #include "core/document/CatiaV5File.h"
 #include "part/SpecObjectRecords.h"
@@ -50,6 +53,16 @@ struct InstanceAttributeRecord {
   std::vector<std::string> stringList;
 };
 
+// A component's display overrides (index 0: the root product); -1 is not set.
+struct ComponentOverrideRecord {
+  int componentIndex = -1;
+  int red = -1, green = -1, blue = -1;
+  int visibility = 1;  // 0: hidden
+  int transparency = -1;
+  int lineType = -1;
+  int lineThickness = -1;
+};
+
 class CCatV5Product : public CCatiaV5File {
 public:
   // Opens the output ("wb"); when it opens and registerDocument is set, the
@@ -62,6 +75,11 @@ public:
   // Stores a copy of the attribute on the object of the component's instance
   // path that its level names: 0, -11000 or -11001.
   int AddInstanceSpecAttribute(int componentId, const MerolinExtension::SPECAttributeType* attribute);
+  // The object number that an attribute of the component's level goes to, or
+  // -11000 (root with a level, no such component, a refused level).
+  int InstanceAttributeTarget(int componentId, int level) const;
+  // The kinds an instance attribute can have: 0, 1, 2, 10, 11, 12.
+  static bool IsInstanceAttributeKind(int kind);
   // Deep copy of a host's attribute.
   static void CopyInstanceAttribute(const MerolinExtension::SPECAttributeType& source,
                                     InstanceAttributeRecord& destination);
@@ -122,6 +140,31 @@ public:
   bool AddNamedViewUserName(const char* name);
   // Sets the use count of a named-view feature name id, inserting the id.
   void SetNamedViewNameUseCount(int nameId, int count);
+  // Name numbering of named views, scenes and sections (NameNumbering.cpp):
+  // look-ups give the name's number or -1 and keep it as the kind's scratch
+  // position; use counts are -1 for a key never set.
+  int FindNamedViewUserName(const char* name);
+  int GetNamedViewNameUseCount(int nameId) const;
+  bool AddSceneUserName(const char* name);
+  int FindSceneUserName(const char* name);
+  int GetSceneNameUseCount(int number) const;
+  void SetSceneNameUseCount(int number, int count);
+  bool AddSectionUserName(const char* name);
+  int FindSectionUserName(const char* name);
+  int GetSectionNameUseCount(int number) const;
+  void SetSectionNameUseCount(int number, int count);
+  // Named views (NamedViews.cpp). The handle's CreateNamedView on this product:
+  // -6201 (focus below 0), -6202 (sight not perpendicular to zenith within
+  // 1e-5), -5603 for a null view, else the writer's result; refusals journalled.
+  int CreateProductNamedView(K7RProductNamedView* view);
+  // The named-view list stream: its byte count (also kept as the named-view
+  // container size), or -1 with nothing written.
+  int WriteNamedViewStream();
+  // Completes the catalog links of the named-view list with object number base + 6.
+  void FixNamedViewLinks(int base);
+  // The named-view group of the close: link fix-up, list stream, camera
+  // container blocks; 0, or -1 when a part of it was not written.
+  int WriteNamedViewGroup();
   // The groups the layout counts, from the optional-container flags.
   catv5::product::ProductGroups OptionalGroups() const;
   // The layout's inputs as the writers recorded them.
@@ -164,6 +207,37 @@ public:
   int m_subComponentCounter = 0;
   int m_placementSequenceCounter = 1;
   int m_firstInterferenceObject = 0;
+  // Sections: the cleaned copies of the host's section planes in call order,
+  // and the section list the close writes from them, with its counter and the
+  // object numbers of the group objects.
+  std::vector<std::unique_ptr<K7RSectionPlane>> m_sectionPlanes;
+  SpecObjectList m_sectionObjects;
+  int m_sectionCounter = 0;
+  std::vector<int> m_sectionGroupNumbers;
+  // Section plane component ids (and interference components) against the
+  // component count: 0 or -6212.
+  int CheckSectionComponents(const K7RSectionPlane* section) const;
+  // Turns the stored planes' component indexes into object numbers.
+  void ResolveSectionComponents();
+  // The close's section step: resolve, then write every stored plane.
+  void WriteSections();
+  // The list streams of sections and scenes: each its byte count (also kept
+  // as the list's container size), or -1 with nothing written.
+  int WriteSectionStream();
+  int WriteSceneStream();
+  int WriteWorkSceneStream();
+  int WriteNewSceneStream();
+  // The 1028 bytes of the camera start-up group: 1028, or -1.
+  int WriteCameraStartupGroup();
+  // The section and scene groups of the close: link fix-ups, list streams and
+  // property blocks; 0 (also for an absent group), or -1 when a part of it was
+  // not written.
+  int WriteSectionGroup();
+  int WriteSceneGroup();
+  // Completes the catalog references of the section and scene lists with the
+  // object number n of their link.
+  void FixSectionLinks(int n);
+  void FixSceneLinks(int n);
 
   // Scenes. The component records are kept only with the scene switch; element
   // 0 is the root product, element k component k.
@@ -186,4 +260,112 @@ public:
 
   // Attribute map: object number -> attributes in call order.
   std::map<int, std::vector<std::unique_ptr<InstanceAttributeRecord>>> m_instanceAttributes;
+
+  // Named views: the named-view list (catalog, then one camera per view) and
+  // the number of views written.
+  SpecObjectList m_namedViewObjects;
+  int m_namedViewCounter = 0;
+  // Scratch positions of the last user-name look-ups (-1: not found).
+  int m_namedViewUserNameScratch = -1;
+  int m_sceneUserNameScratch = -1;
+  int m_sectionUserNameScratch = -1;
+  // Section user names and use counts.
+  std::map<std::string, int> m_sectionUserNames;
+  int m_sectionUserNameCounter = 0;
+  std::map<int, int> m_sectionNameUseCounts;
+
+  // The root product's display overrides (with SetFileProperties): 0, -1, -5008
+  // or the material's refusal; values stored before a refusal stay.
+  int SetProductDisplayProperties(const K7RDisplayProp* properties);
+  // The override record of a component index, created with its defaults.
+  ComponentOverrideRecord& OverrideRecord(int componentId);
+  // At close: the root product's display override (before the components),
+  // then the components' (after them), which are then consumed. 0 or -5604.
+  int WriteProductDisplayOverride();
+  int WriteComponentDisplayOverrides();
+  // Display overrides by component index (0: the root product).
+  std::map<int, std::unique_ptr<ComponentOverrideRecord>> m_componentOverrides;
+  // Copies of the product properties given with SetComponentProductProp, by
+  // component index; the component bills of material read them.
+  std::map<int, std::unique_ptr<K7RFileProperties>> m_componentProductProperties;
+  // Instance names given with SetComponentInstanceName, by component index.
+  std::map<int, std::string> m_componentInstanceNames;
+
+  // --- materials on the product and its components (product/ProductMaterials.cpp, materials/) ---
+  // Stores a clamped copy of the material under the component index (0: the
+  // product itself; the caller has checked the index): 0, -6101 (its analysis
+  // kind is not available at the product's release) or -6102 (a material is
+  // stored already). Nothing is stored on a refusal.
+  int StoreComponentMaterial(int componentIndex, const K7RMaterial& material);
+  // Whether a material is stored for the product itself (component index 0).
+  bool HasProductMaterial() const { return m_componentMaterials.count(0) != 0; }
+  // The stored copy: control characters 7 to 13 of the name blanked (an empty
+  // name not kept), the analysis part copied (an isotropic one, all zero, for
+  // none), the rendering coefficients and colours outside their ranges replaced.
+  static std::unique_ptr<K7RMaterial> CopyComponentMaterial(const K7RMaterial& material);
+  // The stored copies by component index, each with an analysis part of kind 0..5.
+  std::map<int, std::unique_ptr<K7RMaterial>> m_componentMaterials;
+  // The material number of the product's own material (material link base + 10,
+  // named views moving the base), -1 without one; set by the spec build's
+  // material step, read by the product's material literal.
+  int m_productMaterialNumber = -1;
+  // The material step of the spec build: every stored material's group of
+  // objects, in component index order. 0, or -5604.
+  int WriteComponentMaterials();
+  // The material group's streams after "Data": the material stream and its
+  // 569 bytes of property blocks. 0, or -5605.
+  int WriteMaterialGroup();
+
+  // The material writer twins: each appends its object(s) to
+  // m_materialSpecObjects with the product-side registries and link numbers.
+  int AddMaterialCatalog();
+  int AddMaterialFeature(const char* name);
+  int AddRenderingMaterial(const K7RRendering* rendering);
+  int AddDraftingMaterial();
+  int AddDraftingPattern();
+  int AddIsotropicMaterial();
+  int AddOrthotropicMaterial();
+  int AddFiberMaterial();
+  int AddHoneyCombMaterial();
+  int AddOrthotropic3DMaterial();
+  int AddAnisotropicMaterial();
+  int AddYoungModulusParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddPoissonRatioParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddDensityParameter(std::uint32_t analysisObjectNumber, double value);
+  int AddShearModulusParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddRealThermalExpansionParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddThermalExpansionParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddStressLimitParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddStrainLimitParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
+  int AddPositionedMaterial(std::uint32_t materialFeatureNumber, int inheritanceMode);
+  int AddPositionedMaterialExtension();
+  int AddRenderingPositionedMaterial();
+  int AddMaterialExtensions(std::uint32_t receivingObjectNumber);
+  // The material stream: release index 0 to 6, and 7 and later. 0, or -5605.
+  int WriteMaterialStream();
+  int WriteMaterialStreamR17(int releaseIndex);
+  // The material link base: the material writers name base + 6 ... base + 15.
+  int ProductMaterialLinkBase() const;
+
+  // The product's material list, in object number order.
+  SpecObjectList m_materialSpecObjects;
+  // Set with the first material's catalog, never cleared: the product holds
+  // materials (m_hasMaterials follows it).
+  std::uint8_t m_materialCatalogWritten = 0;
+  // Registry lookups the writing order should have satisfied but did not.
+  int m_materialLookupMisses = 0;
+  // --- end of materials ---
+
+  // --- parameters, literals and bills of material (product/ProductBillOfMaterial.cpp) ---
+  // The product's own file properties (null until given); the spec build takes
+  // a cleaned copy for the root product and its bill of material.
+  std::unique_ptr<K7RFileProperties> m_fileProperties;
+  // Set when the product's own bill of material is written.
+  std::uint8_t m_hasBom = 0;
+  // The literal steps of the spec build, after the materials: the product's
+  // "Material" literal, its bill of material, the parameter set, the root's
+  // literal list and the components' bills of material, which consume the
+  // component product properties. 0, or -5604.
+  int WriteProductLiterals(const K7RFileProperties* cleanedProperties);
+  // --- end of parameters, literals and bills of material ---
 };

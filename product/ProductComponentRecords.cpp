@@ -299,9 +299,6 @@ int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
   // previous object of the component's chain.
   const bool namesOwner = nested || (foreign && instance && depth > 0);
   if (namesOwner && spec.m_currentChain.empty()) return kProductSpecBuildFailed;
-  // Instance spec attributes the host added under this object's number are not
-  // built yet: refuse rather than drop them.
-  if (spec.HasInstanceAttributes(static_cast<int>(spec.m_objects.size()) + 1) == 1) return kProductSpecBuildFailed;
 
   const std::string& filePartNumber = spec.m_currentComponentPartNumber;
   const std::string& baseName = spec.m_currentComponentBaseName;
@@ -364,6 +361,7 @@ int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
   // Header attributes, in their fixed order.
   auto& attributes = h.Attributes;
   attributes.push_back(Indexed(doc, "_ViewsList", "DCE1E8E01A", "FEFE"));
+  spec.AppendInstanceAttributes(attributes, n);
   attributes.push_back(Indexed(doc, "_Connectors", "DCE2E8E41A", "FEFE"));
   if (fileProperties != nullptr) {
     const K7RFileProperties& p = *fileProperties;

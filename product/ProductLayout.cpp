@@ -29,7 +29,7 @@ constexpr const char* kTimeAnnotation = "4EF4897001C659FB4EE6319001C659FB4EE6319
 constexpr const char* kTimePreview = "6A66376001C91EFE6A66376001C91EFE6A66376001C91EFE";
 
 constexpr std::uint32_t kMandatoryTableSize = 2944;
-constexpr std::uint32_t kPreviewTableSize = 208;
+constexpr std::uint32_t kPreviewTableSize = 210;
 constexpr int kMandatoryEntries = 13;
 constexpr std::uint32_t kTableHeadSize = 162;
 constexpr std::uint32_t kTableEndSize = 8;

@@ -11,6 +11,7 @@
 #include "core/containers/DocumentProperty.h"
 #include "core/platform/Platform.h"
 #include "core/session/TraceLog.h"
+#include "part/ProductStructure.h"
 #include "product/CatV5Product.h"
 #include "product/ProductLayout.h"
 #include "product/ProductStructureContainer.h"
@@ -95,19 +96,26 @@ int CCatV5Product::SaveDocument() {
   if (m_productStructure == nullptr || m_output == nullptr) return kBuildFailed;
   try {
     CProductSPEC& spec = *m_productStructure;
-    // The product takes no file properties of its own yet: the root product is
-    // named after the output file.
-    if (spec.WriteCatalogManager() < 0 || spec.WriteRootProduct(nullptr, GetParameterRecord()) < 0 ||
+    // The root product and its bill of material read a cleaned copy of the
+    // product's own file properties.
+    const std::unique_ptr<K7RFileProperties> cleaned =
+        m_fileProperties != nullptr ? catv5::product::TakeCleanedFileProperties(*m_fileProperties) : nullptr;
+    if (spec.WriteCatalogManager() < 0 || spec.WriteRootProduct(cleaned.get(), GetParameterRecord()) < 0 ||
         spec.WriteRepresentationBag() < 0) {
       return kBuildFailed;
     }
+    if (WriteProductDisplayOverride() < 0) return kBuildFailed;
     const int added = AddComponentObjects();
     if (added < 0) return added;
     if (spec.WriteComponentLinks() < 0) return kBuildFailed;
     if (m_productReleaseIndex <= 6 && spec.CloseEmptyLinkTexts() < 0) return kBuildFailed;
+    WriteSections();
+    if (WriteComponentDisplayOverrides() < 0) return kBuildFailed;
+    if (WriteComponentMaterials() < 0) return kBuildFailed;
+    if (WriteProductLiterals(cleaned.get()) < 0) return kBuildFailed;
     // The optional groups' writers are not built: a product holding one is not
     // written rather than written without it.
-    if (m_hasCameras || m_hasMaterials || m_hasSections || m_hasScenes || m_hasAnnotations) {
+    if (m_hasAnnotations) {
       TraceLine("CCatV5Product::SaveDocument: optional containers cannot be written yet\n");
       return kBuildFailed;
     }
@@ -141,11 +149,15 @@ int CCatV5Product::AddComponentObjects() {
   std::string identifier;
   for (std::size_t i = 0; i < m_components.size(); ++i) {
     const ComponentRecord& c = m_components[i];
-    // Product properties, instance names and sub-component placements of
-    // components are not kept yet: none is passed.
+    // Sub-component placements of components are not kept yet: none is passed.
+    const int k = static_cast<int>(i) + 1;
+    const auto properties = m_componentProductProperties.find(k);
+    const auto name = m_componentInstanceNames.find(k);
     const int result = catv5::product::AddComponent(
         spec, c.path.c_str(), c.partNumber ? c.partNumber->c_str() : nullptr,
-        c.placement ? c.placement->data() : nullptr, static_cast<int>(i) + 1, c.parent, c.level, nullptr, nullptr, false);
+        c.placement ? c.placement->data() : nullptr, k, c.parent, c.level,
+        properties != m_componentProductProperties.end() ? properties->second.get() : nullptr,
+        name != m_componentInstanceNames.end() ? name->second.c_str() : nullptr, false);
     if (result < 0) return result;
     spec.GetCurrentDocumentIdentifier(identifier);
     if (m_documentProperty == nullptr ||
@@ -153,6 +165,7 @@ int CCatV5Product::AddComponentObjects() {
       return kBuildFailed;
     }
   }
+  m_componentInstanceNames.clear();
   return 0;
 }
 
@@ -195,6 +208,9 @@ int CCatV5Product::SaveStreams() {
         !Counted(*this, WriteTimeStampContainer())) {
       return kStreamsFailed;
     }
+    if (m_hasNamedViews && !Counted(*this, WriteNamedViewGroup())) return kStreamsFailed;
+    if (!Counted(*this, WriteMaterialGroup())) return kStreamsFailed;
+    if (!Counted(*this, WriteSectionGroup()) || !Counted(*this, WriteSceneGroup())) return kStreamsFailed;
     if (!Counted(*this, WriteStorageProperty1Container(), m_storageProperty1Size) ||
         !Counted(*this, WriteDocumentPropertyStream(), m_documentPropertySize) ||
         !Counted(*this, WritePropertySetsContainer(), m_propertySetsSize) ||

@@ -229,9 +229,7 @@ int CProductSPEC::WriteRootProduct(const K7RFileProperties* properties, CCatiaV5
   };
 
   add("_ViewsList", "DCE1E8E01A", "DCE1E8E01A", "FEFE");
-  // The root's instance attributes are built with the component instances;
-  // the root of a product carries none until then.
-  HasInstanceAttributes(objectNumber);
+  AppendInstanceAttributes(h.Attributes, objectNumber);
   add("_Connectors", "DCE2E8F41A", "DCE2E8F41A", "FEFE");
   if (properties != nullptr && properties->revision != nullptr) {
     textValue(*add("_Revision", "E421E80012", "E421E8C012", ""), properties->revision);
@@ -272,8 +270,9 @@ int CProductSPEC::WriteRootProduct(const K7RFileProperties* properties, CCatiaV5
   add("_AttrForLiterals", "DCE7E8E01A", "DCE7E8E01A", "FEFE");
   const bool addedProperties = properties != nullptr && properties->addedPropertyCount > 0;
   if (addedProperties) add("_BOMRefLiterals", "DF93E8C11A", "DF93E8C11A", "FEFE");
-  // The root's own material override comes with the component overrides; none yet.
-  const bool rootMaterial = false;
+  // A material on the product itself is listed through its "Material" literal.
+  const auto* product = dynamic_cast<const CCatV5Product*>(m_document2);
+  const bool rootMaterial = product != nullptr && product->HasProductMaterial();
   if (rootMaterial) add("MaterialLiteral", "809F2B0100E8C017", "809F2B0100E8C017", "FEFE");
   add("_RefProduct", "DCE9E8C117", "DCE9E8C117", "FEFEFE");
 

@@ -18,7 +18,10 @@
 #include "part/SpecObjectRecords.h"
 
 class K7RFileProperties;
+class K7RMaterial;
 class CCatV5Product;
+struct InstanceAttributeRecord;
+struct K7RColor;
 
 // The save's failure result for a broken object list or a stream that does not
 // come out as its sections say, and for a failed write of the stream.
@@ -126,6 +129,27 @@ public:
   // prefix with L / 8 + 1 and adds L + 4 to the running length.
   std::int64_t Write(CCatV5Product& document);
 
+  // Parameters, literals and bills of material, appended after the components.
+  // The parameter set and its literals: the set's object number, or -5604
+  // without a document.
+  int WriteParameterSet(CCatiaV5File::ParameterSetRecord parameters, int ownerIndex);
+  int WriteParameterLiterals(CCatiaV5File::ParameterSetRecord parameters, int setIndex, int descriptorBase);
+  // One literal per added property the release supports, owned by ownerIndex.
+  void WriteAddedPropertyLiterals(const K7RFileProperties& properties, int ownerIndex);
+  // The "Material" string literal: its object number, or -5604 without a document.
+  int WriteMaterialLiteral(int ownerIndex, const char* materialName, int descriptorBase);
+  // Lists the material literal (A) and the second literal (B, the parameter
+  // set) on the root product; -1 is absent. 0, or -5604 when the root has no
+  // "_AttrForLiterals" data attribute.
+  int AddMaterialLiteral(int materialLiteral, int secondLiteral);
+  int LinkRootLiterals(int materialLiteral, int parameterSet) { return AddMaterialLiteral(materialLiteral, parameterSet); }
+  // The "BOMManager" object of an owner (2: the root product) and its literals:
+  // 0, or -5604 without a document or for an owner outside the object list.
+  int WriteBomProperties(const K7RFileProperties& properties, int owner, const char* name);
+  // The base number of the literal type descriptors, from the linked documents
+  // and the optional containers.
+  int LiteralDescriptorBase() const;
+
   // Document references (the product document once it has set them).
   CCatiaV5File* m_document = nullptr;
   CCatiaV5File* m_document2 = nullptr;
@@ -170,6 +194,29 @@ public:
   int m_subComponentTransformCount = 0;
   // The object number whose instance attributes HasInstanceAttributes found last, 0 for none.
   int m_foundInstanceAttributes = 0;
+
+  // Instance spec attributes: the attribute declaration of a kept attribute
+  // (name by number once registered, type code and value by kind), and all the
+  // attributes the product keeps for an object number appended in kept order.
+  SpecAttributeRecord MakeInstanceAttribute(int releaseIndex, int objectNumber, const InstanceAttributeRecord& attribute);
+  void AppendInstanceAttributes(std::vector<SpecAttributeRecord>& attributes, int objectNumber);
+
+  // Graphic properties of objects, by 0-based object index. "VPAsm": the root
+  // (index 1) gets a new property, another object has it already; -1 is not set.
+  int SetAssemblyGraphicProperty(int objectIndex, const K7RColor* colour, int transparency, int lineType,
+                                 int lineThickness);
+  // Sub-component form: -2 keeps a value, -1 clears its flag.
+  int UpdateAssemblyGraphicProperty(int objectIndex, int red, int green, int blue, int transparency, int lineType,
+                                    int lineThickness);
+  // "VPGlobal": index 0 is the root product; -1 for an object that is no component.
+  int SetShowState(int objectIndex, int shown);
+  int SetComponentShowState(int objectIndex, int visibility);
+
+  // A material's group of objects in the product's material list (the catalog
+  // first, once per product), its extension list naming object objectIndex + 1
+  // (1 for the product itself: the root product). 0; -1 without a product
+  // document or a material.
+  int WriteAnalysisMaterial(int objectIndex, const K7RMaterial* material);
 
 private:
   int ReleaseIndex() const;

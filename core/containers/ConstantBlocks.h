@@ -60,6 +60,12 @@ enum class ConstantBlockId {
   // mesh (feature catalog CloudEditor.feat).
   CloudLinkFirst,
   CloudLinkSecond,
+  // The two document link records a part's first named view adds (feature
+  // catalog CATCamCatalog.feat), and the project-flags entry of a product's
+  // new-scene and section containers.
+  CameraLinkFirst,
+  CameraLinkSecond,
+  ViewContainerPropertySets,
 };
 
 struct ConstantBlockRow {

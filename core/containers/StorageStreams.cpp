@@ -93,6 +93,8 @@ std::string PropertySetsStream(const std::vector<int>& entryLengths, std::string
 std::string StorageNameUnits(std::string_view name) {
   std::string hex;
   if (name.find("Property") != std::string_view::npos) AppendBytes(hex, {0x00, 0x03});
+  // The preview's entry carries the unit 0x0005 first, as CATIA writes it.
+  if (name == "CATPreview") AppendBytes(hex, {0x00, 0x05});
   for (char c : name) AppendBytes(hex, {0x00, static_cast<unsigned char>(c)});
   AppendBytes(hex, {0x00, 0x00});
   return hex;
@@ -105,7 +107,7 @@ std::string StorageBlock(int ownEntryNumber, const std::vector<StorageChild>& ch
     const auto nameSize = static_cast<std::uint32_t>(units.size() / 2);
     AppendBigEndianU32(records, 14 + nameSize);
     AppendBigEndianU32(records, static_cast<std::uint32_t>(child.entryNumber));
-    AppendBytes(records, {0x00, 0x02});
+    AppendBytes(records, {0x00, child.kind & 0xFF});
     AppendBigEndianU32(records, nameSize);
     records += units;
   }

@@ -28,6 +28,7 @@ std::string PropertySetsStream(const std::vector<int>& entryLengths, std::string
 struct StorageChild {
   int entryNumber;
   std::string name;
+  int kind = 2;  // 1 a storage, 2 a stream
 };
 
 // Storage block (big-endian): total length, own entry number, child count, then

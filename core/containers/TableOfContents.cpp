@@ -67,8 +67,8 @@ std::vector<std::uint8_t> TocBytes(const std::vector<TocRecord>& records, std::u
     const bool data = r.size != 0;
     Stamp(out, r);
     const std::string units = StorageNameUnits(r.name);
-    const bool property = r.name.find("Property") != std::string_view::npos;
-    out.U32(static_cast<std::uint32_t>(2 * r.name.size() + (property ? 4 : 2)));
+    // The name's size in bytes: its units, a leading unit and the terminator included.
+    out.U32(static_cast<std::uint32_t>(units.size() / 2));
     out.Hex(units);
     out.U32(data ? 106 : 86);
     out.U32(i + 2);

@@ -23,6 +23,11 @@
 #include "core/document/NamePool.h"
 
 class CCatV5Entity;
+class CRepCollectionInside;
+class K7RWireTessInside;
+class K7RLeader;
+class K7RText;
+class K7RTextProperties;
 
 // A body of a part: body type, a second word, the spec object id of the body's
 // feature, and its show flag.
@@ -159,8 +164,24 @@ public:
   int WritePreviewContainer();
   int WritePadByte();
   int WriteBufferedHex();
-  // Runs the CGR write sequence (slots 61, 63, 65) little-endian; the running length.
+  // The CGR write sequence, little-endian: a CGR document's header, streams and
+  // directory, or a part's nested CGR store (cgr/CgrSave.h). The store's byte
+  // count, 0 when a write or a length check failed.
   std::uint32_t SaveAsCgr();
+  // CGR write-outs (cgr/CgrContainerWriteOut.cpp): each builds its stream's
+  // container for the store's release index, writes what it registered and adds
+  // it to the running length. The bytes written, 0 for a release index without
+  // the stream, -1 when nothing could be built or registered.
+  int WriteCgrHeaderContainer();
+  int WriteCgrDescribeContainer();
+  int WriteCgrMainContainer();
+  int WriteCgrSceneGraph1Container();
+  int WriteCgrSceneGraph2Container();
+  int WriteCgrDescribe2Container();
+  int WriteCgrMainDataStream1Container();
+  int WriteCgrMainDataStream2Container();
+  int WriteCgrHeader2Container();
+  int WriteCgrGuidFileContainer();
 
   // Entity write queue and parking (the face-to-shell classification).
   void AppendToWriteQueue(int entityId) { m_writeQueue.Append(entityId); }
@@ -245,6 +266,46 @@ public:
   std::uint8_t m_hasLiterals = 0;
   std::array<int, 5> m_productLinkNumbers{};
   // --- end of container directory, fixed containers and property streams ---
+
+  // --- annotation intake and rich text (annotations/) ---
+  // Checks a host's annotation and makes the writer's deep copy of it into
+  // destination (a new object when destination is null): 0, or the kind's
+  // negative code with nothing copied and nothing changed. annotations/Annotations.h
+  // lists the checks, their order and codes.
+  int CheckAndCopyDatumElement(K7RDrwDatumElement*& source, K7RDrwDatumElement*& destination, int skipLabelCheck);
+  int CheckAndCopyProductDatumElement(K7RDrwDatumElement*& source, K7RDrwDatumElement*& destination);
+  int CheckAndCopyDatumTarget(K7RDrwDatumTarget*& source, K7RDrwDatumTarget*& destination);
+  int CheckAndCopyFlagNote(K7RDrwFlagNote*& source, K7RDrwFlagNote*& destination);
+  int CheckAndCopyGeometricalTolerance(K7RDrwGeometricalTolerance*& source, K7RDrwGeometricalTolerance*& destination);
+  int CheckAndCopyRoughness(K7RDrwRoughness*& source, K7RDrwRoughness*& destination);
+  int CheckAndCopyText(K7RDrwText*& source, K7RDrwText*& destination);
+  // count leaders into a new array in destination (null for a count below 1):
+  // 0, or -5087 with destination unchanged for a leader tree the copy cannot
+  // follow (a positive count with a null array, nesting deeper than 32).
+  int CopyLeaders(K7RLeader*& destination, const K7RLeader* source, int count);
+  // Rich texts of annotation texts (RTF), each an owned string.
+  std::string BuildRtfText(const K7RTextProperties& properties, const K7RText* lines, int symbol) const;
+  std::string BuildRtfTextWithSymbols(const K7RTextProperties& properties, const std::vector<K7RText>& entries) const;
+  std::string BuildRtfTextLines(const K7RTextProperties& properties, int count, const K7RText* entries) const;
+  // Datum label -> datum number, filled by the datum-element writers; the intake reads it.
+  std::map<std::string, int, std::less<>> m_datumLabelMap;
+  // Datum-element lookup by label: the module form on the work part, the
+  // handle form on its own document. -1 when the document is not a CATPart,
+  // -5100 for a null label or one not in m_datumLabelMap; the entry found is
+  // remembered in m_foundDatumLabel and m_foundDatumNumber.
+  int GetDatumElementID(char* label) override;
+  static int GetDatumElementIDIn(CCatiaV5File* document, const char* label);
+  std::string m_foundDatumLabel;
+  int m_foundDatumNumber = 0;
+  // The module's annotation operations: handed on to the work part when it is
+  // a part or a product, its result returned; -14000 for any other work part.
+  int SetAnnotation(K7RDrwDatumTarget* annotation) override;
+  int SetAnnotation(K7RDrwDatumElement* annotation) override;
+  int SetAnnotation(K7RDrwRoughness* annotation) override;
+  int SetAnnotation(K7RDrwGeometricalTolerance* annotation) override;
+  int SetAnnotation(K7RDrwFlagNote* annotation) override;
+  int SetAnnotation(K7RDrwText* annotation) override;
+  // --- end of annotation intake and rich text ---
 
   // --- parameter details and magnitudes ---
   // The document's parameters as the writers see them: a copy shares the array
@@ -515,6 +576,70 @@ public:
   std::string m_idTextB, m_idTextC;
   std::string m_idTextUtf16B, m_idTextUtf16C;
   std::uint32_t m_documentPropertyLength = 0;
+
+  // --- visualisation and representation tree ---
+  // Module forms act on the work part and trace; both journal. Visualisation
+  // always answers 0; the sphere 0, -5004 (visualisation off, negative radius,
+  // null sphere) or -5305 (rep-collection document).
+  int EnableVisualization() override;
+  int SetBoundingSphere(const K7RBoundingSphere& sphere) override;
+  enum class CgrCallForm { Module, Handle };
+  static int EnableVisualizationIn(CCatiaV5File* document, CgrCallForm form);
+  static int SetBoundingSphereIn(CCatiaV5File* document, const K7RBoundingSphere* sphere, CgrCallForm form);
+  // The document's bounding sphere (radius -1: none given).
+  K7RBoundingSphere m_boundingSphere;
+  // The nodes, ids and counters of the representation tree; deleted with the document.
+  CRepTree m_repTree;
+  // The scene record of a collection's material at the output position, with
+  // its shared indexes from the tree's counter; the bytes written.
+  int WriteMaterialRecord(const K7RCGRMaterial* material);
+  // Material and texture indexes of the flat visual list's bodies.
+  int m_visualMaterialCounter = 0;
+  // Where the next body's detail block starts in the surfacic buffer (m_hexText).
+  std::uint32_t m_surfacicOffset = 0;
+  // One body record of the tree, or of the visual record at the index, at the
+  // output position (a CGR document only): the bytes written, or -1.
+  int WriteBodyNode(CBodyCGR* body);
+  int WriteVisualBody(int index);
+  // Scene graph nodes at the output position (a CGR document only): a nested
+  // collection with its subtree, a wire node; the bytes written, or -1.
+  int WriteCollectionNode(CRepCollectionInside* collection);
+  int WriteWireNode(K7RWireTessInside* wire);
+  // The point or polyline node of the visual record at the index: bytes, or -1.
+  int WriteVisualPoint(int index);
+  int WriteVisualLine(int index);
+  // The 20-byte sphere record (radius, 11.0, centre; zeros when absent) and the
+  // transform record ("01" and 16 floats; "00" when absent), appended to text.
+  static std::string& SphereRecordText(std::string& text, const K7RBoundingSphere* sphere);
+  static std::string& TransformRecordText(std::string& text, const std::array<float, 16>* matrix);
+  // A count record ("8100" for 0); the second argument is ignored. The bytes written.
+  int WriteCountRecord(int n, int unused);
+  // --- end of visualisation and representation tree ---
+
+  // --- document data: file properties, preview, named views, scenes, sections ---
+  // Module forms act on the work part; the handle forms call the ...In forms on
+  // their own document, so both share the checks and the writer call.
+  int SetFileProperties(const K7RFileProperties& properties) override;
+  int SetPreview(char* imageBytes, int size) override;
+  int CreateNamedView(K7RPartNamedView* view) override;
+  int CreateNamedView(K7RProductNamedView* view) override;
+  int ProcessScenes() override;
+  int CreateScene(const K7RScene* scene) override;
+  int CreateSection(K7RSectionPlane* section) override;
+  // 0, or -5018 (set before, an added property without a name); journals id 1
+  // on success. The module form traces the call and its result.
+  static int SetFilePropertiesIn(CCatiaV5File* document, const K7RFileProperties& properties, bool traced = false);
+  // 0, -5501 (no bytes, size below 1) or -5502 (set before); the side copy beside the journal.
+  static int SetPreviewIn(CCatiaV5File* document, const char* bytes, int size);
+  // The 0-based number of the new named view, -6201, -6202, -6203 or -5603.
+  static int CreatePartNamedViewIn(CCatiaV5File* document, const K7RPartNamedView* view);
+  // Deep copy of the properties into this document; a part's material enters
+  // m_bodyMaterials under the part root's key, a product's goes to its root
+  // display override. Throws on a failed allocation, the document unchanged.
+  void CopyFileProperties(const K7RFileProperties& properties);
+  // Set once the file properties were copied.
+  bool m_filePropertiesSet = false;
+  // --- end of document data ---
 
 protected:
   // Writes count bytes to stream, reversed while swapping is in effect.

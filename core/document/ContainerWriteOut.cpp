@@ -2,6 +2,7 @@
 // written without a container.
 #include <vector>
 
+#include "cgr/CgrSave.h"
 #include "core/document/CatiaV5File.h"
 #include "core/document/DocumentUtilities.h"
 #include "core/output/HexText.h"
@@ -58,10 +59,4 @@ int CCatiaV5File::WriteBufferedHex() {
   return written;
 }
 
-std::uint32_t CCatiaV5File::SaveAsCgr() {
-  m_swap = 0;
-  PrepareDocument();
-  SaveDocument();
-  WriteTableOfContents();
-  return m_runningLength;
-}
+std::uint32_t CCatiaV5File::SaveAsCgr() { return SaveCgrStore(*this); }

@@ -7,6 +7,7 @@
 #include "api/CK7RDocumentsInside.h"
 #include "catv5/CatiaV5Session.h"
 #include "cgr/CatV5CGR.h"
+#include "cgr/CgrSave.h"
 #include "core/document/CatiaV5File.h"
 #include "core/platform/Platform.h"
 #include "core/session/SessionState.h"
@@ -64,21 +65,17 @@ void CCatiaV5File::DiscardOutput() {
 int CCatiaV5File::SaveAndClose() {
   if (m_output == nullptr) return -1;
   if (m_documentKind == kDocumentKindCgr) {
-    m_swap = 0;
-    PrepareDocument();
-    SaveDocument();
-    WriteTableOfContents();
-    bool ok = true;
-    if (m_cgrReleaseIndex != 0 && m_cgrReleaseIndex != 1) {
-      ok = FinishOutput();
-    } else {
-      ok = !m_writeFailed && std::fclose(m_output) == 0;
-      m_output = nullptr;
-    }
+    // The store checks every write and every stream's length and patches the
+    // directory offset itself (big-endian); a failure leaves neither the output
+    // nor the temporary file.
+    bool ok = CgrReadyToSave(*this) && SaveAsCgr() != 0 && !m_writeFailed;
+    if (std::fclose(m_output) != 0) ok = false;
+    m_output = nullptr;
     if (m_journalOn) CloseJournal();
     ReleaseVisualEntities(*this);
     if (!ok) {
       DiscardOutput();
+      DiscardCgrTemporary(*this);
       return -1;
     }
     return 1;

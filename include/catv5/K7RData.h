@@ -6,3 +6,4 @@
 #include "catv5/K7RMaterial.h"
 #include "catv5/K7RTessellation.h"
 #include "catv5/K7RAnnotation.h"
+#include "catv5/K7RViews.h"

@@ -8,6 +8,7 @@
 #include "catv5/CatV5Module.h"
 #include "catv5/CatiaV5Session.h"
 #include "catv5/CK7RDocuments.h"
+#include "catv5/K7RRepCollection.h"
 #include "catv5/CK7REntities.h"
 #include "catv5/CK7RTopology.h"
 #include "catv5/CK7RBodies.h"

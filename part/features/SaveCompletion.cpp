@@ -105,10 +105,8 @@ int CCatV5Part::RunSaveTimeSteps() {
   if (m_displayProperties.visibility != 1 || m_displayProperties.transparency != -1 || m_partMaterialLiteralId != 0) {
     KeepFirstFailure(status, AddPartDisplayProperties());
   }
-  if (m_hasAnnotations != 0) {
-    // The annotation set belongs to the annotation writer, which this build lacks.
-    TraceLine("RunSaveTimeSteps: annotation set not completed: no annotation writer\n");
-  }
+  if (m_hasAnnotations != 0) KeepFirstFailure(status, AddTPSAnnotationSet());
+  if (m_hasAnnotations != 0) KeepFirstFailure(status, AddDrawingResources());
   KeepFirstFailure(status, AddTPSDatumReferences());
   if (!m_captureObjectIds.empty()) KeepFirstFailure(status, CompleteTPSCaptures());
   if (m_hasParameters != 0 && m_parameterRecord.count > 0) {

@@ -421,29 +421,26 @@ TEST_F(PartHandleOpsTest, LaterSlotsChangeNothing) {
   Open(K7R_V5R20);
   const test::JournalMark journal(part);
   char label[] = "A";
-  char bytes[] = "png";
   int ids[] = {1};
-  K7RFileProperties properties;
-  EXPECT_EQ(handle->GetDatumElementID(label), -1);
-  EXPECT_EQ(handle->GetDatumElementID(nullptr), -1);
-  EXPECT_EQ(handle->CreateNamedView(nullptr), -1);
-  EXPECT_EQ(handle->SetPreview(bytes, 3), -1);
+  EXPECT_EQ(handle->GetDatumElementID(label), -5100);
+  EXPECT_EQ(handle->GetDatumElementID(nullptr), -5100);
   EXPECT_EQ(handle->CreateCapture(nullptr), -1);
   EXPECT_EQ(handle->UpdateCaptureWithBodies(1, 1, ids), -1);
   EXPECT_EQ(handle->UpdateCaptureWithAnnotations(1, 1, ids), -1);
-  EXPECT_EQ(handle->SetFileProperties(properties), -1);
   K7RDrwDatumTarget target;
   K7RDrwDatumElement element;
   K7RDrwRoughness roughness;
   K7RDrwGeometricalTolerance tolerance;
   K7RDrwFlagNote flagNote;
   K7RDrwText text;
+  // Annotations without a label, a tolerance row or a text line are refused by
+  // the intake; the others pass it and wait for their writers.
   EXPECT_EQ(handle->SetAnnotation(&target), -1);
-  EXPECT_EQ(handle->SetAnnotation(&element), -1);
+  EXPECT_EQ(handle->SetAnnotation(&element), -5098);
   EXPECT_EQ(handle->SetAnnotation(&roughness), -1);
-  EXPECT_EQ(handle->SetAnnotation(&tolerance), -1);
+  EXPECT_EQ(handle->SetAnnotation(&tolerance), -5093);
   EXPECT_EQ(handle->SetAnnotation(&flagNote), -1);
-  EXPECT_EQ(handle->SetAnnotation(&text), -1);
+  EXPECT_EQ(handle->SetAnnotation(&text), -5078);
   EXPECT_EQ(journal.Added(), "");
   EXPECT_EQ(part->m_annotationContainerFlag, 0);
   EXPECT_EQ(part->m_annotationCount, 0);

@@ -474,12 +474,15 @@ TEST_F(GeometryStreamsTest, CgrContainerOfAPartWithoutBoundingSphere) {
   }
 }
 
-TEST_F(GeometryStreamsTest, CgrContainerWithABoundingSphereNeedsTheTessellationWriter) {
+TEST_F(GeometryStreamsTest, CgrContainerWithABoundingSphereHoldsACgrStore) {
   auto part = Part(10);
   part->m_boundingSphereRadius = 2.5f;
-  EXPECT_EQ(part->WriteCgrContainer(), CCatV5Part::kSaveStepFailed);
-  EXPECT_TRUE(Output(*part).empty());
-  EXPECT_EQ(part->m_runningLength, 0u);
+  ASSERT_EQ(part->WriteCgrContainer(), 0);
+  const Bytes out = Output(*part);
+  const auto store = static_cast<std::size_t>(part->StreamSize(CCatV5Part::kCgrContainerSize));
+  ASSERT_EQ(out.size(), store + 246 + 142);
+  EXPECT_EQ(Slice(out, 0, 8), Cat({Text("V5_CFV2"), {0x00}}));
+  EXPECT_EQ(part->m_runningLength, out.size());
 }
 
 TEST_F(GeometryStreamsTest, CgrContainerObject) {

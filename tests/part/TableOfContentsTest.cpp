@@ -98,9 +98,9 @@ TEST_F(TocTest, OptionalGroupsAndPreview) {
 
   part->m_previewFlag = 1;
   part->m_previewByteCount = 104;
-  EXPECT_EQ(part->TableOfContentsLength(true), 13290u + 208u);
+  EXPECT_EQ(part->TableOfContentsLength(true), 13290u + 210u);
   table = Table();
-  EXPECT_EQ(table.size(), 13290u + 208u);
+  EXPECT_EQ(table.size(), 13290u + 210u);
   EXPECT_EQ(U16(table, 23), 58u);
-  EXPECT_EQ(U32(table, table.size() - 12), 13290u + 208u);
+  EXPECT_EQ(U32(table, table.size() - 12), 13290u + 210u);
 }

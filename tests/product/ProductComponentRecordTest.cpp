@@ -471,9 +471,6 @@ TEST_F(ProductComponentRecordTest, Refusals) {
   spec->m_instanceOnly = 1;
   EXPECT_EQ(WriteComponentObject(*spec, nullptr, 1, nullptr, nullptr, false), kProductSpecBuildFailed);
   spec->m_instanceOnly = 0;
-  // Instance attributes kept under the number the instance would take.
-  product->m_instanceAttributes[4].push_back(std::make_unique<InstanceAttributeRecord>());
-  EXPECT_EQ(WriteComponentObject(*spec, nullptr, 0, nullptr, nullptr, false), kProductSpecBuildFailed);
   EXPECT_EQ(spec->m_objects.size(), 3u);
   EXPECT_EQ(spec->m_runningObjectNumber, 4);
   EXPECT_TRUE(spec->m_usedInstanceBases.empty());

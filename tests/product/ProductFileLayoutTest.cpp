@@ -63,14 +63,14 @@ TEST(ProductFileLayout, TableSizeAndCountByGroup) {
   };
   const Case cases[] = {
       {"mandatory", {}, 18, false, 2944, 13, 0},
-      {"preview", {}, 18, true, 2944 + 208, 14, 0},
+      {"preview", {}, 18, true, 2944 + 210, 14, 0},
       {"named views", {true, false, false, false, false}, 10, false, 2944 + 936, 17, 1},
       {"materials", {false, true, false, false, false}, 10, false, 3852, 17, 1},
       {"sections", {false, false, true, false, false}, 10, false, 3876, 17, 1},
       {"scenes V5R12", {false, false, false, true, false}, 2, false, 2944 + 2576, 24, 3},
       {"scenes V5R13", {false, false, false, true, false}, 3, false, 2944 + 1864, 21, 2},
       {"annotations", {false, false, false, false, true}, 7, false, 2944 + 3818, 29, 3},
-      {"all, V5R12", {true, true, true, true, true}, 2, true, 2944 + 936 + 908 + 932 + 2576 + 3818 + 208, 53, 9},
+      {"all, V5R12", {true, true, true, true, true}, 2, true, 2944 + 936 + 908 + 932 + 2576 + 3818 + 210, 53, 9},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AnnouncedTableSize(c.groups, c.release, c.preview), c.s) << c.what;
@@ -199,8 +199,8 @@ TEST(ProductFileLayout, PreviewEntry) {
   EXPECT_EQ(entries[12].link, 2u);
   EXPECT_EQ(entries[13].name, "CATPreview");
   EXPECT_EQ(entries[13].time, "6A66376001C91EFE6A66376001C91EFE6A66376001C91EFE");
-  EXPECT_EQ(entries[13].link, 2944u + 208u);
-  EXPECT_EQ(TableSize(entries), 2944u + 208u);
+  EXPECT_EQ(entries[13].link, 2944u + 210u);
+  EXPECT_EQ(TableSize(entries), 2944u + 210u);
   // The preview's data comes after the second storage property, before CATIA1.
   EXPECT_EQ(entries[13].offset, entries[12].offset + 200);
   EXPECT_EQ(entries[1].offset, entries[13].offset + 4000);

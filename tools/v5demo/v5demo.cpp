@@ -14,9 +14,11 @@
 //             CATProduct placing them, for a target release
 //   wire      write a CATPart with one of each wireframe entity, an axis system,
 //             a small point cloud and a mesh
+//   cgr       write a CGR holding a tessellated sphere through a CGR handle
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "catv5/catv5.h"
+#include "CgrModel.h"
 #include "SolidModels.h"
 #include "WireModel.h"
 
@@ -43,16 +46,25 @@ void PrintUsage(std::ostream& out) {
          "            cylinder.CATPart\n"
          "  seam      write a cylinder whose side face runs over its seam twice;\n"
          "            its faces are isolated into sheet bodies, seam.CATPart\n"
+         "  annotations  write the cube with a framed text annotation on the part,\n"
+         "            annotations.CATPart\n"
          "  wire      write one of each wireframe entity, an axis system, a point\n"
          "            cloud and a mesh, wire.CATPart\n"
          "  product   write three cube parts in <name>_parts beside the product and\n"
          "            a CATProduct placing them, demo.CATProduct or the .CATProduct\n"
          "            path given as output\n"
+         "            (also <name>_scenes.CATProduct: the first cube with a scene\n"
+         "            and a section, through a product handle)\n"
+         "  cgr       write a sphere of T triangles as a CGR through a CGR handle,\n"
+         "            demo.cgr or the .cgr path given as output\n"
          "\n"
          "options:\n"
          "  --release N   target release index 0 (V5R10) to 18 (V5R28), default 10\n"
          "  --handles     cube, cylinder, seam: write through a part handle\n"
          "                (CreateV5CATPart ... CloseV5CATPart) instead of the work part\n"
+         "  --triangles T cgr: the sphere's triangle count, default 2000\n"
+         "  --flat        cgr: the flat visual list of a solid body instead of a\n"
+         "                representation collection\n"
          "  --help        show this text\n"
          "\n"
          "output: the folder that receives the files, or for part a .CATPart path\n"
@@ -146,6 +158,27 @@ int WriteModel(v5demo::Handles& handles, const std::string& command) {
   return written.body > 0 ? 0 : 1;
 }
 
+// The cube with a framed text annotation on the part, set through the module.
+int WriteAnnotatedCube(v5demo::Handles& handles) {
+  if (WriteModel(handles, "cube") != 0) return 1;
+  K7RDrwText text;
+  text.lineCount = 2;
+  text.lines = new K7RText[2];
+  const char* lines[] = {"Cube 100 x 100 x 100", "Annotated by v5demo"};
+  for (int i = 0; i < 2; ++i) {
+    text.lines[i].text = static_cast<char*>(std::malloc(std::strlen(lines[i]) + 1));
+    if (text.lines[i].text != nullptr) std::strcpy(text.lines[i].text, lines[i]);
+  }
+  text.textProperties.frameType = 1;
+  text.viewSet.leaderPosition[0] = 50.0;
+  text.viewSet.leaderPosition[1] = 50.0;
+  text.viewSet.annotationPosition[0] = 150.0;
+  text.viewSet.annotationPosition[1] = 120.0;
+  const int status = CCatiaV5Session::GetSessionObject()->SetAnnotation(&text);
+  std::cout << "text annotation: " << status << "\n";
+  return status == 0 ? 0 : 1;
+}
+
 // A part written by `write`, in the work-part style or through a part handle.
 int RunModel(const std::string& path, int release, bool throughHandle,
              const std::function<int(v5demo::Handles&)>& write) {
@@ -191,6 +224,19 @@ int RunModel(const std::string& path, int release, bool throughHandle,
   return 0;
 }
 
+// The CGR's path: the output itself when it names a .cgr file, else demo.cgr
+// in the output folder.
+std::string CgrPath(const std::string& output) {
+  std::string lower = output;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".cgr") == 0) {
+    std::filesystem::path file(output);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    return output;
+  }
+  return (OutputFolder(output) / "demo.cgr").string();
+}
+
 // The product's path: the output itself when it names a .CATProduct file,
 // else demo.CATProduct in the output folder.
 std::string ProductPath(const std::string& output) {
@@ -203,6 +249,73 @@ std::string ProductPath(const std::string& output) {
     return output;
   }
   return (OutputFolder(output) / "demo.CATProduct").string();
+}
+
+// A companion product through the product handle: the first cube placed once,
+// with a scene targeting it and a section plane through it with one
+// interference contour.
+int RunSceneProduct(const std::string& path, const std::string& part, int release) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RProdOpt options;
+  std::string file = path;
+  options.outputPath = file.data();
+  options.release = static_cast<K7RV5Rx>(release);
+  options.sceneSwitch = 1;
+  CK7RCATProduct* product = nullptr;
+  int status = module->CreateV5CATProduct(&options, product);
+  std::string partPath = part;
+  if (status == 0) status = product->AddExistingComponent(partPath.data(), nullptr, 0) == 1 ? 0 : -1;
+  if (status == 0) {
+    K7RScene scene;
+    scene.name = static_cast<char*>(std::malloc(sizeof "Exploded"));
+    if (scene.name != nullptr) std::strcpy(scene.name, "Exploded");
+    scene.dataLength = 4;
+    scene.data = static_cast<unsigned char*>(std::calloc(4, 1));
+    scene.camera = new K7RSceneCamera;
+    scene.camera->focus = 200.0;
+    scene.camera->param = 0.6;
+    scene.camera->sight[2] = -1.0;
+    scene.camera->zenith[1] = 1.0;
+    scene.componentCount = 1;
+    scene.components = new K7RSceneComp[1];
+    scene.components[0].componentId = 1;
+    scene.components[0].targetComponent = 1;
+    scene.components[0].red = 30;
+    scene.components[0].green = 120;
+    scene.components[0].blue = 200;
+    status = product->CreateScene(&scene);
+  }
+  if (status == 0) {
+    K7RSectionPlane section;
+    section.name = static_cast<char*>(std::malloc(sizeof "Middle"));
+    if (section.name != nullptr) std::strcpy(section.name, "Middle");
+    section.height = section.width = 150.0;
+    section.origin[0] = 50.0;
+    section.interferenceCount = 1;
+    section.interferences = new K7RInterference[1];
+    K7RInterference& contour = section.interferences[0];
+    contour.componentId = 1;
+    contour.segmentCount = 1;
+    contour.pointsOnEachSegment = static_cast<int*>(std::malloc(sizeof(int)));
+    contour.pointCount = 4;
+    contour.points = static_cast<double*>(std::calloc(12, sizeof(double)));
+    if (contour.pointsOnEachSegment != nullptr && contour.points != nullptr) {
+      contour.pointsOnEachSegment[0] = 4;
+      const double square[12] = {50, 0, 0, 50, 100, 0, 50, 100, 100, 50, 0, 100};
+      std::memcpy(contour.points, square, sizeof square);
+    }
+    status = product->CreateSection(&section);
+  }
+  const int closed = product != nullptr ? module->CloseV5CATProduct(product) : -1;
+  CCatiaV5Session::TerminateV5Session();
+  if (status != 0 || closed < 0) {
+    std::cerr << "v5demo: writing " << path << " failed (" << status << ", close " << closed << ")\n";
+    return 1;
+  }
+  std::cout << "wrote " << path << " (V5R" << release + 10 << ", " << std::filesystem::file_size(path)
+            << " bytes, a scene and a section)\n";
+  return 0;
 }
 
 // Three cube parts in "<product>_parts" beside the product, then the product
@@ -221,6 +334,20 @@ int RunProduct(const std::string& path, int release) {
       return 1;
     }
   }
+  // An empty CGR beside the parts: the component that carries added properties.
+  const std::string marker = (folder / "Marker.cgr").string();
+  {
+    CCatiaV5Session::InitializeV5Session();
+    CCatV5Module* cgr = CCatiaV5Session::GetSessionObject();
+    std::string cgrPath = marker;
+    const bool written = cgr->InitializeCATCGR(static_cast<K7RV5Rx>(release), false) == 0 &&
+                         cgr->CreateV5File(cgrPath.data(), false) > 0 && cgr->CloseV5File(0) == 1;
+    CCatiaV5Session::TerminateV5Session();
+    if (!written) {
+      std::cerr << "v5demo: writing " << marker << " failed\n";
+      return 1;
+    }
+  }
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
   const int status = module->InitializeCATProduct(static_cast<K7RV5Rx>(release));
@@ -233,6 +360,96 @@ int RunProduct(const std::string& path, int release) {
     placement.m[12] = 100.0 * static_cast<double>(i);  // the translation row
     added = module->AddExistingComponent(parts[i].data(), &placement, 0);
   }
+  // Overrides on the components (a colour, a hidden one, a transparency with a
+  // line thickness and an instance name) and an attribute on each instance.
+  if (id > 0 && added == 3) {
+    module->SetComponentColor(1, K7RColor{200, 30, 30});
+    module->SetComponentVisibility(2, K7R_HIDE);
+    module->SetComponentTransparency(3, 128);
+    module->SetComponentLineThickness(3, 2);
+    module->SetComponentInstanceName(3, "Cube.Right");
+    for (int k = 1; k <= 3; ++k) {
+      char attributeName[] = "_HWQ_PDM_Position";
+      MerolinExtension::SPECAttributeType attribute{};
+      attribute.name = attributeName;
+      attribute.value.intValue = k;
+      MerolinExtension::AddInstanceSpecAttribute(k, &attribute, nullptr);
+    }
+    // A steel material on the first cube: the product gets its material container.
+    K7RMaterial steel;
+    steel.name = static_cast<char*>(std::malloc(sizeof "Steel"));
+    if (steel.name != nullptr) std::strcpy(steel.name, "Steel");
+    auto* isotropic = new K7RIsotropicMaterial();
+    isotropic->youngModulus = 2.1e11;
+    isotropic->poissonRatio = 0.3;
+    isotropic->density = 7860.0;
+    isotropic->shearModulus = 8.0e10;
+    isotropic->thermalExpansion = 1.17e-5;
+    steel.analysis = isotropic;
+    steel.rendering.diffuseRed = 160;
+    steel.rendering.diffuseGreen = 165;
+    steel.rendering.diffuseBlue = 175;
+    module->SetComponentMaterial(1, &steel);
+  }
+  // Knowledge parameters on the product, and added properties (a bill of
+  // material) on the CGR component.
+  std::size_t components = parts.size();
+  if (id > 0 && added == 3) {
+    auto text = [](const char* value) {
+      char* copy = static_cast<char*>(std::malloc(std::strlen(value) + 1));
+      if (copy != nullptr) std::strcpy(copy, value);
+      return copy;
+    };
+    std::vector<K7RParameter> parameters(2);
+    parameters[0].name = text("Spacing");
+    parameters[0].magnitude = 5;  // LENGTH
+    parameters[0].value.count = 1;
+    parameters[0].value.realValues = static_cast<double*>(std::malloc(sizeof(double)));
+    if (parameters[0].value.realValues != nullptr) parameters[0].value.realValues[0] = 100.0;
+    parameters[0].currentValue = 1;
+    parameters[1].name = text("Cubes");
+    parameters[1].value.count = 1;
+    parameters[1].value.intValues = static_cast<int*>(std::malloc(sizeof(int)));
+    if (parameters[1].value.intValues != nullptr) parameters[1].value.intValues[0] = 3;
+    parameters[1].currentValue = 1;
+    K7RParameterSet set;
+    set.parameters = parameters.data();
+    set.count = 2;
+    module->SetParameterDetails(set);
+    set.parameters = nullptr;
+    set.count = 0;
+
+    K7RTransform placement;
+    for (int k = 0; k < 4; ++k) placement.m[5 * k] = 1.0;
+    placement.m[13] = 100.0;
+    std::string markerPath = marker;
+    if (module->AddExistingComponent(markerPath.data(), &placement, 0) == 4) {
+      ++components;
+      K7RFileProperties properties;
+      properties.addedProperties = static_cast<AddedPropertyEntry*>(std::calloc(2, sizeof(AddedPropertyEntry)));
+      if (properties.addedProperties != nullptr) {
+        properties.addedPropertyCount = 2;
+        properties.addedProperties[0].name = text("Supplier");
+        properties.addedProperties[0].magnitude = 3;  // string
+        properties.addedProperties[0].value.textValue = text("ACME");
+        properties.addedProperties[1].name = text("Mass");
+        properties.addedProperties[1].magnitude = 1;  // real
+        properties.addedProperties[1].value.realValue = 1.25;
+      }
+      module->SetComponentProductProp(4, &properties);
+    }
+
+    // A named view of the assembly, looking down the z axis.
+    K7RProductNamedView view;
+    view.name = text("Top view");
+    view.focus = 500.0;
+    view.param = 0.5;
+    view.type = K7R_PARALLEL;
+    view.origin[2] = 500.0;
+    view.sight[2] = -1.0;
+    view.zenith[1] = 1.0;
+    module->CreateNamedView(&view);
+  }
   const int closed = id > 0 ? module->CloseV5File(id) : id;
   CCatiaV5Session::TerminateV5Session();
   if (added < 0 || closed < 0) {
@@ -240,8 +457,11 @@ int RunProduct(const std::string& path, int release) {
     return 1;
   }
   std::cout << "wrote " << path << " (V5R" << release + 10 << ", " << std::filesystem::file_size(path)
-            << " bytes, " << parts.size() << " components)\n";
-  return 0;
+            << " bytes, " << components << " components)\n";
+  std::filesystem::path scenes = product;
+  scenes.replace_extension();
+  scenes += "_scenes.CATProduct";
+  return RunSceneProduct(scenes.string(), parts.front(), release);
 }
 
 }  // namespace
@@ -252,6 +472,8 @@ int main(int argc, char** argv) {
   std::string output;
   int release = 10;
   bool throughHandle = false;
+  int triangles = 2000;
+  bool flat = false;
   std::size_t next = 0;
   if (next < args.size() && !args[next].empty() && args[next][0] != '-') command = args[next++];
   for (; next < args.size(); ++next) {
@@ -272,6 +494,18 @@ int main(int argc, char** argv) {
       throughHandle = true;
       continue;
     }
+    if (arg == "--triangles" && next + 1 < args.size()) {
+      triangles = std::atoi(args[++next].c_str());
+      if (triangles < 1) {
+        std::cerr << "v5demo: the triangle count must be positive\n";
+        return 2;
+      }
+      continue;
+    }
+    if (arg == "--flat") {
+      flat = true;
+      continue;
+    }
     if (!arg.empty() && arg[0] == '-') {
       std::cerr << "v5demo: unknown option " << arg << "\n";
       PrintUsage(std::cerr);
@@ -282,9 +516,13 @@ int main(int argc, char** argv) {
   if (command == "session") return RunSession(OutputFolder(output));
   if (command == "part") return RunPart(PartPath(output), release);
   if (command == "product") return RunProduct(ProductPath(output), release);
+  if (command == "cgr") return v5demo::RunCgr(CgrPath(output), release, triangles, flat);
   if (command == "wire") {
     return RunModel(PartPath(output, "wire.CATPart"), release, false,
                     [](v5demo::Handles&) { return v5demo::WriteWireEntities(); });
+  }
+  if (command == "annotations") {
+    return RunModel(PartPath(output, "annotations.CATPart"), release, false, WriteAnnotatedCube);
   }
   if (command == "cube" || command == "cylinder" || command == "seam") {
     return RunModel(PartPath(output, (command + ".CATPart").c_str()), release, throughHandle,

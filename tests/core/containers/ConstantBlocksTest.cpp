@@ -85,12 +85,15 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
       const std::string source = row.source;
       EXPECT_FALSE(row.placeholder);
       EXPECT_FALSE(AllZero(hex)) << source;
-      EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
+      // A derived row may hold for a range of releases; a block read from a
+      // file holds for that file's release.
       if (source.rfind("derived (", 0) == 0) {
         ++derived;
       } else if (source.rfind("constant-blocks-more-releases.md, ", 0) == 0) {
+        EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
         ++facts;
       } else {
+        EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
         ++taken;
         EXPECT_NE(source.find(".CAT"), std::string::npos) << source;
         EXPECT_NE(source.find(", stream "), std::string::npos) << source;
@@ -99,11 +102,12 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
       }
     }
   }
-  // The samples give 13 rows, the facts of more releases 22; 13 release tags and
-  // the V5R20 model template are derived.
+  // The samples give 13 rows, the facts of more releases 22; 13 release tags,
+  // the V5R20 model template, the two camera link blocks and the view
+  // containers' property sets are derived.
   EXPECT_EQ(taken, 13);
   EXPECT_EQ(facts, 22);
-  EXPECT_EQ(derived, 14);
+  EXPECT_EQ(derived, 17);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {

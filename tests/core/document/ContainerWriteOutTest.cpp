@@ -102,8 +102,10 @@ TEST_F(WriteOutTest, PadByteAndBufferedHex) {
   EXPECT_EQ(doc.m_runningLength, 4u);
 }
 
+// A CGR document runs its own slots; a part's nested store is tested with the CGR files.
 TEST(SaveAsCgrTest, RunsPrepareSaveAndDirectoryLittleEndian) {
   RecordingDocument doc;
+  doc.m_isCgrDocument = 1;
   EXPECT_EQ(doc.SaveAsCgr(), 7u);
   EXPECT_EQ(doc.calls, (std::vector<int>{61, 63, 65}));
   EXPECT_EQ(doc.swapAtToc, 0);

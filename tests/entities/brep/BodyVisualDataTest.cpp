@@ -339,7 +339,8 @@ TEST_F(CgrAnnotationIntake, AnnotationCodes) {
     EXPECT_EQ(document->m_cgrAnnotationCounter, stored ? 1 : 0);
     EXPECT_EQ(document->m_cgrAnnotations.size(), stored ? 1u : 0u);
     EXPECT_EQ(document->m_hasCgrAnnotations, stored ? 1 : 0);
-    EXPECT_EQ(module->CloseV5File(0), 1);
+    // CGR annotations are not written yet: a document holding one is not closed.
+    EXPECT_EQ(module->CloseV5File(0), stored ? -1 : 1);
   }
 }
 
@@ -394,7 +395,7 @@ TEST_F(CgrAnnotationIntake, CopiesAreNumberedAndKeptAfterTheHostIsGone) {
   }
   EXPECT_EQ(document->m_cgrAnnotationCounter, 2);
   EXPECT_EQ(document->m_hasCgrAnnotations, 1);
-  EXPECT_EQ(module->CloseV5File(0), 1);
+  EXPECT_EQ(module->CloseV5File(0), -1);  // CGR annotations are not written yet
 }
 
 TEST_F(CgrAnnotationIntake, ABodyActsOnItsOwnDocument) {
@@ -415,7 +416,7 @@ TEST_F(CgrAnnotationIntake, ABodyActsOnItsOwnDocument) {
   EXPECT_EQ(document->m_cgrAnnotations.size(), 1u);
   // The work part (the session document) received nothing.
   EXPECT_EQ(WorkPartDocument()->m_cgrViewPlaneCounter, 0);
-  EXPECT_EQ(module->CloseV5CATCgr(handle), 1);
+  EXPECT_EQ(module->CloseV5CATCgr(handle), -1);  // CGR annotations are not written yet
 }
 
 }  // namespace

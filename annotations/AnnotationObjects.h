@@ -1,0 +1,58 @@
+// Pieces the annotation object writers share: a new entry of a list, texts as
+// hex, the three standard properties and the release-dependent rows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "part/SpecObjectRecords.h"
+
+class CCatV5Part;
+
+namespace catv5::annotations {
+
+// Rows of (last release index of the range, value), ascending.
+template <typename T>
+struct ByRelease {
+  int last;
+  T value;
+};
+// The value of the range holding the index (the last row's above the last range).
+template <typename T, std::size_t N>
+T ForIndex(const ByRelease<T> (&rows)[N], int index) {
+  for (const ByRelease<T>& row : rows) {
+    if (index <= row.last) return row.value;
+  }
+  return rows[N - 1].value;
+}
+
+// One object being built: its number (list size + 1 when begun) and its entry.
+struct NewObject {
+  std::uint32_t number = 0;
+  std::unique_ptr<SpecObjectEntry> entry;
+  SpecObjectRecord& H() { return *entry->Header; }
+  SpecObjectData& D() { return *entry->Data; }
+};
+// A new entry numbered after the list's last, property count byte 132.
+NewObject BeginObject(const SpecObjectList& list);
+// Appends the entry; its number.
+std::uint32_t Append(SpecObjectList& list, NewObject&& object);
+
+// Two hex digits per byte of the text.
+std::string TextHex(std::string_view text);
+
+// The three standard properties of an object written below release index 7:
+// "CreationDate", "Identifier", "OwnerName", named by their annotation
+// attribute-name ids (or literally when asked or when not registered).
+// creationDate: the value of "CreationDate".
+void AppendStandardProperties(CCatV5Part& part, SpecObjectEntry& entry, bool literalNames, const char* creationDate);
+// The value of "Identifier" and "OwnerName" at the release index.
+const char* OwnerStamp(int releaseIndex);
+
+// An attribute with a literal name.
+SpecAttributeRecord Attribute(const char* name, std::string typeCode, std::string value);
+
+}  // namespace catv5::annotations

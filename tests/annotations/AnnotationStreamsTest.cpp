@@ -1,0 +1,146 @@
+// A part with the annotation set-up and one view closes with its three
+// annotation streams, and the file reads back through the reader.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catv5/catv5.h"
+#include "part/CatV5Part.h"
+#include "part/SpecObjectRecords.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileDirectory.h"
+#include "reader/file/V5FileStreams.h"
+#include "reader/file/V5FileValues.h"
+#include "tests/TestSupport.h"
+
+using test::Bytes;
+
+namespace {
+
+// The first, second and third annotation streams.
+constexpr const char* kStream1 = "Cont_ad82fa52_550_4435e9a9_949";
+constexpr const char* kStream2 = "Cont_ad82fa52_550_4435e9a9_94c";
+constexpr const char* kStream3 = "Cont_ad82fa52_550_4435e9a9_951";
+constexpr const char* kReleaseBlock = "Cont_ad82fa52_550_4435e9a9_955";
+
+// Writes a part of the release whose first annotation ran the set-up and got
+// its view (what an annotation writer does first); the close result.
+int WriteAnnotatedPart(int release, const std::string& path) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp main;
+  main.bodyType = 2;
+  int result = module->InitializeCATPart(&main, static_cast<K7RV5Rx>(release));
+  if (result == 0 && module->CreateV5File(const_cast<char*>(path.c_str()), false) > 0) {
+    auto* part = dynamic_cast<CCatV5Part*>(CCatiaV5Session::GetSessionObject());
+    if (part != nullptr) {
+      part->RunAnnotationSetup();
+      const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+      part->AddTPSView(plane, false);
+      part->m_annotationContainerFlag = 1;
+    }
+    result = part != nullptr ? module->CloseV5File(0) : -1;
+  } else {
+    result = -1;
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return result;
+}
+
+// Every stream of the file by name (the first of a name), through the reader's
+// directory as v5info lists it; empty when the directory does not read.
+std::map<std::string, Bytes> ReadStreams(const std::string& path) {
+  std::map<std::string, Bytes> streams;
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  if (V5FileBindPath(path.c_str(), nullptr, &c) == 0 && V5FileReadDirectory(&c) >= 0) {
+    std::FILE* file = V5FileOpenRead(&c);
+    for (int i = 0; file != nullptr && i < c.DirEntryCount; ++i) {
+      char* name = nullptr;
+      unsigned char* data = nullptr;
+      const int n = V5FileReadStreamData(file, i, &data, &c);
+      if (V5FileNarrowName(c.DirEntries[i].Name, &name) >= 0 && name != nullptr && n >= 0 && !streams.count(name)) {
+        streams[name] = n > 0 && data != nullptr ? Bytes(data, data + n) : Bytes();
+      }
+      std::free(name);
+      std::free(data);
+    }
+    if (file != nullptr) std::fclose(file);
+  }
+  V5FileFreeContext(&c);
+  return streams;
+}
+
+std::uint32_t Le32(const Bytes& b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+         static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+class AnnotationStreams : public ::testing::Test {
+ protected:
+  void SetUp() override { CK7RSetTemporaryDir(temp.path().string().c_str()); }
+  void TearDown() override { CK7RSetTemporaryDir(nullptr); }
+  test::TempDir temp;
+  test::TempDir out;
+};
+
+TEST_F(AnnotationStreams, AnnotatedPartClosesWithItsStreams) {
+  struct Row {
+    int release;
+    std::size_t releaseBlock;
+  };
+  for (const Row& row : {Row{0, 25}, Row{10, 25}, Row{11, 29}, Row{18, 33}}) {
+    const int r = row.release;
+    SCOPED_TRACE(r);
+    const std::string path = out.File("a" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(WriteAnnotatedPart(r, path), 1);
+    auto streams = ReadStreams(path);
+    ASSERT_FALSE(streams.empty());
+    for (const char* name : {kStream1, kStream2, kStream3, kReleaseBlock}) {
+      ASSERT_TRUE(streams.count(name)) << name;
+    }
+    const Bytes& first = streams[kStream1];
+    const Bytes& third = streams[kStream3];
+    ASSERT_GT(first.size(), 130u);
+    if (r == 0) {
+      // "SPEC", its version byte and 0x82, then nine objects; "81FE" ends it.
+      EXPECT_EQ(std::string(first.begin(), first.begin() + 4), "SPEC");
+      EXPECT_EQ(first[6], 0x81 + 9);
+      EXPECT_EQ(first[first.size() - 2], 0x81);
+      EXPECT_EQ(first.back(), 0xFE);
+      EXPECT_EQ(third[6], 0x82);  // one object
+    } else {
+      for (const Bytes* stream : std::vector<const Bytes*>{&first, &streams[kStream2], &third}) {
+        EXPECT_EQ(std::string(stream->begin(), stream->begin() + 4), "OSMX");
+        EXPECT_EQ((*stream)[4], 0xA1);
+        EXPECT_EQ(std::string(stream->begin() + 83, stream->begin() + 120), "V5R20SP0HF0 built on 10-29-2009.20.00");
+        EXPECT_EQ((*stream)[120], 0xE7);
+        EXPECT_EQ((*stream)[121], 0x05);
+        // The string table's offset at 122 names its section.
+        const std::uint32_t table = Le32(*stream, 122);
+        ASSERT_LT(table + 1u, stream->size());
+        EXPECT_EQ((*stream)[table], 0x7C);
+        EXPECT_EQ((*stream)[table + 1], 0x02);
+        // The constant type section, then the object count.
+        EXPECT_EQ(Bytes(stream->begin() + 126, stream->begin() + 133), (Bytes{0x7C, 0x03, 0x07, 0, 0, 0, 0xFE}));
+      }
+      EXPECT_EQ(first[133], 0x81 + 9);
+      EXPECT_EQ(third[133], 0x82);
+    }
+    // The group's storage block and its empty member stream.
+    EXPECT_EQ(streams["ad82fa52_550_4435e9a9_949"].size(), 570u);
+    ASSERT_TRUE(streams.count("Cont_ad82fa52_550_4435e9a9_94f"));
+    EXPECT_TRUE(streams["Cont_ad82fa52_550_4435e9a9_94f"].empty());
+    const Bytes& release = streams[kReleaseBlock];
+    ASSERT_EQ(release.size(), row.releaseBlock);
+    EXPECT_EQ(release[1], 0x00);
+    EXPECT_EQ(release[2], 0x01);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
+
+}  // namespace
