@@ -56,4 +56,12 @@ SpecAttributeRecord Attribute(const char* name, std::string typeCode, std::strin
   return attribute;
 }
 
+SpecLinkRecord Block(const char* name, const char* dataType, std::string value) {
+  SpecLinkRecord block;
+  block.Name = name;
+  block.ClassName = dataType;
+  block.ValueHex = std::move(value);
+  return block;
+}
+
 }  // namespace catv5::annotations

@@ -55,4 +55,11 @@ const char* OwnerStamp(int releaseIndex);
 // An attribute with a literal name.
 SpecAttributeRecord Attribute(const char* name, std::string typeCode, std::string value);
 
+// A link block: its name, its data type and its value as hex.
+SpecLinkRecord Block(const char* name, const char* dataType, std::string value);
+
+// The start of the link from an annotation object to its drafting object in
+// the first container, before the drafting object's number.
+inline constexpr const char* kDraftingLinkPrefix = "E5330000001103AD82FA52000005504435E9A90000094907000000050009";
+
 }  // namespace catv5::annotations

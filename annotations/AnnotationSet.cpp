@@ -13,14 +13,6 @@ namespace {
 
 constexpr const char* kSetType = "CATTPSSet";
 
-SpecLinkRecord Block(const char* name, const char* dataType, std::string value) {
-  SpecLinkRecord block;
-  block.Name = name;
-  block.ClassName = dataType;
-  block.ValueHex = std::move(value);
-  return block;
-}
-
 constexpr ByRelease<const char*> kSetBloc[] = {
     {6, "828182828281E51C0000001103AD82FA52000005504435E9A90000094900000000054341544941D5008282808C2C0000"},
     {18, "828181818282818281E51C0000001103AD82FA52000005504435E9A900000949000000000543415449418152D5008282808C2C0000"}};

@@ -11,7 +11,6 @@ using namespace catv5::annotations;
 
 namespace {
 
-constexpr const char* kDraftingLinkPrefix = "E5330000001103AD82FA52000005504435E9A90000094907000000050009";
 constexpr const char* kViewLinkSuffixEarly = "0543415449410C00000000000000000000040000000081";
 constexpr const char* kViewLinkSuffixLate = "0543415449410C000000000000000000000400000000818102";
 
@@ -29,14 +28,6 @@ constexpr ByRelease<const char*> kViewRelease[] = {{3, "828064C80000D50081818281
                                                    {7, "8280C9C80000818181818102D50081818281"},
                                                    {8, "82805BCA0000818181818102D50081818281"},
                                                    {18, "8280BCCA0000818181818102D50081818281"}};
-
-SpecLinkRecord Block(const char* name, const char* dataType, std::string value) {
-  SpecLinkRecord block;
-  block.Name = name;
-  block.ClassName = dataType;
-  block.ValueHex = std::move(value);
-  return block;
-}
 
 std::string U32(std::uint32_t value) {
   std::string hex;

@@ -19,7 +19,6 @@ using namespace catv5::annotations;
 
 namespace {
 
-constexpr const char* kDraftingLinkPrefix = "E5330000001103AD82FA52000005504435E9A90000094907000000050009";
 constexpr const char* kDraftingLinkSuffixEarly = "0543415449410C0000000000000000000004ADE9354481";
 constexpr const char* kDraftingLinkSuffixLate = "0543415449410C0000000000000000000004ADE93544818102";
 
@@ -38,14 +37,6 @@ constexpr ByRelease<const char*> kTextRelease[] = {{1, "82809CC70000D50081818281
                                                    {18, "8280BCCA0000818181818102D50081818281"}};
 // The release index that names the first text "Text.1".
 constexpr int kShortNameIndex = 2;
-
-SpecLinkRecord Block(const char* name, const char* dataType, std::string value) {
-  SpecLinkRecord block;
-  block.Name = name;
-  block.ClassName = dataType;
-  block.ValueHex = std::move(value);
-  return block;
-}
 
 std::string U32(std::uint32_t value) {
   std::string hex;

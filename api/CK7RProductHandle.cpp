@@ -221,21 +221,7 @@ int CK7RCATProductInside::SetSubCompTransformationMatrix(int componentId, int su
 }
 
 int CK7RCATProductInside::FreeSubCompData(int count, char*** names, int** ids, int** levels) {
-  if (names != nullptr) {
-    if (*names != nullptr) {
-      for (int i = 0; i < count; ++i) std::free((*names)[i]);
-      std::free(*names);
-    }
-    *names = nullptr;
-  }
-  if (ids != nullptr) {
-    std::free(*ids);
-    *ids = nullptr;
-  }
-  if (levels != nullptr) {
-    std::free(*levels);
-    *levels = nullptr;
-  }
+  CCatV5Product::FreeSubCompArrays(count, names, ids, levels);
   return 0;
 }
 

@@ -23,12 +23,7 @@ int CK7RCATProductInside::CreateSection(K7RSectionPlane* section) {
   };
   try {
     if (product == nullptr) return journal(kErrNotProduct);
-    int code = catv5::product::CheckSectionArguments(section);
-    if (code == 0) code = product->CheckSectionComponents(section);
-    if (code != 0) return journal(code);
-    CProductSectionView writer(*product);
-    writer.CreateSection(section);
-    return journal(0);
+    return journal(catv5::product::CreateCheckedSection(*product, section));
   } catch (...) {
     return journal(kErrOperationFailed);
   }
@@ -43,10 +38,7 @@ int CK7RCATProductInside::CreateScene(const K7RScene* scene) {
   };
   try {
     if (product == nullptr) return journal(kErrNotProduct);
-    const int code = catv5::product::CheckSceneArguments(scene, *product);
-    if (code != 0) return journal(code);
-    CProductScene writer(*product);
-    return journal(writer.CreateScene(scene));
+    return journal(catv5::product::CreateCheckedScene(*product, scene));
   } catch (...) {
     return journal(kErrOperationFailed);
   }

@@ -156,15 +156,7 @@ private:
     // The record keeps no id word for a data object's class name.
     if (data && !named) IdOrInline(0, h.EarlyType);
     if (!data) {
-      out_.Hex(h.ClassTag);
-      out_.Hex(h.Stamp1);
-      out_.Hex(h.Stamp2);
-      out_.Hex(h.LinkField);
-      out_.U8(h.LinkByte);
-      out_.Hex(h.LinkText);
-      out_.U8(h.HeaderFlags);
-      if (form.optionZero) out_.U8(0x00);
-      out_.Hex(h.ExtraHex);
+      AppendHeaderLinkFields(out_, h, form.optionZero);
       if (h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
     }
     out_.U8(h.IdPrefix);

@@ -136,6 +136,20 @@ std::string OutputStem(const std::string& path) {
   return name;
 }
 
+SpecAttributeRecord LookedUpAttribute(CCatiaV5File& doc, const char* name, std::string typeCode, std::string value) {
+  SpecAttributeRecord a;
+  const int id = doc.FindProductStructureName(name);
+  if (id >= 0) {
+    a.NameId = static_cast<std::uint32_t>(id);
+  } else {
+    a.Name = name;
+    doc.AddProductStructureName(name);
+  }
+  a.TypeCode = std::move(typeCode);
+  a.Value = std::move(value);
+  return a;
+}
+
 }  // namespace catv5::product
 
 using namespace catv5::product;

@@ -61,6 +61,10 @@ std::string InlineHex(std::string_view text);
 // The output path's file name without folder and extension.
 std::string OutputStem(const std::string& path);
 
+// An attribute named by its id in the document's product-structure string
+// table when the table holds the name, else by its text, which is added then.
+SpecAttributeRecord LookedUpAttribute(CCatiaV5File& doc, const char* name, std::string typeCode, std::string value);
+
 // A copy of file properties with control characters blanked in every text
 // (added properties included); the source's texts and added properties are
 // released and its fields nulled.

@@ -44,6 +44,18 @@ int CompactIntSize(std::int64_t value) {
   return 5;
 }
 
+void AppendHeaderLinkFields(SpecStreamBuffer& out, const SpecObjectRecord& h, bool zeroByte) {
+  out.Hex(h.ClassTag);
+  out.Hex(h.Stamp1);
+  out.Hex(h.Stamp2);
+  out.Hex(h.LinkField);
+  out.U8(h.LinkByte);
+  out.Hex(h.LinkText);
+  out.U8(h.HeaderFlags);
+  if (zeroByte) out.U8(0);
+  out.Hex(h.ExtraHex);
+}
+
 void SpecStreamBuffer::Real(double value) {
   if (value == 1.0) {
     U8(0xE7);
@@ -398,15 +410,7 @@ private:
     else String(h.TypeName);
     if (data && !named && h.EarlyType) String(*h.EarlyType);
     if (!data) {
-      out_.Hex(h.ClassTag);
-      out_.Hex(h.Stamp1);
-      out_.Hex(h.Stamp2);
-      out_.Hex(h.LinkField);
-      out_.U8(h.LinkByte);
-      out_.Hex(h.LinkText);
-      out_.U8(h.HeaderFlags);
-      if (r_ >= 2) out_.U8(0);
-      out_.Hex(h.ExtraHex);
+      AppendHeaderLinkFields(out_, h, r_ >= 2);
       if ((!product_ || productDocument_) && h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
     }
     out_.U8(h.IdPrefix);

@@ -59,6 +59,11 @@ private:
 // Byte count of a value's compact integer form (1, 2 or 5).
 int CompactIntSize(std::int64_t value);
 
+// The link fields of an object header that is not a data object's: class tag,
+// both stamps, link field, byte and text, the header flags, a zero byte when
+// asked, and the extra hex.
+void AppendHeaderLinkFields(SpecStreamBuffer& out, const SpecObjectRecord& h, bool zeroByte);
+
 // The stream header of release index 0 to 6: "SPEC", its version byte and 0x82
 // (0 to 4), or "OSMB", its version byte, 0x82 and the two inline header texts (5
 // and 6); without the 0xFE that follows it from release index 2 on. Nothing for

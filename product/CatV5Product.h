@@ -93,6 +93,8 @@ public:
   int SetComponentLineThickness(int componentId, const int& lineThickness) override;
   int SetComponentMaterial(int componentId, K7RMaterial* material) override;
   int GetSubCompData(int componentId, int& count, char**& names, int*& ids, int*& levels) override;
+  // Frees what GetSubCompData handed out (count names) and nulls the given pointers.
+  static void FreeSubCompArrays(int count, char*** names, int** ids, int** levels);
   int SetSubCompColor(int componentId, int subComponentId, const K7RColor& color) override;
   int SetSubCompTransparency(int componentId, int subComponentId, const int& transparency) override;
   int SetSubCompVisibility(int componentId, int subComponentId, K7RVisibility visibility) override;

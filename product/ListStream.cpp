@@ -74,15 +74,7 @@ public:
     }
     if (listForm && h.TypeFlagsA != 1) NameOrText(out_, h.TypeNameId, h.LateTypeName);
     if (!listForm) {
-      out_.Hex(h.ClassTag);
-      out_.Hex(h.Stamp1);
-      out_.Hex(h.Stamp2);
-      out_.Hex(h.LinkField);
-      out_.U8(h.LinkByte);
-      out_.Hex(h.LinkText);
-      out_.U8(h.HeaderFlags);
-      if (row_.newScene) out_.U8(0);
-      out_.Hex(h.ExtraHex);
+      AppendHeaderLinkFields(out_, h, row_.newScene);
       if (h.InstanceNumber != 0 && (first || row_.everySequence)) out_.CompactInt(h.InstanceNumber);
     }
     out_.U8(h.IdPrefix);

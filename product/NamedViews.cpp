@@ -29,6 +29,19 @@ constexpr ConstantBlockId kCameraLinkRecords[2] = {ConstantBlockId::CameraLinkFi
 // "Camera   " (three blanks) and the counter.
 std::string DefaultCameraName(int n) { return "Camera   " + std::to_string(n); }
 
+// A named view's name: the given name, suffixed when the pool holds it already
+// (id is then its pool id and nextUseCount the pool's new use count for it), or
+// the default name for view n when none is given.
+template <class Given, class Find, class UseCount>
+std::string ChosenCameraName(const Given& given, int n, Find find, UseCount useCount, int& id, int& nextUseCount) {
+  if (!given) return DefaultCameraName(n);
+  id = find(given->c_str());
+  if (id < 0) return *given;
+  return catv5::product::SuffixedName(
+      *given, useCount(id), [&find](const std::string& candidate) { return find(candidate.c_str()) >= 0; },
+      nextUseCount);
+}
+
 bool InByteRange(int value) { return value >= 0 && value <= 255; }
 
 }  // namespace
@@ -75,22 +88,11 @@ int CProductNamedView::WriteCatalog() {
 int CProductNamedView::WriteCamera() {
   if (m_record == nullptr) return -1;
   const int n = ++m_product.m_namedViewCounter;
-  std::string name;
   int featureId = -1;
   int nextUseCount = 0;
-  if (m_record->name) {
-    featureId = m_product.FindFeatureName(m_record->name->c_str());
-    if (featureId >= 0) {
-      name = catv5::product::SuffixedName(
-          *m_record->name, m_product.GetNamedViewNameUseCount(featureId),
-          [this](const std::string& candidate) { return m_product.FindFeatureName(candidate.c_str()) >= 0; },
-          nextUseCount);
-    } else {
-      name = *m_record->name;
-    }
-  } else {
-    name = DefaultCameraName(n);
-  }
+  const std::string name = ChosenCameraName(
+      m_record->name, n, [this](const char* text) { return m_product.FindFeatureName(text); },
+      [this](int id) { return m_product.GetNamedViewNameUseCount(id); }, featureId, nextUseCount);
   catv5::product::CameraObjectInput input;
   input.list = CameraList::ProductNamedViews;
   input.name = name;
@@ -192,22 +194,11 @@ int CNamedView::WriteCatalog() {
 int CNamedView::WriteCamera() {
   if (m_record == nullptr) return -1;
   const int n = ++m_part.m_namedViewCounter;
-  std::string name;
   int number = -1;
   int nextUseCount = 0;
-  if (m_record->name) {
-    number = m_part.FindCameraName(m_record->name->c_str());
-    if (number >= 0) {
-      name = catv5::product::SuffixedName(
-          *m_record->name, m_part.GetCameraNameUseCount(number),
-          [this](const std::string& candidate) { return m_part.FindCameraName(candidate.c_str()) >= 0; },
-          nextUseCount);
-    } else {
-      name = *m_record->name;
-    }
-  } else {
-    name = DefaultCameraName(n);
-  }
+  const std::string name = ChosenCameraName(
+      m_record->name, n, [this](const char* text) { return m_part.FindCameraName(text); },
+      [this](int id) { return m_part.GetCameraNameUseCount(id); }, number, nextUseCount);
   catv5::product::CameraObjectInput input;
   input.list = CameraList::PartNamedViews;
   input.name = name;

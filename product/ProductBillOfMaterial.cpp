@@ -87,30 +87,10 @@ int CProductSPEC::WriteBomProperties(const K7RFileProperties& properties, int ow
   const int bomId = doc.FindPartSpecObjectName(kBomType);
   h.TypeNameId = static_cast<std::uint32_t>(bomId > 0 ? bomId : 0);
 
-  SpecAttributeRecord components;
-  const int componentsId = doc.FindProductStructureName("Components");
-  if (componentsId >= 0) {
-    components.NameId = static_cast<std::uint32_t>(componentsId);
-  } else {
-    components.Name = "Components";
-    doc.AddProductStructureName("Components");
-  }
-  components.TypeCode = "E0EBE8E01A";
-  components.Value = "FEFEFE";
-  h.Attributes.push_back(std::move(components));
+  h.Attributes.push_back(LookedUpAttribute(doc, "Components", "E0EBE8E01A", "FEFEFE"));
 
   SpecObjectData& d = *entry->Data;
-  const std::string ids = doc.EncodeIntHex(static_cast<int>(h.TypeNameId)) + doc.EncodeIntHex(owner);
-  if (r >= kLiteralTypeIdRelease) {
-    d.ClassSlot = 0x14;
-    d.Path = "01" + ids;
-  } else if (r >= kLiteralShortDataRelease) {
-    d.ClassSlot = 0x12;
-    d.Path = ids;
-  } else {
-    d.ClassSlot = doc.FindPartSpecName("Shape 1") < 0 ? 0x34 : 0x44;
-    d.Path = doc.EncodeIntHex(owner) + "FE";
-  }
+  SetSetObjectData(doc, d, static_cast<int>(h.TypeNameId), owner, r);
 
   int n = 0;
   for (int i = 0; i < properties.addedPropertyCount && properties.addedProperties != nullptr; ++i) {

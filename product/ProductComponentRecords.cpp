@@ -70,21 +70,6 @@ SpecAttributeRecord Indexed(CCatiaV5File& doc, const char* name, std::string typ
   return a;
 }
 
-// An attribute named by its index when registered, else by its text, which is registered then.
-SpecAttributeRecord LookedUp(CCatiaV5File& doc, const char* name, std::string typeCode, std::string value) {
-  SpecAttributeRecord a;
-  const int id = doc.FindProductStructureName(name);
-  if (id >= 0) {
-    a.NameId = static_cast<std::uint32_t>(id);
-  } else {
-    a.Name = name;
-    doc.AddProductStructureName(name);
-  }
-  a.TypeCode = std::move(typeCode);
-  a.Value = std::move(value);
-  return a;
-}
-
 // A property named by its attribute-name id when registered, else by its text, which is registered then.
 SpecPropertyRecord NamedProperty(CCatiaV5File& doc, const char* name, const char* value) {
   SpecPropertyRecord p;
@@ -164,8 +149,8 @@ int AddShapeRep(CProductSPEC& spec) {
     const bool late = r >= kNamedValuesRelease;
     const bool versionC0 = r >= 8 && r <= 10;
     h.Attributes.push_back(Indexed(doc, "_Version", versionC0 ? "DCEEE8C01C" : "DCEEE8001C", "84FE"));
-    h.Attributes.push_back(LookedUp(doc, "_Name", late ? "DCF2E8C012" : "DCF2E80012", "45FE"));
-    h.Attributes.push_back(LookedUp(doc, "_Shapes", late ? "DCF4E9E01804" : "DCF4E9201804",
+    h.Attributes.push_back(LookedUpAttribute(doc, "_Name", late ? "DCF2E8C012" : "DCF2E80012", "45FE"));
+    h.Attributes.push_back(LookedUpAttribute(doc, "_Shapes", late ? "DCF4E9E01804" : "DCF4E9201804",
                                     "8281" + linkNumber + (late ? "E8016F81FEFE" : "E8016FFEFE")));
   }
 
@@ -225,7 +210,7 @@ int AddRepresentationBag(CProductSPEC& spec, int componentObject, const double* 
   h.TypeNameId = static_cast<std::uint32_t>(b);
 
   if (placement != nullptr) {
-    h.Attributes.push_back(LookedUp(doc, "_Position", TypeCodePair{"DD0CE83407", "DD0CE8F407"}.For(r),
+    h.Attributes.push_back(LookedUpAttribute(doc, "_Position", TypeCodePair{"DD0CE83407", "DD0CE8F407"}.For(r),
                                     "8D81" + CProductSPEC::EncodePlacementHex(placement) + "FE"));
   }
   if (foreign && first) {
@@ -234,7 +219,7 @@ int AddRepresentationBag(CProductSPEC& spec, int componentObject, const double* 
   h.Attributes.push_back(
       Indexed(doc, "_Reps", "DCEDE8E01A", !foreign || spec.m_nonV5WriteCount == 1 ? "FEFEFE" : "FEFE"));
   if (foreign && first) {
-    h.Attributes.push_back(LookedUp(doc, "_DftRep", "DCF6E8C018",
+    h.Attributes.push_back(LookedUpAttribute(doc, "_DftRep", "DCF6E8C018",
                                     kDefaultRepHead + HexU32(static_cast<std::uint32_t>(n + 2)) + kDefaultRepTail));
   }
 
@@ -366,13 +351,13 @@ int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
   if (fileProperties != nullptr) {
     const K7RFileProperties& p = *fileProperties;
     if (HasText(p.revision)) {
-      attributes.push_back(LookedUp(doc, "_Revision", TypeCodePair{"E421E80012", "E421E8C012"}.For(r), ""));
+      attributes.push_back(LookedUpAttribute(doc, "_Revision", TypeCodePair{"E421E80012", "E421E8C012"}.For(r), ""));
       SetTextValue(doc, attributes.back(), p.revision, r);
     }
     if (p.source == K7R_MADE || p.source == K7R_BOUGHT) {
       const bool bought = p.source == K7R_BOUGHT;
       const char* word = bought ? "bought" : "made";
-      attributes.push_back(LookedUp(doc, "_Source", TypeCodePair{"E422E80012", "E422E8C012"}.For(r), ""));
+      attributes.push_back(LookedUpAttribute(doc, "_Source", TypeCodePair{"E422E80012", "E422E8C012"}.For(r), ""));
       if (!late && doc.FindProductStructureName(word) < 0) {
         attributes.back().Value = bought ? "07626F75676874FE" : "056D616465FE";
         doc.AddProductStructureName(word);
@@ -390,14 +375,14 @@ int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
                   {"_DescriptionRef", {"E424E80012", "E424E8C012"}, p.description}};
     for (const auto& row : texts) {
       if (!HasText(row.text)) continue;
-      attributes.push_back(LookedUp(doc, row.name, row.code.For(r), ""));
+      attributes.push_back(LookedUpAttribute(doc, row.name, row.code.For(r), ""));
       SetTextValue(doc, attributes.back(), row.text, r);
     }
   }
   attributes.push_back(Indexed(doc, "_RepresentedBy", "DCE3E8E41A", "FEFE"));
   attributes.push_back(Indexed(doc, "_Component", "DCE4E8E41A", "FEFE"));
   if (!nested && instance) {
-    attributes.push_back(LookedUp(doc, "_InstanceName", TypeCodePair{"DCF0E80012", "DCF0E8C012"}.For(r), ""));
+    attributes.push_back(LookedUpAttribute(doc, "_InstanceName", TypeCodePair{"DCF0E80012", "DCF0E8C012"}.For(r), ""));
     if (!late) {
       // The name's bytes; the stream writer gives them their length.
       const std::string hex = instanceName != nullptr ? doc.EncodeTextHex(instanceName).value_or(std::string())
@@ -423,7 +408,7 @@ int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
   attributes.push_back(Indexed(doc, "_AttrForLiterals", "DCE7E8E01A", instance ? "FEFEFE" : "FEFE"));
   const bool addedProperties = fileProperties != nullptr && fileProperties->addedPropertyCount > 0;
   if (referenceCall && addedProperties) {
-    attributes.push_back(LookedUp(doc, "_BOMRefLiterals", "80171B0000E8C11A", "FEFE"));
+    attributes.push_back(LookedUpAttribute(doc, "_BOMRefLiterals", "80171B0000E8C11A", "FEFE"));
   }
   if (referenceCall) attributes.push_back(Indexed(doc, "_RefProduct", "DCE9E8C117", "FEFEFE"));
 

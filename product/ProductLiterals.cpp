@@ -72,6 +72,20 @@ bool LiteralMagnitudeInfo(int magnitude, int releaseIndex, catv5::magnitudes::Ma
   return catv5::magnitudes::LookupMagnitude(magnitude, releaseIndex, info) && info.hasName;
 }
 
+void SetSetObjectData(CCatiaV5File& document, SpecObjectData& d, int descriptorId, int owner, int releaseIndex) {
+  const std::string ids = document.EncodeIntHex(descriptorId) + document.EncodeIntHex(owner);
+  if (releaseIndex >= kLiteralTypeIdRelease) {
+    d.ClassSlot = 0x14;
+    d.Path = "01" + ids;
+  } else if (releaseIndex >= kLiteralShortDataRelease) {
+    d.ClassSlot = 0x12;
+    d.Path = ids;
+  } else {
+    d.ClassSlot = document.FindPartSpecName("Shape 1") < 0 ? 0x34 : 0x44;
+    d.Path = document.EncodeIntHex(owner) + "FE";
+  }
+}
+
 }  // namespace catv5::product
 
 using namespace catv5::product;

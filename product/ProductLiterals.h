@@ -8,6 +8,7 @@
 
 class CCatiaV5File;
 struct SpecObjectEntry;
+struct SpecObjectData;
 
 namespace catv5::product {
 
@@ -32,6 +33,10 @@ std::string LiteralDescriptor(const std::string& typeCode, int releaseIndex, int
 // characters) or "00" and the length as a 32-bit value, then its hex text,
 // and a non-empty string is registered.
 std::string LiteralStringPart(CCatiaV5File& document, const std::string& text);
+
+// The data part of a set object (parameter set, bill-of-material properties):
+// the descriptor id and the owner by release.
+void SetSetObjectData(CCatiaV5File& document, SpecObjectData& d, int descriptorId, int owner, int releaseIndex);
 
 // Registers the name in the string table unless it is there.
 void RegisterString(CCatiaV5File& document, const std::string& text);

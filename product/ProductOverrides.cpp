@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catv5/K7RDataClasses.h"
+#include "core/data/FilePropertiesCopy.h"
 #include "core/session/TraceLog.h"
 #include "product/CatV5Product.h"
 #include "product/ProductStructureContainer.h"
@@ -26,51 +27,8 @@ int TracedReturn(int result) {
 
 bool HasText(const char* text) { return text != nullptr && *text != '\0'; }
 
-// A malloc'ed copy (the file properties release their texts with free).
-char* CopyText(const char* text) {
-  const std::size_t n = std::strlen(text) + 1;
-  auto* copy = static_cast<char*>(std::malloc(n));
-  if (copy == nullptr) throw std::bad_alloc();
-  std::memcpy(copy, text, n);
-  return copy;
-}
-
-char* CopyIfText(const char* text) { return HasText(text) ? CopyText(text) : nullptr; }
-
 // The component kinds that take product properties: CGR, IGES and model files.
 bool TakesProductProperties(int kind) { return kind >= 1 && kind <= 3; }
-
-// The stored copy of a component's product properties: the five texts when not
-// empty, the source and every added property (a missing text value becomes the
-// empty text). The display-properties holder stays the host's.
-std::unique_ptr<K7RFileProperties> CopyProductProperties(const K7RFileProperties& source) {
-  auto copy = std::make_unique<K7RFileProperties>();
-  copy->partNumber = CopyIfText(source.partNumber);
-  copy->revision = CopyIfText(source.revision);
-  copy->definition = CopyIfText(source.definition);
-  copy->nomenclature = CopyIfText(source.nomenclature);
-  copy->description = CopyIfText(source.description);
-  copy->source = source.source;
-  if (source.addedPropertyCount > 0) {
-    const auto count = static_cast<std::size_t>(source.addedPropertyCount);
-    auto* entries = static_cast<AddedPropertyEntry*>(std::calloc(count, sizeof(AddedPropertyEntry)));
-    if (entries == nullptr) throw std::bad_alloc();
-    copy->addedProperties = entries;
-    for (std::size_t i = 0; i < count; ++i) {
-      const AddedPropertyEntry& from = source.addedProperties[i];
-      AddedPropertyEntry& to = entries[i];
-      // Counted as it fills, so a failed allocation releases what was copied.
-      copy->addedPropertyCount = static_cast<int>(i) + 1;
-      to.name = CopyText(from.name);
-      to.magnitude = from.magnitude;
-      to.value.boolValue = from.value.boolValue;
-      to.value.intValue = from.value.intValue;
-      to.value.realValue = from.value.realValue;
-      to.value.textValue = CopyText(from.value.textValue != nullptr ? from.value.textValue : "");
-    }
-  }
-  return copy;
-}
 
 }  // namespace
 
@@ -174,7 +132,7 @@ int CCatV5Product::SetComponentProductProp(int componentId, const K7RFilePropert
   for (int i = 0; i < properties->addedPropertyCount; ++i) {
     if (!HasText(properties->addedProperties[i].name)) return TracedReturn(-1);
   }
-  m_componentProductProperties[componentId] = CopyProductProperties(*properties);
+  m_componentProductProperties[componentId] = CopyFilePropertiesRecord(*properties, true);
   return TracedReturn(0);
 }
 

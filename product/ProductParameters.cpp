@@ -60,29 +60,6 @@ std::string StringValue(const K7RParamVal& v, int index) {
 // The literal flag word: 4, plus 40 and 80 for the option flags.
 int FlagWord(const K7RParameter& p) { return 4 + (p.firstFlag == 1 ? 40 : 0) + (p.secondFlag == 1 ? 80 : 0); }
 
-// An attribute named by its string id when the table holds the name, else by
-// its text, which is registered then.
-SpecAttributeRecord NamedAttribute(CCatiaV5File& doc, const char* name, std::string typeCode, std::string value) {
-  SpecAttributeRecord a;
-  const int id = doc.FindProductStructureName(name);
-  if (id >= 0) {
-    a.NameId = static_cast<std::uint32_t>(id);
-  } else {
-    a.Name = name;
-    doc.AddProductStructureName(name);
-  }
-  a.TypeCode = std::move(typeCode);
-  a.Value = std::move(value);
-  return a;
-}
-
-// A list string below release index 7: its length + 1 as one byte and its
-// characters; a text too long for that byte takes "00" and a 32-bit length.
-std::string EarlyListString(const std::string& text) {
-  if (text.size() <= 48) return HexByte(static_cast<unsigned>(text.size() + 1)) + HexChars(text);
-  return "00" + HexU32(static_cast<std::uint32_t>(text.size())) + HexChars(text);
-}
-
 }  // namespace
 
 int CProductSPEC::WriteParameterSet(CCatiaV5File::ParameterSetRecord parameters, int ownerIndex) {
@@ -131,20 +108,10 @@ int CProductSPEC::WriteParameterSet(CCatiaV5File::ParameterSetRecord parameters,
   h.TypeNameId = static_cast<std::uint32_t>(descriptorId > 0 ? descriptorId : 0);
   doc.AddPartSpecName("ParameterSet");
   RegisterString(doc, "ParameterSet");
-  h.Attributes.push_back(NamedAttribute(doc, "Components", "80AE170000E8E11A", "FEFEFE"));
+  h.Attributes.push_back(LookedUpAttribute(doc, "Components", "80AE170000E8E11A", "FEFEFE"));
 
   SpecObjectData& d = *entry->Data;
-  const std::string ids = doc.EncodeIntHex(static_cast<int>(h.TypeNameId)) + doc.EncodeIntHex(ownerIndex);
-  if (r >= kLiteralTypeIdRelease) {
-    d.ClassSlot = 0x14;
-    d.Path = "01" + ids;
-  } else if (r >= kLiteralShortDataRelease) {
-    d.ClassSlot = 0x12;
-    d.Path = ids;
-  } else {
-    d.ClassSlot = doc.FindPartSpecName("Shape 1") < 0 ? 0x34 : 0x44;
-    d.Path = doc.EncodeIntHex(ownerIndex) + "FE";
-  }
+  SetSetObjectData(doc, d, static_cast<int>(h.TypeNameId), ownerIndex, r);
   SpecAttributeRecord components;
   components.NameId = static_cast<std::uint32_t>(StringId(doc, "Components"));
   if (n > 0) {
@@ -227,7 +194,7 @@ int CProductSPEC::WriteParameterLiterals(CCatiaV5File::ParameterSetRecord parame
 
     std::optional<SpecAttributeRecord> list;
     if (count > 1) {
-      list = NamedAttribute(doc, "ListOfValues", kind == ParameterKind::String ? "82E8E012" : "82E8E007", "");
+      list = LookedUpAttribute(doc, "ListOfValues", kind == ParameterKind::String ? "82E8E012" : "82E8E007", "");
       if (kind == ParameterKind::String) {
         for (int j = 0; j < count; ++j) RegisterString(doc, StringValue(values, j));
       }
@@ -310,13 +277,13 @@ int CProductSPEC::WriteParameterLiterals(CCatiaV5File::ParameterSetRecord parame
     const bool range = p.rangeFlag != 0 && kind != ParameterKind::Boolean && kind != ParameterKind::String;
     const bool listed = list.has_value() && kind != ParameterKind::Boolean;
     if (sectioned && !name.empty()) {
-      SpecAttributeRecord a = NamedAttribute(doc, "name", "D1D9E8C012", range || listed ? "FE" : "FEFE");
+      SpecAttributeRecord a = LookedUpAttribute(doc, "name", "D1D9E8C012", range || listed ? "FE" : "FEFE");
       a.Text = name + "." + std::to_string(sequence);
       RegisterString(doc, *a.Text);
       h.Attributes.push_back(std::move(a));
     }
     if (range) {
-      h.Attributes.push_back(NamedAttribute(doc, "Range", "89E8E007",
+      h.Attributes.push_back(LookedUpAttribute(doc, "Range", "89E8E007",
                                             "8581" + doc.EncodeRealHex(p.lowerBound) + "E7" +
                                                 doc.EncodeRealHex(p.upperBound) + "E7FE" + (sectioned ? "FE" : "")));
     }
@@ -328,7 +295,7 @@ int CProductSPEC::WriteParameterLiterals(CCatiaV5File::ParameterSetRecord parame
           case ParameterKind::Integer: a.Value += doc.EncodeRealHex(static_cast<double>(values.intValues[j])); break;
           case ParameterKind::String: {
             const std::string text = StringValue(values, j);
-            a.Value += sectioned ? doc.EncodeLengthHex(StringId(doc, text)) : EarlyListString(text);
+            a.Value += sectioned ? doc.EncodeLengthHex(StringId(doc, text)) : InlineHex(text);
             break;
           }
           default: a.Value += doc.EncodeRealHex(values.realValues[j]); break;

@@ -72,6 +72,12 @@ int CheckSectionArguments(const K7RSectionPlane* section);
 // and component ids beyond the count are the writer's to check).
 int CheckSceneArguments(const K7RScene* scene, const CCatV5Product& product);
 
+// A host's section, checked (arguments, then the product's components) and
+// written: 0 or the refusal code.
+int CreateCheckedSection(CCatV5Product& product, K7RSectionPlane* section);
+// A host's scene, checked and written: the writer's result or the refusal code.
+int CreateCheckedScene(CCatV5Product& product, const K7RScene* scene);
+
 // The current time in seconds, as the object stamps carry it.
 std::int64_t ObjectTime();
 

@@ -758,3 +758,10 @@ void CProductScene::WriteWorkSceneShape(int reference) {
   b.StandardProperties(*entry);
   doc.m_workSceneObjects.push_back(std::move(entry));
 }
+
+int catv5::product::CreateCheckedScene(CCatV5Product& product, const K7RScene* scene) {
+  const int code = CheckSceneArguments(scene, product);
+  if (code != 0) return code;
+  CProductScene writer(product);
+  return writer.CreateScene(scene);
+}

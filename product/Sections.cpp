@@ -445,3 +445,12 @@ int CProductSectionView::WriteInterference(const K7RSectionPlane& s, int positio
   doc.m_sectionObjects.push_back(std::move(entry));
   return q;
 }
+
+int catv5::product::CreateCheckedSection(CCatV5Product& product, K7RSectionPlane* section) {
+  int code = CheckSectionArguments(section);
+  if (code == 0) code = product.CheckSectionComponents(section);
+  if (code != 0) return code;
+  CProductSectionView writer(product);
+  writer.CreateSection(section);
+  return 0;
+}

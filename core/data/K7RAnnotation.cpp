@@ -1,15 +1,10 @@
 #include "catv5/K7RAnnotation.h"
 
-#include <cstdlib>
+#include "core/data/OwnedFields.h"
 
 namespace {
 
-// Releases an owned C string or number array and clears the field.
-template <typename T>
-void FreeOwned(T*& field) {
-  std::free(field);
-  field = nullptr;
-}
+using catv5::data::FreeOwned;
 
 // Releases the texts of the first count entries, then the array itself. The
 // array goes whenever it is there, so a count left at 0 cannot leak it.

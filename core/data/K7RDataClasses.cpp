@@ -1,24 +1,12 @@
 #include "catv5/K7RDataClasses.h"
 
-#include <cstdlib>
-
 #include "catv5/K7RMaterial.h"
+#include "core/data/OwnedFields.h"
 
 namespace {
 
-// Releases an owned C string or array and clears the field.
-template <typename T>
-void FreeOwned(T*& field) {
-  std::free(field);
-  field = nullptr;
-}
-
-// Destroys an owned object and clears the field.
-template <typename T>
-void DeleteOwned(T*& field) {
-  delete field;
-  field = nullptr;
-}
+using catv5::data::DeleteOwned;
+using catv5::data::FreeOwned;
 
 }  // namespace
 

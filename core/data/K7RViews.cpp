@@ -1,30 +1,12 @@
 #include "catv5/K7RViews.h"
 
-#include <cstdlib>
+#include "core/data/OwnedFields.h"
 
 namespace {
 
-// Releases an owned C string or number array and clears the field.
-template <typename T>
-void FreeOwned(T*& field) {
-  std::free(field);
-  field = nullptr;
-}
-
-// Destroys an owned object and clears the field.
-template <typename T>
-void DeleteOwned(T*& field) {
-  delete field;
-  field = nullptr;
-}
-
-// Destroys an owned array of objects and clears the field and its count.
-template <typename T>
-void DeleteOwnedArray(T*& field, int& count) {
-  delete[] field;
-  field = nullptr;
-  count = 0;
-}
+using catv5::data::DeleteOwned;
+using catv5::data::DeleteOwnedArray;
+using catv5::data::FreeOwned;
 
 void ResetCamera(double& focus, double& param, int& type, double* origin, double* sight, double* zenith) {
   focus = param = 0.0;

@@ -104,21 +104,7 @@ int CCatiaV5File::GetSubCompData(int componentId, int& count, char**& names, int
 int CCatiaV5File::FreeSubCompData(int count, char*** names, int** ids, int** levels) {
   try {
     if (WorkProduct() == nullptr) return -6204;
-    if (names != nullptr) {
-      if (*names != nullptr) {
-        for (int i = 0; i < count; ++i) std::free((*names)[i]);
-        std::free(*names);
-      }
-      *names = nullptr;
-    }
-    if (ids != nullptr) {
-      std::free(*ids);
-      *ids = nullptr;
-    }
-    if (levels != nullptr) {
-      std::free(*levels);
-      *levels = nullptr;
-    }
+    CCatV5Product::FreeSubCompArrays(count, names, ids, levels);
     return 0;
   } catch (...) {
     if (names != nullptr) *names = nullptr;

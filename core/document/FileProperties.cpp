@@ -8,6 +8,7 @@
 
 #include "catv5/K7RDataClasses.h"
 #include "catv5/K7RMaterial.h"
+#include "core/data/FilePropertiesCopy.h"
 #include "core/data/MaterialCopy.h"
 #include "core/document/CatiaV5File.h"
 #include "core/document/DocumentUtilities.h"
@@ -28,16 +29,6 @@ constexpr int kPartRootObjectId = 2;
 // The journal's entity id of accepted file properties.
 constexpr int kFilePropertiesAccepted = 1;
 
-char* CopyText(const char* text) {
-  const std::size_t n = std::strlen(text) + 1;
-  auto* copy = static_cast<char*>(std::malloc(n));
-  if (copy == nullptr) throw std::bad_alloc();
-  std::memcpy(copy, text, n);
-  return copy;
-}
-
-char* CopyIfGiven(const char* text) { return text != nullptr ? CopyText(text) : nullptr; }
-
 // A refusal of the added properties: a positive count without its array, or
 // an entry without a name.
 bool AddedPropertiesRefused(const K7RFileProperties& p) {
@@ -50,40 +41,10 @@ bool AddedPropertiesRefused(const K7RFileProperties& p) {
   return false;
 }
 
-// The texts, source and added properties; no material.
-std::unique_ptr<K7RFileProperties> CopyRecord(const K7RFileProperties& source) {
-  auto copy = std::make_unique<K7RFileProperties>();
-  copy->partNumber = CopyIfGiven(source.partNumber);
-  copy->revision = CopyIfGiven(source.revision);
-  copy->definition = CopyIfGiven(source.definition);
-  copy->nomenclature = CopyIfGiven(source.nomenclature);
-  copy->description = CopyIfGiven(source.description);
-  copy->source = source.source;
-  if (source.addedPropertyCount > 0 && source.addedProperties != nullptr) {
-    const auto count = static_cast<std::size_t>(source.addedPropertyCount);
-    auto* entries = static_cast<AddedPropertyEntry*>(std::calloc(count, sizeof(AddedPropertyEntry)));
-    if (entries == nullptr) throw std::bad_alloc();
-    copy->addedProperties = entries;
-    for (std::size_t i = 0; i < count; ++i) {
-      const AddedPropertyEntry& from = source.addedProperties[i];
-      AddedPropertyEntry& to = entries[i];
-      // Counted as it fills, so a failed allocation releases what was copied.
-      copy->addedPropertyCount = static_cast<int>(i) + 1;
-      to.name = CopyText(from.name);
-      to.magnitude = from.magnitude;
-      to.value.boolValue = from.value.boolValue;
-      to.value.intValue = from.value.intValue;
-      to.value.realValue = from.value.realValue;
-      to.value.textValue = CopyText(from.value.textValue != nullptr ? from.value.textValue : "");
-    }
-  }
-  return copy;
-}
-
 }  // namespace
 
 void CCatiaV5File::CopyFileProperties(const K7RFileProperties& properties) {
-  std::unique_ptr<K7RFileProperties> record = CopyRecord(properties);
+  std::unique_ptr<K7RFileProperties> record = CopyFilePropertiesRecord(properties, false);
   const K7RDisplayProp* holder = properties.materialHolder;
   if (auto* part = m_documentKind == kDocumentKindPart ? dynamic_cast<CCatV5Part*>(this) : nullptr) {
     std::unique_ptr<K7RMaterial> material;

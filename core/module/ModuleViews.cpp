@@ -100,9 +100,7 @@ int CCatiaV5File::CreateScene(const K7RScene* scene) {
     if (scene == nullptr) return journal(kErrNullScene);
     CCatV5Product* product = AsProduct(document);
     if (product == nullptr) return journal(kErrNotProduct);
-    if (const int code = catv5::product::CheckSceneArguments(scene, *product); code != 0) return journal(code);
-    CProductScene writer(*product);
-    return journal(writer.CreateScene(scene));
+    return journal(catv5::product::CreateCheckedScene(*product, scene));
   } catch (...) {
     return journal(kErrOperationFailed);
   }
@@ -117,12 +115,7 @@ int CCatiaV5File::CreateSection(K7RSectionPlane* section) {
   try {
     CCatV5Product* product = AsProduct(document);
     if (product == nullptr) return journal(kErrNotProduct);
-    int code = catv5::product::CheckSectionArguments(section);
-    if (code == 0) code = product->CheckSectionComponents(section);
-    if (code != 0) return journal(code);
-    CProductSectionView writer(*product);
-    writer.CreateSection(section);
-    return journal(0);
+    return journal(catv5::product::CreateCheckedSection(*product, section));
   } catch (...) {
     return journal(kErrOperationFailed);
   }

@@ -11,20 +11,13 @@
 #include "catv5/K7RAnnotation.h"
 #include "part/CatV5Part.h"
 #include "tests/part/features/SetupFixture.h"
+#include "tests/annotations/AnnotationTestHex.h"
 
 namespace {
 
 using catv5::annotations::AnnotationFontTable;
 
-std::string Hex(const std::string& text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (unsigned char c : text) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 0xF];
-  }
-  return hex;
-}
+using test::Hex;
 // A literal name entry: its length + 1, the characters.
 std::string Literal(const std::string& name) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -11,18 +11,11 @@
 #include "part/CatV5Part.h"
 #include "part/SpecObjectRecords.h"
 #include "tests/part/features/SetupFixture.h"
+#include "tests/annotations/AnnotationTestHex.h"
 
 namespace {
 
-std::string Hex(const std::string& text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 0xF];
-  }
-  return out;
-}
+using test::Hex;
 
 std::unique_ptr<K7RDrwDatumElement> Datum(const char* label, unsigned char leaderFlag, double height) {
   auto datum = std::make_unique<K7RDrwDatumElement>();

@@ -11,6 +11,7 @@
 #include "part/CatV5Part.h"
 #include "part/SpecObjectRecords.h"
 #include "tests/part/features/SetupFixture.h"
+#include "tests/annotations/AnnotationTestHex.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ constexpr const char* kLittBlock =
 // "Arial" as hex.
 constexpr const char* kArialHex = "417269616C";
 
-std::string Hex(const std::string& text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 0xF];
-  }
-  return out;
-}
+using test::Hex;
 
 // The one-byte hex of a small id.
 std::string Byte(int id) { return Hex(std::string(1, static_cast<char>(id))); }

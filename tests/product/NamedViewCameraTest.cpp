@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SessionSupport.h"
+#include "product/ProductTestSupport.h"
 #include "core/platform/Clock.h"
 #include "part/CatV5Part.h"
 #include "product/Cameras.h"
@@ -17,13 +18,6 @@ using catv5::product::AppendCatalogObject;
 using catv5::product::CameraList;
 using catv5::product::CameraObjectInput;
 using catv5::product::CameraValues;
-
-class StillClock : public catv5::platform::Clock {
-public:
-  std::time_t Now() override { return 0x5F3A1B2C; }
-  std::uint32_t Milliseconds() override { return 500; }
-  std::tm LocalTime(std::time_t) override { return {}; }
-};
 
 // Full reals of the values used below.
 const std::string kZero = "E60000000000000000";
@@ -42,22 +36,13 @@ const double kOrigin[3] = {0, 0, 0};
 const double kSightDown[3] = {0, 0, -1};
 const double kZenithY[3] = {0, 1, 0};
 
-class NamedViewCameraTest : public test::SessionTest {
+class NamedViewCameraTest : public test::StillClockTest {
 protected:
-  void SetUp() override {
-    test::SessionTest::SetUp();
-    catv5::platform::SetClock(&clock);
-  }
-  void TearDown() override {
-    catv5::platform::SetClock(nullptr);
-    test::SessionTest::TearDown();
-  }
   CCatV5Product& Product() {
     if (!product) product = std::make_unique<CCatV5Product>(out.File("c.CATProduct").c_str(), K7R_V5R20, false,
                                                             false, nullptr, false);
     return *product;
   }
-  StillClock clock;
   std::unique_ptr<CCatV5Product> product;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "SessionSupport.h"
+#include "product/ProductTestSupport.h"
 #include "catv5/catv5.h"
 #include "core/platform/Clock.h"
 #include "part/CatV5Part.h"
@@ -28,13 +29,6 @@ std::uint32_t BigEndian(const Bytes& b, std::size_t at) {
   return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
 }
 
-class StillClock : public catv5::platform::Clock {
-public:
-  std::time_t Now() override { return 0x5F3A1B2C; }
-  std::uint32_t Milliseconds() override { return 500; }
-  std::tm LocalTime(std::time_t) override { return {}; }
-};
-
 void Look(K7RProductNamedView& view, const char* name) {
   std::free(view.name);
   view.name = name != nullptr ? strdup(name) : nullptr;
@@ -44,16 +38,8 @@ void Look(K7RProductNamedView& view, const char* name) {
   view.zenith[1] = 1.0;
 }
 
-class NamedViewProductTest : public test::SessionTest {
+class NamedViewProductTest : public test::StillClockTest {
 protected:
-  void SetUp() override {
-    test::SessionTest::SetUp();
-    catv5::platform::SetClock(&clock);
-  }
-  void TearDown() override {
-    catv5::platform::SetClock(nullptr);
-    test::SessionTest::TearDown();
-  }
   CCatV5Product& Product() {
     if (!product) product = std::make_unique<CCatV5Product>(out.File("v.CATProduct").c_str(), K7R_V5R20, false,
                                                             false, nullptr, false);
@@ -62,7 +48,6 @@ protected:
   std::string CameraName(std::size_t object) const {
     return product->m_namedViewObjects.at(object)->Header->TypeName.value_or("");
   }
-  StillClock clock;
   std::unique_ptr<CCatV5Product> product;
 };
 

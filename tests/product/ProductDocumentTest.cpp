@@ -7,6 +7,7 @@
 #include <string>
 
 #include "SessionSupport.h"
+#include "product/ProductTestSupport.h"
 #include "TestSupport.h"
 #include "core/platform/Clock.h"
 #include "part/CatV5Part.h"
@@ -14,25 +15,8 @@
 
 namespace {
 
-// A clock that stands still: the same second and the same millisecond.
-class StillClock : public catv5::platform::Clock {
-public:
-  std::time_t Now() override { return 0x5F3A1B2C; }
-  std::uint32_t Milliseconds() override { return 500; }
-  std::tm LocalTime(std::time_t) override { return {}; }
-};
-
-class ProductDocumentTest : public test::SessionTest {
+class ProductDocumentTest : public test::StillClockTest {
 protected:
-  void SetUp() override {
-    test::SessionTest::SetUp();
-    catv5::platform::SetClock(&clock);
-  }
-  void TearDown() override {
-    catv5::platform::SetClock(nullptr);
-    test::SessionTest::TearDown();
-  }
-  StillClock clock;
 };
 
 bool LowercaseHex(const std::string& text) {

@@ -13,18 +13,12 @@
 #include <vector>
 
 #include "SessionSupport.h"
+#include "product/ProductTestSupport.h"
 #include "TestSupport.h"
 #include "catv5/catv5.h"
 #include "core/platform/Clock.h"
 
 namespace {
-
-class StillClock : public catv5::platform::Clock {
-public:
-  std::time_t Now() override { return 0x5F3A1B2C; }
-  std::uint32_t Milliseconds() override { return 500; }
-  std::tm LocalTime(std::time_t) override { return {}; }
-};
 
 // Digits that repeat from run to run.
 class CountingRandom : public catv5::platform::RandomSource {
@@ -87,7 +81,7 @@ TEST(ProductGolden, OneProductPerReleaseBand) {
   const bool update = std::getenv("CATV5_UPDATE_GOLDEN") != nullptr;
   const std::filesystem::path golden = std::filesystem::path(CATV5_TEST_SOURCE_DIR) / "product" / "golden";
   const std::filesystem::path before = std::filesystem::current_path();
-  StillClock clock;
+  test::StillClock clock;
   CountingRandom random;
   catv5::platform::SetClock(&clock);
   for (int r : {5, 7, 8, 11, 13}) {

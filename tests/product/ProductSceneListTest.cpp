@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SessionSupport.h"
+#include "product/ProductTestSupport.h"
 #include "TestSupport.h"
 #include "core/platform/Clock.h"
 #include "core/session/SessionState.h"
@@ -17,24 +18,8 @@ namespace {
 
 // The same second and millisecond for every reading, so that two products
 // written with one kept identifier carry the same times.
-class StillClock : public catv5::platform::Clock {
-public:
-  std::time_t Now() override { return 0x5F3A1B2C; }
-  std::uint32_t Milliseconds() override { return 500; }
-  std::tm LocalTime(std::time_t) override { return {}; }
-};
-
-class ProductSceneListTest : public test::SessionTest {
+class ProductSceneListTest : public test::StillClockTest {
 protected:
-  void SetUp() override {
-    test::SessionTest::SetUp();
-    catv5::platform::SetClock(&clock);
-  }
-  void TearDown() override {
-    catv5::platform::SetClock(nullptr);
-    test::SessionTest::TearDown();
-  }
-  StillClock clock;
 };
 
 TEST_F(ProductSceneListTest, RootRecordOnlyWithTheSceneSwitch) {

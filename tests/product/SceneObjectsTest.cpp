@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SessionSupport.h"
+#include "product/ProductTestSupport.h"
 #include "TestSupport.h"
 #include "api/CK7RDocumentsInside.h"
 #include "catv5/K7RViews.h"
@@ -20,13 +21,6 @@
 #include "product/ProductStructureContainer.h"
 
 namespace {
-
-class StillClock : public catv5::platform::Clock {
-public:
-  std::time_t Now() override { return 0x5F3A1B2C; }
-  std::uint32_t Milliseconds() override { return 500; }
-  std::tm LocalTime(std::time_t) override { return {}; }
-};
 
 constexpr const char* kIdentity = "8D81E7E8E8E8E7E8E8E8E7E8E8E8FE";
 constexpr const char* kNewTail = "0543415449410C00000000000000000000042EEF4D4A81";
@@ -76,16 +70,8 @@ void AddComponent(CCatV5Product& product, const char* name, int kind, int first,
   ++product.m_componentCount;
 }
 
-class SceneObjectsTest : public test::SessionTest {
+class SceneObjectsTest : public test::StillClockTest {
 protected:
-  void SetUp() override {
-    test::SessionTest::SetUp();
-    catv5::platform::SetClock(&clock);
-  }
-  void TearDown() override {
-    catv5::platform::SetClock(nullptr);
-    test::SessionTest::TearDown();
-  }
   std::unique_ptr<CCatV5Product> MakeProduct(int release) {
     return std::make_unique<CCatV5Product>(out.File("root.CATProduct").c_str(), static_cast<K7RV5Rx>(release), true,
                                            false, nullptr, false);
@@ -94,7 +80,6 @@ protected:
     CProductScene writer(product);
     return writer.CreateScene(&scene);
   }
-  StillClock clock;
 };
 
 const SpecAttributeRecord* Attribute(const SpecObjectRecord& h, const char* name, int id) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SessionSupport.h"
+#include "product/ProductTestSupport.h"
 #include "TestSupport.h"
 #include "api/CK7RDocumentsInside.h"
 #include "catv5/K7RViews.h"
@@ -21,13 +22,6 @@
 #include "product/ProductStructureContainer.h"
 
 namespace {
-
-class StillClock : public catv5::platform::Clock {
-public:
-  std::time_t Now() override { return 0x5F3A1B2C; }
-  std::uint32_t Milliseconds() override { return 500; }
-  std::tm LocalTime(std::time_t) override { return {}; }
-};
 
 constexpr int kReleases[] = {0, 2, 3, 6, 7, 10, 18};
 
@@ -51,16 +45,8 @@ void FillInterference(K7RInterference& in, int component) {
   in.points[0] = 1.0;
 }
 
-class SectionObjectsTest : public test::SessionTest {
+class SectionObjectsTest : public test::StillClockTest {
 protected:
-  void SetUp() override {
-    test::SessionTest::SetUp();
-    catv5::platform::SetClock(&clock);
-  }
-  void TearDown() override {
-    catv5::platform::SetClock(nullptr);
-    test::SessionTest::TearDown();
-  }
   std::unique_ptr<CCatV5Product> MakeProduct(int release) {
     return std::make_unique<CCatV5Product>(out.File("s" + std::to_string(++made) + ".CATProduct").c_str(),
                                            static_cast<K7RV5Rx>(release), false, false, nullptr, false);
@@ -69,7 +55,6 @@ protected:
     CProductSectionView writer(product);
     return writer.CreateSection(&section);
   }
-  StillClock clock;
   int made = 0;
 };
 
