@@ -13,25 +13,6 @@
 
 namespace {
 
-const ContainerStringTable kAnnotationStringTable = {
-    [](const CCatiaV5File& d, const char* text) { return d.FindAnnotationString(text); },
-    [](CCatiaV5File& d, const char* text) { return d.AddAnnotationString(text); },
-    [](const CCatiaV5File& d, int i) { return d.GetAnnotationString(i); },
-    [](const CCatiaV5File& d) { return d.GetAnnotationStringCount(); },
-};
-const ContainerStringTable kDrawingStringTable = {
-    [](const CCatiaV5File& d, const char* text) { return d.FindDrawingString(text); },
-    [](CCatiaV5File& d, const char* text) { return d.AddDrawingString(text); },
-    [](const CCatiaV5File& d, int i) { return d.GetDrawingString(i); },
-    [](const CCatiaV5File& d) { return d.GetDrawingStringCount(); },
-};
-const ContainerStringTable kCatalogStringTable = {
-    [](const CCatiaV5File& d, const char* text) { return d.FindCatalogString(text); },
-    [](CCatiaV5File& d, const char* text) { return d.AddCatalogString(text); },
-    [](const CCatiaV5File& d, int i) { return d.GetCatalogString(i); },
-    [](const CCatiaV5File& d) { return d.GetCatalogStringCount(); },
-};
-
 // What the three streams differ in: list, table, the catalog step (and the
 // property numbering it gives) and the 0x84 mark of release indexes 1 and 2.
 struct AnnotationStream {
@@ -107,6 +88,7 @@ int CCatV5Part::WriteAnnotationContainers() {
   if ((late ? WriteAnnotationStream1R17(r) : WriteAnnotationStream1()) < 0) return kSaveStepFailed;
   if (WriteDrwContainer() < 0) return kSaveStepFailed;
   if ((late ? WriteAnnotationStream2R17(r) : WriteAnnotationStream2()) < 0) return kSaveStepFailed;
+  if (WriteV4AnnotationElements() < 0) return kSaveStepFailed;
   if ((late ? WriteAnnotationStream3R17(r) : WriteAnnotationStream3()) < 0) return kSaveStepFailed;
   if (WriteReleaseTagRecords() < 0) return kSaveStepFailed;
 

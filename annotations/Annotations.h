@@ -63,24 +63,54 @@
 //   stream, the container's property blocks, the second and third streams,
 //   the release-tag records, the release block and the group's storage block.
 //
-// Not here yet: the product's set-up objects, set and views; the drawing
-// resources of the second list (it is written empty); the 80-byte view
-// directory records of the container directory (m_viewDirectoryRecords).
+// - Product (ProductAnnotationSetup.cpp, ProductAnnotationView.cpp, the
+//   product twins in DraftingObjects.cpp; product/ProductAnnotations.cpp):
+//   from release index 9 a product keeps the intake's copies and writes them
+//   at close into its ProductAnnotationContext: the eight one-time objects
+//   (RunAnnotationSetup), per annotation its view, and at the streams the
+//   completed set (CompleteTPSAnnotationSet). No kind has a product writer
+//   yet, so the product's SetAnnotation refuses every kind with -1 after the
+//   checks; its drawing resources are not written yet.
+// - Fonts (Fonts.cpp): the drawing resources of the second list at save; each
+//   font registered adds its V4 font descriptor to the container directory's
+//   80-byte records (m_viewDirectoryRecords), which the directory and the
+//   object index are sized by.
+//
+// - Geometry links (GeometryLinks.cpp, EntityAnnotations.cpp): an annotation
+//   on a wireframe entity, face or edge curve gets a geometric component, a
+//   user surface and a view before its own feature; wireframe entities write
+//   it at once, faces and edge curves keep the part's copy for the body that
+//   takes them (see "annotations on geometry" below).
 //
 // Kinds without a writer yet: their SetAnnotation operations keep returning -1
 // after the intake (nothing recorded, no copy kept, no counter moved, the
 // container flag unchanged). The annotation-standard and standard-settings
 // blocks of the directory are still placeholder rows of the constant-block
-// table: a file with annotations is well-formed but not proven to open.
+// table: a file with annotations is well-formed but not proven to open. Our
+// reader reads every directory record but the standard-settings one: its
+// given first bytes declare three items, and the heads of the second and
+// third fall in the zero-filled rest of the block.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <map>
 #include <string>
 
 class CCatiaV5File;
+class CCatV5Part;
+struct AnnotationCopy;
+class K7RDrwText;
+class K7RDrwFlagNote;
+class K7RDrwGeometricalTolerance;
 class K7RDrwDatumElement;
+class K7RDrwDatumTarget;
+class K7RDrwRoughness;
+class K7RText;
+class K7RTextProperties;
+class K7RToleranceDetails;
 
 namespace catv5::annotations {
 
@@ -127,8 +157,10 @@ void BlankControlCharacters(char* text, bool lineFeedToo);
 // then in the first annotation list the "DrwText" body B, its "Activity"
 // (B + 1), with the leader flag and no leaders an implicit "DrwLeader" and
 // its position (B + 2, B + 3), the annotation position, and a "DrwAnnFrame"
-// for a frame kind other than 0. A text with leaders is refused with -1 after
-// the intake until its leader lists are written.
+// for a frame kind other than 0, then its leaders. CCatV5Part::AddTPSLeaderList
+// writes an annotation's leaders (nested ones too when asked) as "DrwLeader"
+// objects, the first with its position, and links them from the owner's
+// "LeaderList"; every annotation kind with leaders calls it.
 // The "DescriptNo" value of a frame kind: 11, 12, 13 and 60..63 trade codes,
 // 1-10, 14-20, 51-59 and 64-70 keep their own, every other kind gives "81".
 std::string FrameCode(const CCatiaV5File& document, int frameKind);
@@ -156,11 +188,147 @@ AnnotationFontRecord LookUpAnnotationFont(const AnnotationFontTable& table, cons
 // The 80-byte V4 font descriptor (160 hex digits) of a display name.
 std::string V4FontDescriptor(const AnnotationFontTable& table, const std::string& displayName);
 
-// --- datum elements and datum targets (TextStyle.cpp, DatumBodies.cpp) ---
+// --- datum elements and datum targets (TextStyle.cpp, DatumBodies.cpp,
+// DatumAnnotations.cpp, DatumTarget.cpp, V4AnnotationContainer.cpp) ---
+// A datum element is "CATTPSNonSemanticDatum" (on the part) or "CATTPSDatum"
+// (on geometry) D with its "DrwDatumFeature" body F, then F + 1 activity, text
+// style, sub-text and label literal, the implicit leader and its position, the
+// label position and the leaders. Its label takes the next datum number in
+// m_datumLabelMap (a label is unique in the part; -5099 otherwise) and D is
+// recorded under that number in m_datumObjectIds. A datum target is
+// "CATTPSNonSemanticTarget" or "CATTPSTarget" N (a semantic one only on
+// geometry; one whose datum is missing takes the non-semantic name and
+// counter) with its "DrwDatumTarget" ("DftDatumTarget" from release index 16)
+// object D; a bound semantic target gets "FirstDim", "SecondDim" and its label
+// after it. Every datum element and target appends a V4 element; at save they
+// follow the second annotation stream, each behind a zero 32-bit word.
 // The datum element's V4 element as hex, numbered `element`, citing the font
 // reference number; its first word W counts it in 8-byte words with the word
 // written before it.
 std::string DatumElementV4(const CCatiaV5File& document, const K7RDrwDatumElement& datum, std::uint32_t element,
                            int fontReference);
+// A datum-target dimension: 0 below 1e-6 (and for NaN), 1e12 above 1e12.
+double ClampDimension(double value);
+// The target's first text: a semantic target's dimension text ("%0.7g" of
+// the clamped dimensions, the two of form 3 joined by "x"), else the upper
+// text; false when it has none.
+bool DatumTargetFirstText(const K7RDrwDatumTarget& target, std::string& text);
+// The datum target's V4 element as hex, numbered `element`, its two texts in
+// the font of the font reference number.
+std::string DatumTargetV4(const CCatiaV5File& document, const K7RDrwDatumTarget& target, std::uint32_t element,
+                          int fontReference);
+
+// --- roughness symbols (Roughness.cpp, RoughnessV4.cpp) ---
+// A roughness is "CATTPSRoughness" T and its body B ("DrwRough" below release
+// index 3, "DftRough" from 3); below 3 the body's text style and six sub-text
+// pairs follow its activity, and its V4 element joins m_v4AnnotationElements.
+// Field string 1..6: the strings of the field's plain lines (symbol flag 0),
+// joined without separator; fields 7 and 8 have none.
+std::string RoughnessFieldString(const K7RDrwRoughness& roughness, int field);
+// The roughness's V4 element as hex, numbered `element`, its texts in the font
+// of the font reference number.
+std::string RoughnessV4Element(const CCatiaV5File& document, const K7RDrwRoughness& roughness, std::uint32_t element,
+                               int fontReference);
+
+// --- flag notes and geometrical tolerances (FlagNote.cpp, GeometricalTolerance.cpp) ---
+// A flag note is "CATTPSFlagNote" N with a "DrwText" body (no "AssocOri");
+// each URL gets one document link template, numbered through the URL map
+// (CCatV5Part::m_flagNoteUrlNumbers) and cited by every flag note using it.
+// A geometrical tolerance is "CATTPSNonSemanticGDT" T with a "DftGDT" body B.
+// The link template of a URL: the part form puts its 23-byte head first, the
+// product form last.
+std::string FlagNoteLinkTemplate(const char* url, bool product);
+// The longest URL whose template lengths (a 16-bit length of URL + 22 bytes) fit.
+inline constexpr std::size_t kMaxUrlLength = 65535 - 22;
+// False when a URL below the link count is longer (the flag note is refused).
+bool FlagNoteUrlsFit(const K7RDrwFlagNote& note);
+// The writers on geometry: the TPS feature with standalone false.
+struct GeometryTarget;
+int WriteFlagNoteOnGeometry(CCatV5Part& part, K7RDrwFlagNote* copy, const GeometryTarget& target);
+int WriteToleranceOnGeometry(CCatV5Part& part, K7RDrwGeometricalTolerance* copy, const GeometryTarget& target);
+// The "FlagNoteBloc" value of the URL numbers (at most 49 are written) in
+// the early (index 0-6, `first` true at index 0) or late form.
+std::string FlagNoteBlocValue(const CCatiaV5File& document, const int* numbers, int count, bool late, bool first);
+// The "CATIARelease" value of flag notes and tolerances (release index 1 and
+// later; 51801 at index 8, where the other kinds write 51803).
+const char* NonSemanticReleaseValue(int releaseIndex);
+// A text value of an annotation body: from release index 7 registered first;
+// then its string id ("32" + U(id - 51) from 254), or, when not registered,
+// "00" + U(length) + the text, registered after.
+std::string AnnotationStringValue(CCatiaV5File& document, const std::string& text);
+// The boxes of a tolerance row: 0 without a value line, else the value box and
+// the reference boxes (none for types 1-4; reference 3 only after reference 2).
+int ToleranceBoxCount(const K7RToleranceDetails& row);
+// The rich text of a tolerance text: bold and italic of the properties, never
+// underlined, their colour, height and font ("Monospac821 BT" when none).
+std::string ToleranceRichText(const CCatiaV5File& document, const K7RTextProperties& properties, int count,
+                              const K7RText* lines);
+
+// --- annotations on geometry (GeometryLinks.cpp, EntityAnnotations.cpp) ---
+// An annotation on a wireframe entity, or on a face or edge when its body is
+// made, is written as: geometric component G, user surface G + 1, view G + 2,
+// then the kind's writer (its feature G + 3, free argument false).
+struct GeometryTarget {
+  int componentType = 0;            // the entity's type code; 10 a face, 12 an edge
+  int surfaceType = 0;              // the user surface's type: 10 for faces and edges, 12 for a text on a solid's edge
+  std::uint32_t reference = 0;      // the face's or edge's access feature; 0 for an entity
+  std::uint32_t feature = 0;        // the entity's spec object, or the body result object
+  const double* representatives[3] = {nullptr, nullptr, nullptr};  // point, line, plane (six doubles each)
+  bool labelNamesPrevious = true;   // false on a point: a semantic target's label names the target
+};
+// A kind's writer on geometry, called after the component, user surface and
+// view: its feature's object number. Its extras (labels, dimension
+// parameters, datum maps) follow inside it.
+template <typename Annotation>
+using GeometryWriter = int (*)(CCatV5Part& part, Annotation* copy, const GeometryTarget& target);
+// Once the checks passed and before anything is written or kept (the datum
+// counter and label map of a datum element).
+template <typename Annotation>
+using GeometryPrepare = void (*)(CCatV5Part& part, Annotation* copy);
+int WriteTextOnGeometry(CCatV5Part& part, K7RDrwText* copy, const GeometryTarget& target);
+int WriteRoughnessOnGeometry(CCatV5Part& part, K7RDrwRoughness* copy, const GeometryTarget& target);
+// Datum elements and targets on geometry (DatumAnnotations.cpp, DatumTarget.cpp):
+// the label takes its datum number before anything is written or kept; the
+// semantic datum is recorded in the datum map and gets its label literal; a
+// semantic target bound to its datum gets its parameters and label.
+void PrepareDatumElementOnGeometry(CCatV5Part& part, K7RDrwDatumElement* copy);
+int WriteDatumElementOnGeometry(CCatV5Part& part, K7RDrwDatumElement* copy, const GeometryTarget& target);
+int WriteDatumTargetOnGeometry(CCatV5Part& part, K7RDrwDatumTarget* copy, const GeometryTarget& target);
+
+// An annotation on a wireframe entity (entity id `geometryId`): the running
+// annotation number, the intake's code, or -1 with nothing recorded for a kind
+// without a writer on geometry.
+int AnnotateEntity(CCatV5Part& part, const GeometryTarget& target, int geometryId, K7RDrwDatumElement* annotation);
+int AnnotateEntity(CCatV5Part& part, const GeometryTarget& target, int geometryId, K7RDrwDatumTarget* annotation);
+int AnnotateEntity(CCatV5Part& part, const GeometryTarget& target, int geometryId, K7RDrwFlagNote* annotation);
+int AnnotateEntity(CCatV5Part& part, const GeometryTarget& target, int geometryId,
+                   K7RDrwGeometricalTolerance* annotation);
+int AnnotateEntity(CCatV5Part& part, const GeometryTarget& target, int geometryId, K7RDrwRoughness* annotation);
+int AnnotateEntity(CCatV5Part& part, const GeometryTarget& target, int geometryId, K7RDrwText* annotation);
+
+// An annotation on the face or edge curve created last (kind 0 face, 1 edge
+// curve): kept by the part for the body that takes it. The value to return:
+// the running number, the intake's code, or -1 (nothing kept: no face or edge
+// curve is the topology entity created last, or the kind has no writer on
+// geometry). `traced` is what the trace line shows (0 when kept).
+int AnnotateTopology(CCatV5Part& part, int topologyKind, K7RDrwDatumElement* annotation, int& traced);
+int AnnotateTopology(CCatV5Part& part, int topologyKind, K7RDrwDatumTarget* annotation, int& traced);
+int AnnotateTopology(CCatV5Part& part, int topologyKind, K7RDrwFlagNote* annotation, int& traced);
+int AnnotateTopology(CCatV5Part& part, int topologyKind, K7RDrwGeometricalTolerance* annotation, int& traced);
+int AnnotateTopology(CCatV5Part& part, int topologyKind, K7RDrwRoughness* annotation, int& traced);
+int AnnotateTopology(CCatV5Part& part, int topologyKind, K7RDrwText* annotation, int& traced);
+
+// The copy the shell builder hands to the face or edge it builds: the kept
+// copy through the kind's intake once more; null when it does not pass.
+std::shared_ptr<AnnotationCopy> CarryTopologyAnnotation(CCatV5Part& part, int annotationKind,
+                                                        const AnnotationCopy& kept);
+// Whether the body can write the copy: the kind has a writer on geometry and
+// the copy is the part's own copy of that kind.
+bool WrittenOnGeometry(int annotationKind, const AnnotationCopy& copy);
+// A drained face or edge annotation after its access chain: component,
+// surface, view and the kind's writer; the annotation's object number and the
+// component's (`component`), or -1 with nothing written for a kind without writer.
+int WriteDrainedAnnotation(CCatV5Part& part, const GeometryTarget& target, int annotationKind, AnnotationCopy& copy,
+                           int& component);
 
 }  // namespace catv5::annotations

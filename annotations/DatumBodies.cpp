@@ -9,6 +9,7 @@
 #include "annotations/Annotations.h"
 #include "annotations/DraftingSubObject.h"
 #include "catv5/K7RAnnotation.h"
+#include "core/containers/ConstantBlocks.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
 
@@ -71,12 +72,6 @@ std::string LeaderSection(const K7RViewSet& view, std::uint32_t q) {
          "0000010000000000";
 }
 
-constexpr const char* kSection2 =
-    "0200A1001800000007000000130000000700120000000100000000000000F03F000000000000144000000000000000000000000000001440"
-    "000000000000000000000000000000000000000000000000CDCC4C3E0000803F0000004000000040000000400000003F0000A0400000003F"
-    "00000000CDCC4C3ECDCCCC3DCDCCCC3D000000400000A040000000000000803F0000404000000000CDCC4C3E000000000000000000000A00"
-    "000001010102010302020105010205040202060200000000";
-
 }  // namespace
 
 namespace catv5::annotations {
@@ -99,7 +94,7 @@ std::string DatumElementV4(const CCatiaV5File& document, const K7RDrwDatumElemen
   std::string hex = U32(w) + "01000700" + U32(element);
   hex += "0100A00007000000" "0100010C0D010101" "1802020101010101" "0101010100020101" "0000000000000000" +
          D64(view.annotationPosition[0]) + D64(view.annotationPosition[1]);
-  hex += kSection2;
+  hex += ConstantBlockHex(ConstantBlockId::DatumElementV4Section2, document.m_releaseIndex);
   hex += "0300A200020000000300000020202020";
   hex += LeaderSection(view, q);
   hex += "0500A40002000000" "0201000000002020";

@@ -2,11 +2,15 @@
 // list: the drafting "View" (W), its "SolveManager" (W + 1), its plane support
 // (W + 2: "AbsoluteAxis" at release index 0-1, "SketchSupport" from 2), the
 // 2D axis "Origin", "HDirection", "VDirection" (W + 3 .. W + 5) and the
-// "DrwDressUp" (W + 6). Each writer derives W from its own number.
+// "DrwDressUp" (W + 6). Each writer derives W from its own number. A
+// product's views take the same objects into its drafting list, with the
+// product's drawing type numbers in new class descriptors and no standard
+// properties (it writes them only from release index 9).
 #include <string>
 
 #include "annotations/AnnotationObjects.h"
 #include "part/CatV5Part.h"
+#include "product/CatV5Product.h"
 
 using namespace catv5::annotations;
 
@@ -47,20 +51,44 @@ constexpr DraftingHeader kVDirection = {"VDirection", 0, nullptr, 0, Family::Ske
 constexpr DraftingHeader kDressUp = {"DrwDressUp", 5, nullptr, 1, Family::Drafting, "0D", "DrwDressUp", false, true,
                                      false};
 
+// Where a view's drafting objects go: the document's registries, the list,
+// the numbers a new class descriptor ends with, and the part (for its
+// standard properties below release index 7; null for a product).
+struct DraftingTarget {
+  CCatiaV5File& document;
+  SpecObjectList& list;
+  int releaseIndex;
+  int sketchClassIndex;
+  int draftingClassIndex;
+  CCatV5Part* part;
+};
+
+DraftingTarget Target(CCatV5Part& part) {
+  const int L = part.AnnotationLinkIndex();
+  return {part, part.m_annotationSpecObjects1, part.m_releaseIndex, L, L - 1, &part};
+}
+
+// The product's drafting list; its caller has checked the context.
+DraftingTarget Target(CCatV5Product& product) {
+  return {product, product.m_annotationContext->draftingObjects, product.m_releaseIndex,
+          product.GetDrawingTypeIndex(5), product.GetDrawingTypeIndex(3), nullptr};
+}
+
 // One drafting object under construction.
 class DraftingObject {
  public:
-  DraftingObject(CCatV5Part& part, const DraftingHeader& header)
-      : part_(part), object_(BeginObject(part.m_annotationSpecObjects1)), r_(part.m_releaseIndex) {
+  DraftingObject(const DraftingTarget& target, const DraftingHeader& header)
+      : part_(target.document), target_(target), object_(BeginObject(target.list)), r_(target.releaseIndex) {
+    CCatiaV5File& part = part_;
     SpecObjectRecord& h = object_.H();
     SetName(header.name, h.NameId, h.TypeName);
-    const int L = part.AnnotationLinkIndex();
     const int typeId = part.FindAnnotationTypeName(header.name);
     if (typeId < 0) {
       h.DescriptorMode = 229;
       h.TypeDescriptor = std::string(header.family == Family::Sketch ? kSketchBlockHead : kDraftingBlockHead) +
                          header.classByte + kClassBlockTail +
-                         part.EncodeIntHex(header.family == Family::Sketch ? L : L - 1);
+                         part.EncodeIntHex(header.family == Family::Sketch ? target.sketchClassIndex
+                                                                           : target.draftingClassIndex);
       part.AddAnnotationTypeName(header.name);
     } else {
       h.DescriptorMode = 253;
@@ -89,8 +117,8 @@ class DraftingObject {
 
   int R() const { return r_; }
   std::uint32_t Number() const { return object_.number; }
-  CCatV5Part& Part() { return part_; }
   std::string E(int value) const { return part_.EncodeIntHex(value); }
+  std::string Real(double value) const { return part_.EncodeRealHex(value); }
   // "81" from release index 7, nothing below.
   const char* Mark() const { return r_ >= 7 ? "81" : ""; }
 
@@ -128,11 +156,12 @@ class DraftingObject {
   // The standard properties below index 7, then "VPGlobal" and "FromArtToShape" as asked.
   std::uint32_t Finish(bool vpGlobal, bool fromArtToShape) {
     SpecObjectEntry& entry = *object_.entry;
-    if (r_ <= 6) AppendStandardProperties(part_, entry, false, "81");
+    const bool standard = r_ <= 6 && target_.part != nullptr;
+    if (standard) AppendStandardProperties(*target_.part, entry, false, "81");
     if (vpGlobal) Property("VPGlobal", "8EEA84C4FF00");
     if (fromArtToShape) Property("FromArtToShape", "8382");
-    if (r_ <= 6) entry.PropertyCount = static_cast<std::uint8_t>(129 + entry.Properties.size());
-    return Append(part_.m_annotationSpecObjects1, std::move(object_));
+    if (standard) entry.PropertyCount = static_cast<std::uint8_t>(129 + entry.Properties.size());
+    return Append(target_.list, std::move(object_));
   }
 
  private:
@@ -159,26 +188,27 @@ class DraftingObject {
     object_.entry->Properties.push_back(std::move(property));
   }
 
-  CCatV5Part& part_;
+  CCatiaV5File& part_;
+  DraftingTarget target_;
   NewObject object_;
   int r_;
   const char* typeName_ = nullptr;
 };
 
 // version(i): E(1000 + 100 x min(i, 9)).
-std::string VersionText(const CCatV5Part& part) {
-  const int i = part.m_releaseIndex < 9 ? part.m_releaseIndex : 9;
-  return part.EncodeIntHex(1000 + 100 * i);
+std::string VersionText(const DraftingObject& o) {
+  const int i = o.R() < 9 ? o.R() : 9;
+  return o.E(1000 + 100 * i);
 }
 
 const char* ByForm(int r, const char* early, const char* late) { return r <= 6 ? early : late; }
 
-int WritePlaneSupport(CCatV5Part& part, const double* plane, bool sketch) {
-  DraftingObject o(part, sketch ? kSketchSupport : kAbsoluteAxis);
+int WritePlaneSupport(const DraftingTarget& target, const double* plane, bool sketch) {
+  DraftingObject o(target, sketch ? kSketchSupport : kAbsoluteAxis);
   const int r = o.R();
   const int w = static_cast<int>(o.Number()) - 2;
   std::string dataBloc = "8A81";
-  for (int i : {3, 4, 5, 6, 7, 8, 0, 1, 2}) dataBloc += part.EncodeRealHex(plane[i]);
+  for (int i : {3, 4, 5, 6, 7, 8, 0, 1, 2}) dataBloc += o.Real(plane[i]);
   dataBloc += "FE";
   o.Attribute("_FtrList", "80E21A0000E8E01A", "FEFE");
   o.Attribute("GenerElts", ByForm(r, "D440E9141704", "D440E9D41704"), "FEFE");
@@ -192,7 +222,7 @@ int WritePlaneSupport(CCatV5Part& part, const double* plane, bool sketch) {
     o.Attribute("OrientMode", "80FD210000E9D41C04", "FEFE");
     o.Attribute("OrientDirection", "80FE210000E9D41C04", "FEFE");
     o.Attribute("InvOrientElts", "80FC210000E9F41C04", "FEFE");
-    o.Attribute("Version", "80ED210000E8C01C", VersionText(part) + "FE");
+    o.Attribute("Version", "80ED210000E8C01C", VersionText(o) + "FE");
   }
   o.Attribute("DataBloc", "80F01A0000E8F407", dataBloc);
   o.Attribute("PlanarSupport", "D540E9D41704", "FEFEFE");
@@ -207,8 +237,8 @@ int WritePlaneSupport(CCatV5Part& part, const double* plane, bool sketch) {
 }
 
 // The three 2D axis objects: offset 3, 4 or 5 from W, and their data code.
-int Write2DAxisObject(CCatV5Part& part, const DraftingHeader& header, int offset, std::uint32_t code) {
-  DraftingObject o(part, header);
+int Write2DAxisObject(const DraftingTarget& target, const DraftingHeader& header, int offset, std::uint32_t code) {
+  DraftingObject o(target, header);
   const int r = o.R();
   const int w = static_cast<int>(o.Number()) - offset;
   if (offset == 4) o.Attribute("_FtrList", "80E01A0000E8E01A", r <= 1 ? "FEFEFE" : "FEFE");
@@ -219,10 +249,8 @@ int Write2DAxisObject(CCatV5Part& part, const DraftingHeader& header, int offset
   return static_cast<int>(o.Finish(true, true));
 }
 
-}  // namespace
-
-int CCatV5Part::AddDrwView() {
-  DraftingObject o(*this, kView);
+int WriteView(const DraftingTarget& target) {
+  DraftingObject o(target, kView);
   const int r = o.R();
   const int w = static_cast<int>(o.Number());
   o.Attribute("_FtrList", "80DE1A0000E8E01A", "FEFE");
@@ -236,7 +264,7 @@ int CCatV5Part::AddDrwView() {
   o.Attribute("SolveManager", ByForm(r, "80D81A0000E80417", "80D81A0000E8C417"), "FEFE");
   o.Attribute("AbsoluteAxis", ByForm(r, "80E51A0000E80017", "80E51A0000E8C017"), "FEFE");
   o.Attribute("Geometries", ByForm(r, "80DA1A0000E82417", "80DA1A0000E8E417"), "FEFE");
-  o.Attribute("Version", "80ED210000E8C01C", VersionText(*this) + "FEFE");
+  o.Attribute("Version", "80ED210000E8C01C", VersionText(o) + "FEFE");
   o.Data(32, "FE", 2, "");
   const std::string m = o.Mark();
   o.Link(o.StringId("_FtrList"), "8381" + o.E(w + 1) + m + o.E(w + 2) + m);
@@ -250,13 +278,13 @@ int CCatV5Part::AddDrwView() {
   return static_cast<int>(o.Finish(true, false));
 }
 
-int CCatV5Part::AddDrwSolveManager() {
-  DraftingObject o(*this, kSolveManager);
+int WriteSolveManager(const DraftingTarget& target) {
+  DraftingObject o(target, kSolveManager);
   const int r = o.R();
   const int w = static_cast<int>(o.Number()) - 1;
   o.Attribute("OutputGeoms", ByForm(r, "81E9281704", "81E9E81704"), "FEFE");
   o.Attribute("AbsoluteAxis", ByForm(r, "80E71A0000E80417", "80E71A0000E8C417"), "FEFE");
-  if (r >= 2) o.Attribute("Version", "80ED210000E8C01C", VersionText(*this) + "FE");
+  if (r >= 2) o.Attribute("Version", "80ED210000E8C01C", VersionText(o) + "FE");
   o.Attribute("_AlgorithmConfiguration", "80E41A0000E8E00A", "96814E0B26E6DD5DE5D311A7870004AC5BFA4C00010000FEFE");
   o.Data(52, o.E(w) + o.E(w), 82, o.E(w) + o.E(w));
   const std::string m = o.Mark();
@@ -265,18 +293,8 @@ int CCatV5Part::AddDrwSolveManager() {
   return static_cast<int>(o.Finish(false, false));
 }
 
-int CCatV5Part::AddDrwAbsoluteAxis(const double* viewPlane) { return WritePlaneSupport(*this, viewPlane, false); }
-
-int CCatV5Part::AddDrwSketchSupport(const double* viewPlane) { return WritePlaneSupport(*this, viewPlane, true); }
-
-int CCatV5Part::AddDrw2DAxisOrigin() { return Write2DAxisObject(*this, kOrigin, 3, 84); }
-
-int CCatV5Part::AddDrw2DAxisHDirection() { return Write2DAxisObject(*this, kHDirection, 4, 100); }
-
-int CCatV5Part::AddDrw2DAxisVDirection() { return Write2DAxisObject(*this, kVDirection, 5, 116); }
-
-int CCatV5Part::AddDrwDressUp(bool textLink) {
-  DraftingObject o(*this, kDressUp);
+int WriteDressUp(const DraftingTarget& target, bool textLink) {
+  DraftingObject o(target, kDressUp);
   const int r = o.R();
   const int w = static_cast<int>(o.Number()) - 6;
   o.Attribute("DimensionList", "80E91A0000E8E41A", "FEFE");
@@ -288,4 +306,54 @@ int CCatV5Part::AddDrwDressUp(bool textLink) {
   o.Data(132, o.E(w) + "FE", 18, o.E(w));
   o.Link(o.StringId("DrwTextList"), "8281", (textLink ? o.E(w + 7) : std::string("FE")) + o.Mark() + "FE");
   return static_cast<int>(o.Finish(false, false));
+}
+
+}  // namespace
+
+int CCatV5Part::AddDrwView() { return WriteView(Target(*this)); }
+
+int CCatV5Part::AddDrwSolveManager() { return WriteSolveManager(Target(*this)); }
+
+int CCatV5Part::AddDrwAbsoluteAxis(const double* viewPlane) {
+  return WritePlaneSupport(Target(*this), viewPlane, false);
+}
+
+int CCatV5Part::AddDrwSketchSupport(const double* viewPlane) {
+  return WritePlaneSupport(Target(*this), viewPlane, true);
+}
+
+int CCatV5Part::AddDrw2DAxisOrigin() { return Write2DAxisObject(Target(*this), kOrigin, 3, 84); }
+
+int CCatV5Part::AddDrw2DAxisHDirection() { return Write2DAxisObject(Target(*this), kHDirection, 4, 100); }
+
+int CCatV5Part::AddDrw2DAxisVDirection() { return Write2DAxisObject(Target(*this), kVDirection, 5, 116); }
+
+int CCatV5Part::AddDrwDressUp(bool textLink) { return WriteDressUp(Target(*this), textLink); }
+
+// The product's twins run only from release index 9, where every form above
+// is already the late one; without an annotation context they write nothing.
+int CCatV5Product::AddDrwView() { return m_annotationContext != nullptr ? WriteView(Target(*this)) : 0; }
+
+int CCatV5Product::AddDrwSolveManager() {
+  return m_annotationContext != nullptr ? WriteSolveManager(Target(*this)) : 0;
+}
+
+int CCatV5Product::AddDrwSketchSupport(const double* viewPlane) {
+  return m_annotationContext != nullptr && viewPlane != nullptr ? WritePlaneSupport(Target(*this), viewPlane, true) : 0;
+}
+
+int CCatV5Product::AddDrw2DAxisOrigin() {
+  return m_annotationContext != nullptr ? Write2DAxisObject(Target(*this), kOrigin, 3, 84) : 0;
+}
+
+int CCatV5Product::AddDrw2DAxisHDirection() {
+  return m_annotationContext != nullptr ? Write2DAxisObject(Target(*this), kHDirection, 4, 100) : 0;
+}
+
+int CCatV5Product::AddDrw2DAxisVDirection() {
+  return m_annotationContext != nullptr ? Write2DAxisObject(Target(*this), kVDirection, 5, 116) : 0;
+}
+
+int CCatV5Product::AddDrwDressUp(bool textLink) {
+  return m_annotationContext != nullptr ? WriteDressUp(Target(*this), textLink) : 0;
 }

@@ -15,19 +15,53 @@
 
 namespace catv5::annotations {
 
+// The drafting list a sub-object joins: a part's first annotation list or a
+// product's drafting list, with the registries of its document, the number
+// written after a new type's class block, and the container identifier of
+// the spec links. A product has no class slots and no standard properties,
+// and always writes the forms of the latest releases.
+struct DraftingList {
+  CCatiaV5File& document;
+  SpecObjectList& list;
+  int releaseIndex;
+  int classIndex;
+  CCatV5Part* part;  // null for a product
+  std::string containerId;
+};
+
+// The part's first annotation list.
+inline DraftingList PartDraftingList(CCatV5Part& part) {
+  return {part, part.m_annotationSpecObjects1, part.m_releaseIndex, part.AnnotationLinkIndex() - 1, &part, part.m_idC};
+}
+
+// The container identifier of a product's spec links.
+inline constexpr const char* kProductSpecContainerId = "6A678A5B00001E8C5A1000FA00000C51";
+
 class DraftingSubObject {
  public:
   // typeName: the drafting type; classByte: the byte that tells its class
   // block apart ("43" frame, "24" position, ...); headerByte2: its header value.
   DraftingSubObject(CCatV5Part& part, const char* typeName, const char* classByte, std::uint8_t headerByte2)
-      : part_(part), object_(BeginObject(part.m_annotationSpecObjects1)), r_(part.m_releaseIndex), type_(typeName) {
+      : DraftingSubObject(part, typeName, typeName, ClassBlock(classByte), headerByte2) {}
+  // A type the type-name registry knows under another name (registeredType),
+  // with a class block of its own (100 hex digits).
+  DraftingSubObject(CCatV5Part& part, const char* typeName, const char* registeredType, const std::string& classBlock,
+                    std::uint8_t headerByte2)
+      : DraftingSubObject(PartDraftingList(part), typeName, registeredType, classBlock, headerByte2) {}
+  DraftingSubObject(const DraftingList& target, const char* typeName, const char* classByte, std::uint8_t headerByte2)
+      : DraftingSubObject(target, typeName, typeName, ClassBlock(classByte), headerByte2) {}
+  DraftingSubObject(const DraftingList& target, const char* typeName, const char* registeredType,
+                    const std::string& classBlock, std::uint8_t headerByte2)
+      : part_(target.document), list_(target.list), owner_(target.part), object_(BeginObject(target.list)),
+        r_(target.releaseIndex), type_(registeredType) {
+    CCatiaV5File& part = part_;
     SpecObjectRecord& h = object_.H();
     NameOrId(typeName, h.NameId, h.TypeName);
-    const int typeId = part.FindAnnotationTypeName(typeName);
+    const int typeId = part.FindAnnotationTypeName(registeredType);
     if (typeId < 1) {
       h.DescriptorMode = 229;
-      h.TypeDescriptor = ClassBlock(classByte) + part.EncodeIntHex(part.AnnotationLinkIndex() - 1);
-      part.AddAnnotationTypeName(typeName);
+      h.TypeDescriptor = classBlock + part.EncodeIntHex(target.classIndex);
+      part.AddAnnotationTypeName(registeredType);
     } else {
       h.DescriptorMode = 253;
       h.TypeDescriptor = part.EncodeIntHex(typeId);
@@ -72,9 +106,11 @@ class DraftingSubObject {
     object_.D().Path = std::move(text);
   }
   // The data code of an annotation class slot (registered first).
+  // A product has no class slots: it always writes data code 18.
   std::uint32_t ClassSlot(int classKey) {
-    part_.AddAnnotationClassSlot(classKey);
-    return static_cast<std::uint32_t>(part_.GetAnnotationClassSlot(classKey));
+    if (owner_ == nullptr) return 18;
+    owner_->AddAnnotationClassSlot(classKey);
+    return static_cast<std::uint32_t>(owner_->GetAnnotationClassSlot(classKey));
   }
   // A data-part attribute named by the string id, the text in its type-code slot.
   void Link(const char* name, std::string text, std::string value = {}) {
@@ -88,7 +124,7 @@ class DraftingSubObject {
   // id, literal and registered on first use); appends the object, its number.
   std::uint32_t Finish(std::initializer_list<std::pair<const char*, std::string>> properties) {
     SpecObjectEntry& entry = *object_.entry;
-    if (r_ <= 6) AppendStandardProperties(part_, entry, false, "81");
+    if (r_ <= 6 && owner_ != nullptr) AppendStandardProperties(*owner_, entry, false, "81");
     for (const auto& [name, value] : properties) {
       SpecPropertyRecord property;
       const int id = part_.FindAnnotationAttributeName(name);
@@ -102,7 +138,7 @@ class DraftingSubObject {
       entry.Properties.push_back(std::move(property));
     }
     if (r_ <= 6) entry.PropertyCount = static_cast<std::uint8_t>(129 + entry.Properties.size());
-    return Append(part_.m_annotationSpecObjects1, std::move(object_));
+    return Append(list_, std::move(object_));
   }
 
  private:
@@ -117,7 +153,9 @@ class DraftingSubObject {
     }
   }
 
-  CCatV5Part& part_;
+  CCatiaV5File& part_;
+  SpecObjectList& list_;
+  CCatV5Part* owner_;
   NewObject object_;
   int r_;
   const char* type_;

@@ -197,6 +197,9 @@ int CCatV5Part::RegisterAnnotationFont(const K7RTextProperties& properties) {
     if (SameWithoutCase(m_annotationFonts[i].fontName, name)) return kFirstFontReference + static_cast<int>(i);
   }
   m_annotationFonts.push_back({name, properties.bold, properties.italic});
+  // The container directory, written before the save steps, carries the V4 font
+  // descriptors as the 80-byte records of its annotation-standard record.
+  m_viewDirectoryRecords.push_back(V4FontDescriptor(m_annotationFontTable, name));
   return kFirstFontReference + static_cast<int>(m_annotationFonts.size()) - 1;
 }
 

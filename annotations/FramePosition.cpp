@@ -7,6 +7,7 @@
 
 #include "annotations/Annotations.h"
 #include "annotations/DraftingSubObject.h"
+#include "annotations/DraftingWriters.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
 
@@ -49,9 +50,21 @@ constexpr PositionForm kAnnotationForm = {{"802A1B0000E8C417", "802F1B0000E8C007
 // "XLocal" and "YLocal" carry their value from this release index on.
 constexpr int kFirstLocalIndex = 4;
 
-std::uint32_t WritePosition(CCatV5Part& part, const PositionForm& form, std::uint32_t reference, double x, double y,
-                            std::uint32_t owner) {
-  DraftingSubObject o(part, "DrwAssociativePosition", "24", 133);
+}  // namespace
+
+namespace catv5::annotations {
+
+std::string SpecLinkText(const std::string& containerId, std::uint32_t reference) {
+  std::string hex;
+  AppendHexU32(reference, hex);
+  return "E5330000001103" + containerId + "07000000050009" + hex + "0543415449410C00000000000000000000040000000081FE";
+}
+
+std::uint32_t WriteAssociativePosition(const DraftingList& t, bool annotationForm, std::uint32_t reference, double x,
+                                       double y, std::uint32_t owner) {
+  const PositionForm& form = annotationForm ? kAnnotationForm : kAssociativeForm;
+  CCatiaV5File& part = t.document;
+  DraftingSubObject o(t, "DrwAssociativePosition", "24", 133);
   const int r = o.R();
   const std::string rx = part.EncodeRealHex(x) + "FE";
   const std::string ry = part.EncodeRealHex(y) + "FE";
@@ -64,7 +77,7 @@ std::uint32_t WritePosition(CCatV5Part& part, const PositionForm& form, std::uin
   o.Attribute("RelativeShift", form.codes[6], "E8FE");
   o.Attribute("ProjectingMode", form.codes[7], form.projectingMode);
   o.Attribute("SecondaryReference", form.codes[8], "FEFEFE");
-  const std::string link = part.SpecLink(reference);
+  const std::string link = SpecLinkText(t.containerId, reference);
   if (r <= 6) {
     o.Data(o.ClassSlot(13), o.E(owner) + "FE" +
                                 part.EncodeLengthHex(part.FindAnnotationString("PositionnalReference")) + link);
@@ -76,49 +89,56 @@ std::uint32_t WritePosition(CCatV5Part& part, const PositionForm& form, std::uin
   return o.Finish({});
 }
 
-}  // namespace
-
-std::string CCatV5Part::SpecLink(std::uint32_t reference) const {
-  std::string hex;
-  AppendHexU32(reference, hex);
-  return "E5330000001103" + m_idC + "07000000050009" + hex + "0543415449410C00000000000000000000040000000081FE";
-}
-
-int CCatV5Part::AddDrwAnnFrame(int frameKind, std::uint32_t owner) {
-  DraftingSubObject o(*this, "DrwAnnFrame", "43", 5);
+std::uint32_t WriteAnnFrame(const DraftingList& t, int frameKind, std::uint32_t owner) {
+  DraftingSubObject o(t, "DrwAnnFrame", "43", 5);
   const int r = o.R();
-  o.Attribute("DescriptNo", "80DA140000E8C41C", FrameCode(*this, frameKind) + "FEFE");
+  o.Attribute("DescriptNo", "80DA140000E8C41C", FrameCode(t.document, frameKind) + "FEFE");
   if (r <= 6) o.Data(o.ClassSlot(14), o.E(owner) + "FEFE");
   else if (r == 7) o.Data(o.ClassSlot(14), o.E(owner) + "FE");
   else o.Data(18, o.E(o.TypeId()) + o.E(owner));
-  o.Finish({});
-  return 0;
+  return o.Finish({});
 }
 
-int CCatV5Part::AddDrwAssociativePosition(std::uint32_t reference, double x, double y, std::uint32_t owner) {
-  return static_cast<int>(WritePosition(*this, kAssociativeForm, reference, x, y, owner));
-}
-
-int CCatV5Part::AddDrwAnnotationPosition(std::uint32_t reference, double x, double y, std::uint32_t owner) {
-  WritePosition(*this, kAnnotationForm, reference, x, y, owner);
-  return 0;
-}
-
-int CCatV5Part::AddDrwAssociativeOrientation(std::uint32_t reference, double x, double y, std::uint32_t owner) {
-  DraftingSubObject o(*this, "DrwAssociativeOrientation", "25", 0x55);
+std::uint32_t WriteAssociativeOrientation(const DraftingList& t, std::uint32_t reference, double x, double y,
+                                          std::uint32_t owner) {
+  CCatiaV5File& part = t.document;
+  DraftingSubObject o(t, "DrwAssociativeOrientation", "25", 0x55);
   const int r = o.R();
   o.Attribute("ProjectingMode", "809D380000E8C01C", "81FE");
   o.Attribute("Criteria", "80A11B0000E8C01C", "82FE");
-  o.Attribute("Point", "80A91B0000E8E007", "8581" + EncodeRealHex(x) + EncodeRealHex(y) + "E8E8FE");
+  o.Attribute("Point", "80A91B0000E8E007", "8581" + part.EncodeRealHex(x) + part.EncodeRealHex(y) + "E8E8FE");
   o.Attribute("PositionnalReference", "80461B0000E8C417", "FEFE");
   o.Attribute("Angle1", "80A21B0000E8C007", "E8FEFE");
-  const std::string link = SpecLink(reference);
+  const std::string link = SpecLinkText(t.containerId, reference);
   if (r <= 6) {
-    o.Data(o.ClassSlot(20), o.E(owner) + "FE" + EncodeLengthHex(FindAnnotationString("PositionnalReference")) + link);
+    o.Data(o.ClassSlot(20),
+           o.E(owner) + "FE" + part.EncodeLengthHex(part.FindAnnotationString("PositionnalReference")) + link);
   } else {
     o.Data(18, o.E(o.TypeId()) + o.E(owner));
     o.Link("PositionnalReference", "", link);
   }
-  o.Finish({});
+  return o.Finish({});
+}
+
+}  // namespace catv5::annotations
+
+std::string CCatV5Part::SpecLink(std::uint32_t reference) const { return SpecLinkText(m_idC, reference); }
+
+int CCatV5Part::AddDrwAnnFrame(int frameKind, std::uint32_t owner) {
+  WriteAnnFrame(PartDraftingList(*this), frameKind, owner);
+  return 0;
+}
+
+int CCatV5Part::AddDrwAssociativePosition(std::uint32_t reference, double x, double y, std::uint32_t owner) {
+  return static_cast<int>(WriteAssociativePosition(PartDraftingList(*this), false, reference, x, y, owner));
+}
+
+int CCatV5Part::AddDrwAnnotationPosition(std::uint32_t reference, double x, double y, std::uint32_t owner) {
+  WriteAssociativePosition(PartDraftingList(*this), true, reference, x, y, owner);
+  return 0;
+}
+
+int CCatV5Part::AddDrwAssociativeOrientation(std::uint32_t reference, double x, double y, std::uint32_t owner) {
+  WriteAssociativeOrientation(PartDraftingList(*this), reference, x, y, owner);
   return 0;
 }

@@ -12,8 +12,7 @@ using namespace catv5::annotations;
 
 namespace {
 
-// A kind whose writer does not exist yet, or a text with leaders (its leader
-// list has no writer yet): refused after the intake, with nothing kept.
+// A kind whose writer does not exist yet: refused after the intake, with nothing kept.
 constexpr int kNotWritten = -1;
 constexpr int kErrNotPartOrProduct = -14000;
 constexpr int kSemanticTarget = 1;
@@ -25,7 +24,8 @@ int Forward(CCatiaV5File* self, Annotation* annotation) {
   if (work == nullptr) work = self;
   const int kind = work->m_documentKind;
   if (kind != kDocumentKindPart && kind != kDocumentKindProduct) return kErrNotPartOrProduct;
-  // A document without its own annotation writer (a product, for now) takes nothing.
+  // Parts and products take the call with their own operation; a document
+  // without one (the module itself) takes nothing rather than calling itself.
   if (work == self) return kNotWritten;
   return work->SetAnnotation(annotation);
 }
@@ -40,12 +40,25 @@ int CCatiaV5File::SetAnnotation(K7RDrwFlagNote* annotation) { return Forward(thi
 int CCatiaV5File::SetAnnotation(K7RDrwText* annotation) { return Forward(this, annotation); }
 
 int CCatV5Part::SetAnnotation(K7RDrwDatumElement* annotation) {
-  // Validated (label, colours, leaders, label already used); its writer comes later.
+  // Validated (label, colours, leaders, label already used in the part).
   K7RDrwDatumElement* source = annotation;
   K7RDrwDatumElement* copy = nullptr;
   const int code = CheckAndCopyDatumElement(source, copy, 0);
   std::unique_ptr<K7RDrwDatumElement> owned(copy);
-  return code != 0 ? code : kNotWritten;
+  if (code != 0) return code;
+  // The label takes the next datum number; GetDatumElementID answers it.
+  const int datumNumber = RegisterDatumLabel(owned->datumLabel);
+  RunAnnotationSetup();
+  m_annotationContainerFlag = 1;
+  AddTPSView(owned->viewSet.viewPlane, true);
+  const int feature = AddTPSDatumElement(owned.get(), true);
+  // The running number is read after the writer counted the datum element.
+  m_annotationObjectIds.emplace(GetAnnotationCount(), feature);
+  RecordDatumElement(datumNumber, feature);
+  // A datum on the part itself is non-semantic: it gets no list of referring targets.
+  m_excludedDatumIds.insert(feature);
+  if (m_journalOn != 0) JournalDatumElement(annotation, 0);
+  return 0;
 }
 
 int CCatV5Part::SetAnnotation(K7RDrwDatumTarget* annotation) {
@@ -56,7 +69,16 @@ int CCatV5Part::SetAnnotation(K7RDrwDatumTarget* annotation) {
   K7RDrwDatumTarget* copy = nullptr;
   const int code = CheckAndCopyDatumTarget(source, copy);
   std::unique_ptr<K7RDrwDatumTarget> owned(copy);
-  return code != 0 ? code : kNotWritten;
+  if (code != 0) return code;
+  RunAnnotationSetup();
+  m_annotationContainerFlag = 1;
+  AddTPSView(owned->viewSet.viewPlane, true);
+  std::uint8_t datumFound = 0;
+  const int feature = AddTPSDatumTarget(owned.get(), datumFound, true);
+  // The running number is read after the writer counted the target.
+  m_annotationObjectIds.emplace(GetAnnotationCount(), feature);
+  if (m_journalOn != 0) JournalDatumTarget(owned.get(), 0);
+  return 0;
 }
 
 int CCatV5Part::SetAnnotation(K7RDrwRoughness* annotation) {
@@ -64,7 +86,15 @@ int CCatV5Part::SetAnnotation(K7RDrwRoughness* annotation) {
   K7RDrwRoughness* copy = nullptr;
   const int code = CheckAndCopyRoughness(source, copy);
   std::unique_ptr<K7RDrwRoughness> owned(copy);
-  return code != 0 ? code : kNotWritten;
+  if (code != 0) return code;
+  RunAnnotationSetup();
+  m_annotationContainerFlag = 1;
+  AddTPSView(owned->viewSet.viewPlane, true);
+  const int feature = AddTPSRoughness(owned.get(), true);
+  // The running number is read after the writer counted the roughness.
+  m_annotationObjectIds.emplace(GetAnnotationCount(), feature);
+  if (m_journalOn != 0) JournalRoughness(owned.get(), 0);
+  return 0;
 }
 
 int CCatV5Part::SetAnnotation(K7RDrwGeometricalTolerance* annotation) {
@@ -72,7 +102,16 @@ int CCatV5Part::SetAnnotation(K7RDrwGeometricalTolerance* annotation) {
   K7RDrwGeometricalTolerance* copy = nullptr;
   const int code = CheckAndCopyGeometricalTolerance(source, copy);
   std::unique_ptr<K7RDrwGeometricalTolerance> owned(copy);
-  return code != 0 ? code : kNotWritten;
+  if (code != 0) return code;
+  RunAnnotationSetup();
+  m_annotationContainerFlag = 1;
+  AddTPSView(owned->viewSet.viewPlane, true);
+  const int feature = AddTPSGeometricalTolerance(owned.get(), 1);
+  // The running number is read after the writer counted the tolerance.
+  m_annotationObjectIds.emplace(GetAnnotationCount(), feature);
+  // The record shows the tolerance as the caller passed it (its texts already blanked).
+  if (m_journalOn != 0) JournalGeometricalTolerance(annotation, 0);
+  return 0;
 }
 
 int CCatV5Part::SetAnnotation(K7RDrwFlagNote* annotation) {
@@ -80,7 +119,18 @@ int CCatV5Part::SetAnnotation(K7RDrwFlagNote* annotation) {
   K7RDrwFlagNote* copy = nullptr;
   const int code = CheckAndCopyFlagNote(source, copy);
   std::unique_ptr<K7RDrwFlagNote> owned(copy);
-  return code != 0 ? code : kNotWritten;
+  if (code != 0) return code;
+  // A URL whose length does not fit the 16-bit lengths of its link template is refused.
+  if (!FlagNoteUrlsFit(*owned)) return kCodeFlagNote;
+  RunAnnotationSetup();
+  m_annotationContainerFlag = 1;
+  AddTPSView(owned->viewSet.viewPlane, true);
+  const int feature = AddTPSFlagNote(owned.get(), true);
+  // The running number is read after the writer counted the flag note.
+  m_annotationObjectIds.emplace(GetAnnotationCount(), feature);
+  // The record shows the flag note as the caller passed it.
+  if (m_journalOn != 0) JournalFlagNote(annotation, 0);
+  return 0;
 }
 
 int CCatV5Part::SetAnnotation(K7RDrwText* annotation) {
@@ -89,7 +139,6 @@ int CCatV5Part::SetAnnotation(K7RDrwText* annotation) {
   const int code = CheckAndCopyText(source, copy);
   std::unique_ptr<K7RDrwText> owned(copy);
   if (code != 0) return code;
-  if (owned->viewSet.leaders.leaderCount >= 1) return kNotWritten;
   RunAnnotationSetup();
   m_annotationContainerFlag = 1;
   AddTPSView(owned->viewSet.viewPlane, true);

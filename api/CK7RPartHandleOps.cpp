@@ -55,9 +55,15 @@ int CK7RCATPartInside::CreateSelectionSet(const char* name) {
   }
 }
 
-int CK7RCATPartInside::CreateCapture(const K7RCapture*) { return kNotAvailable; }
-int CK7RCATPartInside::UpdateCaptureWithBodies(int, int, const int*) { return kNotAvailable; }
-int CK7RCATPartInside::UpdateCaptureWithAnnotations(int, int, const int*) { return kNotAvailable; }
+int CK7RCATPartInside::CreateCapture(const K7RCapture* capture) {
+  return CCatiaV5File::CreateCaptureIn(m_document, capture);
+}
+int CK7RCATPartInside::UpdateCaptureWithBodies(int captureId, int count, const int* bodyIds) {
+  return CCatiaV5File::UpdateCaptureWithBodiesIn(m_document, captureId, count, bodyIds);
+}
+int CK7RCATPartInside::UpdateCaptureWithAnnotations(int captureId, int count, const int* annotationNumbers) {
+  return CCatiaV5File::UpdateCaptureWithAnnotationsIn(m_document, captureId, count, annotationNumbers);
+}
 
 int CK7RCATPartInside::PublishBody(int bodyId, const char* publicationName) {
   return CCatiaV5File::PublishBodyIn(m_document, bodyId, publicationName);

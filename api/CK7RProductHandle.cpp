@@ -250,10 +250,38 @@ int CK7RCATProductInside::SetParameterDetails(const K7RParameterSet& parameters)
   }
 }
 
-// Product annotations come with the annotation writer: nothing is recorded.
-int CK7RCATProductInside::SetAnnotation(K7RDrwDatumTarget*) { return kNotAvailable; }
-int CK7RCATProductInside::SetAnnotation(K7RDrwDatumElement*) { return kNotAvailable; }
-int CK7RCATProductInside::SetAnnotation(K7RDrwRoughness*) { return kNotAvailable; }
-int CK7RCATProductInside::SetAnnotation(K7RDrwGeometricalTolerance*) { return kNotAvailable; }
-int CK7RCATProductInside::SetAnnotation(K7RDrwFlagNote*) { return kNotAvailable; }
-int CK7RCATProductInside::SetAnnotation(K7RDrwText*) { return kNotAvailable; }
+// The handle's annotation slots: -14000 on a CGR, -1 when the document is not a
+// product, else the product's own operation.
+namespace {
+template <typename Annotation>
+int ProductAnnotation(CCatiaV5File* document, CCatV5Product* product, Annotation* annotation) {
+  return Guarded([&] {
+    if (document != nullptr && (document->m_documentKind == kDocumentKindCgr || document->m_isCgrDocument != 0)) {
+      return kErrCgrRefused;
+    }
+    if (document == nullptr || product == nullptr || document->m_documentKind != kDocumentKindProduct) {
+      return kNotAvailable;
+    }
+    return product->SetAnnotation(annotation);
+  });
+}
+}  // namespace
+
+int CK7RCATProductInside::SetAnnotation(K7RDrwDatumTarget* annotation) {
+  return ProductAnnotation(m_document, m_product, annotation);
+}
+int CK7RCATProductInside::SetAnnotation(K7RDrwDatumElement* annotation) {
+  return ProductAnnotation(m_document, m_product, annotation);
+}
+int CK7RCATProductInside::SetAnnotation(K7RDrwRoughness* annotation) {
+  return ProductAnnotation(m_document, m_product, annotation);
+}
+int CK7RCATProductInside::SetAnnotation(K7RDrwGeometricalTolerance* annotation) {
+  return ProductAnnotation(m_document, m_product, annotation);
+}
+int CK7RCATProductInside::SetAnnotation(K7RDrwFlagNote* annotation) {
+  return ProductAnnotation(m_document, m_product, annotation);
+}
+int CK7RCATProductInside::SetAnnotation(K7RDrwText* annotation) {
+  return ProductAnnotation(m_document, m_product, annotation);
+}

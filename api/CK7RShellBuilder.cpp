@@ -6,17 +6,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "annotations/Annotations.h"
 #include "api/CK7RDocumentsInside.h"
 #include "core/entity/CatV5Entity.h"
 #include "api/CK7REntityFrame.h"
 #include "catv5/CK7RBodies.h"
 #include "catv5/CK7RSurfaces.h"
 #include "catv5/CK7RTopology.h"
+#include "catv5/K7RAnnotation.h"
 #include "entities/brep/AnalyticSurfaces.h"
 #include "entities/brep/BSplineSurface.h"
 #include "entities/brep/EdgeCurve.h"
@@ -59,8 +62,43 @@ struct WorkFace {
   bool hasTransparency = false;
   int transparency = 0;
   std::vector<int> selectionSets;
+  // The face's annotations, copied from the part's: kind, running number, copy.
+  std::vector<CCatV5Part::TopologyAnnotation> annotations;
   std::vector<WorkLoop> loops;
 };
+
+// Hands an annotation to the face or edge just built, which keeps its own copy
+// for the body that takes it.
+template <typename Built>
+void HandOver(Built& built, const CCatV5Part::TopologyAnnotation& a) {
+  AnnotationCopy* copy = a.copy.get();
+  auto as = [copy](auto* tag) {
+    auto* kept = dynamic_cast<KeptAnnotation<std::remove_pointer_t<decltype(tag)>>*>(copy);
+    return kept != nullptr ? kept->annotation.get() : nullptr;
+  };
+  switch (a.kind) {
+    case CCatV5Part::kAnnotationDatumElement:
+      if (auto* k = as(static_cast<K7RDrwDatumElement*>(nullptr))) built.AddDatumElement(k, a.number);
+      break;
+    case CCatV5Part::kAnnotationDatumTarget:
+      if (auto* k = as(static_cast<K7RDrwDatumTarget*>(nullptr))) built.AddDatumTarget(k, a.number);
+      break;
+    case CCatV5Part::kAnnotationFlagNote:
+      if (auto* k = as(static_cast<K7RDrwFlagNote*>(nullptr))) built.AddFlagNote(k, a.number);
+      break;
+    case CCatV5Part::kAnnotationGeometricalTolerance:
+      if (auto* k = as(static_cast<K7RDrwGeometricalTolerance*>(nullptr))) built.AddGeometricalTolerance(k, a.number);
+      break;
+    case CCatV5Part::kAnnotationRoughness:
+      if (auto* k = as(static_cast<K7RDrwRoughness*>(nullptr))) built.AddRoughness(k, a.number);
+      break;
+    case CCatV5Part::kAnnotationText:
+      if (auto* k = as(static_cast<K7RDrwText*>(nullptr))) built.AddText(k, a.number);
+      break;
+    default:
+      break;
+  }
+}
 
 struct Position {
   int face = 0;
@@ -299,6 +337,14 @@ int ShellLevel::CollectFaces() {
     face.transparency = part_.GetFaceTransparency(id);
     face.hasTransparency = face.transparency != -1;
     part_.GetTopologySelectionSets(CCatV5Part::kTopologyFace, id, face.selectionSets);
+    // The face's annotations pass the intake once more; the copies go to the built face.
+    const auto kept = part_.m_topologyAnnotationCopies.equal_range({CCatV5Part::kTopologyFace, id});
+    for (auto it = kept.first; it != kept.second; ++it) {
+      const CCatV5Part::TopologyAnnotation& own = it->second;
+      if (own.copy == nullptr) continue;
+      std::shared_ptr<AnnotationCopy> copy = catv5::annotations::CarryTopologyAnnotation(part_, own.kind, *own.copy);
+      if (copy != nullptr) face.annotations.push_back({own.kind, own.number, std::move(copy)});
+    }
     if (record->loops.empty()) return Refuse(kErrLoopCount);
     for (const LoopRecord* loopRecord : record->loops) {
       // A loop without p-curves has no first p-curve and no vertex to walk to.
@@ -534,6 +580,10 @@ std::pair<int, int> ShellLevel::BuildEdges() {
           if (const std::optional<std::string> name = part_.GetTopologyPublication(CCatV5Part::kTopologyEdgeCurve, e)) {
             built->SetPublication(name->c_str());
           }
+          const auto kept = part_.m_topologyAnnotationCopies.equal_range({CCatV5Part::kTopologyEdgeCurve, e});
+          for (auto it = kept.first; it != kept.second; ++it) {
+            if (it->second.copy != nullptr) HandOver(*built, it->second);
+          }
         }
         if (id < 1) return {id, e};
         loop.edges[static_cast<std::size_t>(k)] = id;
@@ -582,6 +632,7 @@ int ShellLevel::BuildFaces() {
     if (const std::optional<std::string> name = part_.GetTopologyPublication(CCatV5Part::kTopologyFace, face.faceId)) {
       registered->SetPublication(name->c_str());
     }
+    for (const CCatV5Part::TopologyAnnotation& annotation : face.annotations) HandOver(*registered, annotation);
   }
   return 0;
 }
@@ -600,7 +651,9 @@ void ShellLevel::RecordEdgeFacePairs() {
                                       {CCatV5Part::kAnnotationDatumElement, 1},
                                       {CCatV5Part::kAnnotationDatumTarget, 2}};
   bool any = !part_.BuiltEdgeSelectionSets().empty() || !part_.BuiltEdgePublications().empty();
-  for (const Source& source : annotationSources) any = any || !part_.BuiltEdgeAnnotations(source.kind).empty();
+  for (const Source& source : annotationSources) {
+    any = any || !part_.BuiltEdgeAnnotationsByIndex(source.kind).empty();
+  }
   if (!any) return;
 
   // The faces (1-based, in the working order) of the first two uses of each edge.
@@ -621,7 +674,10 @@ void ShellLevel::RecordEdgeFacePairs() {
       part_.AddShellEdgeFaces(recorder, it->first, use != uses.end() ? use->second : std::make_pair(-1.0, -1.0));
     }
   };
-  for (const Source& source : annotationSources) record(part_.BuiltEdgeAnnotations(source.kind), source.recorder);
+  // The annotated edges by their edge ids, as the uses above.
+  for (const Source& source : annotationSources) {
+    record(part_.BuiltEdgeAnnotationsByIndex(source.kind), source.recorder);
+  }
   record(part_.BuiltEdgeSelectionSets(), 8);
   record(part_.BuiltEdgePublications(), 6);
 }

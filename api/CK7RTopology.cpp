@@ -576,17 +576,8 @@ int CK7RFace::CreateEntity(int loopCount, int* loopIds, bool orientationOfFace) 
   return result;
 }
 
-#define CATV5_NO_ANNOTATIONS_YET(Class)                                  \
-  int Class::SetAnnotation(K7RDrwDatumElement*) { return kErrNoEntity; } \
-  int Class::SetAnnotation(K7RDrwDatumTarget*) { return kErrNoEntity; }  \
-  int Class::SetAnnotation(K7RDrwFlagNote*) { return kErrNoEntity; }     \
-  int Class::SetAnnotation(K7RDrwGeometricalTolerance*) { return kErrNoEntity; } \
-  int Class::SetAnnotation(K7RDrwRoughness*) { return kErrNoEntity; }    \
-  int Class::SetAnnotation(K7RDrwText*) { return kErrNoEntity; }
-// 3D annotations wait for the annotation writer.
-CATV5_NO_ANNOTATIONS_YET(CK7REdgeCurve)
-CATV5_NO_ANNOTATIONS_YET(CK7RFace)
-#undef CATV5_NO_ANNOTATIONS_YET
+// The 3D annotations of faces and edge curves are with their other attributes
+// (CK7RTopologyAttributes.cpp).
 
 // ---- shell (old method) ----
 

@@ -5,6 +5,7 @@
 // builder and the bodies to write.
 #include <string>
 
+#include "annotations/Annotations.h"
 #include "api/CK7REntityFrame.h"
 #include "catv5/CK7RTopology.h"
 #include "entities/AttributeCodes.h"
@@ -139,6 +140,20 @@ int SetPublication(const Target& target, const KindTexts& texts, const char* nam
   return result;
 }
 
+// An annotation on the face or edge curve created last: kept by the part for
+// the body that takes it. The trace shows 0 for a kept annotation.
+template <typename Annotation>
+int SetAnnotation(const Target& target, const KindTexts& texts, const char* title, Annotation* annotation) {
+  if (target.part == nullptr) return kErrNoEntity;
+  int traced = kErrNoEntity;
+  const int result = catv5::annotations::AnnotateTopology(*target.part, texts.kind, annotation, traced);
+  if (target.traces) {
+    TraceLine("%s::SetAnnotation - %s\n", texts.className, title);
+    TraceReturn(traced);
+  }
+  return result;
+}
+
 bool ColourInRange(const K7RColor& c) {
   auto in = [](int v) { return v >= 0 && v <= 255; };
   return in(c.red) && in(c.green) && in(c.blue);
@@ -218,3 +233,28 @@ int CK7REdgeCurve::AddToSelectionSet(const int& setId) {
 int CK7REdgeCurve::SetPublication(const char* publicationName) {
   return ::SetPublication(TargetOf<CEdgeCurve>(m_slot, kEdgeCurveWorkPart), kEdgeCurveTexts, publicationName);
 }
+
+// ---- 3D annotations of both ----
+
+#define CATV5_TOPOLOGY_ANNOTATIONS(Class, Internal, workPartFlag, texts)                                     \
+  int Class::SetAnnotation(K7RDrwDatumElement* a) {                                                          \
+    return ::SetAnnotation(TargetOf<Internal>(m_slot, workPartFlag), texts, "DatumElement", a);              \
+  }                                                                                                          \
+  int Class::SetAnnotation(K7RDrwDatumTarget* a) {                                                           \
+    return ::SetAnnotation(TargetOf<Internal>(m_slot, workPartFlag), texts, "DatumTarget", a);               \
+  }                                                                                                          \
+  int Class::SetAnnotation(K7RDrwFlagNote* a) {                                                              \
+    return ::SetAnnotation(TargetOf<Internal>(m_slot, workPartFlag), texts, "FlagNote", a);                  \
+  }                                                                                                          \
+  int Class::SetAnnotation(K7RDrwGeometricalTolerance* a) {                                                  \
+    return ::SetAnnotation(TargetOf<Internal>(m_slot, workPartFlag), texts, "GeometricalTolerance", a);      \
+  }                                                                                                          \
+  int Class::SetAnnotation(K7RDrwRoughness* a) {                                                             \
+    return ::SetAnnotation(TargetOf<Internal>(m_slot, workPartFlag), texts, "Roughness", a);                 \
+  }                                                                                                          \
+  int Class::SetAnnotation(K7RDrwText* a) {                                                                  \
+    return ::SetAnnotation(TargetOf<Internal>(m_slot, workPartFlag), texts, "Text", a);                      \
+  }
+CATV5_TOPOLOGY_ANNOTATIONS(CK7RFace, CFace, kFaceWorkPart, kFaceTexts)
+CATV5_TOPOLOGY_ANNOTATIONS(CK7REdgeCurve, CEdgeCurve, kEdgeCurveWorkPart, kEdgeCurveTexts)
+#undef CATV5_TOPOLOGY_ANNOTATIONS

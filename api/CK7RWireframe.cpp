@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "api/CK7RSurfaceSupport.h"
 #include "catv5/K7RDataClasses.h"
+#include "catv5/reader/CC5Manager.h"
 #include "entities/wire/BSplineCurve.h"
 #include "entities/wire/Circle3D.h"
 #include "entities/wire/CompositeCurve3D.h"
@@ -107,6 +109,20 @@ int AddToSelectionSetOf(const std::shared_ptr<CK7RInternalSlot>& slot, const cha
       [&] { TraceLine("%s::AddToSelectionSet\n", className); });
 }
 
+// The ellipse and composite-curve handles clear the session's last error first.
+template <typename Internal>
+constexpr bool kClearsLastError = std::is_same_v<Internal, CEllipse3D> || std::is_same_v<Internal, CCompositeCurve3D>;
+
+// The annotation's title keeps the handles' own spellings ("FLagNote", "GeometericalTolerance").
+template <typename Internal, typename Annotation>
+int SetAnnotationOf(const std::shared_ptr<CK7RInternalSlot>& slot, const char* className, const char* title,
+                    Annotation* annotation) {
+  if constexpr (kClearsLastError<Internal>) CC5SetLastError(0);
+  return ForwardAttribute<Internal>(
+      slot, Traced, [&](Internal& e) { return e.SetAnnotation(annotation); },
+      [&] { TraceLine("%s::SetAnnotation - %s\n", className, title); });
+}
+
 template <typename Internal>
 int SetColorOf(const std::shared_ptr<CK7RInternalSlot>& slot, const char* className, const K7RColor& colour) {
   return ForwardAttribute<Internal>(
@@ -197,8 +213,7 @@ void TraceControlPoints(int count, const K7RVector* points, const double* weight
 
 }  // namespace
 
-// The handle frame of each class, and its 3D annotation operations, which are
-// not available yet: they return -1 and record nothing.
+// The handle frame of each class with its 3D annotation operations.
 #define CATV5_WIRE_HANDLE(Class, Internal, keepWorkPartFlag)                                            \
   Class::Class() = default;                                                                             \
   Class::Class(void* partHandle, int bodyId)                                                            \
@@ -206,12 +221,22 @@ void TraceControlPoints(int count, const K7RVector* points, const double* weight
   Class::Class(const Class&) = default;                                                                 \
   Class& Class::operator=(const Class&) = default;                                                      \
   Class::~Class() = default;                                                                            \
-  int Class::SetAnnotation(K7RDrwDatumElement*) { return kErrNoEntity; }                                \
-  int Class::SetAnnotation(K7RDrwDatumTarget*) { return kErrNoEntity; }                                 \
-  int Class::SetAnnotation(K7RDrwFlagNote*) { return kErrNoEntity; }                                    \
-  int Class::SetAnnotation(K7RDrwGeometricalTolerance*) { return kErrNoEntity; }                        \
-  int Class::SetAnnotation(K7RDrwRoughness*) { return kErrNoEntity; }                                   \
-  int Class::SetAnnotation(K7RDrwText*) { return kErrNoEntity; }                                        \
+  int Class::SetAnnotation(K7RDrwDatumElement* a) {                                                    \
+    return SetAnnotationOf<Internal>(m_slot, #Class, "DatumElement", a);                                \
+  }                                                                                                     \
+  int Class::SetAnnotation(K7RDrwDatumTarget* a) {                                                     \
+    return SetAnnotationOf<Internal>(m_slot, #Class, "DatumTarget", a);                                 \
+  }                                                                                                     \
+  int Class::SetAnnotation(K7RDrwFlagNote* a) {                                                        \
+    return SetAnnotationOf<Internal>(m_slot, #Class, "FLagNote", a);                                    \
+  }                                                                                                     \
+  int Class::SetAnnotation(K7RDrwGeometricalTolerance* a) {                                            \
+    return SetAnnotationOf<Internal>(m_slot, #Class, "GeometericalTolerance", a);                       \
+  }                                                                                                     \
+  int Class::SetAnnotation(K7RDrwRoughness* a) {                                                       \
+    return SetAnnotationOf<Internal>(m_slot, #Class, "Roughness", a);                                   \
+  }                                                                                                     \
+  int Class::SetAnnotation(K7RDrwText* a) { return SetAnnotationOf<Internal>(m_slot, #Class, "Text", a); } \
   int Class::AddToSelectionSet(const int& setId) {                                                      \
     return AddToSelectionSetOf<Internal>(m_slot, #Class, setId);                                        \
   }                                                                                                     \

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "catv5/K7RTessellation.h"
@@ -384,7 +385,7 @@ int AppendGraphicPrimitiveRecord(const K7RCGRGraphicPrimitive& primitive, std::s
 }
 
 int CCGRAnnotMainDataStream4Block::BuildContent(const CCatiaV5File& document, int key) {
-  m_text.clear();
+  m_content.clear();
   const int r = CgrStoreRelease(document);
   if (r < 0) return -1;
   if (r < 4) return 0;
@@ -393,18 +394,18 @@ int CCGRAnnotMainDataStream4Block::BuildContent(const CCatiaV5File& document, in
     Count8Or32(h, static_cast<std::uint32_t>(document.m_cgrAnnotations.size()));
     for (const auto& [number, annotation] : document.m_cgrAnnotations)
       if (annotation) AnnotationNode(h, document, *annotation, r);
-    m_text = h.Take();
+    m_content = h.Take();
     return 0;
   }
   EmbeddedHead(h, r);
   const auto it = document.m_cgrAnnotations.find(key);
   if (it != document.m_cgrAnnotations.end() && it->second) AnnotationNode(h, document, *it->second, r);
-  m_text = EmbeddedText(h);
+  m_content = EmbeddedText(h);
   return 0;
 }
 
 int CCGRAnnotMainDataStream5Block::BuildContent(const CCatiaV5File& document, int key) {
-  m_text.clear();
+  m_content.clear();
   const int r = CgrStoreRelease(document);
   if (r < 0) return -1;
   if (r < 4) return 0;
@@ -413,12 +414,36 @@ int CCGRAnnotMainDataStream5Block::BuildContent(const CCatiaV5File& document, in
     Count8Or32(h, static_cast<std::uint32_t>(document.m_cgrViewPlanes.size()));
     for (const auto& [number, plane] : document.m_cgrViewPlanes)
       if (plane) ViewPlaneNode(h, *plane, r);
-    m_text = h.Take();
+    m_content = h.Take();
     return 0;
   }
   EmbeddedHead(h, r);
   const K7RCGRViewPlane* plane = PlaneOf(document, key);
   if (plane != nullptr) ViewPlaneNode(h, *plane, r);
-  m_text = EmbeddedText(h);
+  m_content = EmbeddedText(h);
   return 0;
+}
+
+namespace {
+
+// Release index 4 to 6: the block of every annotation or view plane is a
+// stream of its own.
+template <class Block>
+int BuildBlockStream(Block& block, CCatiaV5File& document, int number) {
+  const int r = CgrStoreRelease(document);
+  if (r < 0) return -1;
+  if (r < 4 || r > 6) return 0;
+  if (block.BuildContent(std::as_const(document), 0) != 0) return -1;
+  document.RegisterCgrStream(number, &block);
+  return 0;
+}
+
+}  // namespace
+
+int CCGRAnnotMainDataStream4Block::BuildContent(CCatiaV5File& document) {
+  return BuildBlockStream(*this, document, kCgrAnnotBlock4);
+}
+
+int CCGRAnnotMainDataStream5Block::BuildContent(CCatiaV5File& document) {
+  return BuildBlockStream(*this, document, kCgrAnnotBlock5);
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/document/ContainerObject.h"
+
 class CCatiaV5File;
 class K7RCGRAnnotation;
 class K7RCGRGraphicPrimitive;
@@ -43,28 +45,30 @@ int FrameTolerancingStream(const std::string& xml, int release, std::vector<std:
 // appends nothing.
 int AppendGraphicPrimitiveRecord(const K7RCGRGraphicPrimitive& primitive, std::string& hex, int release);
 
-// The XML stream: the framed bytes of the tolerancing XML.
-class CCGRAnnotMainDataStream3Block {
+// The XML stream: the framed bytes of the tolerancing XML, kept as bytes in
+// the content and registered as CGR stream 13.
+class CCGRAnnotMainDataStream3Block : public CContainerObject {
 public:
-  // 0, or -1 when the XML or its compression fails (nothing kept); an empty
-  // stream below release index 4.
-  int BuildContent(const CCatiaV5File& document);
-  std::vector<std::uint8_t> m_bytes;
+  // 0, or -1 when the XML or its compression fails (nothing kept or
+  // registered); below release index 4 registered with no content.
+  int BuildContent(CCatiaV5File& document);
   std::size_t m_xmlLength = 0;
 };
 
 // The annotations' scene-graph block. Release index 4 to 6: every annotation,
 // as hex text (the key is not used); from 7: the annotation of the key, as
 // Base64 text. Empty below release index 4.
-class CCGRAnnotMainDataStream4Block {
+class CCGRAnnotMainDataStream4Block : public CContainerObject {
 public:
   int BuildContent(const CCatiaV5File& document, int key);
-  std::string m_text;
+  // The stream of release index 4 to 6, registered as CGR stream 14; nothing
+  // is registered for other release indexes, whose blocks go into the XML.
+  int BuildContent(CCatiaV5File& document);
 };
 
-// The view planes' scene-graph block, in the same forms.
-class CCGRAnnotMainDataStream5Block {
+// The view planes' scene-graph block, in the same forms (CGR stream 15).
+class CCGRAnnotMainDataStream5Block : public CContainerObject {
 public:
   int BuildContent(const CCatiaV5File& document, int key);
-  std::string m_text;
+  int BuildContent(CCatiaV5File& document);
 };

@@ -1,4 +1,5 @@
 // The document's write-outs of the fixed CGR streams.
+#include "cgr/CgrAnnotations.h"
 #include "cgr/CgrContainers.h"
 #include "core/containers/WriteOut.h"
 #include "core/document/CatiaV5File.h"
@@ -12,6 +13,16 @@ int WriteCgrStream(CCatiaV5File& document, ContainerRegistry registry, int numbe
   if (r < 0) return -1;
   if (r < firstRelease) return 0;
   return WriteBuiltContainer<T>(document, registry, number);
+}
+
+// The annotation streams: what was registered, 0 when nothing was (the
+// stream does not exist for the store), -1 when it could not be built.
+template <class T>
+int WriteCgrAnnotStream(CCatiaV5File& document, int number) {
+  T container;
+  if (container.BuildContent(document) != 0) return -1;
+  if (document.FindContainer(ContainerRegistry::CgrStream, number) == nullptr) return 0;
+  return document.WriteRegisteredContent(ContainerRegistry::CgrStream, number);
 }
 
 }  // namespace
@@ -56,4 +67,21 @@ int CCatiaV5File::WriteCgrHeader2Container() {
 
 int CCatiaV5File::WriteCgrGuidFileContainer() {
   return WriteCgrStream<CCGRGUID_File>(*this, ContainerRegistry::CgrFile, kCgrGuidFile, 2);
+}
+
+int CCatiaV5File::WriteCgrAnnotationContainer() {
+  const int written = WriteCgrAnnotStream<CCGRAnnotation>(*this, kCgrAnnotation);
+  return written < 0 ? -1 : 0;
+}
+
+int CCatiaV5File::WriteCgrAnnotStream3Container() {
+  return WriteCgrAnnotStream<CCGRAnnotMainDataStream3Block>(*this, kCgrAnnotXml);
+}
+
+int CCatiaV5File::WriteCgrAnnotStream4Container() {
+  return WriteCgrAnnotStream<CCGRAnnotMainDataStream4Block>(*this, kCgrAnnotBlock4);
+}
+
+int CCatiaV5File::WriteCgrAnnotStream5Container() {
+  return WriteCgrAnnotStream<CCGRAnnotMainDataStream5Block>(*this, kCgrAnnotBlock5);
 }

@@ -1,8 +1,10 @@
 #include "cgr/CgrContainers.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
+#include "cgr/CgrFileLayout.h"
 #include "core/containers/HexBuilder.h"
 #include "core/containers/StorageStreams.h"
 #include "core/document/CatiaV5File.h"
@@ -28,8 +30,12 @@ constexpr const char* kThirty = "0000F041";
 
 // From this release index the header's main data carries the longer form.
 constexpr int kLongHeaderRelease = 8;
-// From this release index the scene graph storage may hold "SurfacicReps".
-constexpr int kSurfacicRelease = 4;
+// Tolerancing version of the "V4V5_FDT" stamp stream, release index 4 to 9
+// (the last row for 9 and later).
+constexpr std::array<std::uint32_t, 6> kTolerancingVersions = {51401, 51500, 51600, 51704, 51800, 51900};
+constexpr int kFirstAnnotationRelease = 4;
+// Up to this release index the annotation storages hold the six CATTPS storages.
+constexpr int kLastTpsStorageRelease = 6;
 
 constexpr int kStorage = 1;
 constexpr int kStream = 2;
@@ -71,6 +77,12 @@ std::string CgrStampStreamHex(int releaseIndex, std::uint32_t word) {
   return h.Take();
 }
 
+std::uint32_t CgrTolerancingVersion(int releaseIndex) {
+  if (!ValidRelease(releaseIndex) || releaseIndex < kFirstAnnotationRelease) return 0;
+  const int row = std::min(releaseIndex, kFirstAnnotationRelease + static_cast<int>(kTolerancingVersions.size()) - 1);
+  return kTolerancingVersions[static_cast<std::size_t>(row - kFirstAnnotationRelease)];
+}
+
 int CCGRGUID_File::BuildContent(CCatiaV5File& document) {
   const int r = CgrStoreRelease(document);
   if (r < 0) return -1;
@@ -78,8 +90,11 @@ int CCGRGUID_File::BuildContent(CCatiaV5File& document) {
     m_content = StorageBlock(2, {{6, "MAIN", kStream}, {5, "Describe", kStream}, {4, "Header", kStream},
                                  {3, "SceneGraph", kStream}});
   } else {
-    m_content = StorageBlock(2, {{10, "SceneGraph", kStorage}, {7, "Header", kStorage}, {4, "Describe", kStorage},
-                                 {3, "MAIN", kStream}});
+    std::vector<StorageChild> children = {
+        {10, "SceneGraph", kStorage}, {7, "Header", kStorage}, {4, "Describe", kStorage}, {3, "MAIN", kStream}};
+    if (CgrLayoutOf(document).annotations)
+      children.insert(children.begin(), StorageChild{14, "Applicative Containers", kStorage});
+    m_content = StorageBlock(2, children);
   }
   document.RegisterCgrFileContainer(kCgrGuidFile, this);
   return 0;
@@ -132,7 +147,7 @@ int CCGRSceneGraph1::BuildContent(CCatiaV5File& document) {
   if (r < 0) return -1;
   if (r < 3) return 0;
   std::vector<StorageChild> children;
-  if (r >= kSurfacicRelease && document.m_visualDataFlag != 0) children.push_back({13, "SurfacicReps", kStream});
+  if (CgrLayoutOf(document).surfacic) children.push_back({13, "SurfacicReps", kStream});
   children.push_back({12, "MainDataStream", kStream});
   children.push_back({11, "SceneGraph", kStream});
   m_content = StorageBlock(10, children);
@@ -175,5 +190,50 @@ int CCGRMainDataStream2::BuildContent(CCatiaV5File& document) {
   if (r < 0) return -1;
   if (r >= 3) m_content = HeaderMainData(r);
   document.RegisterCgrStream(kCgrMainDataStream2, this);
+  return 0;
+}
+
+int CCGRAnnotation::BuildContent(CCatiaV5File& document) {
+  const int r = CgrStoreRelease(document);
+  if (r < 0) return -1;
+  if (!CgrLayoutOf(document).annotations) return 0;
+  std::string hex = StorageBlock(14, {{17, "V4V5_FDT", kStorage}, {16, "MainDataStream", kStream},
+                                      {15, "Applicative Containers", kStream}});
+  hex += CgrStampStreamHex(r, 0);
+  // 0xFF, the count 1, then the 8-character name "V4V5_FDT".
+  hex += "FF0100000008563456355F464454";
+  if (r <= kLastTpsStorageRelease) {
+    hex += StorageBlock(17, {{29, "CATTPSCapCont", kStorage},
+                             {27, "CATTPSTPS2DCont", kStorage},
+                             {25, "CATTPSTTRSCont", kStorage},
+                             {23, "CATTPSModelCont", kStorage},
+                             {21, "CATTPSViewCont", kStorage},
+                             {19, "CATTPSTPSCont", kStorage},
+                             {18, "V4V5_FDT", kStream}});
+  } else {
+    // The record's own id field holds 26, while its directory entry has id 17.
+    hex += StorageBlock(26, {{19, "MainDataStream", kStream}, {18, "V4V5_FDT", kStream}});
+  }
+  hex += CgrStampStreamHex(r, CgrTolerancingVersion(r));
+  if (r <= kLastTpsStorageRelease) {
+    // Each CATTPS storage's record, then its stamp stream. The "MainDataStream"
+    // of "CATTPSTPS2DCont" and "CATTPSCapCont" shares id 34.
+    const std::vector<StorageChild> storages[] = {
+        {{32, "MainDataStream", kStream}, {20, "CATTPSTPSCont", kStream}},
+        {{33, "MainDataStream", kStream}, {22, "CATTPSViewCont", kStream}},
+        {{31, "MainDataStream", kStream}, {24, "CATTPSModelCont", kStream}},
+        {{26, "CATTPSTTRSCont", kStream}},
+        {{34, "MainDataStream", kStream}, {28, "CATTPSTPS2DCont", kStream}},
+        {{34, "MainDataStream", kStream}, {30, "CATTPSCapCont", kStream}},
+    };
+    int id = 19;
+    for (const std::vector<StorageChild>& children : storages) {
+      hex += StorageBlock(id, children);
+      hex += CgrStampStreamHex(r, 0);
+      id += 2;
+    }
+  }
+  m_content = std::move(hex);
+  document.RegisterCgrStream(kCgrAnnotation, this);
   return 0;
 }

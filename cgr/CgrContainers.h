@@ -24,6 +24,10 @@ enum CgrStreamNumber : int {
   kCgrMainDataStream2 = 8,
   kCgrHeaderRecord = 9,    // "Header" storage record (from release index 3)
   kCgrHeader2 = 10,
+  kCgrAnnotation = 12,     // the annotation storage records and small streams
+  kCgrAnnotXml = 13,       // the tolerancing XML
+  kCgrAnnotBlock4 = 14,    // the annotations' scene-graph block (release index 4 to 6)
+  kCgrAnnotBlock5 = 15,    // the view planes' scene-graph block (release index 4 to 6)
 };
 // Number of the root storage record in the CGR file registry.
 inline constexpr int kCgrGuidFile = 0;
@@ -39,6 +43,8 @@ int CgrStoreRelease(const CCatiaV5File& document);
 std::uint32_t CgrReleaseStamp(int releaseIndex);
 // A 9-byte stamp stream: 0x01, the release stamp, the word (all little-endian).
 std::string CgrStampStreamHex(int releaseIndex, std::uint32_t word);
+// The tolerancing version in the "V4V5_FDT" stamp stream; 0 below release index 4.
+std::uint32_t CgrTolerancingVersion(int releaseIndex);
 
 // Every class: Build registers the object and returns 0; -1 for a release
 // index outside 0..18 (nothing registered). A release index for which the
@@ -81,6 +87,12 @@ public:
   int BuildContent(CCatiaV5File& document);
 };
 class CCGRHeader2 : public CContainerObject {
+public:
+  int BuildContent(CCatiaV5File& document);
+};
+// The annotation storages' records and small streams, back to back; registers
+// nothing below release index 4 or when the document holds no annotations.
+class CCGRAnnotation : public CContainerObject {
 public:
   int BuildContent(CCatiaV5File& document);
 };

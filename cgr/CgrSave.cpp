@@ -7,7 +7,6 @@
 #include "cgr/CgrContainers.h"
 #include "core/document/CatiaV5File.h"
 #include "core/platform/Platform.h"
-#include "core/session/TraceLog.h"
 
 namespace {
 
@@ -49,7 +48,13 @@ int WriteStep(CCatiaV5File& document, CgrStep step) {
     case CgrStep::MainData2: return document.WriteCgrMainDataStream2Container();
     case CgrStep::Header2: return document.WriteCgrHeader2Container();
     case CgrStep::Root: return document.WriteCgrGuidFileContainer();
-    case CgrStep::Surfacic: return document.WriteBufferedHex();
+    // Empty when the entry exists only for the annotation storages' sake.
+    case CgrStep::Surfacic: return document.m_visualDataFlag != 0 ? document.WriteBufferedHex() : 0;
+    case CgrStep::Annotation: return document.WriteCgrAnnotationContainer();
+    case CgrStep::AnnotXml: return document.WriteCgrAnnotStream3Container();
+    case CgrStep::AnnotBlock4: return document.WriteCgrAnnotStream4Container();
+    case CgrStep::AnnotBlock5: return document.WriteCgrAnnotStream5Container();
+    case CgrStep::Pad: return document.WritePadByte();
     case CgrStep::Scene: break;
   }
   return -1;
@@ -114,7 +119,19 @@ int CgrWriteStoreStreams(CCatiaV5File& document, CgrStoreState& state, const Cgr
       if (moved >= 0 && fixed >= 0 && moved != fixed) return Fail(state);
     }
     if (moved < 0) return -1;
-    if (placed.entry >= 0) state.lengths[static_cast<std::size_t>(placed.entry)] = static_cast<std::uint32_t>(moved);
+    if (placed.entry < 0) continue;
+    if (placed.entries == 1) {
+      state.lengths[static_cast<std::size_t>(placed.entry)] = static_cast<std::uint32_t>(moved);
+      continue;
+    }
+    // One write of several streams: each entry gets its stream's fixed length
+    // (their sum is what was just checked against the bytes written).
+    const std::span<const std::uint32_t> streams = CgrAnnotationStreamLengths(state.layout);
+    if (streams.size() != static_cast<std::size_t>(placed.entries) ||
+        static_cast<std::size_t>(placed.entry) + streams.size() > state.lengths.size())
+      return Fail(state);
+    for (std::size_t k = 0; k < streams.size(); ++k)
+      state.lengths[static_cast<std::size_t>(placed.entry) + k] = streams[k];
   }
   return 1;
 }
@@ -156,14 +173,6 @@ std::uint32_t SaveCgrStore(CCatiaV5File& document) {
                   CgrWriteStoreDirectory(document, state) == 0;
   document.m_swap = swap;
   return ok ? static_cast<std::uint32_t>(state.written) : 0;
-}
-
-bool CgrReadyToSave(CCatiaV5File& document) {
-  if (document.m_hasCgrAnnotations != 0) {
-    TraceLine("CGR annotations are not written yet\n");
-    return false;
-  }
-  return true;
 }
 
 void DiscardCgrTemporary(CCatiaV5File& document) {

@@ -44,9 +44,6 @@ int CgrWriteStoreDirectory(CCatiaV5File& document, CgrStoreState& state);
 // afterwards. The store's byte count, 0 when anything failed.
 std::uint32_t SaveCgrStore(CCatiaV5File& document);
 
-// Whether a CGR document can be written: false (with a trace line) while it
-// holds CGR annotations, which are not written yet.
-bool CgrReadyToSave(CCatiaV5File& document);
 // Closes and removes a CGR document's temporary file (after a failed close).
 void DiscardCgrTemporary(CCatiaV5File& document);
 

@@ -183,7 +183,7 @@ int FunctionalStyle(const CCatiaV5File& document, const XmlInput& input, int r, 
     xml += "<TPS Val=\"0\" Def=\"0\" Ref=\"0\" Att=\"" + Escaped(e.text) + "\"><TPSId Name=\"" +
            XmlEscaped(CgrAnnotationName(type, e.number, e.text, r)) + "\" Uuid=\"23\"/><TPSLoc Type=\"" +
            CgrAnnotationTypeCode(type) + "\" Id=\"1\" Status=\"1\"/><TTRS>1 </TTRS><Grou/><Rep Type=\"3\"><Buf>" +
-           block.m_text + "</Buf></Rep></TPS>";
+           block.m_content + "</Buf></Rep></TPS>";
   }
   std::size_t planes = 0;
   for (const auto& entry : document.m_cgrViewPlanes)
@@ -203,7 +203,7 @@ int FunctionalStyle(const CCatiaV5File& document, const XmlInput& input, int r, 
     AppendValues(xml, m, " ", false);
     xml += "</No><Di>";
     AppendValues(xml, m + 4, " ", false);
-    xml += "</Di></Math><Rep Type=\"3\"><Buf>" + block.m_text + "</Buf></Rep></TPSView>";
+    xml += "</Di></Math><Rep Type=\"3\"><Buf>" + block.m_content + "</Buf></Rep></TPSView>";
   }
   xml += "</RootViews><RootTTRSs Size=\"1\"><TTRS><TPSId Name=\"User Surface.1\" Uuid=\"21\"/><TPSLoc Type=\"\" "
          "Id=\"1\" Status=\"\"/><GeoP>0 2 15 16 148 10000 </GeoP></TTRS></RootTTRSs><RootRefs Size=\"0\"/>"
@@ -340,15 +340,22 @@ int FrameTolerancingStream(const std::string& xml, int release, std::vector<std:
 
 }  // namespace catv5::cgr
 
-int CCGRAnnotMainDataStream3Block::BuildContent(const CCatiaV5File& document) {
-  m_bytes.clear();
+int CCGRAnnotMainDataStream3Block::BuildContent(CCatiaV5File& document) {
+  m_content.clear();
+  m_contentIsBytes = true;
   m_xmlLength = 0;
   const int r = CgrStoreRelease(document);
   if (r < 0) return -1;
-  if (r < 4) return 0;
-  std::string xml;
-  if (catv5::cgr::BuildTolerancingXml(document, xml) != 0) return -1;
-  if (catv5::cgr::FrameTolerancingStream(xml, r, m_bytes) != 0) return -1;
-  m_xmlLength = xml.size();
+  if (r >= 4) {
+    std::string xml;
+    std::vector<std::uint8_t> bytes;
+    if (catv5::cgr::BuildTolerancingXml(document, xml) != 0) return -1;
+    if (catv5::cgr::FrameTolerancingStream(xml, r, bytes) != 0) return -1;
+    m_xmlLength = xml.size();
+    xml.clear();
+    xml.shrink_to_fit();
+    m_content.assign(bytes.begin(), bytes.end());
+  }
+  document.RegisterCgrStream(kCgrAnnotXml, this);
   return 0;
 }

@@ -317,7 +317,8 @@ void CCatV5Part::ClearPendingFaceEdgeItems() {
 }
 
 int CCatV5Part::GetAnnotationCount() const {
-  int sum = 0;
+  // Annotations kept for faces and edges count until their body writes them.
+  int sum = m_annotationCount;
   for (int count : m_annotationCounters) sum += count;
   return sum;
 }

@@ -20,6 +20,7 @@
 #include "part/FilterRecord.h"
 
 class K7RDrwDatumElement;
+class K7RViewSet;
 struct SpecObjectEntry;
 struct SpecLinkRecord;
 struct SpecAttributeRecord;
@@ -373,7 +374,9 @@ public:
   // Part-root "VPGlobal", "VPAsm" and "MaterialLiteral" from the display
   // properties and the part material literal.
   int AddPartDisplayProperties();
-  int CompleteTPSCaptures();
+  // Fills each capture's placeholders from its annotation and body lists, then
+  // empties the lists.
+  int CompleteCaptureLinks();
   int AddTPSDatumReferences();
   // The object the part root's annotation link names (0 when none).
   int AnnotationLinkObjectId() const;
@@ -523,6 +526,11 @@ public:
   // writes the "DrwText" body B and its companions after it), F.
   int AddTPSText(K7RDrwText* copy, bool standalone);
   int AddDrwText(K7RDrwText* copy);
+  // The "DrwText" body of lines in the given properties and placement (B);
+  // "AssocOri" only when asked (a flag note's body has none). A negative
+  // frame colour channel sets all three to 255 in the properties.
+  int AddDrwTextBody(K7RTextProperties& properties, const K7RViewSet& viewSet, int lineCount, const K7RText* lines,
+                     bool assocOri);
   // Drafting sub-objects (FramePosition.cpp, Leaders.cpp): the spec link to
   // the TPS feature numbered reference + 2; the frame (0); the associative
   // position (its number); the annotation position (0); the orientation (0);
@@ -535,6 +543,11 @@ public:
   int AddDrwLeader(int pointCount, const double* x, const double* y, int attach, std::uint32_t owner, int anchorPoint,
                    int gapCount, const double* gaps, int nestedCount, std::uint8_t pointAssociation,
                    std::uint8_t noPosition);
+  // The leaders of an annotation (and, when nested, their nested leaders) as
+  // "DrwLeader" objects; the first gets a position when firstPosition is 1;
+  // the owner's drafting object gets their "LeaderList" link. 0.
+  int AddTPSLeaderList(int count, const K7RLeader* leaders, std::uint32_t annotation, std::uint32_t owner,
+                       std::uint32_t attach, bool nested, std::uint8_t firstPosition);
   // Annotation fonts (Fonts.cpp): the font reference number (49 + position in
   // the font list) of the annotation's font, registered on first use; at
   // save, the drawing catalog manager and the font mapping table in the
@@ -555,11 +568,77 @@ public:
   // The datum element's drafting body "DrwDatumFeature" F (DatumBodies.cpp):
   // registers the datum's font and appends its V4 element; F.
   int AddDrwDatumFeature(const K7RDrwDatumElement* datum);
+  // Datum elements and datum targets (DatumAnnotations.cpp, DatumTarget.cpp):
+  // the datum's TPS feature D and its drafting objects (non-semantic on the
+  // part, semantic on an entity), D; the target's TPS feature N (datumFound
+  // set when a semantic target's datum was found), N; one "FirstDim" or
+  // "SecondDim" length parameter, its number; the target's drafting object,
+  // which also appends its V4 element, its number.
+  int AddTPSDatumElement(const K7RDrwDatumElement* datum, bool nonSemantic);
+  int AddTPSDatumTarget(const K7RDrwDatumTarget* target, std::uint8_t& datumFound, bool standalone);
+  int AddTPSDimensionParameter(double value, bool first);
+  int AddDrwDatumTarget(const K7RDrwDatumTarget* target);
+  // A datum element that passed the intake (part or entity): the next datum
+  // number, entered with the label in m_datumLabelMap; then, once its feature
+  // D is written, the number -> D entry of m_datumObjectIds.
+  int RegisterDatumLabel(const char* label);
+  void RecordDatumElement(int datumNumber, int feature);
+  // At save, right after the second annotation stream: the V4 elements into
+  // the V4 annotation container, counted in that stream's bytes; 0 or
+  // kSaveStepFailed.
+  int WriteV4AnnotationElements();
   // V4 elements of the annotations (hex texts in creation order, each written
   // behind a 32-bit word of its own) and the number of the next one.
   std::vector<std::string> m_v4AnnotationElements;
   std::uint32_t m_v4ElementCounter = 3;
+  // Roughness symbols (Roughness.cpp): the "CATTPSRoughness" feature T, which
+  // writes the "DrwRough"/"DftRough" body B and its companions; T. The body
+  // normalises the copy's contact and type.
+  int AddTPSRoughness(K7RDrwRoughness* copy, bool standalone);
+  int AddDrwRoughness(K7RDrwRoughness* copy);
+  // Captures (Capture.cpp): the "CATTPSCapture" feature N on the view numbered
+  // view (0: none), from a checked copy of the host's capture; N. From release
+  // index 6 its "DrwText" body (AddDrwCaptureText) and companions follow.
+  int AddTPSCapture(const K7RCapture* capture, std::uint32_t view);
+  int AddDrwCaptureText(const K7RCapture* copy);
+  // The "K7RCAPTURE" journal record (entity id -1) of the host's capture. 0.
+  int JournalCapture(const K7RCapture* capture, std::uint32_t view);
+  // Captures made so far (the id of the last); each capture's annotation
+  // numbers and body values also as sets, so a repeated id is found at once.
+  int m_captureCount = 0;
+  std::vector<std::set<int>> m_captureAnnotationSets;
+  std::vector<std::set<std::uint32_t>> m_captureBodySets;
+  // Flag notes (FlagNote.cpp): the "CATTPSFlagNote" feature N, which writes
+  // the "DrwText" body D and its companions after it; N. The URL map: URL ->
+  // number of its link template (template k of m_linkEntries is k + 10).
+  int AddTPSFlagNote(K7RDrwFlagNote* copy, bool standalone);
+  int AddDrwFlagNote(K7RDrwFlagNote* copy);
+  std::map<std::string, int, std::less<>> m_flagNoteUrlNumbers;
+  // Geometrical tolerances (GeometricalTolerance.cpp): the "CATTPSNonSemanticGDT"
+  // feature T (standalone 1: not on geometry), which writes the "DftGDT" body
+  // B and its companions after it; T.
+  int AddTPSGeometricalTolerance(K7RDrwGeometricalTolerance* copy, std::uint8_t standalone);
+  int AddDrwGeometricalTolerance(K7RDrwGeometricalTolerance* copy);
   // --- end of annotation writer ---
+  // Geometry links (GeometryLinks.cpp): the geometric component "CATMmrRGE" G
+  // naming the annotated feature, the user surface "CATMmrTTRS" U (which cites
+  // U - 1, the component written just before), the datum label L (owner L - 1
+  // when previous, else L - 3). Each returns its object number.
+  int AddTPSGeometricComponent(int geometryType, std::uint32_t reference, std::uint32_t feature);
+  int AddTPSUserSurface(const double* point, const double* line, const double* plane, int geometryType,
+                        const double* viewPlane);
+  int AddTPSLabel(const char* label, bool previous);
+  int m_geometricComponentCounter = 0;
+  int m_userSurfaceCounter = 0;
+  // Annotations set on faces and edge curves (EntityAnnotations.cpp): the
+  // part's own copy, its kind and running number, under (topology kind, id),
+  // in call order; the shell builder hands them to the faces and edges it builds.
+  struct TopologyAnnotation {
+    int kind;  // AnnotationKind
+    int number;
+    std::shared_ptr<AnnotationCopy> copy;
+  };
+  std::multimap<std::pair<int, int>, TopologyAnnotation> m_topologyAnnotationCopies;
 
   // Registries of the body being built (the first value for a key stays).
   void AddFaceColor(int faceId, const K7RColor* color);
@@ -759,7 +838,8 @@ public:
   void GenerateDocumentIds();
   void FormatDocumentIds();
 
-  // Sum of the eight per-kind annotation counters.
+  // Sum of the eight per-kind annotation counters and of the annotations kept
+  // for faces and edge curves since the last shell (m_annotationCount).
   int GetAnnotationCount() const;
 
   const std::string& TempPath(PartTempStream stream) const { return m_tempPaths[static_cast<int>(stream)]; }

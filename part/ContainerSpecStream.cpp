@@ -15,6 +15,25 @@ const ContainerStringTable kMaterialStringTable = {
     [](const CCatiaV5File& d) { return d.GetMaterialStringCount(); },
 };
 
+const ContainerStringTable kAnnotationStringTable = {
+    [](const CCatiaV5File& d, const char* text) { return d.FindAnnotationString(text); },
+    [](CCatiaV5File& d, const char* text) { return d.AddAnnotationString(text); },
+    [](const CCatiaV5File& d, int i) { return d.GetAnnotationString(i); },
+    [](const CCatiaV5File& d) { return d.GetAnnotationStringCount(); },
+};
+const ContainerStringTable kDrawingStringTable = {
+    [](const CCatiaV5File& d, const char* text) { return d.FindDrawingString(text); },
+    [](CCatiaV5File& d, const char* text) { return d.AddDrawingString(text); },
+    [](const CCatiaV5File& d, int i) { return d.GetDrawingString(i); },
+    [](const CCatiaV5File& d) { return d.GetDrawingStringCount(); },
+};
+const ContainerStringTable kCatalogStringTable = {
+    [](const CCatiaV5File& d, const char* text) { return d.FindCatalogString(text); },
+    [](CCatiaV5File& d, const char* text) { return d.AddCatalogString(text); },
+    [](const CCatiaV5File& d, int i) { return d.GetCatalogString(i); },
+    [](const CCatiaV5File& d) { return d.GetCatalogStringCount(); },
+};
+
 ContainerStreamSettings MaterialStreamSettings(int releaseIndex) {
   ContainerStreamSettings settings;
   settings.releaseIndex = releaseIndex;

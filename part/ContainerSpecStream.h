@@ -28,6 +28,10 @@ struct ContainerStringTable {
 
 // The material string table.
 extern const ContainerStringTable kMaterialStringTable;
+// The annotation, drawing and catalog string tables of the annotation containers.
+extern const ContainerStringTable kAnnotationStringTable;
+extern const ContainerStringTable kDrawingStringTable;
+extern const ContainerStringTable kCatalogStringTable;
 
 // What the container streams differ in besides their list and their table.
 struct ContainerStreamSettings {

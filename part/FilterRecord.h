@@ -2,6 +2,7 @@
 // its type name and two attributes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,3 +33,11 @@ FilterRecord MakeFilterRecord(const std::string& name, const std::string& value)
 int LayerNumber(const FilterRecord& layer);
 const std::string& LayerName(const FilterRecord& layer);
 void SetLayerName(FilterRecord& layer, const std::string& name);
+
+// The standard container stream's form of the records (32-bit values least
+// significant byte first): a layer writes "Number" and its integer, then
+// "Name" and its text; a filter "Name", then "Value", whose text is one byte
+// (0 when empty) when it is shorter than 2 characters and the filter is not the
+// first. False, with nothing appended, when the record lacks an attribute.
+bool AppendLayerRecord(std::vector<std::uint8_t>& out, const FilterRecord& layer);
+bool AppendFilterRecord(std::vector<std::uint8_t>& out, const FilterRecord& filter, bool first);

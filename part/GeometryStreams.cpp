@@ -445,38 +445,6 @@ int CCatV5Part::BuildBRepModeStream() {
   return 0;
 }
 
-namespace {
-
-const FilterAttribute* AttributeNamed(const FilterRecord& record, const char* name) {
-  for (const FilterAttribute& attribute : record.attributes) {
-    if (attribute.name == name) return &attribute;
-  }
-  return nullptr;
-}
-
-void PutCounted(std::vector<std::uint8_t>& out, const std::string& text) {
-  PutU32(out, static_cast<std::uint32_t>(text.size()));
-  out.insert(out.end(), text.begin(), text.end());
-}
-
-// Present byte, name, value count, 0, type code and second count of an attribute.
-void PutAttributeHead(std::vector<std::uint8_t>& out, const FilterAttribute& attribute) {
-  PutU8(out, attribute.present);
-  PutCounted(out, attribute.name);
-  PutU32(out, static_cast<std::uint32_t>(attribute.valueCount));
-  PutU8(out, 0);
-  PutU8(out, attribute.typeCode);
-  PutU32(out, static_cast<std::uint32_t>(attribute.secondCount));
-}
-
-// A text attribute: its head, the value's length and its bytes when there are any.
-void PutTextAttribute(std::vector<std::uint8_t>& out, const FilterAttribute& attribute) {
-  PutAttributeHead(out, attribute);
-  PutCounted(out, attribute.text);
-}
-
-}  // namespace
-
 int CCatV5Part::WriteStdStream() {
   m_swap = 0;
   if (m_output == nullptr || m_stdValueRecords.size() != 485 || m_stdLayersRecord.size() != 52 ||
@@ -487,34 +455,12 @@ int CCatV5Part::WriteStdStream() {
   data.insert(data.end(), m_stdLayersRecord.begin(), m_stdLayersRecord.end());
   PutU32(data, static_cast<std::uint32_t>(m_layers.size()));
   for (const FilterRecord& layer : m_layers) {
-    const FilterAttribute* number = AttributeNamed(layer, "Number");
-    const FilterAttribute* name = AttributeNamed(layer, "Name");
-    if (number == nullptr || name == nullptr) return kSaveStepFailed;
-    PutCounted(data, layer.typeName);
-    PutU32(data, static_cast<std::uint32_t>(layer.attributes.size()));
-    PutAttributeHead(data, *number);
-    PutU32(data, static_cast<std::uint32_t>(number->number));
-    PutTextAttribute(data, *name);
+    if (!AppendLayerRecord(data, layer)) return kSaveStepFailed;
   }
   data.insert(data.end(), m_stdLayersFiltersRecord.begin(), m_stdLayersFiltersRecord.end());
   PutU32(data, static_cast<std::uint32_t>(m_filters.size()));
-  bool firstFilter = true;
-  for (const FilterRecord& filter : m_filters) {
-    const FilterAttribute* name = AttributeNamed(filter, "Name");
-    const FilterAttribute* value = AttributeNamed(filter, "Value");
-    if (name == nullptr || value == nullptr) return kSaveStepFailed;
-    PutCounted(data, filter.typeName);
-    PutU32(data, static_cast<std::uint32_t>(filter.attributes.size()));
-    PutTextAttribute(data, *name);
-    PutAttributeHead(data, *value);
-    PutU32(data, static_cast<std::uint32_t>(value->text.size()));
-    if (!firstFilter && value->text.size() < 2) {
-      // A later filter with a short value carries exactly one byte: its first (0 when empty).
-      PutU8(data, value->text.empty() ? 0u : static_cast<unsigned char>(value->text[0]));
-    } else {
-      data.insert(data.end(), value->text.begin(), value->text.end());
-    }
-    firstFilter = false;
+  for (std::size_t i = 0; i < m_filters.size(); ++i) {
+    if (!AppendFilterRecord(data, m_filters[i], i == 0)) return kSaveStepFailed;
   }
   if (data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return kSaveStepFailed;
   if (!Put(*this, data)) return kSaveStepFailed;

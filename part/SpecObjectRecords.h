@@ -202,6 +202,10 @@ struct SpecObjectRecord {
 
   std::vector<SpecLinkRecord> DataBlocks;
   std::vector<SpecAttributeRecord> Attributes;
+  // Extension objects of a product's annotation spec list: the early link
+  // number (0: none) and the extension name id (-1: none).
+  std::uint32_t EarlyLinkNumber = 0;
+  std::int32_t ExtensionId = -1;
 
   // Frees every text and list the header owns and clears its flags; the record
   // itself stays.

@@ -19,7 +19,8 @@ void SpecStreamBuffer::Raw(std::string_view bytes) { bytes_.insert(bytes_.end(),
 
 void SpecStreamBuffer::Hex(std::string_view hex) {
   const std::size_t n = hex.size() / 2;
-  bytes_.reserve(bytes_.size() + n);
+  // Grow geometrically: an exact reserve per call would copy the whole buffer each time.
+  if (bytes_.capacity() < bytes_.size() + n) bytes_.reserve(std::max(bytes_.size() + n, 2 * bytes_.capacity()));
   for (std::size_t i = 0; i < n; ++i) {
     bytes_.push_back(static_cast<std::uint8_t>((HexDigitValue(hex[2 * i]) << 4) | HexDigitValue(hex[2 * i + 1])));
   }
@@ -244,7 +245,8 @@ public:
         selectionSet_(options.kind == SpecStreamKind::SelectionSet),
         r_(selectionSet_ ? std::min(options.releaseIndex, kSelectionSetLastForm) : options.releaseIndex),
         product_(options.kind == SpecStreamKind::Product || options.kind == SpecStreamKind::ProductDocument),
-        productDocument_(options.kind == SpecStreamKind::ProductDocument), absentName_(r_ >= 9 ? 0x37 : 0x36) {}
+        productDocument_(options.kind == SpecStreamKind::ProductDocument),
+        productAnnotation_(options.kind == SpecStreamKind::ProductAnnotation), absentName_(r_ >= 9 ? 0x37 : 0x36) {}
 
   int Write() {
     out_.Reserve(64 + objects_.size() * 160);
@@ -352,6 +354,10 @@ private:
       out_.Raw(std::string_view("\x7C\x03\x07\x00\x00\x00\xFE", 7));
       return true;
     }
+    if (productAnnotation_) {
+      WriteProductAnnotationTypeSection();
+      return true;
+    }
     const int count = names_.typeNameCount(doc_);
     const std::int64_t t = count > 0 ? count : 0;
     const std::int64_t rowSize = r_ <= 12 ? 54 : 67;
@@ -372,6 +378,31 @@ private:
       out_.U8(0x81);
     }
     return static_cast<std::int64_t>(out_.Size() - start) == length;
+  }
+
+  // The product annotation stream's type section: the extension count (-1 for
+  // none), then a row per object with a type index, the second object's row
+  // preceded by its short form; the length is the section's as written.
+  void WriteProductAnnotationTypeSection() {
+    const std::size_t start = out_.BeginSection(0x0C);
+    const int count = names_.typeNameCount(doc_);
+    out_.CompactInt(count > 0 ? count : -1);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      const SpecObjectRecord& h = *objects_[i]->Header;
+      if (h.TypeCatalogue == 0) continue;
+      if (i == 1) {
+        out_.CompactInt(h.TypeCatalogue);
+        out_.Hex(h.TypeDescriptor);
+        out_.U8(0xE6);
+        out_.U8(0x83);
+      }
+      out_.CompactInt(h.TypeCatalogue);
+      out_.U8(h.DescriptorMode);
+      out_.Hex(h.TypeDescriptor);
+      out_.U8(0xE6);
+      out_.U8(0x81);
+    }
+    out_.EndSection(start);
   }
 
   // Compact body (release indexes 0 to 6).
@@ -641,7 +672,7 @@ private:
       }
     }
 
-    if (r_ >= 11) {
+    if (r_ >= 11 && !productAnnotation_) {
       if (first) {
         out_.U8(0xFE);
         out_.U8(0xF6);
@@ -736,7 +767,9 @@ private:
       out_.Raw("\x82\x81");
       out_.U8(0x00);
       out_.U8(0x82);
-      if (r_ >= 11) {
+      if (r_ >= 11 && productAnnotation_) {
+        out_.Hex("FEF6FFFFFFFF0635B85E0000000000000014");
+      } else if (r_ >= 11) {
         out_.U8(0x81);
         out_.U8(0x00);
       }
@@ -843,6 +876,7 @@ private:
   const int r_;
   const bool product_;
   const bool productDocument_;
+  const bool productAnnotation_;
   const std::uint8_t absentName_;
   std::optional<std::uint32_t> catalogNumber_;
   SpecStreamBuffer out_;

@@ -113,6 +113,12 @@ enum class SpecStreamKind {
   // the trailer; its own header rows; property numbers counted from the string
   // table's size from release index 7.
   ProductDocument,
+  // The annotation (TTRS) container stream of a CATProduct, from release index
+  // 9: the part spec stream's form, with from release index 11 its own type
+  // section (the annotation extension count and the objects' type rows, its
+  // length taken after the rows), its own special-form list header and no
+  // closing bytes after each object.
+  ProductAnnotation,
 };
 
 struct SpecStreamOptions {

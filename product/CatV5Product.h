@@ -16,6 +16,7 @@
 #include "core/document/CatiaV5File.h"
 #include "part/SpecObjectRecords.h"
 #include "product/ComponentRecords.h"
+#include "product/ProductAnnotationContext.h"
 #include "product/ProductLayout.h"
 
 class CProductSPEC;
@@ -370,4 +371,96 @@ public:
   // component product properties. 0, or -5604.
   int WriteProductLiterals(const K7RFileProperties* cleanedProperties);
   // --- end of parameters, literals and bills of material ---
+
+  // --- annotations of the product (product/ProductAnnotations.cpp, annotations/Product*.cpp) ---
+  // From release index 9: the intake's copy kept in call order, or -6220
+  // below 9, -1 for a semantic datum target or a kind whose product writer
+  // does not exist yet, or the intake's code; a refusal keeps nothing.
+  int SetAnnotation(K7RDrwDatumTarget* annotation) override;
+  int SetAnnotation(K7RDrwDatumElement* annotation) override;
+  int SetAnnotation(K7RDrwRoughness* annotation) override;
+  int SetAnnotation(K7RDrwGeometricalTolerance* annotation) override;
+  int SetAnnotation(K7RDrwFlagNote* annotation) override;
+  int SetAnnotation(K7RDrwText* annotation) override;
+  // The spec build's annotation step: makes the context, runs the set-up once,
+  // writes each kept copy (its view, then its objects) and frees them all
+  // (also on a failure), then the drawing resources. 0, or -5604.
+  int WriteAnnotations();
+  // The one-time objects, in this order; each returns its object number.
+  int RunAnnotationSetup();
+  int AddTPSCatalogManager();
+  int AddTPSExtensionClass();
+  int AddTPSExtension();
+  int AddSpecExtensionList();
+  int AddTPSAnnotationSet();
+  int AddAnnotationCatalogManager();
+  int AddDrwStandard();
+  int AddDrwCatalogManager();
+  // One "Activity" after an annotation's feature: its number.
+  int AddActivity();
+  // Completes the annotation set with the annotation and view lists; run
+  // first by the annotation streams. 0.
+  int CompleteTPSAnnotationSet();
+  // An annotation view: "CATTPSView" V in the context's spec list, the seven
+  // drafting objects W..W+6 in its drafting list; V (0 without a context).
+  int AddTPSView(const double* viewPlane, bool textLink);
+  int AddDrwView();
+  int AddDrwSolveManager();
+  int AddDrwSketchSupport(const double* viewPlane);
+  int AddDrw2DAxisOrigin();
+  int AddDrw2DAxisHDirection();
+  int AddDrw2DAxisVDirection();
+  int AddDrwDressUp(bool textLink);
+  // Whether the product's writer of an annotation kind (1..6) exists.
+  static bool HasProductAnnotationWriter(int kind);
+  // The kept copies and their kinds, in call order.
+  std::vector<ProductAnnotationEntry> m_productAnnotations;
+  // Set once the one-time annotation objects exist.
+  std::uint8_t m_annotationSetupFlag = 0;
+  // Made by WriteAnnotations; lives until the document is deleted.
+  std::unique_ptr<ProductAnnotationContext> m_annotationContext;
+  // Annotation writers into the context's lists (annotations/ProductTextAnnotation.cpp);
+  // each needs the context and returns what the part's twin returns (0 without a context).
+  int AddTPSText(K7RDrwText* copy, bool standalone);
+  int AddDrwText(K7RDrwText* copy);
+  int AddDrwAnnFrame(int frameKind, std::uint32_t owner);
+  int AddDrwAssociativePosition(std::uint32_t reference, double x, double y, std::uint32_t owner);
+  int AddDrwAnnotationPosition(std::uint32_t reference, double x, double y, std::uint32_t owner);
+  int AddDrwAssociativeOrientation(std::uint32_t reference, double x, double y, std::uint32_t owner);
+  int AddDrwLeader(int pointCount, const double* x, const double* y, int attach, std::uint32_t owner, int anchorPoint,
+                   int gapCount, const double* gaps, int nestedCount, std::uint8_t pointAssociation,
+                   std::uint8_t noPosition);
+  int AddTPSLeaderList(int count, const K7RLeader* leaders, std::uint32_t annotation, std::uint32_t owner,
+                       std::uint32_t attach, bool nested, std::uint8_t firstPosition);
+  // --- end of annotations of the product ---
+
+  // --- annotation containers of the product (product/ProductAnnotation*.cpp, product/ProductLayersFilters.cpp) ---
+  // Each needs the annotation context; -5604 without it or on a failed write.
+  // The annotation group after the scenes: the set's completion, the standard
+  // container's preparation, then every stream and block of the group in file
+  // order. Its byte count (0 without annotations), or -5604.
+  int WriteAnnotationGroup();
+  // The two default layers and the three default filters, appended to the
+  // context's lists. 0.
+  int AddDefaultAnnotationLayers();
+  int AddDefaultAnnotationFilters();
+  // The standard container's three fixed blocks into the context, with the
+  // default layers and filters. 0, or -5604.
+  int PrepareAnnotationStandardContainer();
+  // The streams of the group, each storing its byte count in its counter of the
+  // context and returning it, or -5604 with nothing written. The spec streams
+  // consume the headers and data parts of their list.
+  int WriteAnnotationStream(int releaseIndex);           // TTRS objects, counter 1
+  int WriteAnnotationDraftingStream(int releaseIndex);   // drafting objects, counter 2
+  int WriteAnnotationDrawingStream(int releaseIndex);    // drawing resources, counter 3
+  int WriteReleaseTagRecord();                           // counter 4
+  int WriteReleaseStamp();                               // counter 5
+  int WriteAnnotationCatalogStream(int releaseIndex);    // catalog manager, counter 6
+  int WriteAnnotationStandardStream();                   // layers and filters, counter 7
+  // The property blocks of the TTRS (514 bytes), drafting (922) and standard
+  // (449) containers: the block's byte count, or -5604.
+  int WriteAnnotationTTRSBlocks();
+  int WriteAnnotationDraftingBlocks();
+  int WriteAnnotationStandardBlocks();
+  // --- end of annotation containers of the product ---
 };

@@ -82,6 +82,15 @@ catv5::product::ProductLayoutInput CCatV5Product::LayoutInput() const {
   in.sceneListSize = m_sceneContainerSizes[0];
   in.workSceneSize = m_sceneContainerSizes[1];
   in.newSceneSize = m_sceneContainerSizes[2];
+  if (m_annotationContext != nullptr) {
+    const ProductAnnotationContext& a = *m_annotationContext;
+    // a1 to a7: the second to the eighth counter.
+    for (std::size_t i = 0; i < in.annotationSizes.size(); ++i) {
+      in.annotationSizes[i] = static_cast<std::uint32_t>(a.counters[i + 1]);
+    }
+    in.textPropertyCount = static_cast<int>(a.textProperties.size());
+    for (const std::string& text : a.texts) in.annotationTextLengths.push_back(text.size());
+  }
   return in;
 }
 
@@ -113,12 +122,7 @@ int CCatV5Product::SaveDocument() {
     if (WriteComponentDisplayOverrides() < 0) return kBuildFailed;
     if (WriteComponentMaterials() < 0) return kBuildFailed;
     if (WriteProductLiterals(cleaned.get()) < 0) return kBuildFailed;
-    // The optional groups' writers are not built: a product holding one is not
-    // written rather than written without it.
-    if (m_hasAnnotations) {
-      TraceLine("CCatV5Product::SaveDocument: optional containers cannot be written yet\n");
-      return kBuildFailed;
-    }
+    if (m_hasAnnotations && WriteAnnotations() < 0) return kBuildFailed;
     CountOptionalContainers();
     if (PrepareDocument() < 0) return kBuildFailed;
 
@@ -211,6 +215,7 @@ int CCatV5Product::SaveStreams() {
     if (m_hasNamedViews && !Counted(*this, WriteNamedViewGroup())) return kStreamsFailed;
     if (!Counted(*this, WriteMaterialGroup())) return kStreamsFailed;
     if (!Counted(*this, WriteSectionGroup()) || !Counted(*this, WriteSceneGroup())) return kStreamsFailed;
+    if (m_hasAnnotations && !Counted(*this, WriteAnnotationGroup())) return kBuildFailed;
     if (!Counted(*this, WriteStorageProperty1Container(), m_storageProperty1Size) ||
         !Counted(*this, WriteDocumentPropertyStream(), m_documentPropertySize) ||
         !Counted(*this, WritePropertySetsContainer(), m_propertySetsSize) ||

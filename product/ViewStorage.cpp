@@ -73,6 +73,10 @@ int WriteNewSceneContainerBlock(CCatV5Product& product, std::uint32_t contentSiz
                                                         contentSize);
 }
 
+int WriteTTRSContainerBlock(CCatV5Product& product, std::uint32_t contentSize) {
+  return WriteBlockOf<CTTRSCont, CCatiaV5File>(product, product, kTTRSContainer, 514, contentSize);
+}
+
 }  // namespace catv5::product
 
 // The parts sit at their places: storage block, project flags, directory.

@@ -55,5 +55,7 @@ std::string PropertyBlockHex(const CProductContainer& container);
 int WriteCameraContainerBlock(CCatV5Product& product, std::uint32_t contentSize);
 int WriteSectionContainerBlock(CCatV5Product& product, std::uint32_t contentSize);
 int WriteNewSceneContainerBlock(CCatV5Product& product, std::uint32_t contentSize);
+// The same for the annotation (TTRS) container (16, 514 bytes).
+int WriteTTRSContainerBlock(CCatV5Product& product, std::uint32_t contentSize);
 
 }  // namespace catv5::product

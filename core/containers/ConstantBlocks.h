@@ -66,6 +66,16 @@ enum class ConstantBlockId {
   CameraLinkFirst,
   CameraLinkSecond,
   ViewContainerPropertySets,
+  // The fixed sections of a roughness's V4 element (written at release index
+  // 0-2 only, the same bytes at every index): the opening of section 1,
+  // section 2, the opening of section 5's texts and section 6.
+  RoughnessV4SectionA,
+  RoughnessV4SectionB,
+  RoughnessV4SectionC,
+  RoughnessV4SectionD,
+  // Section 2 of a datum element's and of a datum target's V4 element.
+  DatumElementV4Section2,
+  DatumTargetV4Section2,
 };
 
 struct ConstantBlockRow {

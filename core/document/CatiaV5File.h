@@ -182,6 +182,13 @@ public:
   int WriteCgrMainDataStream2Container();
   int WriteCgrHeader2Container();
   int WriteCgrGuidFileContainer();
+  // The annotation streams (release index 4 on, with annotations): the
+  // storages give 0 when written, the XML and the two blocks their bytes; all
+  // give 0 without the stream and -1 when it could not be built.
+  int WriteCgrAnnotationContainer();
+  int WriteCgrAnnotStream3Container();
+  int WriteCgrAnnotStream4Container();
+  int WriteCgrAnnotStream5Container();
 
   // Entity write queue and parking (the face-to-shell classification).
   void AppendToWriteQueue(int entityId) { m_writeQueue.Append(entityId); }
@@ -255,6 +262,8 @@ public:
   // annotation object counter (3 for a new document, one more per view), one
   // 80-byte view directory record per view (its count is k) and the further
   // directory records (hex text, each beginning with its entry size word).
+  // A part's 80-byte records are its V4 font descriptors, one per annotation
+  // font, added by CCatV5Part::RegisterAnnotationFont.
   int m_annotationObjectCounter = 3;
   std::vector<std::string> m_viewDirectoryRecords;
   std::vector<std::string> m_furtherDirectoryRecords;
@@ -633,6 +642,18 @@ public:
   static int SetPreviewIn(CCatiaV5File* document, const char* bytes, int size);
   // The 0-based number of the new named view, -6201, -6202, -6203 or -5603.
   static int CreatePartNamedViewIn(CCatiaV5File* document, const K7RPartNamedView* view);
+  // Captures of a part (module forms on the work part, handle forms on their
+  // own document; core/module/CaptureOps.cpp). CreateCapture: the new
+  // capture's id (1-based), -6203 (not a part), -8111 (named view beyond the
+  // part's), -5603 (no capture, or the work failed). The updates: 0, -1 (no id
+  // array), -8113 (bodies below release index 6), -6203, -8112 (no such capture).
+  int CreateCapture(const K7RCapture* capture) override;
+  int UpdateCaptureWithBodies(int captureNumber, int count, const int* bodyIds) override;
+  int UpdateCaptureWithAnnotations(int captureNumber, int count, const int* annotationNumbers) override;
+  static int CreateCaptureIn(CCatiaV5File* document, const K7RCapture* capture);
+  static int UpdateCaptureWithBodiesIn(CCatiaV5File* document, int captureNumber, int count, const int* bodyIds);
+  static int UpdateCaptureWithAnnotationsIn(CCatiaV5File* document, int captureNumber, int count,
+                                            const int* annotationNumbers);
   // Deep copy of the properties into this document; a part's material enters
   // m_bodyMaterials under the part root's key, a product's goes to its root
   // display override. Throws on a failed allocation, the document unchanged.

@@ -68,7 +68,7 @@ int CCatiaV5File::SaveAndClose() {
     // The store checks every write and every stream's length and patches the
     // directory offset itself (big-endian); a failure leaves neither the output
     // nor the temporary file.
-    bool ok = CgrReadyToSave(*this) && SaveAsCgr() != 0 && !m_writeFailed;
+    bool ok = SaveAsCgr() != 0 && !m_writeFailed;
     if (std::fclose(m_output) != 0) ok = false;
     m_output = nullptr;
     if (m_journalOn) CloseJournal();

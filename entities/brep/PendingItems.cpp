@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catv5/K7RTypes.h"
+#include "annotations/Annotations.h"
 #include "core/session/TraceLog.h"
 #include "entities/brep/AccessFeatures.h"
 #include "entities/brep/Bodies.h"
@@ -130,17 +131,100 @@ Reference EdgeReference(const CCatV5Part& part, bool sheet, int pairs, int edgeI
   return {kEdgeByFaces, Nearest(faces.first), Nearest(faces.second)};
 }
 
-// Annotations of faces and edges become their access chains, geometric
-// components and annotation objects here once the part has an annotation
-// writer. Until then they are left out, traced, and dropped with the rest.
-void LeaveOutAnnotations(const CCatV5Part& part, int resultObject) {
-  std::size_t count = 0;
-  for (int kind = 0; kind < CCatV5Part::kAnnotationKindCount; ++kind) {
-    const auto k = static_cast<CCatV5Part::AnnotationKind>(kind);
-    count += part.BuiltFaceAnnotations(k).size() + part.BuiltEdgeAnnotations(k).size();
+// The order in which a body writes the annotations of its faces and edges, with
+// the shell builder's face pairs of each edge kind.
+struct AnnotationDrain {
+  CCatV5Part::AnnotationKind kind;
+  bool edge;
+  int pairs;
+};
+constexpr AnnotationDrain kAnnotationDrainOrder[] = {
+    {CCatV5Part::kAnnotationText, false, 0},
+    {CCatV5Part::kAnnotationFlagNote, false, 0},
+    {CCatV5Part::kAnnotationGeometricalTolerance, false, 0},
+    {CCatV5Part::kAnnotationRoughness, false, 0},
+    {CCatV5Part::kAnnotationText, true, 3},
+    {CCatV5Part::kAnnotationFlagNote, true, 4},
+    {CCatV5Part::kAnnotationGeometricalTolerance, true, 5},
+    {CCatV5Part::kAnnotationRoughness, true, 7},
+    {CCatV5Part::kAnnotationDatumElement, true, 1},
+    {CCatV5Part::kAnnotationDatumElement, false, 0},
+    {CCatV5Part::kAnnotationDatumTarget, true, 2},
+    {CCatV5Part::kAnnotationDatumTarget, false, 0},
+};
+
+// Geometry types of the annotation's component and user surface.
+constexpr int kFaceGeometry = 10;
+constexpr int kEdgeGeometry = 12;
+
+bool LabelFits(long long label) {
+  return label >= catv5::brep::kMinLocationLabel && label <= catv5::brep::kMaxLocationLabel;
+}
+
+// One annotation of a face or an edge: the set-up of the part's first
+// annotation, the access chain, then the annotation with its geometry links.
+// The geometric component's number, or -1 with nothing written.
+int DrainAnnotation(CCatV5Part& part, bool sheet, const AnnotationDrain& row, int key, int edgeId,
+                    AnnotationCopy& copy, int number, int resultObject) {
+  const int s = resultObject;
+  std::pair<double, double> faces = kNoFaces;
+  long long first = key;
+  long long second = 1;
+  if (row.edge && !sheet) {
+    faces = FacesOf(part, row.pairs, edgeId);
+    first = Nearest(faces.first);
+    second = Nearest(faces.second);
+  } else if (row.edge) {
+    faces = FacesOf(part, row.pairs, edgeId);
+    first = static_cast<long long>(key) + kSheetEdgeLabelOffset;
   }
-  if (count > 0) {
-    TraceLine("pending annotations of body object %d left out: %zu (no annotation writer)\n", resultObject, count);
+  if (!LabelFits(first) || !LabelFits(second)) {
+    TraceLine("pending annotation of %s %d left out: %lld and %lld are not both numbers of up to five digits\n",
+              row.edge ? "edge" : "face", key, first, second);
+    return -1;
+  }
+  // The set-up comes first, so that the geometric component follows the chain.
+  part.RunAnnotationSetup();
+  int chain = -1;
+  if (!row.edge) {
+    chain = catv5::brep::BuildFaceChain(part, s, static_cast<int>(first),
+                                        sheet ? catv5::brep::kSheetFaceFeatureFlags
+                                              : catv5::brep::kSolidFaceFeatureFlags);
+  } else if (!sheet) {
+    chain = catv5::brep::BuildSolidEdgeChain(part, s, static_cast<int>(first), static_cast<int>(second));
+  } else {
+    const bool border = faces.first == -1.0 || faces.second == -1.0;
+    chain = catv5::brep::BuildSheetEdgeChain(part, s, static_cast<int>(first), border);
+  }
+  if (chain < 1) return -1;
+  catv5::annotations::GeometryTarget target;
+  target.componentType = row.edge ? kEdgeGeometry : kFaceGeometry;
+  // A text on a solid's edge is tied to an edge-like user surface.
+  target.surfaceType = row.edge && !sheet && row.kind == CCatV5Part::kAnnotationText ? kEdgeGeometry : kFaceGeometry;
+  target.reference = static_cast<std::uint32_t>(chain);
+  target.feature = static_cast<std::uint32_t>(s);
+  int component = 0;
+  const int feature = catv5::annotations::WriteDrainedAnnotation(part, target, row.kind, copy, component);
+  if (feature < 1) return -1;
+  part.m_annotationObjectIds.emplace(number, feature);
+  return component;
+}
+
+// Runs fn(key, edge id, copy, number) over the kind's pending annotations, the
+// companion maps read in step.
+template <typename F>
+void ForPending(const CCatV5Part& part, const AnnotationDrain& row, F fn) {
+  const auto& copies = row.edge ? part.BuiltEdgeAnnotations(row.kind) : part.BuiltFaceAnnotations(row.kind);
+  const auto& numbers =
+      row.edge ? part.BuiltEdgeAnnotationNumbers(row.kind) : part.BuiltFaceAnnotationNumbers(row.kind);
+  const auto& byId = part.BuiltEdgeAnnotationsByIndex(row.kind);
+  auto number = numbers.begin();
+  auto id = byId.begin();
+  for (auto it = copies.begin(); it != copies.end(); ++it) {
+    const int n = number != numbers.end() ? (number++)->second : 0;
+    int edgeId = 0;
+    if (row.edge && id != byId.end()) edgeId = (id++)->first;
+    if (it->second != nullptr) fn(it->first, edgeId, *it->second, n);
   }
 }
 
@@ -200,7 +284,24 @@ void CBodyEntity::HandlePendingFaceEdgeItems(int resultObject) {
   const K7RColor noColour{-1, -1, -1};
   for (const auto& [face, transparency] : transparencies) colourChain(noColour, face, transparency);
 
-  LeaveOutAnnotations(part, s);
+  // Annotations: a chain, a component and the annotation each, kind by kind.
+  std::size_t leftOut = 0;
+  for (const AnnotationDrain& row : kAnnotationDrainOrder) {
+    ForPending(part, row, [&](int key, int edgeId, AnnotationCopy& copy, int number) {
+      if (!catv5::annotations::WrittenOnGeometry(row.kind, copy)) {
+        ++leftOut;
+        return;
+      }
+      const int component = DrainAnnotation(part, m_sheet, row, key, edgeId, copy, number, s);
+      if (component < 1) return;
+      ++part.m_featureListMemberCount;
+      list += part.EncodeIntHex(component);
+      if (sectioned) list += "81";
+    });
+  }
+  if (leftOut > 0) {
+    TraceLine("pending annotations of body object %d left out: %zu (no annotation writer)\n", s, leftOut);
+  }
 
   m_featureListItems = part.m_featureListMemberCount;
   if (listed) AddFeatureList(list.c_str(), s);

@@ -17,6 +17,13 @@
 #include "part/BRepMap.h"
 #include "part/CatV5Part.h"
 
+class K7RDrwDatumElement;
+class K7RDrwDatumTarget;
+class K7RDrwFlagNote;
+class K7RDrwGeometricalTolerance;
+class K7RDrwRoughness;
+class K7RDrwText;
+
 // Type codes of the wireframe entity classes.
 enum WireTypeCode : int {
   kTypePoint = 1,
@@ -92,6 +99,15 @@ public:
   int SetPublication(const char* name);
   // Makes the feature a member of selection set 1..count, once per set.
   int AddToSelectionSet(const int& setId);
+  // A 3D annotation on the created entity (WireAnnotations.cpp), written at
+  // once: the running annotation number, the intake's code, or -1 (an entity
+  // not created, or a kind without its writer on geometry).
+  int SetAnnotation(K7RDrwDatumElement* annotation);
+  int SetAnnotation(K7RDrwDatumTarget* annotation);
+  int SetAnnotation(K7RDrwFlagNote* annotation);
+  int SetAnnotation(K7RDrwGeometricalTolerance* annotation);
+  int SetAnnotation(K7RDrwRoughness* annotation);
+  int SetAnnotation(K7RDrwText* annotation);
 
   std::uint8_t m_transparencySet = 0;
   std::uint8_t m_materialSet = 0;

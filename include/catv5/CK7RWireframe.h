@@ -13,8 +13,9 @@
 class K7RAxisLine;
 class K7RMaterial;
 
-// 3D annotations of a wireframe entity are not available yet: the six
-// SetAnnotation operations return -1 and record nothing.
+// 3D annotations of a wireframe entity: the six SetAnnotation operations
+// return the part's running annotation number, an intake code, or -1 (no
+// internal entity, or a kind the part cannot write on geometry yet).
 
 class CATV5_API CK7RPoint3D : public CK7RCurve {
 public:

@@ -108,7 +108,7 @@ int CCatV5Part::RunSaveTimeSteps() {
   if (m_hasAnnotations != 0) KeepFirstFailure(status, AddTPSAnnotationSet());
   if (m_hasAnnotations != 0) KeepFirstFailure(status, AddDrawingResources());
   KeepFirstFailure(status, AddTPSDatumReferences());
-  if (!m_captureObjectIds.empty()) KeepFirstFailure(status, CompleteTPSCaptures());
+  if (!m_captureObjectIds.empty()) KeepFirstFailure(status, CompleteCaptureLinks());
   if (m_hasParameters != 0 && m_parameterRecord.count > 0) {
     KeepFirstFailure(status, AddParameterSet(m_parameterRecord));
   }
@@ -164,7 +164,7 @@ int CCatV5Part::AddPartDisplayProperties() {
   return 0;
 }
 
-int CCatV5Part::CompleteTPSCaptures() {
+int CCatV5Part::CompleteCaptureLinks() {
   const ReleaseTraits* traits = FindReleaseTraits(m_releaseIndex);
   if (traits == nullptr) return kSaveStepIncomplete;
   const bool sectioned = traits->sectioned;
@@ -174,8 +174,11 @@ int CCatV5Part::CompleteTPSCaptures() {
     SpecObjectEntry* capture = FindObject(*this, captureId);
     const bool hasData = capture != nullptr && (sectioned ? !capture->Data->BlockValues.empty()
                                                           : !capture->Data->Attributes.empty());
-    if (!hasData || capture->Header->DataBlocks.size() <= kCaptureBodyLink || capture->Properties.empty()) {
-      TraceLine("CompleteTPSCaptures: capture object %d is incomplete\n", captureId);
+    // Below release index 6 a capture has neither its body block nor properties.
+    const bool withBodies = sectioned || m_releaseIndex == 6;
+    if (!hasData ||
+        (withBodies && (capture->Header->DataBlocks.size() <= kCaptureBodyLink || capture->Properties.empty()))) {
+      TraceLine("CompleteCaptureLinks: capture object %d is incomplete\n", captureId);
       status = kSaveStepIncomplete;
       continue;
     }
@@ -213,6 +216,8 @@ int CCatV5Part::CompleteTPSCaptures() {
   }
   for (auto& list : m_captureAnnotationLists) list.clear();
   for (auto& list : m_captureBodyLists) list.clear();
+  for (auto& set : m_captureAnnotationSets) set.clear();
+  for (auto& set : m_captureBodySets) set.clear();
   return status;
 }
 

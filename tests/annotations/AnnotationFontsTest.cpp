@@ -115,6 +115,14 @@ TEST_F(AnnotationFonts, FontListCompareWithoutCase) {
   EXPECT_EQ(part->m_annotationFonts[0].bold, 1);
   EXPECT_EQ(part->m_annotationFonts[1].fontName, "Monospac821 BT");
   EXPECT_EQ(part->m_annotationFonts[2].fontName, "times new roman (truetype)");
+  // One directory record per listed font, in list order: the name not in the
+  // table takes the default V4 name "1AA197QQ".
+  ASSERT_EQ(part->m_viewDirectoryRecords.size(), 3u);
+  EXPECT_EQ(part->m_viewDirectoryRecords[0].substr(0, 48), Hex("A9NDZQ3M") + "2020202020202020" + Hex("A9NDZQ3M"));
+  EXPECT_EQ(part->m_viewDirectoryRecords[1].substr(0, 16), Hex("1AA197QQ"));
+  EXPECT_EQ(part->m_viewDirectoryRecords[2].substr(0, 16), Hex("1AA197QQ"));
+  ASSERT_EQ(part->AddDrawingResources(), 0);
+  EXPECT_EQ(part->m_viewDirectoryRecords, part->m_v4FontDescriptors);
 }
 
 // No font used: five lists of the 46 fixed entries, counted "AF"; below index

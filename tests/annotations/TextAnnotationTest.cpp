@@ -3,6 +3,7 @@
 // six annotation operations with their refusals, and the annotation journal records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -431,15 +432,12 @@ TEST_F(TextAnnotation, PartOperationCodesChangeNothing) {
   const test::JournalMark journal(part.get());
   const std::size_t specs = part->m_partSpecObjects.size();
 
-  K7RDrwText noLines, nullLines, colour, leaderWithoutArray, withLeader;
+  K7RDrwText noLines, nullLines, colour, leaderWithoutArray;
   SetLines(nullLines, {nullptr, nullptr});
   SetLines(colour, {"A"});
   colour.textProperties.textGreen = 256;
   SetLines(leaderWithoutArray, {"A"});
   leaderWithoutArray.viewSet.leaders.leaderCount = 1;
-  SetLines(withLeader, {"A"});
-  withLeader.viewSet.leaders.leaderCount = 1;
-  withLeader.viewSet.leaders.leaderArray = new K7RLeader[1];
   K7RDrwDatumElement noLabel, element, elementColour;
   element.datumLabel = HostText("A");
   elementColour.datumLabel = HostText("B");
@@ -450,7 +448,7 @@ TEST_F(TextAnnotation, PartOperationCodesChangeNothing) {
   K7RDrwFlagNote note, noteLeaders;
   noteLeaders.viewSet.leaders.leaderCount = 2;
   K7RDrwGeometricalTolerance noRows;
-  K7RDrwRoughness roughness, roughnessColour;
+  K7RDrwRoughness roughnessColour;
   roughnessColour.textProperties.textRed = 999;
 
   struct Case {
@@ -464,23 +462,18 @@ TEST_F(TextAnnotation, PartOperationCodesChangeNothing) {
       {"no line with a text", -5078, part->SetAnnotation(&nullLines)},
       {"text colour", -5080, part->SetAnnotation(&colour)},
       {"leader count without array", -5087, part->SetAnnotation(&leaderWithoutArray)},
-      {"text with leaders (no leader-list writer yet)", -1, part->SetAnnotation(&withLeader)},
       {"null datum element", -5098, part->SetAnnotation(static_cast<K7RDrwDatumElement*>(nullptr))},
       {"no label", -5098, part->SetAnnotation(&noLabel)},
       {"datum colour", -5080, part->SetAnnotation(&elementColour)},
-      {"datum element (writer later)", -1, part->SetAnnotation(&element)},
       {"null target", -5089, part->SetAnnotation(static_cast<K7RDrwDatumTarget*>(nullptr))},
       {"semantic target", -1, part->SetAnnotation(&semantic)},
       {"target colour", -5080, part->SetAnnotation(&targetColour)},
-      {"target (writer later)", -1, part->SetAnnotation(&target)},
       {"null flag note", -5086, part->SetAnnotation(static_cast<K7RDrwFlagNote*>(nullptr))},
       {"flag note leaders without array", -5087, part->SetAnnotation(&noteLeaders)},
-      {"flag note (writer later)", -1, part->SetAnnotation(&note)},
       {"null tolerance", -5090, part->SetAnnotation(static_cast<K7RDrwGeometricalTolerance*>(nullptr))},
       {"tolerance without rows", -5093, part->SetAnnotation(&noRows)},
       {"null roughness", -5095, part->SetAnnotation(static_cast<K7RDrwRoughness*>(nullptr))},
       {"roughness colour", -5080, part->SetAnnotation(&roughnessColour)},
-      {"roughness (writer later)", -1, part->SetAnnotation(&roughness)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.code) << c.what;
   EXPECT_EQ(journal.Added(), "");
@@ -575,3 +568,183 @@ TEST_F(TextAnnotation, AnnotationRecordsOfTheOtherKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+double* Reals(std::initializer_list<double> values) {
+  auto* copy = static_cast<double*>(std::malloc(values.size() * sizeof(double)));
+  std::copy(values.begin(), values.end(), copy);
+  return copy;
+}
+
+// A leader of the given points (x, y pairs), anchor point and gap pairs.
+void SetLeader(K7RLeader& leader, std::initializer_list<double> x, std::initializer_list<double> y, int anchor = 0,
+               std::initializer_list<double> gaps = {}) {
+  leader.pointCount = static_cast<int>(x.size());
+  if (x.size() > 0) {
+    leader.firstCoordinates = Reals(x);
+    leader.secondCoordinates = Reals(y);
+  }
+  leader.fourthValue = anchor;
+  leader.secondCount = static_cast<int>(gaps.size() / 2);
+  if (gaps.size() > 0) leader.secondPoints = Reals(gaps);
+}
+
+}  // namespace
+
+// A framed text with two leaders: B, B+1 activity, B+2 the annotation
+// position, B+3 the frame, B+4 the first leader, B+5 its position, B+6 the
+// second leader; the body lists both leaders.
+TEST_F(TextAnnotation, TextWithTwoLeaders) {
+  for (int r : {0, 3, 6, 7, 9, 10, 11, 18}) {
+    SCOPED_TRACE(r);
+    auto part = Part(r, false);
+    K7RDrwText text;
+    SetLines(text, {"AB"});
+    text.textProperties.frameType = 3;
+    K7RLeaderMultiple& leaders = text.viewSet.leaders;
+    leaders.leaderCount = 2;
+    leaders.leaderArray = new K7RLeader[2];
+    SetLeader(leaders.leaderArray[0], {1.0, 0.0}, {-1.0, 1.0}, 3);
+    SetLeader(leaders.leaderArray[1], {0.0}, {0.0});
+    ASSERT_EQ(part->SetAnnotation(&text), 0);
+    const std::uint32_t b = Find(*part, "DrwText");
+    ASSERT_GT(b, 0u);
+    ASSERT_EQ(part->m_annotationSpecObjects1.size(), b + 6);
+    const char* types[] = {"Activity", "DrwAssociativePosition", "DrwAnnFrame", "DrwLeader", "DrwAssociativePosition",
+                           "DrwLeader"};
+    for (std::uint32_t k = 1; k <= 6; ++k) EXPECT_EQ(TypeOf(*part, First(*part, b + k)), types[k - 1]) << k;
+    const auto E = [&](std::uint32_t v) { return part->EncodeIntHex(static_cast<int>(v)); };
+    const std::string late = r >= 7 ? "81" : "";
+    // No implicit leader: the annotation position is B+2, the frame B+3, and
+    // the inactivation link stays open for the leader list that closes it.
+    EXPECT_EQ(Links(*part, First(*part, b)),
+              (std::vector<std::string>{"AssocPos:" + E(b + 2), "GlobalTextFrame:" + E(b + 3),
+                                        "InactivationFlag:" + E(b + 1),
+                                        "LeaderList:83=81" + E(b + 4) + late + E(b + 6) + late + "FE"}));
+
+    const SpecObjectEntry& first = First(*part, b + 4);
+    EXPECT_EQ(Value(*part, first, "YList"), "8381E9E7FE");
+    EXPECT_EQ(Value(*part, first, "XList"), "8381E7E8FE");
+    EXPECT_EQ(Value(*part, first, "AnchorPoint"), "84FE");
+    EXPECT_EQ(Value(*part, first, "PointAssoc"), "FEFE");
+    EXPECT_EQ(Links(*part, first), (std::vector<std::string>{"PointAssoc:" + E(b + 5), "AttachElem:" + E(b) + "FE"}));
+    if (r <= 7) EXPECT_EQ(first.Data->Path, E(b) + "FE");
+    else EXPECT_EQ(first.Data->Path, E(static_cast<std::uint32_t>(part->FindAnnotationTypeName("DrwLeader"))) + E(b));
+
+    // The first leader's position: on its first point, tied to the feature F - 2, owned by the leader.
+    const SpecObjectEntry& position = First(*part, b + 5);
+    EXPECT_EQ(Value(*part, position, "XViewCoord"), "E7FE");
+    EXPECT_EQ(Value(*part, position, "YViewCoord"), "E9FE");
+    EXPECT_EQ(Value(*part, position, "ProjectingMode"), "81FE");
+    const std::uint32_t f = static_cast<std::uint32_t>(part->m_partSpecObjects.size());
+    const std::string& where = r <= 6 ? position.Data->Path : position.Data->Attributes.at(0).Value;
+    EXPECT_NE(where.find("07000000050009" + U32(f - 2)), std::string::npos);
+    if (r <= 7) EXPECT_EQ(position.Data->Path.substr(0, 4), E(b + 4) + "FE");
+    else EXPECT_EQ(position.Data->Path, E(static_cast<std::uint32_t>(
+                                            part->FindAnnotationTypeName("DrwAssociativePosition"))) + E(b + 4));
+
+    // Later leaders get no position.
+    const SpecObjectEntry& second = First(*part, b + 6);
+    EXPECT_EQ(Value(*part, second, "PointAssoc"), "<none>");
+    EXPECT_EQ(Value(*part, second, "XList"), "8281E8FE");
+    EXPECT_EQ(Links(*part, second), (std::vector<std::string>{"AttachElem:" + E(b) + "FE"}));
+    EXPECT_EQ(part->m_annotationObjectIds.size(), 1u);
+    EXPECT_EQ(part->m_annotationContainerFlag, 1);
+  }
+}
+
+// A text whose leader holds a nested leader that holds one more: the nested
+// leaders follow their parent's position, hang on their parent and are listed
+// in its "LeaderList"; gaps are written.
+TEST_F(TextAnnotation, NestedLeadersHangOnTheirParent) {
+  for (int r : {0, 6, 7, 9, 18}) {
+    SCOPED_TRACE(r);
+    auto part = Part(r, false);
+    K7RDrwText text;
+    SetLines(text, {"N"});
+    K7RLeaderMultiple& leaders = text.viewSet.leaders;
+    leaders.leaderCount = 1;
+    leaders.leaderArray = new K7RLeader[1];
+    K7RLeader& parent = leaders.leaderArray[0];
+    SetLeader(parent, {0.0}, {1.0}, 0, {1.0, -1.0});
+    parent.nestedLeaderCount = 1;
+    parent.nestedLeaders = new K7RLeader[1];
+    K7RLeader& child = parent.nestedLeaders[0];
+    SetLeader(child, {1.0}, {1.0});
+    child.nestedLeaderCount = 1;
+    child.nestedLeaders = new K7RLeader[1];
+    SetLeader(child.nestedLeaders[0], {-1.0}, {0.0});
+    ASSERT_EQ(part->SetAnnotation(&text), 0);
+    const std::uint32_t b = Find(*part, "DrwText");
+    ASSERT_EQ(part->m_annotationSpecObjects1.size(), b + 6);
+    const char* types[] = {"Activity", "DrwAssociativePosition", "DrwLeader", "DrwAssociativePosition", "DrwLeader",
+                           "DrwLeader"};
+    for (std::uint32_t k = 1; k <= 6; ++k) EXPECT_EQ(TypeOf(*part, First(*part, b + k)), types[k - 1]) << k;
+    const auto E = [&](std::uint32_t v) { return part->EncodeIntHex(static_cast<int>(v)); };
+    const std::string late = r >= 7 ? "81" : "";
+    const std::string typeId = E(static_cast<std::uint32_t>(part->FindAnnotationTypeName("DrwLeader")));
+    const auto ownerText = [&](std::uint32_t owner) { return r <= 7 ? E(owner) + "FE" : typeId + E(owner); };
+
+    EXPECT_EQ(Links(*part, First(*part, b)),
+              (std::vector<std::string>{"AssocPos:" + E(b + 2), "InactivationFlag:" + E(b + 1),
+                                        "LeaderList:82=81" + E(b + 3) + late + "FE"}));
+    const SpecObjectEntry& top = First(*part, b + 3);
+    EXPECT_EQ(Value(*part, top, "GapList"), "8381E7E9FE");
+    EXPECT_EQ(top.Data->Path, ownerText(b));
+    EXPECT_EQ(Links(*part, top), (std::vector<std::string>{"PointAssoc:" + E(b + 4), "AttachElem:" + E(b),
+                                                           "LeaderList:82=81" + E(b + 5) + late + "FE"}));
+    // The nested leaders attach to the text's body and are owned by their parent.
+    const SpecObjectEntry& middle = First(*part, b + 5);
+    EXPECT_EQ(middle.Data->Path, ownerText(b + 3));
+    EXPECT_EQ(Value(*part, middle, "PointAssoc"), "<none>");
+    EXPECT_EQ(Links(*part, middle),
+              (std::vector<std::string>{"AttachElem:" + E(b), "LeaderList:82=81" + E(b + 6) + late + "FE"}));
+    const SpecObjectEntry& last = First(*part, b + 6);
+    EXPECT_EQ(last.Data->Path, ownerText(b + 5));
+    EXPECT_EQ(Value(*part, last, "XList"), "8281E9FE");
+    EXPECT_EQ(Links(*part, last), (std::vector<std::string>{"AttachElem:" + E(b) + "FE"}));
+  }
+}
+
+// The leader list as the datum kinds call it (not nested): gaps and nested
+// leaders are left out; nothing is written without leaders; a leader without
+// points puts its position at the origin; an owner outside the list gets no link.
+TEST_F(TextAnnotation, LeaderListWithoutNestingAndEdgeCases) {
+  auto part = Part(9);
+  const std::size_t before = part->m_annotationSpecObjects1.size();
+  EXPECT_EQ(part->AddTPSLeaderList(0, nullptr, 40, 1, 1, true, 1), 0);
+  K7RLeader leaders[2];
+  EXPECT_EQ(part->AddTPSLeaderList(2, nullptr, 40, 1, 1, true, 1), 0);
+  EXPECT_EQ(part->AddTPSLeaderList(-1, leaders, 40, 1, 1, true, 1), 0);
+  ASSERT_EQ(part->m_annotationSpecObjects1.size(), before);
+
+  const std::uint32_t owner = static_cast<std::uint32_t>(before);
+  const std::size_t ownerLinks = First(*part, owner).Data->Attributes.size();
+  SetLeader(leaders[0], {}, {}, 0, {1.0, 1.0});
+  leaders[0].nestedLeaderCount = 1;
+  leaders[0].nestedLeaders = new K7RLeader[1];
+  SetLeader(leaders[1], {1.0}, {1.0});
+  EXPECT_EQ(part->AddTPSLeaderList(2, leaders, 40, owner, 7, false, 1), 0);
+  ASSERT_EQ(part->m_annotationSpecObjects1.size(), before + 3);
+  const auto E = [&](std::uint32_t v) { return part->EncodeIntHex(static_cast<int>(v)); };
+  const std::uint32_t d = owner + 1;
+  const SpecObjectEntry& first = First(*part, d);
+  EXPECT_EQ(Value(*part, first, "XList"), "FEFE");
+  EXPECT_EQ(Value(*part, first, "GapList"), "FEFE");
+  EXPECT_EQ(Links(*part, first), (std::vector<std::string>{"PointAssoc:" + E(d + 1), "AttachElem:" + E(7) + "FE"}));
+  EXPECT_EQ(Value(*part, First(*part, d + 1), "XViewCoord"), "E8FE");
+  EXPECT_EQ(Value(*part, First(*part, d + 1), "YViewCoord"), "E8FE");
+  const SpecObjectEntry& ownerEntry = First(*part, owner);
+  ASSERT_EQ(ownerEntry.Data->Attributes.size(), ownerLinks + 1);
+  const SpecAttributeRecord& link = ownerEntry.Data->Attributes.back();
+  EXPECT_EQ(link.NameId, static_cast<std::uint32_t>(part->FindAnnotationString("LeaderList")));
+  EXPECT_EQ(link.TypeCode, "83");
+  EXPECT_EQ(link.Value, "81" + E(d) + "81" + E(d + 2) + "81FE");
+
+  const std::size_t written = part->m_annotationSpecObjects1.size();
+  EXPECT_EQ(part->AddTPSLeaderList(1, &leaders[1], 40, 10000, 7, false, 0), 0);
+  EXPECT_EQ(part->m_annotationSpecObjects1.size(), written + 1);
+  EXPECT_EQ(part->AddTPSLeaderList(1, &leaders[1], 40, 0, 7, false, 0), 0);
+  EXPECT_EQ(part->m_annotationSpecObjects1.size(), written + 2);
+}

@@ -424,22 +424,24 @@ TEST_F(PartHandleOpsTest, LaterSlotsChangeNothing) {
   int ids[] = {1};
   EXPECT_EQ(handle->GetDatumElementID(label), -5100);
   EXPECT_EQ(handle->GetDatumElementID(nullptr), -5100);
-  EXPECT_EQ(handle->CreateCapture(nullptr), -1);
-  EXPECT_EQ(handle->UpdateCaptureWithBodies(1, 1, ids), -1);
-  EXPECT_EQ(handle->UpdateCaptureWithAnnotations(1, 1, ids), -1);
+  // No capture to write, and no capture 1 yet.
+  EXPECT_EQ(handle->CreateCapture(nullptr), -5603);
+  EXPECT_EQ(handle->UpdateCaptureWithBodies(1, 1, ids), -8112);
+  EXPECT_EQ(handle->UpdateCaptureWithAnnotations(1, 1, ids), -8112);
   K7RDrwDatumTarget target;
   K7RDrwDatumElement element;
-  K7RDrwRoughness roughness;
   K7RDrwGeometricalTolerance tolerance;
   K7RDrwFlagNote flagNote;
   K7RDrwText text;
-  // Annotations without a label, a tolerance row or a text line are refused by
-  // the intake; the others pass it and wait for their writers.
+  // Refused annotations: a semantic target on the part, no label, no tolerance
+  // row, too many flag-note links, no text line.
+  target.targetType = 1;
+  flagNote.linkCount = K7RDrwFlagNote::kLinkSlots + 1;
   EXPECT_EQ(handle->SetAnnotation(&target), -1);
   EXPECT_EQ(handle->SetAnnotation(&element), -5098);
-  EXPECT_EQ(handle->SetAnnotation(&roughness), -1);
   EXPECT_EQ(handle->SetAnnotation(&tolerance), -5093);
-  EXPECT_EQ(handle->SetAnnotation(&flagNote), -1);
+  EXPECT_EQ(handle->SetAnnotation(&flagNote), -5086);
+  flagNote.linkCount = 0;
   EXPECT_EQ(handle->SetAnnotation(&text), -5078);
   EXPECT_EQ(journal.Added(), "");
   EXPECT_EQ(part->m_annotationContainerFlag, 0);

@@ -173,12 +173,13 @@ TEST_F(ProductHandleTest, ParameterDetails) {
 // sub-component arrays are freed and their pointers cleared.
 TEST_F(ProductHandleTest, LaterSlotsAndFreeing) {
   Open(K7R_V5R21);
-  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwDatumTarget*>(nullptr)), -1);
-  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwDatumElement*>(nullptr)), -1);
-  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwRoughness*>(nullptr)), -1);
-  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwGeometricalTolerance*>(nullptr)), -1);
-  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwFlagNote*>(nullptr)), -1);
-  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwText*>(nullptr)), -1);
+  // Null annotations get their kinds' intake codes from the product.
+  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwDatumTarget*>(nullptr)), -5089);
+  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwDatumElement*>(nullptr)), -5098);
+  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwRoughness*>(nullptr)), -5095);
+  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwGeometricalTolerance*>(nullptr)), -5090);
+  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwFlagNote*>(nullptr)), -5086);
+  EXPECT_EQ(handle->SetAnnotation(static_cast<K7RDrwText*>(nullptr)), -5078);
   EXPECT_EQ(product->m_hasAnnotations, 0);
 
   char** names = static_cast<char**>(std::malloc(2 * sizeof(char*)));

@@ -3,6 +3,8 @@
 // trace lines, the journal records and the face-attribute link group.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -326,20 +328,31 @@ TEST_F(TopologyAttributeTest, OldTopologyMethodAndHandlesWithoutEntity) {
   EXPECT_EQ(m, n);
 }
 
-TEST_F(TopologyAttributeTest, AnnotationsAreNotYetTaken) {
+TEST_F(TopologyAttributeTest, AnnotationsFollowTheLastTopologyEntity) {
   CK7REdgeCurve curve;
   ASSERT_GT(EdgeCurve(curve), 0);
   CK7RFace face;
   ASSERT_GT(Face(face), 0);
+  K7RDrwText empty;
   K7RDrwText text;
-  K7RDrwRoughness roughness;
-  EXPECT_EQ(face.SetAnnotation(&text), -1);
-  EXPECT_EQ(face.SetAnnotation(&roughness), -1);
+  text.lineCount = 1;
+  text.lines = new K7RText[1];
+  text.lines[0].text = static_cast<char*>(std::malloc(2));
+  std::strcpy(text.lines[0].text, "T");
+  // Refused: the intake's code; the edge curve is not the entity created last;
+  // no annotation. Nothing is kept and the link group is not registered.
+  EXPECT_EQ(face.SetAnnotation(&empty), -5078);
   EXPECT_EQ(curve.SetAnnotation(&text), -1);
   EXPECT_EQ(curve.SetAnnotation(static_cast<K7RDrwFlagNote*>(nullptr)), -1);
   EXPECT_EQ(part->GetAnnotationCount(), 0);
   EXPECT_EQ(part->m_annotationContainerFlag, 0);
   EXPECT_TRUE(part->m_linkEntries.empty());
+  EXPECT_TRUE(part->m_topologyAnnotationCopies.empty());
+  // Taken on the face: the running number, the link group, the part's own copy.
+  EXPECT_EQ(face.SetAnnotation(&text), 1);
+  EXPECT_EQ(part->m_linkEntries.size(), 2u);
+  EXPECT_EQ(part->m_topologyAnnotationCopies.size(), 1u);
+  EXPECT_EQ(part->GetAnnotationCount(), 1);
 }
 
 TEST_F(TopologyAttributeTest, AttributesReachTheBuiltSheet) {

@@ -388,7 +388,7 @@ TEST_F(TopologyHandleTest, BodyTraceLinesAndArgumentChecks) {
   EXPECT_EQ(trace.Take(), "");
 }
 
-TEST_F(TopologyHandleTest, AnnotationsAreNotYetSupported) {
+TEST_F(TopologyHandleTest, HandlesWithoutEntityTakeNoAnnotation) {
   CK7REdgeCurve curve;
   CK7RFace face;
   EXPECT_EQ(curve.SetAnnotation(static_cast<K7RDrwText*>(nullptr)), -1);

@@ -51,16 +51,25 @@ protected:
   }
 };
 
-// Every annotation operation refuses without recording anything.
+// A null annotation of each kind gets its intake code, traced under the
+// handle's own titles, and records nothing.
 template <typename Handle>
-void ExpectNoAnnotations(Handle& handle, CCatV5Part* part) {
-  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwDatumElement*>(nullptr)), -1);
-  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwDatumTarget*>(nullptr)), -1);
-  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwFlagNote*>(nullptr)), -1);
-  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwGeometricalTolerance*>(nullptr)), -1);
-  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwRoughness*>(nullptr)), -1);
-  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwText*>(nullptr)), -1);
+void ExpectNullAnnotationsRefused(Handle& handle, const std::string& c, test::TraceCapture& trace, CCatV5Part* part) {
+  const std::size_t objects = part->m_partSpecObjects.size();
+  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwDatumElement*>(nullptr)), -5098);
+  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwDatumTarget*>(nullptr)), -5089);
+  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwFlagNote*>(nullptr)), -5086);
+  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwGeometricalTolerance*>(nullptr)), -5090);
+  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwRoughness*>(nullptr)), -5095);
+  EXPECT_EQ(handle.SetAnnotation(static_cast<K7RDrwText*>(nullptr)), -5078);
+  EXPECT_EQ(trace.Take(), c + "::SetAnnotation - DatumElement\nReturn: -5098\n" + c +
+                              "::SetAnnotation - DatumTarget\nReturn: -5089\n" + c +
+                              "::SetAnnotation - FLagNote\nReturn: -5086\n" + c +
+                              "::SetAnnotation - GeometericalTolerance\nReturn: -5090\n" + c +
+                              "::SetAnnotation - Roughness\nReturn: -5095\n" + c +
+                              "::SetAnnotation - Text\nReturn: -5078\n");
   EXPECT_EQ(part->m_annotationContainerFlag, 0);
+  EXPECT_EQ(part->m_partSpecObjects.size(), objects);
 }
 
 // The wrappers of a created work-part entity: each traces its lines after the call.
@@ -91,8 +100,7 @@ void ExpectWrapperTraces(Handle& handle, const std::string& c, test::TraceCaptur
     EXPECT_NE(handle.SetMaterial(nullptr), 0);
     EXPECT_EQ(trace.Take(), "");
   }
-  ExpectNoAnnotations(handle, part);
-  EXPECT_EQ(trace.Take(), "");
+  ExpectNullAnnotationsRefused(handle, c, trace, part);
 }
 
 TEST_F(WireframeHandleTest, PointTracesAndJournalsTheHostName) {

@@ -125,10 +125,10 @@ TEST(CgrAnnotationBlocksTest, AnnotationBlockSizes) {
     cgr.AddPlane(1);
     CCGRAnnotMainDataStream4Block block;
     ASSERT_EQ(block.BuildContent(cgr.document, 0), 0);
-    EXPECT_EQ(block.m_text.size(), 2 * c.bytes) << c.release;
-    EXPECT_EQ(block.m_text.substr(0, 22), "016200000404FDFF000000") << c.release;
+    EXPECT_EQ(block.m_content.size(), 2 * c.bytes) << c.release;
+    EXPECT_EQ(block.m_content.substr(0, 22), "016200000404FDFF000000") << c.release;
     // Child count 0 right after the identity matrix.
-    EXPECT_NE(block.m_text.find("0000803FFF0000000000"), std::string::npos);
+    EXPECT_NE(block.m_content.find("0000803FFF0000000000"), std::string::npos);
   }
   // From release index 7: the head, one annotation, 0xFF and the zero fill, in Base64.
   AnnotatedCgr cgr(7);
@@ -136,7 +136,7 @@ TEST(CgrAnnotationBlocksTest, AnnotationBlockSizes) {
   CCGRAnnotMainDataStream4Block block;
   ASSERT_EQ(block.BuildContent(cgr.document, 3), 0);
   std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(catv5::text::Base64Decode(block.m_text, bytes));
+  ASSERT_TRUE(catv5::text::Base64Decode(block.m_content, bytes));
   // 18 head bytes, 503 node bytes and 0xFF: 522, a multiple of 3 without zero fill.
   ASSERT_EQ(bytes.size(), 522u);
   EXPECT_EQ(bytes.back(), 0xFF);
@@ -153,9 +153,9 @@ TEST(CgrAnnotationBlocksTest, GroupSizesFollowTheBytesWritten) {
   CCGRAnnotMainDataStream4Block block;
   ASSERT_EQ(block.BuildContent(cgr.document, 0), 0);
   // Rectangle group: 41 + 32 = 73, complemented 0xFFFFFFB6; polygon group: 41 + 29 written = 70.
-  EXPECT_NE(block.m_text.find("71FFB6FFFFFF00000404FDFF0000000200000000BF"), std::string::npos);
-  EXPECT_NE(block.m_text.find("71FFB9FFFFFF00000404FDFF0000000200000000BF"), std::string::npos);
-  EXPECT_EQ(block.m_text.substr(0, 2), "02");
+  EXPECT_NE(block.m_content.find("71FFB6FFFFFF00000404FDFF0000000200000000BF"), std::string::npos);
+  EXPECT_NE(block.m_content.find("71FFB9FFFFFF00000404FDFF0000000200000000BF"), std::string::npos);
+  EXPECT_EQ(block.m_content.substr(0, 2), "02");
 }
 
 TEST(CgrAnnotationBlocksTest, LeadersAndFrames) {
@@ -171,7 +171,7 @@ TEST(CgrAnnotationBlocksTest, LeadersAndFrames) {
   CCGRAnnotMainDataStream4Block block;
   ASSERT_EQ(block.BuildContent(cgr.document, 1), 0);
   std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(catv5::text::Base64Decode(block.m_text, bytes));
+  ASSERT_TRUE(catv5::text::Base64Decode(block.m_content, bytes));
   std::string hex;
   for (std::uint8_t b : bytes) {
     static const char* digits = "0123456789ABCDEF";
@@ -200,24 +200,24 @@ TEST(CgrAnnotationBlocksTest, ViewPlaneBlock) {
     v.axisLinesFlag = c.axes;
     CCGRAnnotMainDataStream5Block block;
     ASSERT_EQ(block.BuildContent(cgr.document, 0), 0);
-    EXPECT_EQ(block.m_text.size(), 2 * c.bytes) << int(c.frame) << int(c.axes);
+    EXPECT_EQ(block.m_content.size(), 2 * c.bytes) << int(c.frame) << int(c.axes);
     const std::string children = std::string("FF0") + char('0' + c.frame + 2 * c.axes) + "00000000";
-    EXPECT_NE(block.m_text.find("F041000000000000F04100000000" "00" + children), std::string::npos);
-    EXPECT_NE(block.m_text.find("0000000000002041000000000000000000000000" "00" "FF0100000000"), std::string::npos);
+    EXPECT_NE(block.m_content.find("F041000000000000F04100000000" "00" + children), std::string::npos);
+    EXPECT_NE(block.m_content.find("0000000000002041000000000000000000000000" "00" "FF0100000000"), std::string::npos);
   }
   AnnotatedCgr cgr(10);
   cgr.AddPlane(4);
   CCGRAnnotMainDataStream5Block block;
   ASSERT_EQ(block.BuildContent(cgr.document, 4), 0);
   std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(catv5::text::Base64Decode(block.m_text, bytes));
+  ASSERT_TRUE(catv5::text::Base64Decode(block.m_content, bytes));
   EXPECT_EQ(bytes.size() % 3, 0u);
-  EXPECT_EQ(block.m_text.substr(0, 16), "VjVTY2VuZUdyYXBo");  // "V5SceneGraph"
+  EXPECT_EQ(block.m_content.substr(0, 16), "VjVTY2VuZUdyYXBo");  // "V5SceneGraph"
   // Below release index 4 nothing is built.
   AnnotatedCgr old(3);
   old.AddPlane(1);
   EXPECT_EQ(block.BuildContent(old.document, 1), 0);
-  EXPECT_TRUE(block.m_text.empty());
+  EXPECT_TRUE(block.m_content.empty());
 }
 
 }  // namespace

@@ -20,6 +20,29 @@ inline char* HeapText(const char* text) {
   return copy;
 }
 
+// An annotation of the document with the primitives given (taken over).
+inline K7RCGRAnnotation& AddCgrAnnotation(CCatiaV5File& document, int key, int type, int plane,
+                                          const std::vector<K7RCGRGraphicPrimitive*>& primitives = {}) {
+  auto a = std::make_unique<K7RCGRAnnotation>();
+  a->annotationType = type;
+  a->viewPlaneId = plane;
+  if (!primitives.empty()) {
+    a->primitives = static_cast<K7RCGRGraphicPrimitive**>(std::malloc(primitives.size() * sizeof(void*)));
+    for (std::size_t i = 0; i < primitives.size(); ++i) a->primitives[i] = primitives[i];
+    a->primitiveCount = static_cast<int>(primitives.size());
+  }
+  K7RCGRAnnotation& ref = *a;
+  document.m_cgrAnnotations[key] = std::move(a);
+  return ref;
+}
+
+inline K7RCGRViewPlane& AddCgrViewPlane(CCatiaV5File& document, int key) {
+  auto v = std::make_unique<K7RCGRViewPlane>();
+  K7RCGRViewPlane& ref = *v;
+  document.m_cgrViewPlanes[key] = std::move(v);
+  return ref;
+}
+
 struct AnnotatedCgr {
   CCatiaV5File document;
 
@@ -28,30 +51,14 @@ struct AnnotatedCgr {
     document.m_cgrReleaseIndex = release;
   }
 
-  // An annotation with the primitives given (taken over).
   K7RCGRAnnotation& Add(int key, int type, int plane, std::vector<K7RCGRGraphicPrimitive*> primitives = {}) {
-    auto a = std::make_unique<K7RCGRAnnotation>();
-    a->annotationType = type;
-    a->viewPlaneId = plane;
-    if (!primitives.empty()) {
-      a->primitives = static_cast<K7RCGRGraphicPrimitive**>(std::malloc(primitives.size() * sizeof(void*)));
-      for (std::size_t i = 0; i < primitives.size(); ++i) a->primitives[i] = primitives[i];
-      a->primitiveCount = static_cast<int>(primitives.size());
-    }
-    K7RCGRAnnotation& ref = *a;
-    document.m_cgrAnnotations[key] = std::move(a);
-    return ref;
+    return AddCgrAnnotation(document, key, type, plane, primitives);
   }
   // An annotation of the type whose one primitive is a geometric text.
   K7RCGRAnnotation& AddText(int key, int type, int plane, const char* text) {
     return Add(key, type, plane, {Text(text)});
   }
-  K7RCGRViewPlane& AddPlane(int key) {
-    auto v = std::make_unique<K7RCGRViewPlane>();
-    K7RCGRViewPlane& ref = *v;
-    document.m_cgrViewPlanes[key] = std::move(v);
-    return ref;
-  }
+  K7RCGRViewPlane& AddPlane(int key) { return AddCgrViewPlane(document, key); }
 
   static K7RCGR2DGeometricText* Text(const char* text, const char* font = nullptr) {
     auto* t = new K7RCGR2DGeometricText();

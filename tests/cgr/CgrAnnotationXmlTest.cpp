@@ -211,7 +211,7 @@ TEST(CgrAnnotationXmlTest, RefusedBelowReleaseIndex4) {
   AnnotatedCgr old(3);
   CCGRAnnotMainDataStream3Block stream;
   EXPECT_EQ(stream.BuildContent(old.document), 0);
-  EXPECT_TRUE(stream.m_bytes.empty());
+  EXPECT_TRUE(stream.m_content.empty());
   AnnotatedCgr outside(19);
   EXPECT_EQ(stream.BuildContent(outside.document), -1);
 }
@@ -270,9 +270,11 @@ TEST(CgrAnnotationXmlTest, XmlStreamOfADocument) {
     CCGRAnnotMainDataStream3Block stream;
     ASSERT_EQ(stream.BuildContent(cgr.document), 0) << r;
     EXPECT_EQ(stream.m_xmlLength, xml.size());
-    if (r == 4) EXPECT_EQ(stream.m_bytes.size(), 5 + 2 * xml.size() + 2);
-    else if (r <= 6) EXPECT_EQ(stream.m_bytes.size(), 5 + xml.size());
-    else EXPECT_EQ(Inflate(stream.m_bytes.data() + 203, stream.m_bytes.size() - 203, xml.size()), xml);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.m_content.data());
+    EXPECT_TRUE(stream.m_contentIsBytes);
+    if (r == 4) EXPECT_EQ(stream.m_content.size(), 5 + 2 * xml.size() + 2);
+    else if (r <= 6) EXPECT_EQ(stream.m_content.size(), 5 + xml.size());
+    else EXPECT_EQ(Inflate(bytes + 203, stream.m_content.size() - 203, xml.size()), xml);
   }
 }
 

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "api/CK7RDocumentsInside.h"
 #include "cgr/CatV5CGR.h"
+#include "cgr/CgrAnnotations.h"
 #include "cgr/CgrContainers.h"
 #include "cgr/CgrFileLayout.h"
 #include "cgr/CgrSave.h"
@@ -21,6 +24,7 @@
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileValues.h"
 #include "tests/SessionSupport.h"
+#include "tests/cgr/CgrAnnotationTestSupport.h"
 
 namespace {
 
@@ -90,12 +94,13 @@ Bytes Header2Stream() {
   return e.b;
 }
 
-// One expected directory entry.
+// One expected directory entry; stamp null: the release's usual stamp text.
 struct Entry {
   const char* name;
   int kind;
   std::uint32_t lastWord;
   Bytes content;
+  const char* stamp = nullptr;
 };
 
 const char* kSceneBytes = "scene data of the test";
@@ -104,7 +109,7 @@ const char* kSurfacicHex = "FF0E0000000102030405";
 Bytes SceneBytes() { return Expect().Text(kSceneBytes).b; }
 Bytes SurfacicBytes() { return Expect().Hex(kSurfacicHex).b; }
 
-// The entries of the Part's tables, in index order, and the file order.
+// The entries of a file by release, in index order, and the file order.
 std::vector<Entry> Entries(int r, bool surfacic) {
   if (r == 2) {
     Expect root;
@@ -146,6 +151,170 @@ std::vector<int> FileOrder(int r, bool surfacic) {
   return {3, 4, 2, 6, 7, 5, 9, 10, 8, 1, 0};
 }
 
+// --- Files with annotations ---
+
+constexpr const char* kStampTps = "20C9A6A001C95928";
+
+std::uint32_t TolerancingVersion(int r) {
+  const std::uint32_t versions[] = {51401, 51500, 51600, 51704, 51800};
+  return r <= 8 ? versions[r - 4] : 51900u;
+}
+
+struct Child {
+  int id;
+  int kind;
+  const char* name;
+};
+// A storage record of the given total length.
+Bytes Record(std::uint32_t length, int id, std::initializer_list<Child> children) {
+  Expect e;
+  e.BE32(length).BE32(static_cast<std::uint32_t>(id)).BE32(static_cast<std::uint32_t>(children.size()));
+  for (const Child& c : children) e.Child(c.id, c.kind, c.name);
+  return e.b;
+}
+
+// The streams whose bytes the annotations decide.
+struct AnnotationStreams {
+  Bytes xml;
+  Bytes block4;
+  Bytes block5;
+};
+
+// The entries of a file with annotations: the surfacic layout (its
+// "SurfacicReps" empty without surfacic reps), the root record with
+// "Applicative Containers", then the annotation entries.
+std::vector<Entry> AnnotatedEntries(int r, bool surfacic, const AnnotationStreams& streams) {
+  std::vector<Entry> e = Entries(r, true);
+  Expect root;
+  root.BE32(192).BE32(2).BE32(5).Child(14, 1, "Applicative Containers").Child(10, 1, "SceneGraph");
+  root.Child(7, 1, "Header").Child(4, 1, "Describe").Child(3, 2, "MAIN");
+  e[0].content = root.b;
+  if (!surfacic) e[11].content.clear();
+  auto add = [&e](const char* name, int kind, std::uint32_t w, Bytes content, const char* stamp = nullptr) {
+    e.push_back({name, kind, w, std::move(content), stamp});
+  };
+  add("Applicative Containers", 1, 14,
+      Record(148, 14, {{17, 1, "V4V5_FDT"}, {16, 2, "MainDataStream"}, {15, 2, "Applicative Containers"}}));
+  add("Applicative Containers", 2, 14, StampStream(r, 0));
+  add("MainDataStream", 2, 14, Expect().Hex("FF0100000008563456355F464454").b);
+  if (r >= 7) {
+    add("V4V5_FDT", 1, 17, Record(88, 26, {{19, 2, "MainDataStream"}, {18, 2, "V4V5_FDT"}}));
+    add("V4V5_FDT", 2, 17, StampStream(r, TolerancingVersion(r)));
+    add("MainDataStream", 2, 3994, streams.xml, kStampTps);
+    return e;
+  }
+  add("V4V5_FDT", 1, 17,
+      Record(308, 17, {{29, 1, "CATTPSCapCont"}, {27, 1, "CATTPSTPS2DCont"}, {25, 1, "CATTPSTTRSCont"},
+                       {23, 1, "CATTPSModelCont"}, {21, 1, "CATTPSViewCont"}, {19, 1, "CATTPSTPSCont"},
+                       {18, 2, "V4V5_FDT"}}));
+  add("V4V5_FDT", 2, 17, StampStream(r, TolerancingVersion(r)));
+  add("CATTPSTPSCont", 1, 19, Record(98, 19, {{32, 2, "MainDataStream"}, {20, 2, "CATTPSTPSCont"}}));
+  add("CATTPSTPSCont", 2, 17, StampStream(r, 0));
+  add("CATTPSViewCont", 1, 21, Record(100, 21, {{33, 2, "MainDataStream"}, {22, 2, "CATTPSViewCont"}}));
+  add("CATTPSViewCont", 2, 17, StampStream(r, 0));
+  add("CATTPSModelCont", 1, 23, Record(102, 23, {{31, 2, "MainDataStream"}, {24, 2, "CATTPSModelCont"}}));
+  add("CATTPSModelCont", 2, 17, StampStream(r, 0));
+  add("CATTPSTTRSCont", 1, 25, Record(56, 25, {{26, 2, "CATTPSTTRSCont"}}), kStampTps);
+  add("CATTPSTTRSCont", 2, 17, StampStream(r, 0), kStampTps);
+  add("CATTPSTPS2DCont", 1, 27, Record(102, 27, {{34, 2, "MainDataStream"}, {28, 2, "CATTPSTPS2DCont"}}), kStampTps);
+  add("CATTPSTPS2DCont", 2, 17, StampStream(r, 0), kStampTps);
+  add("CATTPSCapCont", 1, 29, Record(98, 29, {{34, 2, "MainDataStream"}, {30, 2, "CATTPSCapCont"}}), kStampTps);
+  add("CATTPSCapCont", 2, 23, StampStream(r, 0), kStampTps);
+  add("MainDataStream", 2, 19, streams.xml, kStampTps);
+  add("MainDataStream", 2, 21, streams.block4, kStampTps);
+  add("MainDataStream", 2, 27, streams.block5, kStampTps);
+  add("MainDataStream", 2, 7234, Bytes{0}, kStampTps);  // the pad byte
+  return e;
+}
+
+// Describe, Header, the "SceneGraph" stream, the annotation entries in index
+// order, the scene data, "SurfacicReps", the "SceneGraph" record, MAIN, root.
+std::vector<int> AnnotatedFileOrder(int r) {
+  std::vector<int> order = {3, 4, 2, 6, 7, 5, 9};
+  for (int i = 12; i <= (r <= 6 ? 32 : 17); ++i) order.push_back(i);
+  for (int i : {10, 11, 8, 1, 0}) order.push_back(i);
+  return order;
+}
+
+Bytes Deflated(const std::string& text) {
+  uLongf length = compressBound(static_cast<uLong>(text.size()));
+  Bytes out(length);
+  EXPECT_EQ(compress2(out.data(), &length, reinterpret_cast<const Bytef*>(text.data()),
+                      static_cast<uLong>(text.size()), 8),
+            Z_OK);
+  out.resize(length);
+  return out;
+}
+
+// The XML stream framed by hand: r 4 the XML as uppercase hex characters and
+// "0A" after 0xFF and 2L + 2; r 5 and 6 0xFF, L and the XML; from 7 the
+// 193-byte lead (the fixed text compressed), then 0xFF, L, 0xFF, C and the
+// compressed XML.
+Bytes FramedXml(const std::string& xml, int r) {
+  const auto length = static_cast<std::uint32_t>(xml.size());
+  Expect e;
+  if (r == 4) {
+    e.U8(0xFF).LE32(2 * length + 2);
+    const char* digits = "0123456789ABCDEF";
+    for (unsigned char c : xml) e.U8(digits[c >> 4]).U8(digits[c & 15]);
+    return e.Text("0A").b;
+  }
+  if (r <= 6) return e.U8(0xFF).LE32(length).Text(xml.c_str()).b;
+  const std::string lead =
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Functional_Tolerancing_Annotation Version=\"52600\" "
+      "StreamVersion=\"1\"><AnnotationSet Standard=\"ISO_3D\"><TPSId Name=\"Unsupported version of FTA data\" "
+      "Uuid=\"1\"/><TPSLoc Type=\"0\" Id=\"\" Status=\"1\"/></AnnotationSet></Functional_Tolerancing_Annotation>";
+  const Bytes leadBytes = Deflated(lead);
+  EXPECT_EQ(leadBytes.size(), 186u);
+  e.U8(0xFF).LE32(284).U8(186);
+  e.b.insert(e.b.end(), leadBytes.begin(), leadBytes.end());
+  const Bytes compressed = Deflated(xml);
+  e.U8(0x01).U8(0xFF).LE32(length).U8(0xFF).LE32(static_cast<std::uint32_t>(compressed.size()));
+  e.b.insert(e.b.end(), compressed.begin(), compressed.end());
+  EXPECT_EQ(e.b.size(), compressed.size() + 203);
+  return e.b;
+}
+
+// Two view planes and one annotation of each of the six types, texts with
+// characters that need escaping among them.
+void Annotate(CCatiaV5File& doc) {
+  doc.m_hasCgrAnnotations = 1;
+  test::AddCgrViewPlane(doc, 1);
+  K7RCGRViewPlane& second = test::AddCgrViewPlane(doc, 2);
+  second.firstTransformation[12] = 25.0f;
+  test::AddCgrAnnotation(doc, 1, 1, 1, {test::AnnotatedCgr::Text("Hello <&> \"you\"")});
+  test::AddCgrAnnotation(doc, 2, 2, 1);
+  for (int type = 3; type <= 6; ++type)
+    test::AddCgrAnnotation(doc, type, type, type % 2 + 1, {test::AnnotatedCgr::Text("Ra 3.2")});
+}
+
+// The XML, checked for its declaration and root tag, and the blocks as the
+// block builders give them (their bytes are tested with the blocks).
+AnnotationStreams ExpectedAnnotationStreams(const CCatiaV5File& doc, int r) {
+  const char* roots[] = {"<TolerancingData Ver = \"51401\">",
+                         "<TolerancingData version=\"51500\">",
+                         "<TolerancingData version=\"51600\">",
+                         "<Functional_Tolerancing_Annotation version=\"51704\">",
+                         "<Functional_Tolerancing_Annotation version=\"51803\">",
+                         "<Functional_Tolerancing_Annotation version=\"51900\">"};
+  std::string xml;
+  EXPECT_EQ(catv5::cgr::BuildTolerancingXml(doc, xml), 0);
+  const std::string head = std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>") + roots[std::min(r, 9) - 4];
+  EXPECT_EQ(xml.substr(0, head.size()), head);
+  EXPECT_NE(xml.find("Hello &lt;&amp;&gt; &quot;you&quot;"), std::string::npos);
+  AnnotationStreams streams;
+  streams.xml = FramedXml(xml, r);
+  if (r <= 6) {
+    CCGRAnnotMainDataStream4Block annotations;
+    CCGRAnnotMainDataStream5Block planes;
+    EXPECT_EQ(annotations.BuildContent(doc, 0), 0);
+    EXPECT_EQ(planes.BuildContent(doc, 0), 0);
+    streams.block4 = Expect().Hex(annotations.m_content.c_str()).b;
+    streams.block5 = Expect().Hex(planes.m_content.c_str()).b;
+  }
+  return streams;
+}
+
 std::uint32_t DirectoryLength(int r, bool surfacic) {
   if (r == 2) return 3072;
   if (r == 3) return 4096;
@@ -178,6 +347,81 @@ public:
   }
   V5FileContext c;
 };
+
+// The whole file against the expected entries: the header block, the
+// directory's preamble and end, every entry read back through the reader, and
+// the streams tiling the file from 64 to A in the given file order. back is
+// what the directory's third word subtracts from A.
+void ExpectFile(const std::string& path, int r, const std::vector<Entry>& entries, const std::vector<int>& order,
+                std::uint32_t b, std::uint32_t back) {
+  const Bytes file = test::ReadBytes(path);
+  std::uint32_t a = 64;
+  for (const Entry& e : entries) a += static_cast<std::uint32_t>(e.content.size());
+  ASSERT_EQ(file.size(), std::size_t{a} + b);
+  ASSERT_EQ(order.size(), entries.size());
+  // Header block: magic, A and B big-endian, 8 x FF, 36 zeros, "_\r\n\0".
+  Expect header;
+  header.Text("V5_CFV2").U8(0).BE32(a).BE32(b);
+  for (int i = 0; i < 8; ++i) header.U8(0xFF);
+  header.Zeros(36).Hex("5F0D0A00");
+  EXPECT_EQ(Slice(file, 0, 64), header.b);
+
+  // Directory preamble and end.
+  const std::uint32_t n = static_cast<std::uint32_t>(entries.size());
+  Expect lead;
+  lead.Text("CATIA_V5 CB0001").BE16(78).BE16(1000).BE16(64).BE16(12).BE16(static_cast<int>(n));
+  lead.BE16(static_cast<int>(n + 1)).BE32(a - back).BE32(a + b).Zeros(29).BE32(86).BE32(1).Zeros(90);
+  EXPECT_EQ(Slice(file, a, lead.b.size()), lead.b);
+  const std::size_t pad = r == 2 ? 1854 : (r == 3 ? 1618 : 0);
+  EXPECT_EQ(Slice(file, file.size() - pad - 8, 8 + pad), Expect().Text("CB__END").Zeros(1 + pad).b);
+
+  // Every entry: name, id, kind, stamp, offset, length, last word, content.
+  Reader reader;
+  ASSERT_EQ(V5FileBindPath(path.c_str(), nullptr, &reader.c), 0);
+  ASSERT_EQ(V5FileReadDirectory(&reader.c), 2);
+  ASSERT_EQ(reader.c.DirEntryCount, static_cast<int>(n));
+  const char* stampRoot = r == 2 ? "F1859A0001C7145C" : "D5403CE001C712A1";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE("entry " + std::to_string(i));
+    const V5FileDirEntry& d = reader.c.DirEntries[i];
+    const V5FileStreamEntry& s = reader.c.StreamEntries[i];
+    EXPECT_EQ(NameOf(d), entries[i].name);
+    EXPECT_EQ(d.TagWord1, static_cast<std::uint32_t>(entries[i].kind));
+    EXPECT_EQ(d.TagWord2, entries[i].content.size());
+    EXPECT_EQ(d.NameLength, 2 * (std::strlen(entries[i].name) + 1));
+    EXPECT_EQ(d.KindWord, 106u);
+    EXPECT_EQ(d.DirectoryId, i + 2);
+    EXPECT_EQ(d.Word16, entries[i].kind);
+    EXPECT_EQ(s.Word0, static_cast<std::uint32_t>(entries[i].kind));
+    EXPECT_EQ(s.Size, static_cast<int>(entries[i].content.size()));
+    EXPECT_EQ(d.Words[0], 17u);
+    EXPECT_EQ(s.Words[0], 17u);
+    const char* own = entries[i].stamp != nullptr ? entries[i].stamp : stampRoot;
+    Expect stamp;
+    stamp.Hex(own);
+    if (i == 0) {
+      stamp.Zeros(16);
+    } else {
+      stamp.Hex(own).Hex(own);
+    }
+    EXPECT_EQ(Bytes(d.Stamp, d.Stamp + 24), stamp.b);
+    EXPECT_EQ(Bytes(s.Stamp, s.Stamp + 24), stamp.b);
+    ASSERT_EQ(s.BlockCount, 1);
+    EXPECT_EQ(s.Blocks[0].word[0], 1u);
+    EXPECT_EQ(s.Blocks[0].word[2], entries[i].content.size());
+    EXPECT_EQ(s.Blocks[0].word[3], entries[i].content.size());
+    EXPECT_EQ(s.Closing[0], 1u);
+    EXPECT_EQ(s.Closing[1], entries[i].lastWord);
+    EXPECT_EQ(reader.Stream(static_cast<int>(i)), entries[i].content);
+  }
+  // The streams tile the file from 64 to A in the file order of the release.
+  std::uint32_t at = 64;
+  for (int i : order) {
+    EXPECT_EQ(reader.c.StreamEntries[i].Blocks[0].word[1], at) << "entry " << i;
+    at += static_cast<std::uint32_t>(entries[static_cast<std::size_t>(i)].content.size());
+  }
+  EXPECT_EQ(at, a);
+}
 
 class CgrFileTest : public test::SessionTest {
 protected:
@@ -281,72 +525,7 @@ TEST_F(CgrFileTest, ContainerFilesReadBackEntryByEntry) {
       const std::vector<Entry> entries = Entries(r, surfacic);
       const std::vector<int> order = FileOrder(r, surfacic);
       const std::uint32_t b = DirectoryLength(r, surfacic);
-      std::uint32_t a = 64;
-      for (const Entry& e : entries) a += static_cast<std::uint32_t>(e.content.size());
-      ASSERT_EQ(file.size(), std::size_t{a} + b);
-
-      // Header block: magic, A and B big-endian, 8 x FF, 36 zeros, "_\r\n\0".
-      Expect header;
-      header.Text("V5_CFV2").U8(0).BE32(a).BE32(b);
-      for (int i = 0; i < 8; ++i) header.U8(0xFF);
-      header.Zeros(36).Hex("5F0D0A00");
-      EXPECT_EQ(Slice(file, 0, 64), header.b);
-
-      // Directory preamble and end.
-      const std::uint32_t n = static_cast<std::uint32_t>(entries.size());
-      const std::uint32_t back = r == 2 ? 196 : (surfacic ? 500 : 460);
-      Expect lead;
-      lead.Text("CATIA_V5 CB0001").BE16(78).BE16(1000).BE16(64).BE16(12).BE16(static_cast<int>(n));
-      lead.BE16(static_cast<int>(n + 1)).BE32(a - back).BE32(a + b).Zeros(29).BE32(86).BE32(1).Zeros(90);
-      EXPECT_EQ(Slice(file, a, lead.b.size()), lead.b);
-      const std::size_t pad = r == 2 ? 1854 : (r == 3 ? 1618 : 0);
-      EXPECT_EQ(Slice(file, file.size() - pad - 8, 8 + pad), Expect().Text("CB__END").Zeros(1 + pad).b);
-
-      // Every entry: name, id, kind, stamp, offset, length, last word, content.
-      Reader reader;
-      ASSERT_EQ(V5FileBindPath(path.c_str(), nullptr, &reader.c), 0);
-      ASSERT_EQ(V5FileReadDirectory(&reader.c), 2);
-      ASSERT_EQ(reader.c.DirEntryCount, static_cast<int>(n));
-      const char* stampRoot = r == 2 ? "F1859A0001C7145C" : "D5403CE001C712A1";
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        SCOPED_TRACE("entry " + std::to_string(i));
-        const V5FileDirEntry& d = reader.c.DirEntries[i];
-        const V5FileStreamEntry& s = reader.c.StreamEntries[i];
-        EXPECT_EQ(NameOf(d), entries[i].name);
-        EXPECT_EQ(d.TagWord1, static_cast<std::uint32_t>(entries[i].kind));
-        EXPECT_EQ(d.TagWord2, entries[i].content.size());
-        EXPECT_EQ(d.NameLength, 2 * (std::strlen(entries[i].name) + 1));
-        EXPECT_EQ(d.KindWord, 106u);
-        EXPECT_EQ(d.DirectoryId, i + 2);
-        EXPECT_EQ(d.Word16, entries[i].kind);
-        EXPECT_EQ(s.Word0, static_cast<std::uint32_t>(entries[i].kind));
-        EXPECT_EQ(s.Size, static_cast<int>(entries[i].content.size()));
-        EXPECT_EQ(d.Words[0], 17u);
-        EXPECT_EQ(s.Words[0], 17u);
-        Expect stamp;
-        stamp.Hex(stampRoot);
-        if (i == 0) {
-          stamp.Zeros(16);
-        } else {
-          stamp.Hex(stampRoot).Hex(stampRoot);
-        }
-        EXPECT_EQ(Bytes(d.Stamp, d.Stamp + 24), stamp.b);
-        EXPECT_EQ(Bytes(s.Stamp, s.Stamp + 24), stamp.b);
-        ASSERT_EQ(s.BlockCount, 1);
-        EXPECT_EQ(s.Blocks[0].word[0], 1u);
-        EXPECT_EQ(s.Blocks[0].word[2], entries[i].content.size());
-        EXPECT_EQ(s.Blocks[0].word[3], entries[i].content.size());
-        EXPECT_EQ(s.Closing[0], 1u);
-        EXPECT_EQ(s.Closing[1], entries[i].lastWord);
-        EXPECT_EQ(reader.Stream(static_cast<int>(i)), entries[i].content);
-      }
-      // The streams tile the file from 64 to A in the file order of the release.
-      std::uint32_t at = 64;
-      for (int i : order) {
-        EXPECT_EQ(reader.c.StreamEntries[i].Blocks[0].word[1], at) << "entry " << i;
-        at += static_cast<std::uint32_t>(entries[static_cast<std::size_t>(i)].content.size());
-      }
-      EXPECT_EQ(at, a);
+      ExpectFile(path, r, entries, order, b, r == 2 ? 196 : (surfacic ? 500 : 460));
       if (r == 2) {
         EXPECT_EQ(Slice(file, 64, std::strlen(kSceneBytes)), SceneBytes());
       }
@@ -420,8 +599,9 @@ TEST_F(CgrFileTest, CloseWritesTheWholeFileForEveryRelease) {
 
 TEST_F(CgrFileTest, FailedWritesLeaveNoFile) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  for (int r : {1, 2, 10}) {
+  for (int r : {1, 2, 10, 4, 7}) {
     auto doc = Document(r, false);
+    if (r == 4 || r == 7) Annotate(*doc);  // with the annotation storages
     const std::string temporary = doc->m_tempPath;
     // The output refuses every write (as a full disk would).
     std::fclose(doc->m_output);
@@ -475,21 +655,95 @@ TEST_F(CgrFileTest, StoreBeyondThirtyTwoBitOffsetsIsRefused) {
   EXPECT_TRUE(doc->m_cgrStore.failed);
 }
 
-TEST_F(CgrFileTest, AnnotationsAreRefusedAtClose) {
-  test::ScopedEnv on("VEK_MEROLIN_LOGFILE", std::string("TRUE"));
-  test::ScopedEnv where("VEK_MEROLIN_LOGFILE_PATH", temp.path().string());
-  CCatiaV5Session::TerminateV5Session();
-  CCatiaV5Session::InitializeV5Session();
-  auto doc = Document(10, false);
-  const std::string temporary = doc->m_tempPath;
-  doc->m_hasCgrAnnotations = 1;
-  EXPECT_EQ(doc->SaveAndClose(), -1);
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_FALSE(std::filesystem::exists(temporary));
-  CCatiaV5Session::TerminateV5Session();
-  EXPECT_NE(test::ReadText(temp.File("VEK_MEROLIN_LOGFILE.log")).find("CGR annotations are not written yet\n"),
-            std::string::npos);
-  CCatiaV5Session::InitializeV5Session();
+// Release index 4 on with annotations: N = 33 (up to 6) or 18, B = 7234 or
+// 3994, with or without surfacic reps (then "SurfacicReps" is empty).
+TEST_F(CgrFileTest, AnnotatedFilesReadBackEntryByEntry) {
+  for (int r : {4, 5, 6, 7, 8, 10, 18}) {
+    for (bool surfacic : {false, true}) {
+      SCOPED_TRACE("release " + std::to_string(r) + (surfacic ? " surfacic" : ""));
+      auto doc = Document(r, surfacic);
+      Annotate(*doc);
+      const AnnotationStreams streams = ExpectedAnnotationStreams(*doc, r);
+      ASSERT_EQ(WriteStore(*doc, SceneBytes()), 0);
+      const std::vector<Entry> entries = AnnotatedEntries(r, surfacic, streams);
+      ASSERT_EQ(entries.size(), r <= 6 ? 33u : 18u);
+      ExpectFile(path, r, entries, AnnotatedFileOrder(r), r <= 6 ? 7234 : 3994, 500);
+    }
+  }
+}
+
+TEST_F(CgrFileTest, AnnotationStoragesByRelease) {
+  for (int r = 0; r <= 18; ++r) {
+    SCOPED_TRACE("release " + std::to_string(r));
+    auto doc = Document(r, false);
+    doc->m_hasCgrAnnotations = 1;
+    CCGRAnnotation storages;
+    ASSERT_EQ(storages.BuildContent(*doc), 0);
+    if (r < 4) {
+      EXPECT_TRUE(storages.m_content.empty());
+      EXPECT_EQ(doc->FindContainer(ContainerRegistry::CgrStream, 12), nullptr);
+      continue;
+    }
+    EXPECT_EQ(doc->FindContainer(ContainerRegistry::CgrStream, 12), &storages);
+    ASSERT_EQ(storages.m_content.size(), r <= 6 ? 2 * 1098u : 2 * 268u);
+    // The "V4V5_FDT" stamp stream after the records of 148, 9, 14 and 308 or 88 bytes.
+    const std::size_t at = 148 + 9 + 14 + (r <= 6 ? 308 : 88);
+    const Bytes bytes = Expect().Hex(storages.m_content.c_str()).b;
+    EXPECT_EQ(Slice(bytes, at, 9), StampStream(r, TolerancingVersion(r)));
+    // The blocks are streams of their own up to release index 6 only.
+    doc->m_swap = 0;
+    const std::uint32_t before = doc->m_runningLength;
+    const int block4 = doc->WriteCgrAnnotStream4Container();
+    const int block5 = doc->WriteCgrAnnotStream5Container();
+    EXPECT_EQ(block4 > 0, r <= 6);
+    EXPECT_EQ(block5 > 0, r <= 6);
+    EXPECT_EQ(doc->m_runningLength - before, static_cast<std::uint32_t>(std::max(block4, 0) + std::max(block5, 0)));
+  }
+  // Nothing without annotations, and nothing for a release index outside 0..18.
+  auto plain = Document(10, false, "plain.cgr");
+  CCGRAnnotation none;
+  EXPECT_EQ(none.BuildContent(*plain), 0);
+  EXPECT_EQ(plain->FindContainer(ContainerRegistry::CgrStream, 12), nullptr);
+  plain->m_cgrReleaseIndex = 19;
+  EXPECT_EQ(none.BuildContent(*plain), -1);
+  EXPECT_EQ(plain->WriteCgrAnnotationContainer(), -1);
+  EXPECT_EQ(plain->WriteCgrAnnotStream3Container(), -1);
+}
+
+TEST_F(CgrFileTest, AnnotatedDocumentsCloseIntoWholeFiles) {
+  for (int r : {3, 4, 6, 7, 8, 18}) {
+    for (bool surfacic : {false, true}) {
+      SCOPED_TRACE("release " + std::to_string(r) + (surfacic ? " surfacic" : ""));
+      auto doc = Document(r, surfacic);
+      Annotate(*doc);
+      const std::string temporary = doc->m_tempPath;
+      EXPECT_EQ(doc->SaveAndClose(), 1);
+      doc.reset();
+      EXPECT_FALSE(std::filesystem::exists(temporary));
+      const Bytes file = test::ReadBytes(path);
+      // Release index 3 has no annotation storages: the flag changes nothing.
+      const std::uint32_t b = r == 3 ? 4096 : (r <= 6 ? 7234 : 3994);
+      EXPECT_EQ(ReadBE32(file, 12), b);
+      const std::uint32_t a = ReadBE32(file, 8);
+      EXPECT_EQ(std::size_t{a} + b, file.size());
+      Reader reader;
+      ASSERT_EQ(V5FileBindPath(path.c_str(), nullptr, &reader.c), 0);
+      ASSERT_EQ(V5FileReadDirectory(&reader.c), 2);
+      ASSERT_EQ(reader.c.DirEntryCount, r == 3 ? 11 : (r <= 6 ? 33 : 18));
+      // Every entry's block lies within the streams, and the lengths add up to A - 64.
+      std::uint64_t total = 0;
+      for (int i = 0; i < reader.c.DirEntryCount; ++i) {
+        const V5FileStreamEntry& s = reader.c.StreamEntries[i];
+        ASSERT_EQ(s.BlockCount, 1);
+        EXPECT_LE(std::uint64_t{s.Blocks[0].word[1]} + s.Blocks[0].word[2], a) << i;
+        total += s.Blocks[0].word[2];
+      }
+      EXPECT_EQ(total + 64, a);
+      if (r >= 4 && r <= 6) {
+        EXPECT_EQ(reader.Stream(32), Bytes{0});  // the pad byte
+      }
+    }
+  }
 }
 
 TEST_F(CgrFileTest, BothStylesCloseAWholeFileOrNothing) {

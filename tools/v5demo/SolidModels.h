@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <unordered_map>
@@ -105,9 +106,16 @@ struct Written {
   int body = 0;
 };
 
+// Calls made right after an edge curve or a face is created, while it is the
+// topology entity created last (its attributes are set then).
+struct TopologyHooks {
+  std::function<void(CK7REdgeCurve&, std::size_t edge)> edgeCurve;
+  std::function<void(CK7RFace&, std::size_t face)> face;
+};
+
 // Writes the faces of the model; each edge's p-curves are those of the faces
 // that use it, in face order.
-inline std::vector<int> WriteFaces(const Handles& h, const Model& model) {
+inline std::vector<int> WriteFaces(const Handles& h, const Model& model, const TopologyHooks& hooks = {}) {
   std::vector<int> supports;
   supports.reserve(model.supports.size());
   for (const Support& s : model.supports) {
@@ -154,8 +162,11 @@ inline std::vector<int> WriteFaces(const Handles& h, const Model& model) {
     for (const auto& use : uses) ids.push_back(use.first);
     const K7RLimit first = uses.empty() ? K7RLimit{} : uses[0].second;
     const K7RLimit second = uses.size() > 1 ? uses[1].second : K7RLimit{};
+    const std::size_t edge = static_cast<std::size_t>(&uses - edges.data());
     const int curve = h.With<CK7REdgeCurve>(kEdgeCurve, [&](CK7REdgeCurve& c) {
-      return c.CreateEntity(static_cast<int>(ids.size()), ids.data(), first, second, 0.0, 0.0);
+      const int id = c.CreateEntity(static_cast<int>(ids.size()), ids.data(), first, second, 0.0, 0.0);
+      if (id > 0 && hooks.edgeCurve) hooks.edgeCurve(c, edge);
+      return id;
     });
     h.With<CK7RPOEC>(kPOEC, [&](CK7RPOEC& p) { return p.CreateEntity(curve, K7R_START_PARAM); });
     h.With<CK7RPOEC>(kPOEC, [&](CK7RPOEC& p) { return p.CreateEntity(curve, K7R_END_PARAM); });
@@ -168,7 +179,11 @@ inline std::vector<int> WriteFaces(const Handles& h, const Model& model) {
     for (std::size_t i = 0; i < n; ++i) senses[i] = model.faces[f].loop[i].sense;
     int loop = h.With<CK7RLoop>(
         kLoop, [&](CK7RLoop& l) { return l.CreateEntity(static_cast<int>(n), loops[f].data(), true, senses.get()); });
-    faceIds.push_back(h.With<CK7RFace>(kFace, [&](CK7RFace& fc) { return fc.CreateEntity(1, &loop, model.faces[f].orientation); }));
+    faceIds.push_back(h.With<CK7RFace>(kFace, [&](CK7RFace& fc) {
+      const int id = fc.CreateEntity(1, &loop, model.faces[f].orientation);
+      if (id > 0 && hooks.face) hooks.face(fc, f);
+      return id;
+    }));
   }
   return faceIds;
 }
@@ -182,9 +197,9 @@ inline int WriteShell(CK7RShell& shell, std::vector<int>& faceIds, bool solid) {
 }
 
 // The whole solid: faces, shell, volume, lump and the solid body named `name`.
-inline Written WriteSolid(const Handles& h, const Model& model, const char* name) {
+inline Written WriteSolid(const Handles& h, const Model& model, const char* name, const TopologyHooks& hooks = {}) {
   Written w;
-  w.faceIds = WriteFaces(h, model);
+  w.faceIds = WriteFaces(h, model, hooks);
   w.shell = h.With<CK7RShell>(kShell, [&](CK7RShell& s) { return WriteShell(s, w.faceIds, true); });
   int shells[1] = {w.shell};
   const int volume = h.With<CK7RVolume>(kVolume, [&](CK7RVolume& v) { return v.CreateEntity(1, shells); });

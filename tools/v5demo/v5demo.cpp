@@ -65,6 +65,8 @@ void PrintUsage(std::ostream& out) {
          "  --triangles T cgr: the sphere's triangle count, default 2000\n"
          "  --flat        cgr: the flat visual list of a solid body instead of a\n"
          "                representation collection\n"
+         "  --annotations cgr: a view plane and one 3D annotation of each of the six\n"
+         "                types (release index 4 or later)\n"
          "  --help        show this text\n"
          "\n"
          "output: the folder that receives the files, or for part a .CATPart path\n"
@@ -158,9 +160,187 @@ int WriteModel(v5demo::Handles& handles, const std::string& command) {
   return written.body > 0 ? 0 : 1;
 }
 
+// A one-line text annotation whose lines the text owns.
+void SetOneLine(K7RDrwText& text, const char* line) {
+  text.lineCount = 1;
+  text.lines = new K7RText[1];
+  text.lines[0].text = static_cast<char*>(std::malloc(std::strlen(line) + 1));
+  if (text.lines[0].text != nullptr) std::strcpy(text.lines[0].text, line);
+  text.viewSet.annotationPosition[0] = 20.0;
+  text.viewSet.annotationPosition[1] = 20.0;
+}
+
+// A datum element "A" on the cube's second face, and on its third a datum
+// target bound to it (60 x 20); each face's running annotation number.
+int SetDatumOnFace(CK7RFace& face, std::size_t f) {
+  if (f == 1) {
+    K7RDrwDatumElement datum;
+    datum.datumLabel = static_cast<char*>(std::malloc(2));
+    if (datum.datumLabel != nullptr) std::strcpy(datum.datumLabel, "A");
+    datum.viewSet.annotationPosition[0] = 120.0;
+    datum.viewSet.annotationPosition[1] = 40.0;
+    return face.SetAnnotation(&datum);
+  }
+  K7RDrwDatumTarget target;
+  char label[] = "A";
+  target.targetType = 1;
+  target.semantic.datumId = CCatiaV5Session::GetSessionObject()->GetDatumElementID(label);
+  target.semantic.targetForm = 3;
+  target.semantic.firstDimension = 60.0;
+  target.semantic.secondDimension = 20.0;
+  target.datumLabel = static_cast<char*>(std::malloc(3));
+  if (target.datumLabel != nullptr) std::strcpy(target.datumLabel, "A1");
+  target.viewSet.annotationPosition[0] = 120.0;
+  target.viewSet.annotationPosition[1] = 80.0;
+  return face.SetAnnotation(&target);
+}
+
+// A datum element "B" with a leader and a datum target with a diameter sign,
+// both on the part itself.
+int WriteDatumsOnPart() {
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RDrwDatumElement datum;
+  datum.datumLabel = static_cast<char*>(std::malloc(2));
+  if (datum.datumLabel != nullptr) std::strcpy(datum.datumLabel, "B");
+  datum.viewSet.leaderPosition[0] = 100.0;
+  datum.viewSet.annotationPosition[0] = 140.0;
+  datum.viewSet.annotationPosition[1] = -20.0;
+  const int datumStatus = module->SetAnnotation(&datum);
+  K7RDrwDatumTarget target;
+  target.nonSemantic.upperText = static_cast<char*>(std::malloc(3));
+  if (target.nonSemantic.upperText != nullptr) std::strcpy(target.nonSemantic.upperText, "10");
+  target.nonSemantic.SetSymbolType(K7R_DATUMTARGET_DIAMETER);
+  target.datumLabel = static_cast<char*>(std::malloc(3));
+  if (target.datumLabel != nullptr) std::strcpy(target.datumLabel, "B1");
+  target.viewSet.leaderPosition[1] = 100.0;
+  target.viewSet.annotationPosition[0] = -40.0;
+  target.viewSet.annotationPosition[1] = 140.0;
+  const int targetStatus = module->SetAnnotation(&target);
+  std::cout << "datum element on the part: " << datumStatus << ", datum target: " << targetStatus << "\n";
+  return datumStatus == 0 && targetStatus == 0 ? 0 : 1;
+}
+
+// A malloc copy of a text, and a one-line text array owning one, as the
+// annotation classes free them.
+char* DemoText(const char* text) {
+  auto* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+  if (copy != nullptr) std::strcpy(copy, text);
+  return copy;
+}
+
+K7RText* DemoLines(const char* text) {
+  auto* lines = new K7RText[1];
+  lines[0].text = DemoText(text);
+  return lines;
+}
+
+// A two-row geometrical tolerance with an upper text on the cube's fourth face:
+// its running annotation number.
+int SetToleranceOnFace(CK7RFace& face) {
+  K7RDrwGeometricalTolerance gdt;
+  gdt.toleranceRowCount = 2;
+  gdt.toleranceRows = new K7RToleranceDetails[2];
+  const char* values[] = {"0.05", "0.1"};
+  const int types[] = {6, 9};
+  for (int i = 0; i < 2; ++i) {
+    K7RToleranceDetails& row = gdt.toleranceRows[i];
+    row.toleranceType = types[i];
+    row.valueLineCount = 1;
+    row.valueLines = DemoLines(values[i]);
+    row.referenceLineCounts[0] = 1;
+    row.referenceLines[0] = DemoLines(i == 0 ? "A" : "B");
+  }
+  gdt.upperTextLineCount = 1;
+  gdt.upperTextLines = DemoLines("2X");
+  gdt.viewSet.leaderPosition[1] = 100.0;
+  gdt.viewSet.annotationPosition[0] = -60.0;
+  gdt.viewSet.annotationPosition[1] = 120.0;
+  return face.SetAnnotation(&gdt);
+}
+
+// The cube with a text on its first face and on its first edge, then a line
+// with a text of its own; each returns its running annotation number.
+int WriteCubeWithEntityTexts(v5demo::Handles& handles) {
+  int refused = 0;
+  v5demo::TopologyHooks hooks;
+  hooks.face = [&](CK7RFace& face, std::size_t f) {
+    if (f == 1 || f == 2) std::cout << (f == 1 ? "datum element" : "datum target") << " on face " << f + 1 << ": "
+                                    << SetDatumOnFace(face, f) << "\n";
+    if (f == 3 && SetToleranceOnFace(face) < 1) ++refused;
+    if (f != 0) return;
+    K7RDrwText text;
+    SetOneLine(text, "Face text");
+    if (face.SetAnnotation(&text) < 1) ++refused;
+  };
+  hooks.edgeCurve = [&](CK7REdgeCurve& curve, std::size_t e) {
+    if (e != 0) return;
+    K7RDrwText text;
+    SetOneLine(text, "Edge text");
+    if (curve.SetAnnotation(&text) < 1) ++refused;
+  };
+  const v5demo::Written written = v5demo::WriteSolid(handles, v5demo::Cube(), "Cube", hooks);
+  CK7RLine3D line;
+  K7RDrwText text;
+  SetOneLine(text, "Line text");
+  const int id = line.CreateEntity(K7RVector{0.0, 0.0, 150.0}, K7RVector{100.0, 0.0, 150.0}, "Line");
+  const int number = id > 0 ? line.SetAnnotation(&text) : -1;
+  std::cout << "solid body " << written.body << "; texts on a face, an edge and a line: " << number << "\n";
+  return written.body > 0 && refused == 0 && number > 0 ? 0 : 1;
+}
+
+// A flag note with two URLs, the first cited twice, on the part itself.
+int WriteFlagNote() {
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RDrwFlagNote note;
+  note.nameLineCount = 1;
+  note.nameLines = DemoLines("See the drawing");
+  note.hiddenText = DemoText("v5demo");
+  const char* urls[] = {"https://example.com/cube", "https://example.com/cube/tolerances",
+                        "https://example.com/cube"};
+  note.linkCount = 3;
+  for (int i = 0; i < 3; ++i) note.links[i] = DemoText(urls[i]);
+  note.viewSet.leaderPosition[0] = 100.0;
+  note.viewSet.annotationPosition[0] = 160.0;
+  note.viewSet.annotationPosition[1] = 60.0;
+  const int noteStatus = module->SetAnnotation(&note);
+  std::cout << "flag note: " << noteStatus << "\n";
+
+  return noteStatus == 0 ? 0 : 1;
+}
+
+// A roughness symbol on the part, then a capture showing every annotation
+// written so far (the text and the tolerance among them) and the part body
+// (body 1) that holds the cube; bodies are taken from V5R16 on.
+int WriteRoughnessAndCapture() {
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RDrwRoughness roughness;
+  roughness.surfaceLay = 4;
+  roughness.roughnessContact = 2;
+  roughness.roughnessType = 3;
+  roughness.fieldLineCounts[0] = 1;
+  roughness.fieldLines[0] = DemoLines("Ra 1.6");
+  roughness.viewSet.leaderPosition[0] = 100.0;
+  roughness.viewSet.leaderPosition[1] = 50.0;
+  const int roughnessStatus = module->SetAnnotation(&roughness);
+  std::cout << "roughness: " << roughnessStatus << "\n";
+
+  K7RCapture capture;
+  capture.name = DemoText("All annotations");
+  capture.currentState = 1;
+  const int id = module->CreateCapture(&capture);
+  int numbers[32];
+  for (int i = 0; i < 32; ++i) numbers[i] = i + 1;  // numbers beyond the annotations are skipped
+  const int annotations = id > 0 ? module->UpdateCaptureWithAnnotations(id, 32, numbers) : id;
+  const int bodies[] = {1};
+  const int withBodies = id > 0 ? module->UpdateCaptureWithBodies(id, 1, bodies) : id;
+  std::cout << "capture " << id << ": annotations " << annotations << ", bodies " << withBodies << "\n";
+  const bool bodiesOk = withBodies == 0 || withBodies == -8113;  // -8113: before V5R16
+  return roughnessStatus == 0 && id > 0 && annotations == 0 && bodiesOk ? 0 : 1;
+}
+
 // The cube with a framed text annotation on the part, set through the module.
 int WriteAnnotatedCube(v5demo::Handles& handles) {
-  if (WriteModel(handles, "cube") != 0) return 1;
+  if (WriteCubeWithEntityTexts(handles) != 0) return 1;
   K7RDrwText text;
   text.lineCount = 2;
   text.lines = new K7RText[2];
@@ -174,9 +354,12 @@ int WriteAnnotatedCube(v5demo::Handles& handles) {
   text.viewSet.leaderPosition[1] = 50.0;
   text.viewSet.annotationPosition[0] = 150.0;
   text.viewSet.annotationPosition[1] = 120.0;
+  if (WriteFlagNote() != 0) return 1;
   const int status = CCatiaV5Session::GetSessionObject()->SetAnnotation(&text);
   std::cout << "text annotation: " << status << "\n";
-  return status == 0 ? 0 : 1;
+  if (status != 0) return 1;
+  if (WriteDatumsOnPart() != 0) return 1;
+  return WriteRoughnessAndCapture();
 }
 
 // A part written by `write`, in the work-part style or through a part handle.
@@ -474,6 +657,7 @@ int main(int argc, char** argv) {
   bool throughHandle = false;
   int triangles = 2000;
   bool flat = false;
+  bool cgrAnnotations = false;
   std::size_t next = 0;
   if (next < args.size() && !args[next].empty() && args[next][0] != '-') command = args[next++];
   for (; next < args.size(); ++next) {
@@ -506,6 +690,10 @@ int main(int argc, char** argv) {
       flat = true;
       continue;
     }
+    if (arg == "--annotations") {
+      cgrAnnotations = true;
+      continue;
+    }
     if (!arg.empty() && arg[0] == '-') {
       std::cerr << "v5demo: unknown option " << arg << "\n";
       PrintUsage(std::cerr);
@@ -516,7 +704,7 @@ int main(int argc, char** argv) {
   if (command == "session") return RunSession(OutputFolder(output));
   if (command == "part") return RunPart(PartPath(output), release);
   if (command == "product") return RunProduct(ProductPath(output), release);
-  if (command == "cgr") return v5demo::RunCgr(CgrPath(output), release, triangles, flat);
+  if (command == "cgr") return v5demo::RunCgr(CgrPath(output), release, triangles, flat, cgrAnnotations);
   if (command == "wire") {
     return RunModel(PartPath(output, "wire.CATPart"), release, false,
                     [](v5demo::Handles&) { return v5demo::WriteWireEntities(); });

@@ -16,6 +16,8 @@
 #include "cgr/CatV5CGR.h"
 #include "core/document/CatiaV5File.h"
 #include "entities/brep/Bodies.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileDirectory.h"
 #include "tests/SessionSupport.h"
 
 namespace {
@@ -252,6 +254,17 @@ TEST_F(BodyVisualData, ABodyUnderSeveralVisualIdsIsFreedOnce) {
 
 class CgrAnnotationIntake : public VisualDataTest {};
 
+// The number of directory entries of a written CGR file as the reader finds
+// them, or -1 when it cannot read the directory.
+int ReadEntryCount(const std::string& file) {
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  const int read = V5FileBindPath(file.c_str(), nullptr, &c) == 0 ? V5FileReadDirectory(&c) : -1;
+  const int count = read == 2 ? c.DirEntryCount : -1;
+  V5FileFreeContext(&c);
+  return count;
+}
+
 // A view plane whose axis lines have two points each.
 std::unique_ptr<K7RCGRViewPlane> MakeViewPlane() {
   auto plane = std::make_unique<K7RCGRViewPlane>();
@@ -339,8 +352,10 @@ TEST_F(CgrAnnotationIntake, AnnotationCodes) {
     EXPECT_EQ(document->m_cgrAnnotationCounter, stored ? 1 : 0);
     EXPECT_EQ(document->m_cgrAnnotations.size(), stored ? 1u : 0u);
     EXPECT_EQ(document->m_hasCgrAnnotations, stored ? 1 : 0);
-    // CGR annotations are not written yet: a document holding one is not closed.
-    EXPECT_EQ(module->CloseV5File(0), stored ? -1 : 1);
+    // The annotation storages join the directory: 33 entries at release index 4.
+    const std::string file = document->m_fileName;
+    EXPECT_EQ(module->CloseV5File(0), 1);
+    EXPECT_EQ(ReadEntryCount(file), stored ? 33 : 11);
   }
 }
 
@@ -395,7 +410,9 @@ TEST_F(CgrAnnotationIntake, CopiesAreNumberedAndKeptAfterTheHostIsGone) {
   }
   EXPECT_EQ(document->m_cgrAnnotationCounter, 2);
   EXPECT_EQ(document->m_hasCgrAnnotations, 1);
-  EXPECT_EQ(module->CloseV5File(0), -1);  // CGR annotations are not written yet
+  const std::string file = document->m_fileName;
+  EXPECT_EQ(module->CloseV5File(0), 1);
+  EXPECT_EQ(ReadEntryCount(file), 18);  // release index 8: six annotation entries
 }
 
 TEST_F(CgrAnnotationIntake, ABodyActsOnItsOwnDocument) {
@@ -416,7 +433,8 @@ TEST_F(CgrAnnotationIntake, ABodyActsOnItsOwnDocument) {
   EXPECT_EQ(document->m_cgrAnnotations.size(), 1u);
   // The work part (the session document) received nothing.
   EXPECT_EQ(WorkPartDocument()->m_cgrViewPlaneCounter, 0);
-  EXPECT_EQ(module->CloseV5CATCgr(handle), -1);  // CGR annotations are not written yet
+  EXPECT_EQ(module->CloseV5CATCgr(handle), 1);
+  EXPECT_EQ(ReadEntryCount(path), 33);  // release index 6
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(SetupTest, CapturesAtTheCompactReleases) {
     part->m_captureAnnotationLists[0] = {2, 7, 1};  // 7 has no object and is left out
     part->m_captureBodyLists[0] = {0x01020304u};
     EXPECT_EQ(capture, 15);
-    EXPECT_EQ(part->CompleteTPSCaptures(), 0);
+    EXPECT_EQ(part->CompleteCaptureLinks(), 0);
     const SpecAttributeRecord& first = Data(*part, capture).Attributes[0];
     if (r == 3) {
       EXPECT_EQ(first.TypeCode, "8284");
@@ -156,7 +156,7 @@ TEST_F(SetupTest, CapturesAtTheSectionedReleases) {
   part->m_annotationObjectIds = {{4, 30}};
   part->m_captureAnnotationLists[1] = {4};
   part->m_captureBodyLists[1] = {5, 6};
-  EXPECT_EQ(part->CompleteTPSCaptures(), 0);
+  EXPECT_EQ(part->CompleteCaptureLinks(), 0);
   EXPECT_EQ(Data(*part, empty).BlockValues[0].ValueHex, "8390FE8102");
   EXPECT_EQ(Header(*part, empty).DataBlocks[4].ValueHex, "8181818181814081");
   EXPECT_EQ(Entry(*part, empty).Properties[0].Value, "8381");
@@ -173,7 +173,7 @@ TEST_F(SetupTest, ACaptureWithoutItsRecordsIsReportedAndLeftAlone) {
   const int capture = AddCaptureObject(*part);
   MutableEntry(*part, capture).Header->DataBlocks.resize(4);
   part->m_captureObjectIds.push_back(99);
-  EXPECT_EQ(part->CompleteTPSCaptures(), CCatV5Part::kSaveStepIncomplete);
+  EXPECT_EQ(part->CompleteCaptureLinks(), CCatV5Part::kSaveStepIncomplete);
   EXPECT_EQ(Data(*part, capture).BlockValues[0].ValueHex, "");
 }
 

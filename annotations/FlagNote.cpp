@@ -1,0 +1,208 @@
+// A flag note of a part: the TPS feature "CATTPSFlagNote" in the part spec
+// list, its URLs as document link templates (one per URL, reused through the
+// URL map) and, in the first annotation list, its "DrwText" body (the name
+// lines as rich text), activity, implicit leader, annotation position, frame
+// and leaders. The body cites its companions by number before they exist, so
+// the order of the writes is part of the format.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "annotations/AnnotationObjects.h"
+#include "annotations/Annotations.h"
+#include "catv5/K7RAnnotation.h"
+#include "core/document/DocumentUtilities.h"
+#include "core/document/SpecValueEncoders.h"
+#include "core/output/HexText.h"
+#include "part/CatV5Part.h"
+
+using namespace catv5::annotations;
+
+namespace {
+
+constexpr const char* kDraftingLinkSuffixEarly = "0543415449410C0000000000000000000004ADE9354481";
+constexpr const char* kDraftingLinkSuffixLate = "0543415449410C0000000000000000000004ADE93544818102";
+// The 23 bytes that open a part's URL template and close a product's.
+constexpr const char* kUrlTemplateHead = "9F2200000000220000000023010000002100002100009F";
+constexpr const char* kUrlTemplateLocation = "E00200000000220A000000E0030000000022";
+// The release index that names the first flag note "Flag Note.1".
+constexpr int kShortNameIndex = 2;
+// The "FlagNoteBloc" has a slot per URL, this many in all.
+constexpr int kFlagNoteSlots = 50;
+
+constexpr ByRelease<const char*> kTtrsBloc[] = {{6, "D5008282808A2C0000"}, {18, "81818181818100D5008282808A2C0000"}};
+
+std::string U32(std::uint32_t value) {
+  std::string hex;
+  AppendHexU32(value, hex);
+  return hex;
+}
+
+std::string U16(std::size_t value) {
+  std::string hex;
+  AppendHexU16(static_cast<std::uint16_t>(value), hex);
+  return hex;
+}
+
+// A name with its one-byte length before it.
+std::string CountedName(std::string_view name) {
+  std::string hex;
+  AppendHexByte(static_cast<std::uint8_t>(name.size()), hex);
+  return hex + TextHex(name);
+}
+
+const char* UrlOf(const K7RDrwFlagNote& note, int i) { return note.links[i] != nullptr ? note.links[i] : ""; }
+
+bool ImplicitLeader(const K7RDrwFlagNote& note) {
+  return note.viewSet.leaderFlag == 1 && note.viewSet.leaders.leaderCount < 1;
+}
+
+}  // namespace
+
+namespace catv5::annotations {
+
+std::string FlagNoteLinkTemplate(const char* url, bool product) {
+  const std::string_view text = url != nullptr ? url : "";
+  const std::size_t lk = text.size();
+  // Each length counts the bytes after its own field.
+  const std::string file = "01" + CountedName("File") + CountedName("CATUnloadable") + U16(lk) +
+                           ::EncodeTextHex(std::string(text).c_str()).value_or("");
+  const std::string afterDocId = CountedName("DocId") + U16(lk + 22) + file;
+  const std::string record = "016F00000000" + CountedName("GenericLocate") + U32(static_cast<std::uint32_t>(lk + 30)) +
+                             afterDocId;
+  const std::string location =
+      std::string(kUrlTemplateLocation) + U32(static_cast<std::uint32_t>(lk + 54)) + PrefixHexBytes(record);
+  return product ? location + kUrlTemplateHead : kUrlTemplateHead + location;
+}
+
+std::string FlagNoteBlocValue(const CCatiaV5File& document, const int* numbers, int count, bool late, bool first) {
+  if (numbers == nullptr || count < 0) count = 0;
+  if (count > K7RDrwFlagNote::kLinkSlots) count = K7RDrwFlagNote::kLinkSlots;
+  std::string value = late ? "8181818181B3" : "B3";
+  for (int i = 0; i < count; ++i) value += document.EncodeIntHex(numbers[i]) + (late ? "E8016F81" : "E8016F");
+  for (int i = count; i < kFlagNoteSlots; ++i) value += late ? "FE81" : "FE";
+  return value + (late ? "4081" : first ? "8181" : "81");
+}
+
+bool FlagNoteUrlsFit(const K7RDrwFlagNote& note) {
+  for (int i = 0; i < note.linkCount && i < K7RDrwFlagNote::kLinkSlots; ++i) {
+    if (note.links[i] != nullptr && std::strlen(note.links[i]) > kMaxUrlLength) return false;
+  }
+  return true;
+}
+
+int WriteFlagNoteOnGeometry(CCatV5Part& part, K7RDrwFlagNote* copy, const GeometryTarget&) {
+  return part.AddTPSFlagNote(copy, false);
+}
+
+}  // namespace catv5::annotations
+
+int CCatV5Part::AddTPSFlagNote(K7RDrwFlagNote* copy, bool standalone) {
+  const int r = m_releaseIndex;
+  const int counter = ++m_annotationCounters[kFlagNoteCounter];
+  NewObject object = BeginObject(m_partSpecObjects);
+  const std::uint32_t n = object.number;
+  SpecObjectRecord& h = object.H();
+  h.Kind = 3;
+  h.TypeName = (r == kShortNameIndex ? std::string("Flag Note.") : std::string("75a60f98400611d3a92c006094b99c4b.")) +
+               std::to_string(counter);
+  h.EarlyType = "CATTPSFlagNote";
+  h.ClassTag = "81";
+  h.Stamp1 = "808C2C0000";
+  AddPartSpecName("AnnotationFlag");
+
+  const std::string shift = EncodeRealHex(copy->viewSet.shiftDistance);
+  h.DataBlocks.push_back(Block("TTRSBloc", "CATTPSTTRSData", ForIndex(kTtrsBloc, r)));
+  h.DataBlocks.push_back(
+      Block("AnnotBloc", "CATTPSAnnotData", r <= 6 ? "82" + shift + "82FE81" : "8182" + shift + "81818182FE814481"));
+
+  // Each URL's template is written once; later flag notes cite its number.
+  int links = copy->linkCount;
+  if (links < 0) links = 0;
+  if (links > K7RDrwFlagNote::kLinkSlots) links = K7RDrwFlagNote::kLinkSlots;
+  int numbers[K7RDrwFlagNote::kLinkSlots] = {};
+  for (int i = 0; i < links; ++i) {
+    const char* url = UrlOf(*copy, i);
+    auto found = m_flagNoteUrlNumbers.find(std::string_view(url));
+    if (found == m_flagNoteUrlNumbers.end()) {
+      m_linkEntries.push_back(FlagNoteLinkTemplate(url, false));
+      found = m_flagNoteUrlNumbers.emplace(url, static_cast<int>(m_linkEntries.size()) + 10).first;
+    }
+    numbers[i] = found->second;
+  }
+  h.DataBlocks.push_back(
+      Block("FlagNoteBloc", "CATTPSFlagNoteData", FlagNoteBlocValue(*this, numbers, links, r >= 7, r == 0)));
+
+  if (r >= 1) {
+    SpecLinkRecord text = Block("TextBloc", "CATTPSTextData", std::string());
+    const bool hidden = copy->hiddenText != nullptr;
+    if (hidden) text.Text = std::string(copy->hiddenText);
+    if (r >= 7) {
+      text.ValueHex = hidden ? "818182" : "81818236";
+      text.TailHex = "8181810881";
+    } else if (hidden) {
+      text.ValueHex = "82";
+      text.TailHex = "81";
+    } else {
+      text.ValueHex = "820181";
+    }
+    h.DataBlocks.push_back(std::move(text));
+    h.DataBlocks.push_back(Block("CATIARelease", "CATTPSCATIAReleaseData", NonSemanticReleaseValue(r)));
+  }
+
+  const std::uint32_t d = static_cast<std::uint32_t>(AddDrwFlagNote(copy));
+
+  SpecObjectData& data = object.D();
+  const std::string geometry = standalone ? std::string("FE") : EncodeIntHex(static_cast<int>(n) - 2);
+  if (r <= 6) {
+    data.Path = "FEFE";
+    SpecAttributeRecord geometryLink;
+    geometryLink.TypeCode = "8282";
+    geometryLink.Value = geometry;
+    data.Attributes.push_back(std::move(geometryLink));
+    SpecAttributeRecord draftingLink;
+    draftingLink.TypeCode = "8382";
+    draftingLink.Value = std::string(kDraftingLinkPrefix) + U32(d) + kDraftingLinkSuffixEarly;
+    data.Attributes.push_back(std::move(draftingLink));
+  } else {
+    data.ClassSlot = r == 7 ? 0 : 16;
+    const std::string set = EncodeIntHex(m_annotationReleaseObjectId);
+    data.Path = r <= 10 ? "FE" + set : set;
+    for (std::string value : {"82" + geometry + "8102", "82" + std::string(kDraftingLinkPrefix) + U32(d) + kDraftingLinkSuffixLate,
+                              std::string(), std::string(), std::string()}) {
+      SpecLinkRecord block;
+      block.ValueHex = std::move(value);
+      data.BlockValues.push_back(std::move(block));
+    }
+  }
+
+  if (copy->viewSet.parallelToScreen != 0) {
+    for (const char* name : {"TPSDisplayParallelOnScreen", "TPSZoomableOnScreen"}) {
+      if (r < 4 && std::strcmp(name, "TPSZoomableOnScreen") == 0) continue;
+      SpecPropertyRecord property;
+      property.Name = name;
+      property.Value = "8382";
+      object.entry->Properties.push_back(std::move(property));
+    }
+  }
+  if (r <= 6) object.entry->PropertyCount = static_cast<std::uint8_t>(129 + object.entry->Properties.size());
+  Append(m_partSpecObjects, std::move(object));
+
+  AddActivity();
+  const K7RViewSet& v = copy->viewSet;
+  const std::uint32_t reference = n - 2;
+  if (ImplicitLeader(*copy)) {
+    const int leader = AddDrwLeader(1, &v.leaderPosition[0], &v.leaderPosition[1], static_cast<int>(d), d, 0, 0,
+                                    nullptr, 0, 1, 0);
+    AddDrwAssociativePosition(reference, v.leaderPosition[0], v.leaderPosition[1], static_cast<std::uint32_t>(leader));
+  }
+  AddDrwAnnotationPosition(reference, v.annotationPosition[0], v.annotationPosition[1], d);
+  if (copy->textProperties.frameType != 0) AddDrwAnnFrame(copy->textProperties.frameType, d);
+  if (v.leaders.leaderCount >= 1) AddTPSLeaderList(v.leaders.leaderCount, v.leaders.leaderArray, n, d, d, true, 1);
+  return static_cast<int>(n);
+}
+
+int CCatV5Part::AddDrwFlagNote(K7RDrwFlagNote* copy) {
+  // The text's body of the name lines, without the orientation link.
+  return AddDrwTextBody(copy->textProperties, copy->viewSet, copy->nameLineCount, copy->nameLines, false);
+}

@@ -1,0 +1,137 @@
+// A CATProduct with its annotation machinery written end to end: the
+// annotation group of the table of contents (16 entries, the sizes of the
+// streams written), the table and the fixed streams grown by the group, and
+// the streams tiling the file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "SessionSupport.h"
+#include "TestSupport.h"
+#include "core/session/SessionState.h"
+#include "product/CatV5Product.h"
+#include "product/ProductFileTocReader.h"
+
+namespace {
+
+using test::Bytes;
+
+std::uint32_t BigEndian(const Bytes& b, std::size_t at) {
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+class ProductAnnotationFileTest : public test::SessionTest, public ::testing::WithParamInterface<int> {
+protected:
+  // Writes an empty product, with the annotation machinery when asked; the
+  // close's result, the group's counters copied out before the close.
+  int Write(int release, bool annotations, const std::string& path) {
+    if (module->InitializeCATProduct(static_cast<K7RV5Rx>(release)) != 0) return -101;
+    std::string name = path;
+    const int id = module->CreateV5File(name.data(), false);
+    if (id <= 0) return id;
+    auto* product = dynamic_cast<CCatV5Product*>(SessionState().m_documents[id]);
+    if (product == nullptr) return -102;
+    product->m_hasAnnotations = annotations ? 1 : 0;
+    return module->CloseV5File(id);
+  }
+
+  static const test::TocEntryFields* Find(const test::TocFields& t, const std::string& name) {
+    for (const auto& entry : t.entries) {
+      if (entry.name == name) return &entry;
+    }
+    return nullptr;
+  }
+};
+
+TEST_P(ProductAnnotationFileTest, GroupInTheFile) {
+  const int release = GetParam();
+  ASSERT_EQ(Write(release, false, out.File("e.CATProduct")), 1);
+  ASSERT_EQ(Write(release, true, out.File("a.CATProduct")), 1);
+  const Bytes empty = test::ReadBytes(out.File("e.CATProduct"));
+  const Bytes file = test::ReadBytes(out.File("a.CATProduct"));
+  const test::TocFields e = test::ReadToc(empty, BigEndian(empty, 8));
+  const test::TocFields t = test::ReadToc(file, BigEndian(file, 8));
+  ASSERT_TRUE(e.ok);
+  ASSERT_TRUE(t.ok);
+  EXPECT_EQ(t.size, e.size + 3818);
+  EXPECT_EQ(t.entries.size(), e.entries.size() + 16);
+  // No text property records and no texts: Indexe + 424 and 8 for each of the
+  // two storage pairs (H) the group's three storages add; Data + 61192.
+  EXPECT_EQ(Find(t, "Indexe")->size, Find(e, "Indexe")->size + 8 * 2 + 424);
+  EXPECT_EQ(Find(t, "Data")->size, Find(e, "Data")->size + 61192);
+
+  // The streams tile the file up to the table.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+  for (const auto& entry : t.entries) {
+    if (entry.size > 0) spans.emplace_back(entry.blockWords[1], entry.size);
+  }
+  std::sort(spans.begin(), spans.end());
+  std::uint32_t at = 64;
+  for (const auto& [offset, size] : spans) {
+    EXPECT_EQ(offset, at);
+    at = offset + size;
+  }
+  EXPECT_EQ(at, BigEndian(file, 8));
+
+  // The group's fixed sizes and its streams at their places.
+  const struct {
+    const char* name;
+    std::uint32_t size;  // 0: the stream's own
+  } fixed[] = {{"6a678a5b_1e8c_5a1000fa_c51", 192}, {"6a678a5b_1e8c_5a1000fa_c5a", 582},
+               {"6a678a5b_1e8c_5a1000fa_c6a", 144}};
+  for (const auto& f : fixed) {
+    const test::TocEntryFields* entry = Find(t, f.name);
+    ASSERT_NE(entry, nullptr) << f.name;
+    EXPECT_EQ(entry->size, f.size) << f.name;
+  }
+  EXPECT_EQ(Find(t, "Cont_6a678a5b_1e8c_5a1000fa_c60")->size, 0u);
+  for (const char* name : {"Cont_6a678a5b_1e8c_5a1000fa_c51", "Cont_6a678a5b_1e8c_5a1000fa_c5a",
+                           "Cont_6a678a5b_1e8c_5a1000fa_c5d", "Cont_6a678a5b_1e8c_5a1000fa_c63"}) {
+    const test::TocEntryFields* entry = Find(t, name);
+    ASSERT_NE(entry, nullptr) << name;
+    const std::uint32_t offset = entry->blockWords[1];
+    ASSERT_LT(offset + 4, file.size());
+    EXPECT_EQ(Bytes(file.begin() + offset, file.begin() + offset + 4), Bytes({'O', 'S', 'M', 'X'})) << name;
+  }
+  const test::TocEntryFields* tag = Find(t, "Cont_6a678a5b_1e8c_5a1000fa_c61");
+  const test::TocEntryFields* stamp = Find(t, "Cont_6a678a5b_1e8c_5a1000fa_c62");
+  const test::TocEntryFields* standard = Find(t, "Cont_6a678a5b_1e8c_5a1000fa_c6a");
+  ASSERT_NE(tag, nullptr);
+  ASSERT_NE(stamp, nullptr);
+  ASSERT_NE(standard, nullptr);
+  // Release tag record and stamp lengths by release index.
+  const struct {
+    int release;
+    std::uint32_t tag, stamp;
+  } lengths[] = {{9, 130, 25}, {10, 155, 25}, {11, 156, 30}, {13, 157, 33}, {15, 179, 33}, {16, 183, 33}, {18, 190, 33}};
+  for (const auto& row : lengths) {
+    if (row.release != release) continue;
+    EXPECT_EQ(tag->size, row.tag);
+    EXPECT_EQ(stamp->size, row.stamp);
+  }
+  EXPECT_EQ(file[tag->blockWords[1]], 0x01);
+  // 485 + 52 + 192 + 66 + 299 bytes of layers and filters, and 59 of the block.
+  EXPECT_EQ(standard->size, 485u + 52 + 192 + 66 + 299 + 59);
+  EXPECT_EQ(Bytes(file.begin() + standard->blockWords[1], file.begin() + standard->blockWords[1] + 4),
+            Bytes({'_', 'S', 'T', 'D'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, ProductAnnotationFileTest, ::testing::Values(9, 10, 11, 13, 15, 16, 18));
+
+}  // namespace
+
+namespace {
+
+// A product below index 9 that holds the annotation flag cannot write the
+// group: the close ends with -5604 and leaves no file.
+TEST_F(ProductAnnotationFileTest, GroupBelowIndex9EndsTheClose) {
+  const std::string path = out.File("r8.CATProduct");
+  EXPECT_EQ(Write(8, true, path), -5604);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
