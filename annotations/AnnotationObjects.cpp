@@ -1,5 +1,7 @@
 #include "annotations/AnnotationObjects.h"
 
+#include "core/document/SpecValueEncoders.h"
+#include "core/output/HexText.h"
 #include "part/CatV5Part.h"
 
 namespace catv5::annotations {
@@ -62,6 +64,49 @@ SpecLinkRecord Block(const char* name, const char* dataType, std::string value) 
   block.ClassName = dataType;
   block.ValueHex = std::move(value);
   return block;
+}
+
+void FinishTpsFeature(SpecObjectList& list, NewObject&& object, int releaseIndex, const std::string& geometry,
+                      std::uint32_t drafting, const std::string& earlyPath, int releaseObjectId,
+                      int emptyBlocks, bool parallelToScreen) {
+  static constexpr const char* kSuffixEarly = "0543415449410C0000000000000000000004ADE9354481";
+  static constexpr const char* kSuffixLate = "0543415449410C0000000000000000000004ADE93544818102";
+  std::string draftingHex;
+  AppendHexU32(drafting, draftingHex);
+  SpecObjectData& data = object.D();
+  if (releaseIndex <= 6) {
+    data.Path = earlyPath;
+    SpecAttributeRecord geometryLink;
+    geometryLink.TypeCode = "8282";
+    geometryLink.Value = geometry;
+    data.Attributes.push_back(std::move(geometryLink));
+    SpecAttributeRecord draftingLink;
+    draftingLink.TypeCode = "8382";
+    draftingLink.Value = kDraftingLinkPrefix + draftingHex + kSuffixEarly;
+    data.Attributes.push_back(std::move(draftingLink));
+  } else {
+    data.ClassSlot = releaseIndex == 7 ? 0 : 16;
+    const std::string set = EncodeIntHex(releaseObjectId);
+    data.Path = releaseIndex <= 10 ? "FE" + set : set;
+    for (std::string value : {"82" + geometry + "8102", "82" + std::string(kDraftingLinkPrefix) + draftingHex + kSuffixLate}) {
+      SpecLinkRecord block;
+      block.ValueHex = std::move(value);
+      data.BlockValues.push_back(std::move(block));
+    }
+    for (int i = 0; i < emptyBlocks; ++i) data.BlockValues.emplace_back();
+  }
+
+  if (parallelToScreen) {
+    for (const char* name : {"TPSDisplayParallelOnScreen", "TPSZoomableOnScreen"}) {
+      if (releaseIndex < 4 && std::string_view(name) == "TPSZoomableOnScreen") continue;
+      SpecPropertyRecord property;
+      property.Name = name;
+      property.Value = "8382";
+      object.entry->Properties.push_back(std::move(property));
+    }
+  }
+  if (releaseIndex <= 6) object.entry->PropertyCount = static_cast<std::uint8_t>(129 + object.entry->Properties.size());
+  Append(list, std::move(object));
 }
 
 }  // namespace catv5::annotations

@@ -62,4 +62,12 @@ SpecLinkRecord Block(const char* name, const char* dataType, std::string value);
 // the first container, before the drafting object's number.
 inline constexpr const char* kDraftingLinkPrefix = "E5330000001103AD82FA52000005504435E9A90000094907000000050009";
 
+// The data part of a TPS feature (its geometry and drafting links, as
+// attributes up to release index 6 with earlyPath, as link blocks after them
+// followed by emptyBlocks empty ones), its on-screen properties, its property
+// count, then appends it to the list.
+void FinishTpsFeature(SpecObjectList& list, NewObject&& object, int releaseIndex, const std::string& geometry,
+                      std::uint32_t drafting, const std::string& earlyPath, int releaseObjectId,
+                      int emptyBlocks, bool parallelToScreen);
+
 }  // namespace catv5::annotations

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "annotations/Annotations.h"
+#include "annotations/HexFields.h"
 #include "annotations/DraftingSubObject.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/containers/ConstantBlocks.h"
@@ -14,31 +15,10 @@
 #include "part/CatV5Part.h"
 
 using namespace catv5::annotations;
+using namespace catv5::annotations::hex;
 
 namespace {
 
-std::string U32(std::uint32_t value) {
-  std::string hex;
-  AppendHexU32(value, hex);
-  return hex;
-}
-std::string W16(std::uint32_t value) {
-  std::string hex;
-  AppendHexU16(static_cast<std::uint16_t>(value), hex);
-  return hex;
-}
-std::string B8(int value) {
-  std::string hex;
-  AppendHexByte(static_cast<std::uint8_t>(value & 0xFF), hex);
-  return hex;
-}
-std::string D64(double value) {
-  std::string hex;
-  AppendHexU64(std::bit_cast<std::uint64_t>(value), hex);
-  return hex;
-}
-std::string F32(double value) { return U32(std::bit_cast<std::uint32_t>(static_cast<float>(value))); }
-std::string Zeros(std::size_t bytes) { return std::string(2 * bytes, '0'); }
 
 // The cited V4 element: its number behind the fixed link head.
 std::string V4Link(std::uint32_t element) {

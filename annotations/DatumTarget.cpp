@@ -13,6 +13,7 @@
 
 #include "annotations/AnnotationObjects.h"
 #include "annotations/Annotations.h"
+#include "annotations/HexFields.h"
 #include "annotations/DraftingSubObject.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/containers/ConstantBlocks.h"
@@ -20,6 +21,7 @@
 #include "part/CatV5Part.h"
 
 using namespace catv5::annotations;
+using namespace catv5::annotations::hex;
 
 namespace {
 
@@ -64,28 +66,6 @@ constexpr int kDimensionEarlyLink = 9;
 constexpr double kSmallestDimension = 1e-6;
 constexpr double kLargestDimension = 1e12;
 
-std::string U32(std::uint32_t value) {
-  std::string hex;
-  AppendHexU32(value, hex);
-  return hex;
-}
-std::string W16(std::size_t value) {
-  std::string hex;
-  AppendHexU16(static_cast<std::uint16_t>(value), hex);
-  return hex;
-}
-std::string B8(int value) {
-  std::string hex;
-  AppendHexByte(static_cast<std::uint8_t>(value & 0xFF), hex);
-  return hex;
-}
-std::string D64(double value) {
-  std::string hex;
-  AppendHexU64(std::bit_cast<std::uint64_t>(value), hex);
-  return hex;
-}
-std::string F32(double value) { return U32(std::bit_cast<std::uint32_t>(static_cast<float>(value))); }
-std::string Zeros(std::size_t bytes) { return std::string(2 * bytes, '0'); }
 
 SpecLinkRecord BlockValue(std::string value) {
   SpecLinkRecord block;

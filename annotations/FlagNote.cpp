@@ -20,8 +20,6 @@ using namespace catv5::annotations;
 
 namespace {
 
-constexpr const char* kDraftingLinkSuffixEarly = "0543415449410C0000000000000000000004ADE9354481";
-constexpr const char* kDraftingLinkSuffixLate = "0543415449410C0000000000000000000004ADE93544818102";
 // The 23 bytes that open a part's URL template and close a product's.
 constexpr const char* kUrlTemplateHead = "9F2200000000220000000023010000002100002100009F";
 constexpr const char* kUrlTemplateLocation = "E00200000000220A000000E0030000000022";
@@ -152,41 +150,9 @@ int CCatV5Part::AddTPSFlagNote(K7RDrwFlagNote* copy, bool standalone) {
 
   const std::uint32_t d = static_cast<std::uint32_t>(AddDrwFlagNote(copy));
 
-  SpecObjectData& data = object.D();
   const std::string geometry = standalone ? std::string("FE") : EncodeIntHex(static_cast<int>(n) - 2);
-  if (r <= 6) {
-    data.Path = "FEFE";
-    SpecAttributeRecord geometryLink;
-    geometryLink.TypeCode = "8282";
-    geometryLink.Value = geometry;
-    data.Attributes.push_back(std::move(geometryLink));
-    SpecAttributeRecord draftingLink;
-    draftingLink.TypeCode = "8382";
-    draftingLink.Value = std::string(kDraftingLinkPrefix) + U32(d) + kDraftingLinkSuffixEarly;
-    data.Attributes.push_back(std::move(draftingLink));
-  } else {
-    data.ClassSlot = r == 7 ? 0 : 16;
-    const std::string set = EncodeIntHex(m_annotationReleaseObjectId);
-    data.Path = r <= 10 ? "FE" + set : set;
-    for (std::string value : {"82" + geometry + "8102", "82" + std::string(kDraftingLinkPrefix) + U32(d) + kDraftingLinkSuffixLate,
-                              std::string(), std::string(), std::string()}) {
-      SpecLinkRecord block;
-      block.ValueHex = std::move(value);
-      data.BlockValues.push_back(std::move(block));
-    }
-  }
-
-  if (copy->viewSet.parallelToScreen != 0) {
-    for (const char* name : {"TPSDisplayParallelOnScreen", "TPSZoomableOnScreen"}) {
-      if (r < 4 && std::strcmp(name, "TPSZoomableOnScreen") == 0) continue;
-      SpecPropertyRecord property;
-      property.Name = name;
-      property.Value = "8382";
-      object.entry->Properties.push_back(std::move(property));
-    }
-  }
-  if (r <= 6) object.entry->PropertyCount = static_cast<std::uint8_t>(129 + object.entry->Properties.size());
-  Append(m_partSpecObjects, std::move(object));
+  FinishTpsFeature(m_partSpecObjects, std::move(object), r, geometry, d, "FEFE", m_annotationReleaseObjectId, 3,
+                   copy->viewSet.parallelToScreen != 0);
 
   AddActivity();
   const K7RViewSet& v = copy->viewSet;

@@ -20,8 +20,6 @@ using namespace catv5::annotations;
 
 namespace {
 
-constexpr const char* kDraftingLinkSuffixEarly = "0543415449410C0000000000000000000004ADE9354481";
-constexpr const char* kDraftingLinkSuffixLate = "0543415449410C0000000000000000000004ADE93544818102";
 // The class byte of the "DftGDT" class block.
 constexpr const char* kGdtClassByte = "AE";
 constexpr const char* kDefaultFont = "Monospac821 BT";
@@ -130,41 +128,9 @@ int CCatV5Part::AddTPSGeometricalTolerance(K7RDrwGeometricalTolerance* copy, std
 
   const std::uint32_t b = static_cast<std::uint32_t>(AddDrwGeometricalTolerance(copy));
 
-  SpecObjectData& d = object.D();
   const std::string geometry = standalone != 0 ? std::string("FE") : EncodeIntHex(static_cast<int>(t) - 2);
-  if (r <= 6) {
-    d.Path = "FEFE";
-    SpecAttributeRecord geometryLink;
-    geometryLink.TypeCode = "8282";
-    geometryLink.Value = geometry;
-    d.Attributes.push_back(std::move(geometryLink));
-    SpecAttributeRecord draftingLink;
-    draftingLink.TypeCode = "8382";
-    draftingLink.Value = std::string(kDraftingLinkPrefix) + U32(b) + kDraftingLinkSuffixEarly;
-    d.Attributes.push_back(std::move(draftingLink));
-  } else {
-    d.ClassSlot = r == 7 ? 0 : 16;
-    const std::string set = EncodeIntHex(m_annotationReleaseObjectId);
-    d.Path = r <= 10 ? "FE" + set : set;
-    for (std::string value : {"82" + geometry + "8102", "82" + std::string(kDraftingLinkPrefix) + U32(b) + kDraftingLinkSuffixLate,
-                              std::string()}) {
-      SpecLinkRecord block;
-      block.ValueHex = std::move(value);
-      d.BlockValues.push_back(std::move(block));
-    }
-  }
-
-  if (copy->viewSet.parallelToScreen != 0) {
-    for (const char* name : {"TPSDisplayParallelOnScreen", "TPSZoomableOnScreen"}) {
-      if (r < 4 && std::strcmp(name, "TPSZoomableOnScreen") == 0) continue;
-      SpecPropertyRecord property;
-      property.Name = name;
-      property.Value = "8382";
-      object.entry->Properties.push_back(std::move(property));
-    }
-  }
-  if (r <= 6) object.entry->PropertyCount = static_cast<std::uint8_t>(129 + object.entry->Properties.size());
-  Append(m_partSpecObjects, std::move(object));
+  FinishTpsFeature(m_partSpecObjects, std::move(object), r, geometry, b, "FEFE", m_annotationReleaseObjectId, 1,
+                   copy->viewSet.parallelToScreen != 0);
 
   AddActivity();
   const K7RViewSet& v = copy->viewSet;

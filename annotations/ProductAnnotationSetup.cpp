@@ -73,6 +73,19 @@ void CatalogManagerHeader(SpecObjectRecord& h, const char* headerText) {
   h.DescriptorMode = 0x81;
 }
 
+// The record fields the two extension objects and the extension list share.
+void ExtensionHeader(SpecObjectRecord& h, const char* typeName, const char* classTag, const char* linkField) {
+  h.SecondTypeName = typeName;
+  h.TypeName = typeName;
+  h.ClassTag = classTag;
+  h.Stamp1 = "80CE7D0E5A";
+  h.Stamp2 = "80CE7D0E5A";
+  h.LinkField = linkField;
+  h.LinkByte = 0;
+  h.HeaderFlags = 5;
+  h.InstanceNumber = 1;
+}
+
 // The first byte of a hex text as a number.
 std::uint8_t FirstByte(const std::string& hex) {
   auto digit = [](char c) { return c <= '9' ? c - '0' : (c & ~0x20) - 'A' + 10; };
@@ -126,16 +139,8 @@ int CCatV5Product::AddTPSExtensionClass() {
   h.Kind = 7;
   h.TypeFlagsA = 7;
   h.TypeFlagsB = 4;
-  h.SecondTypeName = kExtension;
-  h.TypeName = kExtension;
+  ExtensionHeader(h, kExtension, "80138C7C3D", "80D523B42C");
   AddAnnotationCatalogName(kExtension);
-  h.ClassTag = "80138C7C3D";
-  h.Stamp1 = "80CE7D0E5A";
-  h.Stamp2 = "80CE7D0E5A";
-  h.LinkField = "80D523B42C";
-  h.LinkByte = 0;
-  h.HeaderFlags = 5;
-  h.InstanceNumber = 1;
   if (r >= 11) h.TypeDescriptor = "E6";
   else h.DescriptorMode = 0x81;
   AddAnnotationExtensionName(kExtension);
@@ -158,15 +163,7 @@ int CCatV5Product::AddTPSExtension() {
   h.Kind = 7;
   h.TypeFlagsA = 6;
   h.TypeFlagsB = 12;
-  h.SecondTypeName = kExtension;
-  h.TypeName = kExtension;
-  h.ClassTag = "80138C7C3D";
-  h.Stamp1 = "80CE7D0E5A";
-  h.Stamp2 = "80CE7D0E5A";
-  h.LinkField = "80D523B42C";
-  h.LinkByte = 0;
-  h.HeaderFlags = 5;
-  h.InstanceNumber = 1;
+  ExtensionHeader(h, kExtension, "80138C7C3D", "80D523B42C");
   // At 9-10 the byte is the first of E(n) (0x83 in the set-up order, n = 2).
   h.DescriptorMode = r >= 11 ? 0x81 : FirstByte(EncodeIntHex(n));
   const int extension = FindAnnotationExtensionName(kExtension);
@@ -188,15 +185,7 @@ int CCatV5Product::AddSpecExtensionList() {
   h.Kind = 0;
   h.TypeFlagsA = 0;
   h.TypeFlagsB = 12;
-  h.SecondTypeName = kExtensionList;
-  h.TypeName = kExtensionList;
-  h.ClassTag = "80148C7C3D";
-  h.Stamp1 = "80CE7D0E5A";
-  h.Stamp2 = "80CE7D0E5A";
-  h.LinkField = "80D723B42C";
-  h.LinkByte = 0;
-  h.HeaderFlags = 5;
-  h.InstanceNumber = 1;
+  ExtensionHeader(h, kExtensionList, "80148C7C3D", "80D723B42C");
   if (const int known = FindAnnotationExtensionName(kExtensionList); known > 0) {
     h.DescriptorMode = 0xFD;
     h.TypeDescriptor = EncodeIntHex(known);

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "annotations/Annotations.h"
+#include "annotations/HexFields.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/containers/ConstantBlocks.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
+
+using namespace catv5::annotations::hex;
 
 namespace {
 
@@ -23,22 +26,6 @@ constexpr LayCharacter kLayCharacters[] = {{' ', 49}, {'M', 49}, {'C', 49}, {'R'
 // The V4 sections are the same at every release index; the element exists at 0-2.
 constexpr int kV4Release = 0;
 
-std::string U32(std::uint32_t value) {
-  std::string hex;
-  AppendHexU32(value, hex);
-  return hex;
-}
-std::string W16(std::uint32_t value) {
-  std::string hex;
-  AppendHexU16(static_cast<std::uint16_t>(value), hex);
-  return hex;
-}
-std::string D64(double value) {
-  std::string hex;
-  AppendHexU64(std::bit_cast<std::uint64_t>(value), hex);
-  return hex;
-}
-std::string Zeros(std::size_t bytes) { return std::string(2 * bytes, '0'); }
 
 // A field text: its byte length, 1 for an empty one (written as a blank).
 std::size_t TextLength(const std::string& text) { return text.empty() ? 1 : text.size(); }

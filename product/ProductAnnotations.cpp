@@ -3,10 +3,12 @@
 // close into the annotation context (set-up once, then per annotation its view
 // and its objects), freeing every copy.
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "annotations/Annotations.h"
 #include "catv5/K7RAnnotation.h"
+#include "journal/LogFile.h"
 #include "product/CatV5Product.h"
 
 using namespace catv5::annotations;
@@ -44,17 +46,29 @@ int CheckProductDatumElement(const K7RDrwDatumElement* datum) {
   return 0;
 }
 
+// The product's journal record of each kind.
+void JournalProductAnnotation(const K7RDrwDatumTarget* a, CCatiaV5File* d) { CLogFile::SetK7RDrwDatumTargetLogFile(a, d); }
+void JournalProductAnnotation(const K7RDrwDatumElement* a, CCatiaV5File* d) { CLogFile::SetK7RDrwDatumElementLogFile(a, d); }
+void JournalProductAnnotation(const K7RDrwRoughness* a, CCatiaV5File* d) { CLogFile::SetK7RDrwRoughnessLogFile(a, d); }
+void JournalProductAnnotation(const K7RDrwGeometricalTolerance* a, CCatiaV5File* d) { CLogFile::SetK7RDrwGDTLogFile(a, d); }
+void JournalProductAnnotation(const K7RDrwFlagNote* a, CCatiaV5File* d) { CLogFile::SetK7RDrwFlagNoteLogFile(a, d); }
+void JournalProductAnnotation(const K7RDrwText* a, CCatiaV5File* d) { CLogFile::SetK7RDrwTextLogFile(a, d); }
+
 // Keeps an accepted copy: the kind's writer must exist, else nothing is kept.
+// An accepted annotation is journaled from the host's object, or from the
+// stored copy when `host` is null (texts and datum targets).
 template <typename Annotation>
-int Keep(CCatV5Product& product, int kind, int intakeCode, Annotation* copy) {
+int Keep(CCatV5Product& product, int kind, int intakeCode, Annotation* copy, const std::type_identity_t<Annotation>* host) {
   std::unique_ptr<Annotation> owned(copy);
   if (intakeCode != 0) return intakeCode;
   if (!CCatV5Product::HasProductAnnotationWriter(kind)) return kNotWritten;
+  const Annotation* journalWith = host != nullptr ? host : owned.get();
   ProductAnnotationEntry entry;
   entry.kind = kind;
   entry.copy = std::move(owned);
   product.m_productAnnotations.push_back(std::move(entry));
   product.m_hasAnnotations = 1;
+  if (product.m_journalOn != 0) JournalProductAnnotation(journalWith, &product);
   return 0;
 }
 
@@ -71,7 +85,7 @@ int CCatV5Product::SetAnnotation(K7RDrwDatumTarget* annotation) {
   K7RDrwDatumTarget* source = annotation;
   K7RDrwDatumTarget* copy = nullptr;
   const int code = CheckAndCopyDatumTarget(source, copy);
-  return Keep(*this, ProductAnnotationEntry::kDatumTarget, code, copy);
+  return Keep(*this, ProductAnnotationEntry::kDatumTarget, code, copy, nullptr);
 }
 
 int CCatV5Product::SetAnnotation(K7RDrwDatumElement* annotation) {
@@ -80,7 +94,7 @@ int CCatV5Product::SetAnnotation(K7RDrwDatumElement* annotation) {
   K7RDrwDatumElement* source = annotation;
   K7RDrwDatumElement* copy = nullptr;
   const int code = CheckAndCopyProductDatumElement(source, copy);
-  return Keep(*this, ProductAnnotationEntry::kDatumElement, code, copy);
+  return Keep(*this, ProductAnnotationEntry::kDatumElement, code, copy, annotation);
 }
 
 int CCatV5Product::SetAnnotation(K7RDrwRoughness* annotation) {
@@ -88,7 +102,7 @@ int CCatV5Product::SetAnnotation(K7RDrwRoughness* annotation) {
   K7RDrwRoughness* source = annotation;
   K7RDrwRoughness* copy = nullptr;
   const int code = CheckAndCopyRoughness(source, copy);
-  return Keep(*this, ProductAnnotationEntry::kRoughness, code, copy);
+  return Keep(*this, ProductAnnotationEntry::kRoughness, code, copy, annotation);
 }
 
 int CCatV5Product::SetAnnotation(K7RDrwGeometricalTolerance* annotation) {
@@ -96,7 +110,7 @@ int CCatV5Product::SetAnnotation(K7RDrwGeometricalTolerance* annotation) {
   K7RDrwGeometricalTolerance* source = annotation;
   K7RDrwGeometricalTolerance* copy = nullptr;
   const int code = CheckAndCopyGeometricalTolerance(source, copy);
-  return Keep(*this, ProductAnnotationEntry::kGeometricalTolerance, code, copy);
+  return Keep(*this, ProductAnnotationEntry::kGeometricalTolerance, code, copy, annotation);
 }
 
 int CCatV5Product::SetAnnotation(K7RDrwFlagNote* annotation) {
@@ -104,7 +118,7 @@ int CCatV5Product::SetAnnotation(K7RDrwFlagNote* annotation) {
   K7RDrwFlagNote* source = annotation;
   K7RDrwFlagNote* copy = nullptr;
   const int code = CheckAndCopyFlagNote(source, copy);
-  return Keep(*this, ProductAnnotationEntry::kFlagNote, code, copy);
+  return Keep(*this, ProductAnnotationEntry::kFlagNote, code, copy, annotation);
 }
 
 int CCatV5Product::SetAnnotation(K7RDrwText* annotation) {
@@ -112,7 +126,7 @@ int CCatV5Product::SetAnnotation(K7RDrwText* annotation) {
   K7RDrwText* source = annotation;
   K7RDrwText* copy = nullptr;
   const int code = CheckAndCopyText(source, copy);
-  return Keep(*this, ProductAnnotationEntry::kText, code, copy);
+  return Keep(*this, ProductAnnotationEntry::kText, code, copy, nullptr);
 }
 
 int CCatV5Product::WriteAnnotations() {

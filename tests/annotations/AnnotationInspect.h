@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -41,98 +42,100 @@ inline std::string U32(std::uint32_t v) {
   return hex;
 }
 
+inline std::string NameOf(const CCatV5Part& part, const std::optional<std::string>& text, std::uint32_t id) {
+  if (text) return *text;
+  const char* name = part.GetAnnotationString(static_cast<int>(id) - 52);
+  return name != nullptr ? name : "?";
+}
+inline std::string TypeOf(const CCatV5Part& part, const SpecObjectEntry& e) {
+  return NameOf(part, e.Header->TypeName, e.Header->NameId);
+}
+// "name=code:value" of each attribute.
+inline std::vector<std::string> Attributes(const CCatV5Part& part, const SpecObjectEntry& e) {
+  std::vector<std::string> out;
+  for (const SpecAttributeRecord& a : e.Header->Attributes) {
+    out.push_back(NameOf(part, a.Name, a.NameId) + "=" + a.TypeCode + ":" + a.Value);
+  }
+  return out;
+}
+inline std::vector<std::string> AttributeNames(const CCatV5Part& part, const SpecObjectEntry& e) {
+  std::vector<std::string> out;
+  for (const SpecAttributeRecord& a : e.Header->Attributes) out.push_back(NameOf(part, a.Name, a.NameId));
+  return out;
+}
+inline const SpecAttributeRecord* Attribute(const CCatV5Part& part, const SpecObjectEntry& e, const std::string& name) {
+  for (const SpecAttributeRecord& a : e.Header->Attributes) {
+    if (NameOf(part, a.Name, a.NameId) == name) return &a;
+  }
+  return nullptr;
+}
+inline std::string Value(const CCatV5Part& part, const SpecObjectEntry& e, const std::string& name) {
+  const SpecAttributeRecord* a = Attribute(part, e, name);
+  return a != nullptr ? a->Value : "<none>";
+}
+// "name:text[=value]" of each data-part attribute.
+inline std::vector<std::string> Links(const CCatV5Part& part, const SpecObjectEntry& e) {
+  std::vector<std::string> out;
+  for (const SpecAttributeRecord& a : e.Data->Attributes) {
+    out.push_back(NameOf(part, a.Name, a.NameId) + ":" + a.TypeCode + (a.Value.empty() ? "" : "=" + a.Value));
+  }
+  return out;
+}
+// "name=value" of each property; names by text or attribute-name id.
+inline std::vector<std::string> Properties(const CCatV5Part& part, const SpecObjectEntry& e) {
+  std::vector<std::string> out;
+  for (const SpecPropertyRecord& p : e.Properties) {
+    std::string name = p.Name ? *p.Name : "";
+    if (name.empty()) {
+      name = "#" + std::to_string(p.NameId);
+      for (const char* known : {"CreationDate", "Identifier", "OwnerName", "VPLine", "VPGlobal"}) {
+        if (part.FindAnnotationAttributeName(known) == static_cast<int>(p.NameId)) name = known;
+      }
+    }
+    out.push_back(name + "=" + p.Value);
+  }
+  return out;
+}
+inline std::vector<std::string> BlockValues(const SpecObjectEntry& e) {
+  std::vector<std::string> out;
+  for (const SpecLinkRecord& b : e.Data->BlockValues) out.push_back(b.ValueHex);
+  return out;
+}
+// "name/type=value" of each record block.
+inline std::vector<std::string> Blocks(const SpecObjectEntry& e) {
+  std::vector<std::string> out;
+  for (const SpecLinkRecord& b : e.Header->DataBlocks) {
+    out.push_back(b.Name.value_or("") + "/" + b.ClassName.value_or("") + "=" + b.ValueHex +
+                  (b.Text ? "[" + *b.Text + "]" : "") + (b.TailHex.empty() ? "" : "+" + b.TailHex));
+  }
+  return out;
+}
+inline const SpecObjectEntry& First(const CCatV5Part& part, std::uint32_t number) {
+  return *part.m_annotationSpecObjects1.at(number - 1);
+}
+// The number of the first object of the type in the first annotation list, 0 when none.
+inline std::uint32_t Find(const CCatV5Part& part, const std::string& type, std::uint32_t from = 1) {
+  for (std::size_t i = from - 1; i < part.m_annotationSpecObjects1.size(); ++i) {
+    if (TypeOf(part, *part.m_annotationSpecObjects1[i]) == type) return static_cast<std::uint32_t>(i + 1);
+  }
+  return 0;
+}
+// The strings of the annotation string table, in order.
+inline std::vector<std::string> Strings(const CCatV5Part& part) {
+  std::vector<std::string> out;
+  for (int i = 0; i < part.GetAnnotationStringCount(); ++i) out.push_back(part.GetAnnotationString(i));
+  return out;
+}
+
+// A set-up part; with annotationSetup the annotation set-up has run (L = 15).
 class AnnotationPartTest : public setup_test::SetupTest {
  protected:
-  // A set-up part; with annotationSetup the annotation set-up has run (L = 15).
   std::unique_ptr<CCatV5Part> Part(int release, bool annotationSetup = false) {
     auto part = SetUpPart(release, 0);
     part->m_linkIndexByKind.fill(-1);
     part->GenerateDocumentIds();
     if (annotationSetup) part->RunAnnotationSetup();
     return part;
-  }
-  static std::string NameOf(const CCatV5Part& part, const std::optional<std::string>& text, std::uint32_t id) {
-    if (text) return *text;
-    const char* name = part.GetAnnotationString(static_cast<int>(id) - 52);
-    return name != nullptr ? name : "?";
-  }
-  static std::string TypeOf(const CCatV5Part& part, const SpecObjectEntry& e) {
-    return NameOf(part, e.Header->TypeName, e.Header->NameId);
-  }
-  // "name=code:value" of each attribute.
-  static std::vector<std::string> Attributes(const CCatV5Part& part, const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecAttributeRecord& a : e.Header->Attributes) {
-      out.push_back(NameOf(part, a.Name, a.NameId) + "=" + a.TypeCode + ":" + a.Value);
-    }
-    return out;
-  }
-  static std::vector<std::string> AttributeNames(const CCatV5Part& part, const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecAttributeRecord& a : e.Header->Attributes) out.push_back(NameOf(part, a.Name, a.NameId));
-    return out;
-  }
-  static const SpecAttributeRecord* Attribute(const CCatV5Part& part, const SpecObjectEntry& e, const std::string& name) {
-    for (const SpecAttributeRecord& a : e.Header->Attributes) {
-      if (NameOf(part, a.Name, a.NameId) == name) return &a;
-    }
-    return nullptr;
-  }
-  static std::string Value(const CCatV5Part& part, const SpecObjectEntry& e, const std::string& name) {
-    const SpecAttributeRecord* a = Attribute(part, e, name);
-    return a != nullptr ? a->Value : "<none>";
-  }
-  // "name:text" of each data-part attribute.
-  static std::vector<std::string> Links(const CCatV5Part& part, const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecAttributeRecord& a : e.Data->Attributes) {
-      out.push_back(NameOf(part, a.Name, a.NameId) + ":" + a.TypeCode + (a.Value.empty() ? "" : "=" + a.Value));
-    }
-    return out;
-  }
-  static std::vector<std::string> Properties(const CCatV5Part& part, const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecPropertyRecord& p : e.Properties) {
-      std::string name = p.Name ? *p.Name : "";
-      if (name.empty()) {
-        name = "#" + std::to_string(p.NameId);
-        for (const char* known : {"CreationDate", "Identifier", "OwnerName", "VPLine", "VPGlobal"}) {
-          if (part.FindAnnotationAttributeName(known) == static_cast<int>(p.NameId)) name = known;
-        }
-      }
-      out.push_back(name + "=" + p.Value);
-    }
-    return out;
-  }
-  static std::vector<std::string> BlockValues(const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecLinkRecord& b : e.Data->BlockValues) out.push_back(b.ValueHex);
-    return out;
-  }
-  // "name/type=value" of each record block.
-  static std::vector<std::string> Blocks(const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecLinkRecord& b : e.Header->DataBlocks) {
-      out.push_back(b.Name.value_or("") + "/" + b.ClassName.value_or("") + "=" + b.ValueHex +
-                    (b.Text ? "[" + *b.Text + "]" : "") + (b.TailHex.empty() ? "" : "+" + b.TailHex));
-    }
-    return out;
-  }
-  static const SpecObjectEntry& First(const CCatV5Part& part, std::uint32_t number) {
-    return *part.m_annotationSpecObjects1.at(number - 1);
-  }
-  // The number of the first object of the type in the first annotation list, 0 when none.
-  static std::uint32_t Find(const CCatV5Part& part, const std::string& type, std::uint32_t from = 1) {
-    for (std::size_t i = from - 1; i < part.m_annotationSpecObjects1.size(); ++i) {
-      if (TypeOf(part, *part.m_annotationSpecObjects1[i]) == type) return static_cast<std::uint32_t>(i + 1);
-    }
-    return 0;
-  }
-  // The strings of the annotation string table, in order.
-  static std::vector<std::string> Strings(const CCatV5Part& part) {
-    std::vector<std::string> out;
-    for (int i = 0; i < part.GetAnnotationStringCount(); ++i) out.push_back(part.GetAnnotationString(i));
-    return out;
   }
 };
 

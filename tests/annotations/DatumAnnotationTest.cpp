@@ -14,10 +14,14 @@
 #include "catv5/K7RAnnotation.h"
 #include "part/CatV5Part.h"
 #include "part/SpecObjectRecords.h"
+#include "tests/annotations/AnnotationInspect.h"
 #include "tests/annotations/AnnotationTestHex.h"
 #include "tests/part/features/SetupFixture.h"
 
 namespace {
+
+using annotation_test::BlockValues;
+using annotation_test::TypeOf;
 
 std::string U32(std::uint32_t v) {
   std::string bytes;
@@ -46,29 +50,14 @@ void AddLeaders(K7RViewSet& view, std::initializer_list<int> pointCounts) {
   }
 }
 
-class DatumAnnotation : public setup_test::SetupTest {
+class DatumAnnotation : public annotation_test::AnnotationPartTest {
  protected:
   std::unique_ptr<CCatV5Part> Part(int release, bool annotationSetup = true) {
-    auto part = SetUpPart(release, 0);
-    part->m_linkIndexByKind.fill(-1);
-    part->GenerateDocumentIds();
-    if (annotationSetup) part->RunAnnotationSetup();
-    return part;
-  }
-  // The type of a drafting object: its name text or the string its id names.
-  static std::string TypeOf(const CCatV5Part& part, const SpecObjectEntry& e) {
-    if (e.Header->TypeName) return *e.Header->TypeName;
-    const char* name = part.GetAnnotationString(static_cast<int>(e.Header->NameId) - 52);
-    return name != nullptr ? name : "?";
+    return AnnotationPartTest::Part(release, annotationSetup);
   }
   static std::vector<std::string> Blocks(const SpecObjectEntry& e) {
     std::vector<std::string> out;
     for (const SpecLinkRecord& b : e.Header->DataBlocks) out.push_back(*b.Name + "/" + *b.ClassName + "=" + b.ValueHex);
-    return out;
-  }
-  static std::vector<std::string> BlockValues(const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecLinkRecord& b : e.Data->BlockValues) out.push_back(b.ValueHex);
     return out;
   }
   static std::vector<std::string> DataAttributes(const SpecObjectEntry& e) {

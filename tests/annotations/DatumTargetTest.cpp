@@ -13,11 +13,15 @@
 #include "catv5/K7RAnnotation.h"
 #include "part/CatV5Part.h"
 #include "part/SpecObjectRecords.h"
+#include "tests/annotations/AnnotationInspect.h"
 #include "tests/annotations/AnnotationTestHex.h"
 #include "tests/part/features/SetupFixture.h"
 
 namespace {
 
+using annotation_test::BlockValues;
+using annotation_test::Links;
+using annotation_test::NameOf;
 using catv5::annotations::kNonSemanticDatumTargetCounter;
 using catv5::annotations::kSemanticDatumTargetCounter;
 
@@ -39,35 +43,14 @@ std::unique_ptr<K7RDrwDatumTarget> Target(int type, const char* upper, const cha
   return target;
 }
 
-class DatumTarget : public setup_test::SetupTest {
+class DatumTarget : public annotation_test::AnnotationPartTest {
  protected:
   std::unique_ptr<CCatV5Part> Part(int release, bool annotationSetup = true) {
-    auto part = SetUpPart(release, 0);
-    part->m_linkIndexByKind.fill(-1);
-    part->GenerateDocumentIds();
-    if (annotationSetup) part->RunAnnotationSetup();
-    return part;
-  }
-  static std::string NameOf(const CCatV5Part& part, const std::optional<std::string>& text, std::uint32_t id) {
-    if (text) return *text;
-    const char* name = part.GetAnnotationString(static_cast<int>(id) - 52);
-    return name != nullptr ? name : "?";
+    return AnnotationPartTest::Part(release, annotationSetup);
   }
   static std::vector<std::string> Attributes(const CCatV5Part& part, const SpecObjectEntry& e) {
     std::vector<std::string> out;
     for (const SpecAttributeRecord& a : e.Header->Attributes) out.push_back(NameOf(part, a.Name, a.NameId) + "=" + a.Value);
-    return out;
-  }
-  static std::vector<std::string> Links(const CCatV5Part& part, const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecAttributeRecord& a : e.Data->Attributes) {
-      out.push_back(NameOf(part, a.Name, a.NameId) + ":" + a.TypeCode + (a.Value.empty() ? "" : "=" + a.Value));
-    }
-    return out;
-  }
-  static std::vector<std::string> BlockValues(const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecLinkRecord& b : e.Data->BlockValues) out.push_back(b.ValueHex);
     return out;
   }
 };

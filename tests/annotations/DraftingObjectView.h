@@ -10,55 +10,22 @@
 
 #include "part/CatV5Part.h"
 #include "part/SpecObjectRecords.h"
-#include "tests/part/features/SetupFixture.h"
+#include "tests/annotations/AnnotationInspect.h"
 
 namespace drafting_view {
 
-inline std::string NameOf(const CCatV5Part& part, const std::optional<std::string>& text, std::uint32_t id) {
-  if (text) return *text;
-  const char* name = part.GetAnnotationString(static_cast<int>(id) - 52);
-  return name != nullptr ? name : "?";
-}
-inline std::string TypeOf(const CCatV5Part& part, const SpecObjectEntry& e) {
-  return NameOf(part, e.Header->TypeName, e.Header->NameId);
-}
-// "name=type code:value" of each attribute.
-inline std::vector<std::string> Attributes(const CCatV5Part& part, const SpecObjectEntry& e) {
-  std::vector<std::string> out;
-  for (const SpecAttributeRecord& a : e.Header->Attributes) {
-    out.push_back(NameOf(part, a.Name, a.NameId) + "=" + a.TypeCode + ":" + a.Value);
-  }
-  return out;
-}
-inline std::string Value(const CCatV5Part& part, const SpecObjectEntry& e, const std::string& name) {
-  for (const SpecAttributeRecord& a : e.Header->Attributes) {
-    if (NameOf(part, a.Name, a.NameId) == name) return a.Value;
-  }
-  return "<none>";
-}
-// "name:text[=value]" of each data-part attribute.
-inline std::vector<std::string> Links(const CCatV5Part& part, const SpecObjectEntry& e) {
-  std::vector<std::string> out;
-  for (const SpecAttributeRecord& a : e.Data->Attributes) {
-    out.push_back(NameOf(part, a.Name, a.NameId) + ":" + a.TypeCode + (a.Value.empty() ? "" : "=" + a.Value));
-  }
-  return out;
-}
-// "name=value" of each property; names by text or attribute-name id.
-inline std::vector<std::string> Properties(const CCatV5Part& part, const SpecObjectEntry& e) {
-  std::vector<std::string> out;
-  for (const SpecPropertyRecord& p : e.Properties) {
-    std::string name = p.Name ? *p.Name : "";
-    if (name.empty()) {
-      name = "#" + std::to_string(p.NameId);
-      for (const char* known : {"CreationDate", "Identifier", "OwnerName", "VPLine", "VPGlobal"}) {
-        if (part.FindAnnotationAttributeName(known) == static_cast<int>(p.NameId)) name = known;
-      }
-    }
-    out.push_back(name + "=" + p.Value);
-  }
-  return out;
-}
+using annotation_test::AnnotationPartTest;
+using annotation_test::Attributes;
+using annotation_test::BlockValues;
+using annotation_test::Find;
+using annotation_test::First;
+using annotation_test::Links;
+using annotation_test::NameOf;
+using annotation_test::Properties;
+using annotation_test::TypeOf;
+using annotation_test::U32;
+using annotation_test::Value;
+
 // "name|type|value" of each record block.
 inline std::vector<std::string> Blocks(const SpecObjectEntry& e) {
   std::vector<std::string> out;
@@ -67,45 +34,8 @@ inline std::vector<std::string> Blocks(const SpecObjectEntry& e) {
   }
   return out;
 }
-inline std::vector<std::string> BlockValues(const SpecObjectEntry& e) {
-  std::vector<std::string> out;
-  for (const SpecLinkRecord& b : e.Data->BlockValues) out.push_back(b.ValueHex);
-  return out;
-}
-inline const SpecObjectEntry& First(const CCatV5Part& part, std::uint32_t number) {
-  return *part.m_annotationSpecObjects1.at(number - 1);
-}
 inline const SpecObjectEntry& Spec(const CCatV5Part& part, std::uint32_t number) {
   return *part.m_partSpecObjects.at(number - 1);
 }
-// The number of the first object of the type in the first annotation list, 0 when none.
-inline std::uint32_t Find(const CCatV5Part& part, const std::string& type) {
-  for (std::size_t i = 0; i < part.m_annotationSpecObjects1.size(); ++i) {
-    if (TypeOf(part, *part.m_annotationSpecObjects1[i]) == type) return static_cast<std::uint32_t>(i + 1);
-  }
-  return 0;
-}
-inline std::string U32(std::uint32_t v) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (int i = 0; i < 4; ++i) {
-    const unsigned byte = (v >> (8 * i)) & 0xFF;
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 0xF];
-  }
-  return hex;
-}
-
-// A set-up part (its annotation set-up run when asked: L = 15).
-class AnnotationPartTest : public setup_test::SetupTest {
- protected:
-  std::unique_ptr<CCatV5Part> Part(int release, bool annotationSetup = false) {
-    auto part = SetUpPart(release, 0);
-    part->m_linkIndexByKind.fill(-1);
-    part->GenerateDocumentIds();
-    if (annotationSetup) part->RunAnnotationSetup();
-    return part;
-  }
-};
 
 }  // namespace drafting_view

@@ -16,8 +16,7 @@
 
 namespace {
 
-using annotation_test::Lines;
-using annotation_test::U32;
+using namespace annotation_test;
 
 constexpr const char* kPrefix = "E5330000001103AD82FA52000005504435E9A90000094907000000050009";
 constexpr const char* kGdtBlock =

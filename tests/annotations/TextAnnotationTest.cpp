@@ -15,97 +15,23 @@
 #include "part/SpecObjectRecords.h"
 #include "tests/api/SurfaceHandleSupport.h"
 #include "tests/journal/JournalTestSupport.h"
-#include "tests/part/features/SetupFixture.h"
+#include "tests/annotations/AnnotationInspect.h"
 
 namespace {
 
-char* HostText(const char* text) {
-  auto* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(copy, text);
-  return copy;
-}
+using namespace annotation_test;
 
 // A text of the given lines (symbol flag 0).
 void SetLines(K7RDrwText& text, std::initializer_list<const char*> lines) {
   text.lineCount = static_cast<int>(lines.size());
-  text.lines = new K7RText[lines.size()];
-  int i = 0;
-  for (const char* line : lines) text.lines[i++].text = line != nullptr ? HostText(line) : nullptr;
+  text.lines = Lines(lines);
 }
 
-std::string U32(std::uint32_t v) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string hex;
-  for (int i = 0; i < 4; ++i) {
-    const unsigned byte = (v >> (8 * i)) & 0xFF;
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 0xF];
-  }
-  return hex;
-}
-
-class TextAnnotation : public setup_test::SetupTest {
+class TextAnnotation : public AnnotationPartTest {
  protected:
   // A set-up part whose annotation machinery exists (L = 15, so E(L - 1) = "8F").
   std::unique_ptr<CCatV5Part> Part(int release, bool annotationSetup = true) {
-    auto part = SetUpPart(release, 0);
-    part->m_linkIndexByKind.fill(-1);
-    part->GenerateDocumentIds();
-    if (annotationSetup) part->RunAnnotationSetup();
-    return part;
-  }
-  static std::string NameOf(const CCatV5Part& part, const std::optional<std::string>& text, std::uint32_t id) {
-    if (text) return *text;
-    const char* name = part.GetAnnotationString(static_cast<int>(id) - 52);
-    return name != nullptr ? name : "?";
-  }
-  static std::string TypeOf(const CCatV5Part& part, const SpecObjectEntry& e) {
-    return NameOf(part, e.Header->TypeName, e.Header->NameId);
-  }
-  // "name=value" of each attribute of the object.
-  static std::vector<std::string> Attributes(const CCatV5Part& part, const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecAttributeRecord& a : e.Header->Attributes) {
-      out.push_back(NameOf(part, a.Name, a.NameId) + "=" + a.TypeCode + ":" + a.Value);
-    }
-    return out;
-  }
-  static std::string Value(const CCatV5Part& part, const SpecObjectEntry& e, const std::string& name) {
-    for (const SpecAttributeRecord& a : e.Header->Attributes) {
-      if (NameOf(part, a.Name, a.NameId) == name) return a.Value;
-    }
-    return "<none>";
-  }
-  // "name:text" of each data-part attribute.
-  static std::vector<std::string> Links(const CCatV5Part& part, const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecAttributeRecord& a : e.Data->Attributes) {
-      out.push_back(NameOf(part, a.Name, a.NameId) + ":" + a.TypeCode + (a.Value.empty() ? "" : "=" + a.Value));
-    }
-    return out;
-  }
-  static std::vector<std::string> Properties(const CCatV5Part& part, const SpecObjectEntry& e) {
-    std::vector<std::string> out;
-    for (const SpecPropertyRecord& p : e.Properties) {
-      std::string name = p.Name ? *p.Name : "";
-      if (name.empty()) {
-        name = "#" + std::to_string(p.NameId);
-        for (const char* known : {"CreationDate", "Identifier", "OwnerName", "VPLine", "VPGlobal"}) {
-          if (part.FindAnnotationAttributeName(known) == static_cast<int>(p.NameId)) name = known;
-        }
-      }
-      out.push_back(name + "=" + p.Value);
-    }
-    return out;
-  }
-  static const SpecObjectEntry& First(const CCatV5Part& part, std::uint32_t number) {
-    return *part.m_annotationSpecObjects1.at(number - 1);
-  }
-  static std::uint32_t Find(const CCatV5Part& part, const std::string& type) {
-    for (std::size_t i = 0; i < part.m_annotationSpecObjects1.size(); ++i) {
-      if (TypeOf(part, *part.m_annotationSpecObjects1[i]) == type) return static_cast<std::uint32_t>(i + 1);
-    }
-    return 0;
+    return AnnotationPartTest::Part(release, annotationSetup);
   }
 };
 

@@ -15,6 +15,8 @@
 #include "core/output/HexText.h"
 #include "product/CatV5Product.h"
 #include "product/ProductTestSupport.h"
+#include "tests/api/SurfaceHandleSupport.h"
+#include "tests/journal/JournalTestSupport.h"
 
 namespace {
 
@@ -273,6 +275,39 @@ TEST_F(ProductAnnotationText, OneTextThroughTheModuleCloses) {
     EXPECT_EQ(module->CloseV5File(id), 1);
     EXPECT_GT(std::filesystem::file_size(path), 0u);
   }
+}
+
+// An accepted text is journaled from the stored copy (height 0 repaired to
+// 0.2) in the product's form ("</ShiftDist\n>"); a kind without its product
+// writer and a product before V5R19 journal nothing.
+TEST_F(ProductAnnotationText, AcceptedTextsAreJournaledFromTheCopy) {
+  for (const int release : {9, 18}) {
+    SCOPED_TRACE(release);
+    auto product = std::make_unique<CCatV5Product>(out.File("j.CATProduct").c_str(), static_cast<K7RV5Rx>(release),
+                                                   false, true, "0123456789abcdef0123456789abcdef", false);
+    ASSERT_EQ(product->OpenJournal(product.get(), out.File("j.xml").c_str(), nullptr), 0);
+    const test::JournalMark journal(product.get());
+    K7RDrwFlagNote flagNote;
+    EXPECT_EQ(product->SetAnnotation(&flagNote), -1);
+    EXPECT_EQ(journal.Added(), "");
+    auto text = Text();
+    text->textProperties.characterHeight = 0.0;
+    ASSERT_EQ(product->SetAnnotation(text.get()), 0);
+    const std::string added = journal.Added();
+    EXPECT_NE(added.find("Type = \"K7RDrwText\">\n<EID>0</EID>"), std::string::npos) << added;
+    EXPECT_NE(added.find("<Text1 Symbol = \"NO\">T</Text1>"), std::string::npos) << added;
+    EXPECT_NE(added.find("<ShiftDist>0.0000000000000000</ShiftDist\n>"), std::string::npos) << added;
+    EXPECT_NE(added.find("<Font>0.2000000000000000,0,0,0</Font>"), std::string::npos) << added;
+    product->CloseJournal();
+  }
+  auto early = std::make_unique<CCatV5Product>(out.File("e.CATProduct").c_str(), K7R_V5R18, false, true,
+                                               "0123456789abcdef0123456789abcdef", false);
+  ASSERT_EQ(early->OpenJournal(early.get(), out.File("e.xml").c_str(), nullptr), 0);
+  const test::JournalMark journal(early.get());
+  auto text = Text();
+  EXPECT_EQ(early->SetAnnotation(text.get()), -6220);
+  EXPECT_EQ(journal.Added(), "");
+  early->CloseJournal();
 }
 
 }  // namespace

@@ -632,6 +632,13 @@ int RunProduct(const std::string& path, int release) {
     view.sight[2] = -1.0;
     view.zenith[1] = 1.0;
     module->CreateNamedView(&view);
+
+    // From V5R19 the assembly carries a text annotation of its own.
+    if (release >= 9) {
+      K7RDrwText note;
+      SetOneLine(note, "Assembly of three parts");
+      std::cout << "product text annotation: " << module->SetAnnotation(&note) << "\n";
+    }
   }
   const int closed = id > 0 ? module->CloseV5File(id) : id;
   CCatiaV5Session::TerminateV5Session();
