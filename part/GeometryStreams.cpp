@@ -451,7 +451,11 @@ int CCatV5Part::WriteStdStream() {
       m_stdLayersFiltersRecord.size() != 66) {
     return kSaveStepFailed;
   }
-  std::vector<std::uint8_t> data(m_stdValueRecords.begin(), m_stdValueRecords.end());
+  // Reserved once for the fixed records, the layers and the filters.
+  std::vector<std::uint8_t> data;
+  data.reserve(m_stdValueRecords.size() + m_stdLayersRecord.size() + m_stdLayersFiltersRecord.size() + 8 +
+               64 * (m_layers.size() + m_filters.size()));
+  data.insert(data.end(), m_stdValueRecords.begin(), m_stdValueRecords.end());
   data.insert(data.end(), m_stdLayersRecord.begin(), m_stdLayersRecord.end());
   PutU32(data, static_cast<std::uint32_t>(m_layers.size()));
   for (const FilterRecord& layer : m_layers) {
