@@ -68,7 +68,7 @@ SpecLinkRecord Block(const char* name, const char* dataType, std::string value) 
 
 void FinishTpsFeature(SpecObjectList& list, NewObject&& object, int releaseIndex, const std::string& geometry,
                       std::uint32_t drafting, const std::string& earlyPath, int releaseObjectId,
-                      int emptyBlocks, bool parallelToScreen) {
+                      int emptyBlocks, bool parallelToScreen, const char* draftingPrefix) {
   static constexpr const char* kSuffixEarly = "0543415449410C0000000000000000000004ADE9354481";
   static constexpr const char* kSuffixLate = "0543415449410C0000000000000000000004ADE93544818102";
   std::string draftingHex;
@@ -82,13 +82,13 @@ void FinishTpsFeature(SpecObjectList& list, NewObject&& object, int releaseIndex
     data.Attributes.push_back(std::move(geometryLink));
     SpecAttributeRecord draftingLink;
     draftingLink.TypeCode = "8382";
-    draftingLink.Value = kDraftingLinkPrefix + draftingHex + kSuffixEarly;
+    draftingLink.Value = draftingPrefix + draftingHex + kSuffixEarly;
     data.Attributes.push_back(std::move(draftingLink));
   } else {
     data.ClassSlot = releaseIndex == 7 ? 0 : 16;
     const std::string set = EncodeIntHex(releaseObjectId);
     data.Path = releaseIndex <= 10 ? "FE" + set : set;
-    for (std::string value : {"82" + geometry + "8102", "82" + std::string(kDraftingLinkPrefix) + draftingHex + kSuffixLate}) {
+    for (std::string value : {"82" + geometry + "8102", "82" + std::string(draftingPrefix) + draftingHex + kSuffixLate}) {
       SpecLinkRecord block;
       block.ValueHex = std::move(value);
       data.BlockValues.push_back(std::move(block));

@@ -65,9 +65,10 @@ inline constexpr const char* kDraftingLinkPrefix = "E5330000001103AD82FA52000005
 // The data part of a TPS feature (its geometry and drafting links, as
 // attributes up to release index 6 with earlyPath, as link blocks after them
 // followed by emptyBlocks empty ones), its on-screen properties, its property
-// count, then appends it to the list.
+// count, then appends it to the list. draftingPrefix: the head of the drafting
+// link (a product's drafting list has its own).
 void FinishTpsFeature(SpecObjectList& list, NewObject&& object, int releaseIndex, const std::string& geometry,
                       std::uint32_t drafting, const std::string& earlyPath, int releaseObjectId,
-                      int emptyBlocks, bool parallelToScreen);
+                      int emptyBlocks, bool parallelToScreen, const char* draftingPrefix = kDraftingLinkPrefix);
 
 }  // namespace catv5::annotations

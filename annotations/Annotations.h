@@ -187,6 +187,10 @@ void FillAnnotationFontTable(AnnotationFontTable& table);
 AnnotationFontRecord LookUpAnnotationFont(const AnnotationFontTable& table, const std::string& displayName);
 // The 80-byte V4 font descriptor (160 hex digits) of a display name.
 std::string V4FontDescriptor(const AnnotationFontTable& table, const std::string& displayName);
+// Registers a text's font in a document's font table and list, adding its V4
+// font descriptor for a new font: the font reference (49 + its place).
+int RegisterFont(AnnotationFontTable& table, std::vector<AnnotationFontUse>& fonts,
+                 std::vector<std::string>& descriptors, const K7RTextProperties& properties);
 
 // --- datum elements and datum targets (TextStyle.cpp, DatumBodies.cpp,
 // DatumAnnotations.cpp, DatumTarget.cpp, V4AnnotationContainer.cpp) ---

@@ -4,11 +4,13 @@
 // number: activity, text style, sub-text and its label literal, the implicit
 // leader and its position, the label position, then the leaders.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "annotations/AnnotationObjects.h"
 #include "annotations/Annotations.h"
+#include "annotations/DatumElementWriter.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
@@ -55,22 +57,24 @@ SpecLinkRecord BlockValue(std::string value) {
 
 }  // namespace
 
-int CCatV5Part::AddTPSDatumElement(const K7RDrwDatumElement* datum, bool nonSemantic) {
-  const int r = m_releaseIndex;
-  const int counter = ++m_annotationCounters[kDatumElementCounter];
-  NewObject object = BeginObject(m_partSpecObjects);
+namespace catv5::annotations {
+
+std::uint32_t WriteDatumElementFeature(const DatumFeatureTarget& target, const K7RDrwDatumElement& datum,
+                                       bool nonSemantic, const std::function<std::uint32_t()>& body) {
+  CCatiaV5File& document = target.document;
+  const int r = target.releaseIndex;
+  NewObject object = BeginObject(target.specs);
   const std::uint32_t d = object.number;
   SpecObjectRecord& h = object.H();
   h.Kind = 3;
   const char* prefix = nonSemantic ? (r == kShortNameIndex ? "Datum." : "7cecb0fca0ed11d3a94e006094b99c4b.")
                                    : (r == kShortNameIndex ? "Simple Datum." : "75a60f95400611d3a92c006094b99c4b.");
-  h.TypeName = prefix + std::to_string(counter);
+  h.TypeName = prefix + std::to_string(target.counter);
   h.EarlyType = nonSemantic ? "CATTPSNonSemanticDatum" : "CATTPSDatum";
   h.ClassTag = "81";
   h.Stamp1 = "808C2C0000";
-  AddPartSpecName("AnnotationDatumElement");
 
-  const std::string shift = EncodeRealHex(datum->viewSet.shiftDistance);
+  const std::string shift = document.EncodeRealHex(datum.viewSet.shiftDistance);
   const std::string annot = r <= 6   ? "82" + shift + "82FE81"
                             : r == 7 ? "8182" + shift + "81818182FE814481"
                                      : "8183" + shift + shift + "81818182FE814481";
@@ -89,7 +93,7 @@ int CCatV5Part::AddTPSDatumElement(const K7RDrwDatumElement* datum, bool nonSema
   }
   if (!nonSemantic) h.DataBlocks.push_back(Block("TargetsBloc", "CATTPSDatumData", ForIndex(kTargetsBloc, r)));
 
-  const std::uint32_t f = static_cast<std::uint32_t>(AddDrwDatumFeature(datum));
+  const std::uint32_t f = body();
 
   // The user surface written before the view (d - 2) and the label literal after the feature (d + 1).
   const int surface = static_cast<int>(d) - 2;
@@ -99,33 +103,34 @@ int CCatV5Part::AddTPSDatumElement(const K7RDrwDatumElement* datum, bool nonSema
     data.Path = "FEFE";
     SpecAttributeRecord geometry;
     geometry.TypeCode = "8282";
-    geometry.Value = nonSemantic ? std::string("FE") : EncodeIntHex(surface);
+    geometry.Value = nonSemantic ? std::string("FE") : document.EncodeIntHex(surface);
     data.Attributes.push_back(std::move(geometry));
     SpecAttributeRecord drafting;
     drafting.TypeCode = "8382";
-    drafting.Value = std::string(kDraftingLinkPrefix) + U32(f) + kDraftingLinkSuffixEarly;
+    drafting.Value = std::string(target.draftingPrefix) + U32(f) + kDraftingLinkSuffixEarly;
     data.Attributes.push_back(std::move(drafting));
     if (!nonSemantic) {
       SpecAttributeRecord labelLink;
-      labelLink.TypeCode = "8582" + EncodeIntHex(label) + (r == 0 ? "8681" : "8682FE");
+      labelLink.TypeCode = "8582" + document.EncodeIntHex(label) + (r == 0 ? "8681" : "8682FE");
       data.Attributes.push_back(std::move(labelLink));
     }
   } else {
     data.ClassSlot = r == 7 ? 0 : 16;
-    const std::string set = EncodeIntHex(m_annotationReleaseObjectId);
+    const std::string set = document.EncodeIntHex(target.annotationSet);
     data.Path = r <= 10 ? "FE" + set : set;
-    data.BlockValues.push_back(BlockValue(nonSemantic ? std::string("82FE8102") : "82" + EncodeIntHex(surface) + "8102"));
-    data.BlockValues.push_back(BlockValue("82" + std::string(kDraftingLinkPrefix) + U32(f) + kDraftingLinkSuffixLate));
+    data.BlockValues.push_back(
+        BlockValue(nonSemantic ? std::string("82FE8102") : "82" + document.EncodeIntHex(surface) + "8102"));
+    data.BlockValues.push_back(BlockValue("82" + std::string(target.draftingPrefix) + U32(f) + kDraftingLinkSuffixLate));
     data.BlockValues.push_back(BlockValue({}));
     if (!nonSemantic) {
-      data.BlockValues.push_back(BlockValue("8182" + EncodeIntHex(label) + "04"));
+      data.BlockValues.push_back(BlockValue("8182" + document.EncodeIntHex(label) + "04"));
       data.BlockValues.push_back(BlockValue("82FE8102"));
       data.BlockValues.push_back(BlockValue({}));
     }
   }
 
   if (r <= 6) {
-    if (datum->viewSet.parallelToScreen != 0) {
+    if (datum.viewSet.parallelToScreen != 0) {
       SpecPropertyRecord display;
       display.Name = "TPSDisplayParallelOnScreen";
       display.Value = "8382";
@@ -139,22 +144,20 @@ int CCatV5Part::AddTPSDatumElement(const K7RDrwDatumElement* datum, bool nonSema
     }
     object.entry->PropertyCount = static_cast<std::uint8_t>(129 + object.entry->Properties.size());
   }
-  Append(m_partSpecObjects, std::move(object));
+  return Append(target.specs, std::move(object));
+}
 
+}  // namespace catv5::annotations
+
+int CCatV5Part::AddTPSDatumElement(const K7RDrwDatumElement* datum, bool nonSemantic) {
+  const int counter = ++m_annotationCounters[kDatumElementCounter];
+  AddPartSpecName("AnnotationDatumElement");
+  std::uint32_t f = 0;
+  const std::uint32_t d = WriteDatumElementFeature(
+      {*this, m_partSpecObjects, m_releaseIndex, counter, m_annotationReleaseObjectId, kDraftingLinkPrefix}, *datum,
+      nonSemantic, [&] { return f = static_cast<std::uint32_t>(AddDrwDatumFeature(datum)); });
   // The body names these by number: F + 1 .. F + 5 (F + 7 after an implicit leader).
-  const K7RViewSet& v = datum->viewSet;
-  const std::uint32_t reference = d - 2;
-  AddActivity();
-  AddDrwTextStyle(&datum->textProperties);
-  AddDrwSubText(f);
-  AddLittSubText(datum->datumLabel);
-  if (v.leaderFlag == 1 && v.leaders.leaderCount < 1) {
-    const int g = AddDrwLeader(1, &v.leaderPosition[0], &v.leaderPosition[1], static_cast<int>(f), f, 0, 0, nullptr,
-                               0, 1, 0);
-    AddDrwAssociativePosition(reference, v.leaderPosition[0], v.leaderPosition[1], static_cast<std::uint32_t>(g));
-  }
-  AddDrwAnnotationPosition(reference, v.annotationPosition[0], v.annotationPosition[1], f);
-  if (v.leaders.leaderCount >= 1) AddTPSLeaderList(v.leaders.leaderCount, v.leaders.leaderArray, d, f, f, false, 1);
+  WriteDatumDraftingObjects(*this, *datum, d, f);
   return static_cast<int>(d);
 }
 

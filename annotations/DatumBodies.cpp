@@ -7,6 +7,8 @@
 #include <string>
 
 #include "annotations/Annotations.h"
+#include "annotations/DatumElementWriter.h"
+#include "annotations/DatumTargetWriters.h"
 #include "annotations/HexFields.h"
 #include "annotations/DraftingSubObject.h"
 #include "catv5/K7RAnnotation.h"
@@ -18,12 +20,6 @@ using namespace catv5::annotations;
 using namespace catv5::annotations::hex;
 
 namespace {
-
-
-// The cited V4 element: its number behind the fixed link head.
-std::string V4Link(std::uint32_t element) {
-  return "81E5230000001103AD82FA52000005504435E9A90000094C07000000050001" + U32(element) + "054341544941FE";
-}
 
 // Section 4 of the datum's V4 element: its leaders, the implicit leader, or none.
 std::string LeaderSection(const K7RViewSet& view, std::uint32_t q) {
@@ -93,24 +89,28 @@ std::string DatumElementV4(const CCatiaV5File& document, const K7RDrwDatumElemen
 
 }  // namespace catv5::annotations
 
-int CCatV5Part::AddDrwDatumFeature(const K7RDrwDatumElement* datum) {
-  DraftingSubObject o(*this, "DrwDatumFeature", "44", 0x35);
+namespace catv5::annotations {
+
+std::uint32_t WriteDatumBody(const DraftingList& target, const K7RDrwDatumElement& datum, const char* jeleHead,
+                             std::uint32_t v4Element) {
+  CCatiaV5File& document = target.document;
+  DraftingSubObject o(target, "DrwDatumFeature", "44", 0x35);
   const int r = o.R();
   const long long f = o.Number();
-  const K7RViewSet& view = datum->viewSet;
+  const K7RViewSet& view = datum.viewSet;
   const int p = view.anchorPosition >= 0 && view.anchorPosition <= 8 ? view.anchorPosition : kDefaultAnchorPosition;
   const bool implicitLeader = view.leaderFlag == 1 && view.leaders.leaderCount < 1;
   o.Attribute("TextStyle", "80D51A0000E8C41A", "FEFE");
-  o.Attribute("JeleV4Elt", "80AA1B0000E8C018", V4Link(m_v4ElementCounter));
+  o.Attribute("JeleV4Elt", "80AA1B0000E8C018", jeleHead + U32(v4Element) + "054341544941FE");
   o.Attribute("LeaderList", "8000460000E8E41A", "FEFE");
   o.Attribute("HorzAnchor", "80071B0000E8C41C", o.E(p / 3) + "FE");
   o.Attribute("VertAnchor", "80081B0000E8C41C", o.E(2 - p % 3) + "FE");
   o.Attribute("InactivationFlag", "80CC1A0000E8C41A", "FEFE");
   o.Attribute("TextLeaderList", "80C91A0000E8E41A", "FEFE");
   o.Attribute("SubtextList", "80E71A0000E8E41A", "FEFE");
-  o.Attribute("AnnPositionY", "80A01B0000E8C407", EncodeRealHex(view.annotationPosition[1]) + "FE");
-  o.Attribute("AnnAngle", "809A1B0000E8C407", EncodeRealHex(0.0) + "FE");
-  o.Attribute("AnnPositionX", "809F1B0000E8C407", EncodeRealHex(view.annotationPosition[0]) + "FE");
+  o.Attribute("AnnPositionY", "80A01B0000E8C407", document.EncodeRealHex(view.annotationPosition[1]) + "FE");
+  o.Attribute("AnnAngle", "809A1B0000E8C407", document.EncodeRealHex(0.0) + "FE");
+  o.Attribute("AnnPositionX", "809F1B0000E8C407", document.EncodeRealHex(view.annotationPosition[0]) + "FE");
   o.Attribute("AssocPos", "80401B0000E8C41A", "FEFEFE");
   if (r <= 7) o.Data(o.ClassSlot(15), o.E(f - 1) + "FE");
   else o.Data(18, o.E(o.TypeId()) + o.E(f - 1));
@@ -121,8 +121,13 @@ int CCatV5Part::AddDrwDatumFeature(const K7RDrwDatumElement* datum) {
   o.Link("SubtextList", "8281", o.E(f + 3) + k7);
   const long long a = implicitLeader ? f + 7 : f + 5;
   o.Link("AssocPos", o.E(a) + (view.leaders.leaderCount < 1 ? "FE" : ""));
-  const std::uint32_t number = o.Finish({{"VPGlobal", "8EEA84C4FF00"}});
+  return o.Finish({{"VPGlobal", "8EEA84C4FF00"}});
+}
 
+}  // namespace catv5::annotations
+
+int CCatV5Part::AddDrwDatumFeature(const K7RDrwDatumElement* datum) {
+  const std::uint32_t number = WriteDatumBody(PartDraftingList(*this), *datum, kPartV4LinkHead, m_v4ElementCounter);
   const int fontReference = RegisterAnnotationFont(datum->textProperties);
   m_v4AnnotationElements.push_back(DatumElementV4(*this, *datum, m_v4ElementCounter, fontReference));
   ++m_v4ElementCounter;

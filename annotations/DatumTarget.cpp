@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "annotations/Annotations.h"
 #include "annotations/HexFields.h"
 #include "annotations/DraftingSubObject.h"
+#include "annotations/DatumTargetWriters.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/containers/ConstantBlocks.h"
 #include "core/output/HexText.h"
@@ -29,10 +31,6 @@ constexpr int kSemantic = 1;
 constexpr int kNonSemantic = 2;
 constexpr int kDiameterForm = 2;
 constexpr int kTwoDimensionForm = 3;
-// From this release index the drafting object is "DftDatumTarget" with a frame.
-constexpr int kFramedIndex = 16;
-constexpr int kTargetFrameKind = 4;
-constexpr int kTargetLeaderAnchor = 9;
 
 constexpr const char* kDraftingLinkSuffixEarly = "0543415449410C0000000000000000000004ADE9354481";
 constexpr const char* kDraftingLinkSuffixLate = "0543415449410C0000000000000000000004ADE93544818102";
@@ -209,95 +207,98 @@ int WriteDatumTargetOnGeometry(CCatV5Part& part, K7RDrwDatumTarget* copy, const 
   return n;
 }
 
-}  // namespace catv5::annotations
+std::uint32_t WriteDatumTargetFeature(const DatumTargetFeatureList& list, const K7RDrwDatumTarget& target,
+                                      std::uint8_t& datumFound, bool standalone,
+                                      const std::function<std::uint32_t()>& body) {
+  CCatiaV5File& doc = list.document;
+  const int r = list.releaseIndex;
+  // Only a part writes the semantic form; a product counts every target once.
+  const bool semantic = list.semanticCounter != nullptr && target.targetType == kSemantic;
+  int& nonSemanticCounter = list.targetCounter;
+  ++(semantic ? *list.semanticCounter : nonSemanticCounter);
 
-int CCatV5Part::AddTPSDatumTarget(const K7RDrwDatumTarget* target, std::uint8_t& datumFound, bool standalone) {
-  const int r = m_releaseIndex;
-  const bool semantic = target->targetType == kSemantic;
-  int& semanticCounter = m_annotationCounters[kSemanticDatumTargetCounter];
-  int& nonSemanticCounter = m_annotationCounters[kNonSemanticDatumTargetCounter];
-  ++(semantic ? semanticCounter : nonSemanticCounter);
-
-  NewObject object = BeginObject(m_partSpecObjects);
+  NewObject object = BeginObject(list.specs);
   const std::uint32_t n = object.number;
   SpecObjectRecord& h = object.H();
   h.Kind = 3;
-  h.TypeName = semantic ? kSemanticPrefix + std::to_string(semanticCounter)
+  h.TypeName = semantic ? kSemanticPrefix + std::to_string(*list.semanticCounter)
                         : kNonSemanticPrefix + std::to_string(nonSemanticCounter);
-  h.EarlyType = semantic ? "CATTPSTarget" : "CATTPSNonSemanticTarget";
+  h.EarlyType = target.targetType == kSemantic ? "CATTPSTarget" : "CATTPSNonSemanticTarget";
   h.ClassTag = "81";
   h.Stamp1 = "808C2C0000";
-  AddPartSpecName("AnnotationDatumTarget");
 
-  const std::string shift = EncodeRealHex(target->viewSet.shiftDistance);
-  const bool nonSemanticType = target->targetType == kNonSemantic;
+  const std::string shift = doc.EncodeRealHex(target.viewSet.shiftDistance);
+  const bool nonSemanticType = target.targetType == kNonSemantic;
   const char* annotTail = r >= 7 ? "81818182FE814481" : (nonSemanticType && r == 0 ? "82FE8181" : "82FE81");
   h.DataBlocks.push_back(Block("TTRSBloc", "CATTPSTTRSData", ForIndex(kTtrsBloc, r)));
   h.DataBlocks.push_back(Block("AnnotBloc", "CATTPSAnnotData", (r <= 6 ? "82" : "8182") + shift + annotTail));
-  if (!nonSemanticType) {
+  if (!list.product && !nonSemanticType) {
     h.DataBlocks.push_back(Block("StatusBloc", "CATTPSStatusData", ForIndex(kStatusBloc, r)));
-    const int form = target->semantic.targetForm;
+    const int form = target.semantic.targetForm;
     const char* formCode = form == 1 ? "84" : (form == 2 ? "82" : "83");
     h.DataBlocks.push_back(
         Block("TargetBloc", "CATTPSTargetData", "8382" + std::string(formCode) + ForIndex(kTargetBlocTail, r)));
-    const char* present = target->datumLabel != nullptr ? "82" : "81";
+    const char* present = target.datumLabel != nullptr ? "82" : "81";
     SpecLinkRecord label = Block("TargetLabelBloc", "CATTPSTargetLabelData", (r >= 7 ? "8181" : "") + std::string(present));
-    if (target->datumLabel != nullptr) label.Text = std::string(target->datumLabel);
+    if (target.datumLabel != nullptr) label.Text = std::string(target.datumLabel);
     label.TailHex = ForIndex(kTargetLabelTail, r);
     h.DataBlocks.push_back(std::move(label));
   }
   if (r >= 1) h.DataBlocks.push_back(Block("CATIARelease", "CATTPSCATIAReleaseData", ForIndex(kTargetRelease, r)));
 
-  const std::uint32_t d = static_cast<std::uint32_t>(AddDrwDatumTarget(target));
+  const std::uint32_t d = body();
 
   // The datum element's feature M, looked up by the datum id (M - 2 its user
   // surface, M + 1 its label); a target whose datum is missing takes the
   // non-semantic name and counter.
   int m = static_cast<int>(n);
   bool found = false;
-  if (semantic) {
-    const auto datum = m_datumObjectIds.find(target->semantic.datumId);
-    if (datum != m_datumObjectIds.end()) {
+  if (semantic && list.datumObjects != nullptr) {
+    const auto datum = list.datumObjects->find(target.semantic.datumId);
+    if (datum != list.datumObjects->end()) {
       m = datum->second;
       found = true;
     }
   }
   const auto rename = [&]() {
-    --semanticCounter;
+    --*list.semanticCounter;
     ++nonSemanticCounter;
     h.TypeName = kNonSemanticPrefix + std::to_string(nonSemanticCounter);
     h.EarlyType = "CATTPSNonSemanticTarget";
   };
   const int ni = static_cast<int>(n);
-  const std::string datumLinks = EncodeIntHex(m + 1) + "84" + EncodeIntHex(ni + 3) + EncodeIntHex(ni + 1) +
-                                 EncodeIntHex(ni + 2);
+  const std::string datumLinks = doc.EncodeIntHex(m + 1) + "84" + doc.EncodeIntHex(ni + 3) +
+                                 doc.EncodeIntHex(ni + 1) + doc.EncodeIntHex(ni + 2);
 
   SpecObjectData& data = object.D();
   if (r <= 6) {
     data.Path = "FEFE";
-    std::string geometry = standalone ? std::string("FE") : EncodeIntHex(ni - 2);
-    if (!standalone && semantic) geometry += EncodeIntHex(m - 2);
-    data.Attributes.push_back(Unnamed(semantic ? "8283" : "8282", geometry));
-    data.Attributes.push_back(Unnamed("8382", std::string(kDraftingLinkPrefix) + U32(d) + kDraftingLinkSuffixEarly));
+    std::string geometry = standalone ? std::string("FE") : doc.EncodeIntHex(ni - 2);
+    if (!standalone && semantic) geometry += doc.EncodeIntHex(m - 2);
+    data.Attributes.push_back(Unnamed(target.targetType == kSemantic ? "8283" : "8282", geometry));
+    data.Attributes.push_back(Unnamed("8382", std::string(list.draftingLinkPrefix) + U32(d) + kDraftingLinkSuffixEarly));
     if (semantic) {
       if (found) {
         datumFound = 1;
-        data.Attributes.push_back(Unnamed("8582" + EncodeIntHex(m + 1),
-                                          "8584" + EncodeIntHex(ni + 3) + EncodeIntHex(ni + 1) + EncodeIntHex(ni + 2)));
+        data.Attributes.push_back(Unnamed("8582" + doc.EncodeIntHex(m + 1), "8584" + doc.EncodeIntHex(ni + 3) +
+                                                                             doc.EncodeIntHex(ni + 1) +
+                                                                             doc.EncodeIntHex(ni + 2)));
       } else {
         rename();
         data.Attributes.push_back(Unnamed("8582FE", "8584FEFEFE"));
       }
     }
   } else {
-    data.ClassSlot = r == 7 ? 0 : 16;
-    const std::string set = EncodeIntHex(m_annotationReleaseObjectId);
+    // A product writes data code 16 also at index 7.
+    data.ClassSlot = r == 7 && !list.product ? 0 : 16;
+    const std::string set = doc.EncodeIntHex(list.annotationSet);
     data.Path = r <= 10 ? "FE" + set : set;
     std::string geometry = standalone ? std::string("82FE8102")
-                                      : (semantic ? "83" : "82") + EncodeIntHex(ni - 2) +
-                                            (semantic ? EncodeIntHex(m - 2) : std::string()) + "8102";
+                                      : (semantic ? "83" : "82") + doc.EncodeIntHex(ni - 2) +
+                                            (semantic ? doc.EncodeIntHex(m - 2) : std::string()) + "8102";
     data.BlockValues.push_back(BlockValue(std::move(geometry)));
-    data.BlockValues.push_back(BlockValue("82" + std::string(kDraftingLinkPrefix) + U32(d) + kDraftingLinkSuffixLate));
+    data.BlockValues.push_back(
+        BlockValue("82" + std::string(list.draftingLinkPrefix) + U32(d) + kDraftingLinkSuffixLate));
     if (semantic) {
       data.BlockValues.push_back(BlockValue({}));
       if (found) {
@@ -312,8 +313,9 @@ int CCatV5Part::AddTPSDatumTarget(const K7RDrwDatumTarget* target, std::uint8_t&
     data.BlockValues.push_back(BlockValue({}));
   }
 
-  if (r <= 6) {
-    if (target->viewSet.parallelToScreen != 0) {
+  // A product's feature has no properties at any index.
+  if (r <= 6 && !list.product) {
+    if (target.viewSet.parallelToScreen != 0) {
       SpecPropertyRecord display;
       display.Name = "TPSDisplayParallelOnScreen";
       display.Value = "8382";
@@ -327,37 +329,13 @@ int CCatV5Part::AddTPSDatumTarget(const K7RDrwDatumTarget* target, std::uint8_t&
     }
     object.entry->PropertyCount = static_cast<std::uint8_t>(129 + object.entry->Properties.size());
   }
-  Append(m_partSpecObjects, std::move(object));
-
-  // The drafting object names these by number: D + 1 .. D + 9.
-  const K7RViewSet& v = target->viewSet;
-  const std::uint32_t reference = n - 2;
-  AddActivity();
-  if (r < kFramedIndex) {
-    std::string first;
-    const bool hasFirst = DatumTargetFirstText(*target, first);
-    AddDrwTextStyle(&target->textProperties);
-    AddDrwSubText(d);
-    AddLittSubText(hasFirst ? first.c_str() : nullptr);
-    AddDrwSubText(d);
-    AddLittSubText(target->datumLabel);
-  } else {
-    AddDrwAnnFrame(kTargetFrameKind, d);
-  }
-  if (v.leaderFlag == 1 && v.leaders.leaderCount < 1) {
-    const int g = AddDrwLeader(1, &v.leaderPosition[0], &v.leaderPosition[1], static_cast<int>(d), d,
-                               kTargetLeaderAnchor, 0, nullptr, 0, 1, 0);
-    AddDrwAssociativePosition(reference, v.leaderPosition[0], v.leaderPosition[1], static_cast<std::uint32_t>(g));
-  }
-  AddDrwAnnotationPosition(reference, v.annotationPosition[0], v.annotationPosition[1], d);
-  if (v.leaders.leaderCount >= 1) AddTPSLeaderList(v.leaders.leaderCount, v.leaders.leaderArray, n, d, d, false, 1);
-  return static_cast<int>(n);
+  return Append(list.specs, std::move(object));
 }
 
-int CCatV5Part::AddTPSDimensionParameter(double value, bool first) {
-  const int r = m_releaseIndex;
+std::uint32_t WriteDimensionParameter(CCatiaV5File& document, SpecObjectList& specs, int r, double value, bool first,
+                                      CCatV5Part* part) {
   const double clamped = ClampDimension(value);
-  NewObject object = BeginObject(m_partSpecObjects);
+  NewObject object = BeginObject(specs);
   const std::uint32_t p = object.number;
   SpecObjectRecord& h = object.H();
   h.Kind = 2;
@@ -365,57 +343,63 @@ int CCatV5Part::AddTPSDimensionParameter(double value, bool first) {
   const char* name = first ? "FirstDim" : "SecondDim";
   h.TypeName = name;
   if (r >= 9) h.SecondTypeName = "LENGHT";
-  if (const int id = FindPartSpecObjectName(kDimensionClassName); id > 0) {
+  // The class of both parameters: a part spec object name of the part, an
+  // annotation extension name of the product.
+  const auto findClass = [&]() {
+    return part != nullptr ? document.FindPartSpecObjectName(kDimensionClassName)
+                           : document.FindAnnotationExtensionName(kDimensionClassName);
+  };
+  if (const int id = findClass(); id > 0) {
     h.DescriptorMode = 253;
-    h.TypeDescriptor = EncodeIntHex(id);
+    h.TypeDescriptor = document.EncodeIntHex(id);
   } else {
     h.DescriptorMode = 229;
     h.TypeDescriptor = std::string(ForIndex(kDimensionClassBlock, r)) + (r < 11 ? "8A" : "");
     h.TypeCatalogue = kDimensionEarlyLink;
-    AddPartSpecObjectName(kDimensionClassName);
+    if (part != nullptr) document.AddPartSpecObjectName(kDimensionClassName);
+    else document.AddAnnotationExtensionName(kDimensionClassName);
   }
-  const int classId = FindPartSpecObjectName(kDimensionClassName);
+  const int classId = findClass();
   h.TypeNameId = classId > 0 ? static_cast<std::uint32_t>(classId) : 0;
   h.LiteralHex = "849682";
   h.LiteralText = "LENGHT";
   h.LiteralReal = clamped;
   h.HasLiteralReal = 1;
-  AddPartSpecName(name);
+  if (part != nullptr) document.AddPartSpecName(name);
   h.Attributes.push_back(Attribute("Range", "806E230000E8E007", "8581E8E7E6000000A2941A6D42E7FEFE"));
 
   // The owner is the datum target feature written just before its parameters.
   const int owner = static_cast<int>(p) - (first ? 1 : 2);
   SpecObjectData& data = object.D();
-  if (r >= 8) {
+  if (r >= 8 || part == nullptr) {
     data.ClassSlot = 18;
-    data.Path = EncodeIntHex(classId) + EncodeIntHex(owner);
+    data.Path = document.EncodeIntHex(classId) + document.EncodeIntHex(owner);
   } else {
-    AddClassSlot(kDimensionClassSlot);
-    data.ClassSlot = static_cast<std::uint32_t>(GetClassSlot(kDimensionClassSlot));
-    data.Path = EncodeIntHex(owner) + (r <= 6 ? "FEFE" : "FE");
+    part->AddClassSlot(kDimensionClassSlot);
+    data.ClassSlot = static_cast<std::uint32_t>(part->GetClassSlot(kDimensionClassSlot));
+    data.Path = document.EncodeIntHex(owner) + (r <= 6 ? "FEFE" : "FE");
   }
-  if (r <= 6) {
-    AppendStandardProperties(*this, *object.entry, true, "81");
-  }
-  return static_cast<int>(Append(m_partSpecObjects, std::move(object)));
+  if (r <= 6 && part != nullptr) AppendStandardProperties(*part, *object.entry, true, "81");
+  return Append(specs, std::move(object));
 }
 
-int CCatV5Part::AddDrwDatumTarget(const K7RDrwDatumTarget* target) {
-  const int r = m_releaseIndex;
-  const bool framed = r >= kFramedIndex;
+std::uint32_t WriteDatumTargetBody(const DraftingList& list, const K7RDrwDatumTarget& target,
+                                   const DatumTargetV4List& v4,
+                                   const std::function<int(const K7RTextProperties&)>& registerFont) {
+  CCatiaV5File& doc = list.document;
+  const int r = list.releaseIndex;
+  const bool framed = r >= kDatumTargetFramedIndex;
   const char* type = framed ? "DftDatumTarget" : "DrwDatumTarget";
-  DraftingSubObject o(*this, type, type, DraftingSubObject::ClassBlock(framed ? "BF" : "41"), 0x35);
+  DraftingSubObject o(list, type, type, DraftingSubObject::ClassBlock(framed ? "BF" : "41"), 0x35);
   const long long d = o.Number();
-  const K7RViewSet& view = target->viewSet;
+  const K7RViewSet& view = target.viewSet;
   const int p = view.anchorPosition >= 0 && view.anchorPosition <= 8 ? view.anchorPosition : kDefaultAnchorPosition;
   const bool implicitLeader = view.leaderFlag == 1 && view.leaders.leaderCount < 1;
   if (!framed) {
-    const bool diameter = (target->targetType == kNonSemantic && target->nonSemantic.hasDiameter == 1) ||
-                          (target->targetType == kSemantic && target->semantic.targetForm == kDiameterForm);
+    const bool diameter = (target.targetType == kNonSemantic && target.nonSemantic.hasDiameter == 1) ||
+                          (target.targetType == kSemantic && target.semantic.targetForm == kDiameterForm);
     o.Attribute("TextStyle", "80D51A0000E8C41A", "FEFE");
-    o.Attribute("JeleV4Elt", "80AA1B0000E8C018",
-                "81E5230000001103AD82FA52000005504435E9A90000094C07000000050001" + U32(m_v4ElementCounter) +
-                    "054341544941FE");
+    o.Attribute("JeleV4Elt", "80AA1B0000E8C018", v4.linkHead + U32(v4.counter) + "054341544941FE");
     o.Attribute("LeaderList", "8000460000E8E41A", "FEFE");
     o.Attribute("HorzAnchor", "80071B0000E8C41C", o.E(p / 3) + "FE");
     o.Attribute("VertAnchor", "80081B0000E8C41C", o.E(2 - p % 3) + "FE");
@@ -423,42 +407,43 @@ int CCatV5Part::AddDrwDatumTarget(const K7RDrwDatumTarget* target) {
     o.Attribute("TextLeaderList", "80C91A0000E8E41A", "FEFE");
     o.Attribute("SubtextList", "80E71A0000E8E41A", "FEFE");
     o.Attribute("HasDiameter", "804F230000E8C41C", diameter ? "82FE" : "81FE");
-    o.Attribute("AnnPositionY", "80A01B0000E8C407", EncodeRealHex(view.annotationPosition[1]) + "FE");
-    o.Attribute("AnnAngle", "809A1B0000E8C407", EncodeRealHex(0.0) + "FE");
-    o.Attribute("AnnPositionX", "809F1B0000E8C407", EncodeRealHex(view.annotationPosition[0]) + "FE");
+    o.Attribute("AnnPositionY", "80A01B0000E8C407", doc.EncodeRealHex(view.annotationPosition[1]) + "FE");
+    o.Attribute("AnnAngle", "809A1B0000E8C407", doc.EncodeRealHex(0.0) + "FE");
+    o.Attribute("AnnPositionX", "809F1B0000E8C407", doc.EncodeRealHex(view.annotationPosition[0]) + "FE");
     o.Attribute("AssocPos", "80401B0000E8C41A", "FEFEFE");
   } else {
     // The rich text of the upper text and the label, in the target's style.
     K7RTextProperties style;
-    style.bold = target->textProperties.bold;
-    style.italic = target->textProperties.italic;
-    style.underline = target->textProperties.underline;
-    style.textRed = target->textProperties.textRed;
-    style.textGreen = target->textProperties.textGreen;
-    style.textBlue = target->textProperties.textBlue;
-    style.characterHeight = target->textProperties.characterHeight;
-    style.fontName = strdup(target->textProperties.fontName != nullptr ? target->textProperties.fontName
-                                                                       : "Monospac821 BT");
+    style.bold = target.textProperties.bold;
+    style.italic = target.textProperties.italic;
+    style.underline = target.textProperties.underline;
+    style.textRed = target.textProperties.textRed;
+    style.textGreen = target.textProperties.textGreen;
+    style.textBlue = target.textProperties.textBlue;
+    style.characterHeight = target.textProperties.characterHeight;
+    style.fontName = strdup(target.textProperties.fontName != nullptr ? target.textProperties.fontName
+                                                                      : "Monospac821 BT");
     if (style.fontName == nullptr) throw std::bad_alloc();
     K7RText lines[2];
-    lines[0].text = target->nonSemantic.upperText;
-    lines[1].text = target->datumLabel;
-    const std::string rtf = BuildRtfText(style, lines, static_cast<int>(target->nonSemantic.symbolType));
-    if (FindAnnotationString(rtf.c_str()) < 1) AddAnnotationString(rtf.c_str());
-    const std::string rtfValue = EncodeLengthHex(FindAnnotationString(rtf.c_str())) + "FE";
+    lines[0].text = target.nonSemantic.upperText;
+    lines[1].text = target.datumLabel;
+    const std::string rtf = doc.BuildRtfText(style, lines, static_cast<int>(target.nonSemantic.symbolType));
+    if (doc.FindAnnotationString(rtf.c_str()) < 1) doc.AddAnnotationString(rtf.c_str());
+    const std::string rtfValue = doc.EncodeLengthHex(doc.FindAnnotationString(rtf.c_str())) + "FE";
     o.Attribute("LeaderList", "8000460000E8E41A", "FEFE");
     o.Attribute("InactivationFlag", "80CC1A0000E8C41A", "FEFE");
     o.Attribute("RTFString", "80271B0000E8C012", rtfValue);
-    o.Attribute("AnnPositionY", "80A01B0000E8C007", EncodeRealHex(view.annotationPosition[1]) + "FE");
-    o.Attribute("AnnPositionX", "809F1B0000E8C007", EncodeRealHex(view.annotationPosition[0]) + "FE");
+    o.Attribute("AnnPositionY", "80A01B0000E8C007", doc.EncodeRealHex(view.annotationPosition[1]) + "FE");
+    o.Attribute("AnnPositionX", "809F1B0000E8C007", doc.EncodeRealHex(view.annotationPosition[0]) + "FE");
     o.Attribute("GlobalTextFrame", "8094160000E8C01A", "FEFE");
     o.Attribute("Movable", "81E8C01C", "FEFE");
     o.Attribute("ObjectList", "82E8E417", "FEFE");
-    o.Attribute("AnchorLeaderDelta", "D973E8E007", "8381" + EncodeRealHex(3.0) + EncodeRealHex(3.0) + "FE");
+    o.Attribute("AnchorLeaderDelta", "D973E8E007", "8381" + doc.EncodeRealHex(3.0) + doc.EncodeRealHex(3.0) + "FE");
     o.Attribute("AnchorPos", "D701E8C01C", o.E(p + 21) + "FE");
     o.Attribute("AssocPos", "80401B0000E8C41A", "FEFEFE");
   }
-  if (r <= 7) o.Data(o.ClassSlot(19), o.E(d - 1) + "FE");
+  // A product's data part is the latest form at every index.
+  if (r <= 7 && list.part != nullptr) o.Data(o.ClassSlot(19), o.E(d - 1) + "FE");
   else o.Data(18, o.E(o.TypeId()) + o.E(d - 1));
 
   const std::string k7 = r >= 7 ? "81" : "";
@@ -470,13 +455,46 @@ int CCatV5Part::AddDrwDatumTarget(const K7RDrwDatumTarget* target) {
   const long long a = implicitLeader ? (framed ? d + 5 : d + 9) : (framed ? d + 3 : d + 7);
   o.Link("AssocPos", o.E(a) + (view.leaders.leaderCount < 1 ? "FE" : ""));
 
-  const K7RTextProperties& t = target->textProperties;
+  const K7RTextProperties& t = target.textProperties;
   const std::uint32_t number =
       framed ? o.Finish({{"VPGlobal", "8EEA84C4FF00"}, {"VPLine", "8EEB8401" + B8(t.textRed) + B8(t.textGreen) + B8(t.textBlue)}})
              : o.Finish({{"VPGlobal", "8EEA84C4FF00"}});
 
-  const int fontReference = RegisterAnnotationFont(target->textProperties);
-  m_v4AnnotationElements.push_back(DatumTargetV4(*this, *target, m_v4ElementCounter, fontReference));
-  ++m_v4ElementCounter;
-  return static_cast<int>(number);
+  const int fontReference = registerFont(target.textProperties);
+  v4.elements.push_back(DatumTargetV4(doc, target, v4.counter, fontReference));
+  ++v4.counter;
+  return number;
+}
+
+}  // namespace catv5::annotations
+
+int CCatV5Part::AddTPSDatumTarget(const K7RDrwDatumTarget* target, std::uint8_t& datumFound, bool standalone) {
+  AddPartSpecName("AnnotationDatumTarget");
+  const DatumTargetFeatureList list{*this,
+                                    m_partSpecObjects,
+                                    m_releaseIndex,
+                                    m_annotationReleaseObjectId,
+                                    kDraftingLinkPrefix,
+                                    m_annotationCounters[kNonSemanticDatumTargetCounter],
+                                    &m_annotationCounters[kSemanticDatumTargetCounter],
+                                    &m_datumObjectIds,
+                                    false};
+  std::uint32_t d = 0;
+  const std::uint32_t n = WriteDatumTargetFeature(list, *target, datumFound, standalone, [&] {
+    return d = static_cast<std::uint32_t>(AddDrwDatumTarget(target));
+  });
+  std::string first;
+  const bool hasFirst = DatumTargetFirstText(*target, first);
+  WriteDatumTargetCompanions(*this, *target, hasFirst ? first.c_str() : nullptr, n, d);
+  return static_cast<int>(n);
+}
+
+int CCatV5Part::AddTPSDimensionParameter(double value, bool first) {
+  return static_cast<int>(WriteDimensionParameter(*this, m_partSpecObjects, m_releaseIndex, value, first, this));
+}
+
+int CCatV5Part::AddDrwDatumTarget(const K7RDrwDatumTarget* target) {
+  const DatumTargetV4List v4{kPartV4LinkHead, m_v4AnnotationElements, m_v4ElementCounter};
+  return static_cast<int>(WriteDatumTargetBody(PartDraftingList(*this), *target, v4,
+                                               [this](const K7RTextProperties& p) { return RegisterAnnotationFont(p); }));
 }

@@ -40,5 +40,33 @@ std::uint32_t WriteLateTextFeature(CCatiaV5File& document, SpecObjectList& specs
 // position, the text position, the frame and the leader list (F, B: the
 // feature's and the body's numbers).
 void WriteTextCompanions(const DraftingList& target, const K7RDrwText& copy, std::uint32_t f, std::uint32_t b);
+// The same companions of any annotation with its view set and frame kind (0:
+// no frame); texts, flag notes and geometrical tolerances share them.
+void WriteAnnotationCompanions(const DraftingList& target, const K7RViewSet& viewSet, int frameType, std::uint32_t f,
+                               std::uint32_t b);
+
+// Flag notes and geometrical tolerances, part and product: the feature's
+// record in `specs` named typeName, its drafting body written by body() in
+// between (D or B), its data part with the set number and draftingPrefix;
+// urlNumber gives the link number of a flag note's URL (registering its
+// template when new). Each returns the feature's number.
+std::uint32_t WriteFlagNoteFeature(CCatiaV5File& document, SpecObjectList& specs, const K7RDrwFlagNote& copy, int r,
+                                   const std::string& typeName, bool standalone, int set, const char* draftingPrefix,
+                                   const std::function<int(const char* url)>& urlNumber,
+                                   const std::function<std::uint32_t()>& body);
+std::uint32_t WriteToleranceFeature(CCatiaV5File& document, SpecObjectList& specs,
+                                    const K7RDrwGeometricalTolerance& copy, int r, const std::string& typeName,
+                                    bool standalone, int set, const char* draftingPrefix,
+                                    const std::function<std::uint32_t()>& body);
+// The "DftGDT" body of a tolerance: B.
+std::uint32_t WriteToleranceBody(const DraftingList& target, const K7RDrwGeometricalTolerance& copy);
+
+// The character style of a body written two objects before it ("DrwTextStyle"): its number.
+std::uint32_t WriteTextStyle(const DraftingList& target, const K7RTextProperties* properties);
+// One sub-text slot of the body owner ("DrwSubText"), its literal next.
+void WriteSubText(const DraftingList& target, std::uint32_t owner);
+// The literal of the sub-text just written ("LittSubText"); literalClassIndex
+// follows a new type's class block (the part's is fixed, 9).
+void WriteLittSubText(const DraftingList& target, const char* text, int literalClassIndex);
 
 }  // namespace catv5::annotations

@@ -3,13 +3,17 @@
 // URL map) and, in the first annotation list, its "DrwText" body (the name
 // lines as rich text), activity, implicit leader, annotation position, frame
 // and leaders. The body cites its companions by number before they exist, so
-// the order of the writes is part of the format.
+// the order of the writes is part of the format. The feature writer is shared
+// with the product (ProductFlagNote.cpp), which passes its own lists and numbers.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "annotations/AnnotationObjects.h"
 #include "annotations/Annotations.h"
+#include "annotations/DraftingSubObject.h"
+#include "annotations/DraftingWriters.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/document/DocumentUtilities.h"
 #include "core/document/SpecValueEncoders.h"
@@ -51,10 +55,6 @@ std::string CountedName(std::string_view name) {
 
 const char* UrlOf(const K7RDrwFlagNote& note, int i) { return note.links[i] != nullptr ? note.links[i] : ""; }
 
-bool ImplicitLeader(const K7RDrwFlagNote& note) {
-  return note.viewSet.leaderFlag == 1 && note.viewSet.leaders.leaderCount < 1;
-}
-
 }  // namespace
 
 namespace catv5::annotations {
@@ -93,48 +93,37 @@ int WriteFlagNoteOnGeometry(CCatV5Part& part, K7RDrwFlagNote* copy, const Geomet
   return part.AddTPSFlagNote(copy, false);
 }
 
-}  // namespace catv5::annotations
-
-int CCatV5Part::AddTPSFlagNote(K7RDrwFlagNote* copy, bool standalone) {
-  const int r = m_releaseIndex;
-  const int counter = ++m_annotationCounters[kFlagNoteCounter];
-  NewObject object = BeginObject(m_partSpecObjects);
+std::uint32_t WriteFlagNoteFeature(CCatiaV5File& document, SpecObjectList& specs, const K7RDrwFlagNote& copy, int r,
+                                   const std::string& typeName, bool standalone, int set, const char* draftingPrefix,
+                                   const std::function<int(const char* url)>& urlNumber,
+                                   const std::function<std::uint32_t()>& body) {
+  NewObject object = BeginObject(specs);
   const std::uint32_t n = object.number;
   SpecObjectRecord& h = object.H();
   h.Kind = 3;
-  h.TypeName = (r == kShortNameIndex ? std::string("Flag Note.") : std::string("75a60f98400611d3a92c006094b99c4b.")) +
-               std::to_string(counter);
+  h.TypeName = typeName;
   h.EarlyType = "CATTPSFlagNote";
   h.ClassTag = "81";
   h.Stamp1 = "808C2C0000";
-  AddPartSpecName("AnnotationFlag");
 
-  const std::string shift = EncodeRealHex(copy->viewSet.shiftDistance);
+  const std::string shift = document.EncodeRealHex(copy.viewSet.shiftDistance);
   h.DataBlocks.push_back(Block("TTRSBloc", "CATTPSTTRSData", ForIndex(kTtrsBloc, r)));
   h.DataBlocks.push_back(
       Block("AnnotBloc", "CATTPSAnnotData", r <= 6 ? "82" + shift + "82FE81" : "8182" + shift + "81818182FE814481"));
 
   // Each URL's template is written once; later flag notes cite its number.
-  int links = copy->linkCount;
+  int links = copy.linkCount;
   if (links < 0) links = 0;
   if (links > K7RDrwFlagNote::kLinkSlots) links = K7RDrwFlagNote::kLinkSlots;
   int numbers[K7RDrwFlagNote::kLinkSlots] = {};
-  for (int i = 0; i < links; ++i) {
-    const char* url = UrlOf(*copy, i);
-    auto found = m_flagNoteUrlNumbers.find(std::string_view(url));
-    if (found == m_flagNoteUrlNumbers.end()) {
-      m_linkEntries.push_back(FlagNoteLinkTemplate(url, false));
-      found = m_flagNoteUrlNumbers.emplace(url, static_cast<int>(m_linkEntries.size()) + 10).first;
-    }
-    numbers[i] = found->second;
-  }
+  for (int i = 0; i < links; ++i) numbers[i] = urlNumber(UrlOf(copy, i));
   h.DataBlocks.push_back(
-      Block("FlagNoteBloc", "CATTPSFlagNoteData", FlagNoteBlocValue(*this, numbers, links, r >= 7, r == 0)));
+      Block("FlagNoteBloc", "CATTPSFlagNoteData", FlagNoteBlocValue(document, numbers, links, r >= 7, r == 0)));
 
   if (r >= 1) {
     SpecLinkRecord text = Block("TextBloc", "CATTPSTextData", std::string());
-    const bool hidden = copy->hiddenText != nullptr;
-    if (hidden) text.Text = std::string(copy->hiddenText);
+    const bool hidden = copy.hiddenText != nullptr;
+    if (hidden) text.Text = std::string(copy.hiddenText);
     if (r >= 7) {
       text.ValueHex = hidden ? "818182" : "81818236";
       text.TailHex = "8181810881";
@@ -148,23 +137,38 @@ int CCatV5Part::AddTPSFlagNote(K7RDrwFlagNote* copy, bool standalone) {
     h.DataBlocks.push_back(Block("CATIARelease", "CATTPSCATIAReleaseData", NonSemanticReleaseValue(r)));
   }
 
-  const std::uint32_t d = static_cast<std::uint32_t>(AddDrwFlagNote(copy));
+  const std::uint32_t d = body();
 
-  const std::string geometry = standalone ? std::string("FE") : EncodeIntHex(static_cast<int>(n) - 2);
-  FinishTpsFeature(m_partSpecObjects, std::move(object), r, geometry, d, "FEFE", m_annotationReleaseObjectId, 3,
-                   copy->viewSet.parallelToScreen != 0);
+  const std::string geometry = standalone ? std::string("FE") : document.EncodeIntHex(static_cast<int>(n) - 2);
+  FinishTpsFeature(specs, std::move(object), r, geometry, d, "FEFE", set, 3, copy.viewSet.parallelToScreen != 0,
+                   draftingPrefix);
+  return n;
+}
 
+}  // namespace catv5::annotations
+
+int CCatV5Part::AddTPSFlagNote(K7RDrwFlagNote* copy, bool standalone) {
+  const int r = m_releaseIndex;
+  const int counter = ++m_annotationCounters[kFlagNoteCounter];
+  const std::string typeName =
+      (r == kShortNameIndex ? std::string("Flag Note.") : std::string("75a60f98400611d3a92c006094b99c4b.")) +
+      std::to_string(counter);
+  AddPartSpecName("AnnotationFlag");
+  // A new URL's template joins the document's list; its number is its place + 10.
+  const auto urlNumber = [this](const char* url) {
+    auto found = m_flagNoteUrlNumbers.find(std::string_view(url));
+    if (found == m_flagNoteUrlNumbers.end()) {
+      m_linkEntries.push_back(FlagNoteLinkTemplate(url, false));
+      found = m_flagNoteUrlNumbers.emplace(url, static_cast<int>(m_linkEntries.size()) + 10).first;
+    }
+    return found->second;
+  };
+  std::uint32_t d = 0;
+  const std::uint32_t n = WriteFlagNoteFeature(
+      *this, m_partSpecObjects, *copy, r, typeName, standalone, m_annotationReleaseObjectId, kDraftingLinkPrefix,
+      urlNumber, [&] { return d = static_cast<std::uint32_t>(AddDrwFlagNote(copy)); });
   AddActivity();
-  const K7RViewSet& v = copy->viewSet;
-  const std::uint32_t reference = n - 2;
-  if (ImplicitLeader(*copy)) {
-    const int leader = AddDrwLeader(1, &v.leaderPosition[0], &v.leaderPosition[1], static_cast<int>(d), d, 0, 0,
-                                    nullptr, 0, 1, 0);
-    AddDrwAssociativePosition(reference, v.leaderPosition[0], v.leaderPosition[1], static_cast<std::uint32_t>(leader));
-  }
-  AddDrwAnnotationPosition(reference, v.annotationPosition[0], v.annotationPosition[1], d);
-  if (copy->textProperties.frameType != 0) AddDrwAnnFrame(copy->textProperties.frameType, d);
-  if (v.leaders.leaderCount >= 1) AddTPSLeaderList(v.leaders.leaderCount, v.leaders.leaderArray, n, d, d, true, 1);
+  WriteAnnotationCompanions(PartDraftingList(*this), copy->viewSet, copy->textProperties.frameType, n, d);
   return static_cast<int>(n);
 }
 

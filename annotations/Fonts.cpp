@@ -5,6 +5,7 @@
 // 80-byte V4 font descriptor per used font.
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "annotations/AnnotationObjects.h"
 #include "annotations/Annotations.h"
 #include "catv5/K7RAnnotation.h"
+#include "core/data/AnnotationDeepCopy.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
+#include "product/CatV5Product.h"
 
 using namespace catv5::annotations;
 
@@ -190,36 +193,52 @@ std::string V4FontDescriptor(const AnnotationFontTable& table, const std::string
 
 }  // namespace catv5::annotations
 
-int CCatV5Part::RegisterAnnotationFont(const K7RTextProperties& properties) {
-  if (m_annotationFontTable.empty()) FillAnnotationFontTable(m_annotationFontTable);
+namespace catv5::annotations {
+
+int RegisterFont(AnnotationFontTable& table, std::vector<AnnotationFontUse>& fonts,
+                 std::vector<std::string>& descriptors, const K7RTextProperties& properties) {
+  if (table.empty()) FillAnnotationFontTable(table);
   const std::string name = properties.fontName != nullptr ? properties.fontName : "Monospac821 BT";
-  for (std::size_t i = 0; i < m_annotationFonts.size(); ++i) {
-    if (SameWithoutCase(m_annotationFonts[i].fontName, name)) return kFirstFontReference + static_cast<int>(i);
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    if (SameWithoutCase(fonts[i].fontName, name)) return kFirstFontReference + static_cast<int>(i);
   }
-  m_annotationFonts.push_back({name, properties.bold, properties.italic});
+  fonts.push_back({name, properties.bold, properties.italic});
+  descriptors.push_back(V4FontDescriptor(table, name));
+  return kFirstFontReference + static_cast<int>(fonts.size()) - 1;
+}
+
+}  // namespace catv5::annotations
+
+int CCatV5Part::RegisterAnnotationFont(const K7RTextProperties& properties) {
   // The container directory, written before the save steps, carries the V4 font
   // descriptors as the 80-byte records of its annotation-standard record.
-  m_viewDirectoryRecords.push_back(V4FontDescriptor(m_annotationFontTable, name));
-  return kFirstFontReference + static_cast<int>(m_annotationFonts.size()) - 1;
+  return RegisterFont(m_annotationFontTable, m_annotationFonts, m_viewDirectoryRecords, properties);
 }
 
-int CCatV5Part::AddDrawingResources() {
-  AddDrawingCatalogManager();
-  AddDrwMappingTable();
-  return 0;
+int CCatV5Product::RegisterAnnotationFont(const K7RTextProperties& properties) {
+  if (m_annotationContext == nullptr) return kFirstFontReference;
+  ProductAnnotationContext& c = *m_annotationContext;
+  return RegisterFont(c.fontTable, c.fonts, c.v4FontDescriptors, properties);
 }
 
-int CCatV5Part::AddDrawingCatalogManager() {
-  const int r = m_releaseIndex;
+namespace {
+
+// A product's drawing resources need its annotation context.
+constexpr int kNoAnnotationContext = -5604;
+
+// The drawing catalog manager of a document's drawing-resource list; its
+// names go to the document's drawing-string registry.
+void AppendDrawingCatalogManager(CCatiaV5File& document, SpecObjectList& list, int r) {
   if (r == 5 || r == 6) {
-    AddDrawingString("NOTHING-CNEXTINFOS");
-    AddDrawingString(r == 5 ? "V5R15SP0HF0 built on 03-25-2005.22.00" : "V5R16SP0HF0 built on 09-23-2005.19.30");
+    document.AddDrawingString("NOTHING-CNEXTINFOS");
+    document.AddDrawingString(r == 5 ? "V5R15SP0HF0 built on 03-25-2005.22.00"
+                                     : "V5R16SP0HF0 built on 09-23-2005.19.30");
   }
-  if (r >= 9) AddDrawingString("CATCatalogManager");
-  AddDrawingString("catalogManager");
-  AddDrawingString("catalogLinks");
-  if (r >= 7) AddDrawingString("");
-  NewObject object = BeginObject(m_annotationSpecObjects2);
+  if (r >= 9) document.AddDrawingString("CATCatalogManager");
+  document.AddDrawingString("catalogManager");
+  document.AddDrawingString("catalogLinks");
+  if (r >= 7) document.AddDrawingString("");
+  NewObject object = BeginObject(list);
   SpecObjectRecord& h = object.H();
   h.TypeName = "catalogManager";
   h.LinkField = "FE";
@@ -248,20 +267,30 @@ int CCatV5Part::AddDrawingCatalogManager() {
       object.entry->Properties.push_back(std::move(property));
     }
   }
-  Append(m_annotationSpecObjects2, std::move(object));
-  return 0;
+  Append(list, std::move(object));
 }
 
-int CCatV5Part::AddDrwMappingTable() {
-  const int r = m_releaseIndex;
-  const int n = static_cast<int>(m_annotationFonts.size());
-  NewObject object = BeginObject(m_annotationSpecObjects2);
+// What a document's font mapping table is built from: its font table and font
+// list, and the index that ends its class descriptor.
+struct MappingTableFonts {
+  const AnnotationFontTable& table;
+  const std::vector<AnnotationFontUse>& uses;
+  int classIndex;
+};
+
+// The font mapping table ("DrwMappingTable") of a document's drawing-resource
+// list, after its catalog manager; descriptors receives one V4 font descriptor
+// per font of the list.
+void AppendDrwMappingTable(CCatiaV5File& document, SpecObjectList& list, int r, const MappingTableFonts& in,
+                           std::vector<std::string>& descriptors) {
+  const int n = static_cast<int>(in.uses.size());
+  NewObject object = BeginObject(list);
   SpecObjectRecord& h = object.H();
   h.TypeName = "DrwMappingTable";
   h.LinkByte = 0;
   h.HeaderFlags = 0x55;
   h.ExtraHex = "80FFFFFFFF";
-  h.TypeDescriptor = std::string(kDrwMappingTableClassBlock) + EncodeIntHex(AnnotationLinkIndex() - 1);
+  h.TypeDescriptor = std::string(kDrwMappingTableClassBlock) + document.EncodeIntHex(in.classIndex);
   if (r >= 9) {
     h.TypeFlagsA = 0;
     h.TypeFlagsB = 12;
@@ -270,31 +299,33 @@ int CCatV5Part::AddDrwMappingTable() {
 
   // A name entry: a reference to its drawing-string id, or below index 7 the
   // literal (length + 1, the characters) for a name met the first time.
-  const auto literal = [this](const std::string& name) {
+  const auto literal = [&document](const std::string& name) {
     std::string hex;
     AppendHexByte(static_cast<std::uint8_t>(name.size() + 1), hex);
-    AddDrawingString(name.c_str());
+    document.AddDrawingString(name.c_str());
     return hex + TextHex(name);
   };
-  const auto reference = [this](const std::string& name) {
-    if (FindDrawingString(name.c_str()) < 1) AddDrawingString(name.c_str());
-    return EncodeLengthHex(FindDrawingString(name.c_str()));
+  const auto reference = [&document](const std::string& name) {
+    if (document.FindDrawingString(name.c_str()) < 1) document.AddDrawingString(name.c_str());
+    return document.EncodeLengthHex(document.FindDrawingString(name.c_str()));
   };
   const auto fontEntry = [&](const std::string& name) {
-    if (r >= 7 || FindDrawingString(name.c_str()) >= 1) return reference(name);
+    if (r >= 7 || document.FindDrawingString(name.c_str()) >= 1) return reference(name);
     return literal(name);
   };
 
-  AddDrawingString("DrwMappingTable");
-  AddDrawingString("DrwDiscFontName");
-  for (const char* file : kFixedFileRegistrations) AddDrawingString(file);
+  document.AddDrawingString("DrwMappingTable");
+  document.AddDrawingString("DrwDiscFontName");
+  for (const char* file : kFixedFileRegistrations) document.AddDrawingString(file);
   std::vector<AnnotationFontRecord> fonts;
-  fonts.reserve(m_annotationFonts.size());
-  for (const AnnotationFontUse& use : m_annotationFonts) fonts.push_back(LookUpAnnotationFont(m_annotationFontTable, use.fontName));
+  fonts.reserve(in.uses.size());
+  for (const AnnotationFontUse& use : in.uses) fonts.push_back(LookUpAnnotationFont(in.table, use.fontName));
   std::string fileEntries;
   for (const AnnotationFontRecord& font : fonts) fileEntries += fontEntry(font.fontFile);
-  for (const char* name : {"DrwNumDescrV4", "DrwIndexOfFont", "DrwFontAttr", "DrwV4FontName"}) AddDrawingString(name);
-  for (const char* name : kStandardV4Names) AddDrawingString(name);
+  for (const char* name : {"DrwNumDescrV4", "DrwIndexOfFont", "DrwFontAttr", "DrwV4FontName"}) {
+    document.AddDrawingString(name);
+  }
+  for (const char* name : kStandardV4Names) document.AddDrawingString(name);
   std::string v4Entries;
   for (const AnnotationFontRecord& font : fonts) v4Entries += fontEntry(font.v4FontName);
 
@@ -311,16 +342,16 @@ int CCatV5Part::AddDrwMappingTable() {
         AppendHexByte(static_cast<std::uint8_t>(name.size() + 1), hex);
         hex += TextHex(name);
       } else {
-        hex += EncodeLengthHex(FindDrawingString(name.c_str()));
+        hex += document.EncodeLengthHex(document.FindDrawingString(name.c_str()));
       }
     }
     return hex;
   };
-  const std::string count = EncodeIntHex(kFixedEntryCount + n);
+  const std::string count = document.EncodeIntHex(kFixedEntryCount + n);
   std::string numbers, fontNumbers, attributes;
   for (int k = 0; k < n; ++k) {
-    numbers += EncodeIntHex(kFirstFontReference + k);
-    fontNumbers += EncodeIntHex(fonts[static_cast<std::size_t>(k)].fontNumber);
+    numbers += document.EncodeIntHex(kFirstFontReference + k);
+    fontNumbers += document.EncodeIntHex(fonts[static_cast<std::size_t>(k)].fontNumber);
     attributes += "81";
   }
   h.Attributes.push_back(Attribute("DrwDiscFontName", "E067E8E012",
@@ -355,11 +386,54 @@ int CCatV5Part::AddDrwMappingTable() {
       object.entry->Properties.push_back(std::move(property));
     }
   }
-  Append(m_annotationSpecObjects2, std::move(object));
+  Append(list, std::move(object));
 
-  m_v4FontDescriptors.clear();
-  for (const AnnotationFontUse& use : m_annotationFonts) {
-    m_v4FontDescriptors.push_back(V4FontDescriptor(m_annotationFontTable, use.fontName));
-  }
+  descriptors.clear();
+  descriptors.reserve(in.uses.size());
+  for (const AnnotationFontUse& use : in.uses) descriptors.push_back(V4FontDescriptor(in.table, use.fontName));
+}
+
+}  // namespace
+
+int CCatV5Part::AddDrawingResources() {
+  AddDrawingCatalogManager();
+  AddDrwMappingTable();
+  return 0;
+}
+
+int CCatV5Part::AddDrawingCatalogManager() {
+  AppendDrawingCatalogManager(*this, m_annotationSpecObjects2, m_releaseIndex);
+  return 0;
+}
+
+int CCatV5Part::AddDrwMappingTable() {
+  AppendDrwMappingTable(*this, m_annotationSpecObjects2, m_releaseIndex,
+                        {m_annotationFontTable, m_annotationFonts, AnnotationLinkIndex() - 1}, m_v4FontDescriptors);
+  return 0;
+}
+
+// A product holds annotations from release index 9 only, so its drawing
+// resources always take their release 9 and later forms.
+int CCatV5Product::AddDrawingResources() {
+  if (m_annotationContext == nullptr) return kNoAnnotationContext;
+  if (AddDrawingCatalogManager() < 0 || AddDrwMappingTable() < 0) return kNoAnnotationContext;
+  // The compound directory, written after the spec build, carries the V4 font
+  // descriptors as its view records and the context's texts as its further records.
+  m_viewDirectoryRecords = m_annotationContext->v4FontDescriptors;
+  m_furtherDirectoryRecords = m_annotationContext->texts;
+  return 0;
+}
+
+int CCatV5Product::AddDrawingCatalogManager() {
+  if (m_annotationContext == nullptr) return kNoAnnotationContext;
+  AppendDrawingCatalogManager(*this, m_annotationContext->drawingObjects, m_productReleaseIndex);
+  return 0;
+}
+
+int CCatV5Product::AddDrwMappingTable() {
+  if (m_annotationContext == nullptr) return kNoAnnotationContext;
+  ProductAnnotationContext& c = *m_annotationContext;
+  AppendDrwMappingTable(*this, c.drawingObjects, m_productReleaseIndex,
+                        {c.fontTable, c.fonts, GetDrawingTypeIndex(3)}, c.v4FontDescriptors);
   return 0;
 }

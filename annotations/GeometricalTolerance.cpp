@@ -3,8 +3,11 @@
 // (rows, boxes and frame texts as rich text), its activity, its implicit
 // leader, its annotation position and its leaders. The body cites its
 // companions by number before they exist, so the order of the writes is part
-// of the format; so is the order in which names enter the registries.
+// of the format; so is the order in which names enter the registries. The
+// feature and body writers are shared with the product
+// (ProductGeometricalTolerance.cpp).
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <new>
 #include <string>
@@ -12,6 +15,7 @@
 #include "annotations/AnnotationObjects.h"
 #include "annotations/Annotations.h"
 #include "annotations/DraftingSubObject.h"
+#include "annotations/DraftingWriters.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
@@ -101,24 +105,20 @@ int WriteToleranceOnGeometry(CCatV5Part& part, K7RDrwGeometricalTolerance* copy,
   return part.AddTPSGeometricalTolerance(copy, 0);
 }
 
-}  // namespace catv5::annotations
-
-int CCatV5Part::AddTPSGeometricalTolerance(K7RDrwGeometricalTolerance* copy, std::uint8_t standalone) {
-  const int r = m_releaseIndex;
-  const int counter = ++m_annotationCounters[kGeometricalToleranceCounter];
-  NewObject object = BeginObject(m_partSpecObjects);
+std::uint32_t WriteToleranceFeature(CCatiaV5File& document, SpecObjectList& specs,
+                                    const K7RDrwGeometricalTolerance& copy, int r, const std::string& typeName,
+                                    bool standalone, int set, const char* draftingPrefix,
+                                    const std::function<std::uint32_t()>& body) {
+  NewObject object = BeginObject(specs);
   const std::uint32_t t = object.number;
   SpecObjectRecord& h = object.H();
   h.Kind = 3;
-  h.TypeName = (r == kShortNameIndex ? std::string("Geometrical Tolerance.")
-                                     : std::string("75a60f80400611d3a92c006094b99c4b.")) +
-               std::to_string(counter);
+  h.TypeName = typeName;
   h.EarlyType = "CATTPSNonSemanticGDT";
   h.ClassTag = "81";
   h.Stamp1 = "808C2C0000";
-  AddPartSpecName("AnnotationGeoTol");
 
-  const std::string shift = EncodeRealHex(copy->viewSet.shiftDistance);
+  const std::string shift = document.EncodeRealHex(copy.viewSet.shiftDistance);
   h.DataBlocks.push_back(Block("TTRSBloc", "CATTPSTTRSData", ForIndex(kTtrsBloc, r)));
   const std::string annotBloc = r == 0   ? "82" + shift + "82FE8181"
                                 : r <= 6 ? "82" + shift + "82FE81"
@@ -126,34 +126,49 @@ int CCatV5Part::AddTPSGeometricalTolerance(K7RDrwGeometricalTolerance* copy, std
   h.DataBlocks.push_back(Block("AnnotBloc", "CATTPSAnnotData", annotBloc));
   if (r >= 1) h.DataBlocks.push_back(Block("CATIARelease", "CATTPSCATIAReleaseData", NonSemanticReleaseValue(r)));
 
-  const std::uint32_t b = static_cast<std::uint32_t>(AddDrwGeometricalTolerance(copy));
+  const std::uint32_t b = body();
 
-  const std::string geometry = standalone != 0 ? std::string("FE") : EncodeIntHex(static_cast<int>(t) - 2);
-  FinishTpsFeature(m_partSpecObjects, std::move(object), r, geometry, b, "FEFE", m_annotationReleaseObjectId, 1,
-                   copy->viewSet.parallelToScreen != 0);
+  const std::string geometry = standalone ? std::string("FE") : document.EncodeIntHex(static_cast<int>(t) - 2);
+  FinishTpsFeature(specs, std::move(object), r, geometry, b, "FEFE", set, 1, copy.viewSet.parallelToScreen != 0,
+                   draftingPrefix);
+  return t;
+}
 
+}  // namespace catv5::annotations
+
+int CCatV5Part::AddTPSGeometricalTolerance(K7RDrwGeometricalTolerance* copy, std::uint8_t standalone) {
+  const int r = m_releaseIndex;
+  const int counter = ++m_annotationCounters[kGeometricalToleranceCounter];
+  const std::string typeName = (r == kShortNameIndex ? std::string("Geometrical Tolerance.")
+                                                     : std::string("75a60f80400611d3a92c006094b99c4b.")) +
+                               std::to_string(counter);
+  AddPartSpecName("AnnotationGeoTol");
+  std::uint32_t b = 0;
+  const std::uint32_t t = WriteToleranceFeature(
+      *this, m_partSpecObjects, *copy, r, typeName, standalone != 0, m_annotationReleaseObjectId, kDraftingLinkPrefix,
+      [&] { return b = static_cast<std::uint32_t>(AddDrwGeometricalTolerance(copy)); });
   AddActivity();
-  const K7RViewSet& v = copy->viewSet;
-  const std::uint32_t reference = t - 2;
-  if (ImplicitLeader(*copy)) {
-    const int leader = AddDrwLeader(1, &v.leaderPosition[0], &v.leaderPosition[1], static_cast<int>(b), b, 0, 0,
-                                    nullptr, 0, 1, 0);
-    AddDrwAssociativePosition(reference, v.leaderPosition[0], v.leaderPosition[1], static_cast<std::uint32_t>(leader));
-  }
-  AddDrwAnnotationPosition(reference, v.annotationPosition[0], v.annotationPosition[1], b);
-  if (v.leaders.leaderCount >= 1) AddTPSLeaderList(v.leaders.leaderCount, v.leaders.leaderArray, t, b, b, true, 1);
+  // A tolerance has no frame object.
+  WriteAnnotationCompanions(PartDraftingList(*this), copy->viewSet, 0, t, b);
   return static_cast<int>(t);
 }
 
 int CCatV5Part::AddDrwGeometricalTolerance(K7RDrwGeometricalTolerance* copy) {
-  DraftingSubObject o(*this, "DftGDT", kGdtClassByte, 21);
+  return static_cast<int>(WriteToleranceBody(PartDraftingList(*this), *copy));
+}
+
+namespace catv5::annotations {
+
+std::uint32_t WriteToleranceBody(const DraftingList& target, const K7RDrwGeometricalTolerance& copy) {
+  CCatiaV5File& doc = target.document;
+  DraftingSubObject o(target, "DftGDT", kGdtClassByte, 21);
   const int r = o.R();
   const std::uint32_t b = o.Number();
-  const K7RViewSet& v = copy->viewSet;
-  const K7RTextProperties& p = copy->textProperties;
-  const bool implicit = ImplicitLeader(*copy);
-  const auto rtf = [this, &p](int count, const K7RText* lines) { return ToleranceRichText(*this, p, count, lines); };
-  const int rows = copy->toleranceRows != nullptr ? copy->toleranceRowCount : 0;
+  const K7RViewSet& v = copy.viewSet;
+  const K7RTextProperties& p = copy.textProperties;
+  const bool implicit = ImplicitLeader(copy);
+  const auto rtf = [&doc, &p](int count, const K7RText* lines) { return ToleranceRichText(doc, p, count, lines); };
+  const int rows = copy.toleranceRows != nullptr ? copy.toleranceRowCount : 0;
 
   // Each attribute's name enters the registries before its value's texts.
   const auto attribute = [&o](const char* name, const char* typeCode) -> SpecAttributeRecord& {
@@ -168,8 +183,8 @@ int CCatV5Part::AddDrwGeometricalTolerance(K7RDrwGeometricalTolerance* copy) {
   std::string boxes = o.E(rows) + "81";
   int totalBoxes = 0;
   for (int i = 0; i < rows; ++i) {
-    const int count = ToleranceBoxCount(copy->toleranceRows[i]);
-    types += o.E(copy->toleranceRows[i].toleranceType);
+    const int count = ToleranceBoxCount(copy.toleranceRows[i]);
+    types += o.E(copy.toleranceRows[i].toleranceType);
     boxes += o.E(count);
     totalBoxes += count;
   }
@@ -181,26 +196,26 @@ int CCatV5Part::AddDrwGeometricalTolerance(K7RDrwGeometricalTolerance* copy) {
   } else {
     std::string strings = o.E(totalBoxes) + "81";
     for (int i = 0; i < rows; ++i) {
-      const K7RToleranceDetails& row = copy->toleranceRows[i];
+      const K7RToleranceDetails& row = copy.toleranceRows[i];
       const int count = ToleranceBoxCount(row);
-      if (count >= 1) strings += AnnotationStringValue(*this, rtf(row.valueLineCount, row.valueLines));
+      if (count >= 1) strings += AnnotationStringValue(doc, rtf(row.valueLineCount, row.valueLines));
       for (int k = 0; k + 1 < count; ++k) {
-        strings += AnnotationStringValue(*this, rtf(row.referenceLineCounts[k], row.referenceLines[k]));
+        strings += AnnotationStringValue(doc, rtf(row.referenceLineCounts[k], row.referenceLines[k]));
       }
     }
     stringList.Value = strings + "FE";
   }
   SpecAttributeRecord& upper = attribute("UpperText", "807D2B0000E8C012");
   // Without a box the type code starts with the id byte of "UpperText", registered just above.
-  if (totalBoxes == 0) upper.TypeCode = Byte(FindAnnotationString("UpperText")) + upper.TypeCode;
-  upper.Value = AnnotationStringValue(*this, rtf(copy->upperTextLineCount, copy->upperTextLines)) + "FE";
+  if (totalBoxes == 0) upper.TypeCode = Byte(doc.FindAnnotationString("UpperText")) + upper.TypeCode;
+  upper.Value = AnnotationStringValue(doc, rtf(copy.upperTextLineCount, copy.upperTextLines)) + "FE";
   SpecAttributeRecord& lower = attribute("LowerText", "80822B0000E8C012");
-  lower.Value = AnnotationStringValue(*this, rtf(copy->lowerTextLineCount, copy->lowerTextLines)) + "FE";
+  lower.Value = AnnotationStringValue(doc, rtf(copy.lowerTextLineCount, copy.lowerTextLines)) + "FE";
   attribute("AnchorPosition", "80B42B0000E8C01C").Value = o.E(v.anchorPosition + 1) + "FE";
   if (r >= 2) attribute("TextGlobalParameter", "8056460000E8C01C").Value = "81FE";
-  attribute("AnnPositionY", "80381B0000E8C007").Value = EncodeRealHex(v.annotationPosition[1]) + "FE";
-  if (r >= 1) attribute("AnnAngle", "809B390000E8C007").Value = EncodeRealHex(0.0) + "FE";
-  attribute("AnnPositionX", "80371B0000E8C007").Value = EncodeRealHex(v.annotationPosition[0]) + "FE";
+  attribute("AnnPositionY", "80381B0000E8C007").Value = doc.EncodeRealHex(v.annotationPosition[1]) + "FE";
+  if (r >= 1) attribute("AnnAngle", "809B390000E8C007").Value = doc.EncodeRealHex(0.0) + "FE";
+  attribute("AnnPositionX", "80371B0000E8C007").Value = doc.EncodeRealHex(v.annotationPosition[0]) + "FE";
   attribute("AssocPos", "80321B0000E8C41A").Value = "FEFEFE";
 
   if (r >= 8) o.Data(18, o.E(o.TypeId()) + o.E(b - 1));
@@ -211,6 +226,7 @@ int CCatV5Part::AddDrwGeometricalTolerance(K7RDrwGeometricalTolerance* copy) {
 
   int red = p.frameRed, green = p.frameGreen, blue = p.frameBlue;
   if (red < 0 || green < 0 || blue < 0) red = green = blue = 255;
-  return static_cast<int>(
-      o.Finish({{"VPGlobal", "8EEA84050101"}, {"VPLine", "8EEE8439" + Byte(red) + Byte(green) + Byte(blue) + "010100"}}));
+  return o.Finish({{"VPGlobal", "8EEA84050101"}, {"VPLine", "8EEE8439" + Byte(red) + Byte(green) + Byte(blue) + "010100"}});
 }
+
+}  // namespace catv5::annotations

@@ -7,23 +7,11 @@
 #include "annotations/Annotations.h"
 #include "annotations/DraftingSubObject.h"
 #include "annotations/DraftingWriters.h"
+#include "annotations/ProductDraftingList.h"
 #include "catv5/K7RAnnotation.h"
 #include "product/CatV5Product.h"
 
 using namespace catv5::annotations;
-
-namespace {
-
-// The spec link head of a product's drafting objects.
-constexpr const char* kProductDraftingLinkPrefix = "E53300000011036A678A5B00001E8C5A1000FA00000C5A07000000050009";
-
-// The product drafting list; the caller has checked the context.
-DraftingList ProductDraftingList(CCatV5Product& product) {
-  return {product, product.m_annotationContext->draftingObjects, product.m_releaseIndex,
-          product.GetDrawingTypeIndex(3), nullptr, kProductSpecContainerId};
-}
-
-}  // namespace
 
 int CCatV5Product::AddTPSText(K7RDrwText* copy, bool standalone) {
   if (m_annotationContext == nullptr || copy == nullptr) return 0;

@@ -3,9 +3,11 @@
 // release index 3, "DftRough" from 3), its activity, below index 3 its text
 // style and six sub-text pairs, then the symbol's position and orientation.
 // The body cites its companions by number before they exist, so the order of
-// the writes is part of the format.
+// the writes is part of the format. The feature and the body are shared with
+// the product's roughness (ProductRoughness.cpp).
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "annotations/AnnotationObjects.h"
 #include "annotations/Annotations.h"
 #include "annotations/DraftingSubObject.h"
+#include "annotations/RoughnessWriters.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
@@ -92,16 +95,18 @@ struct RtfProperties {
 };
 
 // E(value) + "FE" for a value of 1 to 4, else "82FE".
-std::string SymbolCode(const CCatV5Part& part, int value) {
+std::string SymbolCode(const CCatiaV5File& part, int value) {
   return (value >= 1 && value <= 4 ? part.EncodeIntHex(value) : std::string("82")) + "FE";
 }
 
 }  // namespace
 
-int CCatV5Part::AddTPSRoughness(K7RDrwRoughness* copy, bool standalone) {
-  const int r = m_releaseIndex;
-  const int counter = ++m_annotationCounters[kRoughnessCounter];
-  NewObject object = BeginObject(m_partSpecObjects);
+namespace catv5::annotations {
+
+std::uint32_t WriteRoughnessFeature(CCatiaV5File& document, SpecObjectList& specs, const K7RDrwRoughness& copy, int r,
+                                    int counter, bool standalone, int set, const char* draftingPrefix,
+                                    const std::function<std::uint32_t()>& body) {
+  NewObject object = BeginObject(specs);
   const std::uint32_t t = object.number;
   SpecObjectRecord& h = object.H();
   h.Kind = 3;
@@ -110,9 +115,8 @@ int CCatV5Part::AddTPSRoughness(K7RDrwRoughness* copy, bool standalone) {
   h.EarlyType = "CATTPSRoughness";
   h.ClassTag = "81";
   h.Stamp1 = "808C2C0000";
-  AddPartSpecName("AnnotationRough");
 
-  const std::string shift = EncodeRealHex(copy->viewSet.shiftDistance);
+  const std::string shift = document.EncodeRealHex(copy.viewSet.shiftDistance);
   h.DataBlocks.push_back(Block("TTRSBloc", "CATTPSTTRSData", ForIndex(kTtrsBloc, r)));
   std::string annot;
   if (r == 0) annot = "82" + shift + "82FE8181";
@@ -121,51 +125,40 @@ int CCatV5Part::AddTPSRoughness(K7RDrwRoughness* copy, bool standalone) {
   h.DataBlocks.push_back(Block("AnnotBloc", "CATTPSAnnotData", annot));
   if (r >= 1) h.DataBlocks.push_back(Block("CATIARelease", "CATTPSCATIAReleaseData", ForIndex(kRoughnessRelease, r)));
 
-  const std::uint32_t b = static_cast<std::uint32_t>(AddDrwRoughness(copy));
+  const std::uint32_t b = body();
 
-  const std::string geometry = standalone ? std::string("FE") : EncodeIntHex(static_cast<int>(t) - 2);
-  const std::string earlyPath = r >= kFirstDftIndex ? "FE" + EncodeIntHex(static_cast<int>(t) - 4) : std::string("FEFE");
-  FinishTpsFeature(m_partSpecObjects, std::move(object), r, geometry, b, earlyPath, m_annotationReleaseObjectId, 1,
-                   copy->viewSet.parallelToScreen != 0);
-
-  AddActivity();
-  if (r < kFirstDftIndex) {
-    AddDrwTextStyle(&copy->textProperties);
-    for (int field = 1; field <= kSubTextFields; ++field) {
-      const std::string text = RoughnessFieldString(*copy, field);
-      AddDrwSubText(b);
-      AddLittSubText(text.empty() ? nullptr : text.c_str());
-    }
-  }
-  const K7RViewSet& v = copy->viewSet;
-  AddDrwAssociativePosition(t - 2, v.leaderPosition[0], v.leaderPosition[1], b);
-  AddDrwAssociativeOrientation(t - 2, v.leaderPosition[0], v.leaderPosition[1], b);
-  return static_cast<int>(t);
+  const std::string geometry = standalone ? std::string("FE") : document.EncodeIntHex(static_cast<int>(t) - 2);
+  const std::string earlyPath =
+      r >= kFirstDftIndex ? "FE" + document.EncodeIntHex(static_cast<int>(t) - 4) : std::string("FEFE");
+  FinishTpsFeature(specs, std::move(object), r, geometry, b, earlyPath, set, 1, copy.viewSet.parallelToScreen != 0,
+                   draftingPrefix);
+  return t;
 }
 
-int CCatV5Part::AddDrwRoughness(K7RDrwRoughness* copy) {
-  const bool early = m_releaseIndex < kFirstDftIndex;
+std::uint32_t WriteRoughnessBody(const DraftingList& target, K7RDrwRoughness& copy, std::uint32_t v4Element) {
+  CCatiaV5File& document = target.document;
+  const bool early = target.releaseIndex < kFirstDftIndex;
   // The type-name registry knows both bodies as "DrwRough"; whether the type is
   // new is asked of that registry, never of the string table.
-  DraftingSubObject o(*this, early ? "DrwRough" : "DftRough", "DrwRough", early ? kDrwRoughClassBlock : kDftRoughClassBlock,
+  DraftingSubObject o(target, early ? "DrwRough" : "DftRough", "DrwRough", early ? kDrwRoughClassBlock : kDftRoughClassBlock,
                       53);
   const int r = o.R();
   const long long b = o.Number();
-  K7RViewSet& v = copy->viewSet;
+  K7RViewSet& v = copy.viewSet;
   const int anchor = Anchor(v);
 
   if (early) {
     o.Attribute("TextStyle", "80D51A0000E8C41A", "FEFE");
-    o.Attribute("JeleV4Elt", "80AA1B0000E8C018", kV4LinkHead + U32(m_v4ElementCounter) + "054341544941FE");
+    o.Attribute("JeleV4Elt", "80AA1B0000E8C018", kV4LinkHead + U32(v4Element) + "054341544941FE");
     o.Attribute("HorzAnchor", "80071B0000E8C41C", o.E(anchor / 3) + "FE");
     o.Attribute("VertAnchor", "80081B0000E8C41C", o.E(2 - anchor % 3) + "FE");
     o.Attribute("InactivationFlag", "80CC1A0000E8C41A", "FEFE");
     o.Attribute("TextLeaderList", "80C91A0000E8E41A", "FEFE");
     o.Attribute("SubtextList", "80E71A0000E8E41A", "FEFE");
-    o.Attribute("RoughType", "80321B0000E8C41C", SymbolCode(*this, copy->roughnessType));
-    o.Attribute("RoughContactArea", "80331B0000E8C41C", SymbolCode(*this, copy->roughnessContact));
+    o.Attribute("RoughType", "80321B0000E8C41C", SymbolCode(document, copy.roughnessType));
+    o.Attribute("RoughContactArea", "80331B0000E8C41C", SymbolCode(document, copy.roughnessContact));
     // "RoughMode" shares the type code of "RoughContactArea".
-    o.Attribute("RoughMode", "80331B0000E8C41C", o.E(copy->surfaceLay) + "FE");
+    o.Attribute("RoughMode", "80331B0000E8C41C", o.E(copy.surfaceLay) + "FE");
   } else {
     o.Attribute("AnchorLeaderDelta", "80AE1E0000E8E007",
                 "8481E60000000000001440E60000000000001440E60000000000001440FE");
@@ -173,27 +166,29 @@ int CCatV5Part::AddDrwRoughness(K7RDrwRoughness* copy) {
     o.Attribute("InactivationFlag", "805B1E0000E8C41A", "FEFE");
     // The name first, then the nine rich texts in their order.
     o.Attribute("Texts", "80001F0000E8E012", "");
-    const RtfProperties rtf(copy->textProperties);
-    const int lay = copy->surfaceLay >= 1 && copy->surfaceLay <= 8 ? copy->surfaceLay : 1;
+    const RtfProperties rtf(copy.textProperties);
+    const int lay = copy.surfaceLay >= 1 && copy.surfaceLay <= 8 ? copy.surfaceLay : 1;
     std::vector<K7RText> layLine(1);
     layLine[0].symbolFlag = kLaySymbols[lay - 1].symbolFlag;
     layLine[0].text = const_cast<char*>(kLaySymbols[lay - 1].text);
-    std::string texts = o.E(9) + "81" + AnnotationStringValue(*this, BuildRtfTextWithSymbols(rtf.value, layLine));
+    std::string texts =
+        o.E(9) + "81" + AnnotationStringValue(document, document.BuildRtfTextWithSymbols(rtf.value, layLine));
     for (int field : kTextsFieldOrder) {
-      texts += AnnotationStringValue(*this, BuildRtfTextLines(rtf.value, copy->fieldLineCounts[field - 1], copy->fieldLines[field - 1]));
+      texts += AnnotationStringValue(
+          document, document.BuildRtfTextLines(rtf.value, copy.fieldLineCounts[field - 1], copy.fieldLines[field - 1]));
     }
     o.Header().Attributes.back().Value = texts + "FE";
   }
-  o.Attribute("AnnPositionY", "80A01B0000E8C407", EncodeRealHex(v.leaderPosition[1]) + "FE");
-  o.Attribute("AnnAngle", "809A1B0000E8C407", EncodeRealHex(0.0) + "FE");
-  o.Attribute("AnnPositionX", "809F1B0000E8C407", EncodeRealHex(v.leaderPosition[0]) + "FE");
+  o.Attribute("AnnPositionY", "80A01B0000E8C407", document.EncodeRealHex(v.leaderPosition[1]) + "FE");
+  o.Attribute("AnnAngle", "809A1B0000E8C407", document.EncodeRealHex(0.0) + "FE");
+  o.Attribute("AnnPositionX", "809F1B0000E8C407", document.EncodeRealHex(v.leaderPosition[0]) + "FE");
   o.Attribute("AssocPos", "80401B0000E8C41A", "FEFE");
   o.Attribute("AssocOri", "80571B0000E8C41A", early ? "FEFEFE" : "FEFE");
 
   // The copy is normalised for the global parameter (written from index 3 only).
-  if (copy->roughnessContact < 0 || copy->roughnessContact > 4) copy->roughnessContact = 1;
-  if (copy->roughnessType < 0 || copy->roughnessType > 4) copy->roughnessType = 1;
-  const int global = copy->roughnessContact == 0 ? 0 : 59 + 4 * copy->roughnessContact + copy->roughnessType;
+  if (copy.roughnessContact < 0 || copy.roughnessContact > 4) copy.roughnessContact = 1;
+  if (copy.roughnessType < 0 || copy.roughnessType > 4) copy.roughnessType = 1;
+  const int global = copy.roughnessContact == 0 ? 0 : 59 + 4 * copy.roughnessContact + copy.roughnessType;
   if (!early) {
     o.Attribute("GlobalParameter", "809A200000E8C01C", o.E(global) + "FE");
     o.Attribute("AnchorPosition", "8046200000E8C01C", o.E(anchor + 31) + "FEFE");
@@ -211,15 +206,45 @@ int CCatV5Part::AddDrwRoughness(K7RDrwRoughness* copy) {
   o.Link("AssocPos", o.E(early ? b + 15 : b + 2));
   o.Link("AssocOri", o.E(early ? b + 16 : b + 3) + "FE");
 
-  const K7RTextProperties& p = copy->textProperties;
+  const K7RTextProperties& p = copy.textProperties;
   const auto inRange = [](int c) { return c >= 0 && c <= 255; };
   const bool frameOk = inRange(p.frameRed) && inRange(p.frameGreen) && inRange(p.frameBlue);
   const std::string vpLine = "8EEE8439" + (frameOk ? Channel(p.frameRed) + Channel(p.frameGreen) + Channel(p.frameBlue)
                                                    : std::string("FFFFFF")) +
                              "010100";
-  const std::uint32_t number = r >= kFirstVPLineIndex ? o.Finish({{"VPGlobal", "8EEA84C4FF00"}, {"VPLine", vpLine}})
-                                                      : o.Finish({{"VPGlobal", "8EEA84C4FF00"}});
-  if (early) {
+  return r >= kFirstVPLineIndex ? o.Finish({{"VPGlobal", "8EEA84C4FF00"}, {"VPLine", vpLine}})
+                                : o.Finish({{"VPGlobal", "8EEA84C4FF00"}});
+}
+
+}  // namespace catv5::annotations
+
+int CCatV5Part::AddTPSRoughness(K7RDrwRoughness* copy, bool standalone) {
+  const int r = m_releaseIndex;
+  const int counter = ++m_annotationCounters[kRoughnessCounter];
+  AddPartSpecName("AnnotationRough");
+  std::uint32_t b = 0;
+  const std::uint32_t t =
+      WriteRoughnessFeature(*this, m_partSpecObjects, *copy, r, counter, standalone, m_annotationReleaseObjectId,
+                            kDraftingLinkPrefix, [&] { return b = static_cast<std::uint32_t>(AddDrwRoughness(copy)); });
+
+  AddActivity();
+  if (r < kFirstDftIndex) {
+    AddDrwTextStyle(&copy->textProperties);
+    for (int field = 1; field <= kSubTextFields; ++field) {
+      const std::string text = RoughnessFieldString(*copy, field);
+      AddDrwSubText(b);
+      AddLittSubText(text.empty() ? nullptr : text.c_str());
+    }
+  }
+  const K7RViewSet& v = copy->viewSet;
+  AddDrwAssociativePosition(t - 2, v.leaderPosition[0], v.leaderPosition[1], b);
+  AddDrwAssociativeOrientation(t - 2, v.leaderPosition[0], v.leaderPosition[1], b);
+  return static_cast<int>(t);
+}
+
+int CCatV5Part::AddDrwRoughness(K7RDrwRoughness* copy) {
+  const std::uint32_t number = WriteRoughnessBody(PartDraftingList(*this), *copy, m_v4ElementCounter);
+  if (m_releaseIndex < kFirstDftIndex) {
     const int font = RegisterAnnotationFont(copy->textProperties);
     m_v4AnnotationElements.push_back(RoughnessV4Element(*this, *copy, m_v4ElementCounter, font));
     ++m_v4ElementCounter;

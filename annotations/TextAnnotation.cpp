@@ -115,7 +115,11 @@ std::uint32_t WriteLateTextFeature(CCatiaV5File& document, SpecObjectList& specs
 // After the feature and its activity: the implicit leader and its position,
 // the text position, the frame and the leader list, in that order.
 void WriteTextCompanions(const DraftingList& t, const K7RDrwText& copy, std::uint32_t f, std::uint32_t b) {
-  const K7RViewSet& v = copy.viewSet;
+  WriteAnnotationCompanions(t, copy.viewSet, copy.textProperties.frameType, f, b);
+}
+
+void WriteAnnotationCompanions(const DraftingList& t, const K7RViewSet& v, int frameType, std::uint32_t f,
+                               std::uint32_t b) {
   const std::uint32_t reference = f - 2;
   if (ImplicitLeader(v)) {
     const std::uint32_t k = WriteLeader(t, 1, &v.leaderPosition[0], &v.leaderPosition[1], static_cast<int>(b), b, 0,
@@ -123,7 +127,7 @@ void WriteTextCompanions(const DraftingList& t, const K7RDrwText& copy, std::uin
     WriteAssociativePosition(t, false, reference, v.leaderPosition[0], v.leaderPosition[1], k);
   }
   WriteAssociativePosition(t, true, reference, v.annotationPosition[0], v.annotationPosition[1], b);
-  if (copy.textProperties.frameType != 0) WriteAnnFrame(t, copy.textProperties.frameType, b);
+  if (frameType != 0) WriteAnnFrame(t, frameType, b);
   if (v.leaders.leaderCount >= 1) WriteLeaderList(t, v.leaders.leaderCount, v.leaders.leaderArray, f, b, b, true, 1);
 }
 

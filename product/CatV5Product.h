@@ -386,6 +386,16 @@ public:
   // writes each kept copy (its view, then its objects) and frees them all
   // (also on a failure), then the drawing resources. 0, or -5604.
   int WriteAnnotations();
+  // One kept annotation's writers, by kind.
+  void WriteProductAnnotation(K7RDrwText* copy);
+  void WriteProductAnnotation(K7RDrwFlagNote* copy);
+  void WriteProductAnnotation(K7RDrwGeometricalTolerance* copy);
+  void WriteProductAnnotation(K7RDrwRoughness* copy);
+  void WriteProductAnnotation(K7RDrwDatumElement* copy);
+  void WriteProductAnnotation(K7RDrwDatumTarget* copy);
+  // Registers a text's font in the context's font table and list: its font
+  // reference (49 + its place in the list).
+  int RegisterAnnotationFont(const K7RTextProperties& properties);
   // The one-time objects, in this order; each returns its object number.
   int RunAnnotationSetup();
   int AddTPSCatalogManager();
@@ -432,6 +442,55 @@ public:
                    std::uint8_t noPosition);
   int AddTPSLeaderList(int count, const K7RLeader* leaders, std::uint32_t annotation, std::uint32_t owner,
                        std::uint32_t attach, bool nested, std::uint8_t firstPosition);
+  // Text style and sub-texts of the product (annotations/ProductTextStyle.cpp), as the
+  // part's into the product drafting list; 0 without a context.
+  // The "DrwTextStyle" of the body two objects before it: its number.
+  int AddDrwTextStyle(const K7RTextProperties* properties);
+  // A "DrwSubText" of the body owner (its literal next): 0.
+  int AddDrwSubText(std::uint32_t owner);
+  // The "LittSubText" literal of the sub-text just written (text may be null): 0.
+  int AddLittSubText(const char* text);
+  // Flag notes and geometrical tolerances of the product (annotations/ProductFlagNote.cpp,
+  // annotations/ProductGeometricalTolerance.cpp), as the part's into the context's
+  // lists; 0 without a context.
+  // "CATTPSFlagNote" N, its "DrwText" body D (no "AssocOri") and companions: N.
+  int AddTPSFlagNote(K7RDrwFlagNote* copy, bool standalone);
+  int AddDrwFlagNote(K7RDrwFlagNote* copy);
+  // "CATTPSNonSemanticGDT" T, its "DftGDT" body B and companions: T.
+  int AddTPSGeometricalTolerance(K7RDrwGeometricalTolerance* copy, std::uint8_t standalone);
+  int AddDrwGeometricalTolerance(K7RDrwGeometricalTolerance* copy);
+  // The link number of each flag-note URL of the product: the number of
+  // drawing type 5 + its template's place in m_linkEntries (1-based), so
+  // URLs first used by different flag notes never share a number.
+  std::map<std::string, int, std::less<>> m_flagNoteUrlNumbers;
+  // Datum target of the product (annotations/ProductDatumTarget.cpp), as the
+  // part's into the context's lists; 0 without a context.
+  // The non-semantic "CATTPSNonSemanticTarget" N and its companions: N.
+  // datumFound and standalone are neither read nor written.
+  int AddTPSDatumTarget(const K7RDrwDatumTarget* target, std::uint8_t& datumFound, bool standalone);
+  // A "FirstDim" (first) or "SecondDim" length parameter P: P.
+  int AddTPSDimensionParameter(double value, bool first);
+  // The drafting object D, its font and its V4 element: D.
+  int AddDrwDatumTarget(const K7RDrwDatumTarget* target);
+  // Roughness symbols of the product (annotations/ProductRoughness.cpp), as the
+  // part's into the context's lists; 0 without a context.
+  // "CATTPSRoughness" T, its "DftRough" body B, activity, position, orientation: T.
+  int AddTPSRoughness(K7RDrwRoughness* copy, bool standalone);
+  int AddDrwRoughness(K7RDrwRoughness* copy);
+  // Datum element of the product (annotations/ProductDatumElement.cpp), as the part's
+  // into the product's lists; 0 without a context.
+  // The "CATTPSNonSemanticDatum" feature D (the product's datums are all
+  // non-semantic) and its drafting objects: D.
+  int AddTPSDatumElement(const K7RDrwDatumElement* datum, bool nonSemantic);
+  // Its "DrwDatumFeature" body F, its font and its V4 element: F.
+  int AddDrwDatumFeature(const K7RDrwDatumElement* datum);
+  // Drawing resources of the product (annotations/Fonts.cpp), after every
+  // annotation is written: the catalog manager and the font mapping table in
+  // the context's drawing list, the V4 font descriptors and texts handed to
+  // the compound directory. 0, or -5604 without a context.
+  int AddDrawingResources();
+  int AddDrawingCatalogManager();
+  int AddDrwMappingTable();
   // --- end of annotations of the product ---
 
   // --- annotation containers of the product (product/ProductAnnotation*.cpp, product/ProductLayersFilters.cpp) ---

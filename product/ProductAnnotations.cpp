@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "annotations/Annotations.h"
 #include "catv5/K7RAnnotation.h"
@@ -76,7 +77,15 @@ int Keep(CCatV5Product& product, int kind, int intakeCode, Annotation* copy, con
 
 bool CCatV5Product::HasProductAnnotationWriter(int kind) {
   // Each kind answers true here once its writer is called by WriteAnnotations.
-  return kind == ProductAnnotationEntry::kText;
+  switch (kind) {
+    case ProductAnnotationEntry::kText: return true;
+    case ProductAnnotationEntry::kFlagNote: return true;
+    case ProductAnnotationEntry::kGeometricalTolerance: return true;
+    case ProductAnnotationEntry::kRoughness: return true;
+    case ProductAnnotationEntry::kDatumElement: return true;
+    case ProductAnnotationEntry::kDatumTarget: return true;
+    default: return false;
+  }
 }
 
 int CCatV5Product::SetAnnotation(K7RDrwDatumTarget* annotation) {
@@ -117,7 +126,9 @@ int CCatV5Product::SetAnnotation(K7RDrwFlagNote* annotation) {
   if (m_releaseIndex < kFirstAnnotationRelease) return kBeforeV5R19;
   K7RDrwFlagNote* source = annotation;
   K7RDrwFlagNote* copy = nullptr;
-  const int code = CheckAndCopyFlagNote(source, copy);
+  int code = CheckAndCopyFlagNote(source, copy);
+  // A URL whose length does not fit the 16-bit lengths of its link template is refused.
+  if (code == 0 && !FlagNoteUrlsFit(*copy)) code = kCodeFlagNote;
   return Keep(*this, ProductAnnotationEntry::kFlagNote, code, copy, annotation);
 }
 
@@ -127,6 +138,27 @@ int CCatV5Product::SetAnnotation(K7RDrwText* annotation) {
   K7RDrwText* copy = nullptr;
   const int code = CheckAndCopyText(source, copy);
   return Keep(*this, ProductAnnotationEntry::kText, code, copy, nullptr);
+}
+
+// One kept annotation's writer, by kind; a null copy writes nothing.
+void CCatV5Product::WriteProductAnnotation(K7RDrwText* copy) {
+  if (copy != nullptr) AddTPSText(copy, true);
+}
+void CCatV5Product::WriteProductAnnotation(K7RDrwFlagNote* copy) {
+  if (copy != nullptr) AddTPSFlagNote(copy, true);
+}
+void CCatV5Product::WriteProductAnnotation(K7RDrwGeometricalTolerance* copy) {
+  if (copy != nullptr) AddTPSGeometricalTolerance(copy, 1);
+}
+void CCatV5Product::WriteProductAnnotation(K7RDrwRoughness* copy) {
+  if (copy != nullptr) AddTPSRoughness(copy, true);
+}
+void CCatV5Product::WriteProductAnnotation(K7RDrwDatumElement* copy) {
+  if (copy != nullptr) AddTPSDatumElement(copy, true);
+}
+void CCatV5Product::WriteProductAnnotation(K7RDrwDatumTarget* copy) {
+  std::uint8_t datumFound = 0;
+  if (copy != nullptr) AddTPSDatumTarget(copy, datumFound, true);
 }
 
 int CCatV5Product::WriteAnnotations() {
@@ -141,12 +173,12 @@ int CCatV5Product::WriteAnnotations() {
       const K7RViewSet* viewSet = entry.ViewSet();
       if (viewSet == nullptr) continue;
       if (AddTPSView(viewSet->viewPlane, true) <= 0) return kBuildFailed;
-      // Each kind's product writer is called here once it exists.
-      if (auto* text = std::get_if<std::unique_ptr<K7RDrwText>>(&entry.copy); text != nullptr && *text != nullptr) {
-        AddTPSText(text->get(), true);
-      }
+      // The kind's writer: its feature, drafting body and companions.
+      std::visit([this](auto& copy) { WriteProductAnnotation(copy.get()); }, entry.copy);
       entry = ProductAnnotationEntry();
     }
+    // The drawing resources once every annotation is written.
+    if (AddDrawingResources() < 0) return kBuildFailed;
     return 0;
   } catch (...) {
     return kBuildFailed;

@@ -88,7 +88,7 @@ catv5::product::ProductLayoutInput CCatV5Product::LayoutInput() const {
     for (std::size_t i = 0; i < in.annotationSizes.size(); ++i) {
       in.annotationSizes[i] = static_cast<std::uint32_t>(a.counters[i + 1]);
     }
-    in.textPropertyCount = static_cast<int>(a.textProperties.size());
+    in.textPropertyCount = static_cast<int>(a.fonts.size());
     for (const std::string& text : a.texts) in.annotationTextLengths.push_back(text.size());
   }
   return in;

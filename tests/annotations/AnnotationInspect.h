@@ -42,39 +42,39 @@ inline std::string U32(std::uint32_t v) {
   return hex;
 }
 
-inline std::string NameOf(const CCatV5Part& part, const std::optional<std::string>& text, std::uint32_t id) {
+inline std::string NameOf(const CCatiaV5File& part, const std::optional<std::string>& text, std::uint32_t id) {
   if (text) return *text;
   const char* name = part.GetAnnotationString(static_cast<int>(id) - 52);
   return name != nullptr ? name : "?";
 }
-inline std::string TypeOf(const CCatV5Part& part, const SpecObjectEntry& e) {
+inline std::string TypeOf(const CCatiaV5File& part, const SpecObjectEntry& e) {
   return NameOf(part, e.Header->TypeName, e.Header->NameId);
 }
 // "name=code:value" of each attribute.
-inline std::vector<std::string> Attributes(const CCatV5Part& part, const SpecObjectEntry& e) {
+inline std::vector<std::string> Attributes(const CCatiaV5File& part, const SpecObjectEntry& e) {
   std::vector<std::string> out;
   for (const SpecAttributeRecord& a : e.Header->Attributes) {
     out.push_back(NameOf(part, a.Name, a.NameId) + "=" + a.TypeCode + ":" + a.Value);
   }
   return out;
 }
-inline std::vector<std::string> AttributeNames(const CCatV5Part& part, const SpecObjectEntry& e) {
+inline std::vector<std::string> AttributeNames(const CCatiaV5File& part, const SpecObjectEntry& e) {
   std::vector<std::string> out;
   for (const SpecAttributeRecord& a : e.Header->Attributes) out.push_back(NameOf(part, a.Name, a.NameId));
   return out;
 }
-inline const SpecAttributeRecord* Attribute(const CCatV5Part& part, const SpecObjectEntry& e, const std::string& name) {
+inline const SpecAttributeRecord* Attribute(const CCatiaV5File& part, const SpecObjectEntry& e, const std::string& name) {
   for (const SpecAttributeRecord& a : e.Header->Attributes) {
     if (NameOf(part, a.Name, a.NameId) == name) return &a;
   }
   return nullptr;
 }
-inline std::string Value(const CCatV5Part& part, const SpecObjectEntry& e, const std::string& name) {
+inline std::string Value(const CCatiaV5File& part, const SpecObjectEntry& e, const std::string& name) {
   const SpecAttributeRecord* a = Attribute(part, e, name);
   return a != nullptr ? a->Value : "<none>";
 }
 // "name:text[=value]" of each data-part attribute.
-inline std::vector<std::string> Links(const CCatV5Part& part, const SpecObjectEntry& e) {
+inline std::vector<std::string> Links(const CCatiaV5File& part, const SpecObjectEntry& e) {
   std::vector<std::string> out;
   for (const SpecAttributeRecord& a : e.Data->Attributes) {
     out.push_back(NameOf(part, a.Name, a.NameId) + ":" + a.TypeCode + (a.Value.empty() ? "" : "=" + a.Value));
@@ -82,7 +82,7 @@ inline std::vector<std::string> Links(const CCatV5Part& part, const SpecObjectEn
   return out;
 }
 // "name=value" of each property; names by text or attribute-name id.
-inline std::vector<std::string> Properties(const CCatV5Part& part, const SpecObjectEntry& e) {
+inline std::vector<std::string> Properties(const CCatiaV5File& part, const SpecObjectEntry& e) {
   std::vector<std::string> out;
   for (const SpecPropertyRecord& p : e.Properties) {
     std::string name = p.Name ? *p.Name : "";

@@ -2,6 +2,7 @@
 // its completion, and the views with their drafting objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -395,13 +396,23 @@ TEST_F(ProductAnnotationSetup, WriteAnnotationsFreesTheCopies) {
   EXPECT_TRUE(product->m_productAnnotations.empty());
   ASSERT_NE(product->m_annotationContext, nullptr);
   const ProductAnnotationContext& c = *product->m_annotationContext;
-  EXPECT_EQ(c.specObjects.size(), 5u);
-  EXPECT_EQ(c.draftingObjects.size(), 2u);
+  // The flag note: its view (6, drafting 3..9) and feature (7), its body,
+  // activity, implicit leader and position, text position and frame (10..15).
+  // The datum element: its view (8, drafting 16..22) and feature (9), its body,
+  // activity, text style, sub-text, literal, implicit leader and position and
+  // label position (23..30).
+  EXPECT_EQ(c.specObjects.size(), 9u);
+  EXPECT_EQ(c.draftingObjects.size(), 30u);
   EXPECT_EQ(c.catalogObjects.size(), 1u);
-  EXPECT_TRUE(c.views.empty());
+  EXPECT_EQ(c.views, (std::vector<std::uint32_t>{6, 8}));
   EXPECT_EQ(product->m_annotationSetupFlag, 1);
+  const std::vector<int> written = {ProductAnnotationEntry::kText, ProductAnnotationEntry::kRoughness,
+                                    ProductAnnotationEntry::kFlagNote, ProductAnnotationEntry::kGeometricalTolerance,
+                                    ProductAnnotationEntry::kDatumTarget, ProductAnnotationEntry::kDatumElement};
   for (int kind = 0; kind <= 7; ++kind) {
-    EXPECT_EQ(CCatV5Product::HasProductAnnotationWriter(kind), kind == ProductAnnotationEntry::kText) << kind;
+    EXPECT_EQ(CCatV5Product::HasProductAnnotationWriter(kind),
+              std::find(written.begin(), written.end(), kind) != written.end())
+        << kind;
   }
 }
 

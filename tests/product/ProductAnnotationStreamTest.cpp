@@ -312,7 +312,7 @@ TEST_F(ProductAnnotationStreamTest, TableOfContentsSizes) {
   auto product = Product(10);
   ProductAnnotationContext& context = *product->m_annotationContext;
   for (int i = 0; i < 15; ++i) context.counters[static_cast<std::size_t>(i)] = 100 + i;
-  context.textProperties.push_back(std::make_unique<K7RTextProperties>());
+  context.fonts.push_back({"Arial", 0, 0});
   context.texts = {"abc", "defgh"};
   const catv5::product::ProductLayoutInput input = product->LayoutInput();
   EXPECT_TRUE(input.groups.annotations);

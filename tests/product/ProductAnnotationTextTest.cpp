@@ -4,21 +4,22 @@
 // through the module.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catv5/K7RAnnotation.h"
-#include "core/output/HexText.h"
 #include "product/CatV5Product.h"
-#include "product/ProductTestSupport.h"
+#include "product/ProductAnnotationSupport.h"
 #include "tests/api/SurfaceHandleSupport.h"
 #include "tests/journal/JournalTestSupport.h"
 
 namespace {
+
+using annotation_test::Lines;
+using namespace product_annotation_test;
+using setup_test::HostText;
 
 constexpr const char* kDrwTextClassBlock =
     "2E00000011035F9B5476000000DE35EFA7BF000000010700000005000972000000000C000000000000000000000400000000";
@@ -28,58 +29,19 @@ constexpr const char* kPositionClassBlock =
     "2E00000011035F9B5476000000DE35EFA7BF000000010700000005000924000000000C000000000000000000000400000000";
 constexpr const char* kFrameClassBlock =
     "2E00000011035F9B5476000000DE35EFA7BF000000010700000005000943000000000C000000000000000000000400000000";
-// The spec link of a product drafting object to the feature numbered 7 (reference 5).
-constexpr const char* kSpecLinkToText =
-    "E53300000011036A678A5B00001E8C5A1000FA00000C5107000000050009050000000543415449410C00000000000000000000040000000081"
-    "FE";
-
-char* Dup(const char* text) {
-  auto* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::memcpy(copy, text, std::strlen(text) + 1);
-  return copy;
-}
 
 // A one-line text at (10, 20), parallel to the screen.
 std::unique_ptr<K7RDrwText> Text() {
   auto text = std::make_unique<K7RDrwText>();
   text->lineCount = 1;
-  text->lines = new K7RText[1];
-  text->lines[0].text = Dup("T");
+  text->lines = Lines({"T"});
   text->viewSet.annotationPosition[0] = 10.0;
   text->viewSet.annotationPosition[1] = 20.0;
   text->viewSet.parallelToScreen = 1;
   return text;
 }
 
-class ProductAnnotationText : public test::StillClockTest {
- protected:
-  std::unique_ptr<CCatV5Product> Product(int release) {
-    auto product = std::make_unique<CCatV5Product>(out.File("p.CATProduct").c_str(), static_cast<K7RV5Rx>(release),
-                                                   false, true, "0123456789abcdef0123456789abcdef", false);
-    product->RunAnnotationSetup();
-    return product;
-  }
-  static const SpecObjectEntry& At(const SpecObjectList& list, std::size_t number) { return *list.at(number - 1); }
-  static std::string U(std::uint32_t n) {
-    std::string hex;
-    AppendHexU32(n, hex);
-    return hex;
-  }
-  static std::string Attribute(const SpecObjectEntry& e, const CCatV5Product& p, const char* name) {
-    const int id = p.FindAnnotationString(name);
-    for (const SpecAttributeRecord& a : e.Header->Attributes) {
-      if (a.Name == name || (id > 0 && a.NameId == static_cast<std::uint32_t>(id))) return a.TypeCode + "|" + a.Value;
-    }
-    return "absent";
-  }
-  static std::string Link(const SpecObjectEntry& e, const CCatV5Product& p, const char* name) {
-    const int id = p.FindAnnotationString(name);
-    for (const SpecAttributeRecord& a : e.Data->Attributes) {
-      if (id > 0 && a.NameId == static_cast<std::uint32_t>(id)) return a.TypeCode + "|" + a.Value;
-    }
-    return "absent";
-  }
-};
+class ProductAnnotationText : public ProductAnnotationTest {};
 
 // Feature F = 7 after the five set-up objects and the view; body B = 10 after
 // the catalog manager, the standard and the view's seven drafting objects;
@@ -127,9 +89,7 @@ TEST_F(ProductAnnotationText, FeatureBodyAndCompanionsByRelease) {
     EXPECT_EQ(f.Data->Path, release <= 10 ? "FE86" : "86");  // the set is object 5
     const std::vector<std::string> values = {
         "82FE8102",
-        "82E53300000011036A678A5B00001E8C5A1000FA00000C5A07000000050009" + U(10) +
-            "0543415449410C0000000000000000000004ADE93544818102",
-        "", "818102", ""};
+        DraftingLink(10), "", "818102", ""};
     ASSERT_EQ(f.Data->BlockValues.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(f.Data->BlockValues[i].ValueHex, values[i]) << i;
     ASSERT_EQ(f.Properties.size(), 2u);
@@ -154,7 +114,7 @@ TEST_F(ProductAnnotationText, FeatureBodyAndCompanionsByRelease) {
     EXPECT_EQ(Attribute(b, p, "AnchorPos"), "80FB1A0000E8C01C|82FE");
     EXPECT_EQ(Attribute(b, p, "SubSize"), "8096390000E8C007|" + p.EncodeRealHex(0.604) + "FEFE");
     K7RTextProperties rtfProperties;
-    rtfProperties.fontName = Dup("Monospac821 BT");
+    rtfProperties.fontName = HostText("Monospac821 BT");
     rtfProperties.characterHeight = text->textProperties.characterHeight;
     const std::string rtf = p.BuildRtfTextLines(rtfProperties, 1, text->lines);
     ASSERT_GT(p.FindAnnotationString(rtf.c_str()), 0);
@@ -191,7 +151,7 @@ TEST_F(ProductAnnotationText, FeatureBodyAndCompanionsByRelease) {
     EXPECT_EQ(Attribute(leaderPosition, p, "XLocal"), "80161B0000E8C007|E7FE");
     EXPECT_EQ(Attribute(leaderPosition, p, "ProjectingMode"), "80101B0000E8C01C|81FE");
     EXPECT_EQ(leaderPosition.Data->Path, position + p.EncodeIntHex(12));
-    EXPECT_EQ(Link(leaderPosition, p, "PositionnalReference"), std::string("|") + kSpecLinkToText);
+    EXPECT_EQ(Link(leaderPosition, p, "PositionnalReference"), std::string("|") + kSpecLinkToFeature7);
     EXPECT_TRUE(leaderPosition.Properties.empty());
 
     const SpecObjectEntry& textPosition = At(c.draftingObjects, 14);
@@ -200,7 +160,7 @@ TEST_F(ProductAnnotationText, FeatureBodyAndCompanionsByRelease) {
     EXPECT_EQ(Attribute(textPosition, p, "PositionnalReference"), "802A1B0000E8C417|FEFE");
     EXPECT_EQ(Attribute(textPosition, p, "ProjectingMode"), "80281B0000E8C01C|82FE");
     EXPECT_EQ(textPosition.Data->Path, position + p.EncodeIntHex(10));
-    EXPECT_EQ(Link(textPosition, p, "PositionnalReference"), std::string("|") + kSpecLinkToText);
+    EXPECT_EQ(Link(textPosition, p, "PositionnalReference"), std::string("|") + kSpecLinkToFeature7);
 
     const SpecObjectEntry& frame = At(c.draftingObjects, 15);
     EXPECT_EQ(frame.Header->TypeDescriptor, kFrameClassBlock + g3);
@@ -219,12 +179,8 @@ TEST_F(ProductAnnotationText, LeaderListAndSecondText) {
   product->AddTPSView(nullptr, true);
   auto text = Text();
   text->viewSet.parallelToScreen = 0;
-  K7RLeader* leader = text->viewSet.leaders.leaderArray = new K7RLeader[1];
-  text->viewSet.leaders.leaderCount = 1;
-  leader->pointCount = 2;
-  leader->firstCoordinates = static_cast<double*>(std::calloc(2, sizeof(double)));
-  leader->secondCoordinates = static_cast<double*>(std::calloc(2, sizeof(double)));
-  leader->firstCoordinates[0] = 1.0;
+  SetLeaders(text->viewSet, {2});
+  text->viewSet.leaders.leaderArray[0].firstCoordinates[0] = 1.0;
   ASSERT_EQ(product->AddTPSText(text.get(), true), 7);
   ASSERT_EQ(c.draftingObjects.size(), 14u);
   const SpecObjectEntry& b = At(c.draftingObjects, 10);
@@ -249,8 +205,7 @@ TEST_F(ProductAnnotationText, LeaderListAndSecondText) {
 
 // Without a context (no annotation step yet) the writers write nothing.
 TEST_F(ProductAnnotationText, NoContextWritesNothing) {
-  auto product = std::make_unique<CCatV5Product>(out.File("n.CATProduct").c_str(), K7R_V5R19, false, false, nullptr,
-                                                 false);
+  auto product = PlainProduct(out.File("n.CATProduct"), K7R_V5R19);
   auto text = Text();
   EXPECT_EQ(product->AddTPSText(text.get(), true), 0);
   EXPECT_EQ(product->AddDrwText(text.get()), 0);
@@ -266,30 +221,25 @@ TEST_F(ProductAnnotationText, OneTextThroughTheModuleCloses) {
   ASSERT_NE(module, nullptr);
   for (const K7RV5Rx release : {K7R_V5R19, K7R_V5R20, K7R_V5R28}) {
     SCOPED_TRACE(static_cast<int>(release));
-    ASSERT_EQ(module->InitializeCATProduct(release), 0);
-    std::string path = out.File("t.CATProduct");
-    const int id = module->CreateV5File(path.data(), false);
-    ASSERT_GT(id, 0);
+    const std::string path = out.File("t.CATProduct");
     auto text = Text();
-    EXPECT_EQ(module->SetAnnotation(text.get()), 0);
-    EXPECT_EQ(module->CloseV5File(id), 1);
+    ASSERT_EQ(CloseThroughModule(release, path, text.get()), 1);
     EXPECT_GT(std::filesystem::file_size(path), 0u);
   }
 }
 
 // An accepted text is journaled from the stored copy (height 0 repaired to
-// 0.2) in the product's form ("</ShiftDist\n>"); a kind without its product
-// writer and a product before V5R19 journal nothing.
+// 0.2) in the product's form ("</ShiftDist\n>"), as is an accepted flag note;
+// a product before V5R19 journals nothing.
 TEST_F(ProductAnnotationText, AcceptedTextsAreJournaledFromTheCopy) {
   for (const int release : {9, 18}) {
     SCOPED_TRACE(release);
-    auto product = std::make_unique<CCatV5Product>(out.File("j.CATProduct").c_str(), static_cast<K7RV5Rx>(release),
-                                                   false, true, "0123456789abcdef0123456789abcdef", false);
-    ASSERT_EQ(product->OpenJournal(product.get(), out.File("j.xml").c_str(), nullptr), 0);
+    auto product = JournaledProduct(out.File("j.CATProduct"), release);
+    ASSERT_NE(product, nullptr);
     const test::JournalMark journal(product.get());
     K7RDrwFlagNote flagNote;
-    EXPECT_EQ(product->SetAnnotation(&flagNote), -1);
-    EXPECT_EQ(journal.Added(), "");
+    EXPECT_EQ(product->SetAnnotation(&flagNote), 0);
+    EXPECT_NE(journal.Added().find("Type = \"K7RDrwFlagNote\">\n<EID>0</EID>"), std::string::npos);
     auto text = Text();
     text->textProperties.characterHeight = 0.0;
     ASSERT_EQ(product->SetAnnotation(text.get()), 0);
@@ -300,9 +250,8 @@ TEST_F(ProductAnnotationText, AcceptedTextsAreJournaledFromTheCopy) {
     EXPECT_NE(added.find("<Font>0.2000000000000000,0,0,0</Font>"), std::string::npos) << added;
     product->CloseJournal();
   }
-  auto early = std::make_unique<CCatV5Product>(out.File("e.CATProduct").c_str(), K7R_V5R18, false, true,
-                                               "0123456789abcdef0123456789abcdef", false);
-  ASSERT_EQ(early->OpenJournal(early.get(), out.File("e.xml").c_str(), nullptr), 0);
+  auto early = JournaledProduct(out.File("e.CATProduct"), K7R_V5R18);
+  ASSERT_NE(early, nullptr);
   const test::JournalMark journal(early.get());
   auto text = Text();
   EXPECT_EQ(early->SetAnnotation(text.get()), -6220);

@@ -10,8 +10,9 @@
 //   cylinder  write a CATPart holding a solid cylinder of two half faces and two caps
 //   seam      write a cylinder whose side face runs over its seam: the shell
 //             builder isolates its faces into sheet bodies (-5043)
-//   product   write three cube CATParts in a folder beside the product, then a
-//             CATProduct placing them, for a target release
+//   product   write three cube CATParts in a folder beside the product (the
+//             first the annotated cube), then a CATProduct placing them, with
+//             annotations of its own from V5R19, for a target release
 //   wire      write a CATPart with one of each wireframe entity, an axis system,
 //             a small point cloud and a mesh
 //   cgr       write a CGR holding a tessellated sphere through a CGR handle
@@ -50,11 +51,15 @@ void PrintUsage(std::ostream& out) {
          "            annotations.CATPart\n"
          "  wire      write one of each wireframe entity, an axis system, a point\n"
          "            cloud and a mesh, wire.CATPart\n"
-         "  product   write three cube parts in <name>_parts beside the product and\n"
-         "            a CATProduct placing them, demo.CATProduct or the .CATProduct\n"
-         "            path given as output\n"
-         "            (also <name>_scenes.CATProduct: the first cube with a scene\n"
-         "            and a section, through a product handle)\n"
+         "  product   write three cube parts in <name>_parts beside the product (the\n"
+         "            first the annotated cube of annotations) and a CATProduct\n"
+         "            placing them, demo.CATProduct or the .CATProduct path given\n"
+         "            as output; from V5R19 the product carries a text, a datum\n"
+         "            element, a flag note, a geometrical tolerance, a roughness and\n"
+         "            a datum target of its own, set through the module\n"
+         "            (also <name>_scenes.CATProduct: the first cube with a scene,\n"
+         "            a section and the same six annotations, through a product\n"
+         "            handle)\n"
          "  cgr       write a sphere of T triangles as a CGR through a CGR handle,\n"
          "            demo.cgr or the .cgr path given as output\n"
          "\n"
@@ -195,31 +200,6 @@ int SetDatumOnFace(CK7RFace& face, std::size_t f) {
   return face.SetAnnotation(&target);
 }
 
-// A datum element "B" with a leader and a datum target with a diameter sign,
-// both on the part itself.
-int WriteDatumsOnPart() {
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RDrwDatumElement datum;
-  datum.datumLabel = static_cast<char*>(std::malloc(2));
-  if (datum.datumLabel != nullptr) std::strcpy(datum.datumLabel, "B");
-  datum.viewSet.leaderPosition[0] = 100.0;
-  datum.viewSet.annotationPosition[0] = 140.0;
-  datum.viewSet.annotationPosition[1] = -20.0;
-  const int datumStatus = module->SetAnnotation(&datum);
-  K7RDrwDatumTarget target;
-  target.nonSemantic.upperText = static_cast<char*>(std::malloc(3));
-  if (target.nonSemantic.upperText != nullptr) std::strcpy(target.nonSemantic.upperText, "10");
-  target.nonSemantic.SetSymbolType(K7R_DATUMTARGET_DIAMETER);
-  target.datumLabel = static_cast<char*>(std::malloc(3));
-  if (target.datumLabel != nullptr) std::strcpy(target.datumLabel, "B1");
-  target.viewSet.leaderPosition[1] = 100.0;
-  target.viewSet.annotationPosition[0] = -40.0;
-  target.viewSet.annotationPosition[1] = 140.0;
-  const int targetStatus = module->SetAnnotation(&target);
-  std::cout << "datum element on the part: " << datumStatus << ", datum target: " << targetStatus << "\n";
-  return datumStatus == 0 && targetStatus == 0 ? 0 : 1;
-}
-
 // A malloc copy of a text, and a one-line text array owning one, as the
 // annotation classes free them.
 char* DemoText(const char* text) {
@@ -234,10 +214,39 @@ K7RText* DemoLines(const char* text) {
   return lines;
 }
 
-// A two-row geometrical tolerance with an upper text on the cube's fourth face:
-// its running annotation number.
-int SetToleranceOnFace(CK7RFace& face) {
-  K7RDrwGeometricalTolerance gdt;
+// A datum element with a leader, and a non-semantic datum target with a
+// diameter sign and an upper text "10", each under its label.
+void FillDatumElement(K7RDrwDatumElement& datum, const char* label) {
+  datum.datumLabel = DemoText(label);
+  datum.viewSet.leaderPosition[0] = 100.0;
+  datum.viewSet.annotationPosition[0] = 140.0;
+  datum.viewSet.annotationPosition[1] = -20.0;
+}
+
+void FillDatumTarget(K7RDrwDatumTarget& target, const char* label) {
+  target.nonSemantic.upperText = DemoText("10");
+  target.nonSemantic.SetSymbolType(K7R_DATUMTARGET_DIAMETER);
+  target.datumLabel = DemoText(label);
+  target.viewSet.leaderPosition[1] = 100.0;
+  target.viewSet.annotationPosition[0] = -40.0;
+  target.viewSet.annotationPosition[1] = 140.0;
+}
+
+// A datum element "B" and a datum target "B1", both on the part itself.
+int WriteDatumsOnPart() {
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RDrwDatumElement datum;
+  FillDatumElement(datum, "B");
+  const int datumStatus = module->SetAnnotation(&datum);
+  K7RDrwDatumTarget target;
+  FillDatumTarget(target, "B1");
+  const int targetStatus = module->SetAnnotation(&target);
+  std::cout << "datum element on the part: " << datumStatus << ", datum target: " << targetStatus << "\n";
+  return datumStatus == 0 && targetStatus == 0 ? 0 : 1;
+}
+
+// A two-row geometrical tolerance with an upper text "2X".
+void FillTolerance(K7RDrwGeometricalTolerance& gdt) {
   gdt.toleranceRowCount = 2;
   gdt.toleranceRows = new K7RToleranceDetails[2];
   const char* values[] = {"0.05", "0.1"};
@@ -255,6 +264,12 @@ int SetToleranceOnFace(CK7RFace& face) {
   gdt.viewSet.leaderPosition[1] = 100.0;
   gdt.viewSet.annotationPosition[0] = -60.0;
   gdt.viewSet.annotationPosition[1] = 120.0;
+}
+
+// The tolerance on the cube's fourth face: its running annotation number.
+int SetToleranceOnFace(CK7RFace& face) {
+  K7RDrwGeometricalTolerance gdt;
+  FillTolerance(gdt);
   return face.SetAnnotation(&gdt);
 }
 
@@ -288,10 +303,8 @@ int WriteCubeWithEntityTexts(v5demo::Handles& handles) {
   return written.body > 0 && refused == 0 && number > 0 ? 0 : 1;
 }
 
-// A flag note with two URLs, the first cited twice, on the part itself.
-int WriteFlagNote() {
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RDrwFlagNote note;
+// A flag note with two URLs, the first cited twice.
+void FillFlagNote(K7RDrwFlagNote& note) {
   note.nameLineCount = 1;
   note.nameLines = DemoLines("See the drawing");
   note.hiddenText = DemoText("v5demo");
@@ -302,10 +315,27 @@ int WriteFlagNote() {
   note.viewSet.leaderPosition[0] = 100.0;
   note.viewSet.annotationPosition[0] = 160.0;
   note.viewSet.annotationPosition[1] = 60.0;
-  const int noteStatus = module->SetAnnotation(&note);
+}
+
+// The flag note on the part itself.
+int WriteFlagNote() {
+  K7RDrwFlagNote note;
+  FillFlagNote(note);
+  const int noteStatus = CCatiaV5Session::GetSessionObject()->SetAnnotation(&note);
   std::cout << "flag note: " << noteStatus << "\n";
 
   return noteStatus == 0 ? 0 : 1;
+}
+
+// A roughness symbol "Ra 1.6" with its lay, contact and type.
+void FillRoughness(K7RDrwRoughness& roughness) {
+  roughness.surfaceLay = 4;
+  roughness.roughnessContact = 2;
+  roughness.roughnessType = 3;
+  roughness.fieldLineCounts[0] = 1;
+  roughness.fieldLines[0] = DemoLines("Ra 1.6");
+  roughness.viewSet.leaderPosition[0] = 100.0;
+  roughness.viewSet.leaderPosition[1] = 50.0;
 }
 
 // A roughness symbol on the part, then a capture showing every annotation
@@ -314,13 +344,7 @@ int WriteFlagNote() {
 int WriteRoughnessAndCapture() {
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
   K7RDrwRoughness roughness;
-  roughness.surfaceLay = 4;
-  roughness.roughnessContact = 2;
-  roughness.roughnessType = 3;
-  roughness.fieldLineCounts[0] = 1;
-  roughness.fieldLines[0] = DemoLines("Ra 1.6");
-  roughness.viewSet.leaderPosition[0] = 100.0;
-  roughness.viewSet.leaderPosition[1] = 50.0;
+  FillRoughness(roughness);
   const int roughnessStatus = module->SetAnnotation(&roughness);
   std::cout << "roughness: " << roughnessStatus << "\n";
 
@@ -407,6 +431,45 @@ int RunModel(const std::string& path, int release, bool throughHandle,
   return 0;
 }
 
+// A product's own annotations of the six kinds, given to `target` (the module
+// for the work product, or a product handle): a text, a datum element, a flag
+// note, a geometrical tolerance, a roughness and a non-semantic datum target.
+// Prints each result; true when each is the expected one: 0 from V5R19 (release
+// index 9), -6220 before.
+template <typename Target>
+bool SetProductAnnotations(Target& target, int release, const char* line, const char* label, const char* through) {
+  K7RDrwText text;
+  SetOneLine(text, line);
+  K7RDrwDatumElement datum;
+  FillDatumElement(datum, label);
+  K7RDrwFlagNote note;
+  FillFlagNote(note);
+  K7RDrwGeometricalTolerance gdt;
+  FillTolerance(gdt);
+  K7RDrwRoughness roughness;
+  FillRoughness(roughness);
+  K7RDrwDatumTarget datumTarget;
+  FillDatumTarget(datumTarget, (std::string(label) + "1").c_str());
+  const struct {
+    const char* kind;
+    int result;
+  } results[] = {{"text", target.SetAnnotation(&text)},
+                 {"datum element", target.SetAnnotation(&datum)},
+                 {"flag note", target.SetAnnotation(&note)},
+                 {"geometrical tolerance", target.SetAnnotation(&gdt)},
+                 {"roughness", target.SetAnnotation(&roughness)},
+                 {"datum target", target.SetAnnotation(&datumTarget)}};
+  const int expected = release >= 9 ? 0 : -6220;
+  bool ok = true;
+  std::cout << "product annotations through " << through << ":";
+  for (const auto& r : results) {
+    std::cout << (&r == results ? " " : ", ") << r.kind << " " << r.result;
+    if (r.result != expected) ok = false;
+  }
+  std::cout << "\n";
+  return ok;
+}
+
 // The CGR's path: the output itself when it names a .cgr file, else demo.cgr
 // in the output folder.
 std::string CgrPath(const std::string& output) {
@@ -490,6 +553,8 @@ int RunSceneProduct(const std::string& path, const std::string& part, int releas
     }
     status = product->CreateSection(&section);
   }
+  // The same six kinds of annotation through the product handle.
+  if (status == 0 && !SetProductAnnotations(*product, release, "The first cube", "S", "the product handle")) status = -1;
   const int closed = product != nullptr ? module->CloseV5CATProduct(product) : -1;
   CCatiaV5Session::TerminateV5Session();
   if (status != 0 || closed < 0) {
@@ -510,12 +575,13 @@ int RunProduct(const std::string& path, int release) {
   folder += "_parts";
   std::filesystem::create_directories(folder);
   std::vector<std::string> parts;
+  // The first is the annotated cube of the annotations command.
   for (int i = 1; i <= 3; ++i) {
     parts.push_back((folder / ("Part" + std::to_string(i) + ".CATPart")).string());
-    if (RunModel(parts.back(), release, false,
-                 [](v5demo::Handles& handles) { return WriteModel(handles, "cube"); }) != 0) {
-      return 1;
-    }
+    const auto plainCube = [](v5demo::Handles& handles) { return WriteModel(handles, "cube"); };
+    const std::function<int(v5demo::Handles&)> write = i == 1 ? std::function<int(v5demo::Handles&)>(WriteAnnotatedCube)
+                                                              : std::function<int(v5demo::Handles&)>(plainCube);
+    if (RunModel(parts.back(), release, false, write) != 0) return 1;
   }
   // An empty CGR beside the parts: the component that carries added properties.
   const std::string marker = (folder / "Marker.cgr").string();
@@ -577,6 +643,7 @@ int RunProduct(const std::string& path, int release) {
   // Knowledge parameters on the product, and added properties (a bill of
   // material) on the CGR component.
   std::size_t components = parts.size();
+  bool annotated = false;
   if (id > 0 && added == 3) {
     auto text = [](const char* value) {
       char* copy = static_cast<char*>(std::malloc(std::strlen(value) + 1));
@@ -633,17 +700,14 @@ int RunProduct(const std::string& path, int release) {
     view.zenith[1] = 1.0;
     module->CreateNamedView(&view);
 
-    // From V5R19 the assembly carries a text annotation of its own.
-    if (release >= 9) {
-      K7RDrwText note;
-      SetOneLine(note, "Assembly of three parts");
-      std::cout << "product text annotation: " << module->SetAnnotation(&note) << "\n";
-    }
+    // The assembly's own annotations, taken from V5R19 on.
+    annotated = SetProductAnnotations(*module, release, "Assembly of three parts", "P", "the module");
   }
   const int closed = id > 0 ? module->CloseV5File(id) : id;
   CCatiaV5Session::TerminateV5Session();
-  if (added < 0 || closed < 0) {
-    std::cerr << "v5demo: writing " << path << " failed (component " << added << ", close " << closed << ")\n";
+  if (added < 0 || closed < 0 || !annotated) {
+    std::cerr << "v5demo: writing " << path << " failed (component " << added << ", close " << closed
+              << (annotated ? ")\n" : ", an annotation not taken as expected)\n");
     return 1;
   }
   std::cout << "wrote " << path << " (V5R" << release + 10 << ", " << std::filesystem::file_size(path)
