@@ -15,11 +15,6 @@
 
 namespace catv5::annotations {
 
-// The head of the "JeleV4Elt" link of a part's and of a product's drafting
-// bodies, before the V4 element number.
-inline constexpr const char* kPartV4LinkHead = "81E5230000001103AD82FA52000005504435E9A90000094C07000000050001";
-inline constexpr const char* kProductV4LinkHead = "81E52300000011036A678A5B00001E8C5A1000FA00000C5D07000000050001";
-
 // From this release index the drafting object is "DftDatumTarget" with a frame
 // in place of the text style and sub-texts.
 inline constexpr int kDatumTargetFramedIndex = 16;

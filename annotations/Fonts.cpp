@@ -5,7 +5,6 @@
 // 80-byte V4 font descriptor per used font.
 #include <algorithm>
 #include <cctype>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +12,6 @@
 #include "annotations/AnnotationObjects.h"
 #include "annotations/Annotations.h"
 #include "catv5/K7RAnnotation.h"
-#include "core/data/AnnotationDeepCopy.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
 #include "product/CatV5Product.h"

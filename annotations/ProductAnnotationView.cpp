@@ -5,6 +5,7 @@
 #include <string>
 
 #include "annotations/AnnotationObjects.h"
+#include "annotations/ProductDraftingList.h"
 #include "core/output/HexText.h"
 #include "product/CatV5Product.h"
 
@@ -12,8 +13,7 @@ using namespace catv5::annotations;
 
 namespace {
 
-// The link to the drafting View, before its number, and after it.
-constexpr const char* kProductDraftingLinkPrefix = "82E53300000011036A678A5B00001E8C5A1000FA00000C5A07000000050009";
+// The link to the drafting View after its number.
 constexpr const char* kViewLinkSuffix = "0543415449410C000000000000000000000400000000818102";
 
 }  // namespace
@@ -42,7 +42,7 @@ int CCatV5Product::AddTPSView(const double* viewPlane, bool textLink) {
   d.ClassSlot = 16;
   const std::string set = EncodeIntHex(c.annotationSetObject);
   d.Path = m_releaseIndex <= 10 ? "FE" + set : set;
-  std::string link = kProductDraftingLinkPrefix;
+  std::string link = std::string("82") + kProductDraftingLinkPrefix;
   AppendHexU32(w, link);
   link += kViewLinkSuffix;
   for (std::string value : {std::move(link), std::string("82FE8102"), std::string(), std::string()}) {

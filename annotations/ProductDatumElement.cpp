@@ -31,7 +31,7 @@ int CCatV5Product::AddDrwDatumFeature(const K7RDrwDatumElement* datum) {
   ProductAnnotationContext& c = *m_annotationContext;
   const std::uint32_t f = WriteDatumBody(ProductDraftingList(*this), *datum, kProductV4LinkHead, c.v4ElementCounter);
   const int fontReference = RegisterAnnotationFont(datum->textProperties);
-  c.v4AnnotationElements.push_back(DatumElementV4(*this, *datum, c.v4ElementCounter, fontReference));
+  c.texts.push_back(DatumElementV4(*this, *datum, c.v4ElementCounter, fontReference));
   ++c.v4ElementCounter;
   return static_cast<int>(f);
 }

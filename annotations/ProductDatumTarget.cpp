@@ -42,7 +42,7 @@ int CCatV5Product::AddTPSDatumTarget(const K7RDrwDatumTarget* target, std::uint8
 int CCatV5Product::AddDrwDatumTarget(const K7RDrwDatumTarget* target) {
   if (m_annotationContext == nullptr || target == nullptr) return 0;
   ProductAnnotationContext& c = *m_annotationContext;
-  const DatumTargetV4List v4{kProductV4LinkHead, c.v4AnnotationElements, c.v4ElementCounter};
+  const DatumTargetV4List v4{kProductV4LinkHead, c.texts, c.v4ElementCounter};
   return static_cast<int>(WriteDatumTargetBody(ProductDraftingList(*this), *target, v4,
                                                [this](const K7RTextProperties& p) { return RegisterAnnotationFont(p); }));
 }

@@ -28,7 +28,6 @@ constexpr const char* kDrwRoughClassBlock =
     "2E00000011035F9B5476000000DE35EFA7BF000000010700000005000945000000000C000000000000000000000400000000";
 constexpr const char* kDftRoughClassBlock =
     "2E00000011035F9B5476000000DE35EFA7BF0000000107000000050009C1000000000C0000000000000000000004B6406D40";
-constexpr const char* kV4LinkHead = "81E5230000001103AD82FA52000005504435E9A90000094C07000000050001";
 constexpr const char* kDefaultFontName = "Monospac821 BT";
 
 constexpr ByRelease<const char*> kTtrsBloc[] = {{6, "D5008282808A2C0000"}, {18, "81818181818100D5008282808A2C0000"}};
@@ -149,7 +148,7 @@ std::uint32_t WriteRoughnessBody(const DraftingList& target, K7RDrwRoughness& co
 
   if (early) {
     o.Attribute("TextStyle", "80D51A0000E8C41A", "FEFE");
-    o.Attribute("JeleV4Elt", "80AA1B0000E8C018", kV4LinkHead + U32(v4Element) + "054341544941FE");
+    o.Attribute("JeleV4Elt", "80AA1B0000E8C018", kPartV4LinkHead + U32(v4Element) + "054341544941FE");
     o.Attribute("HorzAnchor", "80071B0000E8C41C", o.E(anchor / 3) + "FE");
     o.Attribute("VertAnchor", "80081B0000E8C41C", o.E(2 - anchor % 3) + "FE");
     o.Attribute("InactivationFlag", "80CC1A0000E8C41A", "FEFE");

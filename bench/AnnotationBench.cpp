@@ -10,8 +10,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -20,18 +18,6 @@
 #include "catv5/catv5.h"
 
 namespace {
-
-char* HostText(const std::string& text) {
-  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
-}
-
-K7RText* OneLine(const std::string& text) {
-  auto* lines = new K7RText[1];
-  lines[0].text = HostText(text);
-  return lines;
-}
 
 struct Written {
   int annotations = 0;
@@ -53,20 +39,7 @@ Written WritePart(int release, int n, const std::string& path) {
   if (module->CreateV5File(file.data(), false) > 0) part = dynamic_cast<CCatiaV5File*>(CCatiaV5Session::GetSessionObject());
   if (part != nullptr) {
     for (int i = 0; i < n; ++i) {
-      K7RDrwText text;
-      text.lineCount = 1;
-      text.lines = OneLine("Text " + std::to_string(i));
-      text.viewSet.annotationPosition[0] = i;
-      if (part->SetAnnotation(&text) == 0) ++out.annotations;
-      K7RDrwGeometricalTolerance gdt;
-      gdt.toleranceRowCount = 1;
-      gdt.toleranceRows = new K7RToleranceDetails[1];
-      gdt.toleranceRows[0].toleranceType = 5;
-      gdt.toleranceRows[0].valueLineCount = 1;
-      gdt.toleranceRows[0].valueLines = OneLine("0." + std::to_string(i));
-      gdt.toleranceRows[0].referenceLineCounts[0] = 1;
-      gdt.toleranceRows[0].referenceLines[0] = OneLine("A");
-      if (part->SetAnnotation(&gdt) == 0) ++out.annotations;
+      out.annotations += bench::SetTextAndTolerance(*part, i, true);
     }
     out.strings = part->GetAnnotationStringCount();
     out.heapBeforeSave = bench::HeapInUse();

@@ -61,15 +61,15 @@ struct ProductAnnotationContext {
   // The TPS annotation features in creation order.
   std::vector<std::uint32_t> annotationObjects;
 
-  // The texts (hex directory records) and the font list of the written
-  // annotations; their lengths and the font count size the fixed streams.
+  // The texts of the written annotations (the V4 elements of datum elements
+  // and datum targets, hex, each beginning with its size word; the compound
+  // directory carries them as its further records) and the font list; their
+  // lengths and the font count size the fixed streams.
   std::vector<std::string> texts;
   catv5::annotations::AnnotationFontTable fontTable;
   std::vector<catv5::annotations::AnnotationFontUse> fonts;
   std::vector<std::string> v4FontDescriptors;
   std::uint32_t v4ElementCounter = 3;
-  // The V4 annotation elements (hex) of the written annotations.
-  std::vector<std::string> v4AnnotationElements;
 
   // The annotation standard container: its counter (written less one into the
   // compound directory), its four fixed blocks, its layers and filters.

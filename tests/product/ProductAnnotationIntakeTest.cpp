@@ -83,8 +83,7 @@ TEST_F(ProductAnnotationIntake, BeforeV5R19) {
 }
 
 // The product's datum-element checks in their order, and the other kinds'
-// intake codes. An annotation that passes them meets a kind without its
-// product writer yet: -1, with nothing kept.
+// intake codes: a refused annotation keeps nothing, an accepted one is kept.
 TEST_F(ProductAnnotationIntake, CodesByKind) {
   struct Case {
     const char* name;

@@ -253,8 +253,8 @@ TEST_F(ProductDatumElement, FeatureBodyAndObjectsByRelease) {
     EXPECT_EQ(Links(p, label), (std::vector<std::string>{std::string("PositionnalReference:=") + kSpecLinkToFeature7}));
 
     // The V4 element, its font registered.
-    ASSERT_EQ(c.v4AnnotationElements.size(), 1u);
-    EXPECT_EQ(c.v4AnnotationElements[0], ExpectedV4());
+    ASSERT_EQ(c.texts.size(), 1u);
+    EXPECT_EQ(c.texts[0], ExpectedV4());
     EXPECT_EQ(c.v4ElementCounter, 4u);
     ASSERT_EQ(c.fonts.size(), 1u);
   }
@@ -295,10 +295,10 @@ TEST_F(ProductDatumElement, SameLabelTwice) {
   EXPECT_EQ(Occurrences(p, "ARIAL"), 1);
   EXPECT_EQ(Value(p, At(c.draftingObjects, 27), "PoliceName"), IdByte(p, "ARIAL") + "FE");
   // One font for both spellings: both V4 elements cite font 49 (section 6 at byte 412, the font at 446).
-  ASSERT_EQ(c.v4AnnotationElements.size(), 2u);
-  EXPECT_EQ(c.v4AnnotationElements[1].substr(16, 8), U32(4));
-  EXPECT_EQ(c.v4AnnotationElements[1].substr(824, 8), "0600A500");
-  EXPECT_EQ(c.v4AnnotationElements[1].substr(892, 4), "3100");
+  ASSERT_EQ(c.texts.size(), 2u);
+  EXPECT_EQ(c.texts[1].substr(16, 8), U32(4));
+  EXPECT_EQ(c.texts[1].substr(824, 8), "0600A500");
+  EXPECT_EQ(c.texts[1].substr(892, 4), "3100");
   EXPECT_EQ(c.v4ElementCounter, 5u);
   EXPECT_EQ(c.fonts.size(), 1u);
 }
@@ -343,9 +343,9 @@ TEST_F(ProductDatumElement, LeadersAndNoLeader) {
     const bool listed = std::any_of(links.begin(), links.end(),
                                     [](const std::string& l) { return l.rfind("LeaderList:", 0) == 0; });
     EXPECT_EQ(listed, !k.leaders.empty());
-    ASSERT_EQ(c.v4AnnotationElements.size(), 1u);
-    EXPECT_EQ(c.v4AnnotationElements[0].substr(0, 8), U32(k.words));
-    EXPECT_EQ(c.v4AnnotationElements[0].size(), (k.words * 8 - 4) * 2);
+    ASSERT_EQ(c.texts.size(), 1u);
+    EXPECT_EQ(c.texts[0].substr(0, 8), U32(k.words));
+    EXPECT_EQ(c.texts[0].size(), (k.words * 8 - 4) * 2);
   }
 }
 
@@ -430,7 +430,7 @@ TEST_F(ProductDatumElement, WrittenByTheAnnotationStep) {
   ASSERT_EQ(c.specObjects.size(), 7u);
   EXPECT_EQ(At(c.specObjects, 7).Header->EarlyType, "CATTPSNonSemanticDatum");
   EXPECT_EQ(c.annotationObjects, (std::vector<std::uint32_t>{7}));
-  EXPECT_EQ(c.v4AnnotationElements.size(), 1u);
+  EXPECT_EQ(c.texts.size(), 1u);
   EXPECT_TRUE(CCatV5Product::HasProductAnnotationWriter(ProductAnnotationEntry::kDatumElement));
 }
 

@@ -137,9 +137,9 @@ TEST_F(ProductDatumTarget, FeatureBodyAndCompanionsByRelease) {
     ASSERT_EQ(c.fonts.size(), 1u);
     EXPECT_EQ(c.fonts[0].fontName, "Monospac821 BT");
     EXPECT_EQ(c.v4FontDescriptors.size(), 1u);
-    ASSERT_EQ(c.v4AnnotationElements.size(), 1u);
+    ASSERT_EQ(c.texts.size(), 1u);
     EXPECT_EQ(c.v4ElementCounter, 4u);
-    const std::string& v4 = c.v4AnnotationElements[0];
+    const std::string& v4 = c.texts[0];
     EXPECT_EQ(v4.substr(0, 24), "4C000000" "01000700" "03000000");
     EXPECT_NE(v4.find("0100" "3100" "0907050100000000000000000000" "0100" "55" "000000"), std::string::npos);
     EXPECT_NE(v4.find("0200" "3100" "0907050100000000000000000000" "0200" "4131" "0000"), std::string::npos);
@@ -203,7 +203,7 @@ TEST_F(ProductDatumTarget, ImplicitLeaderAndFurtherTargets) {
       EXPECT_EQ(Value(p, d2, "HasDiameter"), "82FE");  // type 1, form 2
       EXPECT_EQ(At(c.draftingObjects, body + 4).Header->LiteralText, "U");  // the upper text, not a dimension
     }
-    EXPECT_EQ(c.v4AnnotationElements.size(), 2u);
+    EXPECT_EQ(c.texts.size(), 2u);
     EXPECT_EQ(c.fonts.size(), 1u);
   }
 }

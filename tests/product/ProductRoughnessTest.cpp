@@ -77,7 +77,7 @@ TEST_F(ProductRoughness, FeatureBodyAndCompanionsByRelease) {
     EXPECT_EQ(c.annotationObjects, (std::vector<std::uint32_t>{7}));
     EXPECT_EQ(c.annotationCounters[6], 1);
     EXPECT_LT(p.FindPartSpecName("AnnotationRough"), 1);   // the product registers no part spec name
-    EXPECT_TRUE(c.v4AnnotationElements.empty());           // nor a V4 element
+    EXPECT_TRUE(c.texts.empty());           // nor a V4 element
     EXPECT_EQ(c.v4ElementCounter, 3u);
     EXPECT_TRUE(c.fonts.empty());                           // nor a font
 
