@@ -1,10 +1,48 @@
 #include "annotations/AnnotationObjects.h"
 
+#include <cstring>
+#include <new>
+
 #include "core/document/SpecValueEncoders.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
 
 namespace catv5::annotations {
+
+std::string CatalogLinksValue(const CCatiaV5File& document, int a, int b, int c, bool sectioned) {
+  if (!sectioned) {
+    return "868182E8016F" + document.EncodeIntHex(a) + "E8016F84E8016F" + document.EncodeIntHex(b) + "E8016F" +
+           document.EncodeIntHex(c) + "E8016FFE";
+  }
+  return "868182E8016F81" + document.EncodeIntHex(a) + "E8016F8184E8016F81" + document.EncodeIntHex(b) + "E8016F81" +
+         document.EncodeIntHex(c) + "E8016F81FE";
+}
+
+void CatalogManagerHeader(SpecObjectRecord& h, int r, const char* headerText) {
+  if (r >= 9) {
+    h.TypeFlagsA = 1;
+    h.TypeFlagsB = 4;
+    h.SecondTypeName = kCatalogManagerType;
+  }
+  h.TypeName = kCatalogManager;
+  h.LinkField = "FE";
+  h.LinkByte = 0xF6;
+  h.LinkText = headerText;
+  h.HeaderFlags = 20;
+  h.DescriptorMode = 0x81;
+}
+
+RichTextProperties::RichTextProperties(const K7RTextProperties& p, bool withUnderline) {
+  value.bold = p.bold;
+  value.italic = p.italic;
+  value.underline = withUnderline ? p.underline : 0;
+  value.textRed = p.textRed;
+  value.textGreen = p.textGreen;
+  value.textBlue = p.textBlue;
+  value.characterHeight = p.characterHeight;
+  value.fontName = strdup(p.fontName != nullptr ? p.fontName : kDefaultAnnotationFont);
+  if (value.fontName == nullptr) throw std::bad_alloc();
+}
 
 NewObject BeginObject(const SpecObjectList& list) {
   NewObject object;

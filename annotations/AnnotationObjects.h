@@ -8,11 +8,39 @@
 #include <string>
 #include <string_view>
 
+#include "catv5/K7RAnnotation.h"
 #include "part/SpecObjectRecords.h"
 
 class CCatV5Part;
+class CCatiaV5File;
 
 namespace catv5::annotations {
+
+// The catalog manager object's names.
+inline constexpr const char* kCatalogManager = "catalogManager";
+inline constexpr const char* kCatalogManagerType = "CATCatalogManager";
+// The class blocks of the "Activity" and "DrwStandard" drafting types.
+inline constexpr const char* kActivityClassBlock =
+    "2E00000011038086F01C00006EF135DAEBC0000B71B7070000000500092C000000000C000000000000000000000400000000";
+inline constexpr const char* kDrwStandardClassBlock =
+    "2E00000011035F9B5476000000DE35EFA7BF000000010700000005000980000000000C000000000000000000000400000000";
+
+// The "catalogLinks" value naming the links a, b, c (its release index 7
+// and later form when sectioned).
+std::string CatalogLinksValue(const CCatiaV5File& document, int a, int b, int c, bool sectioned);
+// The header fields every catalog manager shares (at release index r).
+void CatalogManagerHeader(SpecObjectRecord& h, int r, const char* headerText);
+
+// The font of annotation texts that name none.
+inline constexpr const char* kDefaultAnnotationFont = "Monospac821 BT";
+
+// The text properties an annotation's rich text is built with: the bold and
+// italic bytes, the underline byte when asked, the text colour and height, and
+// the annotation's font or the default one.
+struct RichTextProperties {
+  RichTextProperties(const K7RTextProperties& p, bool withUnderline);
+  K7RTextProperties value;
+};
 
 // Rows of (last release index of the range, value), ascending.
 template <typename T>

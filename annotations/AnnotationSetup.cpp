@@ -9,8 +9,9 @@
 #include <string>
 
 #include "annotations/AnnotationObjects.h"
-#include "core/output/HexText.h"
+#include "annotations/HexFields.h"
 #include "core/document/DocumentUtilities.h"
+#include "core/output/HexText.h"
 #include "part/CatV5Part.h"
 #include "part/SpecObjectRecords.h"
 
@@ -21,8 +22,6 @@ namespace {
 // The link group of the annotation templates.
 constexpr int kAnnotationLinkKind = 0;
 
-constexpr const char* kCatalogManager = "catalogManager";
-constexpr const char* kCatalogManagerType = "CATCatalogManager";
 constexpr const char* kCatalogLinks = "catalogLinks";
 
 // One drafting document link: head, "22", U(n) and the n-byte location
@@ -46,11 +45,7 @@ std::string U16(std::size_t value) {
   return hex;
 }
 
-std::string U32(std::size_t value) {
-  std::string hex;
-  AppendHexU32(static_cast<std::uint32_t>(value), hex);
-  return hex;
-}
+using catv5::annotations::hex::U32;
 
 // A text with its one-byte length before it.
 std::string CountedText(std::string_view text) {
@@ -72,35 +67,6 @@ std::string LinkTemplateHex(const LinkTemplate& link) {
          PrefixHexBytes(record);
 }
 
-// The "catalogLinks" value naming the links a, b, c.
-std::string CatalogLinksValue(const CCatV5Part& part, int a, int b, int c, bool sectioned) {
-  if (!sectioned) {
-    return "868182E8016F" + part.EncodeIntHex(a) + "E8016F84E8016F" + part.EncodeIntHex(b) + "E8016F" +
-           part.EncodeIntHex(c) + "E8016FFE";
-  }
-  return "868182E8016F81" + part.EncodeIntHex(a) + "E8016F8184E8016F81" + part.EncodeIntHex(b) + "E8016F81" +
-         part.EncodeIntHex(c) + "E8016F81FE";
-}
-
-// The header fields the two catalog managers share.
-void CatalogManagerHeader(SpecObjectRecord& h, int r, const char* headerText) {
-  if (r >= 9) {
-    h.TypeFlagsA = 1;
-    h.TypeFlagsB = 4;
-    h.SecondTypeName = kCatalogManagerType;
-  }
-  h.TypeName = kCatalogManager;
-  h.LinkField = "FE";
-  h.LinkByte = 0xF6;
-  h.LinkText = headerText;
-  h.HeaderFlags = 20;
-  h.DescriptorMode = 0x81;
-}
-
-constexpr const char* kActivityClassBlock =
-    "2E00000011038086F01C00006EF135DAEBC0000B71B7070000000500092C000000000C000000000000000000000400000000";
-constexpr const char* kDrwStandardClassBlock =
-    "2E00000011035F9B5476000000DE35EFA7BF000000010700000005000980000000000C000000000000000000000400000000";
 
 }  // namespace
 

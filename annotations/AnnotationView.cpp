@@ -4,6 +4,7 @@
 #include <string>
 
 #include "annotations/AnnotationObjects.h"
+#include "annotations/HexFields.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
 
@@ -29,11 +30,7 @@ constexpr ByRelease<const char*> kViewRelease[] = {{3, "828064C80000D50081818281
                                                    {8, "82805BCA0000818181818102D50081818281"},
                                                    {18, "8280BCCA0000818181818102D50081818281"}};
 
-std::string U32(std::uint32_t value) {
-  std::string hex;
-  AppendHexU32(value, hex);
-  return hex;
-}
+using catv5::annotations::hex::U32;
 
 }  // namespace
 

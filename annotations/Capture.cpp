@@ -12,6 +12,7 @@
 #include "annotations/AnnotationObjects.h"
 #include "annotations/Annotations.h"
 #include "annotations/DraftingSubObject.h"
+#include "annotations/HexFields.h"
 #include "catv5/K7RAnnotation.h"
 #include "catv5/K7RViews.h"
 #include "core/output/HexText.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr const char* kNamedViewHead = "E5330000001103225861540000096C46D255EC000005FF07000000050009";
 constexpr const char* kNamedViewTail = "0543415449410C00000000000000000000040000000081";
 constexpr const char* kBodyLinkTail = "0543415449410C000000000000000000000406F1EB4B81";
-constexpr const char* kDefaultFontName = "Monospac821 BT";
 constexpr double kDefaultCaptureHeight = 3.5;
 // From this release index a capture copies its display fields and has a drafting body.
 constexpr int kFirstFullIndex = 6;
@@ -32,16 +32,8 @@ constexpr int kFirstFullIndex = 6;
 constexpr int kLastLayer = 999;
 constexpr std::size_t kLayerNameLimit = 256;
 
-std::string U32(std::uint32_t value) {
-  std::string hex;
-  AppendHexU32(value, hex);
-  return hex;
-}
-std::string Byte(int value) {
-  std::string hex;
-  AppendHexByte(static_cast<std::uint8_t>(value & 0xFF), hex);
-  return hex;
-}
+using catv5::annotations::hex::U32;
+constexpr auto& Byte = catv5::annotations::hex::B8;
 
 char* CopyText(const char* text) {
   if (text == nullptr) return nullptr;
@@ -299,18 +291,10 @@ int CCatV5Part::AddDrwCaptureText(const K7RCapture* copy) {
   o.Attribute("InactivationFlag", "808A2F0000E8D41A", "FEFE");
 
   // The capture's name as rich text, in the capture's style.
-  K7RTextProperties rtfProperties;
-  rtfProperties.bold = p.bold;
-  rtfProperties.italic = p.italic;
-  rtfProperties.underline = p.underline;
-  rtfProperties.textRed = p.textRed;
-  rtfProperties.textGreen = p.textGreen;
-  rtfProperties.textBlue = p.textBlue;
-  rtfProperties.characterHeight = p.characterHeight;
-  rtfProperties.fontName = CopyText(p.fontName != nullptr ? p.fontName : kDefaultFontName);
+  const RichTextProperties rtfProperties(p, true);
   K7RText line;
   line.text = copy->name;
-  const std::string rtf = BuildRtfTextLines(rtfProperties, 1, &line);
+  const std::string rtf = BuildRtfTextLines(rtfProperties.value, 1, &line);
   o.Attribute("RTFString", "80271B0000E8C012", "");
   if (r >= 7 && FindAnnotationString(rtf.c_str()) < 0) AddAnnotationString(rtf.c_str());
   const int id = FindAnnotationString(rtf.c_str());

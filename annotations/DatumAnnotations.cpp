@@ -11,6 +11,7 @@
 #include "annotations/AnnotationObjects.h"
 #include "annotations/Annotations.h"
 #include "annotations/DatumElementWriter.h"
+#include "annotations/HexFields.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
@@ -43,11 +44,7 @@ constexpr ByRelease<const char*> kDatumRelease[] = {{1, "82809CC70000D500818182"
 // The release index whose datum names are the short ones.
 constexpr int kShortNameIndex = 2;
 
-std::string U32(std::uint32_t value) {
-  std::string hex;
-  AppendHexU32(value, hex);
-  return hex;
-}
+using catv5::annotations::hex::U32;
 
 SpecLinkRecord BlockValue(std::string value) {
   SpecLinkRecord block;

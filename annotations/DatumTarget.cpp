@@ -413,21 +413,11 @@ std::uint32_t WriteDatumTargetBody(const DraftingList& list, const K7RDrwDatumTa
     o.Attribute("AssocPos", "80401B0000E8C41A", "FEFEFE");
   } else {
     // The rich text of the upper text and the label, in the target's style.
-    K7RTextProperties style;
-    style.bold = target.textProperties.bold;
-    style.italic = target.textProperties.italic;
-    style.underline = target.textProperties.underline;
-    style.textRed = target.textProperties.textRed;
-    style.textGreen = target.textProperties.textGreen;
-    style.textBlue = target.textProperties.textBlue;
-    style.characterHeight = target.textProperties.characterHeight;
-    style.fontName = strdup(target.textProperties.fontName != nullptr ? target.textProperties.fontName
-                                                                      : "Monospac821 BT");
-    if (style.fontName == nullptr) throw std::bad_alloc();
+    const RichTextProperties style(target.textProperties, true);
     K7RText lines[2];
     lines[0].text = target.nonSemantic.upperText;
     lines[1].text = target.datumLabel;
-    const std::string rtf = doc.BuildRtfText(style, lines, static_cast<int>(target.nonSemantic.symbolType));
+    const std::string rtf = doc.BuildRtfText(style.value, lines, static_cast<int>(target.nonSemantic.symbolType));
     if (doc.FindAnnotationString(rtf.c_str()) < 1) doc.AddAnnotationString(rtf.c_str());
     const std::string rtfValue = doc.EncodeLengthHex(doc.FindAnnotationString(rtf.c_str())) + "FE";
     o.Attribute("LeaderList", "8000460000E8E41A", "FEFE");

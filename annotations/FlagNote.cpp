@@ -14,6 +14,7 @@
 #include "annotations/Annotations.h"
 #include "annotations/DraftingSubObject.h"
 #include "annotations/DraftingWriters.h"
+#include "annotations/HexFields.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/document/DocumentUtilities.h"
 #include "core/document/SpecValueEncoders.h"
@@ -34,11 +35,7 @@ constexpr int kFlagNoteSlots = 50;
 
 constexpr ByRelease<const char*> kTtrsBloc[] = {{6, "D5008282808A2C0000"}, {18, "81818181818100D5008282808A2C0000"}};
 
-std::string U32(std::uint32_t value) {
-  std::string hex;
-  AppendHexU32(value, hex);
-  return hex;
-}
+using catv5::annotations::hex::U32;
 
 std::string U16(std::size_t value) {
   std::string hex;

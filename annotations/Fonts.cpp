@@ -196,7 +196,7 @@ namespace catv5::annotations {
 int RegisterFont(AnnotationFontTable& table, std::vector<AnnotationFontUse>& fonts,
                  std::vector<std::string>& descriptors, const K7RTextProperties& properties) {
   if (table.empty()) FillAnnotationFontTable(table);
-  const std::string name = properties.fontName != nullptr ? properties.fontName : "Monospac821 BT";
+  const std::string name = properties.fontName != nullptr ? properties.fontName : kDefaultAnnotationFont;
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     if (SameWithoutCase(fonts[i].fontName, name)) return kFirstFontReference + static_cast<int>(i);
   }

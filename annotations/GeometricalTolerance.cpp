@@ -16,6 +16,7 @@
 #include "annotations/Annotations.h"
 #include "annotations/DraftingSubObject.h"
 #include "annotations/DraftingWriters.h"
+#include "annotations/HexFields.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
@@ -26,7 +27,6 @@ namespace {
 
 // The class byte of the "DftGDT" class block.
 constexpr const char* kGdtClassByte = "AE";
-constexpr const char* kDefaultFont = "Monospac821 BT";
 // The release index that names the first tolerance "Geometrical Tolerance.1".
 constexpr int kShortNameIndex = 2;
 // Tolerance types 1 to 4 (form tolerances) take no datum references.
@@ -43,17 +43,9 @@ constexpr ByRelease<const char*> kGdtRelease[] = {{1, "82809CC70000D50081818281"
                                                   {8, "828059CA0000818181818102D50081818281"},
                                                   {18, "8280BCCA0000818181818102D50081818281"}};
 
-std::string U32(std::uint32_t value) {
-  std::string hex;
-  AppendHexU32(value, hex);
-  return hex;
-}
+using catv5::annotations::hex::U32;
 
-std::string Byte(int value) {
-  std::string hex;
-  AppendHexByte(static_cast<std::uint8_t>(value & 0xFF), hex);
-  return hex;
-}
+constexpr auto& Byte = catv5::annotations::hex::B8;
 
 bool ImplicitLeader(const K7RDrwGeometricalTolerance& gdt) {
   return gdt.viewSet.leaderFlag == 1 && gdt.viewSet.leaders.leaderCount < 1;
@@ -88,17 +80,8 @@ int ToleranceBoxCount(const K7RToleranceDetails& row) {
 
 std::string ToleranceRichText(const CCatiaV5File& document, const K7RTextProperties& properties, int count,
                               const K7RText* lines) {
-  K7RTextProperties rtf;
-  rtf.bold = properties.bold;
-  rtf.italic = properties.italic;
-  rtf.underline = 0;
-  rtf.textRed = properties.textRed;
-  rtf.textGreen = properties.textGreen;
-  rtf.textBlue = properties.textBlue;
-  rtf.characterHeight = properties.characterHeight;
-  rtf.fontName = strdup(properties.fontName != nullptr ? properties.fontName : kDefaultFont);
-  if (rtf.fontName == nullptr) throw std::bad_alloc();
-  return document.BuildRtfTextLines(rtf, lines != nullptr ? count : 0, lines);
+  const RichTextProperties rtf(properties, false);
+  return document.BuildRtfTextLines(rtf.value, lines != nullptr ? count : 0, lines);
 }
 
 int WriteToleranceOnGeometry(CCatV5Part& part, K7RDrwGeometricalTolerance* copy, const GeometryTarget&) {

@@ -17,16 +17,10 @@ using namespace catv5::annotations;
 
 namespace {
 
-constexpr const char* kCatalogManager = "catalogManager";
-constexpr const char* kCatalogManagerType = "CATCatalogManager";
 constexpr const char* kCatalogLinks = "catalogLinks";
 constexpr const char* kExtension = "CATTPSExtension";
 constexpr const char* kExtensionList = "CATSpecXMan";
 
-constexpr const char* kActivityClassBlock =
-    "2E00000011038086F01C00006EF135DAEBC0000B71B7070000000500092C000000000C000000000000000000000400000000";
-constexpr const char* kDrwStandardClassBlock =
-    "2E00000011035F9B5476000000DE35EFA7BF000000010700000005000980000000000C000000000000000000000400000000";
 // The extension class data: short form at release index 9-10, long from 11.
 constexpr ByRelease<const char*> kExtensionClassData[] = {
     {10, "E52E0000001103AC9606A2000001F53769F5C9000000010700000005000901000000000C0000000000000000000004C9F56937"},
@@ -52,26 +46,6 @@ constexpr const char* kSetViewBloc = "8181818181810081";
 constexpr const char* kAgregatedBloc = "81818181818100D5008282808C2C0000";
 constexpr const char* kSetRelease = "8280BCCA0000818181818102D500818182";
 constexpr const char* kSetName = "f4a2d38f3ddc11d3a929006094b99c4b.1";
-
-// "868182E8016F81" a "E8016F8184E8016F81" b "E8016F81" c "E8016F81FE": the
-// catalog links of the drafting and catalog managers.
-std::string ThreeCatalogLinks(const CCatiaV5File& document, int a, int b, int c) {
-  return "868182E8016F81" + document.EncodeIntHex(a) + "E8016F8184E8016F81" + document.EncodeIntHex(b) + "E8016F81" +
-         document.EncodeIntHex(c) + "E8016F81FE";
-}
-
-// The record fields every catalog manager shares from release index 9.
-void CatalogManagerHeader(SpecObjectRecord& h, const char* headerText) {
-  h.TypeFlagsA = 1;
-  h.TypeFlagsB = 4;
-  h.SecondTypeName = kCatalogManagerType;
-  h.TypeName = kCatalogManager;
-  h.LinkField = "FE";
-  h.LinkByte = 0xF6;
-  h.LinkText = headerText;
-  h.HeaderFlags = 20;
-  h.DescriptorMode = 0x81;
-}
 
 // The record fields the two extension objects and the extension list share.
 void ExtensionHeader(SpecObjectRecord& h, const char* typeName, const char* classTag, const char* linkField) {
@@ -114,7 +88,7 @@ int CCatV5Product::AddTPSCatalogManager() {
   SpecObjectList& list = m_annotationContext->specObjects;
   NewObject object = BeginObject(list);
   SpecObjectRecord& h = object.H();
-  CatalogManagerHeader(h, "F04075B50000052C4163D9340000028E");
+  CatalogManagerHeader(h, m_releaseIndex, "F04075B50000052C4163D9340000028E");
   h.ClassTag = "D848";
   h.Stamp1 = "80FE724749";
   h.Stamp2 = "8010234749";
@@ -269,12 +243,12 @@ int CCatV5Product::AddAnnotationCatalogManager() {
   NewObject object = BeginObject(list);
   SpecObjectRecord& h = object.H();
   AddAnnotationString(kCatalogManagerType);
-  CatalogManagerHeader(h, "AD82FA52000005504435E9A90000094B");
+  CatalogManagerHeader(h, m_releaseIndex, "AD82FA52000005504435E9A90000094B");
   AddAnnotationString(kCatalogManager);
   AddAnnotationObjectName(kCatalogManager);
   h.Attributes.push_back(Attribute(kCatalogLinks, "80DF190000E8E018",
-                                   ThreeCatalogLinks(*this, GetDrawingTypeIndex(2), GetDrawingTypeIndex(4),
-                                                     GetDrawingTypeIndex(6))));
+                                   CatalogLinksValue(*this, GetDrawingTypeIndex(2), GetDrawingTypeIndex(4),
+                                                     GetDrawingTypeIndex(6), true)));
   AddAnnotationString(kCatalogLinks);
   AddAnnotationString("");
   SpecObjectData& d = object.D();
@@ -319,12 +293,12 @@ int CCatV5Product::AddDrwCatalogManager() {
   NewObject object = BeginObject(list);
   SpecObjectRecord& h = object.H();
   AddCatalogString(kCatalogManagerType);
-  CatalogManagerHeader(h, "AD82FA52000005504435E9A900000957");
+  CatalogManagerHeader(h, m_releaseIndex, "AD82FA52000005504435E9A900000957");
   AddCatalogString(kCatalogManager);
   AddCatalogString(kCatalogLinks);
   h.Attributes.push_back(Attribute(kCatalogLinks, "80D9190000E8E018",
-                                   ThreeCatalogLinks(*this, GetDrawingTypeIndex(6), GetDrawingTypeIndex(4),
-                                                     GetDrawingTypeIndex(2))));
+                                   CatalogLinksValue(*this, GetDrawingTypeIndex(6), GetDrawingTypeIndex(4),
+                                                     GetDrawingTypeIndex(2), true)));
   AddCatalogString("");
   SpecObjectData& d = object.D();
   d.ClassSlot = 1;

@@ -15,6 +15,7 @@
 #include "annotations/AnnotationObjects.h"
 #include "annotations/Annotations.h"
 #include "annotations/DraftingSubObject.h"
+#include "annotations/HexFields.h"
 #include "annotations/RoughnessWriters.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/output/HexText.h"
@@ -28,7 +29,6 @@ constexpr const char* kDrwRoughClassBlock =
     "2E00000011035F9B5476000000DE35EFA7BF000000010700000005000945000000000C000000000000000000000400000000";
 constexpr const char* kDftRoughClassBlock =
     "2E00000011035F9B5476000000DE35EFA7BF0000000107000000050009C1000000000C0000000000000000000004B6406D40";
-constexpr const char* kDefaultFontName = "Monospac821 BT";
 
 constexpr ByRelease<const char*> kTtrsBloc[] = {{6, "D5008282808A2C0000"}, {18, "81818181818100D5008282808A2C0000"}};
 // The release data of a roughness: 51100 ... 51704, 51803 at index 8, then 51900.
@@ -59,39 +59,15 @@ struct LaySymbol {
 constexpr LaySymbol kLaySymbols[] = {{"n", 0}, {"M", 0}, {"C", 0}, {"R", 0},
                                      {"P", 0}, {"X", 0}, {"=", 0}, {"\xE2\x8A\xA5", 1}};
 
-std::string U32(std::uint32_t value) {
-  std::string hex;
-  AppendHexU32(value, hex);
-  return hex;
-}
+using catv5::annotations::hex::U32;
 
-std::string Channel(int value) {
-  std::string hex;
-  AppendHexByte(static_cast<std::uint8_t>(value & 0xFF), hex);
-  return hex;
-}
+constexpr auto& Channel = catv5::annotations::hex::B8;
 
 // The anchor position the writers use: 0..8, anything else the view-set default.
 int Anchor(const K7RViewSet& view) {
   return view.anchorPosition >= 0 && view.anchorPosition <= 8 ? view.anchorPosition : kDefaultAnchorPosition;
 }
 
-// The text properties of the roughness's rich texts: all three style bytes, the
-// text colour and height, and the default font for a roughness without one.
-struct RtfProperties {
-  explicit RtfProperties(const K7RTextProperties& p) {
-    value.bold = p.bold;
-    value.italic = p.italic;
-    value.underline = p.underline;
-    value.textRed = p.textRed;
-    value.textGreen = p.textGreen;
-    value.textBlue = p.textBlue;
-    value.characterHeight = p.characterHeight;
-    value.fontName = strdup(p.fontName != nullptr ? p.fontName : kDefaultFontName);
-    if (value.fontName == nullptr) throw std::bad_alloc();
-  }
-  K7RTextProperties value;
-};
 
 // E(value) + "FE" for a value of 1 to 4, else "82FE".
 std::string SymbolCode(const CCatiaV5File& part, int value) {
@@ -165,7 +141,7 @@ std::uint32_t WriteRoughnessBody(const DraftingList& target, K7RDrwRoughness& co
     o.Attribute("InactivationFlag", "805B1E0000E8C41A", "FEFE");
     // The name first, then the nine rich texts in their order.
     o.Attribute("Texts", "80001F0000E8E012", "");
-    const RtfProperties rtf(copy.textProperties);
+    const RichTextProperties rtf(copy.textProperties, true);
     const int lay = copy.surfaceLay >= 1 && copy.surfaceLay <= 8 ? copy.surfaceLay : 1;
     std::vector<K7RText> layLine(1);
     layLine[0].symbolFlag = kLaySymbols[lay - 1].symbolFlag;

@@ -12,6 +12,7 @@
 #include "annotations/Annotations.h"
 #include "annotations/DraftingSubObject.h"
 #include "annotations/DraftingWriters.h"
+#include "annotations/HexFields.h"
 #include "catv5/K7RAnnotation.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
@@ -39,22 +40,14 @@ constexpr ByRelease<const char*> kTextRelease[] = {{1, "82809CC70000D50081818281
 // The release index that names the first text "Text.1".
 constexpr int kShortNameIndex = 2;
 
-std::string U32(std::uint32_t value) {
-  std::string hex;
-  AppendHexU32(value, hex);
-  return hex;
-}
+using catv5::annotations::hex::U32;
 
 bool ImplicitLeader(const K7RViewSet& viewSet) {
   return viewSet.leaderFlag == 1 && viewSet.leaders.leaderCount < 1;
 }
 
 // One frame colour channel as two hex digits: only its low byte.
-std::string Channel(int value) {
-  std::string hex;
-  AppendHexByte(static_cast<std::uint8_t>(value & 0xFF), hex);
-  return hex;
-}
+constexpr auto& Channel = catv5::annotations::hex::B8;
 
 // The feature's data blocks: the TTRS, annotation, text, visualisation and release blocks.
 void TextFeatureBlocks(SpecObjectRecord& h, const std::string& shift, int r) {
@@ -200,17 +193,8 @@ std::uint32_t WriteTextBody(const DraftingList& t, K7RTextProperties& p, const K
   const bool implicit = ImplicitLeader(v);
 
   // The rich text, with the default font for a text without one.
-  K7RTextProperties rtfProperties;
-  rtfProperties.bold = p.bold;
-  rtfProperties.italic = p.italic;
-  rtfProperties.underline = p.underline;
-  rtfProperties.textRed = p.textRed;
-  rtfProperties.textGreen = p.textGreen;
-  rtfProperties.textBlue = p.textBlue;
-  rtfProperties.characterHeight = p.characterHeight;
-  rtfProperties.fontName = strdup(p.fontName != nullptr ? p.fontName : "Monospac821 BT");
-  if (rtfProperties.fontName == nullptr) throw std::bad_alloc();
-  const std::string rtf = doc.BuildRtfTextLines(rtfProperties, lineCount, lines);
+  const RichTextProperties rtfProperties(p, true);
+  const std::string rtf = doc.BuildRtfTextLines(rtfProperties.value, lineCount, lines);
   std::string rtfValue;
   if (r >= 7 || doc.FindAnnotationString(rtf.c_str()) > 0) {
     if (doc.FindAnnotationString(rtf.c_str()) < 1) doc.AddAnnotationString(rtf.c_str());

@@ -22,7 +22,6 @@ constexpr const char* kSubTextClassBlock =
 constexpr const char* kLittSubTextClassBlock =
     "2E00000011038086F01C00006EF135DAEBC0000B71B70700000005000905000000000C000000000000000000000400000000";
 // The font of a text style whose properties name none.
-constexpr const char* kDefaultFontName = "Monospac821 BT";
 // From this release index the font name is entered into the string table for every style.
 constexpr int kFirstFontEntryIndex = 7;
 // The class index after the part's first "LittSubText" class block.
@@ -52,7 +51,7 @@ std::uint32_t WriteTextStyle(const DraftingList& target, const K7RTextProperties
   CCatiaV5File& document = target.document;
   DraftingSubObject o(target, "DrwTextStyle", "3B", 0x25);
   const int r = o.R();
-  const char* font = properties != nullptr && properties->fontName != nullptr ? properties->fontName : kDefaultFontName;
+  const char* font = properties != nullptr && properties->fontName != nullptr ? properties->fontName : kDefaultAnnotationFont;
   const double height = properties != nullptr ? properties->characterHeight : 0.2;
   const auto low = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
   std::string color = "80FF";

@@ -9,9 +9,6 @@
 
 namespace catv5::journal {
 
-namespace {
-
-// "<ViewSet>" ... "</IsLeader>\n", the parallel-to-screen flag when asked, "</ViewSet>".
 void AppendViewSet(std::string& out, const K7RViewSet& v, bool withParallel, bool shiftInsideClose) {
   out += "<ViewSet><ViewPlane>";
   AppendRealList(out, v.viewPlane);
@@ -34,9 +31,6 @@ void AppendViewSet(std::string& out, const K7RViewSet& v, bool withParallel, boo
   out += "</ViewSet>";
 }
 
-// Which end the text-properties block takes.
-enum class PropertiesEnd { kPlain, kFlagNote, kText };
-
 void AppendTextProperties(std::string& out, const K7RTextProperties& p, PropertiesEnd end) {
   out += "<TextProperties><Font>";
   AppendReal(out, p.characterHeight);
@@ -50,6 +44,10 @@ void AppendTextProperties(std::string& out, const K7RTextProperties& p, Properti
   AppendRgbElement(out, "TextColor", p.textRed, p.textGreen, p.textBlue);
   out += '\n';
   AppendRgbElement(out, "FrameColor", p.frameRed, p.frameGreen, p.frameBlue);
+  if (end == PropertiesEnd::kCapture) {
+    out += "\n</TextProperties>\n";
+    return;
+  }
   out += '\n';
   if (end == PropertiesEnd::kPlain) {
     out += "\n</TextProperties>\n";
@@ -58,6 +56,8 @@ void AppendTextProperties(std::string& out, const K7RTextProperties& p, Properti
   AppendIntElement(out, "Frame_Type", p.frameType);
   out += end == PropertiesEnd::kFlagNote ? "\n</TextProperties>\n" : "\n</TextProperties>";
 }
+
+namespace {
 
 // "<Tag Size = " DQ, the text record, "</Tag>"; entries only for a positive
 // count with an array.

@@ -18,6 +18,16 @@ struct AnnotationBodyForm {
   bool textShiftInsideClose = false;
 };
 
+// "<ViewSet>" ... "</IsLeader>\n", the parallel-to-screen flag when asked,
+// "</ViewSet>"; the shift distance's line feed inside its closing tag when asked.
+void AppendViewSet(std::string& out, const K7RViewSet& v, bool withParallel, bool shiftInsideClose);
+
+// Which end the text-properties block takes: the capture's closes after the
+// frame colour, the plain one after an empty line, the flag note's and the
+// text's after the frame type (the text's without a final line feed).
+enum class PropertiesEnd { kCapture, kPlain, kFlagNote, kText };
+void AppendTextProperties(std::string& out, const K7RTextProperties& p, PropertiesEnd end);
+
 std::string DatumElementBody(const K7RDrwDatumElement& annotation);
 std::string DatumTargetBody(const K7RDrwDatumTarget& annotation);
 std::string FlagNoteBody(const K7RDrwFlagNote& annotation, AnnotationBodyForm form);

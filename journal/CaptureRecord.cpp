@@ -5,6 +5,7 @@
 
 #include "catv5/K7RAnnotation.h"
 #include "catv5/K7RViews.h"
+#include "journal/AnnotationBodies.h"
 #include "journal/JournalFormat.h"
 #include "part/CatV5Part.h"
 
@@ -13,38 +14,6 @@ using namespace catv5::journal;
 namespace {
 
 constexpr int kCaptureEntityId = -1;
-
-void AppendCaptureViewSet(std::string& out, const K7RViewSet& v) {
-  out += "<ViewSet><ViewPlane>";
-  AppendRealList(out, v.viewPlane);
-  out += "</ViewPlane>\n<ShiftDist>";
-  AppendReal(out, v.shiftDistance);
-  out += "</ShiftDist>\n<LeaderPos>";
-  AppendRealList(out, v.leaderPosition);
-  out += "</LeaderPos>\n<AnnotPos>";
-  AppendRealList(out, v.annotationPosition);
-  out += "</AnnotPos>\n";
-  AppendIntElement(out, "AnchorPos", v.anchorPosition);
-  out += '\n';
-  AppendIntElement(out, "IsLeader", v.leaderFlag);
-  out += "\n</ViewSet>\n";
-}
-
-void AppendCaptureTextProperties(std::string& out, const K7RTextProperties& p) {
-  out += "<TextProperties><Font>";
-  AppendReal(out, p.characterHeight);
-  for (const unsigned char style : {p.bold, p.italic, p.underline}) {
-    out += ',';
-    AppendInt(out, style);
-  }
-  out += "</Font>\n";
-  AppendTextElement(out, "Font_Type", p.fontName);
-  out += '\n';
-  AppendRgbElement(out, "TextColor", p.textRed, p.textGreen, p.textBlue);
-  out += '\n';
-  AppendRgbElement(out, "FrameColor", p.frameRed, p.frameGreen, p.frameBlue);
-  out += "\n</TextProperties>\n";
-}
 
 }  // namespace
 
@@ -55,8 +24,9 @@ int CCatV5Part::JournalCapture(const K7RCapture* capture, std::uint32_t /*view*/
     body += '\n';
     AppendTextElement(body, "HiddenText", capture->hiddenText);
     body += '\n';
-    AppendCaptureViewSet(body, capture->viewSet);
-    AppendCaptureTextProperties(body, capture->textProperties);
+    AppendViewSet(body, capture->viewSet, false, false);
+    body += '\n';
+    AppendTextProperties(body, capture->textProperties, PropertiesEnd::kCapture);
     AppendWordElement(body, "Visibility", VisibilityWord(static_cast<int>(capture->visibility)));
     body += '\n';
     const std::pair<const char*, int> states[] = {{"ThreeDState", capture->threeDState},

@@ -794,7 +794,8 @@ private:
   }
 
   void WriteDataLength(const SpecObjectRecord& h, std::uint32_t length, bool first) {
-    if (productDocument_) {
+    // A product's spec and annotation streams write the class slot as one byte.
+    if (productDocument_ || productAnnotation_) {
       out_.U8(static_cast<std::uint8_t>(length));
       return;
     }
@@ -818,7 +819,7 @@ private:
     WriteDataLength(h, d.ClassSlot, first);
     if (!d.Path.empty()) {
       out_.Hex(d.Path);
-    } else if (h.Kind != 3 || r_ < 11 || productDocument_) {
+    } else if (h.Kind != 3 || r_ < 11 || productDocument_ || productAnnotation_) {
       if (r_ == 7) out_.Raw("\xFE\xFE");
       out_.CompactIndex(CatalogNumber());
       if (r_ == 7) out_.Raw("\xFE\xFE");

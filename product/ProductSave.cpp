@@ -102,6 +102,12 @@ void CCatV5Product::CountOptionalContainers() {
 }
 
 int CCatV5Product::SaveDocument() {
+  // The kept annotation copies are freed however the save ends, also when it
+  // fails before the annotation step takes them.
+  struct FreeKeptAnnotations {
+    std::vector<ProductAnnotationEntry>& entries;
+    ~FreeKeptAnnotations() { entries.clear(); }
+  } freeKept{m_productAnnotations};
   if (m_productStructure == nullptr || m_output == nullptr) return kBuildFailed;
   try {
     CProductSPEC& spec = *m_productStructure;

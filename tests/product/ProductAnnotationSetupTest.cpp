@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -417,3 +418,19 @@ TEST_F(ProductAnnotationSetup, WriteAnnotationsFreesTheCopies) {
 }
 
 }  // namespace
+
+// A save that fails before its annotation step still frees the kept copies.
+TEST_F(ProductAnnotationSetup, FailedSaveFreesTheCopies) {
+  auto product = Product(9);
+  ProductAnnotationEntry entry;
+  entry.kind = ProductAnnotationEntry::kText;
+  entry.copy = std::make_unique<K7RDrwText>();
+  product->m_productAnnotations.push_back(std::move(entry));
+  product->m_hasAnnotations = 1;
+  // Without its output the save fails at its first step.
+  std::FILE* output = product->m_output;
+  product->m_output = nullptr;
+  EXPECT_EQ(product->SaveDocument(), -5604);
+  product->m_output = output;
+  EXPECT_TRUE(product->m_productAnnotations.empty());
+}

@@ -442,4 +442,35 @@ TEST_F(ProductAnnotationStreamTest, TTRSFormsFromIndex11) {
   EXPECT_FALSE(Contains(file, closing));
 }
 
+// From index 11 the annotation stream still writes each object's class slot
+// as one byte (the part's stream writes slot + 2 and 01 there): a second
+// object of slot 18 and path AB gives 7C 09, its length, 12 AB.
+TEST_F(ProductAnnotationStreamTest, ClassSlotIsOneByteFromIndex11) {
+  auto product = Product(11);
+  SpecObjectList& list = product->m_annotationContext->specObjects;
+  auto first = std::make_unique<SpecObjectEntry>();
+  first->Header->Kind = 0;
+  first->Header->TypeName = "catalogManager";
+  first->Header->ObjectId = 1;
+  list.push_back(std::move(first));
+  auto second = std::make_unique<SpecObjectEntry>();
+  second->Header->Kind = 7;
+  second->Header->TypeName = "CATTPSExtension";
+  second->Header->ObjectId = 2;
+  second->Data->ClassSlot = 18;
+  second->Data->Path = "AB";
+  list.push_back(std::move(second));
+
+  ASSERT_GT(product->WriteAnnotationStream(11), 0);
+  const Bytes file = Written(*product);
+  std::vector<std::size_t> records;
+  for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+    if (file[i] == 0x7C && file[i + 1] == 0x09) records.push_back(i);
+  }
+  ASSERT_EQ(records.size(), 2u);
+  ASSERT_LT(records[1] + 8, file.size());
+  EXPECT_EQ(file[records[1] + 6], 0x12);
+  EXPECT_EQ(file[records[1] + 7], 0xAB);
+}
+
 }  // namespace
