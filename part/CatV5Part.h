@@ -717,6 +717,11 @@ public:
   bool AddSelectionSetMember(int setId, const SelectionSetMemberRecord& member);
   // Enters (spec object id, set id) into the membership map; false when present.
   bool AddSelectionSetMembership(int specObjectId, int setId);
+  // Files an object in selection set setId: false for a set id outside
+  // 1..m_selectionSetCount or an object already in the set; otherwise its
+  // membership and its member record (1, the object, the body object: the
+  // holding body's, or bodyObject when not 0) are added and counted.
+  bool FileInSelectionSet(int setId, int specObjectId, int holdingBody, int bodyObject = 0);
 
   // --- selection sets ---
   // Counts a new selection set and appends its set object ("CATEarlySelSetSpec",

@@ -716,14 +716,7 @@ int CPlanarSurface::SetPublication(const char* name) {
 int CPlanarSurface::AddToSelectionSet(const int& setId) {
   // A type-14 plane has no feature object to file.
   if (Feature() == nullptr) return kNoObject;
-  if (setId < 1 || setId > m_part->m_selectionSetCount) return kErrSelectionSet;
-  if (!m_part->AddSelectionSetMembership(m_specObjectId, setId)) return kErrSelectionSet;
-  SelectionSetMemberRecord member;
-  member.words[0] = 1;
-  member.words[1] = m_specObjectId;
-  member.words[2] = m_part->GetBodyObjectId(m_holdingBody);
-  m_part->AddSelectionSetMember(setId, member);
-  ++m_part->m_selectionSetMemberCount;
+  if (!m_part->FileInSelectionSet(setId, m_specObjectId, m_holdingBody)) return kErrSelectionSet;
   std::string text;
   journal::AppendIntElement(text, "SSID", setId);
   Journal("SelectionSet", text);

@@ -316,16 +316,11 @@ int CWireEntity::SetPublication(const char* name) {
 int CWireEntity::AddToSelectionSet(const int& setId) {
   const GraphicClass* c = ClassOf(m_typeCode);
   if (c == nullptr || m_part == nullptr || m_specObjectId == 0) return kNoObject;
-  if (setId < 1 || setId > m_part->m_selectionSetCount) return kErrSelectionSet;
-  if (!m_part->AddSelectionSetMembership(m_specObjectId, setId)) return kErrSelectionSet;
   // The axis system's member names the part's main body object.
   constexpr int kAxisSystemBodyObject = 9;
-  SelectionSetMemberRecord member;
-  member.words[0] = 1;
-  member.words[1] = m_specObjectId;
-  member.words[2] = c->axisSystem ? kAxisSystemBodyObject : m_part->GetBodyObjectId(m_bodyId);
-  m_part->AddSelectionSetMember(setId, member);
-  ++m_part->m_selectionSetMemberCount;
+  if (!m_part->FileInSelectionSet(setId, m_specObjectId, m_bodyId, c->axisSystem ? kAxisSystemBodyObject : 0)) {
+    return kErrSelectionSet;
+  }
   if (m_document != nullptr && m_document->m_journalOn) {
     std::string body;
     catv5::journal::AppendIntElement(body, "SSID", setId);
