@@ -58,7 +58,7 @@ constexpr int kRatioLiteralShortFrom = 7;
 
 }  // namespace
 
-CAxisDirection::CAxisDirection() : CSingleEdgeCurve(kTypeAxisDirection), m_data(std::make_unique<AxisDirectionData>()) {}
+CAxisDirection::CAxisDirection() : CLineCurve(kTypeAxisDirection), m_data(std::make_unique<AxisDirectionData>()) {}
 CAxisDirection::~CAxisDirection() = default;
 
 bool CAxisDirection::IsUsableDirection(double x, double y, double z) {
@@ -82,12 +82,12 @@ int CAxisDirection::CreateEntity(int axisLineSpecId, double x, double y, double 
   return id;
 }
 
-int CAxisDirection::GetLineParameters(DirectionLineParameters& out) const {
+int CAxisDirection::GetLineParameters(LineParameters& out) const {
   out = m_parameters;
   if (m_data == nullptr) return 0;
   const auto& d = m_data->direction;
   const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  out.midPoint = {d[0] / 2, d[1] / 2, d[2] / 2};
+  out.origin = {d[0] / 2, d[1] / 2, d[2] / 2};
   out.direction = {d[0] / length, d[1] / length, d[2] / length};
   out.scale = 1.0;
   out.startParameter = -length / 2;
@@ -215,28 +215,6 @@ void CAxisDirection::AddRatioParameter(char component) {
     AppendDatedProperties(*entry, traits);
   }
   part.m_partSpecObjects.push_back(std::move(entry));
-}
-
-void CAxisDirection::EmitCurve(RecordSink& sink) const {
-  const DirectionLineParameters& p = m_parameters;
-  for (double v : p.midPoint) sink.F64(v);
-  for (double v : p.direction) sink.F64(v);
-  sink.F64(p.scale);
-  sink.F64(p.startParameter);
-  sink.F64(p.endParameter);
-}
-
-void CAxisDirection::DomainRange(double& t0, double& t1) const {
-  t0 = m_parameters.startParameter;
-  t1 = m_parameters.endParameter;
-}
-
-CSingleEdgeCurve::CurvePoint CAxisDirection::StartPoint() const {
-  return {m_parameters.startParameter, 1, SpanForm::Short};
-}
-
-CSingleEdgeCurve::CurvePoint CAxisDirection::EndPoint() const {
-  return {m_parameters.endParameter, 1, SpanForm::Short};
 }
 
 void CAxisDirection::ReleaseData() { m_data.reset(); }
