@@ -134,15 +134,11 @@ constexpr std::uint8_t kLineColourBit = 0x01;
 constexpr std::uint8_t kLineTypeBit = 0x08;
 constexpr std::uint8_t kLineThicknessBit = 0x10;
 
-bool InByteRange(int value) { return value >= 0 && value <= 255; }
-
 std::string Hex(int value) {
   std::string out;
   AppendHexByte(static_cast<std::uint8_t>(value), out);
   return out;
 }
-
-std::size_t NameLength(const char* name) { return name != nullptr ? strnlen(name, kMaxNameLength + 1) : 0; }
 
 SpecPropertyRecord* PropertyOf(SpecObjectEntry* entry, const char* name) {
   if (entry == nullptr) return nullptr;
@@ -663,13 +659,7 @@ int CPlanarSurface::SetLayer(int layer, const char* name) {
   if (SpecPropertyRecord* global = PropertyOf(entry, "VPGlobal")) {
     global->Value = GlobalValueWithLayer(global->Value, layer, true);
   }
-  const std::size_t length = NameLength(name);
-  if (length > 0 && length <= kMaxNameLength) {
-    const std::string copy = CopyNameBlankControls(name);
-    m_part->AddLayer(layer, copy.c_str());
-  } else {
-    m_part->AddLayer(layer, nullptr);
-  }
+  AddPartLayer(layer, name);
   return 0;
 }
 
@@ -694,8 +684,7 @@ int CPlanarSurface::SetVisibility(K7RVisibility visibility) {
 int CPlanarSurface::SetPublication(const char* name) {
   // A type-14 plane has no feature object to publish.
   if (Feature() == nullptr) return kNoObject;
-  const std::size_t length = NameLength(name);
-  if (length == 0 || length > kMaxNameLength) return kErrNameTaken;
+  if (!IsKeptName(name)) return kErrNameTaken;
   const std::string copy = CopyNameBlankControls(name);
   for (const PublicationRecord& record : m_part->m_publications) {
     if (record.name == copy) return kErrNameTaken;
