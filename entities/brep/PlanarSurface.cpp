@@ -109,12 +109,7 @@ constexpr const char* kUnnamedPrefix = "Plane.";
 constexpr const char* kFirstReleaseGlobal = "8EE9842200";
 constexpr const char* kGlobal = "8EEA84C4FF00";
 
-struct AttributeRow {
-  const char* name;
-  const char* code;
-  const char* value;
-};
-constexpr AttributeRow kPlaneAttributes[] = {
+constexpr FixedAttribute kPlaneAttributes[] = {
     {"VisuGraph", "8020180000E8C01C", "8001000020FE"},
     {"TypeObject", "808A2A0000E8D41A", "FEFE"},
     {"Activity", "D76BE9D41704", "FEFE"},
@@ -532,7 +527,7 @@ int CPlanarSurface::BuildFeature() {
   header.ObjectId = static_cast<std::uint32_t>(n);
   part.AddPartSpecName(kPlaneName);
 
-  for (const AttributeRow& row : kPlaneAttributes) header.Attributes.push_back(MakeAttribute(row.name, row.code, row.value));
+  for (const FixedAttribute& row : kPlaneAttributes) header.Attributes.push_back(MakeAttribute(row));
   const std::string* name = m_data && m_data->name ? &*m_data->name : nullptr;
   header.Attributes[kAliasAttribute].Text = FeatureAlias(part, name, kUnnamedPrefix, part.m_unnamedPlaneCounter, true);
 

@@ -35,12 +35,7 @@ constexpr const char* kRatioX = "RatioX";
 constexpr std::uint32_t kClassSlotFromR8 = 82;
 constexpr const char* kPartName = "CATPart1";
 
-struct AttributeRow {
-  const char* name;
-  const char* typeCode;
-  const char* value;
-};
-constexpr AttributeRow kHeaderAttributes[] = {
+constexpr FixedAttribute kHeaderAttributes[] = {
     {"DirType", "80CD280000E9D41C04", "82FE"},
     {"ElementDir", "81E9D41704", "FEFE"},
     {"RatioX", "806E620000E8D417", "FEFE"},
@@ -126,8 +121,8 @@ int CAxisDirection::BuildFeature() {
   fill.releaseIndex = r;
   SpecObjectRecord& header = *entry->Header;
   FillSpecObjectHeader(part, header, fill);
-  for (const AttributeRow& attribute : kHeaderAttributes) {
-    header.Attributes.push_back(MakeAttribute(attribute.name, attribute.typeCode, attribute.value));
+  for (const FixedAttribute& attribute : kHeaderAttributes) {
+    header.Attributes.push_back(MakeAttribute(attribute));
   }
 
   SpecObjectData& data = *entry->Data;
