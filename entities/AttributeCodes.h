@@ -1,8 +1,9 @@
 // Result codes and limits of the attribute operations that bodies, surfaces and
-// wireframe entities share.
+// wireframe entities share, and the checks of those limits.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 namespace catv5::attributes {
 
@@ -32,5 +33,14 @@ constexpr int kMaxLineThickness = 55;
 constexpr std::size_t kMaxNameLength = 255;
 // Release index from which the sectioned stream form is written.
 constexpr int kSectionedRelease = 7;
+
+// A colour or transparency value: 0 to 255.
+inline bool InByteRange(int value) { return value >= 0 && value <= 255; }
+// Whether a publication or layer name is kept: 1 to kMaxNameLength bytes (no
+// more than one byte past the longest is looked at).
+inline bool IsKeptName(const char* name) {
+  const std::size_t length = name != nullptr ? strnlen(name, kMaxNameLength + 1) : 0;
+  return length > 0 && length <= kMaxNameLength;
+}
 
 }  // namespace catv5::attributes

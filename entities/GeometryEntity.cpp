@@ -8,6 +8,7 @@
 #include "catv5/CatiaV5Session.h"
 #include "core/document/CatiaV5File.h"
 #include "core/output/HexText.h"
+#include "entities/AttributeCodes.h"
 #include "part/CatV5Part.h"
 
 namespace {
@@ -176,4 +177,13 @@ int CGeometryEntity::WriteGeometryRecord() {
   m_recordHeaders.clear();
   if (!(KeepsDataOnRequest() && m_document->m_keepEdgeData)) ReleaseData();
   return 0;
+}
+
+void CGeometryEntity::AddPartLayer(int layer, const char* name) const {
+  if (catv5::attributes::IsKeptName(name)) {
+    const std::string copy = CopyNameBlankControls(name);
+    m_part->AddLayer(layer, copy.c_str());
+  } else {
+    m_part->AddLayer(layer, nullptr);
+  }
 }

@@ -106,6 +106,11 @@ protected:
 
   void FreePieces();
 
+  // Enters the layer in the part under the name given when it is kept
+  // (catv5::attributes::IsKeptName; control characters blanked), else under its
+  // default name.
+  void AddPartLayer(int layer, const char* name) const;
+
   CCatiaV5File* m_document = nullptr;
   CCatV5Part* m_part = nullptr;
 };

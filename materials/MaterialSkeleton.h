@@ -67,35 +67,14 @@ std::string NewTypeRecord(const MaterialType& type);
 // The same record preceded by the byte E5: the inline form used in data parts.
 std::string InlineTypeRecord(const MaterialType& type);
 
-// What a document side gives the writers. Every lookup gives -1 for a name or
-// key that is not registered.
+// What a document side gives the writers: the members of the table
+// materials/MaterialTargetMembers.def, and the side's switches below.
 class MaterialTarget {
 public:
   virtual ~MaterialTarget() = default;
 
-  // The document (its encoders and its origin registry) and its material list.
-  virtual CCatiaV5File& Document() = 0;
-  virtual SpecObjectList& Objects() = 0;
-  virtual int ReleaseIndex() const = 0;
-
-  // Material string table: ids from 52; a text added twice is listed twice and
-  // keeps its first id.
-  virtual int FindString(const char* text) const = 0;
-  virtual void AddString(const char* text) = 0;
-  // Type-name, object-name and attribute-name tables.
-  virtual int FindTypeName(const char* key) const = 0;
-  virtual void AddTypeName(const char* key) = 0;
-  virtual void AddObjectName(const char* key) = 0;
-  virtual int FindAttributeName(const char* name) const = 0;
-  virtual void AddAttributeName(const char* name) = 0;
-  // Class slots: a new key gets the next slot plus base; -1 for an unknown key.
-  virtual void AddClassSlot(int key, int base) = 0;
-  virtual int FindClassSlot(int key) const = 0;
-
-  // Link numbers of the dictionaries and of the other material links.
-  // A link base not set yet is recorded as a missing key.
-  virtual int LinkNumber(MaterialDictionary dictionary) = 0;
-  virtual int LinkNumber(MaterialLink link) = 0;
+#define CATV5_MATERIAL_TARGET_MEMBER(Result, Name, Parameters, Qualifier) virtual Result Name Parameters Qualifier = 0;
+#include "materials/MaterialTargetMembers.def"
 
   // Whether the writers set the four identifier fields (classTag, stamp1,
   // stamp2, originTag) from their own texts.
@@ -103,17 +82,6 @@ public:
   // Whether an object's own name as late type name (R >= 9) is only looked up
   // (true) or written inline and registered when absent (false).
   virtual bool LateOwnNameById() const = 0;
-  // The word and id text of the origin fields of time-stamped objects.
-  virtual std::uint32_t OriginWord() const = 0;
-  virtual const char* OriginIdText() const = 0;
-  // The id of the material container (the positioned material's link), 32 hex digits.
-  virtual const char* MaterialContainerId() const = 0;
-  // The 32-hex-digit identifier of the container that holds the receiving objects.
-  virtual std::string DocumentIdText() const = 0;
-
-  // A key or name that the writing order should have registered was missing; the
-  // lookup's -1 is written, and this records it (trace log and a count).
-  virtual void RecordMissingKey(const char* table, const char* key) = 0;
 
   // The release row; null for a release index outside 0..18.
   const ReleaseTraits* Traits() const { return catv5::features::FindReleaseTraits(ReleaseIndex()); }
@@ -126,27 +94,10 @@ class PartMaterialTarget final : public MaterialTarget {
 public:
   explicit PartMaterialTarget(CCatV5Part& part) : part_(part) {}
 
-  CCatiaV5File& Document() override;
-  SpecObjectList& Objects() override;
-  int ReleaseIndex() const override;
-  int FindString(const char* text) const override;
-  void AddString(const char* text) override;
-  int FindTypeName(const char* key) const override;
-  void AddTypeName(const char* key) override;
-  void AddObjectName(const char* key) override;
-  int FindAttributeName(const char* name) const override;
-  void AddAttributeName(const char* name) override;
-  void AddClassSlot(int key, int base) override;
-  int FindClassSlot(int key) const override;
-  int LinkNumber(MaterialDictionary dictionary) override;
-  int LinkNumber(MaterialLink link) override;
+#define CATV5_MATERIAL_TARGET_MEMBER(Result, Name, Parameters, Qualifier) Result Name Parameters Qualifier override;
+#include "materials/MaterialTargetMembers.def"
   bool SetsIdentifierFields() const override { return true; }
   bool LateOwnNameById() const override { return true; }
-  std::uint32_t OriginWord() const override;
-  const char* OriginIdText() const override;
-  const char* MaterialContainerId() const override;
-  std::string DocumentIdText() const override;
-  void RecordMissingKey(const char* table, const char* key) override;
 
 private:
   CCatV5Part& part_;
@@ -159,27 +110,10 @@ class ProductMaterialTarget final : public MaterialTarget {
 public:
   explicit ProductMaterialTarget(CCatV5Product& product) : product_(product) {}
 
-  CCatiaV5File& Document() override;
-  SpecObjectList& Objects() override;
-  int ReleaseIndex() const override;
-  int FindString(const char* text) const override;
-  void AddString(const char* text) override;
-  int FindTypeName(const char* key) const override;
-  void AddTypeName(const char* key) override;
-  void AddObjectName(const char* key) override;
-  int FindAttributeName(const char* name) const override;
-  void AddAttributeName(const char* name) override;
-  void AddClassSlot(int key, int base) override;
-  int FindClassSlot(int key) const override;
-  int LinkNumber(MaterialDictionary dictionary) override;
-  int LinkNumber(MaterialLink link) override;
+#define CATV5_MATERIAL_TARGET_MEMBER(Result, Name, Parameters, Qualifier) Result Name Parameters Qualifier override;
+#include "materials/MaterialTargetMembers.def"
   bool SetsIdentifierFields() const override { return false; }
   bool LateOwnNameById() const override { return false; }
-  std::uint32_t OriginWord() const override;
-  const char* OriginIdText() const override;
-  const char* MaterialContainerId() const override;
-  std::string DocumentIdText() const override;
-  void RecordMissingKey(const char* table, const char* key) override;
 
 private:
   CCatV5Product& product_;

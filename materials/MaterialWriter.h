@@ -1,7 +1,8 @@
 // The material writer of a part: the entry CCatV5Part::AddMaterial and its
-// writing order. The writers are members of CCatV5Part (part/CatV5Part.h, block
-// "material writer"); each appends its object(s) to m_materialSpecObjects and is
-// built on materials/MaterialSkeleton.h. Where they live:
+// writing order. The writers are members of CCatV5Part and CCatV5Product (the
+// table part/MaterialWriters.def declares them for both); each appends its
+// object(s) to m_materialSpecObjects and is built on materials/MaterialSkeleton.h.
+// Where they live:
 //   AddMaterial, the parameter table            materials/MaterialWriter.cpp
 //   AddMaterialCatalog                          materials/MaterialCatalog.cpp
 //   AddMaterialFeature, AddMaterialExtensions   materials/MaterialFeature.cpp

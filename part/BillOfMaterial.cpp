@@ -133,17 +133,8 @@ int CCatV5Part::AddBomManagerObject(const K7RFileProperties& properties) {
   SpecObjectRecord& h = *entry.Header;
   m_bomManagerObject = static_cast<int>(h.ObjectId);
   h.TypeName = OutputStem(m_fileNameCopy) + "-BOM-Properties";
-  if (r >= kLateTypeRelease) {
-    h.TypeFlagsB = 4;
-    h.SecondTypeName = "BOMManager";
-  }
-  h.ClassTag = "802C2A0000";
-  h.Stamp1 = "803DD96341";
-  h.Stamp2 = "803DD96341";
-  h.LinkField = "FE";
-  h.LinkByte = 0xF6;
-  h.LinkText = "AD82FA5200000EB44402904B0000052C";
-  h.HeaderFlags = 0x14;
+  SetObjectOrigin(h, r, {0, 4, "BOMManager", "802C2A0000", "803DD96341", "803DD96341", "FE", 0xF6,
+                        "AD82FA5200000EB44402904B0000052C", 0x14});
   SetFixedLink(*this, h, "BOM Properties",
                FixedLinkHeader(r, "18", "809BF5310000537137CA4E73000C696A000C", "734ECA37"));
   if (early) AddProductSpecString("BOM Properties");
@@ -155,14 +146,7 @@ int CCatV5Part::AddBomManagerObject(const K7RFileProperties& properties) {
   h.Attributes.push_back(std::move(components));
 
   SpecObjectData& d = *entry.Data;
-  if (r < kShortDataRelease) {
-    AddProductClassSlot(0);
-    d.ClassSlot = static_cast<std::uint32_t>(GetProductClassSlot(0));
-    d.Path = "83FE";
-  } else {
-    d.ClassSlot = 18;
-    d.Path = "8583";
-  }
+  SetClassDataPart(*this, d, 0, "83FE", "8583");
   SpecAttributeRecord list;
   NameRecord(*this, list, "Components", Naming::Referenced);
   list.TypeCode = EncodeIntHex(n) + "81";
@@ -230,14 +214,8 @@ int CCatV5Part::AddBomPropertyObjects(const K7RFileProperties& properties) {
     if (!early) SetLiteral(h, e, magnitudeName, r);
 
     SpecObjectData& d = *entry.Data;
-    if (r < kShortDataRelease) {
-      AddProductClassSlot(e.magnitude + 1);
-      d.ClassSlot = static_cast<std::uint32_t>(GetProductClassSlot(e.magnitude + 1));
-      d.Path = BomTypeNameLength(*this) + (early ? "FEFE" : "FE");
-    } else {
-      d.ClassSlot = 18;
-      d.Path = EncodeIntHex(static_cast<int>(h.TypeNameId)) + BomTypeNameLength(*this);
-    }
+    SetClassDataPart(*this, d, e.magnitude + 1, BomTypeNameLength(*this) + (early ? "FEFE" : "FE"),
+                     EncodeIntHex(static_cast<int>(h.TypeNameId)) + BomTypeNameLength(*this));
     if (early) {
       AddStandardProperties(*this, entry, false);
     } else if (r >= kCkeTypeRelease && e.magnitude >= kFirstExtendedMagnitude) {

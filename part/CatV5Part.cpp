@@ -421,6 +421,18 @@ bool CCatV5Part::AddSelectionSetMembership(int specObjectId, int setId) {
   return m_selectionSetMemberships.emplace(specObjectId, setId).second;
 }
 
+bool CCatV5Part::FileInSelectionSet(int setId, int specObjectId, int holdingBody, int bodyObject) {
+  if (setId < 1 || setId > m_selectionSetCount) return false;
+  if (!AddSelectionSetMembership(specObjectId, setId)) return false;
+  SelectionSetMemberRecord member;
+  member.words[0] = 1;
+  member.words[1] = specObjectId;
+  member.words[2] = bodyObject != 0 ? bodyObject : GetBodyObjectId(holdingBody);
+  AddSelectionSetMember(setId, member);
+  ++m_selectionSetMemberCount;
+  return true;
+}
+
 std::optional<SubElementReference> FormSubElementReference(int number, SubElementDigitForm form) {
   if (number < 0 || number > kMaxSubElementNumber) return std::nullopt;
   SubElementReference reference{};

@@ -430,37 +430,10 @@ public:
   // given kind (a missing record counts as all zero values of the kind).
   static constexpr int kMaterialRefused = -1;
   int AddMaterial(const K7RMaterial* material, std::uint32_t analysisKind, std::uint32_t entityObjectNumber);
-  // The catalog manager, once per part (sets m_materialCatalogWritten): 0.
-  int AddMaterialCatalog();
-  // The material feature "NewMaterial" (a null name is "New Material"): its number n.
-  int AddMaterialFeature(const char* name);
-  // The extension list "CATSpecXMan" naming the receiving object: 0.
-  int AddMaterialExtensions(std::uint32_t receivingObjectNumber);
-  // Rendering, drafting object and drafting pattern: 0.
+  // The rendering object: 0. The other writers, shared with the product: part/MaterialWriters.def.
   int AddRenderingMaterial(K7RRendering rendering);
-  int AddDraftingMaterial();
-  int AddDraftingPattern();
-  // The analysis object of each kind (0 to 5 in this order): its number a.
-  int AddIsotropicMaterial();
-  int AddOrthotropicMaterial();
-  int AddFiberMaterial();
-  int AddHoneyCombMaterial();
-  int AddOrthotropic3DMaterial();
-  int AddAnisotropicMaterial();
-  // Property parameters of the analysis object a: 0.
-  int AddYoungModulusParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddPoissonRatioParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddDensityParameter(std::uint32_t analysisObjectNumber, double value);
-  int AddShearModulusParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddRealThermalExpansionParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddThermalExpansionParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddStressLimitParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddStrainLimitParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  // The positioned material of the feature n, its extension (called right
-  // after it) and the rendering positioned material (no writing order calls it): 0.
-  int AddPositionedMaterial(std::uint32_t materialFeatureNumber, int inheritanceMode);
-  int AddPositionedMaterialExtension();
-  int AddRenderingPositionedMaterial();
+#define CATV5_MATERIAL_WRITER(Name, Parameters) int Name Parameters;
+#include "part/MaterialWriters.def"
   // The material link base (m_linkIndexByKind of the material links); -1 until
   // AddMaterialDocumentLinks set it.
   int MaterialLinkBase() const;
@@ -744,6 +717,11 @@ public:
   bool AddSelectionSetMember(int setId, const SelectionSetMemberRecord& member);
   // Enters (spec object id, set id) into the membership map; false when present.
   bool AddSelectionSetMembership(int specObjectId, int setId);
+  // Files an object in selection set setId: false for a set id outside
+  // 1..m_selectionSetCount or an object already in the set; otherwise its
+  // membership and its member record (1, the object, the body object: the
+  // holding body's, or bodyObject when not 0) are added and counted.
+  bool FileInSelectionSet(int setId, int specObjectId, int holdingBody, int bodyObject = 0);
 
   // --- selection sets ---
   // Counts a new selection set and appends its set object ("CATEarlySelSetSpec",

@@ -319,49 +319,22 @@ private:
   // Header of release indexes 7 and 8.
   void WriteEarlyHeader(const SpecObjectRecord& h) {
     NumberOrId(h.TypeName, h.NameId);
-    out_.Hex(h.ClassTag);
-    out_.Hex(h.Stamp1);
-    out_.Hex(h.Stamp2);
-    out_.Hex(h.LinkField);
-    out_.U8(h.LinkByte);
-    out_.Hex(h.LinkText);
-    out_.U8(h.HeaderFlags);
-    out_.U8(0x00);
-    out_.Hex(h.ExtraHex);
-    if (h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
-    out_.U8(h.IdPrefix);
-    out_.U32(h.ObjectId);
-    out_.U8(0x00);
-    out_.U8(h.LateTypeMode);
-    if (h.LateTypeMode == 0x82) LinkName(h);
-    out_.U8(h.DescriptorMode);
-    out_.Hex(h.TypeDescriptor);
+    AppendEarlyObjectHeader(out_, h, 0x00, [&] { LinkName(h); });
   }
 
   // Header from release index 9 on.
   void WriteLateHeader(const SpecObjectRecord& h) {
-    out_.U8(h.TypeFlagsA);
-    out_.U8(h.TypeFlagsB);
-    NumberOrId(h.SecondTypeName, h.TypeNameId);
-    NumberOrId(h.TypeName, h.NameId);
-    out_.U8(h.IdPrefix);
-    out_.U32(h.ObjectId);
-    out_.Hex(h.LinkField);
-    out_.U8(h.LinkByte);
-    out_.Hex(h.LinkText);
-    const int low = h.TypeFlagsB & 0x1F;
-    if (low == 8 || low == 9 || low == 12 || low == 13) {
-      if (!h.ExtraHex.empty()) out_.Hex(h.ExtraHex);
-      else out_.U8(0x82);
-    }
-    out_.Hex(h.ClassTag);
-    out_.Hex(h.Stamp1);
-    out_.Hex(h.Stamp2);
-    out_.U8(0x00);
-    if (h.TypeFlagsA >= 8) {
-      out_.U8(h.LateTypeMode);
-      LinkName(h);
-    }
+    AppendLateObjectHeader(
+        out_, h, 0x00,
+        [&] {
+          NumberOrId(h.SecondTypeName, h.TypeNameId);
+          NumberOrId(h.TypeName, h.NameId);
+        },
+        [&] {
+          if (!h.ExtraHex.empty()) out_.Hex(h.ExtraHex);
+          else out_.U8(0x82);
+        },
+        [&] { LinkName(h); });
     out_.U8(h.DescriptorMode);
     out_.Hex(h.TypeDescriptor);
   }

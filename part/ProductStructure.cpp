@@ -93,6 +93,47 @@ void SetFixedLink(CCatV5Part& part, SpecObjectRecord& header, const char* key, s
   header.TypeNameId = static_cast<std::uint32_t>(std::max(0, part.FindProductSpecObjectName(key)));
 }
 
+void SetObjectOrigin(SpecObjectRecord& header, int releaseIndex, const ProductObjectOrigin& origin) {
+  if (releaseIndex >= kLateTypeRelease) {
+    header.TypeFlagsA = origin.typeFlagsA;
+    header.TypeFlagsB = origin.typeFlagsB;
+    header.SecondTypeName = origin.secondTypeName;
+  }
+  header.ClassTag = origin.classTag;
+  header.Stamp1 = origin.stamp1;
+  header.Stamp2 = origin.stamp2;
+  header.LinkField = origin.linkField;
+  header.LinkByte = origin.linkByte;
+  header.LinkText = origin.linkText;
+  header.HeaderFlags = origin.headerFlags;
+}
+
+void SetSharedFixedLink(CCatV5Part& part, SpecObjectRecord& header, const char* key, std::string linkHeader,
+                        bool first) {
+  if (part.m_releaseIndex < kSingleTypeRowRelease || first) {
+    SetFixedLink(part, header, key, std::move(linkHeader));
+  } else {
+    header.TypeNameId = static_cast<std::uint32_t>(std::max(0, part.FindProductSpecObjectName(key)));
+  }
+}
+
+void SetDataPart(SpecObjectData& data, int releaseIndex, std::uint32_t earlySlot, std::string earlyPath,
+                 std::string latePath, std::uint32_t lateSlot) {
+  const bool early = releaseIndex < kShortDataRelease;
+  data.ClassSlot = early ? earlySlot : lateSlot;
+  data.Path = early ? std::move(earlyPath) : std::move(latePath);
+}
+
+void SetClassDataPart(CCatV5Part& part, SpecObjectData& data, int classKey, std::string earlyPath,
+                      std::string latePath) {
+  std::uint32_t slot = 0;
+  if (part.m_releaseIndex < kShortDataRelease) {
+    part.AddProductClassSlot(classKey);
+    slot = static_cast<std::uint32_t>(part.GetProductClassSlot(classKey));
+  }
+  SetDataPart(data, part.m_releaseIndex, slot, std::move(earlyPath), std::move(latePath));
+}
+
 std::string HexByte(unsigned value) {
   char text[3];
   std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
@@ -281,18 +322,8 @@ int CCatV5Part::BuildProductStructure() {
   SpecObjectRecord& h = *entry.Header;
   h.TypeName = "catalogManager";
   RegisterObjectName(*this, "catalogManager");
-  if (r >= kLateTypeRelease) {
-    h.TypeFlagsA = 1;
-    h.TypeFlagsB = 4;
-    h.SecondTypeName = "CATCatalogManager";
-  }
-  h.ClassTag = "D847";
-  h.Stamp1 = "8010234749";
-  h.Stamp2 = "8010234749";
-  h.LinkField = "FE";
-  h.LinkByte = 0xF6;
-  h.LinkText = "F04075B50000052C4163D9320000000B";
-  h.HeaderFlags = 0x14;
+  SetObjectOrigin(h, r, {1, 4, "CATCatalogManager", "D847", "8010234749", "8010234749", "FE", 0xF6,
+                        "F04075B50000052C4163D9320000000B", 0x14});
   h.DescriptorMode = 0x81;
   h.Attributes.push_back(Attribute(*this, "catalogLinks", Naming::Named, "DD8CE8E018",
                                    r < kTextNamesRelease ? "858182E8016F83E8016F84E8016F85E8016FFE"
@@ -323,12 +354,7 @@ int CCatV5Part::AddProductRootObject(const K7RFileProperties& properties) {
   SpecObjectEntry& entry = AppendProductObject(*this);
   SpecObjectRecord& h = *entry.Header;
   h.TypeName = properties.partNumber != nullptr ? std::string(properties.partNumber) : OutputStem(m_fileNameCopy);
-  if (r >= kLateTypeRelease) h.SecondTypeName = "ASMPRODUCT";
-  h.ClassTag = "808E2A0000";
-  h.Stamp1 = "80E96A4749";
-  h.Stamp2 = "8015234749";
-  h.LinkField = "802067598F";
-  h.HeaderFlags = 0;
+  SetObjectOrigin(h, r, {0, 0, "ASMPRODUCT", "808E2A0000", "80E96A4749", "8015234749", "802067598F", 0, "", 0});
   SetFixedLink(*this, h, "Part1", FixedLinkHeader(r, "02", "09DC64110000011835DC4AA700000004000C", "34DF2345"));
   RegisterObjectName(*this, "Part1");
 
@@ -376,13 +402,7 @@ int CCatV5Part::AddProductRootObject(const K7RFileProperties& properties) {
   attrs.push_back(Attribute(*this, "_RefProduct", Naming::Named, "E0D8E8C117", "FEFEFE"));
 
   SpecObjectData& d = *entry.Data;
-  if (r < kShortDataRelease) {
-    d.ClassSlot = 16;
-    d.Path = "FE";
-  } else {
-    d.ClassSlot = 2;
-    d.Path = EncodeIntHex(static_cast<int>(h.TypeNameId));
-  }
+  SetDataPart(d, r, 16, "FE", EncodeIntHex(static_cast<int>(h.TypeNameId)), 2);
   if (published) d.Attributes.emplace_back();
   d.Attributes.push_back(Attribute(*this, "_BagRepsList", Naming::Referenced, early ? "828184" : "82818481", ""));
   if (bom) d.Attributes.push_back(Attribute(*this, early ? "BOMRefLiterals" : "_BOMRefLiterals", Naming::Referenced,
@@ -412,15 +432,7 @@ int CCatV5Part::AddRepresentationBagObject() {
   SpecObjectRecord& h = *entry.Header;
   h.TypeName = "3DIC";
   RegisterObjectName(*this, "3DIC");
-  if (r >= kLateTypeRelease) {
-    h.TypeFlagsB = 4;
-    h.SecondTypeName = "PRDBAGREP";
-  }
-  h.ClassTag = "802B2A0000";
-  h.Stamp1 = "8015234749";
-  h.Stamp2 = "8015234749";
-  h.LinkField = "802167598F";
-  h.HeaderFlags = 4;
+  SetObjectOrigin(h, r, {0, 4, "PRDBAGREP", "802B2A0000", "8015234749", "8015234749", "802167598F", 0, "", 4});
   SetFixedLink(*this, h, "3DIC", FixedLinkHeader(r, "16", "80A2BF3D0000594137721378000C5B7E000C", "78137237"));
   h.Attributes.push_back(Attribute(*this, "_Version", Naming::Named, early ? "E0DDE8001C" : "E0DDE8C01C", "84FE"));
   h.Attributes.push_back(Attribute(*this, "_Reps", Naming::Named, "E0E1E8E01A", "FEFE"));
@@ -429,13 +441,7 @@ int CCatV5Part::AddRepresentationBagObject() {
       "81E5330000001103" + m_idB +
           "07000000050009040000000543415449410C00000000000000000000043DD96341FEFE"));
   SpecObjectData& d = *entry.Data;
-  if (r < kShortDataRelease) {
-    d.ClassSlot = 36;
-    d.Path = "83FE";
-  } else {
-    d.ClassSlot = 18;
-    d.Path = EncodeIntHex(static_cast<int>(h.TypeNameId)) + "83";
-  }
+  SetDataPart(d, r, 36, "83FE", EncodeIntHex(static_cast<int>(h.TypeNameId)) + "83");
   d.Attributes.push_back(Attribute(*this, "_Reps", Naming::Referenced, early ? "828185FE" : "82818581FE", ""));
   AddStandardProperties(*this, entry, false);
   return 0;
@@ -449,15 +455,7 @@ int CCatV5Part::AddShapeRepresentationObject() {
   SpecObjectRecord& h = *entry.Header;
   h.TypeName = "Shape 1";
   RegisterObjectName(*this, "Shape 1");
-  if (r >= kLateTypeRelease) {
-    h.TypeFlagsB = 4;
-    h.SecondTypeName = "PRDREP";
-  }
-  h.ClassTag = "802C2A0000";
-  h.Stamp1 = "8015234749";
-  h.Stamp2 = "8015234749";
-  h.LinkField = "802267598F";
-  h.HeaderFlags = 4;
+  SetObjectOrigin(h, r, {0, 4, "PRDREP", "802C2A0000", "8015234749", "8015234749", "802267598F", 0, "", 4});
   SetFixedLink(*this, h, "SHAPE1", FixedLinkHeader(r, "17", "80A2BF3D0000594137721378000C99C3000C", "8EAD9943"));
   h.Attributes.push_back(
       Attribute(*this, "_Version", Naming::Referenced, early ? "E0DFE8001C" : "E0DFE8C01C", "84FE"));
@@ -477,13 +475,7 @@ int CCatV5Part::AddShapeRepresentationObject() {
   if (early) AddProductSpecString("shapes");
   h.Attributes.push_back(std::move(shapes));
   SpecObjectData& d = *entry.Data;
-  if (r < kShortDataRelease) {
-    d.ClassSlot = 52;
-    d.Path = early ? "84FEFE" : "84FE";
-  } else {
-    d.ClassSlot = 18;
-    d.Path = EncodeIntHex(static_cast<int>(h.TypeNameId)) + "84";
-  }
+  SetDataPart(d, r, 52, early ? "84FEFE" : "84FE", EncodeIntHex(static_cast<int>(h.TypeNameId)) + "84");
   AddStandardProperties(*this, entry, false);
   return 0;
 }
@@ -498,24 +490,12 @@ int CCatV5Part::AddConnectorObject(const PublicationRecord& publication) {
   m_connectorObjects.push_back(static_cast<int>(entry.Header->ObjectId));
   SpecObjectRecord& h = *entry.Header;
   h.TypeName = "CONNECTOR";
-  if (r >= kLateTypeRelease) {
-    h.TypeFlagsB = 8;
-    h.SecondTypeName = "CONNECTOR";
-  }
-  h.ClassTag = "8061CCE739";
-  h.Stamp1 = "80FED7084C";
-  h.Stamp2 = "80FED7084C";
-  h.LinkField = "FE";
-  h.LinkByte = 0xF6;
-  h.LinkText = "7274EC3A00000E6C4C08D7FE0000464A";
-  h.HeaderFlags = 0x21;
+  SetObjectOrigin(h, r, {0, 8, "CONNECTOR", "8061CCE739", "80FED7084C", "80FED7084C", "FE", 0xF6,
+                        "7274EC3A00000E6C4C08D7FE0000464A", 0x21});
   h.ExtraHex = EncodeIntHex(m_publishingCount + 1);
-  if (r < kSingleTypeRowRelease || m_publishingCount == 0) {
-    SetFixedLink(*this, h, "CONNECTOR",
-                 FixedLinkHeader(r, "0E", "09DC64110000011835DC4AC100000010000C", "CBFD2F3E"));
-  } else {
-    h.TypeNameId = static_cast<std::uint32_t>(std::max(0, FindProductSpecObjectName("CONNECTOR")));
-  }
+  SetSharedFixedLink(*this, h, "CONNECTOR",
+                     FixedLinkHeader(r, "0E", "09DC64110000011835DC4AC100000010000C", "CBFD2F3E"),
+                     m_publishingCount == 0);
   RegisterObjectName(*this, "CONNECTOR");
   h.Attributes.push_back(Attribute(*this, "_ShapeConnector", Naming::LookedUp, "808DC80000E8C018", "FEFE"));
   h.Attributes.push_back(Attribute(*this, "_geosynchrots", Naming::LookedUp, "8095C80000E8C81C", "808B2A0000FE"));
@@ -525,14 +505,7 @@ int CCatV5Part::AddConnectorObject(const PublicationRecord& publication) {
   RegisterObjectName(*this, technoLink.c_str());
   h.Attributes.push_back(std::move(techno));
   SpecObjectData& d = *entry.Data;
-  if (r < kShortDataRelease) {
-    AddProductClassSlot(218);
-    d.ClassSlot = static_cast<std::uint32_t>(GetProductClassSlot(218));
-    d.Path = "83FE";
-  } else {
-    d.ClassSlot = 18;
-    d.Path = EncodeIntHex(static_cast<int>(h.TypeNameId)) + "83";
-  }
+  SetClassDataPart(*this, d, 218, "83FE", EncodeIntHex(static_cast<int>(h.TypeNameId)) + "83");
   if (early) {
     SpecAttributeRecord record;
     record.TypeCode = "FE";
@@ -558,19 +531,10 @@ int CCatV5Part::AddPublishingObject(const PublicationRecord& publication) {
   const char* name = publication.name.c_str();
   h.TypeName = publication.name;
   RegisterObjectName(*this, name);
-  if (r >= kLateTypeRelease) h.SecondTypeName = "PUBLISHING";
-  h.ClassTag = "8062CCE739";
-  h.Stamp1 = "80FED7084C";
-  h.Stamp2 = "80FED7084C";
-  h.LinkField = "80CBD9EE8E";
-  h.LinkByte = 0x49;
-  h.HeaderFlags = 0x10;
-  if (r < kSingleTypeRowRelease || first) {
-    SetFixedLink(*this, h, "PUBLISHING",
-                 FixedLinkHeader(r, "13", "C7194B400000015A36C2A7CC00000005000C", "CBFD2F3E", PublishingTail50(r)));
-  } else {
-    h.TypeNameId = static_cast<std::uint32_t>(std::max(0, FindProductSpecObjectName("PUBLISHING")));
-  }
+  SetObjectOrigin(h, r, {0, 0, "PUBLISHING", "8062CCE739", "80FED7084C", "80FED7084C", "80CBD9EE8E", 0x49, "", 0x10});
+  SetSharedFixedLink(
+      *this, h, "PUBLISHING",
+      FixedLinkHeader(r, "13", "C7194B400000015A36C2A7CC00000005000C", "CBFD2F3E", PublishingTail50(r)), first);
   if (early) {
     h.Attributes.push_back(
         Attribute(*this, "_PubName", Naming::LookedUp, "8090C80000E80012", LenOfStringId(*this, name) + "FE"));
@@ -582,14 +546,8 @@ int CCatV5Part::AddPublishingObject(const PublicationRecord& publication) {
   h.Attributes.push_back(Attribute(*this, "_Pointage", Naming::LookedUp, "8061CCE739E81417", "FEFE"));
   h.Attributes.push_back(Attribute(*this, "_Etiquette", Naming::LookedUp, "8094C80000E8C012", "FEFEFE"));
   SpecObjectData& d = *entry.Data;
-  if (r < kShortDataRelease) {
-    AddProductClassSlot(219);
-    d.ClassSlot = static_cast<std::uint32_t>(GetProductClassSlot(219));
-    d.Path = "83FE";
-  } else {
-    d.ClassSlot = 18;
-    d.Path = EncodeIntHex(std::max(0, FindProductSpecObjectName("CONNECTOR")) + 1) + "83";
-  }
+  SetClassDataPart(*this, d, 219, "83FE",
+                   EncodeIntHex(std::max(0, FindProductSpecObjectName("CONNECTOR")) + 1) + "83");
   d.Attributes.push_back(Attribute(
       *this, "_Pointage", Naming::Referenced, "",
       early ? "7F8282805E547F1A82" + EncodeIntHex(m_publishingCount) + "FE"

@@ -47,6 +47,37 @@ std::string FixedLinkHeader(int releaseIndex, const char* formByte, const char* 
 // and the key's link number.
 void SetFixedLink(CCatV5Part& part, SpecObjectRecord& header, const char* key, std::string linkHeader);
 
+// The header fields that tell a product object's class and origin: from
+// kLateTypeRelease its type flags and second type name, then its class tag, both
+// stamps, the link field, byte and text and the header flags.
+struct ProductObjectOrigin {
+  std::uint8_t typeFlagsA;
+  std::uint8_t typeFlagsB;
+  const char* secondTypeName;
+  const char* classTag;
+  const char* stamp1;
+  const char* stamp2;
+  const char* linkField;
+  std::uint8_t linkByte;
+  const char* linkText;
+  std::uint8_t headerFlags;
+};
+void SetObjectOrigin(SpecObjectRecord& header, int releaseIndex, const ProductObjectOrigin& origin);
+
+// A fixed link (SetFixedLink) for the first object of its key, and for every one
+// below kSingleTypeRowRelease; a later object takes the key's link number alone.
+void SetSharedFixedLink(CCatV5Part& part, SpecObjectRecord& header, const char* key, std::string linkHeader,
+                        bool first);
+
+// The data part's class slot and path: below kShortDataRelease the early slot
+// and path, from it the late slot and path.
+void SetDataPart(SpecObjectData& data, int releaseIndex, std::uint32_t earlySlot, std::string earlyPath,
+                 std::string latePath, std::uint32_t lateSlot = 18);
+// The same with the early slot of a class key, registered first (below
+// kShortDataRelease only).
+void SetClassDataPart(CCatV5Part& part, SpecObjectData& data, int classKey, std::string earlyPath,
+                      std::string latePath);
+
 // Little-endian hex of a 32-bit value and of a double ("%02X" per byte).
 std::string HexU32(std::uint32_t value);
 std::string HexDouble(double value);

@@ -688,51 +688,26 @@ private:
   // Header of release indexes 7 and 8.
   void WriteEarlyHeaderFields(const SpecObjectRecord& h) {
     ByNumber(h.NameId, h.TypeName);
-    out_.Hex(h.ClassTag);
-    out_.Hex(h.Stamp1);
-    out_.Hex(h.Stamp2);
-    out_.Hex(h.LinkField);
-    out_.U8(h.LinkByte);
-    out_.Hex(h.LinkText);
-    out_.U8(h.HeaderFlags);
-    out_.U8(0x00);
-    out_.Hex(h.ExtraHex);
-    if (h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
-    out_.U8(h.IdPrefix);
-    out_.U32(h.ObjectId);
-    out_.U8(productDocument_ ? 0x00 : 0x02);
-    out_.U8(h.LateTypeMode);
-    if (h.LateTypeMode == 0x82) ByNumber(h.LateTypeName);
-    out_.U8(h.DescriptorMode);
-    out_.Hex(h.TypeDescriptor);
+    AppendEarlyObjectHeader(out_, h, productDocument_ ? 0x00 : 0x02, [&] { ByNumber(h.LateTypeName); });
   }
 
   // Header from release index 9.
   void WriteLateHeaderFields(const SpecObjectRecord& h, bool first) {
-    out_.U8(h.TypeFlagsA);
-    out_.U8(h.TypeFlagsB);
-    ByNumber(h.SecondTypeName);
-    ByNumber(h.NameId, h.TypeName);
-    out_.U8(h.IdPrefix);
-    out_.U32(h.ObjectId);
-    out_.Hex(h.LinkField);
-    out_.U8(h.LinkByte);
-    out_.Hex(h.LinkText);
-    const int low = h.TypeFlagsB & 0x1F;
-    if (low == 8 || low == 9 || low == 12 || low == 13) {
-      if (productDocument_) out_.U8(0x82);
-      else if (!h.ExtraHex.empty()) out_.Hex(h.ExtraHex);
-      else if (selectionSet_) out_.U8(0x82);
-      else if (h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
-    }
-    out_.Hex(h.ClassTag);
-    out_.Hex(h.Stamp1);
-    out_.Hex(h.Stamp2);
-    out_.U8(productDocument_ ? 0x00 : 0x02);
-    if (h.TypeFlagsA >= 8) {
-      out_.U8(h.LateTypeMode);
-      if (h.LateTypeName) out_.CompactIndex(Number(*h.LateTypeName));
-    }
+    AppendLateObjectHeader(
+        out_, h, productDocument_ ? 0x00 : 0x02,
+        [&] {
+          ByNumber(h.SecondTypeName);
+          ByNumber(h.NameId, h.TypeName);
+        },
+        [&] {
+          if (productDocument_) out_.U8(0x82);
+          else if (!h.ExtraHex.empty()) out_.Hex(h.ExtraHex);
+          else if (selectionSet_) out_.U8(0x82);
+          else if (h.InstanceNumber != 0) out_.CompactInt(h.InstanceNumber);
+        },
+        [&] {
+          if (h.LateTypeName) out_.CompactIndex(Number(*h.LateTypeName));
+        });
     if (r_ < 11) {
       out_.U8(h.DescriptorMode);
       out_.Hex(h.TypeDescriptor);

@@ -64,6 +64,53 @@ int CompactIntSize(std::int64_t value);
 // asked, and the extra hex.
 void AppendHeaderLinkFields(SpecStreamBuffer& out, const SpecObjectRecord& h, bool zeroByte);
 
+// The header of an object that is not a data object at release index 7 or 8,
+// after its type name: the link fields with the zero byte, the instance number
+// when not 0, the id prefix and number, the given byte, the late type mode and,
+// for mode 0x82, the late type name (written by lateTypeName()), the descriptor
+// mode and the type descriptor.
+template <typename LateTypeName>
+void AppendEarlyObjectHeader(SpecStreamBuffer& out, const SpecObjectRecord& h, std::uint8_t afterId,
+                             LateTypeName&& lateTypeName) {
+  AppendHeaderLinkFields(out, h, true);
+  if (h.InstanceNumber != 0) out.CompactInt(h.InstanceNumber);
+  out.U8(h.IdPrefix);
+  out.U32(h.ObjectId);
+  out.U8(afterId);
+  out.U8(h.LateTypeMode);
+  if (h.LateTypeMode == 0x82) lateTypeName();
+  out.U8(h.DescriptorMode);
+  out.Hex(h.TypeDescriptor);
+}
+
+// The header of an object that is not a data object from release index 9 on, up
+// to its descriptor: the type flags, the two type names (names()), the id prefix
+// and number, the link field, byte and text, for the low type flags 8, 9, 12 and
+// 13 the option value (option()), the class tag, both stamps and the given byte,
+// and for type flags A from 8 the late type mode and name (lateTypeName()).
+template <typename Names, typename Option, typename LateTypeName>
+void AppendLateObjectHeader(SpecStreamBuffer& out, const SpecObjectRecord& h, std::uint8_t afterStamps,
+                            Names&& names, Option&& option, LateTypeName&& lateTypeName) {
+  out.U8(h.TypeFlagsA);
+  out.U8(h.TypeFlagsB);
+  names();
+  out.U8(h.IdPrefix);
+  out.U32(h.ObjectId);
+  out.Hex(h.LinkField);
+  out.U8(h.LinkByte);
+  out.Hex(h.LinkText);
+  const int low = h.TypeFlagsB & 0x1F;
+  if (low == 8 || low == 9 || low == 12 || low == 13) option();
+  out.Hex(h.ClassTag);
+  out.Hex(h.Stamp1);
+  out.Hex(h.Stamp2);
+  out.U8(afterStamps);
+  if (h.TypeFlagsA >= 8) {
+    out.U8(h.LateTypeMode);
+    lateTypeName();
+  }
+}
+
 // The stream header of release index 0 to 6: "SPEC", its version byte and 0x82
 // (0 to 4), or "OSMB", its version byte, 0x82 and the two inline header texts (5
 // and 6); without the 0xFE that follows it from release index 2 on. Nothing for

@@ -319,31 +319,12 @@ public:
   // 569 bytes of property blocks. 0, or -5605.
   int WriteMaterialGroup();
 
-  // The material writer twins: each appends its object(s) to
-  // m_materialSpecObjects with the product-side registries and link numbers.
-  int AddMaterialCatalog();
-  int AddMaterialFeature(const char* name);
+  // The material writers the part also has (part/MaterialWriters.def), with the
+  // product-side registries and link numbers, and the rendering object (a null
+  // rendering writes the defaults of K7RRendering).
+#define CATV5_MATERIAL_WRITER(Name, Parameters) int Name Parameters;
+#include "part/MaterialWriters.def"
   int AddRenderingMaterial(const K7RRendering* rendering);
-  int AddDraftingMaterial();
-  int AddDraftingPattern();
-  int AddIsotropicMaterial();
-  int AddOrthotropicMaterial();
-  int AddFiberMaterial();
-  int AddHoneyCombMaterial();
-  int AddOrthotropic3DMaterial();
-  int AddAnisotropicMaterial();
-  int AddYoungModulusParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddPoissonRatioParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddDensityParameter(std::uint32_t analysisObjectNumber, double value);
-  int AddShearModulusParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddRealThermalExpansionParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddThermalExpansionParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddStressLimitParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddStrainLimitParameter(std::uint32_t analysisObjectNumber, double value, const char* name, int role);
-  int AddPositionedMaterial(std::uint32_t materialFeatureNumber, int inheritanceMode);
-  int AddPositionedMaterialExtension();
-  int AddRenderingPositionedMaterial();
-  int AddMaterialExtensions(std::uint32_t receivingObjectNumber);
   // The material stream: release index 0 to 6, and 7 and later. 0, or -5605.
   int WriteMaterialStream();
   int WriteMaterialStreamR17(int releaseIndex);

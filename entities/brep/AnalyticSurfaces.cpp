@@ -42,6 +42,15 @@ void EmitVector(RecordSink& sink, const K7RVector& v) {
   sink.F64(v.z);
 }
 
+// The placement of the cone, the sphere and the torus: the origin and the three axis vectors.
+void EmitFrame(RecordSink& sink, const K7RVector& origin, const K7RVector& xVector, const K7RVector& yVector,
+               const K7RVector& zVector) {
+  EmitVector(sink, origin);
+  EmitVector(sink, xVector);
+  EmitVector(sink, yVector);
+  EmitVector(sink, zVector);
+}
+
 }  // namespace
 
 // ----- common part -----
@@ -162,8 +171,7 @@ int CAnalyticSurface::AddToSelectionSet(const int& setId) {
 
 // ----- cylinder -----
 
-CCylindricalSurface::CCylindricalSurface()
-    : CAnalyticSurface(kTypeCylindricalSurface, 201, 40), m_data(std::make_unique<CylinderData>()) {}
+CCylindricalSurface::CCylindricalSurface() : CAnalyticSurfaceWith(kTypeCylindricalSurface, 201, 40) {}
 CCylindricalSurface::~CCylindricalSurface() = default;
 
 int CCylindricalSurface::CreateEntity(const K7RPlane& plane, double radius, double startSweepAngle,
@@ -179,11 +187,10 @@ int CCylindricalSurface::CreateEntity(const K7RPlane& plane, double radius, doub
   m_data->radius = radius;
   m_data->uStart = radius * startSweepAngle;
   m_data->uEnd = radius * endSweepAngle;
-  const int id = Register(standalone);
-  if (!standalone) return RecordPending(id);
-  if (entityName != nullptr) m_data->name = entityName;
-  return BuildsThroughPartHandle() ? BuildSheetBodyInPart(startLength, endLength)
-                                   : BuildSheetBody(startLength, endLength);
+  return Complete(standalone, entityName, m_data->name, [&] {
+    return BuildsThroughPartHandle() ? BuildSheetBodyInPart(startLength, endLength)
+                                     : BuildSheetBody(startLength, endLength);
+  });
 }
 
 void CCylindricalSurface::EmitBody(std::size_t, RecordSink& sink) const {
@@ -208,7 +215,7 @@ void CCylindricalSurface::EmitBody(std::size_t, RecordSink& sink) const {
 
 // ----- cone -----
 
-CConicalSurface::CConicalSurface() : CAnalyticSurface(kTypeConicalSurface, 202, 41), m_data(std::make_unique<ConeData>()) {}
+CConicalSurface::CConicalSurface() : CAnalyticSurfaceWith(kTypeConicalSurface, 202, 41) {}
 CConicalSurface::~CConicalSurface() = default;
 
 int CConicalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVector, const K7RVector& yVector,
@@ -233,21 +240,17 @@ int CConicalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVec
   d.endLength = endLength;
   d.startSweepAngle = startSweepAngle;
   d.endSweepAngle = endSweepAngle;
-  const int id = Register(standalone);
-  if (!standalone) return RecordPending(id);
-  if (entityName != nullptr) d.name = entityName;
-  if (radius < kApexRadius) return BuildApexSheetBody();
-  return BuildsThroughPartHandle() ? BuildSheetBodyInPart() : BuildSheetBody();
+  return Complete(standalone, entityName, d.name, [&] {
+    if (radius < kApexRadius) return BuildApexSheetBody();
+    return BuildsThroughPartHandle() ? BuildSheetBodyInPart() : BuildSheetBody();
+  });
 }
 
 void CConicalSurface::EmitBody(std::size_t, RecordSink& sink) const {
   if (!m_data) return;
   const ConeData& d = *m_data;
   EmitLead(sink);
-  EmitVector(sink, d.origin);
-  EmitVector(sink, d.xVector);
-  EmitVector(sink, d.yVector);
-  EmitVector(sink, d.zVector);
+  EmitFrame(sink, d.origin, d.xVector, d.yVector, d.zVector);
   sink.F64(d.halfAngle);
   sink.F64(d.radius);
   sink.F64(d.startSweepAngle);
@@ -263,8 +266,7 @@ void CConicalSurface::EmitBody(std::size_t, RecordSink& sink) const {
 
 // ----- sphere -----
 
-CSphericalSurface::CSphericalSurface()
-    : CAnalyticSurface(kTypeSphericalSurface, 203, 42), m_data(std::make_unique<SphereData>()) {}
+CSphericalSurface::CSphericalSurface() : CAnalyticSurfaceWith(kTypeSphericalSurface, 203, 42) {}
 CSphericalSurface::~CSphericalSurface() = default;
 
 int CSphericalSurface::CreateEntity(const K7RVector& center, const K7RVector& xVector, const K7RVector& yVector,
@@ -284,20 +286,15 @@ int CSphericalSurface::CreateEntity(const K7RVector& center, const K7RVector& xV
   d.endSweepAngle = endSweepAngle;
   d.startGenAngle = startGenAngle;
   d.endGenAngle = endGenAngle;
-  const int id = Register(standalone);
-  if (!standalone) return RecordPending(id);
-  if (entityName != nullptr) d.name = entityName;
-  return BuildsThroughPartHandle() ? BuildSheetBodyInPart() : BuildSheetBody();
+  return Complete(standalone, entityName, d.name,
+                  [&] { return BuildsThroughPartHandle() ? BuildSheetBodyInPart() : BuildSheetBody(); });
 }
 
 void CSphericalSurface::EmitBody(std::size_t, RecordSink& sink) const {
   if (!m_data) return;
   const SphereData& d = *m_data;
   EmitLead(sink);
-  EmitVector(sink, d.center);
-  EmitVector(sink, d.xVector);
-  EmitVector(sink, d.yVector);
-  EmitVector(sink, d.zVector);
+  EmitFrame(sink, d.center, d.xVector, d.yVector, d.zVector);
   sink.F64(d.radius);
   sink.F64(d.startSweepAngle);
   sink.F64(d.endSweepAngle);
@@ -309,8 +306,7 @@ void CSphericalSurface::EmitBody(std::size_t, RecordSink& sink) const {
 
 // ----- torus -----
 
-CToroidalSurface::CToroidalSurface()
-    : CAnalyticSurface(kTypeToroidalSurface, 204, 43), m_data(std::make_unique<TorusData>()) {}
+CToroidalSurface::CToroidalSurface() : CAnalyticSurfaceWith(kTypeToroidalSurface, 204, 43) {}
 CToroidalSurface::~CToroidalSurface() = default;
 
 int CToroidalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVector, const K7RVector& yVector,
@@ -354,20 +350,15 @@ int CToroidalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVe
   d.radiusCopy = radius;
   d.genRadiusCopy = genRadius;
   d.tail = 0.0;
-  const int id = Register(standalone);
-  if (!standalone) return RecordPending(id);
-  if (entityName != nullptr) d.name = entityName;
-  return BuildsThroughPartHandle() ? BuildSheetBodyInPart() : BuildSheetBody();
+  return Complete(standalone, entityName, d.name,
+                  [&] { return BuildsThroughPartHandle() ? BuildSheetBodyInPart() : BuildSheetBody(); });
 }
 
 void CToroidalSurface::EmitBody(std::size_t, RecordSink& sink) const {
   if (!m_data) return;
   const TorusData& d = *m_data;
   EmitLead(sink);
-  EmitVector(sink, d.origin);
-  EmitVector(sink, d.xVector);
-  EmitVector(sink, d.yVector);
-  EmitVector(sink, d.zVector);
+  EmitFrame(sink, d.origin, d.xVector, d.yVector, d.zVector);
   sink.F64(d.radius);
   sink.F64(d.genRadius);
   sink.F64(d.startSweepAngle);

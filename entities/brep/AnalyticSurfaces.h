@@ -102,6 +102,16 @@ protected:
   // The last step of a support surface: its id becomes the first pending
   // surface when none is.
   int RecordPending(int result);
+  // The steps after the checks and the stored data: Register, then a surface
+  // that is not standalone becomes pending (RecordPending); a standalone one
+  // keeps the name given and builds its sheet body (build(), whose result it is).
+  template <typename BuildSheet>
+  int Complete(bool standalone, const char* entityName, std::optional<std::string>& name, BuildSheet&& build) {
+    const int id = Register(standalone);
+    if (!standalone) return RecordPending(id);
+    if (entityName != nullptr) name = entityName;
+    return build();
+  }
   // A standalone surface: its name copy and, after Register, whether its
   // sheet body is built by its own handles (work-part style) or by the part
   // handle's factory; the sheet body's id is then its geometry id.
@@ -127,7 +137,22 @@ private:
   std::uint16_t m_typeWordFromR10;
 };
 
-class CCylindricalSurface : public CAnalyticSurface {
+// An analytic surface and its data block, held from construction until written.
+template <typename SurfaceData>
+class CAnalyticSurfaceWith : public CAnalyticSurface {
+public:
+  bool HasData() const override { return m_data != nullptr; }
+  const SurfaceData* GetSurfaceData() const { return m_data.get(); }
+
+protected:
+  CAnalyticSurfaceWith(int typeCode, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10)
+      : CAnalyticSurface(typeCode, typeWordUpToR9, typeWordFromR10), m_data(std::make_unique<SurfaceData>()) {}
+  void ReleaseData() override { m_data.reset(); }
+
+  std::unique_ptr<SurfaceData> m_data;
+};
+
+class CCylindricalSurface : public CAnalyticSurfaceWith<CylinderData> {
 public:
   CCylindricalSurface();
   ~CCylindricalSurface() override;
@@ -135,8 +160,6 @@ public:
   // sheet body's code); -5024 for invalid arguments, -1 without a part.
   int CreateEntity(const K7RPlane& plane, double radius, double startSweepAngle, double endSweepAngle,
                    double startLength, double endLength, bool standalone, const char* entityName);
-  bool HasData() const override { return m_data != nullptr; }
-  const CylinderData* GetSurfaceData() const { return m_data.get(); }
 
   // The one-face sheet body of a standalone cylinder; its lengths are not kept
   // in the data block. Work-part style (old topology method) and handle style.
@@ -145,13 +168,9 @@ public:
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_data.reset(); }
-
-private:
-  std::unique_ptr<CylinderData> m_data;
 };
 
-class CConicalSurface : public CAnalyticSurface {
+class CConicalSurface : public CAnalyticSurfaceWith<ConeData> {
 public:
   CConicalSurface();
   ~CConicalSurface() override;
@@ -160,8 +179,6 @@ public:
                    const K7RVector& zVector, double slantAngle, double radius, double startSweepAngle,
                    double endSweepAngle, double startLength, double endLength, bool standalone,
                    const char* entityName);
-  bool HasData() const override { return m_data != nullptr; }
-  const ConeData* GetSurfaceData() const { return m_data.get(); }
 
   // The one-face sheet body of a standalone cone: work-part style, handle
   // style, and the three-sided face of a cone up to its apex (either style).
@@ -171,13 +188,9 @@ public:
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_data.reset(); }
-
-private:
-  std::unique_ptr<ConeData> m_data;
 };
 
-class CSphericalSurface : public CAnalyticSurface {
+class CSphericalSurface : public CAnalyticSurfaceWith<SphereData> {
 public:
   CSphericalSurface();
   ~CSphericalSurface() override;
@@ -185,8 +198,6 @@ public:
   int CreateEntity(const K7RVector& center, const K7RVector& xVector, const K7RVector& yVector,
                    const K7RVector& zVector, double radius, double startSweepAngle, double endSweepAngle,
                    double startGenAngle, double endGenAngle, bool standalone, const char* entityName);
-  bool HasData() const override { return m_data != nullptr; }
-  const SphereData* GetSurfaceData() const { return m_data.get(); }
 
   // The one-face sheet body of a standalone sphere (work-part, handle style).
   int BuildSheetBody();
@@ -194,13 +205,9 @@ public:
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_data.reset(); }
-
-private:
-  std::unique_ptr<SphereData> m_data;
 };
 
-class CToroidalSurface : public CAnalyticSurface {
+class CToroidalSurface : public CAnalyticSurfaceWith<TorusData> {
 public:
   CToroidalSurface();
   ~CToroidalSurface() override;
@@ -211,8 +218,6 @@ public:
                    const K7RVector& zVector, double radius, double genRadius, double startSweepAngle,
                    double endSweepAngle, double startGenAngle, double endGenAngle, bool standalone,
                    const char* entityName, bool corePart);
-  bool HasData() const override { return m_data != nullptr; }
-  const TorusData* GetSurfaceData() const { return m_data.get(); }
 
   // The one-face sheet body of a standalone torus (work-part, handle style).
   int BuildSheetBody();
@@ -220,8 +225,4 @@ public:
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_data.reset(); }
-
-private:
-  std::unique_ptr<TorusData> m_data;
 };

@@ -54,8 +54,6 @@ constexpr std::uint8_t kMaterialNameForm = 0x82;
 // Header attributes of a sheet without and with its "_FtrList".
 constexpr std::size_t kSheetAttributes = 6;
 
-bool InByteRange(int value) { return value >= 0 && value <= 255; }
-
 std::string Hex(int value) {
   std::string out;
   AppendHexByte(static_cast<std::uint8_t>(value), out);
@@ -90,9 +88,6 @@ void PutMesh(SpecObjectEntry& entry, SpecPropertyRecord* mesh, std::string value
   if (releaseIndex < kSectionedRelease) ++entry.PropertyCount;
   entry.Properties.push_back(MakeProperty("VPMesh", std::move(value)));
 }
-
-// Length of a host name, looking at no more than one character past the longest kept.
-std::size_t NameLength(const char* name) { return name != nullptr ? strnlen(name, kMaxNameLength + 1) : 0; }
 
 // "CK7RSolidBody" or "CK7RSheetBody" and the attribute, while the journal is open.
 void JournalAttribute(CCatiaV5File* document, bool sheet, const char* attribute, int entityId,
@@ -237,20 +232,13 @@ int CBodyEntity::SetLayer(int layer, const char* name) {
   // The sheet template's short form becomes the long form of the same show state.
   global->Value = GlobalValueWithLayer(global->Value, layer, m_sheet);
 
-  const std::size_t length = NameLength(name);
-  if (length > 0 && length <= kMaxNameLength) {
-    const std::string copy = CopyNameBlankControls(name);
-    m_part->AddLayer(layer, copy.c_str());
-  } else {
-    m_part->AddLayer(layer, nullptr);
-  }
+  AddPartLayer(layer, name);
   return 0;
 }
 
 int CBodyEntity::SetPublication(const char* name) {
   if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
-  const std::size_t length = NameLength(name);
-  if (length == 0 || length > kMaxNameLength) return kErrNameTaken;
+  if (!IsKeptName(name)) return kErrNameTaken;
   const std::string copy = CopyNameBlankControls(name);
   if (m_published) return kErrPublished;
   m_published = 1;
@@ -275,14 +263,7 @@ int CBodyEntity::SetPublication(const char* name) {
 
 int CBodyEntity::AddToSelectionSet(const int& setId) {
   if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
-  if (setId < 1 || setId > m_part->m_selectionSetCount) return kErrSelectionSet;
-  if (!m_part->AddSelectionSetMembership(m_specObjectId, setId)) return kErrSelectionSet;
-  SelectionSetMemberRecord member;
-  member.words[0] = 1;
-  member.words[1] = m_specObjectId;
-  member.words[2] = m_part->GetBodyObjectId(m_holdingBody);
-  m_part->AddSelectionSetMember(setId, member);
-  ++m_part->m_selectionSetMemberCount;
+  if (!m_part->FileInSelectionSet(setId, m_specObjectId, m_holdingBody)) return kErrSelectionSet;
 
   std::string text;
   journal::AppendIntElement(text, "SSID", setId);

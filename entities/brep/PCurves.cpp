@@ -29,6 +29,47 @@ void PCurveBodyStart(RecordSink& sink, int r) {
   sink.Piece();
 }
 
+// Degree, knot count, the knots and their multiplicities of a spline or NURBS
+// p-curve; whether the release marks its fixed-width values.
+bool EmitKnotList(RecordSink& sink, int r, int degreeValue, const std::vector<double>& knots,
+                  const std::vector<std::int32_t>& multiplicities) {
+  const auto k = static_cast<std::uint32_t>(knots.size());
+  const auto degree = static_cast<std::uint32_t>(degreeValue);
+  if (r <= 9) {
+    sink.U32(degree);
+    sink.U32(0);
+    sink.U32(0);
+    sink.U32(k);
+    sink.U32(0);
+  } else if (r == 10) {
+    sink.U8(0x10);
+    sink.U32(degree);
+    sink.U8(1);
+    sink.U8(1);
+    sink.U8(0x10);
+    sink.U32(k);
+    sink.U8(1);
+  } else if (r == 11) {
+    sink.U32(degree);
+    sink.U32(k);
+    sink.U8(4);
+  } else {
+    sink.U8(0x10);
+    sink.U32(degree);
+    sink.U8(0x10);
+    sink.U32(k);
+    sink.U8(4);
+  }
+  for (double knot : knots) sink.F64(knot);
+  if (r == 11 || r == 12) sink.U8(0);
+  const bool marked = r == 10 || r >= 12;
+  for (std::int32_t m : multiplicities) {
+    FixedMark(sink, marked);
+    sink.U32(static_cast<std::uint32_t>(m));
+  }
+  return marked;
+}
+
 void CopyPair(double* to, const double* from) {
   if (from == nullptr) return;
   to[0] = from[0];
@@ -54,9 +95,7 @@ unsigned LocateKnotParameter(const std::vector<double>& knots, double t, double&
   return static_cast<unsigned>(k - 1);
 }
 
-namespace {
-
-int EndSpanOf(const std::vector<double>& knots, bool atEnd, double& local, unsigned& span) {
+int KnotEndSpan(const std::vector<double>& knots, bool atEnd, double& local, unsigned& span) {
   const std::size_t k = knots.size();
   if (!atEnd || k < 2) {
     span = 1;
@@ -68,17 +107,10 @@ int EndSpanOf(const std::vector<double>& knots, bool atEnd, double& local, unsig
   return 0;
 }
 
-const std::vector<double>& NoKnots() {
-  static const std::vector<double> empty;
-  return empty;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // CEdgeLine
 
-CEdgeLine::CEdgeLine() : CBRepEntity(kTypeEdgeLine) {}
+CEdgeLine::CEdgeLine() : CPCurve(kTypeEdgeLine, 150, 24) {}
 CEdgeLine::~CEdgeLine() = default;
 
 int CEdgeLine::CreateEntity(int surfaceId, const double* origin, const double* direction, const double* limits,
@@ -91,17 +123,7 @@ int CEdgeLine::CreateEntity(int surfaceId, const double* origin, const double* d
   CopyPair(data->direction, direction);
   CopyPair(data->limits, limits);
   data->scale = scale;
-  m_data = std::move(data);
-  const int id = Build();
-  Enter(id);
-  return id;
-}
-
-int CEdgeLine::Build() {
-  if (m_data == nullptr || m_part == nullptr) return 0;
-  return LayOutOneObject(150, 24, [&](int tag) {
-    PushRef(tag, m_data->surfaceId);
-  });
+  return Store(std::move(data));
 }
 
 void CEdgeLine::EmitBody(std::size_t, RecordSink& sink) const {
@@ -133,7 +155,7 @@ void CEdgeLine::EmitBody(std::size_t, RecordSink& sink) const {
 // ---------------------------------------------------------------------------
 // CEdgeArc
 
-CEdgeArc::CEdgeArc() : CBRepEntity(kTypeEdgeArc) {}
+CEdgeArc::CEdgeArc() : CPCurve(kTypeEdgeArc, 151, 25) {}
 CEdgeArc::~CEdgeArc() = default;
 
 int CEdgeArc::CreateEntity(int surfaceId, K7RLimit center, K7RLimit uvPatches, double radius, K7RLimit angles,
@@ -153,17 +175,7 @@ int CEdgeArc::CreateEntity(int surfaceId, K7RLimit center, K7RLimit uvPatches, d
   data->start = angles.first * radius;
   data->end = angles.second * radius;
   data->scale = scale;
-  m_data = std::move(data);
-  const int id = Build();
-  Enter(id);
-  return id;
-}
-
-int CEdgeArc::Build() {
-  if (m_data == nullptr || m_part == nullptr) return 0;
-  return LayOutOneObject(151, 25, [&](int tag) {
-    PushRef(tag, m_data->surfaceId);
-  });
+  return Store(std::move(data));
 }
 
 void CEdgeArc::EmitBody(std::size_t, RecordSink& sink) const {
@@ -190,96 +202,37 @@ void CEdgeArc::EmitBody(std::size_t, RecordSink& sink) const {
 // ---------------------------------------------------------------------------
 // CEdgeSpline
 
-CEdgeSpline::CEdgeSpline() : CBRepEntity(kTypeEdgeSpline) {}
+CEdgeSpline::CEdgeSpline() : CKnotPCurve(kTypeEdgeSpline, 160, 32) {}
 CEdgeSpline::~CEdgeSpline() = default;
 
 int CEdgeSpline::CreateEntity(int surfaceId, int degree, int knotCount, const double* knots,
                               const int* multiplicities, int pointCount, const double* pointU, const double* pointV,
                               const double* tangentU, const double* tangentV) {
-  if (m_part == nullptr) return kErrNoPart;
-  if (degree < 1) return kErrDegree;
-  // Parameter location reads the last two knots.
-  if (knotCount < 2) return kErrKnotCount;
+  if (const int refused = CheckKnots(degree, knotCount); refused != 0) return refused;
   if (knots == nullptr || multiplicities == nullptr || pointCount < 0) return kErrSplineData;
   if (pointCount > 0 && (pointU == nullptr || pointV == nullptr || tangentU == nullptr || tangentV == nullptr))
     return kErrSplineData;
   if (!IsSurface(surfaceId)) return kErrNotSurface;
   auto data = std::make_unique<Data>();
-  data->surfaceId = surfaceId;
-  data->degree = degree;
-  const auto k = static_cast<std::size_t>(knotCount);
+  SetKnots(*data, surfaceId, degree, knotCount, knots, multiplicities);
   const auto p = static_cast<std::size_t>(pointCount);
-  data->knots.assign(knots, knots + k);
-  data->multiplicities.assign(multiplicities, multiplicities + k);
   if (p > 0) {
     data->pointU.assign(pointU, pointU + p);
     data->pointV.assign(pointV, pointV + p);
     data->tangentU.assign(tangentU, tangentU + p);
     data->tangentV.assign(tangentV, tangentV + p);
   }
-  m_data = std::move(data);
-  const int id = Build();
-  Enter(id);
-  return id;
-}
-
-int CEdgeSpline::Build() {
-  if (m_data == nullptr || m_part == nullptr) return 0;
-  return LayOutOneObject(160, 32, [&](int tag) {
-    PushRef(tag, m_data->surfaceId);
-  });
-}
-
-unsigned CEdgeSpline::LocateParameter(double t, double& local) const {
-  return LocateKnotParameter(m_data != nullptr ? m_data->knots : NoKnots(), t, local);
-}
-
-int CEdgeSpline::GetEndSpan(bool atEnd, double& local, unsigned& span) const {
-  return EndSpanOf(m_data != nullptr ? m_data->knots : NoKnots(), atEnd, local, span);
+  return Store(std::move(data));
 }
 
 void CEdgeSpline::EmitBody(std::size_t, RecordSink& sink) const {
   if (m_data == nullptr) return;
   const Data& d = *m_data;
   const int r = Release();
-  const auto k = static_cast<std::uint32_t>(d.knots.size());
   const auto p = static_cast<std::uint32_t>(d.pointU.size());
-  const auto degree = static_cast<std::uint32_t>(d.degree);
   PCurveBodyStart(sink, r);
-  // Degree, knot count and the knots.
-  if (r <= 9) {
-    sink.U32(degree);
-    sink.U32(0);
-    sink.U32(0);
-    sink.U32(k);
-    sink.U32(0);
-  } else if (r == 10) {
-    sink.U8(0x10);
-    sink.U32(degree);
-    sink.U8(1);
-    sink.U8(1);
-    sink.U8(0x10);
-    sink.U32(k);
-    sink.U8(1);
-  } else if (r == 11) {
-    sink.U32(degree);
-    sink.U32(k);
-    sink.U8(4);
-  } else {
-    sink.U8(0x10);
-    sink.U32(degree);
-    sink.U8(0x10);
-    sink.U32(k);
-    sink.U8(4);
-  }
-  for (double knot : d.knots) sink.F64(knot);
-  // Multiplicities and point count.
-  if (r == 11 || r == 12) sink.U8(0);
-  const bool marked = r == 10 || r >= 12;
-  for (std::int32_t m : d.multiplicities) {
-    FixedMark(sink, marked);
-    sink.U32(static_cast<std::uint32_t>(m));
-  }
+  const bool marked = EmitKnotList(sink, r, d.degree, d.knots, d.multiplicities);
+  // The point count.
   if (marked) {
     sink.U8(8);
     sink.U16(static_cast<std::uint16_t>(p));
@@ -301,16 +254,13 @@ void CEdgeSpline::EmitBody(std::size_t, RecordSink& sink) const {
 // ---------------------------------------------------------------------------
 // CEdgeNURBS
 
-CEdgeNURBS::CEdgeNURBS() : CBRepEntity(kTypeEdgeNURBS) {}
+CEdgeNURBS::CEdgeNURBS() : CKnotPCurve(kTypeEdgeNURBS, 170, 33) {}
 CEdgeNURBS::~CEdgeNURBS() = default;
 
 int CEdgeNURBS::CreateEntity(int surfaceId, int degree, int knotCount, const double* knots,
                              const int* multiplicities, int controlCount, const K7RLimit* controlPoints,
                              const double* weights, const K7RLimit& limits) {
-  if (m_part == nullptr) return kErrNoPart;
-  if (degree < 1) return kErrDegree;
-  // Parameter location reads the last two knots.
-  if (knotCount < 2) return kErrKnotCount;
+  if (const int refused = CheckKnots(degree, knotCount); refused != 0) return refused;
   if (knots == nullptr || multiplicities == nullptr || controlCount < 0) return kErrNurbsData;
   if (controlCount > 0 && controlPoints == nullptr) return kErrNurbsData;
   if (!IsSurface(surfaceId)) return kErrNotSurface;
@@ -319,13 +269,9 @@ int CEdgeNURBS::CreateEntity(int surfaceId, int degree, int knotCount, const dou
   if (sum - degree - 1 != controlCount) return kErrNurbsData;
 
   auto data = std::make_unique<Data>();
-  data->surfaceId = surfaceId;
+  SetKnots(*data, surfaceId, degree, knotCount, knots, multiplicities);
   data->rational = weights != nullptr ? 1 : 0;
-  data->degree = degree;
-  const auto k = static_cast<std::size_t>(knotCount);
   const auto c = static_cast<std::size_t>(controlCount);
-  data->knots.assign(knots, knots + k);
-  data->multiplicities.assign(multiplicities, multiplicities + k);
   if (c > 0) {
     data->controlPoints.assign(controlPoints, controlPoints + c);
     if (weights != nullptr) data->weights.assign(weights, weights + c);
@@ -335,33 +281,13 @@ int CEdgeNURBS::CreateEntity(int surfaceId, int degree, int knotCount, const dou
   data->startLocal = local;
   data->endSpan = static_cast<std::uint16_t>(LocateKnotParameter(data->knots, limits.second, local));
   data->endLocal = local;
-  m_data = std::move(data);
-  const int id = Build();
-  Enter(id);
-  return id;
-}
-
-int CEdgeNURBS::Build() {
-  if (m_data == nullptr || m_part == nullptr) return 0;
-  return LayOutOneObject(170, 33, [&](int tag) {
-    PushRef(tag, m_data->surfaceId);
-  });
-}
-
-unsigned CEdgeNURBS::LocateParameter(double t, double& local) const {
-  return LocateKnotParameter(m_data != nullptr ? m_data->knots : NoKnots(), t, local);
-}
-
-int CEdgeNURBS::GetEndSpan(bool atEnd, double& local, unsigned& span) const {
-  return EndSpanOf(m_data != nullptr ? m_data->knots : NoKnots(), atEnd, local, span);
+  return Store(std::move(data));
 }
 
 void CEdgeNURBS::EmitBody(std::size_t, RecordSink& sink) const {
   if (m_data == nullptr) return;
   const Data& d = *m_data;
   const int r = Release();
-  const auto k = static_cast<std::uint32_t>(d.knots.size());
-  const auto degree = static_cast<std::uint32_t>(d.degree);
   PCurveBodyStart(sink, r);
   // The located limits: in front from index 13 on, after the weights before.
   auto limitValues = [&] {
@@ -378,51 +304,14 @@ void CEdgeNURBS::EmitBody(std::size_t, RecordSink& sink) const {
     sink.U16(d.endSpan);
     limitValues();
   }
-  // Rational flag, degree and knot count.
-  if (r <= 9) {
+  // The rational flag (in front from index 13 on), then the knot list.
+  if (r <= 9 || r == 11) {
     sink.U16(d.rational);
-    sink.U32(degree);
-    sink.U32(0);
-    sink.U32(0);
-    sink.U32(k);
-    sink.U32(0);
-  } else if (r == 10) {
+  } else if (r <= 12) {
     sink.U8(8);
     sink.U16(d.rational);
-    sink.U8(0x10);
-    sink.U32(degree);
-    sink.U8(1);
-    sink.U8(1);
-    sink.U8(0x10);
-    sink.U32(k);
-    sink.U8(1);
-  } else if (r == 11) {
-    sink.U16(d.rational);
-    sink.U32(degree);
-    sink.U32(k);
-    sink.U8(4);
-  } else if (r == 12) {
-    sink.U8(8);
-    sink.U16(d.rational);
-    sink.U8(0x10);
-    sink.U32(degree);
-    sink.U8(0x10);
-    sink.U32(k);
-    sink.U8(4);
-  } else {
-    sink.U8(0x10);
-    sink.U32(degree);
-    sink.U8(0x10);
-    sink.U32(k);
-    sink.U8(4);
   }
-  for (double knot : d.knots) sink.F64(knot);
-  if (r == 11 || r == 12) sink.U8(0);
-  const bool marked = r == 10 || r >= 12;
-  for (std::int32_t m : d.multiplicities) {
-    FixedMark(sink, marked);
-    sink.U32(static_cast<std::uint32_t>(m));
-  }
+  EmitKnotList(sink, r, d.degree, d.knots, d.multiplicities);
   for (const K7RLimit& point : d.controlPoints) {
     sink.F64(point.first);
     sink.F64(point.second);

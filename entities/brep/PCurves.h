@@ -4,82 +4,154 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "catv5/K7RTypes.h"
 #include "entities/brep/BRepEntity.h"
 
-class CEdgeLine : public CBRepEntity {
+// Parameter location on a knot list x0..x(k-1): the first span j (1-based) with
+// x(j) > t and t - x(j-1) (not below 0); past the end, the last span and its
+// length. With fewer than two knots: span 1, local 0.
+unsigned LocateKnotParameter(const std::vector<double>& knots, double t, double& local);
+// Start (span 1, local 0) or end (last span, its length) of a knot list; 0.
+int KnotEndSpan(const std::vector<double>& knots, bool atEnd, double& local, unsigned& span);
+
+// What every p-curve has: its data until it is written (kept on request), one
+// object with a reference to its support surface, and the exported handle's flag.
+template <typename CurveData>
+class CPCurve : public CBRepEntity {
+public:
+  using Data = CurveData;
+
+  int Build() override {
+    if (m_data == nullptr || m_part == nullptr) return 0;
+    return LayOutOneObject(m_typeWordUpToR9, m_typeWordFromR10, [&](int tag) { PushRef(tag, m_data->surfaceId); });
+  }
+  bool HasData() const override { return m_data != nullptr; }
+
+  // The stored data (null once written); the shell builder re-creates curves from it.
+  const Data* StoredData() const { return m_data.get(); }
+
+  std::uint8_t m_created = 0;
+
+protected:
+  CPCurve(int typeCode, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10)
+      : CBRepEntity(typeCode), m_typeWordUpToR9(typeWordUpToR9), m_typeWordFromR10(typeWordFromR10) {}
+
+  // Keeps the data and lays the curve out: the entity id.
+  int Store(std::unique_ptr<Data> data) {
+    m_data = std::move(data);
+    const int id = Build();
+    Enter(id);
+    return id;
+  }
+  void ReleaseData() override { m_data.reset(); }
+  bool KeepsDataOnRequest() const override { return true; }
+
+  std::unique_ptr<Data> m_data;
+
+private:
+  std::uint16_t m_typeWordUpToR9;
+  std::uint16_t m_typeWordFromR10;
+};
+
+// A p-curve on a knot list (spline, NURBS).
+template <typename CurveData>
+class CKnotPCurve : public CPCurve<CurveData> {
+public:
+  // The 1-based knot span holding t and the parameter local to it.
+  unsigned LocateParameter(double t, double& local) const { return LocateKnotParameter(Knots(), t, local); }
+  // Start (span 1, local 0) or end (last span, its length) of the knot list; 0.
+  int GetEndSpan(bool atEnd, double& local, unsigned& span) const { return KnotEndSpan(Knots(), atEnd, local, span); }
+
+protected:
+  using CPCurve<CurveData>::CPCurve;
+
+  // The checks every knotted curve starts with: a part, degree 1 or more and at
+  // least two knots (parameter location reads the last two); 0 when they pass.
+  int CheckKnots(int degree, int knotCount) const {
+    if (this->m_part == nullptr) return kErrNoPart;
+    if (degree < 1) return kErrDegree;
+    if (knotCount < 2) return kErrKnotCount;
+    return 0;
+  }
+  // The support surface, the degree and the knots with their multiplicities.
+  static void SetKnots(CurveData& data, int surfaceId, int degree, int knotCount, const double* knots,
+                       const int* multiplicities) {
+    data.surfaceId = surfaceId;
+    data.degree = degree;
+    const auto k = static_cast<std::size_t>(knotCount);
+    data.knots.assign(knots, knots + k);
+    data.multiplicities.assign(multiplicities, multiplicities + k);
+  }
+
+private:
+  const std::vector<double>& Knots() const {
+    static const std::vector<double> none;
+    return this->m_data != nullptr ? this->m_data->knots : none;
+  }
+};
+
+struct EdgeLineData {
+  int surfaceId = 0;
+  double origin[2] = {0.0, 0.0};
+  double direction[2] = {0.0, 0.0};
+  double limits[2] = {0.0, 0.0};
+  double scale = 0.0;
+};
+
+class CEdgeLine : public CPCurve<EdgeLineData> {
 public:
   CEdgeLine();
   ~CEdgeLine() override;
   // origin, direction and limits are (u, v) / (start, end) pairs; a null pair is
   // taken as (0, 0). The entity id, or -5045 when surfaceId is not a surface.
   int CreateEntity(int surfaceId, const double* origin, const double* direction, const double* limits, double scale);
-  int Build() override;
-  bool HasData() const override { return m_data != nullptr; }
-
-  std::uint8_t m_created = 0;
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_data.reset(); }
-  bool KeepsDataOnRequest() const override { return true; }
-
-private:
-  struct Data {
-    int surfaceId = 0;
-    double origin[2] = {0.0, 0.0};
-    double direction[2] = {0.0, 0.0};
-    double limits[2] = {0.0, 0.0};
-    double scale = 0.0;
-  };
-  std::unique_ptr<Data> m_data;
-
-public:
-  // The stored data (null once written); the shell builder re-creates curves from it.
-  const Data* StoredData() const { return m_data.get(); }
 };
 
-class CEdgeArc : public CBRepEntity {
+struct EdgeArcData {
+  int surfaceId = 0;
+  // Whether the support is a B-spline surface (its patch numbers are written then).
+  bool onBSplineSurface = false;
+  double center[2] = {0.0, 0.0};
+  std::int32_t uvPatches[2] = {0, 0};
+  double radius = 0.0;
+  // Angles times the radius.
+  double start = 0.0;
+  double end = 0.0;
+  double scale = 0.0;
+};
+
+class CEdgeArc : public CPCurve<EdgeArcData> {
 public:
   CEdgeArc();
   ~CEdgeArc() override;
   // The entity id; -5045 when surfaceId is not a surface, -5022 for a radius
   // below 0.001 or an arc shorter than 0.058.
   int CreateEntity(int surfaceId, K7RLimit center, K7RLimit uvPatches, double radius, K7RLimit angles, double scale);
-  int Build() override;
-  bool HasData() const override { return m_data != nullptr; }
-
-  std::uint8_t m_created = 0;
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_data.reset(); }
-  bool KeepsDataOnRequest() const override { return true; }
-
-private:
-  struct Data {
-    int surfaceId = 0;
-    // Whether the support is a B-spline surface (its patch numbers are written then).
-    bool onBSplineSurface = false;
-    double center[2] = {0.0, 0.0};
-    std::int32_t uvPatches[2] = {0, 0};
-    double radius = 0.0;
-    // Angles times the radius.
-    double start = 0.0;
-    double end = 0.0;
-    double scale = 0.0;
-  };
-  std::unique_ptr<Data> m_data;
-
-public:
-  // The stored data (null once written); the shell builder re-creates curves from it.
-  const Data* StoredData() const { return m_data.get(); }
 };
 
-class CEdgeSpline : public CBRepEntity {
+struct EdgeSplineData {
+  int surfaceId = 0;
+  int degree = 0;
+  std::vector<double> knots;
+  std::vector<std::int32_t> multiplicities;
+  std::vector<double> pointU;
+  std::vector<double> pointV;
+  std::vector<double> tangentU;
+  std::vector<double> tangentV;
+};
+
+class CEdgeSpline : public CKnotPCurve<EdgeSplineData> {
 public:
   CEdgeSpline();
   ~CEdgeSpline() override;
@@ -88,40 +160,26 @@ public:
   int CreateEntity(int surfaceId, int degree, int knotCount, const double* knots, const int* multiplicities,
                    int pointCount, const double* pointU, const double* pointV, const double* tangentU,
                    const double* tangentV);
-  int Build() override;
-  bool HasData() const override { return m_data != nullptr; }
-
-  // The 1-based knot span holding t and the parameter local to it.
-  unsigned LocateParameter(double t, double& local) const;
-  // Start (span 1, local 0) or end (last span, its length) of the knot list; 0.
-  int GetEndSpan(bool atEnd, double& local, unsigned& span) const;
-
-  std::uint8_t m_created = 0;
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_data.reset(); }
-  bool KeepsDataOnRequest() const override { return true; }
-
-private:
-  struct Data {
-    int surfaceId = 0;
-    int degree = 0;
-    std::vector<double> knots;
-    std::vector<std::int32_t> multiplicities;
-    std::vector<double> pointU;
-    std::vector<double> pointV;
-    std::vector<double> tangentU;
-    std::vector<double> tangentV;
-  };
-  std::unique_ptr<Data> m_data;
-
-public:
-  // The stored data (null once written); the shell builder re-creates curves from it.
-  const Data* StoredData() const { return m_data.get(); }
 };
 
-class CEdgeNURBS : public CBRepEntity {
+struct EdgeNurbsData {
+  int surfaceId = 0;
+  std::uint16_t rational = 0;
+  int degree = 0;
+  std::vector<double> knots;
+  std::vector<std::int32_t> multiplicities;
+  std::vector<K7RLimit> controlPoints;
+  std::vector<double> weights;
+  std::uint16_t startSpan = 1;
+  double startLocal = 0.0;
+  std::uint16_t endSpan = 1;
+  double endLocal = 0.0;
+};
+
+class CEdgeNURBS : public CKnotPCurve<EdgeNurbsData> {
 public:
   CEdgeNURBS();
   ~CEdgeNURBS() override;
@@ -131,41 +189,7 @@ public:
   // curve non-rational.
   int CreateEntity(int surfaceId, int degree, int knotCount, const double* knots, const int* multiplicities,
                    int controlCount, const K7RLimit* controlPoints, const double* weights, const K7RLimit& limits);
-  int Build() override;
-  bool HasData() const override { return m_data != nullptr; }
-
-  unsigned LocateParameter(double t, double& local) const;
-  int GetEndSpan(bool atEnd, double& local, unsigned& span) const;
-
-  std::uint8_t m_created = 0;
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_data.reset(); }
-  bool KeepsDataOnRequest() const override { return true; }
-
-private:
-  struct Data {
-    int surfaceId = 0;
-    std::uint16_t rational = 0;
-    int degree = 0;
-    std::vector<double> knots;
-    std::vector<std::int32_t> multiplicities;
-    std::vector<K7RLimit> controlPoints;
-    std::vector<double> weights;
-    std::uint16_t startSpan = 1;
-    double startLocal = 0.0;
-    std::uint16_t endSpan = 1;
-    double endLocal = 0.0;
-  };
-  std::unique_ptr<Data> m_data;
-
-public:
-  // The stored data (null once written); the shell builder re-creates curves from it.
-  const Data* StoredData() const { return m_data.get(); }
 };
-
-// Parameter location on a knot list x0..x(k-1): the first span j (1-based) with
-// x(j) > t and t - x(j-1) (not below 0); past the end, the last span and its
-// length. With fewer than two knots: span 1, local 0.
-unsigned LocateKnotParameter(const std::vector<double>& knots, double t, double& local);

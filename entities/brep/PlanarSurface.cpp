@@ -109,12 +109,7 @@ constexpr const char* kUnnamedPrefix = "Plane.";
 constexpr const char* kFirstReleaseGlobal = "8EE9842200";
 constexpr const char* kGlobal = "8EEA84C4FF00";
 
-struct AttributeRow {
-  const char* name;
-  const char* code;
-  const char* value;
-};
-constexpr AttributeRow kPlaneAttributes[] = {
+constexpr FixedAttribute kPlaneAttributes[] = {
     {"VisuGraph", "8020180000E8C01C", "8001000020FE"},
     {"TypeObject", "808A2A0000E8D41A", "FEFE"},
     {"Activity", "D76BE9D41704", "FEFE"},
@@ -134,15 +129,11 @@ constexpr std::uint8_t kLineColourBit = 0x01;
 constexpr std::uint8_t kLineTypeBit = 0x08;
 constexpr std::uint8_t kLineThicknessBit = 0x10;
 
-bool InByteRange(int value) { return value >= 0 && value <= 255; }
-
 std::string Hex(int value) {
   std::string out;
   AppendHexByte(static_cast<std::uint8_t>(value), out);
   return out;
 }
-
-std::size_t NameLength(const char* name) { return name != nullptr ? strnlen(name, kMaxNameLength + 1) : 0; }
 
 SpecPropertyRecord* PropertyOf(SpecObjectEntry* entry, const char* name) {
   if (entry == nullptr) return nullptr;
@@ -536,7 +527,7 @@ int CPlanarSurface::BuildFeature() {
   header.ObjectId = static_cast<std::uint32_t>(n);
   part.AddPartSpecName(kPlaneName);
 
-  for (const AttributeRow& row : kPlaneAttributes) header.Attributes.push_back(MakeAttribute(row.name, row.code, row.value));
+  for (const FixedAttribute& row : kPlaneAttributes) header.Attributes.push_back(MakeAttribute(row));
   const std::string* name = m_data && m_data->name ? &*m_data->name : nullptr;
   header.Attributes[kAliasAttribute].Text = FeatureAlias(part, name, kUnnamedPrefix, part.m_unnamedPlaneCounter, true);
 
@@ -663,13 +654,7 @@ int CPlanarSurface::SetLayer(int layer, const char* name) {
   if (SpecPropertyRecord* global = PropertyOf(entry, "VPGlobal")) {
     global->Value = GlobalValueWithLayer(global->Value, layer, true);
   }
-  const std::size_t length = NameLength(name);
-  if (length > 0 && length <= kMaxNameLength) {
-    const std::string copy = CopyNameBlankControls(name);
-    m_part->AddLayer(layer, copy.c_str());
-  } else {
-    m_part->AddLayer(layer, nullptr);
-  }
+  AddPartLayer(layer, name);
   return 0;
 }
 
@@ -694,8 +679,7 @@ int CPlanarSurface::SetVisibility(K7RVisibility visibility) {
 int CPlanarSurface::SetPublication(const char* name) {
   // A type-14 plane has no feature object to publish.
   if (Feature() == nullptr) return kNoObject;
-  const std::size_t length = NameLength(name);
-  if (length == 0 || length > kMaxNameLength) return kErrNameTaken;
+  if (!IsKeptName(name)) return kErrNameTaken;
   const std::string copy = CopyNameBlankControls(name);
   for (const PublicationRecord& record : m_part->m_publications) {
     if (record.name == copy) return kErrNameTaken;
@@ -716,14 +700,7 @@ int CPlanarSurface::SetPublication(const char* name) {
 int CPlanarSurface::AddToSelectionSet(const int& setId) {
   // A type-14 plane has no feature object to file.
   if (Feature() == nullptr) return kNoObject;
-  if (setId < 1 || setId > m_part->m_selectionSetCount) return kErrSelectionSet;
-  if (!m_part->AddSelectionSetMembership(m_specObjectId, setId)) return kErrSelectionSet;
-  SelectionSetMemberRecord member;
-  member.words[0] = 1;
-  member.words[1] = m_specObjectId;
-  member.words[2] = m_part->GetBodyObjectId(m_holdingBody);
-  m_part->AddSelectionSetMember(setId, member);
-  ++m_part->m_selectionSetMemberCount;
+  if (!m_part->FileInSelectionSet(setId, m_specObjectId, m_holdingBody)) return kErrSelectionSet;
   std::string text;
   journal::AppendIntElement(text, "SSID", setId);
   Journal("SelectionSet", text);

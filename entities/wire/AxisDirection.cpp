@@ -35,12 +35,7 @@ constexpr const char* kRatioX = "RatioX";
 constexpr std::uint32_t kClassSlotFromR8 = 82;
 constexpr const char* kPartName = "CATPart1";
 
-struct AttributeRow {
-  const char* name;
-  const char* typeCode;
-  const char* value;
-};
-constexpr AttributeRow kHeaderAttributes[] = {
+constexpr FixedAttribute kHeaderAttributes[] = {
     {"DirType", "80CD280000E9D41C04", "82FE"},
     {"ElementDir", "81E9D41704", "FEFE"},
     {"RatioX", "806E620000E8D417", "FEFE"},
@@ -58,7 +53,7 @@ constexpr int kRatioLiteralShortFrom = 7;
 
 }  // namespace
 
-CAxisDirection::CAxisDirection() : CSingleEdgeCurve(kTypeAxisDirection), m_data(std::make_unique<AxisDirectionData>()) {}
+CAxisDirection::CAxisDirection() : CLineCurve(kTypeAxisDirection), m_data(std::make_unique<AxisDirectionData>()) {}
 CAxisDirection::~CAxisDirection() = default;
 
 bool CAxisDirection::IsUsableDirection(double x, double y, double z) {
@@ -82,12 +77,12 @@ int CAxisDirection::CreateEntity(int axisLineSpecId, double x, double y, double 
   return id;
 }
 
-int CAxisDirection::GetLineParameters(DirectionLineParameters& out) const {
+int CAxisDirection::GetLineParameters(LineParameters& out) const {
   out = m_parameters;
   if (m_data == nullptr) return 0;
   const auto& d = m_data->direction;
   const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  out.midPoint = {d[0] / 2, d[1] / 2, d[2] / 2};
+  out.origin = {d[0] / 2, d[1] / 2, d[2] / 2};
   out.direction = {d[0] / length, d[1] / length, d[2] / length};
   out.scale = 1.0;
   out.startParameter = -length / 2;
@@ -126,8 +121,8 @@ int CAxisDirection::BuildFeature() {
   fill.releaseIndex = r;
   SpecObjectRecord& header = *entry->Header;
   FillSpecObjectHeader(part, header, fill);
-  for (const AttributeRow& attribute : kHeaderAttributes) {
-    header.Attributes.push_back(MakeAttribute(attribute.name, attribute.typeCode, attribute.value));
+  for (const FixedAttribute& attribute : kHeaderAttributes) {
+    header.Attributes.push_back(MakeAttribute(attribute));
   }
 
   SpecObjectData& data = *entry->Data;
@@ -215,28 +210,6 @@ void CAxisDirection::AddRatioParameter(char component) {
     AppendDatedProperties(*entry, traits);
   }
   part.m_partSpecObjects.push_back(std::move(entry));
-}
-
-void CAxisDirection::EmitCurve(RecordSink& sink) const {
-  const DirectionLineParameters& p = m_parameters;
-  for (double v : p.midPoint) sink.F64(v);
-  for (double v : p.direction) sink.F64(v);
-  sink.F64(p.scale);
-  sink.F64(p.startParameter);
-  sink.F64(p.endParameter);
-}
-
-void CAxisDirection::DomainRange(double& t0, double& t1) const {
-  t0 = m_parameters.startParameter;
-  t1 = m_parameters.endParameter;
-}
-
-CSingleEdgeCurve::CurvePoint CAxisDirection::StartPoint() const {
-  return {m_parameters.startParameter, 1, SpanForm::Short};
-}
-
-CSingleEdgeCurve::CurvePoint CAxisDirection::EndPoint() const {
-  return {m_parameters.endParameter, 1, SpanForm::Short};
 }
 
 void CAxisDirection::ReleaseData() { m_data.reset(); }

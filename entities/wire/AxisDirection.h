@@ -14,17 +14,7 @@ struct AxisDirectionData {
   int axisLineSpecId = 0;
 };
 
-// The direction object's nine doubles: mid point d / 2, unit direction, scale
-// 1.0 and the range [-|d| / 2, |d| / 2].
-struct DirectionLineParameters {
-  std::array<double, 3> midPoint{};
-  std::array<double, 3> direction{};
-  double scale = 1.0;
-  double startParameter = 0.0;
-  double endParameter = 0.0;
-};
-
-class CAxisDirection : public CSingleEdgeCurve {
+class CAxisDirection : public CLineCurve {
 public:
   CAxisDirection();
   ~CAxisDirection() override;
@@ -34,7 +24,9 @@ public:
   // non-finite direction (its unit vector would divide by zero), kErrWireNoPart
   // outside a CATPart, kErrSecondCreation for an entity created before.
   int CreateEntity(int axisLineSpecId, double x, double y, double z);
-  int GetLineParameters(DirectionLineParameters& out) const;
+  // The direction object's nine doubles: the mid point d / 2 as origin, the unit
+  // direction, scale 1.0 and the range [-|d| / 2, |d| / 2].
+  int GetLineParameters(LineParameters& out) const;
   int Build() override;
 
   // Whether a reference direction can be written (not zero, finite).
@@ -44,10 +36,6 @@ public:
   static constexpr int kErrSecondCreation = -12003;
 
 protected:
-  void EmitCurve(RecordSink& sink) const override;
-  void DomainRange(double& t0, double& t1) const override;
-  CurvePoint StartPoint() const override;
-  CurvePoint EndPoint() const override;
   void ReleaseData() override;
 
 private:
@@ -56,5 +44,4 @@ private:
   void AddRatioParameter(char component);
 
   std::unique_ptr<AxisDirectionData> m_data;
-  DirectionLineParameters m_parameters;
 };

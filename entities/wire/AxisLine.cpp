@@ -31,13 +31,8 @@ constexpr std::uint32_t kClassSlotFromR8 = 82;
 constexpr const char* kPartName = "CATPart1";
 constexpr int kNumbersBeforeCurve = 12;
 
-struct AttributeRow {
-  const char* name;
-  const char* typeCode;
-  const char* value;
-};
 // "Type" takes its value by axis type; "MMAlias" carries the feature name.
-constexpr AttributeRow kHeaderAttributes[] = {
+constexpr FixedAttribute kHeaderAttributes[] = {
     {"Element", "808B2A0000E8D417", "FEFE"},
     {"Direction", "8021230000E8D417", "FEFE"},
     {"Type", "801B230000E8D41C", nullptr},
@@ -159,10 +154,10 @@ int CAxisLine::BuildFeature() {
   // Axis types other than 0, 1, 2 take the value of type 1, as the circle
   // derives their direction.
   const char* typeValue = d.axisType >= 0 && d.axisType <= 2 ? kTypeValues[d.axisType] : kTypeValues[1];
-  for (const AttributeRow& attribute : kHeaderAttributes) {
+  for (const FixedAttribute& attribute : kHeaderAttributes) {
     const bool isType = std::string(attribute.name) == kTypeAttribute;
     header.Attributes.push_back(
-        MakeAttribute(attribute.name, attribute.typeCode, isType ? typeValue : attribute.value));
+        MakeAttribute(attribute.name, attribute.code, isType ? typeValue : attribute.value));
     if (std::string(attribute.name) == kAliasAttribute) header.Attributes.back().Text = alias;
   }
 

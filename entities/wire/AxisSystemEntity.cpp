@@ -37,12 +37,7 @@ constexpr std::uint8_t kDatedFeaturePropertyCount = 0x86;
 constexpr const char* kRootListKind = "808C2A0000";
 constexpr int kPartBodyTypeCode = 2;
 
-struct AttributeRow {
-  const char* name;
-  const char* typeCode;
-  const char* value;
-};
-constexpr AttributeRow kFeatureAttributes[] = {
+constexpr FixedAttribute kFeatureAttributes[] = {
     {"_Elts", "D4D1E9F41704", "FEFE"},
     {"_Coord", "805E2A0000E8F417", "FEFE"},
     {"_Mode", "E2F2E8D41C", "8080AF0300FE"},
@@ -356,8 +351,8 @@ int CAxisSystem::AddAxisSystemFeature(bool inBody, int firstParameterId) {
   FillSpecObjectHeader(part, header, fill);
 
   const std::string alias = FeatureName(kNameClass, m_number, m_data->name);
-  for (const AttributeRow& attribute : kFeatureAttributes) {
-    header.Attributes.push_back(MakeAttribute(attribute.name, attribute.typeCode, attribute.value));
+  for (const FixedAttribute& attribute : kFeatureAttributes) {
+    header.Attributes.push_back(MakeAttribute(attribute));
     if (std::string(attribute.name) == kAliasAttribute) header.Attributes.back().Text = alias;
   }
 

@@ -61,13 +61,7 @@ CCircle3D::CCircle3D(const K7RVector& centre, const K7RPlane& plane, double radi
   Fill(centre, plane, radius, startAngle, endAngle);
   if (document == nullptr || document->m_journalOn == 0) return;
   namespace journal = catv5::journal;
-  std::string body = "<Cent>";
-  journal::AppendVector(body, m_data.centre);
-  body += "</Cent><u>";
-  journal::AppendVector(body, m_data.u);
-  body += "</u><v>";
-  journal::AppendVector(body, m_data.v);
-  body += "</v>";
+  std::string body = MemberJournalFrame(m_data.centre, m_data.u, m_data.v);
   journal::AppendRealElement(body, "Rad", m_data.radius);
   journal::AppendRealElement(body, "StAn", m_data.s);
   journal::AppendRealElement(body, "EdAn", m_data.e);

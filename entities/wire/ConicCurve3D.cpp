@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/document/CatiaV5File.h"
+#include "journal/JournalFormat.h"
 #include "part/CatV5Part.h"
 
 using namespace catv5::wire;
@@ -66,6 +67,17 @@ std::size_t ObjectCount(bool whole) { return whole ? std::size(kWhole) : std::si
 }  // namespace
 
 CConicCurve3D::CConicCurve3D(int typeCode) : CWireEntity(typeCode) {}
+
+std::string CConicCurve3D::MemberJournalFrame(const K7RVector& centre, const K7RVector& u, const K7RVector& v) {
+  std::string body = "<Cent>";
+  catv5::journal::AppendVector(body, centre);
+  body += "</Cent><u>";
+  catv5::journal::AppendVector(body, u);
+  body += "</u><v>";
+  catv5::journal::AppendVector(body, v);
+  body += "</v>";
+  return body;
+}
 
 int CConicCurve3D::LayOutConic(bool whole, double s, double e) {
   m_whole = whole;

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "catv5/K7RTypes.h"
 #include "entities/wire/CurvePayloads.h"
 #include "entities/wire/WireEntity.h"
 
@@ -28,6 +30,10 @@ protected:
   int LayOutConic(bool whole, double s, double e);
   // The object record: three sub-records for an arc, two for a whole curve.
   void InitConicObjectRecord();
+
+  // The start of a composite-curve member's journal body: its centre and its
+  // two plane directions as the elements "Cent", "u" and "v".
+  static std::string MemberJournalFrame(const K7RVector& centre, const K7RVector& u, const K7RVector& v);
 
   void EmitBody(std::size_t object, RecordSink& sink) const override;
   bool WriteOwnHeader(std::size_t object, const EntityRecordHeader& header) override;

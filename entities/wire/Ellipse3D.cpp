@@ -52,13 +52,7 @@ CEllipse3D::CEllipse3D(const K7RVector& centre, const K7RVector& u, const K7RVec
   Fill(centre, u, v, a, b, startAngle, endAngle);
   if (document == nullptr || document->m_journalOn == 0) return;
   namespace journal = catv5::journal;
-  std::string body = "<Cent>";
-  journal::AppendVector(body, m_data.centre);
-  body += "</Cent><u>";
-  journal::AppendVector(body, m_data.u);
-  body += "</u><v>";
-  journal::AppendVector(body, m_data.v);
-  body += "</v>";
+  std::string body = MemberJournalFrame(m_data.centre, m_data.u, m_data.v);
   // The member record's own element names (not those of the standalone ellipse's record).
   journal::AppendRealElement(body, "MajRad", m_data.a);
   journal::AppendRealElement(body, "MinRad", m_data.b);

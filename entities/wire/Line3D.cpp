@@ -28,10 +28,10 @@ constexpr const char* kMemberJournalType = "CK7RCompositeCurve::CK7RLine3D";
 
 }  // namespace
 
-CLine3D::CLine3D() : CSingleEdgeCurve(kTypeLine), m_data(std::make_unique<LineData>()) {}
+CLine3D::CLine3D() : CLineCurve(kTypeLine), m_data(std::make_unique<LineData>()) {}
 
 CLine3D::CLine3D(const K7RVector& start, const K7RVector& end, CCatiaV5File* document)
-    : CSingleEdgeCurve(kTypeLine), m_data(std::make_unique<LineData>()) {
+    : CLineCurve(kTypeLine), m_data(std::make_unique<LineData>()) {
   BindDocument(document);
   m_data->start = {start.x, start.y, start.z};
   m_data->end = {end.x, end.y, end.z};
@@ -129,25 +129,5 @@ int CLine3D::Build() {
   InitSingleEdgeRecord();
   return m_geometryId;
 }
-
-void CLine3D::EmitCurve(RecordSink& sink) const {
-  const LineParameters& p = m_parameters;
-  for (double v : p.origin) sink.F64(v);
-  for (double v : p.direction) sink.F64(v);
-  sink.F64(p.scale);
-  sink.F64(p.startParameter);
-  sink.F64(p.endParameter);
-}
-
-void CLine3D::DomainRange(double& t0, double& t1) const {
-  t0 = m_parameters.startParameter;
-  t1 = m_parameters.endParameter;
-}
-
-CSingleEdgeCurve::CurvePoint CLine3D::StartPoint() const {
-  return {m_parameters.startParameter, 1, SpanForm::Short};
-}
-
-CSingleEdgeCurve::CurvePoint CLine3D::EndPoint() const { return {m_parameters.endParameter, 1, SpanForm::Short}; }
 
 void CLine3D::ReleaseData() { m_data.reset(); }

@@ -23,16 +23,7 @@ struct LineData {
   int infiniteType = K7R_INFINITELINE_BOTHDIRECTION;
 };
 
-// The line object's nine doubles in writing order.
-struct LineParameters {
-  std::array<double, 3> origin{};
-  std::array<double, 3> direction{};
-  double scale = 1.0;
-  double startParameter = 0.0;
-  double endParameter = 0.0;
-};
-
-class CLine3D : public CSingleEdgeCurve {
+class CLine3D : public CLineCurve {
 public:
   // A line of the session's current work part.
   CLine3D();
@@ -67,10 +58,6 @@ public:
 
 
 protected:
-  void EmitCurve(RecordSink& sink) const override;
-  void DomainRange(double& t0, double& t1) const override;
-  CurvePoint StartPoint() const override;
-  CurvePoint EndPoint() const override;
   void ReleaseData() override;
 
 private:
@@ -79,5 +66,4 @@ private:
   int StoreAndCreate(const char* name);
 
   std::unique_ptr<LineData> m_data;
-  LineParameters m_parameters;
 };

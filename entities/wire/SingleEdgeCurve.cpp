@@ -140,3 +140,25 @@ void CSingleEdgeCurve::InitSingleEdgeRecord(const char* classHex) {
   };
   InitObjectRecord(std::move(nodes), classHex);
 }
+
+void CLineCurve::EmitCurve(RecordSink& sink) const {
+  const LineParameters& p = m_parameters;
+  for (double v : p.origin) sink.F64(v);
+  for (double v : p.direction) sink.F64(v);
+  sink.F64(p.scale);
+  sink.F64(p.startParameter);
+  sink.F64(p.endParameter);
+}
+
+void CLineCurve::DomainRange(double& t0, double& t1) const {
+  t0 = m_parameters.startParameter;
+  t1 = m_parameters.endParameter;
+}
+
+CSingleEdgeCurve::CurvePoint CLineCurve::StartPoint() const {
+  return {m_parameters.startParameter, 1, catv5::wire::SpanForm::Short};
+}
+
+CSingleEdgeCurve::CurvePoint CLineCurve::EndPoint() const {
+  return {m_parameters.endParameter, 1, catv5::wire::SpanForm::Short};
+}

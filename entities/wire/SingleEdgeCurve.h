@@ -3,6 +3,7 @@
 // objects and an object record of the edge and its two vertices.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "entities/wire/CurvePayloads.h"
@@ -68,4 +69,29 @@ private:
   static int PieceCount(std::size_t object, int releaseIndex);
 
   catv5::wire::CurveDomainForm m_domainForm = catv5::wire::CurveDomainForm::EndOnly;
+};
+
+// The nine doubles of a line curve object in writing order.
+struct LineParameters {
+  std::array<double, 3> origin{};
+  std::array<double, 3> direction{};
+  double scale = 1.0;
+  double startParameter = 0.0;
+  double endParameter = 0.0;
+};
+
+// A single-edge curve whose curve object is a line of stored parameters (lines
+// and axis directions): its range runs from the start to the end parameter,
+// both points on the first span.
+class CLineCurve : public CSingleEdgeCurve {
+public:
+  using CSingleEdgeCurve::CSingleEdgeCurve;
+
+protected:
+  void EmitCurve(RecordSink& sink) const override;
+  void DomainRange(double& t0, double& t1) const override;
+  CurvePoint StartPoint() const override;
+  CurvePoint EndPoint() const override;
+
+  LineParameters m_parameters;
 };

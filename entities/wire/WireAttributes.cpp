@@ -158,8 +158,6 @@ void PutVisualField(SpecObjectEntry& entry, const char* name, std::uint8_t bit, 
   entry.Properties.push_back(catv5::features::MakeProperty(name, value.Text()));
 }
 
-bool InByteRange(int value) { return value >= 0 && value <= 255; }
-
 // "VPGlobal" of an entity that never had one: the long form, shown, no layer.
 constexpr const char* kGlobalShown = "8EEA84C4FF00";
 constexpr std::size_t kFormChar = 3;
@@ -255,13 +253,7 @@ int CWireEntity::SetLayer(int layer, const char* layerName) {
     entry->Properties.push_back(
         catv5::features::MakeProperty("VPGlobal", GlobalValueWithLayer(kGlobalShown, layer, false)));
   }
-  const std::size_t length = layerName != nullptr ? strnlen(layerName, kMaxNameLength + 1) : 0;
-  if (length > 0 && length <= kMaxNameLength) {
-    const std::string copy = CopyNameBlankControls(layerName);
-    m_part->AddLayer(layer, copy.c_str());
-  } else {
-    m_part->AddLayer(layer, nullptr);
-  }
+  AddPartLayer(layer, layerName);
   return 0;
 }
 
@@ -290,8 +282,7 @@ int CWireEntity::SetVisibility(K7RVisibility visibility) {
 int CWireEntity::SetPublication(const char* name) {
   const GraphicClass* c = ClassOf(m_typeCode);
   if (c == nullptr || m_part == nullptr || m_specObjectId == 0) return kNoObject;
-  const std::size_t length = name != nullptr ? strnlen(name, kMaxNameLength + 1) : 0;
-  if (length == 0 || length > kMaxNameLength) return kErrNameTaken;
+  if (!IsKeptName(name)) return kErrNameTaken;
   const std::string copy = CopyNameBlankControls(name);
   // The first publication that matches by name or by feature decides.
   for (const PublicationRecord& record : m_part->m_publications) {
@@ -316,16 +307,11 @@ int CWireEntity::SetPublication(const char* name) {
 int CWireEntity::AddToSelectionSet(const int& setId) {
   const GraphicClass* c = ClassOf(m_typeCode);
   if (c == nullptr || m_part == nullptr || m_specObjectId == 0) return kNoObject;
-  if (setId < 1 || setId > m_part->m_selectionSetCount) return kErrSelectionSet;
-  if (!m_part->AddSelectionSetMembership(m_specObjectId, setId)) return kErrSelectionSet;
   // The axis system's member names the part's main body object.
   constexpr int kAxisSystemBodyObject = 9;
-  SelectionSetMemberRecord member;
-  member.words[0] = 1;
-  member.words[1] = m_specObjectId;
-  member.words[2] = c->axisSystem ? kAxisSystemBodyObject : m_part->GetBodyObjectId(m_bodyId);
-  m_part->AddSelectionSetMember(setId, member);
-  ++m_part->m_selectionSetMemberCount;
+  if (!m_part->FileInSelectionSet(setId, m_specObjectId, m_bodyId, c->axisSystem ? kAxisSystemBodyObject : 0)) {
+    return kErrSelectionSet;
+  }
   if (m_document != nullptr && m_document->m_journalOn) {
     std::string body;
     catv5::journal::AppendIntElement(body, "SSID", setId);

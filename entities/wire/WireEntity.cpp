@@ -58,12 +58,7 @@ constexpr std::uint8_t kGenerativeShapeTypeFlags = 8;
 constexpr const char* kPartName = "CATPart1";
 
 // Header attributes of the "Type"/"TypeObject" form; "MMAlias" carries the feature name.
-struct AttributeRow {
-  const char* name;
-  const char* typeCode;
-  const char* value;
-};
-constexpr AttributeRow kHeaderAttributes[] = {
+constexpr FixedAttribute kHeaderAttributes[] = {
     {"Type", "801C180000E8D41C", "9FFE"},
     {"TypeObject", "808A2A0000E8D41A", "FEFE"},
     {"VisuGraph", "8020180000E8C01C", "8001000020FE"},
@@ -74,7 +69,7 @@ constexpr AttributeRow kHeaderAttributes[] = {
 };
 constexpr const char* kAliasAttribute = "MMAlias";
 // Header attributes of the "GSMMonoDim" features (B-spline, ellipse and composite curves).
-constexpr AttributeRow kMonoDimHeaderAttributes[] = {
+constexpr FixedAttribute kMonoDimHeaderAttributes[] = {
     {"VisuGraph", "8020180000E8C01C", "8001000020FE"},
     {"Activity", "D76BE9D41704", "FEFE"},
     {"NewActivity", "D76DE9D40804", "FEFE"},
@@ -191,9 +186,9 @@ int CWireEntity::EmitGenerativeShapeFeature(const WireFeatureClass& type,
   FillSpecObjectHeader(part, header, fill);
 
   const std::string alias = FeatureName(type, instance, userName);
-  for (const AttributeRow& attribute : monoDim ? std::span<const AttributeRow>(kMonoDimHeaderAttributes)
-                                               : std::span<const AttributeRow>(kHeaderAttributes)) {
-    header.Attributes.push_back(MakeAttribute(attribute.name, attribute.typeCode, attribute.value));
+  for (const FixedAttribute& attribute : monoDim ? std::span<const FixedAttribute>(kMonoDimHeaderAttributes)
+                                               : std::span<const FixedAttribute>(kHeaderAttributes)) {
+    header.Attributes.push_back(MakeAttribute(attribute));
     if (std::string_view(attribute.name) == kAliasAttribute) header.Attributes.back().Text = alias;
   }
 

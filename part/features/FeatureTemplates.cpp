@@ -140,6 +140,8 @@ SpecAttributeRecord MakeAttribute(const char* name, std::string code, std::strin
   return attribute;
 }
 
+SpecAttributeRecord MakeAttribute(const FixedAttribute& row) { return MakeAttribute(row.name, row.code, row.value); }
+
 SpecPropertyRecord MakeProperty(const char* name, std::string value) {
   SpecPropertyRecord property;
   property.Name = name;

@@ -75,6 +75,13 @@ std::int64_t CurrentTime();
 void StampHeader(CCatiaV5File& document, SpecObjectRecord& header, std::int64_t creationTime);
 
 SpecAttributeRecord MakeAttribute(const char* name, std::string code, std::string value);
+// A row of a fixed attribute table: the name, type code and value of a header attribute.
+struct FixedAttribute {
+  const char* name;
+  const char* code;
+  const char* value;
+};
+SpecAttributeRecord MakeAttribute(const FixedAttribute& row);
 SpecPropertyRecord MakeProperty(const char* name, std::string value);
 
 // "CreationDate" "81", then "Identifier" and "OwnerName" with the release's stamp

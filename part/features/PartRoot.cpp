@@ -23,13 +23,8 @@ constexpr const char* kRootFeatureList[2] = {
 };
 constexpr const char* kRootReferencePlanes[2] = {"848688", "848186818881"};
 
-struct AttributeRow {
-  const char* name;
-  const char* code;
-  const char* value;
-};
 
-constexpr AttributeRow kRootHeaderAttributes[] = {
+constexpr FixedAttribute kRootHeaderAttributes[] = {
     {"_FtrList", "808C2A0000E8F41A", "FEFE"},
     {"_PartProperties", "E0F2E8C017", "FEFE"},
     {"_DefaultValuesObject", "E0E7E8C017", "FEFE"},
@@ -84,8 +79,8 @@ int CCatV5Part::AddPartRoot() {
   AddPartSpecObjectName(kPartRootType.typeName);
   SetLateType(*this, header, kPartRootType, *traits, true);
 
-  for (const AttributeRow& row : kRootHeaderAttributes) {
-    header.Attributes.push_back(MakeAttribute(row.name, row.code, row.value));
+  for (const FixedAttribute& row : kRootHeaderAttributes) {
+    header.Attributes.push_back(MakeAttribute(row));
   }
   header.Attributes[5].Text2 = "MechanicalTool";
 
