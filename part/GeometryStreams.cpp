@@ -18,6 +18,7 @@
 #include "core/containers/StorageStreams.h"
 #include "core/entity/CatV5Entity.h"
 #include "core/output/HexText.h"
+#include "core/platform/Clock.h"
 #include "core/platform/Platform.h"
 #include "core/text/Utf.h"
 #include "part/CatV5Part.h"
@@ -29,33 +30,62 @@ constexpr int kLastRelease = 18;
 // Temporary streams go to the output in pieces of at most this many bytes.
 
 // Numbers of the geometry and B-rep containers that vary by release index.
+// k1 is 1 + the global block's length (the trailer without the two end bytes
+// 80 80 that it holds from V5R12 to V5R20), k2 the model template's length.
 struct GeometryReleaseRow {
   int tagLength;             // characters of the release tag
   int k1, k2;                // model constants; k2 is the model template's length
   int bRepHeadByte;          // first byte of the B-rep container
   int releaseTagRecordLength;
+  // The software level of the release: one number per service pack, written as
+  // a masked integer in the trailer and in each plane body of the model template.
+  int softwareLevel;
+  int templateLevelAt[3];    // the level's two bytes (u16) in the three plane bodies; -1 kept as in the block
+  int trailerTimeAt;         // u32 seconds of the save in the trailer, or -1
+  int trailerIdAt;           // the 16-byte document identifier in the trailer
+  int trailerLevelAt;        // the masked level (18, two bytes) in the trailer
 };
+// Software levels of CATIA-saved parts: V5R19 SP2 3173, V5R20 SP0 3563, V5R21 SP0
+// 4074, V5-6R2015 SP0 5802, V5-6R2016 SP4 6909, V5-6R2018 SP0 7575. Releases
+// between two of them take the value between them in proportion; the releases
+// before V5R19 take 3173, the lowest level known.
 constexpr std::array<GeometryReleaseRow, 19> kReleaseRows = {{
-    {10, 73, 3972, 10, 110},  // 0
-    {12, 76, 3864, 10, 115},  // 1
-    {18, 76, 3864, 10, 124},  // 2
-    {18, 76, 3864, 10, 124},  // 3
-    {18, 76, 3864, 10, 124},  // 4
-    {18, 76, 3864, 10, 124},  // 5
-    {18, 76, 3864, 10, 124},  // 6
-    {18, 80, 3864, 10, 129},  // 7
-    {18, 80, 3579, 10, 130},  // 8
-    {18, 80, 3579, 10, 130},  // 9
-    {20, 81, 2823, 12, 155},  // 10
-    {18, 76, 2187, 13, 156},  // 11
-    {16, 77, 2025, 13, 155},  // 12
-    {14, 77, 915, 13, 157},   // 13
-    {13, 77, 915, 15, 155},   // 14
-    {21, 77, 915, 15, 179},   // 15
-    {18, 77, 915, 15, 183},   // 16
-    {21, 77, 915, 15, 190},   // 17
-    {21, 77, 918, 15, 190},   // 18
+    {10, 76, 3579, 10, 110, 3173, {123, 1316, 2509}, 0, 54, 70},    // 0
+    {12, 76, 3579, 10, 115, 3173, {123, 1316, 2509}, 0, 54, 70},    // 1
+    {18, 76, 3579, 10, 124, 3173, {123, 1316, 2509}, 0, 54, 70},    // 2
+    {18, 76, 3579, 10, 124, 3173, {123, 1316, 2509}, 0, 54, 70},    // 3
+    {18, 76, 3579, 10, 124, 3173, {123, 1316, 2509}, 0, 54, 70},    // 4
+    {18, 76, 3579, 10, 124, 3173, {123, 1316, 2509}, 0, 54, 70},    // 5
+    {18, 76, 3579, 10, 124, 3173, {123, 1316, 2509}, 0, 54, 70},    // 6
+    {18, 80, 3579, 10, 129, 3173, {123, 1316, 2509}, 4, 58, 74},    // 7
+    {18, 80, 3579, 10, 130, 3173, {123, 1316, 2509}, 4, 58, 74},    // 8
+    {18, 80, 3579, 10, 130, 3173, {123, 1316, 2509}, 4, 58, 74},    // 9
+    {20, 81, 2823, 12, 155, 3563, {-1, -1, -1}, 5, 59, 75},         // 10
+    {18, 76, 2187, 13, 156, 4074, {58, 787, 1516}, 0, 54, 70},      // 11
+    {16, 73, 2187, 13, 155, 4506, {58, 787, 1516}, -1, 51, 67},     // 12
+    {14, 73, 918, 13, 157, 4938, {18, 324, 630}, -1, 51, 67},       // 13
+    {13, 73, 918, 15, 155, 5370, {18, 324, 630}, -1, 51, 67},       // 14
+    {21, 73, 918, 15, 179, 5802, {18, 324, 630}, -1, 51, 67},       // 15
+    {18, 73, 918, 15, 183, 6909, {18, 324, 630}, -1, 51, 67},       // 16
+    {21, 73, 918, 15, 190, 7242, {18, 324, 630}, -1, 51, 67},       // 17
+    {21, 73, 921, 15, 190, 7575, {18, 325, 632}, -1, 51, 67},       // 18
 }};
+
+// The per-file bytes after the release tags from V5-6R2015 on: (first, count) ranges.
+struct TagTailRange {
+  int first, count;
+};
+constexpr std::array<TagTailRange, 2> kTagTailRanges15 = {{{5, 8}, {0, 0}}};
+constexpr std::array<TagTailRange, 2> kTagTailRangesLater = {{{6, 8}, {15, 8}}};
+
+// The flag byte of each default-plane node in the B-rep middle block, by the
+// block's length (nodes of 38 and 33 bytes, or 39 and 34 bytes).
+constexpr std::array<int, 15> kNodeFlags555 = {21, 59, 97, 135, 173, 206, 244, 282, 320, 358, 391, 429, 467, 505, 543};
+constexpr std::array<int, 15> kNodeFlags570 = {21, 60, 99, 138, 177, 211, 250, 289, 328, 367, 401, 440, 479, 518, 557};
+// Within each default-plane scope of the B-rep head: the time it was made
+// (u32 seconds, u32 microseconds) and its flag byte.
+constexpr int kScopeTimeAt = 11;
+constexpr int kScopeFlagAt = 25;
 
 // Appends the constant block of the release at its exact length (nothing when
 // there is no row).
@@ -162,13 +192,104 @@ void PatchBufferU32(std::vector<std::uint8_t>& out, std::size_t offset, std::uin
   for (int i = 0; i < 4; ++i) out[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+void PatchU16(std::vector<std::uint8_t>& out, std::size_t offset, std::uint32_t value) {
+  out[offset] = static_cast<std::uint8_t>(value);
+  out[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+void PatchBytes(std::vector<std::uint8_t>& out, std::size_t offset, const std::uint8_t* bytes, std::size_t count) {
+  std::copy(bytes, bytes + count, out.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// 64-bit FNV-1a of the bytes, from the given basis.
+std::uint64_t Fnv1a(const std::uint8_t* bytes, std::size_t count, std::uint64_t basis) {
+  std::uint64_t hash = basis;
+  for (std::size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+  return hash;
+}
+
+// The 16 bytes of the document identifier that the trailer of the geometry
+// container carries, in the form of the container identifiers (four words, most
+// significant byte first): the first two words of the document's own identifier,
+// the time of the save and a counter, the part's next geometry tag.
+std::array<std::uint8_t, 16> TrailerIdentifier(const std::string& documentId, std::uint32_t saved, std::uint32_t counter) {
+  std::array<std::uint8_t, 16> id{};
+  if (documentId.size() >= 16) HexToBytes(documentId.substr(0, 16), id.data(), 8);
+  for (int i = 0; i < 4; ++i) {
+    id[8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(saved >> (24 - 8 * i));
+    id[12 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(counter >> (24 - 8 * i));
+  }
+  return id;
+}
+
+// The bytes after the release tags that vary per file (from V5-6R2015 on): CATIA
+// gives nothing to derive them from, so they are FNV-1a hashes of the document
+// identifier of the trailer, which is the file's own, each range from its own basis.
+void FillTagTail(std::vector<std::uint8_t>& out, std::size_t start, int release,
+                 const std::array<std::uint8_t, 16>& identifier) {
+  if (release < 15) return;
+  const auto& ranges = release == 15 ? kTagTailRanges15 : kTagTailRangesLater;
+  std::uint64_t basis = 0xCBF29CE484222325ull;
+  for (const TagTailRange& range : ranges) {
+    if (range.count == 0) continue;
+    const std::uint64_t hash = Fnv1a(identifier.data(), identifier.size(), basis);
+    for (int i = 0; i < range.count; ++i) {
+      out[start + static_cast<std::size_t>(range.first + i)] = static_cast<std::uint8_t>(hash >> (8 * (i % 8)));
+    }
+    basis = hash;
+  }
+}
+
+// A storage property taken from its block, with the container identifier (bytes
+// 213 to 228) of the storage's own name.
+void AppendStorageProperty(std::vector<std::uint8_t>& out, ConstantBlockId block, int release, const char* identifier) {
+  const std::size_t start = out.size();
+  AppendBlock(out, block, release);
+  const std::array<std::uint8_t, 16> bytes = IdentifierBytes(identifier);
+  if (out.size() - start >= 229) PatchBytes(out, start + 213, bytes.data(), bytes.size());
+}
+
+// The tags of the default-plane bodies in the model template of the release.
+std::array<std::uint32_t, 3> PlaneBodies(int release) {
+  if (release >= 11) return {2, 35, 68};
+  return {3, 41, 79};
+}
+
+// The bodies shown, which the geometry header and the see-body data list: the
+// three default-plane bodies unless the planes are off, then every entity with a
+// geometry id whose show flag is 1, in id order. False when an id text is not
+// 8 hex digits.
+bool ShownBodies(CCatV5Part& part, std::vector<std::uint32_t>& tags) {
+  tags.clear();
+  if (part.m_defaultPlanesOff == 0) {
+    for (std::uint32_t plane : PlaneBodies(part.m_releaseIndex)) tags.push_back(plane);
+  }
+  bool wellFormed = true;
+  std::vector<std::uint8_t> bytes;
+  for (const auto& [id, entity] : part.m_entities) {
+    if (entity == nullptr) continue;
+    char* text = entity->GetGeometryIdText();
+    if (text == nullptr) continue;
+    if (entity->m_show == 1) {
+      bytes.clear();
+      if (PutIdText(bytes, text)) {
+        tags.push_back(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+                       std::uint32_t{bytes[3]} << 24);
+      } else {
+        wellFormed = false;
+      }
+    }
+    std::free(text);
+  }
+  return wellFormed;
+}
+
 // Storage blocks of the geometry and B-rep containers.
 constexpr const char* kGeometryStreamName = "Cont_f04075b5_52c_4163d933_286";
 constexpr const char* kBRepStreamName = "Cont_f04075b5_52c_4163d934_288";
 constexpr std::size_t kStorageBlockLength = 142;
-// The geometry container's storage property, in the container's own names.
-constexpr const char* kGeometryContainerName = "CGMGeom";
 constexpr const char* kGeometryIdentifier = "F04075B5 0000052C 4163D933 00000286";
+constexpr const char* kBRepIdentifier = "F04075B5 0000052C 4163D934 00000288";
+constexpr std::size_t kStoragePropertyLength = 240;
 
 }  // namespace
 
@@ -208,14 +329,23 @@ int CCatV5Part::WriteGeometryStream() {
   const std::int64_t measured = MeasureStream(m_geometryStream);
   if (measured < 0 || measured != g) return kSaveStepFailed;
 
-  const std::string storageProperty = StoragePropertyStream(kGeometryContainerName, kGeometryContainerName,
-                                                            IdentifierBytes(kGeometryIdentifier), r < 10);
   const std::string storageBlock =
       StorageBlock(19, {{21, "CATStorageProperty"}, {20, kGeometryStreamName}});
-  const std::size_t propertyLength = r < 10 ? 300 : 240;
-  if (storageProperty.size() != 2 * propertyLength || storageBlock.size() != 2 * kStorageBlockLength) {
+  std::vector<std::uint8_t> storageProperty;
+  AppendStorageProperty(storageProperty, ConstantBlockId::GeometryStorageProperty, r, kGeometryIdentifier);
+  const std::size_t propertyLength = kStoragePropertyLength;
+  if (storageProperty.size() != propertyLength || storageBlock.size() != 2 * kStorageBlockLength) {
     return kSaveStepFailed;
   }
+  std::vector<std::uint32_t> shown;
+  if (!ShownBodies(*this, shown)) return kSaveStepFailed;
+
+  // The time of the save and the document identifier of the trailer, which the
+  // bytes after the release tags are derived from.
+  auto& clock = catv5::platform::GetClock();
+  const auto saved = static_cast<std::uint32_t>(static_cast<std::uint64_t>(clock.Now()));
+  const std::array<std::uint8_t, 16> identifier =
+      TrailerIdentifier(m_idA, saved, static_cast<std::uint32_t>(m_geometryNumbers[kNextTag]));
 
   const int first = m_geometryNumbers[kNextTag] - 1;
   const int c1 = CompactCount(first);
@@ -226,11 +356,17 @@ int CCatV5Part::WriteGeometryStream() {
   PutU8(head, 0x01);
   PutU32(head, 0);  // L, filled in below
   PutReleaseTags(head, r);
+  const std::size_t tagTail = head.size();
   AppendBlock(head, ConstantBlockId::TagTail, r);
+  FillTagTail(head, tagTail, r, identifier);
   if (r >= 13) PutU32(head, static_cast<std::uint32_t>(CompactCount(m_geometryNumbers[kObjectCount]) + 1));
   PutCompact(head, m_geometryNumbers[kObjectCount]);
   if (r >= 13) PutU8(head, 0x00);
-  if (r >= 2) PutBytes(head, {0x83, 0x83, 0xA9, 0xCF});
+  // The bodies shown, as masked integers (from release index 2).
+  if (r >= 2) {
+    PutCompact(head, static_cast<int>(shown.size()));
+    for (std::uint32_t tag : shown) PutCompact(head, static_cast<int>(tag));
+  }
   if (r >= 17) PutU8(head, 0x00);
   PutU16(head, axes ? 279 : 23);
   if (r <= 9) {
@@ -241,13 +377,22 @@ int CCatV5Part::WriteGeometryStream() {
   if (g > std::numeric_limits<std::uint32_t>::max() - static_cast<std::int64_t>(row.k2)) return kSaveStepFailed;
   PutU32(head, static_cast<std::uint32_t>(c1 + row.k1));
   PutU32(head, static_cast<std::uint32_t>(g + row.k2));
+  const std::size_t model = head.size();
   AppendBlock(head, ConstantBlockId::ModelTemplate, r);
+  for (int at : row.templateLevelAt) {
+    if (at >= 0) PatchU16(head, model + static_cast<std::size_t>(at), static_cast<std::uint32_t>(row.softwareLevel));
+  }
 
   // Items 14 to 17.
   std::vector<std::uint8_t> tail;
   PutU8(tail, 0x80);
   PutCompact(tail, first);
+  const std::size_t trailer = tail.size();
   AppendBlock(tail, ConstantBlockId::Trailer, r);
+  if (row.trailerTimeAt >= 0) PatchBufferU32(tail, trailer + static_cast<std::size_t>(row.trailerTimeAt), saved);
+  PatchBytes(tail, trailer + static_cast<std::size_t>(row.trailerIdAt), identifier.data(), identifier.size());
+  tail[trailer + static_cast<std::size_t>(row.trailerLevelAt)] = 0x18;
+  PatchU16(tail, trailer + static_cast<std::size_t>(row.trailerLevelAt) + 1, static_cast<std::uint32_t>(row.softwareLevel));
   if (axes) {
     const bool late = r >= 13;
     const int a = static_cast<int>(m_axisSystemRecords.size());
@@ -312,7 +457,7 @@ int CCatV5Part::WriteGeometryStream() {
   const std::int64_t start = OutputPosition(*this);
   if (start < 0) return kSaveStepFailed;
   if (!Put(*this, head) || !CopyStream(*this, m_geometryStream, g) || !Put(*this, tail) ||
-      !PutHexBlock(*this, storageProperty) || !PutHexBlock(*this, storageBlock)) {
+      !Put(*this, storageProperty) || !PutHexBlock(*this, storageBlock)) {
     return kSaveStepFailed;
   }
   if (OutputPosition(*this) != start + total) return kSaveStepFailed;
@@ -336,15 +481,32 @@ int CCatV5Part::WriteBRepStreams() {
   PutBytes(first, {0x00, 0x01});
   PutU32(first, 0);
   PutU32(first, static_cast<std::uint32_t>(m_geometryNumbers[kScopeTotal] + 3));
+  // The three default-plane scopes: each made at the time of the save, and
+  // flagged 1 (as their nodes) exactly when the planes are shown.
+  const std::uint8_t planeFlag = m_defaultPlanesOff == 0 ? 1 : 0;
+  auto& clock = catv5::platform::GetClock();
+  const auto made = static_cast<std::uint32_t>(static_cast<std::uint64_t>(clock.Now()));
+  const std::uint32_t microseconds = (clock.Milliseconds() % 1000) * 1000;
+  const std::size_t head = first.size();
   AppendBlock(first, ConstantBlockId::BRepHead, r);
+  const std::size_t scope = (first.size() - head) / 3;
+  for (std::size_t k = 0; k < 3 && scope > kScopeFlagAt; ++k) {
+    PatchBufferU32(first, head + k * scope + kScopeTimeAt, made);
+    PatchBufferU32(first, head + k * scope + kScopeTimeAt + 4, microseconds);
+    first[head + k * scope + kScopeFlagAt] = planeFlag;
+  }
 
   std::vector<std::uint8_t> middle;
   PutU32(middle, static_cast<std::uint32_t>(m_geometryNumbers[kNodeTotal]));
   AppendBlock(middle, ConstantBlockId::BRepMiddle, r);
+  const std::size_t nodes = middle.size() - 4;
+  if (nodes == 555 || nodes == 570) {
+    for (int at : nodes == 555 ? kNodeFlags555 : kNodeFlags570) middle[4 + static_cast<std::size_t>(at)] = planeFlag;
+  }
 
   std::vector<std::uint8_t> closing;
   AppendBlock(closing, ConstantBlockId::BRepClosing, r);
-  AppendBlock(closing, ConstantBlockId::BRepStorageProperty, r);
+  AppendStorageProperty(closing, ConstantBlockId::BRepStorageProperty, r, kBRepIdentifier);
   PutHex(closing, StorageBlock(22, {{24, "CATStorageProperty"}, {23, kBRepStreamName}}));
 
   const std::int64_t counter1 = static_cast<std::int64_t>(first.size()) + size1;
@@ -369,31 +531,17 @@ int CCatV5Part::WriteBRepStreams() {
 }
 
 int CCatV5Part::BuildSeeBodyStream() {
+  // Five u32-counted lists of u32 tags: the bodies shown (as in the geometry
+  // header), then four empty lists, of which the see-body container's blocks
+  // bring the last two.
+  std::vector<std::uint32_t> shown;
+  if (!ShownBodies(*this, shown)) return kSaveStepFailed;
   std::vector<std::uint8_t> buffer;
+  buffer.reserve(4 * (shown.size() + 5));
+  PutU32(buffer, static_cast<std::uint32_t>(shown.size()));
+  for (std::uint32_t tag : shown) PutU32(buffer, tag);
   PutU32(buffer, 0);
   PutU32(buffer, 0);
-  PutU32(buffer, 0);  // the count, stored below
-  std::uint32_t count = 0;
-  if (m_defaultPlanesOff == 0) {
-    for (std::uint32_t plane : {3u, 41u, 79u}) PutU32(buffer, plane);
-    count = 3;
-  }
-  bool wellFormed = true;
-  for (const auto& [id, entity] : m_entities) {
-    if (entity == nullptr) continue;
-    char* text = entity->GetGeometryIdText();
-    if (text == nullptr) continue;
-    if (entity->m_show == 1) {
-      if (PutIdText(buffer, text)) {
-        ++count;
-      } else {
-        wellFormed = false;
-      }
-    }
-    std::free(text);
-  }
-  if (!wellFormed) return kSaveStepFailed;
-  PatchBufferU32(buffer, 8, count);
   m_streamBuffer = std::move(buffer);
   return 0;
 }

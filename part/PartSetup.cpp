@@ -32,6 +32,11 @@ int CCatV5Part::InitializePartDocument(const K7RPartOpt* options, bool moduleApi
   m_releaseIndex = release;
   m_defaultBodyType = properties != nullptr ? properties->bodyType : 0;
   m_partInitialised = moduleApi && SessionState().m_partInitialised ? 1 : 0;
+  // The 99 default-plane records of the model template end at tag 114 up to
+  // V5R20 (their V5R20 tags) and at 99 from V5R21 (tags 1 to 99, after which
+  // tags are written as differences): the part's own records, from 115, are
+  // written as differences from there.
+  m_geometryTag = release >= 11 ? 99 : 114;
   m_geometryNumbers[kNextTag] = 115;
   m_geometryNumbers[kBRepMapId] = 19;
   m_geometryNumbers[kObjectCount] = 99;

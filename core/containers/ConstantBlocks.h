@@ -38,6 +38,7 @@ enum class ConstantBlockId {
   BRepMiddle,                 // the B-rep container's block between the two object streams
   BRepClosing,                // the B-rep container's block after the second object stream
   BRepStorageProperty,        // the B-rep container's storage property
+  GeometryStorageProperty,    // the geometry container's storage property
   ReleaseTagRecordTail,       // the release-tag record after its release tags
   // The eight document link records a part's first material adds, in their order
   // (generic locator or CATIA document space, and the catalog each refers to).

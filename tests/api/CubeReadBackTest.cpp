@@ -1,8 +1,8 @@
 // The cube written from surfaces up through the public classes, in the
 // work-part style for every release index and in the handle style, read back
-// with our reader: directory, stream list and container table everywhere; the
-// geometry record table, with the cube's faces, edges and vertices, at release
-// index 10, the one whose geometry-stream templates are real or derived.
+// with our reader: directory, stream list, container table and the geometry
+// record table, with the cube's faces, edges and vertices, at every release
+// index (the geometry-stream templates are CATIA's or derived from them at each).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,7 +129,6 @@ TEST_F(CubeReadBackTest, WorkPartCubeOfEveryReleaseReadsBack) {
     ASSERT_TRUE(cube.opened);
     EXPECT_TRUE(cube.streamsWhole);
     for (const char* name : {"CATPrtCont", "CGMGeom", "CATMFBRP"}) EXPECT_TRUE(cube.containers.count(name)) << name;
-    if (release != 10) continue;
 
     const std::string emptyPath = out.File("empty.CATPart");
     ASSERT_TRUE(test::WriteEmptyPart(release, emptyPath));

@@ -70,10 +70,13 @@ std::size_t Count(const Bytes& hay, const Bytes& needle) {
   for (auto it = hay.begin(); (it = std::search(it, hay.end(), needle.begin(), needle.end())) != hay.end(); ++it) ++n;
   return n;
 }
-// The 42 leading bytes of every storage-property stream.
-Bytes StoragePropertyHead() {
-  return Cat({{0x4E}, U32(17), Text("DASSAULT-SYSTEMES"), U32(5), Text("CATIA"), U32(6), Text("041803"), {0x50}});
+// The 42 leading bytes of every storage-property stream (the first byte 4E, or
+// 4D in the geometry and B-rep ones from V5R22).
+Bytes StoragePropertyHead(std::uint8_t first = 0x4E) {
+  return Cat({{first}, U32(17), Text("DASSAULT-SYSTEMES"), U32(5), Text("CATIA"), U32(6), Text("041803"), {0x50}});
 }
+// The owner field that ends every storage property of a CATIA-saved file.
+Bytes StorageOwner() { return Cat({{0x9F, 0x36, 0x08}, Text("FINJPL  ")}); }
 
 class GeometryStreamsTest : public setup_test::SetupTest {
 protected:
@@ -113,26 +116,30 @@ TEST_F(GeometryStreamsTest, EmptyPartGeometryContainerAtFirstRelease) {
   const std::string cgm = part->TempPath(PartTempStream::Cgm);
   ASSERT_EQ(part->WriteGeometryStream(), 0);
   const Bytes out = Output(*part);
-  // L = 4074 fixed bytes + c1 (1) + c3 (1).
-  const std::uint32_t l = 4076;
-  ASSERT_EQ(out.size(), l + 5 + 300 + 142);
+  // L = 3684 fixed bytes + c1 (1) + c3 (1): the V5R19 model template of the
+  // CATIA-saved parts (3579 bytes) and their global block without the four
+  // masked values that V5R18 does not read and without the end bytes 80 80 (75).
+  const std::uint32_t l = 3686;
+  ASSERT_EQ(out.size(), l + 5 + 240 + 142);
   // The tag of release index 0 is the reader's level text "V5R10", zero-padded.
   const Bytes head = Cat({{0x01}, U32(l), U32(10), Text("V5R10"), Zeros(5), {0x85}, {0x17, 0x00}, {0xE5, 0x0D, 0x06, 0x01, 0x00},
-                          U32(1 + 73), U32(0 + 3972)});
+                          U32(1 + 76), U32(0 + 3579)});
   EXPECT_EQ(Slice(out, 0, head.size()), head);
-  const std::size_t tail = head.size() + 3972;
+  const std::size_t tail = head.size() + 3579;
   EXPECT_EQ(Slice(out, tail, 2), (Bytes{0x80, 0x82}));
-  EXPECT_EQ(tail + 2 + 72, l + 5u);
-  // Storage property (octet form, "CGMGeom" twice) and storage block.
-  const Bytes property = Slice(out, l + 5, 300);
+  EXPECT_EQ(tail + 2 + 75, l + 5u);
+  // Storage property (the short form of the CATIA-saved parts, "CGMGeom" twice,
+  // the container identifier, owner "FINJPL  ") and storage block.
+  const Bytes property = Slice(out, l + 5, 240);
   EXPECT_EQ(Slice(property, 0, 42), StoragePropertyHead());
   EXPECT_EQ(Count(property, Cat({{0x34, 0x07}, Text("CGMGeom")})), 2u);
-  EXPECT_TRUE(Contains(property, Text("CATOctetArray")));
-  EXPECT_TRUE(Contains(property, Bytes{0x3B, 0x01, 0xF0, 0x3B, 0x01, 0x40, 0x3B, 0x01, 0x75, 0x3B, 0x01, 0xB5}));
-  EXPECT_EQ(Slice(property, 290, 2), (Bytes{0x36, 0x08}));
-  EXPECT_EQ(Slice(out, l + 5 + 300, 142), StorageBlock142(19, 21, 20, "Cont_f04075b5_52c_4163d933_286"));
+  EXPECT_FALSE(Contains(property, Text("CATOctetArray")));
+  EXPECT_EQ(Slice(property, 211, 18), (Bytes{0x3B, 0x10, 0xF0, 0x40, 0x75, 0xB5, 0x00, 0x00, 0x05, 0x2C, 0x41, 0x63,
+                                             0xD9, 0x33, 0x00, 0x00, 0x02, 0x86}));
+  EXPECT_EQ(Slice(property, 229, 11), StorageOwner());
+  EXPECT_EQ(Slice(out, l + 5 + 240, 142), StorageBlock142(19, 21, 20, "Cont_f04075b5_52c_4163d933_286"));
   EXPECT_EQ(part->StreamSize(CCatV5Part::kGeometryContainerSize), static_cast<int>(l + 5));
-  EXPECT_EQ(part->m_runningLength, l + 5 + 300 + 142);
+  EXPECT_EQ(part->m_runningLength, l + 5 + 240 + 142);
   // The temporary stream is gone.
   EXPECT_EQ(part->m_geometryStream, nullptr);
   EXPECT_TRUE(part->TempPath(PartTempStream::Cgm).empty());
@@ -141,9 +148,9 @@ TEST_F(GeometryStreamsTest, EmptyPartGeometryContainerAtFirstRelease) {
 
 TEST_F(GeometryStreamsTest, GeometryContainerLengthByRelease) {
   // L of an empty part (c1 = c3 = 1), from the item tables, per release index.
-  const std::uint32_t expected[19] = {4076, 3973, 3985, 3985, 3985, 3985, 3985, 3989, 3706, 3706,
-                                      2975, 2340, 2177, 1069, 1067, 1091, 1095, 1102, 1105};
-  const int property[19] = {300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 240, 240, 240, 240, 240, 240, 240, 240, 240};
+  const std::uint32_t expected[19] = {3686, 3688, 3700, 3700, 3700, 3700, 3700, 3704, 3706, 3706,
+                                      2975, 2340, 2335, 1068, 1066, 1090, 1094, 1101, 1104};
+  const int property[19] = {240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240};
   for (int r = 0; r < 19; ++r) {
     auto part = Part(r);
     ASSERT_EQ(part->WriteGeometryStream(), 0) << r;
@@ -165,7 +172,7 @@ TEST_F(GeometryStreamsTest, GeometryContainerLengthByRelease) {
     if (r == 12) { EXPECT_EQ(Slice(out, at, 4), (Bytes{0x06, 0xB5, 0x75, 0x01})); }
     if (r >= 13) { EXPECT_EQ(Slice(out, at, 5), (Bytes{0x08, 0xB5, 0x75, 0xC1, static_cast<std::uint8_t>(r >= 16 ? 0x0F : 0x07)})) << r; }
     // CATIA-saved files hold 0F 2B at V5-6R2016 and 0F 2D at V5-6R2018.
-    if (r >= 16) { EXPECT_EQ(out[at + 5], r == 16 ? 0x2B : r == 18 ? 0x2D : 0x29) << r; }
+    if (r >= 16) { EXPECT_EQ(out[at + 5], r == 16 ? 0x2B : r == 18 ? 0x2D : 0x2C) << r; }
     at += r <= 7 ? 0 : r <= 11 ? 2 : r == 12 ? 4 : r <= 14 ? 5 : r == 15 ? 13 : 23;
     if (r >= 13) {
       EXPECT_EQ(Slice(out, at, 6), Cat({U32(2), {0x85, 0x00}})) << r;
@@ -174,8 +181,9 @@ TEST_F(GeometryStreamsTest, GeometryContainerLengthByRelease) {
       EXPECT_EQ(out[at], 0x85);
       at += 1;
     }
+    // The plane bodies shown: 3, 41, 79 up to V5R20, 2, 35, 68 from V5R21.
     if (r >= 2) {
-      EXPECT_EQ(Slice(out, at, 4), (Bytes{0x83, 0x83, 0xA9, 0xCF})) << r;
+      EXPECT_EQ(Slice(out, at, 4), r >= 11 ? (Bytes{0x83, 0x82, 0xA3, 0xC4}) : (Bytes{0x83, 0x83, 0xA9, 0xCF})) << r;
       at += 4;
     }
     if (r >= 17) { EXPECT_EQ(out[at++], 0x00); }
@@ -188,8 +196,8 @@ TEST_F(GeometryStreamsTest, GeometryContainerLengthByRelease) {
       EXPECT_EQ(Slice(out, at, 3), (Bytes{0xA8, 0x06, 0x7A})) << r;
       at += 3;
     }
-    const int k1[19] = {73, 76, 76, 76, 76, 76, 76, 80, 80, 80, 81, 76, 77, 77, 77, 77, 77, 77, 77};
-    const int k2[19] = {3972, 3864, 3864, 3864, 3864, 3864, 3864, 3864, 3579, 3579, 2823, 2187, 2025, 915, 915, 915, 915, 915, 918};
+    const int k1[19] = {76, 76, 76, 76, 76, 76, 76, 80, 80, 80, 81, 76, 73, 73, 73, 73, 73, 73, 73};
+    const int k2[19] = {3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 2823, 2187, 2187, 918, 918, 918, 918, 918, 921};
     EXPECT_EQ(Slice(out, at, 8), Cat({U32(1 + k1[r]), U32(k2[r])})) << r;
     at += 8 + k2[r];
     EXPECT_EQ(Slice(out, at, 2), (Bytes{0x80, 0x82})) << r;
@@ -197,13 +205,11 @@ TEST_F(GeometryStreamsTest, GeometryContainerLengthByRelease) {
       EXPECT_EQ(Slice(out, expected[r] + 5 - 12, 12),
                 (Bytes{0x01, 0x01, 0x00, 0x00, 0x00, 0x80, 0x01, 0x01, 0x00, 0x00, 0x00, 0x80})) << r;
     }
-    // Raw-form storage property from release index 10.
+    // Raw-form storage property at every release index, as V5R19 writes it.
     const Bytes propertyBytes = Slice(out, expected[r] + 5, property[r]);
-    EXPECT_EQ(Contains(propertyBytes, Text("CATOctetArray")), r < 10) << r;
-    if (r >= 10) {
-      EXPECT_TRUE(Contains(propertyBytes, Bytes{0x3B, 0x10, 0xF0, 0x40, 0x75, 0xB5, 0x00, 0x00, 0x05, 0x2C, 0x41, 0x63,
-                                                0xD9, 0x33, 0x00, 0x00, 0x02, 0x86}));
-    }
+    EXPECT_FALSE(Contains(propertyBytes, Text("CATOctetArray"))) << r;
+    EXPECT_TRUE(Contains(propertyBytes, Bytes{0x3B, 0x10, 0xF0, 0x40, 0x75, 0xB5, 0x00, 0x00, 0x05, 0x2C, 0x41, 0x63,
+                                              0xD9, 0x33, 0x00, 0x00, 0x02, 0x86}));
   }
 }
 
@@ -248,10 +254,10 @@ TEST_F(GeometryStreamsTest, AxisSystemBlockBeforeAndFromRelease13) {
                     Text("CATCGMBODY"), U32(25), Text("CATCGMCoordSystemBodyAttr"), U32(1), U32(0),
                     {0xBE, 0x02, 0xB3, 0x00}, U32(9 + 12 + 4 + 1), {0x81}, U32(1), U32(0x01020304),
                     {0x06, 0x05, 0x08, 0x07}, U32(9), {0xAA, 0xB1, 0xB2, 0xB3, 0xB4}});
-    const std::uint32_t l = (r == 12 ? 2177u : 1069u) + static_cast<std::uint32_t>(block.size());
+    const std::uint32_t l = (r == 12 ? 2335u : 1068u) + static_cast<std::uint32_t>(block.size());
     EXPECT_EQ(Slice(out, 1, 4), U32(l)) << r;
     // u16 279 at item 9; the block just before the 12-byte tail.
-    EXPECT_TRUE(Contains(Slice(out, 0, 80), Cat({{0x83, 0x83, 0xA9, 0xCF}, {0x17, 0x01}}))) << r;
+    EXPECT_TRUE(Contains(Slice(out, 0, 80), Cat({{0x83, 0x82, 0xA3, 0xC4}, {0x17, 0x01}}))) << r;
     EXPECT_EQ(Slice(out, l + 5 - 12 - block.size(), block.size()), block) << r;
   }
 }
@@ -308,10 +314,12 @@ TEST_F(GeometryStreamsTest, BRepContainerCountersByRelease) {
   struct Case {
     int release, head, counter1, counter2;
   };
-  // Counter 1: 11 + head template; counter 2: 4 + middle + closing + storage property + 142.
-  const Case cases[] = {{0, 10, 185, 996},   {1, 10, 185, 996},   {2, 10, 185, 996},   {6, 10, 185, 996},
-                        {7, 10, 185, 1011},  {9, 10, 185, 1011},  {10, 12, 197, 980},  {11, 13, 209, 984},
-                        {12, 13, 209, 984},  {13, 13, 209, 988},  {14, 15, 209, 1032}, {18, 15, 209, 1032}};
+  // Counter 1: 11 + head template; counter 2: 4 + middle + closing + storage
+  // property (240) + 142: the saved parts' 555-byte middle and 39-byte closing
+  // blocks up to V5R20, the 134-byte closing block of V5-6R2016 and V5-6R2018.
+  const Case cases[] = {{0, 10, 185, 980},   {1, 10, 185, 980},   {2, 10, 185, 980},   {6, 10, 185, 980},
+                        {7, 10, 185, 980},   {9, 10, 185, 980},   {10, 12, 197, 980},  {11, 13, 209, 984},
+                        {12, 13, 209, 984},  {13, 13, 209, 988},  {14, 15, 209, 1032}, {18, 15, 209, 1090}};
   for (const Case& c : cases) {
     auto part = Part(c.release);
     const std::string mfb1 = part->TempPath(PartTempStream::Mfb1);
@@ -324,11 +332,16 @@ TEST_F(GeometryStreamsTest, BRepContainerCountersByRelease) {
     EXPECT_EQ(Slice(out, 0, 11), Cat({{static_cast<std::uint8_t>(c.head), 0x00, 0x01}, U32(0), U32(10)})) << c.release;
     EXPECT_EQ(Slice(out, c.counter1, 3), (Bytes{0x10, 0x17, 0x1E}));
     EXPECT_EQ(Slice(out, c.counter1 + 3, 4), U32(0x11223344));
-    if (c.release <= 9) {
-      EXPECT_EQ(Slice(out, out.size() - 142 - 300 - 10, 10), Zeros(10));
+    // The closing record of a part without features up to V5R20.
+    if (c.release <= 10) {
+      EXPECT_EQ(Slice(out, out.size() - 142 - 240 - 39, 39),
+                Cat({U32(0), U32(1), {0x05, 0x00}, U32(1), U32(15), {0x01, 0x00, 0x04, 0x00}, U32(14), U32(1),
+                     {0x01, 0x00, 0x30, 0x01, 0x00}, U32(1)}));
     }
-    const int property = c.release <= 9 ? 300 : 240;
-    EXPECT_EQ(Slice(out, out.size() - 142 - property, 42), StoragePropertyHead()) << c.release;
+    const int property = 240;
+    EXPECT_EQ(Slice(out, out.size() - 142 - property, 42), StoragePropertyHead(c.release <= 11 ? 0x4E : 0x4D))
+        << c.release;
+    EXPECT_EQ(Slice(out, out.size() - 142 - 11, 11), StorageOwner());
     EXPECT_EQ(Slice(out, out.size() - 142, 142), StorageBlock142(22, 24, 23, "Cont_f04075b5_52c_4163d934_288"));
     EXPECT_EQ(part->StreamSize(CCatV5Part::kBRepCounter1), c.counter1 + 3);
     EXPECT_EQ(part->StreamSize(CCatV5Part::kBRepCounter2), c.counter2 + 2);
@@ -365,10 +378,83 @@ TEST_F(GeometryStreamsTest, SeeBodyDataListsShownEntities) {
     part->RegisterEntity(3, new StubEntity(nullptr, nullptr, 1));     // no geometry id
     part->RegisterEntity(4, new StubEntity("FF000001", nullptr, 1));
     ASSERT_EQ(part->BuildSeeBodyStream(), 0);
-    const Bytes expected = off ? Cat({U32(0), U32(0), U32(2), {0x0A, 0, 0, 0}, {0xFF, 0, 0, 0x01}})
-                               : Cat({U32(0), U32(0), U32(5), U32(3), U32(41), U32(79), {0x0A, 0, 0, 0}, {0xFF, 0, 0, 0x01}});
+    // The first of five u32-counted lists (the see-body container brings the
+    // last two empty ones).
+    const Bytes expected = off ? Cat({U32(2), {0x0A, 0, 0, 0}, {0xFF, 0, 0, 0x01}, U32(0), U32(0)})
+                               : Cat({U32(5), U32(3), U32(41), U32(79), {0x0A, 0, 0, 0}, {0xFF, 0, 0, 0x01}, U32(0), U32(0)});
     EXPECT_EQ(part->m_streamBuffer, expected) << off;
     EXPECT_TRUE(Output(*part).empty());
+  }
+}
+
+// The fields of the geometry and B-rep streams that vary from file to file are
+// the part's own: the time of the save (the fixed clock's 0x5F3A1B2C), the
+// document identifier (the document's first two words, the save time, the next
+// tag as counter), the software level of the release, the bytes after the
+// release tags (from V5-6R2015: the same for the same identifier, another for
+// another) and the plane scopes' time, microseconds in whole milliseconds.
+TEST_F(GeometryStreamsTest, PerFileFieldsAreThePartsOwn) {
+  struct Case {
+    int release, trailer, time, id, level;
+    std::uint16_t software;
+  };
+  // Trailer length (with the end bytes 80 80 at 9 and 10), time word, identifier
+  // and masked level offsets, as in the CATIA-saved parts.
+  const Case cases[] = {{9, 81, 4, 58, 74, 3173},  {10, 82, 5, 59, 75, 3563}, {11, 75, 0, 54, 70, 4074},
+                        {15, 72, -1, 51, 67, 5802}, {16, 72, -1, 51, 67, 6909}, {18, 72, -1, 51, 67, 7575}};
+  for (const Case& c : cases) {
+    Bytes tails[2];
+    for (int k = 0; k < 2; ++k) {
+      auto part = Part(c.release);
+      part->m_idA = k == 0 ? "0123456789abcdef5f3a1b2c00000001" : "fedcba98765432105f3a1b2c00000001";
+      ASSERT_EQ(part->WriteGeometryStream(), 0) << c.release;
+      const Bytes out = Output(*part);
+      const std::size_t end = out.size() - 240 - 142 - (c.release >= 11 ? 12 : 0);
+      const Bytes trailer = Slice(out, end - static_cast<std::size_t>(c.trailer), static_cast<std::size_t>(c.trailer));
+      if (c.time >= 0) {
+        EXPECT_EQ(Slice(trailer, static_cast<std::size_t>(c.time), 4), U32(0x5F3A1B2C)) << c.release;
+      }
+      const Bytes first = k == 0 ? Bytes{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}
+                                 : Bytes{0xFE, 0xDC, 0xBA, 0x98, 0x76, 0x54, 0x32, 0x10};
+      EXPECT_EQ(Slice(trailer, static_cast<std::size_t>(c.id), 16), Cat({first, U32BE(0x5F3A1B2C), U32BE(3)}))
+          << c.release;
+      EXPECT_EQ(Slice(trailer, static_cast<std::size_t>(c.level), 3),
+                (Bytes{0x18, static_cast<std::uint8_t>(c.software), static_cast<std::uint8_t>(c.software >> 8)}))
+          << c.release;
+      // The bytes after the two release tags.
+      const std::size_t tail = 5 + 2 * (4 + static_cast<std::size_t>(out[5]));  // tags shorter than 256
+      tails[k] = Slice(out, tail, c.release >= 16 ? 23 : c.release == 15 ? 13 : 2);
+    }
+    if (c.release == 15) {
+      EXPECT_EQ(Slice(tails[0], 0, 5), Slice(tails[1], 0, 5));
+      EXPECT_NE(Slice(tails[0], 5, 8), Slice(tails[1], 5, 8));
+    }
+    if (c.release >= 16) {
+      EXPECT_EQ(tails[0][14], 0x01);
+      EXPECT_NE(Slice(tails[0], 6, 8), Slice(tails[1], 6, 8));
+      EXPECT_NE(Slice(tails[0], 15, 8), Slice(tails[1], 15, 8));
+      EXPECT_NE(Slice(tails[0], 6, 8), Zeros(8));
+    }
+    // The same identifier gives the same bytes.
+    auto again = Part(c.release);
+    again->m_idA = "0123456789abcdef5f3a1b2c00000001";
+    ASSERT_EQ(again->WriteGeometryStream(), 0);
+    const Bytes out = Output(*again);
+    EXPECT_EQ(Slice(out, 5 + 2 * (4 + static_cast<std::size_t>(out[5])), tails[0].size()), tails[0]) << c.release;
+
+    // The plane scopes of the B-rep head: the save time and its microseconds.
+    auto brep = Part(c.release);
+    ASSERT_EQ(brep->WriteBRepStreams(), 0);
+    const Bytes b = Output(*brep);
+    const std::size_t scope = c.release == 9 ? 58 : c.release == 10 ? 62 : 66;
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(Slice(b, 11 + k * scope + 11, 4), U32(0x5F3A1B2C)) << c.release;
+      const Bytes e = Slice(b, 11 + k * scope + 15, 4);
+      const std::uint32_t micro = e[0] | e[1] << 8 | e[2] << 16 | static_cast<std::uint32_t>(e[3]) << 24;
+      EXPECT_EQ(micro % 1000, 0u);
+      EXPECT_LT(micro, 1000000u);
+      EXPECT_EQ(b[11 + k * scope + 25], 1) << c.release;  // the planes are shown
+    }
   }
 }
 

@@ -68,7 +68,7 @@ bool AllZero(const std::string& hex) { return hex.find_first_not_of('0') == std:
 // shared sample of V5R20 or V5-6R2018) or the format-facts file and the release;
 // a derived row says so; any other row spells its whole block.
 TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
-  int taken = 0, facts = 0, derived = 0;
+  int taken = 0, facts = 0, realFiles = 0, derived = 0;
   for (const ConstantBlockRow& row : ConstantBlockTable()) {
     const std::size_t digits = 2 * static_cast<std::size_t>(row.length);
     const std::size_t leading = std::strlen(row.leadingHex);
@@ -92,6 +92,12 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
       } else if (source.rfind("constant-blocks-more-releases.md, ", 0) == 0) {
         EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
         ++facts;
+      } else if (source.rfind("constant-blocks-real-files.md, ", 0) == 0) {
+        // The release the saved parts came from: 9, 10, 11, 15, 16 or 18.
+        EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
+        EXPECT_NE(std::string("9 10 11 15 16 18 ").find(std::to_string(row.firstRelease) + " "), std::string::npos)
+            << source;
+        ++realFiles;
       } else {
         EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
         ++taken;
@@ -102,12 +108,15 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
       }
     }
   }
-  // The samples give 13 rows, the facts of more releases 22; 13 release tags,
-  // the V5R20 model template, the two camera link blocks and the view
-  // containers' property sets are derived.
-  EXPECT_EQ(taken, 13);
+  // The samples give 11 rows, the facts of more releases 22, the facts of the
+  // hundreds of saved parts 45 (tag tails, model templates, trailers, the B-rep
+  // blocks and both storage properties at six releases); 13 release tags, the
+  // two camera link blocks, the view containers' property sets and 28 geometry
+  // and B-rep rows of the releases without saved parts are derived.
+  EXPECT_EQ(taken, 11);
   EXPECT_EQ(facts, 22);
-  EXPECT_EQ(derived, 17);
+  EXPECT_EQ(realFiles, 45);
+  EXPECT_EQ(derived, 44);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
@@ -122,8 +131,14 @@ TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
     EXPECT_EQ(source(Id::PartSpecPropertySets, r), r == 9 || r == 10 || r == 11 || r == 15 || r == 16 || r == 18) << r;
     EXPECT_EQ(source(Id::SeeBodyPropertySets, r), r == 9 || r == 10 || r == 11 || r == 15 || r == 16 || r == 18) << r;
     EXPECT_EQ(source(Id::ReleaseTag, r), true) << r;
-    EXPECT_EQ(source(Id::ModelTemplate, r), r == 10) << r;
-    EXPECT_EQ(source(Id::Trailer, r), r == 10) << r;
+    // The geometry and B-rep blocks are real or derived at every release.
+    for (Id id : {Id::ModelTemplate, Id::Trailer, Id::BRepHead, Id::BRepMiddle, Id::BRepClosing,
+                  Id::BRepStorageProperty, Id::GeometryStorageProperty}) {
+      EXPECT_TRUE(source(id, r)) << static_cast<int>(id) << " at " << r;
+      const std::string from = FindConstantBlock(id, r)->source;
+      const bool real = r == 9 || r == 10 || r == 11 || r == 15 || r == 16 || r == 18;
+      EXPECT_EQ(from.rfind(real ? "constant-blocks-real-files.md, " : "derived (", 0), 0u) << from;
+    }
     EXPECT_EQ(source(Id::ProductContainerPropertySets, r), r == 10 || r == 18) << r;
   }
   // The project stream of a part opens with its first 39-byte entry, the part spec
@@ -136,9 +151,11 @@ TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
 TEST(ConstantBlocksTest, PartStreamBlockLengths) {
   using Id = ConstantBlockId;
   const int tag[19] = {10, 12, 18, 18, 18, 18, 18, 18, 18, 18, 20, 18, 16, 14, 13, 21, 18, 21, 21};
-  const int model[19] = {3972, 3864, 3864, 3864, 3864, 3864, 3864, 3864, 3579, 3579,
-                         2823, 2187, 2025, 915,  915,  915,  915,  915,  918};
-  const int trailer[19] = {72, 75, 77, 77, 77, 77, 77, 81, 81, 81, 82, 75, 76, 76, 76, 76, 76, 76, 76};
+  // The saved parts' lengths at 9, 10, 11, 15, 16 and 18 (918 and 921 bytes of
+  // model template, 72 bytes of trailer from V5-6R2015); the neighbours' elsewhere.
+  const int model[19] = {3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579,
+                         2823, 2187, 2187, 918,  918,  918,  918,  918,  921};
+  const int trailer[19] = {75, 75, 77, 77, 77, 77, 77, 81, 81, 81, 82, 75, 72, 72, 72, 72, 72, 72, 72};
   const int tagTail[19] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 4, 5, 5, 13, 23, 23, 23};
   const int record[19] = {110, 115, 124, 124, 124, 124, 124, 129, 130, 130,
                           155, 156, 155, 157, 155, 179, 183, 190, 190};
@@ -148,10 +165,12 @@ TEST(ConstantBlocksTest, PartStreamBlockLengths) {
     EXPECT_EQ(ConstantBlockLength(Id::Trailer, r), trailer[r]) << r;
     EXPECT_EQ(ConstantBlockLength(Id::TagTail, r), tagTail[r]) << r;
     EXPECT_EQ(ConstantBlockLength(Id::BRepHead, r), r <= 9 ? 174 : r == 10 ? 186 : 198) << r;
-    EXPECT_EQ(ConstantBlockLength(Id::BRepMiddle, r), r <= 6 ? 540 : r <= 13 ? 555 : 570) << r;
-    EXPECT_EQ(ConstantBlockLength(Id::BRepClosing, r), r <= 9 ? 10 : r == 10 ? 39 : r <= 12 ? 43 : r == 13 ? 47 : 76)
+    EXPECT_EQ(ConstantBlockLength(Id::BRepMiddle, r), r <= 13 ? 555 : 570) << r;
+    EXPECT_EQ(ConstantBlockLength(Id::BRepClosing, r), r <= 10 ? 39 : r <= 12 ? 43 : r == 13 ? 47 : r <= 15 ? 76 : 134)
         << r;
-    EXPECT_EQ(ConstantBlockLength(Id::BRepStorageProperty, r), r <= 9 ? 300 : 240) << r;
+    // The short form at every release (V5R19 writes it too).
+    EXPECT_EQ(ConstantBlockLength(Id::BRepStorageProperty, r), 240) << r;
+    EXPECT_EQ(ConstantBlockLength(Id::GeometryStorageProperty, r), 240) << r;
     // 01, u32 (length - 5), then u32 n and the tag, twice from release index 10.
     const int tags = r >= 10 ? 2 : 1;
     EXPECT_EQ(ConstantBlockLength(Id::ReleaseTagRecordTail, r), record[r] - 5 - tags * (4 + tag[r])) << r;
@@ -164,11 +183,50 @@ TEST(ConstantBlocksTest, PartStreamBlockLengths) {
   EXPECT_EQ(ConstantBlockHex(Id::TagTail, 14), "08B575C107");
   EXPECT_EQ(ConstantBlockHex(Id::TagTail, 15).substr(0, 10), "08B575C107");
   EXPECT_EQ(ConstantBlockHex(Id::TagTail, 16).substr(0, 12), "08B575C10F2B");
-  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 17).substr(0, 12), "08B575C10F29");
+  EXPECT_EQ(ConstantBlockHex(Id::TagTail, 17).substr(0, 12), "08B575C10F2C");
   EXPECT_EQ(ConstantBlockHex(Id::TagTail, 18).substr(0, 12), "08B575C10F2D");
-  EXPECT_EQ(ConstantBlockHex(Id::BRepClosing, 9), std::string(20, '0'));
+  // The closing record of a part without features at V5R19: u32 0, one record,
+  // the list of its id.
+  EXPECT_EQ(ConstantBlockHex(Id::BRepClosing, 9), "00000000010000000500010000000F000000010004000E00000001000000010030010001000000");
   for (int r : {0, 10, 14}) {
-    EXPECT_EQ(ConstantBlockHex(Id::BRepStorageProperty, r).substr(0, 84),
-              "4E110000004441535341554C542D53595354454D45530500000043415449410600000030343138303350");
+    EXPECT_EQ(ConstantBlockHex(Id::BRepStorageProperty, r).substr(2, 82),
+              "110000004441535341554C542D53595354454D45530500000043415449410600000030343138303350");
+    // 4E up to V5R21, 4D from V5-6R2015; the owner "FINJPL  ".
+    EXPECT_EQ(ConstantBlockHex(Id::BRepStorageProperty, r).substr(0, 2), r <= 11 ? "4E" : "4D");
+    EXPECT_EQ(ConstantBlockHex(Id::BRepStorageProperty, r).substr(2 * 229), "9F360846494E4A504C2020");
+  }
+}
+
+// No row holds one saved file's identity: the time words and document
+// identifier of every trailer, the per-file bytes after the release tags, the
+// plane scopes' times and the storage properties' container identifiers are
+// zero in the table (the writer puts the file's own there).
+TEST(ConstantBlocksTest, NoRowHoldsOneFilesIdentity) {
+  using Id = ConstantBlockId;
+  const auto zero = [](Id id, int r, int first, int count) {
+    const std::string hex = ConstantBlockHex(id, r);
+    return hex.size() >= 2u * static_cast<std::size_t>(first + count) &&
+           hex.substr(2 * static_cast<std::size_t>(first), 2 * static_cast<std::size_t>(count)) ==
+               std::string(2 * static_cast<std::size_t>(count), '0');
+  };
+  for (int r = 0; r <= 18; ++r) {
+    // Trailer: time word (up to V5R21) and the 16-byte identifier.
+    const int time = r <= 6 || r == 11 ? 0 : r <= 9 ? 4 : r == 10 ? 5 : -1;
+    const int id = r <= 6 || r == 11 ? 54 : r <= 9 ? 58 : r == 10 ? 59 : 51;
+    if (time >= 0) {
+      EXPECT_TRUE(zero(Id::Trailer, r, time, 4)) << r;
+    }
+    EXPECT_TRUE(zero(Id::Trailer, r, id, 16)) << r;
+    if (r == 15) {
+      EXPECT_TRUE(zero(Id::TagTail, r, 5, 8));
+    }
+    if (r >= 16) {
+      EXPECT_TRUE(zero(Id::TagTail, r, 6, 8)) << r;
+      EXPECT_TRUE(zero(Id::TagTail, r, 15, 8)) << r;
+    }
+    const int scope = ConstantBlockLength(Id::BRepHead, r) / 3;
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(zero(Id::BRepHead, r, k * scope + 11, 8)) << r;
+    EXPECT_TRUE(zero(Id::BRepStorageProperty, r, 213, 16)) << r;
+    EXPECT_TRUE(zero(Id::GeometryStorageProperty, r, 213, 16)) << r;
   }
 }

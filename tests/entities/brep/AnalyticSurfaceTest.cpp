@@ -211,7 +211,7 @@ TEST_F(AnalyticSurfaceTest, RecordsByRelease) {
     ASSERT_EQ(tb.bytes().size(), static_cast<std::size_t>(torus[band]));
 
     EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 127);
-    RecordBytes expected = test::RecordHeader(r, 201, 40, cylinder[band], 116, 114);
+    RecordBytes expected = test::RecordHeader(r, 201, 40, cylinder[band], 116, test::LastTemplateTag(r));
     expected.Append(cb.bytes());
     expected.Append(test::RecordHeader(r, 202, 41, cone[band], 119, 116)).Append(kb.bytes());
     expected.Append(test::RecordHeader(r, 203, 42, sphere[band], 122, 119)).Append(sb.bytes());

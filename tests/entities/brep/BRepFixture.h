@@ -47,6 +47,10 @@ private:
   Bytes bytes_;
 };
 
+// The tag of the last default-plane record, after which a part's first record
+// comes: 114 (the V5R20 template's tags) up to index 10, 99 (tags 1 to 99) from 11.
+inline std::uint32_t LastTemplateTag(int release) { return release >= 11 ? 99 : 114; }
+
 // The record header of the frame at a release: kind, pair and type word, body
 // length, then the tag (plain up to index 10, 0x10 and the delta from 11 on).
 inline RecordBytes RecordHeader(int release, int typeWordUpToR9, int typeWordFromR10, std::uint32_t length,

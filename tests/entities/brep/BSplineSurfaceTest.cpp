@@ -158,7 +158,7 @@ TEST_P(BSplineSurfaceLayoutTest, RecordOfSmallSurface) {
 
   const Bytes body = ExpectedBody(row.release, args, 2, 2);
   ASSERT_EQ(body.size(), row.bodyLength);
-  const Bytes expected = RecordBytes(test::RecordHeader(row.release, 231, 52, row.bodyLength, 116, 114)).Append(body);
+  const Bytes expected = RecordBytes(test::RecordHeader(row.release, 231, 52, row.bodyLength, 116, test::LastTemplateTag(row.release))).Append(body);
   EXPECT_EQ(surface->m_recordLength, static_cast<int>(expected.size()));
   EXPECT_EQ(Flush(), expected);
 }
@@ -193,11 +193,11 @@ TEST_P(BSplineSurfaceWeightRowsTest, FollowUControlPoints) {
   // u: 5 + 5 + 1 + 3 x 8 + 3 x 5; v: 5 + 5 + 1 + 2 x 8 + 2 x 5; 8 points; 8 weights.
   const std::uint32_t length = 50 + 37 + 3 + 8 * 24 + 8 * 8 + (release >= 16 ? 4 : 0) + 12 + 32 + 105;
   ASSERT_EQ(body.size(), length);
-  EXPECT_EQ(Flush(), RecordBytes(test::RecordHeader(release, 231, 52, length, 116, 114)).Append(body).bytes());
+  EXPECT_EQ(Flush(), RecordBytes(test::RecordHeader(release, 231, 52, length, 116, test::LastTemplateTag(release))).Append(body).bytes());
 }
 
 // Each surface takes three tags and carries the middle one: two surfaces in a
-// row give the ids 116 and 119, tag deltas 2 and 3 from index 11, plain tags before.
+// row give the ids 116 and 119, tag deltas 17 (from the template's 99) and 3 from index 11, plain tags before.
 TEST_P(BSplineSurfaceReleaseTest, TwoSurfacesLeaveTagsBetween) {
   const int release = GetParam();
   ASSERT_NE(NewPart(release), nullptr);
@@ -210,7 +210,7 @@ TEST_P(BSplineSurfaceReleaseTest, TwoSurfacesLeaveTagsBetween) {
 
   const Bytes body = ExpectedBody(release, SurfaceArgs{}, 2, 2);
   const auto length = static_cast<std::uint32_t>(body.size());
-  RecordBytes expected = test::RecordHeader(release, 231, 52, length, 116, 114);
+  RecordBytes expected = test::RecordHeader(release, 231, 52, length, 116, test::LastTemplateTag(release));
   expected.Append(body).Append(test::RecordHeader(release, 231, 52, length, 119, 116)).Append(body);
   const Bytes written = Flush();
   EXPECT_EQ(written, expected.bytes());

@@ -17,6 +17,7 @@ namespace {
 
 using test::Bytes;
 using test::RecordBytes;
+using test::LastTemplateTag;
 using test::RecordHeader;
 using test::StreamBytes;
 
@@ -112,7 +113,7 @@ TEST_F(BodyEntityTest, GeometryTailPerRelease) {
         std::size_t length = pieces + (box ? 31 : 7);
         if (longTail) length = sheet ? length - 3 : length + 1;
         ASSERT_EQ(tail.bytes().size(), length);
-        RecordBytes expected = RecordHeader(r, 500, 91, static_cast<std::uint32_t>(length), 115, 114, 0x13);
+        RecordBytes expected = RecordHeader(r, 500, 91, static_cast<std::uint32_t>(length), 115, LastTemplateTag(r), 0x13);
         expected.Append(tail);
         EXPECT_EQ(StreamBytes(part->m_geometryStream), expected.bytes());
         EXPECT_EQ(body->m_geometryId, 115);

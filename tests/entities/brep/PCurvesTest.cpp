@@ -139,7 +139,7 @@ TEST_P(PCurveLineRecord, WritesItsRecord) {
   MakePart(c.release);
   CEdgeLine* line = nullptr;
   ASSERT_EQ(CreateLine(&line), 115);
-  ExpectRecord(c.release, 150, 24, c.body, 115, 114, c.length, line);
+  ExpectRecord(c.release, 150, 24, c.body, 115, test::LastTemplateTag(c.release), c.length, line);
 }
 
 INSTANTIATE_TEST_SUITE_P(PCurveLine, PCurveLineRecord, ::testing::ValuesIn(LineCases()), CaseName);
@@ -174,7 +174,7 @@ TEST_P(PCurveArcRecord, WritesItsRecord) {
   MakePart(c.release, c.variant);
   CEdgeArc* arc = nullptr;
   ASSERT_EQ(CreateArc(&arc), 115);
-  ExpectRecord(c.release, 151, 25, c.body, 115, 114, c.length, arc);
+  ExpectRecord(c.release, 151, 25, c.body, 115, test::LastTemplateTag(c.release), c.length, arc);
 }
 
 INSTANTIATE_TEST_SUITE_P(PCurveArc, PCurveArcRecord, ::testing::ValuesIn(ArcCases()), CaseName);
@@ -212,7 +212,7 @@ TEST_P(PCurveSplineRecord, WritesItsRecord) {
   MakePart(c.release);
   CEdgeSpline* spline = nullptr;
   ASSERT_EQ(CreateSpline(&spline), 115);
-  ExpectRecord(c.release, 160, 32, c.body, 115, 114, c.length, spline);
+  ExpectRecord(c.release, 160, 32, c.body, 115, test::LastTemplateTag(c.release), c.length, spline);
 }
 
 INSTANTIATE_TEST_SUITE_P(PCurveSpline, PCurveSplineRecord, ::testing::ValuesIn(SplineCases()), CaseName);
@@ -261,7 +261,7 @@ TEST_P(PCurveNURBSRecord, WritesItsRecord) {
   MakePart(c.release);
   CEdgeNURBS* nurbs = nullptr;
   ASSERT_EQ(CreateNurbs(c.variant == 1, &nurbs), 115);
-  ExpectRecord(c.release, 170, 33, c.body, 115, 114, c.length, nurbs);
+  ExpectRecord(c.release, 170, 33, c.body, 115, test::LastTemplateTag(c.release), c.length, nurbs);
 }
 
 INSTANTIATE_TEST_SUITE_P(PCurveNURBS, PCurveNURBSRecord, ::testing::ValuesIn(NurbsCases()), CaseName);

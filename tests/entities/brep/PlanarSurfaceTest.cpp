@@ -125,7 +125,7 @@ TEST_F(PlanarSurfaceTest, PlaneRecordByRelease) {
     EXPECT_TRUE(StreamBytes(part->m_geometryStream).empty());
     const Bytes body = PlaneBody(r);
     ASSERT_EQ(body.size(), static_cast<std::size_t>(lengths[r]));
-    RecordBytes expected = test::RecordHeader(r, 200, 39, lengths[r], 116, 114);
+    RecordBytes expected = test::RecordHeader(r, 200, 39, lengths[r], 116, test::LastTemplateTag(r));
     expected.Append(body);
     EXPECT_EQ(Flush(), expected.bytes());
   }
@@ -138,7 +138,9 @@ TEST_F(PlanarSurfaceTest, WorkedExampleAtRelease11) {
   EXPECT_EQ(plane->m_geometryId, 116);
   const Bytes written = Flush();
   const Bytes head(written.begin(), written.begin() + 12);
-  EXPECT_EQ(head, (Bytes{0xA9, 0x03, 0x27, 0x79, 0x00, 0x00, 0x00, 0x10, 0x02, 0x00, 0x00, 0x00}));
+  // The tag as the difference from the template's last tag, 99 from V5R21
+  // (the CATIA-saved parts' default-plane records carry the tags 1 to 99).
+  EXPECT_EQ(head, (Bytes{0xA9, 0x03, 0x27, 0x79, 0x00, 0x00, 0x00, 0x10, 116 - 99, 0x00, 0x00, 0x00}));
 }
 
 TEST_F(PlanarSurfaceTest, SupportPlaneHasNoFeatureAndRefusesAttributes) {
@@ -340,7 +342,7 @@ TEST_F(NamedPlaneTest, RecordsTagsAndCountsByRelease) {
     EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objects + 33);
     // Written at once: the stream holds the 33 records and nothing is left queued.
     const Bytes written = StreamBytes(part->m_geometryStream);
-    EXPECT_EQ(written, NamedPlaneRecords(r, 115, 114));
+    EXPECT_EQ(written, NamedPlaneRecords(r, 115, test::LastTemplateTag(r)));
     EXPECT_EQ(static_cast<std::size_t>(plane->m_recordLength), written.size());
     EXPECT_TRUE(Flush().size() == written.size());
     EXPECT_EQ(plane->GetSurfaceData(), nullptr);
@@ -352,7 +354,7 @@ TEST_F(NamedPlaneTest, EdgeAtRelease11LeavesOutItsCurve) {
   ASSERT_NE(NewPlane(true), nullptr);
   const Bytes written = StreamBytes(part->m_geometryStream);
   // Edge 1 (tag 141) follows the records of objects 1 to 25; its body is 21 bytes.
-  const Bytes all = NamedPlaneRecords(11, 115, 114);
+  const Bytes all = NamedPlaneRecords(11, 115, test::LastTemplateTag(11));
   ASSERT_EQ(written, all);
   RecordBytes edge = test::RecordHeader(11, 511, 94, 21, 141, 140);
   edge.Fixed(141 - 134).Fixed(141 - 136).Fixed(141 - 122).Fixed(141 - 123).U8(0x21);
@@ -759,7 +761,7 @@ TEST_F(NamedPlaneTest, QueuedEntitiesAreWrittenFirst) {
   ASSERT_NE(named, nullptr);
   EXPECT_EQ(named->m_geometryId, 117 + 33);
   // The support's record (tag 116), then the plane's 33 (tags 118 to 150).
-  RecordBytes expected = test::RecordHeader(12, 200, 39, 121, 116, 114);
+  RecordBytes expected = test::RecordHeader(12, 200, 39, 121, 116, test::LastTemplateTag(12));
   expected.Append(PlaneBody(12)).Append(NamedPlaneRecords(12, 117, 116));
   EXPECT_EQ(StreamBytes(part->m_geometryStream), expected.bytes());
   // Both count as written; a body creation adds nothing of theirs.

@@ -13,6 +13,7 @@ namespace {
 
 using test::Bytes;
 using test::RecordBytes;
+using test::LastTemplateTag;
 using test::RecordHeader;
 
 class TopologyTest : public test::BRepTest {
@@ -54,7 +55,7 @@ TEST_F(TopologyTest, VolumeAndLumpFramePerRelease) {
       expected.Append(RecordHeader(r, 513, 96, 2, 115, 0)).Raw({0x81, 0xB2});  // count 1, shell 50 compact
       expected.Append(RecordHeader(r, 525, 101, r == 10 ? 4 : 8, 116, 0)).Raw({0x81, 0xF3});  // volume 115
     } else {
-      expected.Append(RecordHeader(r, 513, 96, 6, 115, 114)).U8(0x81).Fixed(65);
+      expected.Append(RecordHeader(r, 513, 96, 6, 115, LastTemplateTag(r))).U8(0x81).Fixed(65);
       expected.Append(RecordHeader(r, 525, 101, r == 11 ? 12 : 8, 116, 115)).U8(0x81).Fixed(1);
     }
     if (r == 10 || r >= 12) expected.Raw({5, 13});
@@ -92,7 +93,7 @@ TEST_F(TopologyTest, VertexHasTwoObjectsAndTheSecondIsItsId) {
       expected.Append(RecordHeader(r, 13, 5, 3, 115, 0)).Raw({0x82, 0xBC, 0xBD});
       expected.Append(RecordHeader(r, 510, 93, 3, 116, 0)).Raw({0x81, 0xF3, 0x00});
     } else {
-      expected.Append(RecordHeader(r, 13, 5, 11, 115, 114)).U8(0x82).Fixed(55).Fixed(54);
+      expected.Append(RecordHeader(r, 13, 5, 11, 115, LastTemplateTag(r))).U8(0x82).Fixed(55).Fixed(54);
       expected.Append(RecordHeader(r, 510, 93, 6, 116, 115)).Fixed(1).U8(0);
     }
     EXPECT_EQ(Flush(), expected.bytes());
@@ -114,7 +115,7 @@ TEST_F(TopologyTest, EdgeRefersToItsCurveVerticesAndTheCurvesTwoPoints) {
     StandIn(81, 13);
     EXPECT_EQ(Create<CEdge>(70, 80, 81), 115);
     EXPECT_EQ(part->m_edgeIds.size(), 1u);
-    RecordBytes expected = RecordHeader(c.release, 511, 94, static_cast<std::uint32_t>(c.length), 115, 114);
+    RecordBytes expected = RecordHeader(c.release, 511, 94, static_cast<std::uint32_t>(c.length), 115, LastTemplateTag(c.release));
     if (c.release == 10) {
       expected.Raw({0x85, 0xC6, 0xD0, 0xD1, 0xC7, 0xC8});
     } else {
@@ -157,7 +158,7 @@ TEST_F(TopologyTest, LoopFlagsPerRelease) {
       if (r == 11) body.U16(0);
       else body.U8(1);
     }
-    RecordBytes expected = RecordHeader(r, 521, 98, static_cast<std::uint32_t>(body.bytes().size()), 115, 114);
+    RecordBytes expected = RecordHeader(r, 521, 98, static_cast<std::uint32_t>(body.bytes().size()), 115, LastTemplateTag(r));
     expected.Append(body);
     EXPECT_EQ(Flush(), expected.bytes());
   }
@@ -217,7 +218,7 @@ TEST_F(TopologyTest, FaceOrientationPerRelease) {
     else body.Fixed(95).Fixed(94).Fixed(93);
     body.Append(c.tail);
     RecordBytes expected =
-        RecordHeader(c.release, 512, 95, static_cast<std::uint32_t>(body.bytes().size()), 115, 114);
+        RecordHeader(c.release, 512, 95, static_cast<std::uint32_t>(body.bytes().size()), 115, LastTemplateTag(c.release));
     expected.Append(body);
     EXPECT_EQ(Flush(), expected.bytes());
     EXPECT_EQ(part->m_faceIds.size(), 1u);
@@ -264,7 +265,7 @@ TEST_F(TopologyTest, ShellPackedBytes) {
     }
     body.Append(c.tail);
     RecordBytes expected =
-        RecordHeader(c.release, 520, 97, static_cast<std::uint32_t>(body.bytes().size()), 115, 114);
+        RecordHeader(c.release, 520, 97, static_cast<std::uint32_t>(body.bytes().size()), 115, LastTemplateTag(c.release));
     expected.Append(body);
     EXPECT_EQ(Flush(), expected.bytes());
   }

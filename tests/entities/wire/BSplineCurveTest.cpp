@@ -155,7 +155,7 @@ test::Bytes ExpectedObjects(int r, const Curve& c) {
   edge.U8(0x21);
 
   RecordBytes all;
-  std::uint32_t last = 114;
+  std::uint32_t last = test::LastTemplateTag(r);
   auto object = [&](int oldType, int newType, const test::Bytes& body, std::uint32_t tag, int format) {
     all.Append(test::RecordHeader(r, oldType, newType, static_cast<std::uint32_t>(body.size()), tag, last, format));
     all.Append(body);

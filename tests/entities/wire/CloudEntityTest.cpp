@@ -134,7 +134,8 @@ void CloudAndPoints(Objects& o, int r, const std::vector<float>& xyz) {
 test::Bytes WithHeaders(int r, const Objects& o, int thirdOld, int thirdNew) {
   RecordBytes all;
   const std::uint32_t last = r >= 11 ? 115 : 114;
-  all.Append(test::RecordHeader(r, 400, 73, static_cast<std::uint32_t>(o.o1.bytes().size()), 115, 114, 0x13));
+  all.Append(test::RecordHeader(r, 400, 73, static_cast<std::uint32_t>(o.o1.bytes().size()), 115,
+                                test::LastTemplateTag(r), 0x13));
   all.Append(o.o1);
   all.Append(test::RecordHeader(r, 420, 83, static_cast<std::uint32_t>(o.o2.bytes().size()), 116, last, 0x13));
   all.Append(o.o2);

@@ -111,7 +111,7 @@ test::Bytes ExpectedObjects(int r, bool closed) {
   const bool counts = r <= 10;
   const bool shortTail = r == 10 || r >= 12;
   RecordBytes all;
-  std::uint32_t last = 114;
+  std::uint32_t last = test::LastTemplateTag(r);
   auto object = [&](int oldType, int newType, const RecordBytes& body, std::uint32_t tag, int format) {
     all.Append(test::RecordHeader(r, oldType, newType, static_cast<std::uint32_t>(body.bytes().size()), tag, last,
                                   format));

@@ -45,7 +45,7 @@ TEST_F(CompositeSegmentTest, CircleAndEllipseCurveObjectsPerRelease) {
     circle.F64(1).F64(2).F64(3).F64(1).F64(0).F64(0).F64(0).F64(1).F64(0).F64(2.0).F64(s).F64(e).F64(1.0);
     if (r >= 10) circle.F64(-3.6651914291880923);
     RecordBytes circleObject = test::RecordHeader(r, 101, 15, static_cast<std::uint32_t>(circle.bytes().size()),
-                                                  116, 114);
+                                                  116, test::LastTemplateTag(r));
     circleObject.Append(circle);
     EXPECT_TRUE(Contains(written, circleObject));
 

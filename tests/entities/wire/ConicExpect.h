@@ -13,10 +13,9 @@ namespace conic_test {
 
 using test::RecordBytes;
 
-// After set-up the next number is 115 and the last written 114; twelve numbers
-// are passed over, so the top object is 127.
+// After set-up the next number is 115 and the last written the template's last
+// tag; twelve numbers are passed over, so the top object is 127.
 constexpr int kFirst = 127;
-constexpr int kLastWrittenBefore = 114;
 
 struct ConicCase {
   int release;
@@ -95,7 +94,7 @@ inline Expected ConicObjects(const ConicCase& c) {
   }
   Expected out;
   RecordBytes all;
-  std::uint32_t last = kLastWrittenBefore;
+  std::uint32_t last = test::LastTemplateTag(r);
   for (std::size_t k = 0; k < objects.size(); ++k) {
     const Obj& o = objects[k];
     const int own = kFirst + static_cast<int>(k);

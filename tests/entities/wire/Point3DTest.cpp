@@ -299,7 +299,7 @@ test::Bytes ExpectedPointObjects(int r, const PointTails& tails, double x, doubl
     all.Append(test::RecordHeader(r, oldType, newType, static_cast<std::uint32_t>(body.size()), tag, last, format));
     all.Append(body);
   };
-  object(10, 2, geometry, 115, 114, 0x13);
+  object(10, 2, geometry, 115, test::LastTemplateTag(r), 0x13);
   object(500, 91, top, 116, 115, 0x13);
   object(524, 100, second, 118, 116, 0x03);
   object(13, 5, pointObject, 119, 118, 0x03);

@@ -291,8 +291,8 @@ protected:
 
 // Our parts for every release index: the header as written for the release
 // (the CGM level 12 + r, the modeller version after the tags, the record count,
-// the planes' id list from index 2); the records themselves where the model
-// template and the trailer are real or derived (index 10).
+// the planes' id list from index 2) and the records themselves, whose model
+// template and trailer are the saved parts' or derived from them at every index.
 TEST_F(V5FileCgmOwnPartsTest, SolidAtEveryRelease) {
   // The modeller version is the 16-bit word after the tags: 0B 00 at index 10,
   // B5 77 at 11, 06 B5 at 12, 08 B5 from 13.
@@ -307,30 +307,27 @@ TEST_F(V5FileCgmOwnPartsTest, SolidAtEveryRelease) {
     EXPECT_EQ(g.cgrSize, 0);
     EXPECT_EQ(g.c.CgrContSize, 4096u);  // the part's empty CGR container
     ASSERT_EQ(g.parsed, 0);
-    // Empty records (of a zero template) hold no reference list to link.
-    EXPECT_EQ(g.linked, r == 10 ? 0 : -1);
+    EXPECT_EQ(g.linked, 0);
     EXPECT_EQ(g.c.CgmLevel, 12 + r);
     EXPECT_EQ(g.c.ModellerVersion, version(r));
     EXPECT_EQ(g.c.Platform, 1);
     EXPECT_EQ(g.c.RecordCount, 99 + 35);
     EXPECT_EQ(g.c.TailRecordCount, 0);
     EXPECT_EQ(g.c.IdListCount, 0);
-    CheckTable(g, "release " + std::to_string(r), r == 10);
-    // Read without the graphics stream's size, the id list stays: 3, 41, 79 from index 2.
+    CheckTable(g, "release " + std::to_string(r));
+    // Read without the graphics stream's size, the id list stays from index 2:
+    // the bodies shown, the plane bodies 3, 41, 79 (2, 35, 68 from index 11)
+    // and the solid.
     Geometry ids2(path, false);
     ASSERT_EQ(ids2.parsed, 0);
-    ASSERT_EQ(ids2.c.IdListCount, r >= 2 ? 3 : 0);
+    ASSERT_EQ(ids2.c.IdListCount, r >= 2 ? 4 : 0);
     if (r >= 2) {
-      EXPECT_EQ(ids2.c.IdLists[0], 3);
-      EXPECT_EQ(ids2.c.IdLists[1], 41);
-      EXPECT_EQ(ids2.c.IdLists[2], 79);
+      EXPECT_EQ(ids2.c.IdLists[0], r >= 11 ? 2 : 3);
+      EXPECT_EQ(ids2.c.IdLists[1], r >= 11 ? 35 : 41);
+      EXPECT_EQ(ids2.c.IdLists[2], r >= 11 ? 68 : 79);
+      EXPECT_EQ(ids2.c.IdLists[3], ids.body);
     }
-    if (r != 10) {
-      // A zero model template parses as empty records.
-      for (int i = 0; i < g.c.RecordCount; ++i) EXPECT_EQ(g.At(i).Size, 0) << i;
-      continue;
-    }
-    // Index 10: the default planes, then our 35 objects by their types.
+    // The default planes, then our 35 objects by their types.
     std::map<int, int> expected = {{200, 3},  {500, 3}, {150, 12}, {520, 3},  {512, 3},  {521, 3},
                                    {510, 12}, {13, 12}, {511, 12}, {192, 12}, {14, 24}};
     for (auto [type, n] : std::map<int, int>{{231, 1}, {150, 4}, {193, 4}, {14, 8}, {13, 4}, {510, 4}, {511, 4},
@@ -339,8 +336,9 @@ TEST_F(V5FileCgmOwnPartsTest, SolidAtEveryRelease) {
     EXPECT_EQ(g.CountByType(), expected);
     EXPECT_EQ(g.c.Type500Count, 4);
     EXPECT_EQ(g.At(g.c.Type500Records[3]).Tag, static_cast<std::uint32_t>(ids.body));
-    // Our first object, the surface, follows the planes' tags up to 114.
-    EXPECT_EQ(g.At(98).Tag, 114u);
+    // Our first object, the surface, follows the planes' tags up to 114 (1 to
+    // 99 from index 11).
+    EXPECT_EQ(g.At(98).Tag, r >= 11 ? 99u : 114u);
     EXPECT_EQ(g.At(99).Tag, static_cast<std::uint32_t>(ids.surface));
     EXPECT_EQ(g.c.ModelValueA, 1.0e7);
     EXPECT_EQ(g.c.ModelValueB, 0.001);
