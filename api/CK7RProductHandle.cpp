@@ -12,7 +12,7 @@
 #include "core/session/TraceLog.h"
 #include "journal/LogFile.h"
 #include "product/CatV5Product.h"
-#include "reader/file/PathHelpers.h"
+#include "core/platform/PathHelpers.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/output/HexText.h"
 #include "core/session/TraceLog.h"
 #include "core/text/Base64.h"
-#include "reader/file/PathHelpers.h"
+#include "core/platform/PathHelpers.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "core/document/CatiaV5File.h"
+
 namespace {
 
 // Frees the texture a material owns and leaves its other values.
@@ -52,3 +54,5 @@ void CBodyCGR::Release() {
   materialFlag = 0;
   ClearSphere(boundingSphere);
 }
+
+void BodyTessRecordDelete::operator()(BodyTessRecord* record) const { delete record; }

@@ -175,6 +175,8 @@ std::uint32_t SaveCgrStore(CCatiaV5File& document) {
   return ok ? static_cast<std::uint32_t>(state.written) : 0;
 }
 
+std::uint32_t CCatiaV5File::SaveAsCgr() { return SaveCgrStore(*this); }
+
 void DiscardCgrTemporary(CCatiaV5File& document) {
   auto* cgr = dynamic_cast<CCatV5CGR*>(&document);
   if (cgr == nullptr) return;

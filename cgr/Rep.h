@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "core/document/RepTree.h"
+
 class CCatiaV5File;
 
 // Representation kinds.
@@ -46,29 +48,4 @@ protected:
   std::uint8_t m_instanced = 0;
   int m_sharedIndex = -1;
   int m_repId = 0;
-};
-
-// The representation tree state of a document: the nodes it owns, by rep id,
-// and the counters of the tree and of the scene writer.
-struct CRepTree {
-  CRepTree() = default;
-  CRepTree(const CRepTree&) = delete;
-  CRepTree& operator=(const CRepTree&) = delete;
-  // Deletes every node once.
-  ~CRepTree();
-
-  // The node registered under the id, or null.
-  CRep* Find(int repId) const;
-
-  // Registered nodes by rep id; owned.
-  std::map<int, CRep*> reps;
-  // Nodes made for a document without rep-collection mode: no id, owned.
-  std::vector<CRep*> unregistered;
-  // Ids run 1, 2, 3 ... in order of construction.
-  int repIdCounter = 0;
-  // The id given by SetAsRootRep; 0 names no node.
-  int rootRepId = 0;
-  // Shared indexes of nodes, materials and textures, handed out while the
-  // scene graph is written.
-  int sharedIndexCounter = 0;
 };

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "catv5/K7RTypes.h"
-#include "core/data/TessellationCopy.h"
+#include "cgr/TessellationCopy.h"
 #include "core/document/CatiaV5File.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "cgr/BodyCGR.h"
 #include "cgr/CatV5CGR.h"
 #include "cgr/SceneBody.h"
 #include "cgr/SceneNodes.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/document/DocumentCreation.h"
+#include "core/document/DocumentFiles.h"
 #include "product/CatV5Product.h"
 #include "product/ProductComponentRecords.h"
 #include "product/ProductStructureContainer.h"

@@ -2,7 +2,7 @@
 // instance name and placement texts, link numbers and document identifiers.
 #include <algorithm>
 
-#include "core/document/DocumentCreation.h"
+#include "core/document/DocumentFiles.h"
 #include "core/document/SpecValueEncoders.h"
 #include "core/session/TraceLog.h"
 #include "product/ProductStructureContainer.h"

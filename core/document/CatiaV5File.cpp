@@ -3,7 +3,6 @@
 #include "catv5/CatiaV5Session.h"
 #include "core/session/SessionState.h"
 #include "core/text/Utf.h"
-#include "product/CatV5Product.h"
 
 CCatiaV5File::CCatiaV5File() = default;
 
@@ -35,14 +34,6 @@ bool CCatiaV5File::RegisterEntity(int entityId, CCatV5Entity* entity) {
 CCatV5Entity* CCatiaV5File::FindEntity(int entityId) const {
   auto it = m_entities.find(entityId);
   return it == m_entities.end() ? nullptr : it->second;
-}
-
-int CCatiaV5File::AddInstanceSpecAttribute(int componentId,
-                                           const MerolinExtension::SPECAttributeType* attribute) {
-  CCatiaV5File* work = WorkPartDocument();
-  if (work == nullptr || work->m_documentKind != kDocumentKindProduct) return -6204;
-  if (attribute == nullptr || attribute->name == nullptr || attribute->name[0] == '\0') return -11001;
-  return static_cast<CCatV5Product*>(work)->AddInstanceSpecAttribute(componentId, attribute);
 }
 
 CCatiaV5File* WorkPartDocument() {

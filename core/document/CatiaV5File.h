@@ -1,6 +1,8 @@
 // The document object: one V5 document being written, and the implementation of
 // the module interface. The document kinds (CATPart, CATProduct, CGR) derive from
-// it; a plain CCatiaV5File is the session document, which writes no file.
+// it; a plain CCatiaV5File is the session document, which writes no file. The
+// operations that create, dispatch to or close the kinds are defined above them,
+// in document/; the kinds' own steps in their folders.
 #pragma once
 
 #include <array>
@@ -17,17 +19,28 @@
 #include "catv5/CatV5Module.h"
 #include "catv5/K7RTessellation.h"
 #include "catv5/MerolinExtension.h"
-#include "cgr/BodyCGR.h"
 #include "core/document/ContainerObject.h"
 #include "core/document/EntityWriteQueue.h"
 #include "core/document/NamePool.h"
+#include "core/document/RepTree.h"
 
+class CBodyCGR;
+struct BodyTessRecord;
 class CCatV5Entity;
 class CRepCollectionInside;
 class K7RWireTessInside;
 class K7RLeader;
 class K7RText;
 class K7RTextProperties;
+
+// Deletes a visual record. Defined beside the record (cgr/BodyCGR.cpp), so the
+// document base owns the records without knowing their layout; a record made
+// with std::make_unique converts.
+struct BodyTessRecordDelete {
+  BodyTessRecordDelete() = default;
+  BodyTessRecordDelete(std::default_delete<BodyTessRecord>) {}
+  void operator()(BodyTessRecord* record) const;
+};
 
 // A body of a part: body type, a second word, the spec object id of the body's
 // feature, and its show flag.
@@ -165,8 +178,8 @@ public:
   int WritePadByte();
   int WriteBufferedHex();
   // The CGR write sequence, little-endian: a CGR document's header, streams and
-  // directory, or a part's nested CGR store (cgr/CgrSave.h). The store's byte
-  // count, 0 when a write or a length check failed.
+  // directory, or a part's nested CGR store (defined in cgr/CgrSave.cpp). The
+  // store's byte count, 0 when a write or a length check failed.
   std::uint32_t SaveAsCgr();
   // CGR write-outs (cgr/CgrContainerWriteOut.cpp): each builds its stream's
   // container for the store's release index, writes what it registered and adds
@@ -219,7 +232,8 @@ public:
   int ConvertUnicodeToUTF8String(const unsigned short* text, unsigned char*& result) override;
   int ValidateUTF8String(const unsigned char* text) override;
 
-  // Creating and initialising documents.
+  // Creating and initialising documents (dispatch by kind, document/DocumentCreation.cpp;
+  // AddExistingComponent in document/ExistingComponent.cpp).
   int CreateV5File(char* fileName, char* journalPath, int& journalStatus, bool keepId) override;
   int CreateV5File(char* fileName, bool keepId) override;
   int InitializeCATPart(K7RBodyProp* defaultBodyProp, K7RV5Rx release) override;
@@ -342,7 +356,7 @@ public:
   // --- end of parameter details and magnitudes ---
 
   // Component and sub-component operations: checked here, carried out by the
-  // CATProduct work part.
+  // CATProduct work part (dispatch, document/Components.cpp).
   int SetComponentColor(int componentId, const K7RColor& color) override;
   int SetComponentVisibility(int componentId, K7RVisibility visibility) override;
   int SetComponentTransparency(int componentId, const int& transparency) override;
@@ -360,7 +374,7 @@ public:
   int SetComponentInstanceName(int componentId, const char* name) override;
   int SetSubCompTransformationMatrix(int componentId, int subComponentId, const K7RTransform* transform) override;
 
-  // Bodies of a CATPart work part.
+  // Bodies of a CATPart work part (dispatch, document/Bodies.cpp).
   int CreateCurrentBody(K7RBodyProp* bodyProp, int parentBodyId) override;
   int SetCurrentBody(int bodyId) override;
   int PublishBody(int bodyId, const char* name) override;
@@ -375,7 +389,7 @@ public:
   // Sets the flag and journals it; nothing without a document.
   static void TurnDefaultPlanesOff(CCatiaV5File* document);
 
-  // Layers and layer filters of a CATPart work part.
+  // Layers and layer filters of a CATPart work part (dispatch, document/LayersAndFilters.cpp).
   int CreateLayers(int count, int* numbers, char** names) override;
   int CreateFilter(int count, int* layerNumbers, char* filterName, K7RVisibility visibility) override;
   // The same on a given document (-6203 when it is no CATPart).
@@ -384,12 +398,13 @@ public:
                             K7RVisibility visibility);
 
   // A named selection set of a CATPart work part: its number (1-based), -6203
-  // for another work part, -8101 for a null or repeated name.
+  // for another work part, -8101 for a null or repeated name (dispatch,
+  // document/SelectionSets.cpp).
   int CreateSelectionSet(const char* name) override;
   // The same on a given document.
   static int CreateSelectionSetIn(CCatiaV5File* document, const char* name);
 
-  // Saving and closing.
+  // Saving and closing (dispatch by kind, document/DocumentClose.cpp).
   int CloseV5File(int id) override;
   int CloseV5CATPart(CK7RCATPart*& handle) override;
   int CloseV5CATProduct(CK7RCATProduct*& handle) override;
@@ -413,7 +428,8 @@ public:
   void WriteJournalFile(std::FILE* stream, std::string_view bytes);
   void CloseJournalFile(std::FILE*& stream);
 
-  // Instance spec attributes of a CATProduct work part.
+  // Instance spec attributes of a CATProduct work part (dispatch to the product,
+  // defined in document/InstanceAttributeDispatch.cpp).
   int AddInstanceSpecAttribute(int componentId, const MerolinExtension::SPECAttributeType* attribute);
 
   // Byte writers on the output file. Each returns the bytes written; multi-byte
@@ -500,7 +516,7 @@ public:
   // The next visual id.
   int m_visualCounter = 1;
   // The tessellations given to bodies and curves, in call order; owned.
-  std::vector<std::unique_ptr<BodyTessRecord>> m_visualRecords;
+  std::vector<std::unique_ptr<BodyTessRecord, BodyTessRecordDelete>> m_visualRecords;
   // Set by a body's visual data from CGR release index 4 (the surfacic streams).
   std::uint8_t m_visualDataFlag = 0;
   int m_cgrAnnotationCounter = 0;
@@ -627,7 +643,8 @@ public:
 
   // --- document data: file properties, preview, named views, scenes, sections ---
   // Module forms act on the work part; the handle forms call the ...In forms on
-  // their own document, so both share the checks and the writer call.
+  // their own document, so both share the checks and the writer call. File
+  // properties and preview dispatch by kind (document/FileProperties.cpp).
   int SetFileProperties(const K7RFileProperties& properties) override;
   int SetPreview(char* imageBytes, int size) override;
   int CreateNamedView(K7RPartNamedView* view) override;
@@ -643,7 +660,7 @@ public:
   // The 0-based number of the new named view, -6201, -6202, -6203 or -5603.
   static int CreatePartNamedViewIn(CCatiaV5File* document, const K7RPartNamedView* view);
   // Captures of a part (module forms on the work part, handle forms on their
-  // own document; core/module/CaptureOps.cpp). CreateCapture: the new
+  // own document; module/CaptureOps.cpp). CreateCapture: the new
   // capture's id (1-based), -6203 (not a part), -8111 (named view beyond the
   // part's), -5603 (no capture, or the work failed). The updates: 0, -1 (no id
   // array), -8113 (bodies below release index 6), -6203, -8112 (no such capture).
@@ -674,6 +691,7 @@ protected:
   // write, seek or the close failed.
   bool FinishOutput();
   // Closes the output and removes the file: a failed save leaves no partial file.
+  // FinishOutput and DiscardOutput are defined with the closing (document/DocumentClose.cpp).
   void DiscardOutput();
 
   bool m_writeFailed = false;

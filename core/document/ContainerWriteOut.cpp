@@ -2,7 +2,6 @@
 // written without a container.
 #include <vector>
 
-#include "cgr/CgrSave.h"
 #include "core/document/CatiaV5File.h"
 #include "core/document/DocumentUtilities.h"
 #include "core/output/HexText.h"
@@ -58,5 +57,3 @@ int CCatiaV5File::WriteBufferedHex() {
   m_runningLength += static_cast<std::uint32_t>(written);
   return written;
 }
-
-std::uint32_t CCatiaV5File::SaveAsCgr() { return SaveCgrStore(*this); }

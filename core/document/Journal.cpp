@@ -8,7 +8,7 @@
 #include "core/platform/Platform.h"
 #include "core/session/SessionState.h"
 #include "core/text/Utf.h"
-#include "reader/file/PathHelpers.h"
+#include "core/platform/PathHelpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/platform/Platform.h"
-#include "reader/file/PathHelpers.h"
+#include "core/platform/PathHelpers.h"
 
 namespace catv5::text {
 

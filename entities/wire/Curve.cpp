@@ -8,7 +8,7 @@
 #include "catv5/CatiaV5Session.h"
 #include "catv5/K7RTessellation.h"
 #include "cgr/BodyCGR.h"
-#include "core/data/TessellationCopy.h"
+#include "cgr/TessellationCopy.h"
 #include "core/document/CatiaV5File.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/platform/Platform.h"
-#include "reader/file/PathHelpers.h"
+#include "core/platform/PathHelpers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileHandles.h"
 #include "reader/file/V5FileValues.h"

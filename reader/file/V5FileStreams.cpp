@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "reader/file/PathHelpers.h"
+#include "core/platform/PathHelpers.h"
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"

@@ -58,9 +58,6 @@ int V5FileWideLengthBounded(const char16_t* text, std::size_t maxUnits);
 // New zero-terminated 8-bit text of the low bytes of the units (malloc); its length.
 // -1 with *out null for a null text or no memory.
 int V5FileNarrowName(const char16_t* text, char** out);
-// UTF-8 (BMP only) to a new zero-terminated UTF-16 text (malloc): the character
-// count, or -1 with *out untouched.
-int V5FileDecodeUtf8(const char* text, char16_t** out);
 // UTF-8 bytes needed by a zero-terminated UTF-16 text, or -1.
 int V5FileUtf8Length(const char16_t* text);
 

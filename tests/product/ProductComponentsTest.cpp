@@ -16,7 +16,7 @@
 #include "SessionSupport.h"
 #include "TestSupport.h"
 #include "catv5/catv5.h"
-#include "core/document/DocumentCreation.h"
+#include "core/document/DocumentFiles.h"
 #include "core/session/SessionState.h"
 #include "product/CatV5Product.h"
 #include "product/ProductStructureContainer.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/platform/PathHelpers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileValues.h"
 

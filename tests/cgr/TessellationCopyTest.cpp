@@ -11,7 +11,7 @@
 
 #include "catv5/K7RTessellation.h"
 #include "cgr/BodyCGR.h"
-#include "core/data/TessellationCopy.h"
+#include "cgr/TessellationCopy.h"
 
 namespace {
 

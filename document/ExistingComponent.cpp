@@ -6,7 +6,7 @@
 #include "core/session/TraceLog.h"
 #include "journal/LogFile.h"
 #include "product/CatV5Product.h"
-#include "reader/file/PathHelpers.h"
+#include "core/platform/PathHelpers.h"
 
 int CCatiaV5File::AddExistingComponent(char* fileName, K7RTransform* placement, int parentComponentId) {
   CCatiaV5File* work = WorkPartDocument();

@@ -1,4 +1,4 @@
-#include "core/data/TessellationCopy.h"
+#include "cgr/TessellationCopy.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,11 +1,36 @@
-#include "reader/file/PathHelpers.h"
+#include "core/platform/PathHelpers.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "core/platform/Platform.h"
 #include "core/text/Utf.h"
-#include "reader/file/V5FileValues.h"
+
+int V5FileDecodeUtf8(const char* text, char16_t** out) {
+  if (out == nullptr) return -1;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  const int count = catv5::text::ValidateUtf8(bytes);
+  if (count < 0) return -1;
+  auto* wide = static_cast<char16_t*>(std::malloc((static_cast<std::size_t>(count) + 1) * sizeof(char16_t)));
+  if (wide == nullptr) return -1;
+  int k = 0;
+  for (const unsigned char* p = bytes; *p != 0 && k < count; ++k) {
+    const unsigned char b0 = p[0];
+    if (b0 < 0x80) {
+      wide[k] = b0;
+      p += 1;
+    } else if (b0 < 0xE0) {
+      wide[k] = static_cast<char16_t>(((b0 & 0x3F) << 6) | (p[1] & 0x3F));
+      p += 2;
+    } else {
+      wide[k] = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+      p += 3;
+    }
+  }
+  wide[k] = 0;
+  *out = wide;
+  return count;
+}
 
 namespace catv5::reader {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/platform/Platform.h"
-#include "reader/file/PathHelpers.h"
+#include "core/platform/PathHelpers.h"
 #include "tests/TestSupport.h"
 
 using namespace catv5::reader;

@@ -42,17 +42,6 @@ void OpenTraceLog(CCatiaV5SessionState& session) {
 
 CCatV5Module* CCatiaV5Session::m_dsV5Write = nullptr;
 
-CCatiaV5SessionState& SessionState() {
-  static CCatiaV5SessionState state;
-  return state;
-}
-
-CCatiaV5File* FindDocument(int id) {
-  auto& documents = SessionState().m_documents;
-  auto it = documents.find(id);
-  return it == documents.end() ? nullptr : it->second;
-}
-
 int CCatiaV5Session::InitializeV5Session() {
   auto& session = SessionState();
   CC5Manager* manager = nullptr;

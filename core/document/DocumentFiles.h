@@ -1,4 +1,5 @@
-// Helpers of the document-creating operations.
+// File helpers of the document operations: the kind of a file by its extension,
+// the ASCII test of a name and the identifier of an existing document.
 #pragma once
 
 #include <optional>

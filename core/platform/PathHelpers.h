@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <fstream>
 
+// The file layer's decoder: UTF-8 (BMP only) to a new zero-terminated UTF-16
+// text (malloc); the character count, or -1 with *out untouched.
+int V5FileDecodeUtf8(const char* text, char16_t** out);
+
 namespace catv5::reader {
 
 // Share flag of Utf8OpenShared: other readers and writers may open the file too.
