@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/containers/ConstantBlocks.h"
 #include "core/document/DocumentUtilities.h"
 #include "core/document/SpecValueEncoders.h"
 
@@ -89,7 +90,7 @@ std::string FixedLinkHeader(int releaseIndex, const char* formByte, const char* 
 void SetFixedLink(CCatV5Part& part, SpecObjectRecord& header, const char* key, std::string linkHeader) {
   part.AddProductSpecObjectName(key);
   header.TypeDescriptor = std::move(linkHeader);
-  header.TypeCatalogue = 8;
+  header.TypeCatalogue = kPartStructureTypeKey;
   header.TypeNameId = static_cast<std::uint32_t>(std::max(0, part.FindProductSpecObjectName(key)));
 }
 
@@ -193,8 +194,9 @@ void AddRootText(CCatV5Part& part, SpecObjectRecord& header, const char* name, c
   header.Attributes.push_back(std::move(a));
 }
 
-// The publishing object's 50-byte link header ends in "CBFD2F3E" at index 8.
-const char* PublishingTail50(int r) { return r == kShortDataRelease ? "CBFD2F3E" : "00000000"; }
+// The publishing object's 50-byte link header ends in "CBFD2F3E", as the
+// connector's does.
+const char* PublishingTail50(int) { return "CBFD2F3E"; }
 
 // Hex digits to letters: 0-9 become A-J, A-F become K-P.
 std::string Letters(std::string_view hex) {
@@ -329,7 +331,9 @@ int CCatV5Part::AddProductRootObject(const K7RFileProperties& properties) {
   h.Stamp2 = "8015234749";
   h.LinkField = "802067598F";
   h.HeaderFlags = 0;
-  SetFixedLink(*this, h, "Part1", FixedLinkHeader(r, "02", "09DC64110000011835DC4AA700000004000C", "34DF2345"));
+  const std::string tail = ConstantBlockHex(ConstantBlockId::ProductDescriptorTail, r);
+  SetFixedLink(*this, h, "Part1",
+               FixedLinkHeader(r, "02", "09DC64110000011835DC4AA700000004000C", tail.c_str(), tail.c_str()));
   RegisterObjectName(*this, "Part1");
 
   auto& attrs = h.Attributes;
@@ -421,7 +425,8 @@ int CCatV5Part::AddRepresentationBagObject() {
   h.Stamp2 = "8015234749";
   h.LinkField = "802167598F";
   h.HeaderFlags = 4;
-  SetFixedLink(*this, h, "3DIC", FixedLinkHeader(r, "16", "80A2BF3D0000594137721378000C5B7E000C", "78137237"));
+  SetFixedLink(*this, h, "3DIC",
+               FixedLinkHeader(r, "16", "80A2BF3D0000594137721378000C5B7E000C", "78137237", "78137237"));
   h.Attributes.push_back(Attribute(*this, "_Version", Naming::Named, early ? "E0DDE8001C" : "E0DDE8C01C", "84FE"));
   h.Attributes.push_back(Attribute(*this, "_Reps", Naming::Named, "E0E1E8E01A", "FEFE"));
   h.Attributes.push_back(Attribute(
@@ -458,7 +463,8 @@ int CCatV5Part::AddShapeRepresentationObject() {
   h.Stamp2 = "8015234749";
   h.LinkField = "802267598F";
   h.HeaderFlags = 4;
-  SetFixedLink(*this, h, "SHAPE1", FixedLinkHeader(r, "17", "80A2BF3D0000594137721378000C99C3000C", "8EAD9943"));
+  SetFixedLink(*this, h, "SHAPE1",
+               FixedLinkHeader(r, "17", "80A2BF3D0000594137721378000C99C3000C", "8EAD9943", "8EAD9943"));
   h.Attributes.push_back(
       Attribute(*this, "_Version", Naming::Referenced, early ? "E0DFE8001C" : "E0DFE8C01C", "84FE"));
   if (early) {
@@ -512,7 +518,7 @@ int CCatV5Part::AddConnectorObject(const PublicationRecord& publication) {
   h.ExtraHex = EncodeIntHex(m_publishingCount + 1);
   if (r < kSingleTypeRowRelease || m_publishingCount == 0) {
     SetFixedLink(*this, h, "CONNECTOR",
-                 FixedLinkHeader(r, "0E", "09DC64110000011835DC4AC100000010000C", "CBFD2F3E"));
+                 FixedLinkHeader(r, "0E", "09DC64110000011835DC4AC100000010000C", "CBFD2F3E", "CBFD2F3E"));
   } else {
     h.TypeNameId = static_cast<std::uint32_t>(std::max(0, FindProductSpecObjectName("CONNECTOR")));
   }

@@ -728,7 +728,8 @@ private:
     out_.Hex(h.ClassTag);
     out_.Hex(h.Stamp1);
     out_.Hex(h.Stamp2);
-    out_.U8(productDocument_ ? 0x00 : 0x02);
+    // Product-structure objects carry the release that created them: 02 to V5R20, 03 from V5R21.
+    out_.U8(product_ && r_ >= 11 ? 0x03 : 0x02);
     if (h.TypeFlagsA >= 8) {
       out_.U8(h.LateTypeMode);
       if (h.LateTypeName) out_.CompactIndex(Number(*h.LateTypeName));
