@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/containers/ConstantBlocks.h"
+#include "core/containers/ContainerDirectory.h"
 #include "core/containers/FixedContainers.h"
 
 TEST(ConstantBlocksTest, EveryBlockHasOneRowPerReleaseIndex) {
@@ -38,6 +39,8 @@ TEST(ConstantBlocksTest, LengthsAndLeadingBytes) {
   // (8-byte units of the whole record) and two items, the first of 299 units.
   for (int r = 0; r <= 18; ++r) {
     EXPECT_EQ(FindConstantBlock(ConstantBlockId::StandardSettings, r)->length, 1084 * 8 - 4) << r;
+    // The directory's index and sizes count the record by the same units.
+    EXPECT_EQ(kStandardSettingsUnits, 1084);
     EXPECT_EQ(ConstantBlockHex(ConstantBlockId::StandardSettings, r).substr(0, 46),
               "3C04000001000200020000000100A8002B01000049534F") << r;
   }
