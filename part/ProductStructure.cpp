@@ -288,7 +288,8 @@ int CCatV5Part::BuildProductStructure() {
     h.TypeFlagsB = 4;
     h.SecondTypeName = "CATCatalogManager";
   }
-  h.ClassTag = "D847";
+  // From V5R21 a catalog manager created in the release carries 81, as in CATIA-saved parts.
+  h.ClassTag = r >= 11 ? "81" : "D847";
   h.Stamp1 = "8010234749";
   h.Stamp2 = "8010234749";
   h.LinkField = "FE";

@@ -124,7 +124,8 @@ TEST_F(ProductStructureTest, CatalogManagerByRelease) {
     auto part = Part(c.r);
     ASSERT_EQ(part->BuildProductStructure(), 0);
     const SpecObjectRecord& h = H(*part, 1);
-    EXPECT_EQ(h.ClassTag, "D847");
+    // The first id text 81 from V5R21, as CATIA-saved parts hold it.
+    EXPECT_EQ(h.ClassTag, c.r >= 11 ? "81" : "D847");
     EXPECT_EQ(h.Stamp1, "8010234749");
     EXPECT_EQ(h.Stamp2, "8010234749");
     EXPECT_EQ(h.LinkField, "FE");
