@@ -41,6 +41,7 @@ int WriteStream(CCatV5Part& part, const AnnotationStream& stream, int release) {
   settings.propertyMark = stream.propertyMark;
   // Property names known by name alone are added on every use.
   settings.propertyNameOnce = false;
+  settings.stampOfRelease = true;
   part.m_swap = 0;
   std::vector<std::uint8_t> bytes;
   const int size = BuildContainerSpecStream(part, part.*stream.list, settings, bytes);

@@ -236,7 +236,8 @@ private:
   void WriteSectioned(const SectionedForm& form) {
     const std::string_view tail =
         settings_.releaseBytes != nullptr && !form.tail.empty() ? std::string_view(settings_.releaseBytes) : form.tail;
-    const std::size_t offsetField = AppendSectionedStreamHeader(out_, form.headerRelease, tail);
+    const int headerRelease = settings_.stampOfRelease ? settings_.releaseIndex : form.headerRelease;
+    const std::size_t offsetField = AppendSectionedStreamHeader(out_, headerRelease, tail);
     out_.Raw(std::string_view("\x7C\x03\x07\x00\x00\x00\xFE", 7));
     out_.CompactInt(static_cast<std::int64_t>(objects_.size()));
 

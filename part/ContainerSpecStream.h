@@ -50,6 +50,9 @@ struct ContainerStreamSettings {
   // Release index 8 on: the two release bytes after the build text; null for
   // E7 05 (a product's material stream carries E7 04).
   const char* releaseBytes = nullptr;
+  // Release index 11 on: the header carries the version byte and build text of
+  // the release itself (the annotation streams) instead of V5R20's.
+  bool stampOfRelease = false;
 };
 
 // The material stream's settings for a release index.

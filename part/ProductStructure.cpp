@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/containers/ConstantBlocks.h"
 #include "core/document/DocumentUtilities.h"
 #include "core/document/SpecValueEncoders.h"
 
@@ -89,7 +90,7 @@ std::string FixedLinkHeader(int releaseIndex, const char* formByte, const char* 
 void SetFixedLink(CCatV5Part& part, SpecObjectRecord& header, const char* key, std::string linkHeader) {
   part.AddProductSpecObjectName(key);
   header.TypeDescriptor = std::move(linkHeader);
-  header.TypeCatalogue = 8;
+  header.TypeCatalogue = kPartStructureTypeKey;
   header.TypeNameId = static_cast<std::uint32_t>(std::max(0, part.FindProductSpecObjectName(key)));
 }
 
@@ -234,8 +235,9 @@ void AddRootText(CCatV5Part& part, SpecObjectRecord& header, const char* name, c
   header.Attributes.push_back(std::move(a));
 }
 
-// The publishing object's 50-byte link header ends in "CBFD2F3E" at index 8.
-const char* PublishingTail50(int r) { return r == kShortDataRelease ? "CBFD2F3E" : "00000000"; }
+// The publishing object's 50-byte link header ends in "CBFD2F3E", as the
+// connector's does.
+const char* PublishingTail50(int) { return "CBFD2F3E"; }
 
 // Hex digits to letters: 0-9 become A-J, A-F become K-P.
 std::string Letters(std::string_view hex) {
@@ -322,7 +324,8 @@ int CCatV5Part::BuildProductStructure() {
   SpecObjectRecord& h = *entry.Header;
   h.TypeName = "catalogManager";
   RegisterObjectName(*this, "catalogManager");
-  SetObjectOrigin(h, r, {1, 4, "CATCatalogManager", "D847", "8010234749", "8010234749", "FE", 0xF6,
+  // From V5R21 a catalog manager created in the release carries 81, as in CATIA-saved parts.
+  SetObjectOrigin(h, r, {1, 4, "CATCatalogManager", r >= 11 ? "81" : "D847", "8010234749", "8010234749", "FE", 0xF6,
                         "F04075B50000052C4163D9320000000B", 0x14});
   h.DescriptorMode = 0x81;
   h.Attributes.push_back(Attribute(*this, "catalogLinks", Naming::Named, "DD8CE8E018",
@@ -355,7 +358,9 @@ int CCatV5Part::AddProductRootObject(const K7RFileProperties& properties) {
   SpecObjectRecord& h = *entry.Header;
   h.TypeName = properties.partNumber != nullptr ? std::string(properties.partNumber) : OutputStem(m_fileNameCopy);
   SetObjectOrigin(h, r, {0, 0, "ASMPRODUCT", "808E2A0000", "80E96A4749", "8015234749", "802067598F", 0, "", 0});
-  SetFixedLink(*this, h, "Part1", FixedLinkHeader(r, "02", "09DC64110000011835DC4AA700000004000C", "34DF2345"));
+  const std::string tail = ConstantBlockHex(ConstantBlockId::ProductDescriptorTail, r);
+  SetFixedLink(*this, h, "Part1",
+               FixedLinkHeader(r, "02", "09DC64110000011835DC4AA700000004000C", tail.c_str(), tail.c_str()));
   RegisterObjectName(*this, "Part1");
 
   auto& attrs = h.Attributes;
@@ -433,7 +438,8 @@ int CCatV5Part::AddRepresentationBagObject() {
   h.TypeName = "3DIC";
   RegisterObjectName(*this, "3DIC");
   SetObjectOrigin(h, r, {0, 4, "PRDBAGREP", "802B2A0000", "8015234749", "8015234749", "802167598F", 0, "", 4});
-  SetFixedLink(*this, h, "3DIC", FixedLinkHeader(r, "16", "80A2BF3D0000594137721378000C5B7E000C", "78137237"));
+  SetFixedLink(*this, h, "3DIC",
+               FixedLinkHeader(r, "16", "80A2BF3D0000594137721378000C5B7E000C", "78137237", "78137237"));
   h.Attributes.push_back(Attribute(*this, "_Version", Naming::Named, early ? "E0DDE8001C" : "E0DDE8C01C", "84FE"));
   h.Attributes.push_back(Attribute(*this, "_Reps", Naming::Named, "E0E1E8E01A", "FEFE"));
   h.Attributes.push_back(Attribute(
@@ -456,7 +462,8 @@ int CCatV5Part::AddShapeRepresentationObject() {
   h.TypeName = "Shape 1";
   RegisterObjectName(*this, "Shape 1");
   SetObjectOrigin(h, r, {0, 4, "PRDREP", "802C2A0000", "8015234749", "8015234749", "802267598F", 0, "", 4});
-  SetFixedLink(*this, h, "SHAPE1", FixedLinkHeader(r, "17", "80A2BF3D0000594137721378000C99C3000C", "8EAD9943"));
+  SetFixedLink(*this, h, "SHAPE1",
+               FixedLinkHeader(r, "17", "80A2BF3D0000594137721378000C99C3000C", "8EAD9943", "8EAD9943"));
   h.Attributes.push_back(
       Attribute(*this, "_Version", Naming::Referenced, early ? "E0DFE8001C" : "E0DFE8C01C", "84FE"));
   if (early) {
@@ -494,7 +501,7 @@ int CCatV5Part::AddConnectorObject(const PublicationRecord& publication) {
                         "7274EC3A00000E6C4C08D7FE0000464A", 0x21});
   h.ExtraHex = EncodeIntHex(m_publishingCount + 1);
   SetSharedFixedLink(*this, h, "CONNECTOR",
-                     FixedLinkHeader(r, "0E", "09DC64110000011835DC4AC100000010000C", "CBFD2F3E"),
+                     FixedLinkHeader(r, "0E", "09DC64110000011835DC4AC100000010000C", "CBFD2F3E", "CBFD2F3E"),
                      m_publishingCount == 0);
   RegisterObjectName(*this, "CONNECTOR");
   h.Attributes.push_back(Attribute(*this, "_ShapeConnector", Naming::LookedUp, "808DC80000E8C018", "FEFE"));

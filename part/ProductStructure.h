@@ -38,13 +38,24 @@ SpecObjectEntry& AppendProductObject(CCatV5Part& part);
 // them in the attribute-name map (catalog manager), or by their ids there.
 void AddStandardProperties(CCatV5Part& part, SpecObjectEntry& entry, bool byName);
 
-// A fixed object's link header: the 50-byte form below index 13 (with suffix50,
-// "89" unless given, below 11) ending in tail50, the 63-byte form from 13 ending in tail63.
-std::string FixedLinkHeader(int releaseIndex, const char* formByte, const char* formPart, const char* tail63,
-                            const char* tail50 = "00000000", const char* suffix50 = "89");
+// The key of the product-structure types (ASMPRODUCT, PRDBAGREP, PRDREP,
+// BOMManager) in a CATProduct's type rows, at every release, and the compact
+// byte of it that follows a short descriptor below index 11.
+inline constexpr std::uint32_t kProductStructureTypeKey = 3;
+inline constexpr const char* kProductStructureKeyByte = "84";
 
-// Registers a fixed object's key in the object-name map and sets type index 8
-// and the key's link number.
+// The same types' key in a CATPart, and its compact byte.
+inline constexpr std::uint32_t kPartStructureTypeKey = 5;
+inline constexpr const char* kPartStructureKeyByte = "86";
+
+// A fixed object's link header: the 50-byte form below index 13 (with suffix50,
+// the part's key byte unless given, below 11) ending in tail50, the 63-byte form
+// from 13 ending in tail63.
+std::string FixedLinkHeader(int releaseIndex, const char* formByte, const char* formPart, const char* tail63,
+                            const char* tail50 = "00000000", const char* suffix50 = kPartStructureKeyByte);
+
+// Registers a fixed object's key in the object-name map and sets the part's
+// type key and the key's link number.
 void SetFixedLink(CCatV5Part& part, SpecObjectRecord& header, const char* key, std::string linkHeader);
 
 // The header fields that tell a product object's class and origin: from

@@ -693,8 +693,9 @@ private:
 
   // Header from release index 9.
   void WriteLateHeaderFields(const SpecObjectRecord& h, bool first) {
+    // Product-structure objects carry the release that created them: 02 to V5R20, 03 from V5R21.
     AppendLateObjectHeader(
-        out_, h, productDocument_ ? 0x00 : 0x02,
+        out_, h, product_ && r_ >= 11 ? 0x03 : 0x02,
         [&] {
           ByNumber(h.SecondTypeName);
           ByNumber(h.NameId, h.TypeName);

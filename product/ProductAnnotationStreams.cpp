@@ -110,6 +110,7 @@ int WriteListStream(CCatV5Product& product, int releaseIndex, SpecObjectList& li
   if (!Ready(product, releaseIndex)) return kBuildFailed;
   ContainerStreamSettings settings = MaterialStreamSettings(releaseIndex);
   settings.strings = &table;
+  settings.stampOfRelease = true;
   product.m_swap = 0;
   std::vector<std::uint8_t> bytes;
   const int size = BuildContainerSpecStream(product, list, settings, bytes);

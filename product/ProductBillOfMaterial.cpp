@@ -20,13 +20,13 @@ namespace {
 constexpr const char* kBomSuffix = "-BOM-Properties";
 constexpr const char* kBomType = "BOMManager";
 
-// The full "BOMManager" descriptor (50 or 63 bytes), with "86" below index 11.
+// The full "BOMManager" descriptor (50 or 63 bytes), with the type key below index 11.
 std::string BomDescriptor(int r) {
   std::string text =
       r <= 12 ? "2E000000110309DC64110000011835DC4AA7000000010700000005000918000000000C000000000000000000000400000000"
               : "3B000000110309DC64110000011835DC4AA7000000011400000012000210809BF5310000537137CA4E73000C696A000C00000"
                 "00000000000000004734ECA37";
-  if (r < kLiteralTypeIdRelease) text += "86";
+  if (r < kLiteralTypeIdRelease) text += catv5::product::kProductStructureKeyByte;
   return text;
 }
 
@@ -82,7 +82,7 @@ int CProductSPEC::WriteBomProperties(const K7RFileProperties& properties, int ow
     h.LinkField = "8099288B0E";
     h.TypeDescriptor = BomDescriptor(r);
     doc.AddPartSpecObjectName(kBomType);
-    h.TypeCatalogue = 5;
+    h.TypeCatalogue = catv5::product::kProductStructureTypeKey;
   }
   const int bomId = doc.FindPartSpecObjectName(kBomType);
   h.TypeNameId = static_cast<std::uint32_t>(bomId > 0 ? bomId : 0);

@@ -44,9 +44,10 @@ constexpr const char* kShapeLinkTail = "04000000000C0000000000000000000004665CC1
 constexpr const char* kDefaultRepHead = "81E5330000001103562041A500000B0C43CF19DC000004A907000000050009";
 constexpr const char* kDefaultRepTail = "0543415449410C0000000000000000000004EB19CF43FEFE";
 
-// Type descriptor of "Shape 1": the 50-byte form (with "86" below index 11) or the 63-byte form.
+// Type descriptor of "Shape 1": the 50-byte form (with the type key below index 11) or the 63-byte form.
 std::string ShapeTypeDescriptor(int r) {
-  return FixedLinkHeader(r, "17", "80A2BF3D0000594137721378000C99C3000C", "8EAD9943", "00000000", "86");
+  return FixedLinkHeader(r, "17", "80A2BF3D0000594137721378000C99C3000C", "8EAD9943", "8EAD9943",
+                         kProductStructureKeyByte);
 }
 
 // The index of a name the earlier writers registered. A missing one would be
@@ -128,7 +129,7 @@ int AddShapeRep(CProductSPEC& spec) {
     h.TypeName = "Shape 1";
     h.DescriptorMode = 0xE5;
     h.TypeDescriptor = ShapeTypeDescriptor(r);
-    h.TypeCatalogue = 5;
+    h.TypeCatalogue = kProductStructureTypeKey;
     doc.AddProductStructureName("Shape 1");
     doc.AddPartSpecObjectName("Shape 1");
   }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "core/containers/ContainerDirectory.h"
 #include "core/containers/HexBuilder.h"
 #include "core/containers/StorageStreams.h"
 #include "core/containers/TableOfContents.h"
@@ -45,7 +46,8 @@ struct GroupFigures {
 constexpr GroupFigures kNamedViewFigures = {1, 4, 936, 12};
 constexpr GroupFigures kMaterialFigures = {1, 4, 908, 12};
 constexpr GroupFigures kSectionFigures = {1, 4, 932, 12};
-constexpr GroupFigures kAnnotationFigures = {3, 16, 3818, 7649};
+// The annotation group's first "GesToler" word counts the standard-settings record.
+constexpr GroupFigures kAnnotationFigures = {3, 16, 3818, 6460 + kStandardSettingsUnits};
 
 struct SceneRow {
   int firstRelease;
@@ -106,7 +108,7 @@ std::vector<GroupRow> NamedViewGroup(const ProductLayoutInput& in) {
   return {{Entry(1, 15, t, "22586154_278_46e675af_143d", 192), 4},
           {Entry(2, 15, t, "Cont_22586154_278_46e675af_143d", in.namedViewSize), 1},
           {Entry(2, 15, t, "CATStorageProperty", 310), 2},
-          {Entry(2, 3, t, "CATPropertySets", 69), 3}};
+          {Entry(2, 3, t, "CATPropertySets", 70), 3}};
 }
 
 std::vector<GroupRow> MaterialGroup(const ProductLayoutInput& in) {
@@ -131,7 +133,7 @@ std::vector<GroupRow> SceneGroup(const ProductLayoutInput& in, std::uint32_t fir
     return {{Entry(1, 15, t, "7274ec3a_504_4a4072ae_346", 190), 4},
             {Entry(2, 15, t, "Cont_7274ec3a_504_4a4072ae_346", 439), 1},
             {Entry(2, 15, t, "CATStorageProperty", 330), 2},
-            {Entry(2, 3, t, "CATPropertySets", 69), 3},
+            {Entry(2, 3, t, "CATPropertySets", 70), 3},
             {Entry(1, 19, t, "7274ec3a_46c_4a40767a_353", 142), 7},
             {Entry(2, 19, t, "Cont_7274ec3a_46c_4a40767a_353", in.sceneListSize), 5},
             {Entry(2, 3, t, "CATStorageProperty", 313), 6},
@@ -144,7 +146,7 @@ std::vector<GroupRow> SceneGroup(const ProductLayoutInput& in, std::uint32_t fir
   return {{Entry(1, first + 1, t, "7274ec3a_504_4a4072ae_346", 190), 4},
           {Entry(2, first + 1, t, "Cont_7274ec3a_504_4a4072ae_346", 439), 1},
           {Entry(2, first + 1, t, "CATStorageProperty", 330), 2},
-          {Entry(2, 3, t, "CATPropertySets", 69), 3},
+          {Entry(2, 3, t, "CATPropertySets", 70), 3},
           {Entry(1, first + 6, n, "7274ec3a_3f8_4a4def3a_402", 190), 8},
           {Entry(2, first + 6, n, "Cont_7274ec3a_3f8_4a4def3a_402", in.newSceneSize), 5},
           {Entry(2, first + 6, n, "CATStorageProperty", 266), 6},
@@ -171,7 +173,7 @@ std::vector<GroupRow> AnnotationGroup(const ProductLayoutInput& in) {
           {Entry(2, 3, t, "Cont_6a678a5b_1e8c_5a1000fa_c63", a[5]), 12},
           {Entry(1, 48, t, "6a678a5b_1e8c_5a1000fa_c6a", 144), 15},
           {Entry(2, 48, t, "Cont_6a678a5b_1e8c_5a1000fa_c6a", a[6]), 13},
-          {Entry(1, 3, t, "CATStorageProperty", 246), 14}};
+          {Entry(2, 3, t, "CATStorageProperty", 246), 14}};
 }
 
 // Adds n to the running offset; false when it would pass 2^32 - 1.
@@ -352,7 +354,7 @@ std::vector<FilePatch> FixedStreamPatches(const ProductLayoutInput& in) {
     std::uint32_t m = j + 10 * a + 6371;
     x += 40;
     patches.push_back({x, q + m});
-    m += 1189;
+    m += kStandardSettingsUnits;
     x += 40;
     patches.push_back({x, q + m});
     for (std::size_t i = 0; i < in.annotationTextLengths.size(); ++i) {

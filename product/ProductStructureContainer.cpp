@@ -6,6 +6,7 @@
 
 #include "catv5/CatiaV5Session.h"
 #include "catv5/K7RDataClasses.h"
+#include "core/containers/ConstantBlocks.h"
 #include "part/ProductStructure.h"
 #include "part/SpecStream.h"
 #include "product/CatV5Product.h"
@@ -113,7 +114,9 @@ int CProductSPEC::WriteCatalogManager() {
     doc.AddProductStructureName("CATCatalogManager");
   }
   h.TypeName = "catalogManager";
-  h.ClassTag = "82";
+  // From V5R21 a catalog manager created in the release carries 81; before, a
+  // number of the document.
+  h.ClassTag = r >= 11 ? "81" : "82";
   h.Stamp1 = "80CDE2AA41";
   h.Stamp2 = "80CAE2AA41";
   h.LinkField = "FE";
@@ -183,9 +186,10 @@ int CProductSPEC::WriteRootProduct(const K7RFileProperties* properties, CCatiaV5
   h.LinkField = "8042D010B4";
   h.HeaderFlags = 4;
   h.ObjectId = static_cast<std::uint32_t>(m_runningObjectNumber++);
-  h.TypeDescriptor = catv5::product::FixedLinkHeader(r, "02", "09DC64110000011835DC4AA700000004000C", "34DF2345",
-                                                     "00000000", "86");
-  h.TypeCatalogue = 5;
+  const std::string tail = ConstantBlockHex(ConstantBlockId::ProductDescriptorTail, r);
+  h.TypeDescriptor = catv5::product::FixedLinkHeader(r, "02", "09DC64110000011835DC4AA700000004000C", tail.c_str(),
+                                                     tail.c_str(), catv5::product::kProductStructureKeyByte);
+  h.TypeCatalogue = catv5::product::kProductStructureTypeKey;
   doc.AddProductStructureName(early ? "CATProduct1" : name.c_str());
   doc.AddPartSpecName("CATProduct1");
   doc.AddPartSpecObjectName("CATProduct1");
@@ -338,8 +342,8 @@ int CProductSPEC::WriteRepresentationBag() {
   h.HeaderFlags = 4;
   h.ObjectId = static_cast<std::uint32_t>(m_runningObjectNumber++);
   h.TypeDescriptor = catv5::product::FixedLinkHeader(r, "16", "80A2BF3D0000594137721378000C5B7E000C", "78137237",
-                                                     "00000000", "86");
-  h.TypeCatalogue = 5;
+                                                     "78137237", catv5::product::kProductStructureKeyByte);
+  h.TypeCatalogue = catv5::product::kProductStructureTypeKey;
   doc.AddProductStructureName("3DIC");
   doc.AddPartSpecName("3DIC");
   doc.AddPartSpecObjectName("3DIC");

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kNewSceneRelease = 3;
-constexpr std::uint32_t kCameraStartupBytes = 1028;
+constexpr std::uint32_t kCameraStartupBytes = 1029;
 
 // The number of distinct documents the product links to; the catalog links of
 // the optional groups follow them.

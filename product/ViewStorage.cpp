@@ -60,7 +60,7 @@ std::string PropertyBlockHex(const CProductContainer& container) {
 }
 
 int WriteCameraContainerBlock(CCatV5Product& product, std::uint32_t contentSize) {
-  return WriteBlockOf<CProductCameraCont, CCatiaV5File>(product, product, kProductCameraContainer, 571, contentSize);
+  return WriteBlockOf<CProductCameraCont, CCatiaV5File>(product, product, kProductCameraContainer, 572, contentSize);
 }
 
 int WriteSectionContainerBlock(CCatV5Product& product, std::uint32_t contentSize) {

@@ -10,8 +10,15 @@ constexpr int kLast = 18;
 
 // "SPEC", the version byte 0x92 and the byte 0x82 that open a spec container stream.
 constexpr const char* kSpecStreamHead = "5350454392" "82";
-// The first bytes of the standard-settings record: its size word, tags, and "ISO".
-constexpr const char* kStandardSettingsLead = "A504000001000300020000000100A8002B010000" "49534F";
+#include "core/containers/ConstantBlocksAnnotation.inc"
+// The entry bytes of a CATProdCont container's property sets.
+constexpr const char* kProdContEntry = "AF221D0B11161754631B0A66";
+constexpr const char* kSameFrom9 = "derived (the same bytes in the files of every release at hand from 9 on)";
+constexpr const char* kCameraDerived = "derived (the same 12 bytes in the files of every release at hand)";
+constexpr const char* kProdContDerived = "derived (the product container's entry, the same at every release at hand)";
+constexpr const char* kAnnotationFacts11 = "constant-blocks-real-files.md, the 11 annotated V5R21 parts";
+constexpr const char* kAnnotationFacts16 = "constant-blocks-real-files.md, the annotated V5-6R2016 part";
+constexpr const char* kAnnotationDerived = "derived (the V5R21 and V5-6R2016 bytes, which agree)";
 // The first bytes of every storage-property stream: 4E, u32 17 "DASSAULT-SYSTEMES",
 // u32 5 "CATIA", u32 6 "041803", 50.
 constexpr const char* kStoragePropertyHead =
@@ -695,12 +702,25 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::PartProjectEntries, 16, 16, 295, kPartProjectEntries16, false, "constant-blocks-more-releases.md, V5-6R2016"},
     ConstantBlockRow{Id::PartProjectEntries, 17, 17, 305, "", true},
     ConstantBlockRow{Id::PartProjectEntries, 18, 18, 315, kPartProjectEntries18, false, "r28-cube/Cube.CATPart, stream Project"},
-    ConstantBlockRow{Id::ProductProjectEntries, 0, 17, 40, "", true},
+    // Every product of 9 to 18 at hand holds the same 40 bytes.
+    ConstantBlockRow{Id::ProductProjectEntries, 0, 8, 40, "", true},
+    ConstantBlockRow{Id::ProductProjectEntries, 9, 9, 40, kProductProjectEntries18, false, "constant-blocks-real-files.md, V5R19"},
+    ConstantBlockRow{Id::ProductProjectEntries, 10, 10, 40, kProductProjectEntries18, false, "constant-blocks-real-files.md, V5R20"},
+    ConstantBlockRow{Id::ProductProjectEntries, 11, 11, 40, kProductProjectEntries18, false, "constant-blocks-real-files.md, V5R21"},
+    ConstantBlockRow{Id::ProductProjectEntries, 12, 14, 40, kProductProjectEntries18, false, kSameFrom9},
+    ConstantBlockRow{Id::ProductProjectEntries, 15, 15, 40, kProductProjectEntries18, false, "constant-blocks-real-files.md, V5-6R2015"},
+    ConstantBlockRow{Id::ProductProjectEntries, 16, 16, 40, kProductProjectEntries18, false, "constant-blocks-real-files.md, V5-6R2016"},
+    ConstantBlockRow{Id::ProductProjectEntries, 17, 17, 40, kProductProjectEntries18, false, kSameFrom9},
     ConstantBlockRow{Id::ProductProjectEntries, 18, 18, 40, kProductProjectEntries18, false, "r28-cube-assembly/Cube_Assembly.CATProduct, stream Project"},
     // Property-set entry bytes, all entries of a stream in one block.
-    ConstantBlockRow{Id::ProductContainerPropertySets, 0, 9, 12, "", true},
-    ConstantBlockRow{Id::ProductContainerPropertySets, 10, 10, 12, "AF221D0B11161754631B0A66", false, "Roger_Armbaserotationcollar.CATPart, stream CATPropertySets of the CATProdCont container"},
-    ConstantBlockRow{Id::ProductContainerPropertySets, 11, 17, 12, "", true},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 0, 8, 12, "", true},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 9, 9, 12, kProdContEntry, false, "constant-blocks-real-files.md, V5R19"},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 10, 10, 12, kProdContEntry, false, "Roger_Armbaserotationcollar.CATPart, stream CATPropertySets of the CATProdCont container"},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 11, 11, 12, kProdContEntry, false, "constant-blocks-real-files.md, V5R21"},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 12, 14, 12, kProdContEntry, false, kSameFrom9},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 15, 15, 12, kProdContEntry, false, "constant-blocks-real-files.md, V5-6R2015"},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 16, 16, 12, kProdContEntry, false, "constant-blocks-real-files.md, V5-6R2016"},
+    ConstantBlockRow{Id::ProductContainerPropertySets, 17, 17, 12, kProdContEntry, false, kSameFrom9},
     ConstantBlockRow{Id::ProductContainerPropertySets, 18, 18, 12, "AF221D0B11161754631B0A66", false, "r28-cube/Cube.CATPart, stream CATPropertySets of the CATProdCont container"},
     ConstantBlockRow{Id::PartSpecPropertySets, 0, 6, 137, "", true},
     ConstantBlockRow{Id::PartSpecPropertySets, 7, 7, 187, "", true},
@@ -726,10 +746,12 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::SeeBodyPropertySets, 18, 18, 34, kSeeBodyPropertySets18, false, "r28-cube/Cube.CATPart, stream CATPropertySets of Cont_8650d40c_3534_6229b03a_27a (CATSeeBodyCont)"},
     ConstantBlockRow{Id::MaterialPropertySets, 0, 8, 16, "", true},
     ConstantBlockRow{Id::MaterialPropertySets, 9, 9, 16, kMaterialPropertySets9, false, "constant-blocks-more-releases.md, V5R19"},
-    ConstantBlockRow{Id::MaterialPropertySets, 10, 14, 16, "", true},
+    ConstantBlockRow{Id::MaterialPropertySets, 10, 10, 16, kMaterialPropertySets9, false, "constant-blocks-real-files.md, V5R20"},
+    ConstantBlockRow{Id::MaterialPropertySets, 11, 11, 16, kMaterialPropertySets9, false, "constant-blocks-real-files.md, V5R21"},
+    ConstantBlockRow{Id::MaterialPropertySets, 12, 14, 16, kMaterialPropertySets9, false, kSameFrom9},
     ConstantBlockRow{Id::MaterialPropertySets, 15, 15, 16, kMaterialPropertySets9, false, "constant-blocks-more-releases.md, V5-6R2015"},
     ConstantBlockRow{Id::MaterialPropertySets, 16, 16, 16, kMaterialPropertySets9, false, "constant-blocks-more-releases.md, V5-6R2016"},
-    ConstantBlockRow{Id::MaterialPropertySets, 17, kLast, 16, "", true},
+    ConstantBlockRow{Id::MaterialPropertySets, 17, kLast, 16, kMaterialPropertySets9, false, kSameFrom9},
     ConstantBlockRow{Id::CameraPropertySets, 0, 10, 11, "", true},
     // V5R21 saves 12 bytes here; the real length wins.
     ConstantBlockRow{Id::CameraPropertySets, 11, 11, 12, kCameraPropertySets11, false, "constant-blocks-more-releases.md, V5R21"},
@@ -737,21 +759,70 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::DrwPropertySets, 0, 6, 14, "", true},
     ConstantBlockRow{Id::DrwPropertySets, 7, 10, 28, "", true},
     ConstantBlockRow{Id::DrwPropertySets, 11, 11, 28, kDrwPropertySets11, false, "constant-blocks-more-releases.md, V5R21"},
-    ConstantBlockRow{Id::DrwPropertySets, 12, kLast, 28, "", true},
+    ConstantBlockRow{Id::DrwPropertySets, 12, 15, 28, kDrwPropertySets11, false, kSameFrom9},
+    ConstantBlockRow{Id::DrwPropertySets, 16, 16, 28, kDrwPropertySets11, false, "constant-blocks-real-files.md, V5-6R2016"},
+    ConstantBlockRow{Id::DrwPropertySets, 17, kLast, 28, kDrwPropertySets11, false, kSameFrom9},
     ConstantBlockRow{Id::ProductDrwPropertySets, 0, kLast, 28, "", true},
-    ConstantBlockRow{Id::ProductCameraPropertySets, 0, kLast, 11, "", true},
-    ConstantBlockRow{Id::ProductCamStUpPropertySets, 0, kLast, 11, "", true},
-    ConstantBlockRow{Id::ProductWorkSceneProdPropertySets, 0, kLast, 12, "", true},
-    ConstantBlockRow{Id::TTRSPropertySets, 0, kLast, 16, "", true},
-    // Annotation standards ("ISO", "ANSI", "DIN", "ASME", "JIS") of the container directory.
-    ConstantBlockRow{Id::AnnotationStandardHead, 0, kLast, 31324, "", true},
-    ConstantBlockRow{Id::AnnotationStandardMiddle, 0, kLast, 3880, "", true},
-    ConstantBlockRow{Id::AnnotationStandardTail, 0, kLast, 15736, "", true},
-    // No CATIA-saved file at hand holds an annotated part: past its lead the
-    // standard-settings record stays zero, so its second and third items have no heads.
-    ConstantBlockRow{Id::StandardSettingsHead, 0, kLast, 2236, kStandardSettingsLead, true},
-    ConstantBlockRow{Id::StandardSettingsTail, 0, kLast, 7268, "", true},
+    // The camera start-up entry, 12 bytes in every part and product of 9 to 18 at
+    // hand (a named-view container of a product holds the same); the releases
+    // before write it unchanged.
+    ConstantBlockRow{Id::ProductCameraPropertySets, 0, 15, 12, kCameraPropertySets11, false, kCameraDerived},
+    ConstantBlockRow{Id::ProductCameraPropertySets, 16, 16, 12, kCameraPropertySets11, false, "constant-blocks-real-files.md, V5-6R2016"},
+    ConstantBlockRow{Id::ProductCameraPropertySets, 17, kLast, 12, kCameraPropertySets11, false, kCameraDerived},
+    ConstantBlockRow{Id::ProductCamStUpPropertySets, 0, 8, 12, kCameraPropertySets11, false, kCameraDerived},
+    ConstantBlockRow{Id::ProductCamStUpPropertySets, 9, 9, 12, kCameraPropertySets11, false, "constant-blocks-real-files.md, V5R19"},
+    ConstantBlockRow{Id::ProductCamStUpPropertySets, 10, 10, 12, kCameraPropertySets11, false, "constant-blocks-real-files.md, V5R20"},
+    ConstantBlockRow{Id::ProductCamStUpPropertySets, 11, 11, 12, kCameraPropertySets11, false, "constant-blocks-real-files.md, V5R21"},
+    ConstantBlockRow{Id::ProductCamStUpPropertySets, 12, 14, 12, kCameraPropertySets11, false, kCameraDerived},
+    ConstantBlockRow{Id::ProductCamStUpPropertySets, 15, 15, 12, kCameraPropertySets11, false, "constant-blocks-real-files.md, V5-6R2015"},
+    ConstantBlockRow{Id::ProductCamStUpPropertySets, 16, 16, 12, kCameraPropertySets11, false, "constant-blocks-real-files.md, V5-6R2016"},
+    ConstantBlockRow{Id::ProductCamStUpPropertySets, 17, 17, 12, kCameraPropertySets11, false, kCameraDerived},
+    ConstantBlockRow{Id::ProductCamStUpPropertySets, 18, 18, 12, kCameraPropertySets11, false, "constant-blocks-real-files.md, V5-6R2018"},
+    // The work-scene product container's entry is the product container's.
+    ConstantBlockRow{Id::ProductWorkSceneProdPropertySets, 0, 10, 12, kProdContEntry, false, kProdContDerived},
+    ConstantBlockRow{Id::ProductWorkSceneProdPropertySets, 11, 11, 12, kProdContEntry, false, "constant-blocks-real-files.md, V5R21"},
+    ConstantBlockRow{Id::ProductWorkSceneProdPropertySets, 12, kLast, 12, kProdContEntry, false, kProdContDerived},
+    // Of a part's TTRS container at V5R21; the other releases stay open.
+    ConstantBlockRow{Id::TTRSPropertySets, 0, 10, 16, "", true},
+    ConstantBlockRow{Id::TTRSPropertySets, 11, 11, 16, "BC021500000601102C011A5476636765", false, "constant-blocks-real-files.md, V5R21"},
+    ConstantBlockRow{Id::TTRSPropertySets, 12, kLast, 16, "", true},
+    // Annotation standards ("ISO", "ANSI", "DIN", "ASME", "JIS") of the container directory:
+    // the same bytes in every annotated V5R21 and V5-6R2016 part; the other releases
+    // write them unchanged.
+    ConstantBlockRow{Id::AnnotationStandardHead, 0, 10, 31324, kAnnotationStandardHead, false, kAnnotationDerived},
+    ConstantBlockRow{Id::AnnotationStandardHead, 11, 11, 31324, kAnnotationStandardHead, false, kAnnotationFacts11},
+    ConstantBlockRow{Id::AnnotationStandardHead, 12, 15, 31324, kAnnotationStandardHead, false, kAnnotationDerived},
+    ConstantBlockRow{Id::AnnotationStandardHead, 16, 16, 31324, kAnnotationStandardHead, false, kAnnotationFacts16},
+    ConstantBlockRow{Id::AnnotationStandardHead, 17, kLast, 31324, kAnnotationStandardHead, false, kAnnotationDerived},
+    ConstantBlockRow{Id::AnnotationStandardMiddle, 0, 10, 3880, kAnnotationStandardMiddle, false, kAnnotationDerived},
+    ConstantBlockRow{Id::AnnotationStandardMiddle, 11, 11, 3880, kAnnotationStandardMiddle, false, kAnnotationFacts11},
+    ConstantBlockRow{Id::AnnotationStandardMiddle, 12, 15, 3880, kAnnotationStandardMiddle, false, kAnnotationDerived},
+    ConstantBlockRow{Id::AnnotationStandardMiddle, 16, 16, 3880, kAnnotationStandardMiddle, false, kAnnotationFacts16},
+    ConstantBlockRow{Id::AnnotationStandardMiddle, 17, kLast, 3880, kAnnotationStandardMiddle, false, kAnnotationDerived},
+    ConstantBlockRow{Id::AnnotationStandardTail, 0, 10, 15736, kAnnotationStandardTail, false, kAnnotationDerived},
+    ConstantBlockRow{Id::AnnotationStandardTail, 11, 11, 15736, kAnnotationStandardTail, false, kAnnotationFacts11},
+    ConstantBlockRow{Id::AnnotationStandardTail, 12, 15, 15736, kAnnotationStandardTail, false, kAnnotationDerived},
+    ConstantBlockRow{Id::AnnotationStandardTail, 16, 16, 15736, kAnnotationStandardTail, false, kAnnotationFacts16},
+    ConstantBlockRow{Id::AnnotationStandardTail, 17, kLast, 15736, kAnnotationStandardTail, false, kAnnotationDerived},
+    // The standard-settings record after its leading number: the size word and two
+    // items, 8,672 bytes with the leading number, in one block.
+    ConstantBlockRow{Id::StandardSettings, 0, 10, 8668, kStandardSettings, false, kAnnotationDerived},
+    ConstantBlockRow{Id::StandardSettings, 11, 11, 8668, kStandardSettings, false, kAnnotationFacts11},
+    ConstantBlockRow{Id::StandardSettings, 12, 15, 8668, kStandardSettings, false, kAnnotationDerived},
+    ConstantBlockRow{Id::StandardSettings, 16, 16, 8668, kStandardSettings, false, kAnnotationFacts16},
+    ConstantBlockRow{Id::StandardSettings, 17, kLast, 8668, kStandardSettings, false, kAnnotationDerived},
     ConstantBlockRow{Id::CameraStartupSpecStream, 0, kLast, 439, kSpecStreamHead, true},
+    // Fixed per release in every part and product at hand; the releases between
+    // keep the value of the release before.
+    ConstantBlockRow{Id::ProductDescriptorTail, 0, 8, 4, "34DF2345", false, "derived (the value of 9 to 11)"},
+    ConstantBlockRow{Id::ProductDescriptorTail, 9, 9, 4, "34DF2345", false, "constant-blocks-real-files.md, V5R19"},
+    ConstantBlockRow{Id::ProductDescriptorTail, 10, 10, 4, "34DF2345", false, "constant-blocks-real-files.md, V5R20"},
+    ConstantBlockRow{Id::ProductDescriptorTail, 11, 11, 4, "34DF2345", false, "constant-blocks-real-files.md, V5R21"},
+    ConstantBlockRow{Id::ProductDescriptorTail, 12, 14, 4, "34DF2345", false, "derived (the value of 11)"},
+    ConstantBlockRow{Id::ProductDescriptorTail, 15, 15, 4, "AE44B653", false, "constant-blocks-real-files.md, V5-6R2015"},
+    ConstantBlockRow{Id::ProductDescriptorTail, 16, 16, 4, "EA2A3558", false, "constant-blocks-real-files.md, V5-6R2016"},
+    ConstantBlockRow{Id::ProductDescriptorTail, 17, 17, 4, "EA2A3558", false, "derived (the value of 16)"},
+    ConstantBlockRow{Id::ProductDescriptorTail, 18, 18, 4, "C81C3558", false, "constant-blocks-real-files.md, V5-6R2018"},
     // The release tag text; its length is the u32 written before it.
     ConstantBlockRow{Id::ReleaseTag, 0, 0, 10, "56355231300000000000", false, "derived (reader level text)"},
     ConstantBlockRow{Id::ReleaseTag, 1, 1, 12, "563552313100000000000000", false, "derived (reader level text)"},

@@ -26,9 +26,9 @@ enum class ConstantBlockId {
   AnnotationStandardHead,     // the annotation-standard record of the container directory
   AnnotationStandardMiddle,
   AnnotationStandardTail,
-  StandardSettingsHead,       // the standard-settings record of the container directory
-  StandardSettingsTail,
+  StandardSettings,           // the standard-settings record of the container directory
   CameraStartupSpecStream,    // the camera start-up spec stream of a CATProduct
+  ProductDescriptorTail,      // the last 4 bytes of the ASMPRODUCT type descriptor
   // The part streams that are not spec streams.
   ReleaseTag,                 // the release tag text
   TagTail,                    // the bytes after the tag(s) in the geometry container's tag block

@@ -78,9 +78,7 @@ bool AppendAnnotationRecords(HexBuilder& out, const CCatiaV5File& document, int 
   out.Hex(ConstantBlockHex(ConstantBlockId::AnnotationStandardTail, release));
 
   out.U32(static_cast<std::uint32_t>(standardLeading + 5));
-  out.Hex(ConstantBlockHex(ConstantBlockId::StandardSettingsHead, release));
-  out.U32(k >= 1 ? k + 48 : 1);
-  out.Hex(ConstantBlockHex(ConstantBlockId::StandardSettingsTail, release));
+  out.Hex(ConstantBlockHex(ConstantBlockId::StandardSettings, release));
   return true;
 }
 

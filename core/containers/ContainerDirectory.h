@@ -13,6 +13,8 @@ class CCatiaV5File;
 // CATProduct's directory.
 inline constexpr int kDataFixedContainer = 3;
 inline constexpr int kDataFileContainer = 6;
+// Length in 8-byte units of the standard-settings record, its leading number included.
+inline constexpr int kStandardSettingsUnits = 1084;
 
 class CData : public CContainerObject {
 public:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/containers/ConstantBlocks.h"
+#include "core/containers/ContainerDirectory.h"
 #include "core/containers/HexBuilder.h"
 #include "core/containers/WriteOut.h"
 #include "core/document/CatiaV5File.h"
@@ -131,7 +132,7 @@ std::string PartIndex(const CCatiaV5File& d) {
     AppendIndexRecord(out, {index++, offset, q + 8, q + 38, {}, 0, &kStandardKind});
     offset += 10 * k + 6371;
     AppendIndexRecord(out, {index++, offset, q + 33, k >= 1 ? q + 43 : q + 8, {}, 0, &kSettingsKind});
-    offset += 1189;
+    offset += kStandardSettingsUnits;
     for (int i = 0; i < n; ++i) {
       const int first = i == 0 ? q + 38 : q + 37 + 6 * i;
       const int second = i == n - 1 ? q + 8 : q + 49 + 6 * i;
@@ -234,7 +235,8 @@ int CGesToler::BuildContent(CCatiaV5File& document) {
     }
     if (d.m_annotationContainerFlag) {
       b += 43 + 6 * static_cast<int>(d.m_furtherDirectoryRecords.size());
-      u += 7627 + 10 * static_cast<std::uint32_t>(d.m_viewDirectoryRecords.size());
+      // The directory's annotation entries, the annotation-standard and standard-settings records.
+      u += 6438 + kStandardSettingsUnits + 10 * static_cast<std::uint32_t>(d.m_viewDirectoryRecords.size());
       for (const std::string& record : d.m_furtherDirectoryRecords) u += static_cast<std::uint32_t>(FurtherUnits(record));
     }
     n = static_cast<std::uint32_t>(b + Half(PartC(d)) + Half(PartS(d)));

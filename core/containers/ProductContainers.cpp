@@ -79,25 +79,25 @@ int CProductContainer::Fill(CCatiaV5File& document, int number, const std::strin
   return 0;
 }
 
-CProductCameraCont::CProductCameraCont() : CProductContainer({1145, {0, 621}, {621, 139}, {760, 385}, {0, 0}}) {}
+CProductCameraCont::CProductCameraCont() : CProductContainer({1147, {0, 621}, {621, 141}, {762, 385}, {0, 0}}) {}
 
 int CProductCameraCont::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   return Fill(document, kProductCameraContainer,
               StoragePropertyStream("CATCameraContainer", "Camera",
                                     IdentifierBytes("22586154 00000278 46E675AF 0000143D"), true),
-              PropertySets(ConstantBlockId::ProductCameraPropertySets, release, {11}),
+              PropertySets(ConstantBlockId::ProductCameraPropertySets, release, {12}),
               ThreeChildBlock(11, "Cont_22586154_278_46e675af_143d"), "");
 }
 
-CProductCamStUp::CProductCamStUp() : CProductContainer({2060, {0, 661}, {661, 139}, {800, 381}, {1181, 879}}) {}
+CProductCamStUp::CProductCamStUp() : CProductContainer({2062, {0, 661}, {661, 141}, {802, 381}, {1183, 879}}) {}
 
 int CProductCamStUp::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   return Fill(document, kProductCamStUpContainer,
               StoragePropertyStream("CameraStartupContainer", "CameraStartupContainer",
                                     IdentifierBytes("7274EC3A 00000504 4A4072AE 00000346"), true),
-              PropertySets(ConstantBlockId::ProductCamStUpPropertySets, release, {11}),
+              PropertySets(ConstantBlockId::ProductCamStUpPropertySets, release, {12}),
               ThreeChildBlock(11 + FlagOffset(document), "Cont_7274ec3a_504_4a4072ae_346"),
               ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, release));
 }

@@ -227,7 +227,8 @@ std::vector<Catia1Entry> PartCatia1Entries(const CCatiaV5File& d) {
 std::vector<Catia1Entry> ProductCatia1Entries(const CCatiaV5File& d) {
   const int v = d.m_hasNamedViews ? 4 : 0;
   const int p = d.m_hasMaterials ? v + 4 : v;
-  const int q = d.m_hasSimulationSetup ? p + 4 : p;
+  // The section group's storage, listed as the table of contents lists it.
+  const int q = d.m_hasSections ? p + 4 : p;
   const bool early = d.m_releaseIndex < 3;
   const int w = d.m_hasScenes ? q + (early ? 11 : 8) : q;
   const int z = d.m_hasAnnotations ? w + 16 : w;
@@ -247,7 +248,7 @@ std::vector<Catia1Entry> ProductCatia1Entries(const CCatiaV5File& d) {
     }
     entries.push_back({q + 11, kContainerKind, "7274ec3a_504_4a4072ae_346"});
   }
-  if (d.m_hasSimulationSetup) entries.push_back({p + 11, kContainerKind, "22586154_93c_472035be_4e1"});
+  if (d.m_hasSections) entries.push_back({p + 11, kContainerKind, "22586154_93c_472035be_4e1"});
   if (d.m_hasMaterials) entries.push_back({v + 11, kContainerKind, "0_1118_46e91c35_a53"});
   if (d.m_hasNamedViews) entries.push_back({11, kContainerKind, "22586154_278_46e675af_143d"});
   AppendStreamEntries(entries);

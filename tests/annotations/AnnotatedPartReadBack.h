@@ -57,9 +57,15 @@ inline int CompactInt(const test::Bytes& b, std::size_t at) {
 }
 
 // The object count of an annotation list's stream: after the compact head
-// below release index 7, after the R20 header and its type section from 7.
+// below release index 7, from 7 after the header (whose build text follows the
+// release) and the opening 7C 03 07 00 00 00 FE of its type section.
 inline int ObjectCount(const test::Bytes& stream, int release) {
-  return CompactInt(stream, release <= 6 ? 6 : 133);
+  if (release <= 6) return CompactInt(stream, 6);
+  static constexpr std::uint8_t kOpening[7] = {0x7C, 0x03, 0x07, 0x00, 0x00, 0x00, 0xFE};
+  for (std::size_t at = 0; at + 7 < stream.size() && at < 256; ++at) {
+    if (std::memcmp(stream.data() + at, kOpening, 7) == 0) return CompactInt(stream, at + 7);
+  }
+  return -1;
 }
 
 // One directory record parsed alone by the reader, at its index position.

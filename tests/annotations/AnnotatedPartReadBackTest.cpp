@@ -86,8 +86,8 @@ const std::vector<std::string> kAnnotatedPartContainers = {
     "CATGEO3D/CATContainer",      "CATDrwDefaultCont/CATDrwCont", "CGMGeom/CATContainer",
     "CATMFBRP/CATContainer"};
 
-// Bytes of the directory: 61928 with no optional entry and no 80-byte record.
-constexpr std::size_t kDirectoryBytes = 61928;
+// Bytes of the directory: 61088 with no optional entry and no 80-byte record.
+constexpr std::size_t kDirectoryBytes = 61088;
 // Words of the annotation-standard record without 80-byte records.
 constexpr std::uint32_t kStandardWords = 6371;
 
@@ -192,9 +192,11 @@ TEST_F(AnnotatedPartReadBack, FontDescriptorsSizeTheDirectory) {
     EXPECT_EQ(Le32(data, at + 8 + 31324 + 4 + 12), 48u + 2);
     EXPECT_EQ(HexOf(data, at + 8 + 31324 + 4 + 12 + 4 + 3880, 80), arial);
     EXPECT_EQ(HexOf(data, at + 8 + 31324 + 4 + 12 + 4 + 3880 + 80, 80), corsiva);
-    // The standard-settings record carries the count n + 48 after its first 2,236 bytes.
+    // The standard-settings record does not count the fonts: 1,084 units, the last
+    // of the directory.
     const std::size_t settings = static_cast<std::size_t>(back.directory.back().position - 1) * 8;
-    EXPECT_EQ(Le32(data, settings + 4 + 2236), 48u + 2);
+    EXPECT_EQ(Le32(data, settings + 4), 1084u);
+    EXPECT_EQ(settings + 1084 * 8, data.size());
   }
 }
 

@@ -114,22 +114,31 @@ TEST_F(AnnotationStreams, AnnotatedPartClosesWithItsStreams) {
       EXPECT_EQ(first.back(), 0xFE);
       EXPECT_EQ(third[6], 0x82);  // one object
     } else {
+      // The header names the part's release: its version byte and build text.
+      const std::string build = r == 10   ? "V5R20SP0HF0 built on 10-29-2009.20.00"
+                                : r == 11 ? "V5R21SP0HF0 built on 04-14-2011.20.00"
+                                          : "V5R28SP0HF0";
+      const std::uint8_t version = r == 10 ? 0xA1 : r == 11 ? 0xA4 : 0xA7;
+      const std::size_t end = 83 + build.size();
       for (const Bytes* stream : std::vector<const Bytes*>{&first, &streams[kStream2], &third}) {
         EXPECT_EQ(std::string(stream->begin(), stream->begin() + 4), "OSMX");
-        EXPECT_EQ((*stream)[4], 0xA1);
-        EXPECT_EQ(std::string(stream->begin() + 83, stream->begin() + 120), "V5R20SP0HF0 built on 10-29-2009.20.00");
-        EXPECT_EQ((*stream)[120], 0xE7);
-        EXPECT_EQ((*stream)[121], 0x05);
-        // The string table's offset at 122 names its section.
-        const std::uint32_t table = Le32(*stream, 122);
+        EXPECT_EQ((*stream)[4], version);
+        EXPECT_EQ((*stream)[82], build.size() + 1);
+        EXPECT_EQ(std::string(stream->begin() + 83, stream->begin() + static_cast<std::ptrdiff_t>(end)), build);
+        EXPECT_EQ((*stream)[end], 0xE7);
+        EXPECT_EQ((*stream)[end + 1], 0x05);
+        // The string table's offset after them names its section.
+        const std::uint32_t table = Le32(*stream, end + 2);
         ASSERT_LT(table + 1u, stream->size());
         EXPECT_EQ((*stream)[table], 0x7C);
         EXPECT_EQ((*stream)[table + 1], 0x02);
         // The constant type section, then the object count.
-        EXPECT_EQ(Bytes(stream->begin() + 126, stream->begin() + 133), (Bytes{0x7C, 0x03, 0x07, 0, 0, 0, 0xFE}));
+        EXPECT_EQ(Bytes(stream->begin() + static_cast<std::ptrdiff_t>(end + 6),
+                        stream->begin() + static_cast<std::ptrdiff_t>(end + 13)),
+                  (Bytes{0x7C, 0x03, 0x07, 0, 0, 0, 0xFE}));
       }
-      EXPECT_EQ(first[133], 0x81 + 9);
-      EXPECT_EQ(third[133], 0x82);
+      EXPECT_EQ(first[end + 13], 0x81 + 9);
+      EXPECT_EQ(third[end + 13], 0x82);
     }
     // The group's storage block and its empty member stream.
     EXPECT_EQ(streams["ad82fa52_550_4435e9a9_949"].size(), 570u);

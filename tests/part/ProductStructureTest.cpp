@@ -69,10 +69,12 @@ protected:
   }
 };
 
-// The 50-byte link header below index 13, "89" below 11; the 63-byte form from 13.
-std::string Fixed50(const char* formByte, const char* tail, bool with89) {
+// The 50-byte link header below index 13, the type key 5 ("86") below 11; the
+// 63-byte form from 13. The last four bytes are those CATIA-saved files hold for
+// the type, in both forms.
+std::string Fixed50(const char* formByte, const char* tail, bool withKey) {
   return std::string("2E000000110309DC64110000011835DC4AA70000000107000000050009") + formByte +
-         "000000000C0000000000000000000004" + tail + (with89 ? "89" : "");
+         "000000000C0000000000000000000004" + tail + (withKey ? "86" : "");
 }
 std::string Fixed63(const char* formPart, const char* tail) {
   return std::string("3B000000110309DC64110000011835DC4AA7000000011400000012000210") + formPart +
@@ -122,7 +124,8 @@ TEST_F(ProductStructureTest, CatalogManagerByRelease) {
     auto part = Part(c.r);
     ASSERT_EQ(part->BuildProductStructure(), 0);
     const SpecObjectRecord& h = H(*part, 1);
-    EXPECT_EQ(h.ClassTag, "D847");
+    // The first id text 81 from V5R21, as CATIA-saved parts hold it.
+    EXPECT_EQ(h.ClassTag, c.r >= 11 ? "81" : "D847");
     EXPECT_EQ(h.Stamp1, "8010234749");
     EXPECT_EQ(h.Stamp2, "8010234749");
     EXPECT_EQ(h.LinkField, "FE");
@@ -217,14 +220,17 @@ TEST_F(ProductStructureTest, FixedLinkHeadersByRelease) {
     std::string root, bag, shape;
   };
   const Case cases[] = {
-      {0, Fixed50("02", "00000000", true), Fixed50("16", "00000000", true), Fixed50("17", "00000000", true)},
-      {10, Fixed50("02", "00000000", true), Fixed50("16", "00000000", true), Fixed50("17", "00000000", true)},
-      {11, Fixed50("02", "00000000", false), Fixed50("16", "00000000", false), Fixed50("17", "00000000", false)},
-      {12, Fixed50("02", "00000000", false), Fixed50("16", "00000000", false), Fixed50("17", "00000000", false)},
+      {0, Fixed50("02", "34DF2345", true), Fixed50("16", "78137237", true), Fixed50("17", "8EAD9943", true)},
+      {10, Fixed50("02", "34DF2345", true), Fixed50("16", "78137237", true), Fixed50("17", "8EAD9943", true)},
+      {11, Fixed50("02", "34DF2345", false), Fixed50("16", "78137237", false), Fixed50("17", "8EAD9943", false)},
+      {12, Fixed50("02", "34DF2345", false), Fixed50("16", "78137237", false), Fixed50("17", "8EAD9943", false)},
       {13, Fixed63("09DC64110000011835DC4AA700000004000C", "34DF2345"),
        Fixed63("80A2BF3D0000594137721378000C5B7E000C", "78137237"),
        Fixed63("80A2BF3D0000594137721378000C99C3000C", "8EAD9943")},
-      {18, Fixed63("09DC64110000011835DC4AA700000004000C", "34DF2345"),
+      {16, Fixed63("09DC64110000011835DC4AA700000004000C", "EA2A3558"),
+       Fixed63("80A2BF3D0000594137721378000C5B7E000C", "78137237"),
+       Fixed63("80A2BF3D0000594137721378000C99C3000C", "8EAD9943")},
+      {18, Fixed63("09DC64110000011835DC4AA700000004000C", "C81C3558"),
        Fixed63("80A2BF3D0000594137721378000C5B7E000C", "78137237"),
        Fixed63("80A2BF3D0000594137721378000C99C3000C", "8EAD9943")},
   };
@@ -238,7 +244,7 @@ TEST_F(ProductStructureTest, FixedLinkHeadersByRelease) {
     EXPECT_EQ(H(*part, 4).TypeDescriptor, c.shape);
     EXPECT_EQ(H(*part, 2).TypeDescriptor.size(), c.r < 11 ? 102u : c.r < 13 ? 100u : 126u);
     for (int n = 2; n <= 4; ++n) {
-      EXPECT_EQ(H(*part, n).TypeCatalogue, 8u);
+      EXPECT_EQ(H(*part, n).TypeCatalogue, 5u);
       EXPECT_EQ(H(*part, n).DescriptorMode, 0xE5);
       EXPECT_EQ(H(*part, n).TypeNameId, static_cast<std::uint32_t>(n - 1));
     }
@@ -429,9 +435,9 @@ TEST_F(ProductStructureTest, TwoPublicationsBelowV5R17) {
   EXPECT_EQ(c1.HeaderFlags, 0x21);
   EXPECT_EQ(c1.ExtraHex, "82");
   EXPECT_EQ(H(*part, 7).ExtraHex, "83");
-  EXPECT_EQ(c1.TypeDescriptor, Fixed50("0E", "00000000", true));
-  EXPECT_EQ(H(*part, 7).TypeDescriptor, Fixed50("0E", "00000000", true));
-  EXPECT_EQ(H(*part, 8).TypeDescriptor, Fixed50("13", "00000000", true));
+  EXPECT_EQ(c1.TypeDescriptor, Fixed50("0E", "CBFD2F3E", true));
+  EXPECT_EQ(H(*part, 7).TypeDescriptor, Fixed50("0E", "CBFD2F3E", true));
+  EXPECT_EQ(H(*part, 8).TypeDescriptor, Fixed50("13", "CBFD2F3E", true));
   // (l) names: text with new strings, ids once the table has them.
   EXPECT_EQ(AttributeNames(c1.Attributes),
             (std::vector<std::string>{"_ShapeConnector", "_geosynchrots", "_TechnoLinkAttr"}));
@@ -488,8 +494,8 @@ TEST_F(ProductStructureTest, PublicationsFromV5R17) {
     ASSERT_EQ(part->m_productSpecObjects.size(), 8u);
     EXPECT_EQ(H(*part, 7).TypeDescriptor.empty(), !c.secondHeader);
     EXPECT_EQ(H(*part, 8).TypeDescriptor.empty(), !c.secondHeader);
-    EXPECT_EQ(H(*part, 7).TypeCatalogue, c.secondHeader ? 8u : 0u);
-    EXPECT_EQ(H(*part, 8).TypeCatalogue, c.secondHeader ? 8u : 0u);
+    EXPECT_EQ(H(*part, 7).TypeCatalogue, c.secondHeader ? 5u : 0u);
+    EXPECT_EQ(H(*part, 8).TypeCatalogue, c.secondHeader ? 5u : 0u);
     EXPECT_EQ(H(*part, 5).Attributes[2].Value, "FE");
     EXPECT_EQ(*H(*part, 6).Attributes[0].Text, "Pub A");
     EXPECT_TRUE(H(*part, 6).Attributes[0].Value.empty());
@@ -520,11 +526,11 @@ TEST_F(ProductStructureTest, PublicationsFromV5R17) {
   }
 }
 
-TEST_F(ProductStructureTest, PublishingTailAtV5R18AndLongForm) {
+TEST_F(ProductStructureTest, PublishingTailInBothForms) {
   const std::pair<int, std::string> cases[] = {
-      {7, Fixed50("13", "00000000", true)},
+      {7, Fixed50("13", "CBFD2F3E", true)},
       {8, Fixed50("13", "CBFD2F3E", true)},
-      {9, Fixed50("13", "00000000", true)},
+      {9, Fixed50("13", "CBFD2F3E", true)},
       {13, Fixed63("C7194B400000015A36C2A7CC00000005000C", "CBFD2F3E")},
   };
   for (const auto& [r, header] : cases) {
@@ -535,7 +541,7 @@ TEST_F(ProductStructureTest, PublishingTailAtV5R18AndLongForm) {
     BuildAll(*part, none);
     EXPECT_EQ(H(*part, 6).TypeDescriptor, header);
     EXPECT_EQ(H(*part, 5).TypeDescriptor,
-              r < 13 ? Fixed50("0E", "00000000", true)
+              r < 13 ? Fixed50("0E", "CBFD2F3E", true)
                      : Fixed63("09DC64110000011835DC4AC100000010000C", "CBFD2F3E"));
   }
 }

@@ -212,7 +212,7 @@ TEST_P(NamedViewFileTest, GroupInTheFile) {
   }
   EXPECT_EQ(at, BigEndian(file, 8));
 
-  // The list stream and the 571 bytes of its blocks follow "TimeStamp".
+  // The list stream and the 572 bytes of its blocks follow "TimeStamp".
   const auto find = [&](const std::string& name) -> const test::TocEntryFields* {
     for (const auto& entry : t.entries) {
       if (entry.name == name) return &entry;
@@ -225,18 +225,18 @@ TEST_P(NamedViewFileTest, GroupInTheFile) {
   ASSERT_NE(stream, nullptr);
   const std::uint32_t start = stream->blockWords[1];
   EXPECT_EQ(start, stamp->blockWords[1] + 7);
-  ASSERT_LT(start + stream->size + 571, file.size());
+  ASSERT_LT(start + stream->size + 572, file.size());
   EXPECT_EQ(Bytes(file.begin() + start, file.begin() + start + 8), Bytes({'S', 'P', 'E', 'C', 0x92, 0x82, 0x84, 20}));
   EXPECT_EQ(file[start + stream->size - 2], 0x81);
   EXPECT_EQ(file[start + stream->size - 1], 0xFE);
   EXPECT_EQ(file[start + stream->size], 0x4E);
   std::uint32_t groupBytes = 0;
   for (const auto& entry : t.entries) {
-    if (entry.blockWords[1] >= start + stream->size && entry.blockWords[1] < start + stream->size + 571) {
+    if (entry.blockWords[1] >= start + stream->size && entry.blockWords[1] < start + stream->size + 572) {
       groupBytes += entry.size;
     }
   }
-  EXPECT_EQ(groupBytes, 571u);
+  EXPECT_EQ(groupBytes, 572u);
 
   // The reader opens the file and reads every stream whole.
   V5FileContext c;

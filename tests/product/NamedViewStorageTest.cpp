@@ -141,7 +141,7 @@ TEST_F(NamedViewStorageTest, NewSceneAndSectionContainers) {
   EXPECT_EQ(catv5::product::PropertyBlockHex(section), SectionStorage() + kProjectFlags + Directory(19, kSectionEntry));
 }
 
-// The camera block: 571 bytes, storage property, property sets, storage
+// The camera block: 572 bytes, storage property, property sets (the 12-byte entry), storage
 // block; the running length takes the content as well.
 TEST_F(NamedViewStorageTest, PropertyBlocksAreWrittenWhole) {
   CCatV5Product& p = Product();
@@ -150,7 +150,7 @@ TEST_F(NamedViewStorageTest, PropertyBlocksAreWrittenWhole) {
     int bytes;
   };
   const Case cases[] = {
-      {catv5::product::WriteCameraContainerBlock, 571},
+      {catv5::product::WriteCameraContainerBlock, 572},
       {catv5::product::WriteSectionContainerBlock, 576},
       {catv5::product::WriteNewSceneContainerBlock, 524},
   };
@@ -164,15 +164,15 @@ TEST_F(NamedViewStorageTest, PropertyBlocksAreWrittenWhole) {
   }
   std::fflush(p.m_output);
   const test::Bytes file = test::ReadBytes(out.File("s.CATProduct"));
-  ASSERT_GE(file.size(), 571u);
+  ASSERT_GE(file.size(), 572u);
   // The camera block opens with its storage property (0x4E and the length 17
   // of DASSAULT-SYSTEMES) and ends with the directory of stream 11.
-  const std::size_t at = file.size() - 576 - 524 - 571;
+  const std::size_t at = file.size() - 576 - 524 - 572;
   EXPECT_EQ(file[at], 0x4E);
   EXPECT_EQ(file[at + 1], 0x11);
-  EXPECT_EQ(file[at + 310 + 69], 0x00);
-  EXPECT_EQ(file[at + 310 + 69 + 3], 0xC0);  // 192 bytes
-  EXPECT_EQ(file[at + 310 + 69 + 7], 11);
+  EXPECT_EQ(file[at + 310 + 70], 0x00);
+  EXPECT_EQ(file[at + 310 + 70 + 3], 0xC0);  // 192 bytes
+  EXPECT_EQ(file[at + 310 + 70 + 7], 11);
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ TEST_P(ProductAnnotationFileTest, GroupInTheFile) {
   EXPECT_EQ(t.size, e.size + 3818);
   EXPECT_EQ(t.entries.size(), e.entries.size() + 16);
   // No text property records and no texts: Indexe + 424 and 8 for each of the
-  // two storage pairs (H) the group's three storages add; Data + 61192.
+  // two storage pairs (H) the group's three storages add; Data + 60352.
   EXPECT_EQ(Find(t, "Indexe")->size, Find(e, "Indexe")->size + 8 * 2 + 424);
-  EXPECT_EQ(Find(t, "Data")->size, Find(e, "Data")->size + 61192);
+  EXPECT_EQ(Find(t, "Data")->size, Find(e, "Data")->size + 60352);
 
   // The streams tile the file up to the table.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;

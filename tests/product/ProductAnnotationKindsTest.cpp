@@ -116,7 +116,7 @@ struct Release {
   std::uint8_t annotationVersion;  // A0, A1, A4, A5 (12-14), A6, A7 (16 on)
   const char* annotationBuild;
   bool longTag;                    // "E7044C533D30" from index 15, else "E704"
-  std::uint8_t draftingVersion;    // A0 at index 9, A1 after
+  std::uint8_t draftingVersion;    // A0 at index 9, A1 at 10, the release's own from 11
   std::uint32_t tagRecord;         // release tag record length
   std::uint8_t stampByte;
   std::uint32_t stamp;
@@ -126,11 +126,11 @@ const char* const kR20 = "V5R20SP0HF0 built on 10-29-2009.20.00";
 const Release kReleases[] = {
     {9, 0xA0, kR19, false, 0xA0, 130, 0x0A, 25},
     {10, 0xA1, kR20, false, 0xA1, 155, 0x0C, 25},
-    {11, 0xA4, "V5R21SP0HF0 built on 04-14-2011.20.00", false, 0xA1, 156, 0x0D, 30},
-    {13, 0xA5, "V5R23SP0HF0 built on 10-18-2012.20.00", false, 0xA1, 157, 0x0E, 33},
-    {15, 0xA6, "V5R25SP0HF0 built on 01-14-2015.21.30", true, 0xA1, 179, 0x0F, 33},
-    {16, 0xA7, "V5R26SP0HF0", true, 0xA1, 183, 0x0F, 33},
-    {18, 0xA7, "V5R28SP0HF0", true, 0xA1, 190, 0x0F, 33},
+    {11, 0xA4, "V5R21SP0HF0 built on 04-14-2011.20.00", false, 0xA4, 156, 0x0D, 30},
+    {13, 0xA5, "V5R23SP0HF0 built on 10-18-2012.20.00", false, 0xA5, 157, 0x0E, 33},
+    {15, 0xA6, "V5R25SP0HF0 built on 01-14-2015.21.30", true, 0xA6, 179, 0x0F, 33},
+    {16, 0xA7, "V5R26SP0HF0", true, 0xA7, 183, 0x0F, 33},
+    {18, 0xA7, "V5R28SP0HF0", true, 0xA7, 190, 0x0F, 33},
 };
 
 void PrintTo(const Release& r, std::ostream* os) { *os << "release index " << r.index; }
@@ -266,7 +266,7 @@ void KindsFixture::ExpectGroupInTheFile(const std::vector<Kind>& kinds) {
   std::uint32_t textTerm = 0;
   for (const std::string& text : c.texts) textTerm += static_cast<std::uint32_t>((text.size() + 8) / 2);
   EXPECT_EQ(Find(t, "Indexe")->size, Find(e, "Indexe")->size + 8 * 2 + 48 * B + 424);
-  EXPECT_EQ(Find(t, "Data")->size, Find(e, "Data")->size + 61192 + 80 * A + textTerm);
+  EXPECT_EQ(Find(t, "Data")->size, Find(e, "Data")->size + 60352 + 80 * A + textTerm);
 
   // The group, from its first storage on: kind, link, name, size, data order.
   const std::string first = "3032007001D2755C3032007001D2755C3032007001D2755C";
@@ -291,7 +291,8 @@ void KindsFixture::ExpectGroupInTheFile(const std::vector<Kind>& kinds) {
                {2, 3, "Cont_6a678a5b_1e8c_5a1000fa_c63", std::uint32_t(a[6]), 12},
                {1, 48, "6a678a5b_1e8c_5a1000fa_c6a", 144, 15},
                {2, 48, "Cont_6a678a5b_1e8c_5a1000fa_c6a", std::uint32_t(a[7]), 13},
-               {1, 3, "CATStorageProperty", 246, 14}};
+               // The CATStdCont storage's property is a stream, as its storage record lists it.
+               {2, 3, "CATStorageProperty", 246, 14}};
   std::size_t g = 0;
   while (g < t.entries.size() && t.entries[g].name != group[0].name) ++g;
   ASSERT_LE(g + 16, t.entries.size());
@@ -329,18 +330,19 @@ void KindsFixture::ExpectGroupInTheFile(const std::vector<Kind>& kinds) {
     ASSERT_LT(table, static_cast<std::uint32_t>(a[1]));
     EXPECT_EQ(Slice(file, s + table, 2), Bytes({0x7C, 0x02}));
   }
-  // The drafting, drawing and catalog streams: A0 or A1, the V5R19 or V5R20
-  // build text, "E705", patched at 122.
+  // The drafting, drawing and catalog streams: the version byte and build text
+  // of the release (V5R20's at 10), then "E705" and the patched word.
   for (const char* name : {"Cont_6a678a5b_1e8c_5a1000fa_c5a", "Cont_6a678a5b_1e8c_5a1000fa_c5d",
                            "Cont_6a678a5b_1e8c_5a1000fa_c63"}) {
     SCOPED_TRACE(name);
     const std::size_t s = at(name);
-    const std::string build = r.index == 9 ? kR19 : kR20;
+    const std::string build = r.annotationBuild;
     EXPECT_EQ(Slice(file, s, 4), Text("OSMX"));
     EXPECT_EQ(file[s + 4], r.draftingVersion);
+    EXPECT_EQ(static_cast<std::size_t>(file[s + 82]), build.size() + 1);
     EXPECT_EQ(Slice(file, s + 83, build.size()), Text(build));
-    EXPECT_EQ(Slice(file, s + 120, 2), Bytes({0xE7, 0x05}));
-    const std::uint32_t table = Le32(file, s + 122);
+    EXPECT_EQ(Slice(file, s + 83 + build.size(), 2), Bytes({0xE7, 0x05}));
+    const std::uint32_t table = Le32(file, s + 85 + build.size());
     ASSERT_LT(table, Find(t, name)->size);
     EXPECT_EQ(Slice(file, s + table, 2), Bytes({0x7C, 0x02}));
   }

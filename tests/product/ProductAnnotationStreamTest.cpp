@@ -256,19 +256,24 @@ TEST_F(ProductAnnotationStreamTest, StreamHeaders) {
                 Bytes({0x7C, 0x0C, 11, 0, 0, 0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}));
     }
 
-    // The three container streams: A0 or A1, the V5R19 or V5R20 text, E7 05.
+    // The three container streams: A0 or A1 and the V5R19 or V5R20 text to
+    // V5R20, from V5R21 the version byte and text of the product's release;
+    // then E7 05.
+    const bool own = c.release >= 11;
+    const std::string build = own ? c.ttrsBuild : c.draftingBuild;
     std::size_t at = static_cast<std::size_t>(ttrs);
     for (int size : {drafting, drawing, catalog}) {
       Bytes expected = Text("OSMX");
-      expected.push_back(c.draftingVersion);
+      expected.push_back(own ? c.ttrsVersion : c.draftingVersion);
       Append(expected, {0x82, 0x00, 0x47, 0x00, 0x00, 0x00});
       Append(expected, Text(kInfosLong));
-      expected.push_back(38);
-      Append(expected, Text(c.draftingBuild));
+      expected.push_back(static_cast<std::uint8_t>(build.size() + 1));
+      Append(expected, Text(build));
       Append(expected, {0xE7, 0x05});
-      ASSERT_EQ(expected.size(), 122u);
-      EXPECT_EQ(Bytes(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + 122)), expected);
-      const std::uint32_t tableAt = Le32(file, at + 122);
+      ASSERT_EQ(expected.size(), 85u + build.size());
+      EXPECT_EQ(Bytes(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + expected.size())),
+                expected);
+      const std::uint32_t tableAt = Le32(file, at + expected.size());
       EXPECT_EQ(file[at + tableAt], 0x7C);
       EXPECT_EQ(file[at + tableAt + 1], 0x02);
       at += static_cast<std::size_t>(size);

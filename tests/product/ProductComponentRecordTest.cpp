@@ -28,8 +28,9 @@ const std::string kInstanceLink =
     "E52E0000001103" + kId + "0700000005000902000000000C000000000000000000000400000000";
 const std::string kBagLink = "E52E0000001103" + kId + "0700000005000903000000000C0000000000000000000004865CC141";
 const std::string kShapeLink = "E52E0000001103" + kId + "0700000005000904000000000C0000000000000000000004665CC141";
+// PRDREP's descriptor ends in 8EAD9943 in CATIA-saved files, in its short form too.
 const std::string kShapeType50 =
-    "2E000000110309DC64110000011835DC4AA7000000010700000005000917000000000C000000000000000000000400000000";
+    "2E000000110309DC64110000011835DC4AA7000000010700000005000917000000000C00000000000000000000048EAD9943";
 const std::string kShapeType63 =
     "3B000000110309DC64110000011835DC4AA700000001140000001200021080A2BF3D0000594137721378000C99C3000C00000000000000"
     "000000048EAD9943";
@@ -185,10 +186,11 @@ TEST_F(ProductComponentRecordTest, CatPartObjectsPerRelease) {
     EXPECT_EQ(Header(6).TypeName, "Shape 1");
     EXPECT_EQ(Header(6).Kind, 4);
     EXPECT_EQ(Header(6).DescriptorMode, 0xE5);
-    EXPECT_EQ(Header(6).TypeCatalogue, 5u);
+    // The product-structure types' key 3, 84 after a short descriptor.
+    EXPECT_EQ(Header(6).TypeCatalogue, 3u);
     EXPECT_EQ(Header(6).TypeNameId, 3u);
     std::string type = row.r < 13 ? kShapeType50 : kShapeType63;
-    if (row.r < 11) type += "86";
+    if (row.r < 11) type += "84";
     if (row.r < 7) type += "FE";
     EXPECT_EQ(Header(6).TypeDescriptor, type);
     EXPECT_EQ(Names(6), "");
@@ -336,7 +338,7 @@ TEST_F(ProductComponentRecordTest, ForeignComponentObjects) {
     EXPECT_EQ(Attr(6, "_Shapes").Value, late ? "828188E8016F81FEFE" : "828188E8016FFEFE");
     // The reference call's shape representation never takes the closing "FE".
     if (row.r < 7) {
-      EXPECT_EQ(Header(6).TypeDescriptor, kShapeType50 + "86");
+      EXPECT_EQ(Header(6).TypeDescriptor, kShapeType50 + "84");
     }
 
     EXPECT_EQ(Header(7).Kind, 5);

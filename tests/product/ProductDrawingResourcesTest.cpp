@@ -253,7 +253,8 @@ TEST_F(ProductDrawingResources, WrittenAfterTheAnnotations) {
 
 // Closed through the module: the drawing stream carries both objects, the
 // compound directory the font's descriptor and the datum's V4 element as its
-// one further record, so "Data" grows by 61192 + 80·A + the sum of (text
+// one further record, so "Data" grows by 60352 (the standard-settings record
+// of 8,672 bytes included) + 80·A + the sum of (text
 // length + 8) / 2 (A the fonts, the datum's 63-word element giving 504 bytes)
 // while "Indexe" grows by 48·B + 424 (B the texts) and 8 for each of the two
 // storage pairs the group adds.
@@ -276,8 +277,8 @@ TEST_F(ProductDrawingResources, FileTermsThroughTheModule) {
     }
     EXPECT_EQ(Find(t, "Indexe")->size, Find(e, "Indexe")->size + 8 * 2 + 424);
     EXPECT_EQ(Find(d, "Indexe")->size, Find(e, "Indexe")->size + 8 * 2 + 48 + 424);
-    EXPECT_EQ(Find(t, "Data")->size, Find(e, "Data")->size + 61192);
-    EXPECT_EQ(Find(d, "Data")->size, Find(e, "Data")->size + 61192 + 80 + 63 * 8);
+    EXPECT_EQ(Find(t, "Data")->size, Find(e, "Data")->size + 60352);
+    EXPECT_EQ(Find(d, "Data")->size, Find(e, "Data")->size + 60352 + 80 + 63 * 8);
 
     // The streams tile the file up to the table.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;

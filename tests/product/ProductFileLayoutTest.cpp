@@ -303,15 +303,15 @@ TEST(ProductFileLayout, AnnotationPatches) {
   const std::uint32_t q = 2;
   // Ns = 3, H = 2: x = 1712, j = 12.
   std::map<std::uint32_t, std::uint32_t> expected = {
-      {100, 24 + 7649 + 20 + (48 / 16) + (18 / 16) + q}, {104, 2 + 15 + 12 + 38 + 12},
-      {116, 24 + 7649 + 20 + 3 + 1 + q}, {120, 79}, {1696, q + 12}};
+      {100, 24 + 7544 + 20 + (48 / 16) + (18 / 16) + q}, {104, 2 + 15 + 12 + 38 + 12},
+      {116, 24 + 7544 + 20 + 3 + 1 + q}, {120, 79}, {1696, q + 12}};
   std::uint32_t x = 1712, j = 12;
   x += 40, j += 12, expected[x] = q + j;  // 1752, 24
   const std::uint32_t steps[][2] = {{40, 11}, {64, 11}, {40, 11}, {40, 11}, {40, 11}, {40, 11}, {40, 12}};
   for (const auto& s : steps) x += s[0], j += s[1], expected[x] = q + j;
   std::uint32_t m = j + 20 + 6371;
   x += 40, expected[x] = q + m;
-  m += 1189, x += 40, expected[x] = q + m;
+  m += 1084, x += 40, expected[x] = q + m;  // the standard-settings record: 8,672 bytes
   m += 11, x += 40, expected[x] = q + m;               // first text
   m += (40 + 8) / 16, x += 48, expected[x] = q + m;    // second text, by the first's length
   x += 8;

@@ -380,8 +380,9 @@ TEST_F(ProductParameterTest, BillOfMaterialNamesAndDescriptor) {
   EXPECT_EQ(bom.HeaderFlags, 0x14);
   EXPECT_EQ(bom.ObjectId, 4u);
   EXPECT_EQ(bom.TypeDescriptor,
-            "2E000000110309DC64110000011835DC4AA7000000010700000005000918000000000C00000000000000000000040000000086");
-  EXPECT_EQ(bom.TypeCatalogue, 5u);
+            "2E000000110309DC64110000011835DC4AA7000000010700000005000918000000000C00000000000000000000040000000084");
+  // The product-structure types' key 3 (84), as in CATIA-saved products.
+  EXPECT_EQ(bom.TypeCatalogue, 3u);
   EXPECT_EQ(bom.Attributes[0].TypeCode, "E0EBE8E01A");
   EXPECT_EQ(bom.Attributes[0].Value, "FEFEFE");
   EXPECT_EQ(Data(4).ClassSlot, 0x34u);

@@ -56,13 +56,17 @@ std::string Sec(const char* tag, const std::string& body) { return tag + U32(6 +
 const std::string kLinkId = "BA8D9A49000005B041AAE2CA00000005";
 const std::string kLinksEarly = "858182E8016F83E8016F84E8016F85E8016FFE";
 const std::string kLinksLate = "858182E8016F8183E8016F8184E8016F8185E8016F81FE";
+// The type descriptors end in the four bytes CATIA-saved files hold for the
+// type (ASMPRODUCT 34DF2345 to V5R24, then per release; PRDBAGREP 78137237).
 const std::string kRoot50 =
-    "2E000000110309DC64110000011835DC4AA7000000010700000005000902000000000C000000000000000000000400000000";
+    "2E000000110309DC64110000011835DC4AA7000000010700000005000902000000000C000000000000000000000434DF2345";
 const std::string kBag50 =
-    "2E000000110309DC64110000011835DC4AA7000000010700000005000916000000000C000000000000000000000400000000";
-const std::string kRoot63 =
-    "3B000000110309DC64110000011835DC4AA700000001140000001200021009DC64110000011835DC4AA700000004000C0000000000000000"
-    "00000434DF2345";
+    "2E000000110309DC64110000011835DC4AA7000000010700000005000916000000000C000000000000000000000478137237";
+std::string Root63(int r) {
+  const char* tail = r <= 14 ? "34DF2345" : r == 15 ? "AE44B653" : r <= 17 ? "EA2A3558" : "C81C3558";
+  return "3B000000110309DC64110000011835DC4AA700000001140000001200021009DC64110000011835DC4AA700000004000C0000000000000000"
+         "000004" + std::string(tail);
+}
 const std::string kBag63 =
     "3B000000110309DC64110000011835DC4AA700000001140000001200021080A2BF3D0000594137721378000C5B7E000C0000000000000000"
     "00000478137237";
@@ -122,7 +126,8 @@ std::string ExpectedSectioned(int r) {
                            Inl(row.build) + row.block;
   std::string types = "7C0307000000FE";
   if (r >= 11) {
-    types = Sec("7C0C", "83" + std::string("86E5") + (r <= 12 ? kRoot50 : kRoot63) + "E681" + "86E5" +
+    // The product-structure types have the key 3 (84).
+    types = Sec("7C0C", "83" + std::string("84E5") + (r <= 12 ? kRoot50 : Root63(r)) + "E681" + "84E5" +
                             (r <= 12 ? kBag50 : kBag63) + "E681");
   }
   const std::string ab = r <= 8 ? "36" : "37";
@@ -134,15 +139,18 @@ std::string ExpectedSectioned(int r) {
     catalog = id("catalogManager") + "8280CDE2AA4180CAE2AA41FE" + "F6" + kLinkId + "14" + "00" + "EA01000000" + "00" +
               "81" + "81";
     root = id("Engine") + "D84180CEE2AA4180CDE2AA418042D010B4" + "00" + "04" + "00" + "EA02000000" + "00" + "81" +
-           "E5" + kRoot50 + "86";
-    bag = id("3DIC") + "81818181" + "00" + "04" + "00" + "EA03000000" + "00" + "81" + "E5" + kBag50 + "86";
+           "E5" + kRoot50 + "84";
+    bag = id("3DIC") + "81818181" + "00" + "04" + "00" + "EA03000000" + "00" + "81" + "E5" + kBag50 + "84";
   } else {
+    // After the three id texts: 02 to V5R20, 03 from V5R21; the catalog
+    // manager's first id text 81 from V5R21.
+    const std::string x = r < 11 ? "02" : "03";
     catalog = "0104" + id("CATCatalogManager") + id("catalogManager") + "EA01000000" + "FE" + "F6" + kLinkId +
-              "8280CDE2AA4180CAE2AA41" + "00" + (r < 11 ? "81" : "80FFFFFFFF");
+              (r < 11 ? "82" : "81") + "80CDE2AA4180CAE2AA41" + x + (r < 11 ? "81" : "80FFFFFFFF");
     root = "0000" + id("ASMPRODUCT") + id("Engine") + "EA02000000" + "8042D010B4" + "00" +
-           "D84180CEE2AA4180CDE2AA41" + "00" + (r < 11 ? "E5" + kRoot50 + "86" : "82");
-    bag = "0004" + id("PRDBAGREP") + id("3DIC") + "EA03000000" + "81" + "00" + "818181" + "00" +
-          (r < 11 ? "E5" + kBag50 + "86" : "83");
+           "D84180CEE2AA4180CDE2AA41" + x + (r < 11 ? "E5" + kRoot50 + "84" : "82");
+    bag = "0004" + id("PRDBAGREP") + id("3DIC") + "EA03000000" + "81" + "00" + "818181" + x +
+          (r < 11 ? "E5" + kBag50 + "84" : "83");
   }
   const std::string rootAttributes =
       id("_ViewsList") + "DCE1E8E01A" + ab + "FEFE" + id("_Connectors") + "DCE2E8F41A" + ab + "FEFE" +
@@ -265,13 +273,13 @@ std::string ExpectedOlder(int r) {
   s += "00" + Inl("catalogManager") + "8280CDE2AA4180CAE2AA41FE" + "F6" + kLinkId + "14" + z + "EA01000000" + "81" +
        "81" + Inl("catalogLinks") + "DCE0E8E018" + "01" + kLinksEarly;
   s += "00" + Inl("Engine") + "D84180CEE2AA4180CDE2AA418042D010B4" + "00" + "04" + z + "EA02000000" + "81" + "E5" +
-       kRoot50 + "86";
+       kRoot50 + "84";
   s += Inl("_ViewsList") + "DCE1E8E01A01FEFE" + Inl("_Connectors") + "DCE2E8F41A01FEFE" + Inl("_RepresentedBy") +
        "DCE3E8E41A01FEFE" + Inl("_Component") + "DCE4E8E41A01FEFE" + Inl("_PartNumber") + "DCF0E8011201" +
        (osmb ? "38FE" : "36FE") + Inl("_BagRepsList") + "DCEFE8E01A01FEFE" + Inl("_PrdVersion") + "DCECE8001C0184FE" +
        Inl("_PubConnectors") + "DCE6E8E01A01FEFE" + Inl("_AttrForLiterals") + "DCE7E8E01A01FEFE" +
        Inl("_RefProduct") + "DCE9E8C11701FEFEFE";
-  s += "00" + Inl("3DIC") + "81818181" + "00" + "04" + z + "EA03000000" + "81" + "E5" + kBag50 + "86" +
+  s += "00" + Inl("3DIC") + "81818181" + "00" + "04" + z + "EA03000000" + "81" + "E5" + kBag50 + "84" +
        Inl("_Version") + "DCEEE8001C0184FE" + Inl("_Reps") + "DCEDE8E01A01FEFEFE";
   s += "DE04FEFE" + Inl("CATCatalogManager") + "FEFEFE";
   s += "10FE" + bagReps + "828184" + refProduct + "83FE";

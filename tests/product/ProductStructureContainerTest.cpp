@@ -80,8 +80,9 @@ TEST_F(ProductStructureContainerTest, ThreeFixedObjects) {
   EXPECT_EQ(product->FindPartSpecObjectName("3DIC"), 2);
   EXPECT_EQ(Header(2).TypeNameId, 1u);
   EXPECT_EQ(Header(3).TypeNameId, 2u);
-  EXPECT_EQ(Header(2).TypeCatalogue, 5u);
-  EXPECT_EQ(Header(3).TypeCatalogue, 5u);
+  // The product-structure types' key in CATIA-saved products.
+  EXPECT_EQ(Header(2).TypeCatalogue, 3u);
+  EXPECT_EQ(Header(3).TypeCatalogue, 3u);
 }
 
 TEST_F(ProductStructureContainerTest, RootName) {
@@ -95,15 +96,16 @@ TEST_F(ProductStructureContainerTest, RootName) {
   EXPECT_EQ(Attribute(2, "_PartNumber")->Value, product->EncodeLengthHex(Id("P-100")) + "FE");
 }
 
-// The type text by release band: "86" after the 50-byte form below index 11,
-// the 63-byte form from 13.
+// The type text by release band: the key "84" after the 50-byte form below
+// index 11, the 63-byte form from 13; ASMPRODUCT's last four bytes as the
+// CATIA-saved files of each release hold them.
 TEST_F(ProductStructureContainerTest, TypeTextBands) {
   const struct {
     int r;
     std::size_t digits;
     const char* end;
-  } rows[] = {{0, 102, "0000000086"}, {10, 102, "0000000086"}, {11, 100, "0400000000"},
-              {12, 100, "0400000000"}, {13, 126, "0434DF2345"}, {18, 126, "0434DF2345"}};
+  } rows[] = {{0, 102, "34DF234584"}, {10, 102, "34DF234584"}, {11, 100, "0434DF2345"}, {12, 100, "0434DF2345"},
+              {13, 126, "0434DF2345"}, {15, 126, "04AE44B653"}, {16, 126, "04EA2A3558"}, {18, 126, "04C81C3558"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.r);
     Fixed(row.r);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/containers/ConstantBlocks.h"
+#include "core/containers/ContainerDirectory.h"
 #include "core/containers/FixedContainers.h"
 
 TEST(ConstantBlocksTest, EveryBlockHasOneRowPerReleaseIndex) {
@@ -34,11 +35,16 @@ TEST(ConstantBlocksTest, LengthsAndLeadingBytes) {
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::AnnotationStandardHead, 0)->length, 31324);
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::AnnotationStandardMiddle, 0)->length, 3880);
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::AnnotationStandardTail, 0)->length, 15736);
-  EXPECT_EQ(FindConstantBlock(ConstantBlockId::StandardSettingsHead, 0)->length, 2236);
-  EXPECT_EQ(FindConstantBlock(ConstantBlockId::StandardSettingsTail, 0)->length, 7268);
+  // The standard-settings record after its leading number: the size word 1084
+  // (8-byte units of the whole record) and two items, the first of 299 units.
+  for (int r = 0; r <= 18; ++r) {
+    EXPECT_EQ(FindConstantBlock(ConstantBlockId::StandardSettings, r)->length, 1084 * 8 - 4) << r;
+    // The directory's index and sizes count the record by the same units.
+    EXPECT_EQ(kStandardSettingsUnits, 1084);
+    EXPECT_EQ(ConstantBlockHex(ConstantBlockId::StandardSettings, r).substr(0, 46),
+              "3C04000001000200020000000100A8002B01000049534F") << r;
+  }
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::CameraStartupSpecStream, 0)->length, 439);
-  EXPECT_EQ(ConstantBlockHex(ConstantBlockId::StandardSettingsHead, 9).substr(0, 46),
-            "A504000001000300020000000100A8002B01000049534F");
   EXPECT_EQ(ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, 9).substr(0, 12), "535045439282");
   // Property-set entries: the sums of the entry lengths of each stream.
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::PartSpecPropertySets, 6)->length, 137);
@@ -93,10 +99,9 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
         EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
         ++facts;
       } else if (source.rfind("constant-blocks-real-files.md, ", 0) == 0) {
-        // The release the saved parts came from: 9, 10, 11, 15, 16 or 18.
+        // The release the saved files came from (the geometry and B-rep rows'
+        // releases are checked in RowsReadFromSavedFiles).
         EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
-        EXPECT_NE(std::string("9 10 11 15 16 18 ").find(std::to_string(row.firstRelease) + " "), std::string::npos)
-            << source;
         ++realFiles;
       } else {
         EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
@@ -109,14 +114,19 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
     }
   }
   // The samples give 11 rows, the facts of more releases 22, the facts of the
-  // hundreds of saved parts 45 (tag tails, model templates, trailers, the B-rep
-  // blocks and both storage properties at six releases); 13 release tags, the
-  // two camera link blocks, the view containers' property sets and 28 geometry
-  // and B-rep rows of the releases without saved parts are derived.
+  // real files 80: 45 of the hundreds of saved parts (tag tails, model
+  // templates, trailers, the B-rep blocks and both storage properties at six
+  // releases) and 35 of annotated parts and products (the four annotation
+  // records at 11 and 16, and the property-set entries, project streams and
+  // descriptor tails at their releases); 13 release tags, the two camera link
+  // blocks, the view containers' property sets, 28 geometry and B-rep rows of
+  // the releases without saved parts, the four annotation records of the other
+  // releases (three ranges each) and 18 ranges of entries and tails between and
+  // around the releases at hand are derived.
   EXPECT_EQ(taken, 11);
   EXPECT_EQ(facts, 22);
-  EXPECT_EQ(realFiles, 45);
-  EXPECT_EQ(derived, 44);
+  EXPECT_EQ(realFiles, 45 + 35);
+  EXPECT_EQ(derived, 44 + 12 + 18);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
@@ -127,7 +137,7 @@ TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
   };
   for (int r = 0; r <= 18; ++r) {
     EXPECT_EQ(source(Id::PartProjectEntries, r), r == 9 || r == 10 || r == 11 || r == 15 || r == 16 || r == 18) << r;
-    EXPECT_EQ(source(Id::ProductProjectEntries, r), r == 18) << r;
+    EXPECT_EQ(source(Id::ProductProjectEntries, r), r >= 9) << r;
     EXPECT_EQ(source(Id::PartSpecPropertySets, r), r == 9 || r == 10 || r == 11 || r == 15 || r == 16 || r == 18) << r;
     EXPECT_EQ(source(Id::SeeBodyPropertySets, r), r == 9 || r == 10 || r == 11 || r == 15 || r == 16 || r == 18) << r;
     EXPECT_EQ(source(Id::ReleaseTag, r), true) << r;
@@ -139,7 +149,7 @@ TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
       const bool real = r == 9 || r == 10 || r == 11 || r == 15 || r == 16 || r == 18;
       EXPECT_EQ(from.rfind(real ? "constant-blocks-real-files.md, " : "derived (", 0), 0u) << from;
     }
-    EXPECT_EQ(source(Id::ProductContainerPropertySets, r), r == 10 || r == 18) << r;
+    EXPECT_EQ(source(Id::ProductContainerPropertySets, r), r >= 9) << r;
   }
   // The project stream of a part opens with its first 39-byte entry, the part spec
   // property sets with the same entry.
@@ -229,4 +239,33 @@ TEST(ConstantBlocksTest, NoRowHoldsOneFilesIdentity) {
     EXPECT_TRUE(zero(Id::BRepStorageProperty, r, 213, 16)) << r;
     EXPECT_TRUE(zero(Id::GeometryStorageProperty, r, 213, 16)) << r;
   }
+}
+
+// The entries and project streams that constant-blocks-real-files.md gives for
+// the releases at hand, with the bytes it spells; between and around those
+// releases the rows hold the same bytes (derived).
+TEST(ConstantBlocksTest, EntriesOfTheRealFiles) {
+  using Id = ConstantBlockId;
+  const std::string project = "AF221D0B11161754631B0A66772C021D1F1A1B0A222A0D0628213C676A1B2B0C2A2D3B192A0D0614";
+  const std::string productContainer = "AF221D0B11161754631B0A66";
+  const std::string material = "B22C1511171B080D4C76636763007606";
+  const std::string drawing = "B2241B001D1D312C011A072C1004BB361307121D070947631B0A6307";
+  const std::string camera = "BC220C081713417663676303";
+  for (int r = 9; r <= 18; ++r) {
+    EXPECT_EQ(ConstantBlockHex(Id::ProductProjectEntries, r), project) << r;
+    EXPECT_EQ(ConstantBlockHex(Id::ProductContainerPropertySets, r), productContainer) << r;
+    EXPECT_EQ(ConstantBlockHex(Id::MaterialPropertySets, r), material) << r;
+  }
+  for (int r = 11; r <= 18; ++r) EXPECT_EQ(ConstantBlockHex(Id::DrwPropertySets, r), drawing) << r;
+  for (int r = 0; r <= 18; ++r) {
+    EXPECT_EQ(ConstantBlockHex(Id::ProductCamStUpPropertySets, r), camera) << r;
+    EXPECT_EQ(ConstantBlockHex(Id::ProductCameraPropertySets, r), camera) << r;
+    EXPECT_EQ(ConstantBlockHex(Id::ProductWorkSceneProdPropertySets, r), productContainer) << r;
+  }
+  EXPECT_EQ(ConstantBlockHex(Id::TTRSPropertySets, 11), "BC021500000601102C011A5476636765");
+  // The ASMPRODUCT descriptor's last four bytes: 34DF2345 to V5R21, then per release.
+  const char* tails[19] = {"34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345",
+                           "34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345",
+                           "34DF2345", "AE44B653", "EA2A3558", "EA2A3558", "C81C3558"};
+  for (int r = 0; r <= 18; ++r) EXPECT_EQ(ConstantBlockHex(Id::ProductDescriptorTail, r), tails[r]) << r;
 }

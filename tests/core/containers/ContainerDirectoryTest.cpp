@@ -103,16 +103,18 @@ TEST_F(ContainerDirectoryTest, SizeForEveryOptionalCombination) {
     EXPECT_EQ(Output().size(), 912u + 96u * optional) << flags;
     doc_.m_annotationContainerFlag = 1;
     Rewind();
-    EXPECT_EQ(doc_.WriteContainerDirectory(), 61928 + 96 * optional) << flags;
+    EXPECT_EQ(doc_.WriteContainerDirectory(), 61088 + 96 * optional) << flags;
     doc_.m_annotationContainerFlag = 0;
   }
 }
 
 TEST_F(ContainerDirectoryTest, LayoutBWithoutViews) {
   doc_.m_annotationContainerFlag = 1;
-  EXPECT_EQ(doc_.WriteContainerDirectory(), 61928);
+  // 61,088 bytes: the entries, the annotation-standard record (50,968) and the
+  // standard-settings record (8,672).
+  EXPECT_EQ(doc_.WriteContainerDirectory(), 61088);
   Bytes out = Output();
-  ASSERT_EQ(out.size(), 61928u);
+  ASSERT_EQ(out.size(), 61088u);
   // m = 1: CATProdCont at 17, p = 27, q = 57.
   auto entries = Entries(out, 16);
   EXPECT_EQ(entries[1].a, 9u);
@@ -137,15 +139,16 @@ TEST_F(ContainerDirectoryTest, LayoutBWithoutViews) {
   EXPECT_EQ(ReadLE32(out, afterHead), 2455u);
   EXPECT_EQ(Slice(out, afterHead + 4, 12), test::B({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(ReadLE32(out, afterHead + 16), 48u);
-  // The standard-settings record: leading q + 38, its known first bytes, and 1 where k + 48 would stand.
+  // The standard-settings record: leading q + 38, size 1084 and two items
+  // (299 and 783 units), as CATIA writes it; no count of the views.
   const std::size_t settings = standard + 6371 * 8;
   EXPECT_EQ(ReadLE32(out, settings), 95u);
   EXPECT_EQ(Slice(out, settings + 4, 23),
-            Cat({test::B({0xA5, 0x04, 0x00, 0x00, 0x01, 0x00, 0x03, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0xA8,
+            Cat({test::B({0x3C, 0x04, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0xA8,
                           0x00, 0x2B, 0x01, 0x00, 0x00}),
                  Text("ISO")}));
-  EXPECT_EQ(ReadLE32(out, settings + 4 + 2236), 1u);
-  EXPECT_EQ(settings + 8 + 2236 + 7268, out.size());
+  EXPECT_EQ(Slice(out, settings + 16 + 299 * 8, 8), test::B({0x02, 0x00, 0xA9, 0x00, 0x0F, 0x03, 0x00, 0x00}));
+  EXPECT_EQ(settings + 1084 * 8, out.size());
 }
 
 TEST_F(ContainerDirectoryTest, LayoutBWithViewsAndFurtherRecords) {
@@ -154,8 +157,8 @@ TEST_F(ContainerDirectoryTest, LayoutBWithViewsAndFurtherRecords) {
   doc_.m_annotationObjectCounter = 5;
   doc_.m_viewDirectoryRecords = {std::string(160, 'A'), std::string(160, 'B')};
   doc_.m_furtherDirectoryRecords = {"0C000000" + std::string(16, '1'), "10000000" + std::string(24, '2')};
-  // 61,928 + 80k + 96 + (4 + 12) + (4 + 16).
-  const int expected = 61928 + 160 + 96 + 16 + 20;
+  // 61,088 + 80k + 96 + (4 + 12) + (4 + 16).
+  const int expected = 61088 + 160 + 96 + 16 + 20;
   EXPECT_EQ(doc_.WriteContainerDirectory(), expected);
   Bytes out = Output();
   ASSERT_EQ(out.size(), static_cast<std::size_t>(expected));
@@ -176,8 +179,8 @@ TEST_F(ContainerDirectoryTest, LayoutBWithViewsAndFurtherRecords) {
   EXPECT_EQ(out[afterHead + 20 + 3880 + 80], 0xBB);
   const std::size_t settings = standard + 6391 * 8;
   EXPECT_EQ(ReadLE32(out, settings), 100u);
-  EXPECT_EQ(ReadLE32(out, settings + 4 + 2236), 50u);
-  const std::size_t further = settings + 8 + 2236 + 7268;
+  EXPECT_EQ(ReadLE32(out, settings + 4), 1084u);
+  const std::size_t further = settings + 1084 * 8;
   EXPECT_EQ(ReadLE32(out, further), 105u);
   EXPECT_EQ(ReadLE32(out, further + 4), 12u);
   EXPECT_EQ(ReadLE32(out, further + 16), 111u);
@@ -268,7 +271,7 @@ TEST_F(ContainerDirectoryTest, ProductDirectoryWithAnnotations) {
   EXPECT_EQ(ReadLE32(out, at), 57u);
   at += 6371 * 8;
   EXPECT_EQ(ReadLE32(out, at), 62u);
-  at += 8 + 2236 + 7268;
+  at += 1084 * 8;
   auto std = Entries(Slice(out, at, out.size() - at), 1);
   EXPECT_EQ(std[0].name, "CATStdCont");
   EXPECT_EQ(std[0].leading, 67u);

@@ -90,13 +90,14 @@ TEST_F(FixedContainersTest, ToleranceContainer) {
   put(1268, LE32(9));
   EXPECT_EQ(Slice(out, 36, 1504), Slice(block, 36, 1504));
 
-  // Annotations without views or further records: U one more than the 7,741-unit directory.
+  // Annotations without views or further records: U one more than the 7,636-unit
+  // directory (its standard-settings record is 1,084 units, as CATIA writes it).
   Rewind();
   doc_.m_selectionSetContainerFlag = doc_.m_materialContainerFlag = doc_.m_cameraContainerFlag = 0;
   doc_.m_annotationContainerFlag = 1;
   doc_.WriteGesTolerContainer();
   out = Output();
-  EXPECT_EQ(ReadLE32(out, 12), 7742u);
+  EXPECT_EQ(ReadLE32(out, 12), 7637u);
   EXPECT_EQ(ReadLE32(out, 16), 100u);
 
   Rewind();
@@ -182,8 +183,8 @@ TEST_F(FixedContainersTest, IndexWithAnnotations) {
                     IndexRecord(13, 137, 70, 70, {}, 1), IndexRecord(14, 148, 75, 75, {}, 1),
                     IndexRecord(15, 160, 80, 80, {}, 1), IndexRecord(16, 171, 85, 85, {}, 1),
                     IndexRecord(17, 182, 65, 95, {}, 0, standard), IndexRecord(18, 182 + 6381, 90, 100, {}, 0, settings),
-                    IndexRecord(19, 182 + 6381 + 1189, 95, 106, {100, 100}, 0, further, 0x7A),
-                    IndexRecord(20, 182 + 6381 + 1189 + 2, 100, 65, {106, 106}, 0, further, 0x7A)});
+                    IndexRecord(19, 182 + 6381 + 1084, 95, 106, {100, 100}, 0, further, 0x7A),
+                    IndexRecord(20, 182 + 6381 + 1084 + 2, 100, 65, {106, 106}, 0, further, 0x7A)});
   Bytes out = Output();
   ASSERT_GE(out.size(), tail.size());
   EXPECT_EQ(Slice(out, out.size() - tail.size(), tail.size()), tail);

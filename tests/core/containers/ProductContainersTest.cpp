@@ -50,8 +50,9 @@ TEST_F(ProductContainersTest, BlockSizesAndPlaces) {
   EXPECT_EQ(scene.BuildContent(doc_), 0);
   EXPECT_EQ(sceneProd.BuildContent(doc_), 0);
   EXPECT_EQ(ttrs.BuildContent(doc_), 0);
-  const Case cases[] = {{&camera, 10, 310, 69, 192, 0, 1145},
-                        {&startup, 12, 330, 69, 190, 439, 2060},
+  // The camera and camera start-up containers' property sets hold the 12-byte entry of the saved files.
+  const Case cases[] = {{&camera, 10, 310, 70, 192, 0, 1147},
+                        {&startup, 12, 330, 70, 190, 439, 2062},
                         {&scene, 13, 313, 0, 142, 0, 912},
                         {&sceneProd, 14, 321, 70, 190, 0, 1165},
                         {&ttrs, 16, 248, 74, 192, 0, 1034}};
@@ -63,11 +64,11 @@ TEST_F(ProductContainersTest, BlockSizesAndPlaces) {
     EXPECT_EQ(c.container->Buffer().size(), c.buffer) << c.number;
     EXPECT_EQ(doc_.FindContainer(ContainerRegistry::Feature, c.number), c.container) << c.number;
   }
-  // Fixed places: the camera container's storage block at 760, the work scene's block first.
-  EXPECT_EQ(camera.Buffer().substr(760, 384), std::string(camera.Block(ProductBlock::StorageBlock)));
+  // Fixed places: the camera container's storage block at 762, the work scene's block first.
+  EXPECT_EQ(camera.Buffer().substr(762, 384), std::string(camera.Block(ProductBlock::StorageBlock)));
   EXPECT_EQ(scene.Buffer().substr(0, 284), std::string(scene.Block(ProductBlock::StorageBlock)));
   EXPECT_EQ(scene.Buffer().substr(285, 626), std::string(scene.Block(ProductBlock::StorageProperty)));
-  EXPECT_EQ(startup.Buffer().substr(1181, 10), "5350454392");
+  EXPECT_EQ(startup.Buffer().substr(1183, 10), "5350454392");
   EXPECT_EQ(ttrs.Block(ProductBlock::StorageProperty).substr(0, 4), "4D11");
   EXPECT_EQ(camera.Block(ProductBlock::StorageProperty).substr(0, 4), "4E11");
   EXPECT_EQ(BlockNumbers(camera.Block(ProductBlock::StorageBlock)), (std::vector<std::uint32_t>{11, 14, 13, 12}));
