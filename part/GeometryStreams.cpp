@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -87,10 +87,9 @@ void PutHex(std::vector<std::uint8_t>& out, const std::string& hex) {
 }
 // The entity-stream compact form of the value; its byte count.
 int PutCompact(std::vector<std::uint8_t>& out, int value) {
-  std::uint8_t* buffer = nullptr;
-  const int count = EncodeCompactInt(value, &buffer);
+  std::uint8_t buffer[5];
+  const int count = EncodeCompactIntTo(value, buffer);
   out.insert(out.end(), buffer, buffer + count);
-  delete[] buffer;
   return count;
 }
 int CompactCount(int value) {
@@ -408,7 +407,8 @@ int CCatV5Part::BuildBRepModeStream() {
   bool wellFormed = true;
   // The B-rep-mode data is the last reader of the entities: each is deleted once
   // and leaves the registries, so nothing keeps a pointer to a freed entity.
-  std::set<CCatV5Entity*> deleted;
+  std::unordered_set<CCatV5Entity*> deleted;
+  deleted.reserve(m_entities.size());
   for (const auto& [id, entity] : m_entities) {
     if (entity == nullptr || deleted.count(entity) != 0) continue;
     if (char* text = entity->GetSpecIdText(); text != nullptr) {

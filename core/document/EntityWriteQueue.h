@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -24,12 +24,21 @@ public:
   std::size_t Size() const { return live_; }
 
 private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // The live occurrences of an id, as a chain through next_ in queue order.
+  struct Chain {
+    std::uint32_t first;
+    std::uint32_t last;
+  };
+
+  void Link(int id, std::uint32_t position);
   void Compact();
 
   std::vector<int> ids_;
   std::vector<bool> alive_;
-  // Positions of the live occurrences of each id, in queue order.
-  std::unordered_map<int, std::deque<std::size_t>> positions_;
+  // Per position, the position of the id's next live occurrence (kNone at the last).
+  std::vector<std::uint32_t> next_;
+  std::unordered_map<int, Chain> chains_;
   std::size_t written_ = 0;
   std::size_t live_ = 0;
 };

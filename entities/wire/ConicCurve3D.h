@@ -30,7 +30,7 @@ protected:
   void InitConicObjectRecord();
 
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  bool WriteOwnHeader(std::size_t object, const EntityRecordHeader& header) override;
+  bool WriteOwnHeader(std::size_t object, const EntityRecordHeader& header, RecordSink& sink) override;
 
   // The curve object's values after its link count.
   virtual void EmitCurveValues(RecordSink& sink) const = 0;
