@@ -94,7 +94,18 @@ int CGeometryEntity::TakeTag() {
 
 void CGeometryEntity::SkipTag() { ++m_part->m_geometryNumbers[CCatV5Part::kNextTag]; }
 
+namespace {
+
+// Room for the pieces of a small entity at its first piece, instead of growing
+// one by one.
+void ReservePieces(std::vector<EntityEncodedValue>& pieces) {
+  if (pieces.capacity() == 0) pieces.reserve(8);
+}
+
+}  // namespace
+
 void CGeometryEntity::PushRef(int ownTag, int referencedId) {
+  ReservePieces(m_encodedValues);
   EntityEncodedValue piece;
   piece.count = static_cast<std::uint8_t>(Release() < 11 ? EncodeCompactIntTo(referencedId, piece.buffer)
                                                          : EncodeFixedIntTo(ownTag - referencedId, piece.buffer));
@@ -102,6 +113,7 @@ void CGeometryEntity::PushRef(int ownTag, int referencedId) {
 }
 
 void CGeometryEntity::PushCount(int n) {
+  ReservePieces(m_encodedValues);
   EntityEncodedValue piece;
   piece.count = static_cast<std::uint8_t>(EncodeCompactIntTo(n, piece.buffer));
   m_encodedValues.push_back(piece);
@@ -109,6 +121,16 @@ void CGeometryEntity::PushCount(int n) {
 
 void CGeometryEntity::LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpToR9,
                                    std::uint16_t typeWordFromR10, int tag, std::uint8_t pairByte) {
+  LayOut(firstPiece, typeWordUpToR9, typeWordFromR10, tag, pairByte, nullptr);
+}
+
+void CGeometryEntity::LayOutObjectOfLength(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
+                                           std::uint8_t pairByte, std::uint32_t bodyLength) {
+  LayOut(m_encodedValues.size(), typeWordUpToR9, typeWordFromR10, tag, pairByte, &bodyLength);
+}
+
+void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10,
+                             int tag, std::uint8_t pairByte, const std::uint32_t* bodyLength) {
   const int r = Release();
   ++m_part->m_geometryNumbers[CCatV5Part::kObjectCount];
   if (CountsForRollback()) ++m_part->m_buildStartObjectCount;
@@ -119,9 +141,13 @@ void CGeometryEntity::LayOutObject(std::size_t firstPiece, std::uint16_t typeWor
   header.bytes[1] = pairByte;
   header.value = r <= 9 ? typeWordUpToR9 : typeWordFromR10;
   header.tag = static_cast<std::uint32_t>(tag);
-  RecordSink counter(nullptr, m_encodedValues, firstPiece);
-  EmitBody(m_recordHeaders.size(), counter);
-  header.length = counter.Bytes();
+  if (bodyLength != nullptr) {
+    header.length = *bodyLength;
+  } else {
+    RecordSink counter(nullptr, m_encodedValues, firstPiece);
+    EmitBody(m_recordHeaders.size(), counter);
+    header.length = counter.Bytes();
+  }
   m_recordHeaders.push_back(header);
   m_recordLength += GeometryHeaderSize(r) + static_cast<int>(header.length);
 }

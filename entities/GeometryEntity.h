@@ -3,6 +3,7 @@
 // when it is built, and how it writes them once.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +61,10 @@ private:
   // writes its geometry swapped.
   template <typename T>
   void PutNumber(T value) {
+    if (std::endian::native == std::endian::little && !swapped_) {
+      Put(reinterpret_cast<const std::uint8_t*>(&value), sizeof(T));
+      return;
+    }
     std::uint8_t b[sizeof(T)];
     for (std::size_t i = 0; i < sizeof(T); ++i) {
       b[swapped_ ? sizeof(T) - 1 - i : i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -127,6 +132,16 @@ protected:
   // The pair is 0x0D and `pairByte`; only `pairByte` is written from index 10.
   void LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
                     std::uint8_t pairByte = 0x03);
+  // The same for a class that knows its body length without counting it.
+  void LayOutObjectOfLength(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
+                            std::uint8_t pairByte, std::uint32_t bodyLength);
+
+private:
+  // Both forms: the body is counted from firstPiece unless its length is given.
+  void LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
+              std::uint8_t pairByte, const std::uint32_t* bodyLength);
+
+protected:
 
   // Lays out an entity of one object: takes its tag, lets `pushPieces(tag)` push
   // the object's pieces, lays the object out; the tag is the entity id.

@@ -1,10 +1,35 @@
 #include "core/document/EntityWriteQueue.h"
 
+EntityWriteQueue::Chain* EntityWriteQueue::Find(int id, bool create) {
+  if (id >= 0 && id < kDenseLimit) {
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= dense_.size()) {
+      if (!create) return nullptr;
+      dense_.resize(index + 1, Chain{kNone, kNone});
+    }
+    Chain& chain = dense_[index];
+    return chain.first != kNone || create ? &chain : nullptr;
+  }
+  if (create) return &others_.try_emplace(id, Chain{kNone, kNone}).first->second;
+  auto it = others_.find(id);
+  return it != others_.end() ? &it->second : nullptr;
+}
+
+void EntityWriteQueue::Drop(int id) {
+  if (id >= 0 && id < kDenseLimit) {
+    dense_[static_cast<std::size_t>(id)] = Chain{kNone, kNone};
+  } else {
+    others_.erase(id);
+  }
+}
+
 void EntityWriteQueue::Link(int id, std::uint32_t position) {
-  auto [it, inserted] = chains_.try_emplace(id, Chain{position, position});
-  if (!inserted) {
-    next_[it->second.last] = position;
-    it->second.last = position;
+  Chain& chain = *Find(id, true);
+  if (chain.first == kNone) {
+    chain = Chain{position, position};
+  } else {
+    next_[chain.last] = position;
+    chain.last = position;
   }
 }
 
@@ -18,27 +43,27 @@ void EntityWriteQueue::Append(int id) {
 }
 
 void EntityWriteQueue::RemoveFirst(int id) {
-  auto it = chains_.find(id);
-  if (it == chains_.end()) return;
-  const std::uint32_t position = it->second.first;
+  Chain* chain = Find(id, false);
+  if (chain == nullptr) return;
+  const std::uint32_t position = chain->first;
   alive_[position] = false;
   if (next_[position] == kNone) {
-    chains_.erase(it);
+    Drop(id);
   } else {
-    it->second.first = next_[position];
+    chain->first = next_[position];
   }
   --live_;
   Compact();
 }
 
 void EntityWriteQueue::RemoveAll(int id) {
-  auto it = chains_.find(id);
-  if (it == chains_.end()) return;
-  for (std::uint32_t position = it->second.first; position != kNone; position = next_[position]) {
+  Chain* chain = Find(id, false);
+  if (chain == nullptr) return;
+  for (std::uint32_t position = chain->first; position != kNone; position = next_[position]) {
     alive_[position] = false;
     --live_;
   }
-  chains_.erase(it);
+  Drop(id);
   Compact();
 }
 
@@ -74,7 +99,11 @@ void EntityWriteQueue::Compact() {
   if (written_ >= ids_.size()) written = ids.size();
   alive_.assign(ids.size(), true);
   next_.assign(ids.size(), kNone);
-  chains_.clear();
+  // Only the ids that stood in the queue have chains to reset.
+  for (int id : ids_) {
+    if (id >= 0 && id < kDenseLimit) dense_[static_cast<std::size_t>(id)] = Chain{kNone, kNone};
+  }
+  others_.clear();
   for (std::size_t i = 0; i < ids.size(); ++i) Link(ids[i], static_cast<std::uint32_t>(i));
   ids_ = std::move(ids);
   written_ = written;
