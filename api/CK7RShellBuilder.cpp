@@ -1,6 +1,7 @@
 // The shell builder: turns the host's face records (loops of p-curves) into
 // vertices, edges, loops, faces and a shell, and isolates the faces that cannot
 // be joined unchanged into sheet bodies of their own.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -115,6 +116,12 @@ struct Ring {
     edgeCurves.push_back(edgeCurve);
     orientations.push_back(orientation);
     loopCounts.push_back(loopCount);
+  }
+  // Empties the ring and keeps its room for the next one.
+  void Clear() {
+    edgeCurves.clear();
+    orientations.clear();
+    loopCounts.clear();
   }
 };
 
@@ -309,8 +316,11 @@ private:
   std::shared_ptr<CK7RInternalSlot>* slot_;
 
   std::vector<WorkFace> faces_;
-  // Every position of every loop, by its edge curve, in scan order.
-  std::unordered_map<int, std::vector<Position>> positions_;
+  // Every position of every loop, by its edge curve, in scan order: the
+  // positions of an edge curve stand together in positionList_, over the
+  // range (begin, end) that positionRanges_ gives for the edge curve.
+  std::vector<Position> positionList_;
+  std::unordered_map<int, std::pair<std::uint32_t, std::uint32_t>> positionRanges_;
   int positionCount_ = 0;
   std::size_t vertexRecordsAtBuild_ = 0;
 };
@@ -406,24 +416,52 @@ int ShellLevel::CheckPointsOnEdgeCurves() const {
 void ShellLevel::IndexPositions() {
   part_.m_shellWorkFaces.clear();
   part_.m_shellWorkFaces.reserve(faces_.size());
+  positionList_.clear();
+  positionRanges_.clear();
+  positionCount_ = 0;
+  // First the count of positions per edge curve, then each range, then the positions.
   for (std::size_t f = 0; f < faces_.size(); ++f) {
     ShellWorkFace work;
     work.faceId = faces_[f].faceId;
     for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
       const WorkLoop& loop = faces_[f].loops[l];
       for (int k = 0; k < loop.Count(); ++k) {
-        positions_[loop.edgeCurves[static_cast<std::size_t>(k)]].push_back(
-            Position{static_cast<int>(f), static_cast<int>(l), k});
+        ++positionRanges_[loop.edgeCurves[static_cast<std::size_t>(k)]].second;
         ++positionCount_;
       }
       work.loops.push_back(loop.edgeCurves);
     }
     part_.m_shellWorkFaces.push_back(std::move(work));
   }
+  std::uint32_t begin = 0;
+  for (auto& [edgeCurve, range] : positionRanges_) {
+    const std::uint32_t count = range.second;
+    range = {begin, begin};
+    begin += count;
+  }
+  positionList_.resize(begin);
+  for (std::size_t f = 0; f < faces_.size(); ++f) {
+    for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
+      const WorkLoop& loop = faces_[f].loops[l];
+      for (int k = 0; k < loop.Count(); ++k) {
+        auto& range = positionRanges_.find(loop.edgeCurves[static_cast<std::size_t>(k)])->second;
+        positionList_[range.second++] = Position{static_cast<int>(f), static_cast<int>(l), k};
+      }
+    }
+  }
 }
 
 int ShellLevel::FindVertices() {
   enum class Decision { None, Drop, Create };
+  // Made once and refilled for every ring: a ring has a handful of members.
+  Ring ring;
+  std::vector<std::uint8_t> atEnd;
+  // Members counted by key, sorted by key.
+  std::vector<std::pair<std::int64_t, int>> ringKeys;
+  auto keyCount = [&ringKeys](std::int64_t k) -> const int* {
+    auto it = std::lower_bound(ringKeys.begin(), ringKeys.end(), std::pair<std::int64_t, int>{k, 0});
+    return it != ringKeys.end() && it->first == k ? &it->second : nullptr;
+  };
   for (std::size_t f = 0; f < faces_.size(); ++f) {
     for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
       const WorkLoop& startLoop = faces_[f].loops[l];
@@ -433,7 +471,7 @@ int ShellLevel::FindVertices() {
         if (top_ && part_.m_shellStartVertexNumbers.count(e) != 0 && part_.m_shellEndVertexNumbers.count(e) != 0) {
           continue;
         }
-        Ring ring;
+        ring.Clear();
         ring.Add(e, startLoop.orientations[static_cast<std::size_t>(k)], n);
         const auto next = static_cast<std::size_t>((k + 1) % n);
         ring.Add(startLoop.edgeCurves[next], startLoop.orientations[next], n);
@@ -445,9 +483,10 @@ int ShellLevel::FindVertices() {
         int steps = 0;
         for (;;) {
           const Position* hit = nullptr;
-          auto found = positions_.find(current);
-          if (found != positions_.end()) {
-            for (const Position& p : found->second) {
+          auto found = positionRanges_.find(current);
+          if (found != positionRanges_.end()) {
+            for (std::uint32_t i = found->second.first; i < found->second.second; ++i) {
+              const Position& p = positionList_[i];
               if (p.face != excluded) {
                 hit = &p;
                 break;
@@ -476,19 +515,30 @@ int ShellLevel::FindVertices() {
 
         bool shortRing = true;
         for (int count : ring.loopCounts) shortRing = shortRing && count <= 2;
-        std::vector<std::uint8_t> atEnd(ring.edgeCurves.size());
+        atEnd.assign(ring.edgeCurves.size(), 0);
         for (std::size_t i = 0; i < atEnd.size(); ++i) {
           const bool forward = ring.orientations[i] != 0;
           atEnd[i] = static_cast<std::uint8_t>(i == 0 ? forward : !forward);
         }
 
         // Pairs of equal members (the second builder also wants equal end flags).
-        std::unordered_map<std::int64_t, int> ringKeys;
         auto key = [this](int edgeCurve, std::uint8_t flag) {
           return top_ ? static_cast<std::int64_t>(edgeCurve)
                       : static_cast<std::int64_t>(edgeCurve) * 2 + static_cast<std::int64_t>(flag);
         };
-        for (std::size_t i = 0; i < atEnd.size(); ++i) ++ringKeys[key(ring.edgeCurves[i], atEnd[i])];
+        ringKeys.clear();
+        for (std::size_t i = 0; i < atEnd.size(); ++i) ringKeys.emplace_back(key(ring.edgeCurves[i], atEnd[i]), 1);
+        std::sort(ringKeys.begin(), ringKeys.end());
+        // Equal keys into one entry with their count.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < ringKeys.size(); ++i) {
+          if (kept > 0 && ringKeys[kept - 1].first == ringKeys[i].first) {
+            ++ringKeys[kept - 1].second;
+          } else {
+            ringKeys[kept++] = ringKeys[i];
+          }
+        }
+        ringKeys.resize(kept);
         const int ringCount = static_cast<int>(atEnd.size());
 
         Decision decision = Decision::None;
@@ -501,9 +551,10 @@ int ShellLevel::FindVertices() {
             if (shortRing && c == ringCount) break;
             int m = 0;
             for (int j = 0; j < c; ++j) {
-              auto match = ringKeys.find(key(record->second.edgeCurveIds[static_cast<std::size_t>(j)],
-                                             record->second.atEnd[static_cast<std::size_t>(j)]));
-              if (match != ringKeys.end()) m += match->second;
+              if (const int* count = keyCount(key(record->second.edgeCurveIds[static_cast<std::size_t>(j)],
+                                                  record->second.atEnd[static_cast<std::size_t>(j)]))) {
+                m += *count;
+              }
             }
             if (solid_) {
               if (m == c || m == ringCount) decision = Decision::Drop;

@@ -2,12 +2,14 @@
 // 1k to 100k faces. The baseline writes the same number of record bytes with fwrite.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/FwriteBaseline.h"
 #include "bench/SolidOfFaces.h"
 #include "catv5/catv5.h"
 #include "part/CatV5Part.h"
@@ -39,16 +41,20 @@ void BM_SolidBodyOfFaces(benchmark::State& state) {
   const int faces = static_cast<int>(state.range(0));
   const std::string path = BenchPath("catv5-bench-brep.CATPart");
   long bytes = 0;
+  double best = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     CCatiaV5Session::InitializeV5Session();
     state.ResumeTiming();
-    bytes = BuildSolid(faces, path);
+    const double seconds = bench::WallSeconds([&] { bytes = BuildSolid(faces, path); });
+    best = best == 0.0 ? seconds : std::min(best, seconds);
     state.PauseTiming();
+    if (bench::KeepFiles()) CCatiaV5Session::GetSessionObject()->CloseV5File(0);
     CCatiaV5Session::TerminateV5Session();
     state.ResumeTiming();
   }
-  std::filesystem::remove(path);
+  bench::RemoveScratch(path);
+  state.counters["fwrite_ratio"] = bench::FwriteRatio(static_cast<std::size_t>(bytes), best);
   state.counters["per_face"] = benchmark::Counter(static_cast<double>(faces), benchmark::Counter::kIsIterationInvariantRate |
                                                                                  benchmark::Counter::kInvert);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ScratchFiles.h"
 #include "catv5/K7RAnnotation.h"
 #include "catv5/catv5.h"
 #include "part/CatV5Part.h"

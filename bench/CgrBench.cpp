@@ -14,6 +14,7 @@
 
 #include "api/CK7RDocumentsInside.h"
 #include "bench/BenchSupport.h"
+#include "bench/FwriteBaseline.h"
 #include "catv5/catv5.h"
 #include "cgr/CatV5CGR.h"
 #include "core/platform/Platform.h"
@@ -73,22 +74,27 @@ void BM_CgrSphereBody(benchmark::State& state) {
   const std::string path = bench::BenchPath("catv5-bench-sphere.cgr");
   long temporaryBytes = 0;
   long residentGrowth = 0;
+  double best = 0.0;
   for (auto _ : state) {
     const long before = PeakResidentBytes();
-    if (!WriteSphere(body, path, temporaryBytes)) {
+    bool written = false;
+    const double seconds = bench::WallSeconds([&] { written = WriteSphere(body, path, temporaryBytes); });
+    best = best == 0.0 ? seconds : std::min(best, seconds);
+    if (!written) {
       state.SkipWithError("the sphere was not written");
       break;
     }
     residentGrowth = std::max(residentGrowth, PeakResidentBytes() - before);
   }
   const auto output = static_cast<double>(std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0);
-  std::filesystem::remove(path);
+  bench::RemoveScratch(path);
   state.counters["triangles"] = static_cast<double>(triangles);
   state.counters["vertices"] = static_cast<double>(mesh.vertices.size() / 3);
   state.counters["per_triangle"] = benchmark::Counter(static_cast<double>(triangles),
                                                       benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
   state.counters["output_bytes"] = output;
+  state.counters["fwrite_ratio"] = bench::FwriteRatio(static_cast<std::size_t>(output), best);
   state.counters["temporary_bytes"] = static_cast<double>(temporaryBytes);
   state.counters["peak_rss_growth_per_output_byte"] = output > 0 ? static_cast<double>(residentGrowth) / output : 0.0;
   state.SetComplexityN(triangles);

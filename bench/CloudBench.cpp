@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/FwriteBaseline.h"
 #include "catv5/catv5.h"
 #include "entities/wire/CloudMesh.h"
 #include "entities/wire/CloudOfPoints.h"
@@ -85,6 +86,7 @@ void RunWrite(benchmark::State& state, const char* file, Make make) {
   long bytes = 0;
   double residentGrowth = 0.0;
   double heapKept = 0.0;
+  double seconds = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
     CCatiaV5Session::InitializeV5Session();
@@ -93,18 +95,20 @@ void RunWrite(benchmark::State& state, const char* file, Make make) {
     const std::size_t heap = HeapInUse();
     const long resident = PeakResidentBytes();
     state.ResumeTiming();
-    if (part != nullptr) make();
+    if (part != nullptr) seconds = bench::WallSeconds(make);
     state.PauseTiming();
     if (part != nullptr) {
       bytes = GeometryBytes(part) - before;
       heapKept = static_cast<double>(HeapInUse()) - static_cast<double>(heap);
       residentGrowth = static_cast<double>(PeakResidentBytes() - resident);
     }
+    if (bench::KeepFiles()) CCatiaV5Session::GetSessionObject()->CloseV5File(0);
     CCatiaV5Session::TerminateV5Session();
     state.ResumeTiming();
   }
-  std::filesystem::remove(path);
+  bench::RemoveScratch(path);
   state.counters["cgm_bytes"] = static_cast<double>(bytes);
+  state.counters["fwrite_ratio"] = bench::FwriteRatio(static_cast<std::size_t>(bytes), seconds);
   // Peak resident growth of the first write (later ones reuse its pages).
   state.counters["peak_rss_growth_per_output_byte"] = bytes > 0 ? residentGrowth / static_cast<double>(bytes) : 0.0;
   state.counters["heap_bytes_kept_per_entity"] = heapKept;

@@ -1,17 +1,23 @@
 // A solid written from surfaces up through the public classes: a box whose
 // sides are cut into n x n square faces (about 1k, 10k and 100k faces), each
 // face on its own plane, its edges shared with its neighbours, then the shell
-// builder, volume, lump and solid body at V5R20, and the part closed. Reports
-// the time and the peak heap growth per face; both should stay flat as the
-// face count grows (every lookup of the build is indexed).
+// builder, volume, lump and solid body at V5R20, and the part closed; about 1M
+// faces in one iteration. Reports the time and the peak heap growth per face
+// (both should stay flat as the face count grows: every lookup of the build is
+// indexed) and the peak resident growth against the size of the written file.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
 
+#include "bench/ScratchFiles.h"
 #include "catv5/catv5.h"
 #include "tools/v5demo/SolidModels.h"
 
@@ -46,6 +52,21 @@ void Release(void* pointer) {
   std::free(block);
 }
 
+// Resident bytes now, and the peak so far.
+long ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * sysconf(_SC_PAGESIZE);
+}
+long PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss * 1024L;
+}
+
 // The whole part, from the session to the closed file; the solid body id.
 int WriteBox(const v5demo::Model& model, const std::string& path) {
   CCatiaV5Session::InitializeV5Session();
@@ -70,16 +91,23 @@ void BM_SubdividedBoxSolid(benchmark::State& state) {
   const auto faces = static_cast<double>(model.faces.size());
   const std::string path = (std::filesystem::temp_directory_path() / "catv5-bench-cube.CATPart").string();
   long long peakGrowth = 0;
+  long residentGrowth = 0;
   for (auto _ : state) {
     const long long before = g_heapBytes.load();
+    const long resident = ResidentBytes();
     g_heapPeak.store(before);
     if (WriteBox(model, path) <= 0) {
       state.SkipWithError("the box was not written");
       break;
     }
     peakGrowth = std::max(peakGrowth, g_heapPeak.load() - before);
+    residentGrowth = std::max(residentGrowth, PeakResidentBytes() - resident);
   }
-  std::filesystem::remove(path);
+  const auto fileBytes = static_cast<double>(std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0);
+  bench::RemoveScratch(path);
+  state.counters["file_bytes"] = fileBytes;
+  // The growth of the peak resident size over the resident size before the write.
+  state.counters["peak_rss_per_file_byte"] = fileBytes > 0 ? static_cast<double>(residentGrowth) / fileBytes : 0.0;
   state.counters["faces"] = faces;
   state.counters["per_face"] =
       benchmark::Counter(faces, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -88,6 +116,8 @@ void BM_SubdividedBoxSolid(benchmark::State& state) {
 }
 // n = 13, 41, 129: 1014, 10086 and 99846 faces.
 BENCHMARK(BM_SubdividedBoxSolid)->Arg(13)->Arg(41)->Arg(129)->Complexity()->Unit(benchmark::kMillisecond);
+// n = 408: 998,784 faces, once.
+BENCHMARK(BM_SubdividedBoxSolid)->Arg(408)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

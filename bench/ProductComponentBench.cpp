@@ -56,7 +56,7 @@ void WriteComponents(benchmark::State& state, const std::vector<std::string>& co
     heldPerComponent = (static_cast<double>(g_heapBeforeClose) - static_cast<double>(heapBefore)) / count;
   }
   CCatiaV5Session::TerminateV5Session();
-  std::filesystem::remove(path);
+  bench::RemoveScratch(path);
   g_lastProductBytes = bytes;
   state.counters["file_bytes"] = static_cast<double>(bytes);
   state.counters["heap_held_per_component"] = heldPerComponent;

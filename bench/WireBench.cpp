@@ -51,10 +51,11 @@ void RunCurves(benchmark::State& state, const char* file, Make make) {
       heapPerCurve = static_cast<double>(HeapInUse() - heap) / count;
       bytes = GeometryBytes(part) - before;
     }
+    if (bench::KeepFiles()) CCatiaV5Session::GetSessionObject()->CloseV5File(0);
     CCatiaV5Session::TerminateV5Session();
     state.ResumeTiming();
   }
-  std::filesystem::remove(path);
+  bench::RemoveScratch(path);
   state.counters["per_curve"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
                                                                                   benchmark::Counter::kInvert);
   state.counters["heap_bytes_per_curve"] = heapPerCurve;

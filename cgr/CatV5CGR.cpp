@@ -52,8 +52,8 @@ void ReleaseVisualEntities(CCatiaV5File& document) {
   document.m_visualData.clear();
   if (distinct.empty()) return;
   auto named = [&distinct](const auto& entry) { return distinct.count(entry.second) != 0; };
-  std::erase_if(document.m_entities, named);
-  std::erase_if(document.m_parkedEntities, named);
+  document.m_entities.EraseIf(named);
+  document.m_parkedEntities.EraseIf(named);
   for (CCatV5Entity* entity : distinct) delete entity;
 }
 

@@ -72,10 +72,10 @@ public:
   std::string text;
   void Flush() {
     if (text.empty()) return;
-    std::vector<std::uint8_t> bytes(text.size() / 2);
-    const std::size_t n = HexToBytes(text, bytes.data(), bytes.size());
+    m_bytes.resize(text.size() / 2);
+    const std::size_t n = HexToBytes(text, m_bytes.data(), m_bytes.size());
     text.clear();
-    Put(bytes.data(), n);
+    Put(m_bytes.data(), n);
   }
   void MaybeFlush() {
     if (text.size() >= kFlushHex) Flush();
@@ -101,8 +101,38 @@ private:
   }
 
   std::FILE* m_stream;
+  std::vector<std::uint8_t> m_bytes;
   std::int64_t m_length = 0;
   bool m_failed = false;
+};
+
+// Bytes gathered in a fixed block and handed to the staging stream whole, for
+// the long arrays of a body (vertices, normals, indices) that need no hex text.
+class RawBlock {
+public:
+  explicit RawBlock(Staging& out) : m_out(out) {}
+  ~RawBlock() { Flush(); }
+  RawBlock(const RawBlock&) = delete;
+  RawBlock& operator=(const RawBlock&) = delete;
+  // The low `width` bytes of value, least significant first.
+  void LittleEndian(std::uint32_t value, int width) {
+    if (m_used + 4 > sizeof m_block) Flush();
+    for (int i = 0; i < width; ++i) m_block[m_used++] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+  // The low `width` bytes of value, most significant first (the index form).
+  void BigEndian(std::uint32_t value, int width) {
+    if (m_used + 4 > sizeof m_block) Flush();
+    for (int i = width - 1; i >= 0; --i) m_block[m_used++] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+  void Flush() {
+    m_out.Raw(m_block, m_used);
+    m_used = 0;
+  }
+
+private:
+  Staging& m_out;
+  std::size_t m_used = 0;
+  std::uint8_t m_block[64 * 1024];
 };
 
 struct BodyWriter {
@@ -146,10 +176,12 @@ struct BodyWriter {
     std::string& t = out.text;
     const std::size_t n = NormalCount();
     const float* v = body.normals.data();
-    for (std::size_t i = 0; i < n; ++i) {
-      AppendHexU16(CgrQuantise(v[3 * i + first]), t);
-      AppendHexU16(CgrQuantise(v[3 * i + second]), t);
-      out.MaybeFlush();
+    {
+      RawBlock raw(out);
+      for (std::size_t i = 0; i < n; ++i) {
+        raw.LittleEndian(CgrQuantise(v[3 * i + first]), 2);
+        raw.LittleEndian(CgrQuantise(v[3 * i + second]), 2);
+      }
     }
     if (pairSigns) {
       for (std::size_t k = 0; k < n; k += 2) {
@@ -170,9 +202,9 @@ struct BodyWriter {
 
   void Vertices() {
     const std::size_t n = static_cast<std::size_t>(body.vertexCount);
+    RawBlock raw(out);
     for (std::size_t i = 0; i < n && i < body.vertices.size(); ++i) {
-      F32(body.vertices[i], out.text);
-      out.MaybeFlush();
+      raw.LittleEndian(std::bit_cast<std::uint32_t>(body.vertices[i]), 4);
     }
   }
 
@@ -242,6 +274,13 @@ struct BodyWriter {
     FaceCountEntry();
   }
 
+  // Indices of `width` bytes, as Index writes them, straight to the staging stream.
+  void RawIndices(const std::vector<std::int32_t>& values) {
+    if (values.empty()) return;
+    RawBlock raw(out);
+    for (std::int32_t v : values) raw.BigEndian(static_cast<std::uint32_t>(v), width);
+  }
+
   static std::int64_t Sum(const std::vector<std::int32_t>& lengths) {
     std::int64_t total = 0;
     for (std::int32_t l : lengths) total += l;
@@ -291,11 +330,11 @@ struct BodyWriter {
         t += "FF04";
         for (float c : face.normal) AppendHexU16(CgrQuantise(c), t);
       }
-      Indices(face.triangles, width, t);
+      RawIndices(face.triangles);
       for (std::int32_t l : face.stripLengths) Index(l, width, t);
-      Indices(face.stripIndices, width, t);
+      RawIndices(face.stripIndices);
       for (std::int32_t l : face.fanLengths) Index(l, width, t);
-      Indices(face.fanIndices, width, t);
+      RawIndices(face.fanIndices);
       t += "00";
       t += face.colour[0] == 0xFF ? "200404FF" : "A00404FF";
       for (std::uint8_t c : face.colour) AppendHexByte(c, t);
@@ -320,9 +359,9 @@ struct BodyWriter {
     if (face.planar != 0) F32s(face.normal, 3, t);
     RunLengths(face.stripLengths);
     RunLengths(face.fanLengths);
-    Indices(face.triangles, width, t);
-    Indices(face.stripIndices, width, t);
-    Indices(face.fanIndices, width, t);
+    RawIndices(face.triangles);
+    RawIndices(face.stripIndices);
+    RawIndices(face.fanIndices);
     out.MaybeFlush();
   }
 

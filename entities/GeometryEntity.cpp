@@ -31,48 +31,31 @@ const GeometryHeaderForm& HeaderForm(int releaseIndex) {
 }  // namespace
 
 RecordSink::RecordSink(CCatiaV5File* document, const std::vector<EntityEncodedValue>& pieces, std::size_t firstPiece)
-    : document_(document), pieces_(pieces), next_(firstPiece) {}
+    : document_(document),
+      pieces_(pieces),
+      next_(firstPiece),
+      swapped_(document != nullptr && document->m_swap == 1 && document->m_swapSuspended == 0) {}
 
-void RecordSink::U8(std::uint8_t value) {
-  if (document_ != nullptr) document_->WriteGeometryU8(value);
-  bytes_ += 1;
+RecordSink::~RecordSink() { Flush(); }
+
+void RecordSink::Flush() {
+  if (document_ == nullptr || used_ == 0) return;
+  document_->WriteGeometryRaw(buffer_, used_);
+  used_ = 0;
 }
 
-void RecordSink::U16(std::uint16_t value) {
-  if (document_ != nullptr) document_->WriteGeometryU16(value);
-  bytes_ += 2;
-}
-
-void RecordSink::U32(std::uint32_t value) {
-  if (document_ != nullptr) document_->WriteGeometryU32(value);
-  bytes_ += 4;
-}
-
-void RecordSink::F64(double value) {
-  if (document_ != nullptr) document_->WriteGeometryF64(value);
-  bytes_ += 8;
-}
+void RecordSink::F64(double value) { PutNumber(std::bit_cast<std::uint64_t>(value)); }
 
 void RecordSink::F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
-
-void RecordSink::Piece() {
-  if (next_ >= pieces_.size()) return;
-  const EntityEncodedValue& piece = pieces_[next_++];
-  if (document_ != nullptr) {
-    for (std::uint8_t i = 0; i < piece.count; ++i) document_->WriteGeometryU8(piece.buffer[i]);
-  }
-  bytes_ += piece.count;
-}
 
 void RecordSink::SkipPiece() {
   if (next_ < pieces_.size()) ++next_;
 }
 
 void RecordSink::CompactFirstByte(int value) {
-  std::uint8_t* buffer = nullptr;
-  EncodeCompactInt(value, &buffer);
+  std::uint8_t buffer[5];
+  EncodeCompactIntTo(value, buffer);
   U8(buffer[0]);
-  delete[] buffer;
 }
 
 int GeometryHeaderSize(int releaseIndex) { return HeaderForm(releaseIndex).size; }
@@ -98,8 +81,8 @@ void CGeometryEntity::BindDocument(CCatiaV5File* document) {
 }
 
 void CGeometryEntity::FreePieces() {
-  for (EntityEncodedValue& piece : m_encodedValues) delete[] piece.buffer;
-  m_encodedValues.clear();
+  // Released, not only emptied: a written entity keeps no room for its pieces.
+  std::vector<EntityEncodedValue>().swap(m_encodedValues);
 }
 
 int CGeometryEntity::Release() const { return m_document != nullptr ? m_document->m_releaseIndex : 0; }
@@ -112,21 +95,43 @@ int CGeometryEntity::TakeTag() {
 
 void CGeometryEntity::SkipTag() { ++m_part->m_geometryNumbers[CCatV5Part::kNextTag]; }
 
+namespace {
+
+// Room for the pieces of a small entity at its first piece, instead of growing
+// one by one.
+void ReservePieces(std::vector<EntityEncodedValue>& pieces) {
+  if (pieces.capacity() == 0) pieces.reserve(8);
+}
+
+}  // namespace
+
 void CGeometryEntity::PushRef(int ownTag, int referencedId) {
+  ReservePieces(m_encodedValues);
   EntityEncodedValue piece;
-  piece.count = static_cast<std::uint8_t>(Release() < 11 ? EncodeCompactInt(referencedId, &piece.buffer)
-                                                         : EncodeFixedInt(ownTag - referencedId, &piece.buffer));
+  piece.count = static_cast<std::uint8_t>(Release() < 11 ? EncodeCompactIntTo(referencedId, piece.buffer)
+                                                         : EncodeFixedIntTo(ownTag - referencedId, piece.buffer));
   m_encodedValues.push_back(piece);
 }
 
 void CGeometryEntity::PushCount(int n) {
+  ReservePieces(m_encodedValues);
   EntityEncodedValue piece;
-  piece.count = static_cast<std::uint8_t>(EncodeCompactInt(n, &piece.buffer));
+  piece.count = static_cast<std::uint8_t>(EncodeCompactIntTo(n, piece.buffer));
   m_encodedValues.push_back(piece);
 }
 
 void CGeometryEntity::LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpToR9,
                                    std::uint16_t typeWordFromR10, int tag, std::uint8_t pairByte) {
+  LayOut(firstPiece, typeWordUpToR9, typeWordFromR10, tag, pairByte, nullptr);
+}
+
+void CGeometryEntity::LayOutObjectOfLength(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
+                                           std::uint8_t pairByte, std::uint32_t bodyLength) {
+  LayOut(m_encodedValues.size(), typeWordUpToR9, typeWordFromR10, tag, pairByte, &bodyLength);
+}
+
+void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10,
+                             int tag, std::uint8_t pairByte, const std::uint32_t* bodyLength) {
   const int r = Release();
   ++m_part->m_geometryNumbers[CCatV5Part::kObjectCount];
   if (CountsForRollback()) ++m_part->m_buildStartObjectCount;
@@ -137,9 +142,13 @@ void CGeometryEntity::LayOutObject(std::size_t firstPiece, std::uint16_t typeWor
   header.bytes[1] = pairByte;
   header.value = r <= 9 ? typeWordUpToR9 : typeWordFromR10;
   header.tag = static_cast<std::uint32_t>(tag);
-  RecordSink counter(nullptr, m_encodedValues, firstPiece);
-  EmitBody(m_recordHeaders.size(), counter);
-  header.length = counter.Bytes();
+  if (bodyLength != nullptr) {
+    header.length = *bodyLength;
+  } else {
+    RecordSink counter(nullptr, m_encodedValues, firstPiece);
+    EmitBody(m_recordHeaders.size(), counter);
+    header.length = counter.Bytes();
+  }
   m_recordHeaders.push_back(header);
   m_recordLength += GeometryHeaderSize(r) + static_cast<int>(header.length);
 }
@@ -150,31 +159,32 @@ int CGeometryEntity::WriteGeometryRecord() {
   RecordSink sink(m_document, m_encodedValues, 0);
   for (std::size_t object = 0; object < m_recordHeaders.size(); ++object) {
     const EntityRecordHeader& header = m_recordHeaders[object];
-    if (WriteOwnHeader(object, header)) {
+    if (WriteOwnHeader(object, header, sink)) {
       EmitBody(object, sink);
       continue;
     }
-    m_document->WriteGeometryU8(header.type);
+    sink.U8(header.type);
     if (r <= 9) {
-      m_document->WriteGeometryU8(header.bytes[0]);
-      m_document->WriteGeometryU8(header.bytes[1]);
-      m_document->WriteGeometryU16(header.value);
+      sink.U8(header.bytes[0]);
+      sink.U8(header.bytes[1]);
+      sink.U16(header.value);
     } else {
-      m_document->WriteGeometryU8(header.bytes[1]);
-      m_document->WriteGeometryU8(static_cast<std::uint8_t>(header.value));
+      sink.U8(header.bytes[1]);
+      sink.U8(static_cast<std::uint8_t>(header.value));
     }
-    m_document->WriteGeometryU32(header.length);
+    sink.U32(header.length);
     if (r <= 10) {
-      m_document->WriteGeometryU32(header.tag);
+      sink.U32(header.tag);
     } else {
-      m_document->WriteGeometryU8(0x10);
-      m_document->WriteGeometryU32(header.tag - static_cast<std::uint32_t>(m_document->m_geometryTag));
+      sink.U8(0x10);
+      sink.U32(header.tag - static_cast<std::uint32_t>(m_document->m_geometryTag));
       m_document->m_geometryTag = static_cast<int>(header.tag);
     }
     EmitBody(object, sink);
   }
+  sink.Flush();
   FreePieces();
-  m_recordHeaders.clear();
+  std::vector<EntityRecordHeader>().swap(m_recordHeaders);
   if (!(KeepsDataOnRequest() && m_document->m_keepEdgeData)) ReleaseData();
   return 0;
 }

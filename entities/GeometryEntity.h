@@ -3,8 +3,10 @@
 // when it is built, and how it writes them once.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/entity/CatV5Entity.h"
@@ -12,33 +14,71 @@
 class CCatiaV5File;
 class CCatV5Part;
 
-// Writes a record body, or only counts its bytes (no document). The encoded
-// pieces that Build prepared are taken in order.
+// Writes records to the geometry stream, or only counts their bytes (no
+// document). The encoded pieces that Build prepared are taken in order. The
+// bytes gather in one buffer that goes to the stream in one write when it is
+// full, on Flush and when the sink ends.
 class RecordSink {
 public:
   RecordSink(CCatiaV5File* document, const std::vector<EntityEncodedValue>& pieces, std::size_t firstPiece);
+  ~RecordSink();
+  RecordSink(const RecordSink&) = delete;
+  RecordSink& operator=(const RecordSink&) = delete;
 
-  void U8(std::uint8_t value);
-  void U16(std::uint16_t value);
-  void U32(std::uint32_t value);
+  void U8(std::uint8_t value) { Put(&value, 1); }
+  void U16(std::uint16_t value) { PutNumber(value); }
+  void U32(std::uint32_t value) { PutNumber(value); }
   void F64(double value);
   // A float as its four bytes.
   void F32(float value);
   // The next piece of the entity, whole.
-  void Piece();
+  void Piece() {
+    if (next_ >= pieces_.size()) return;
+    const EntityEncodedValue& piece = pieces_[next_++];
+    Put(piece.buffer, piece.count);
+  }
   // Passes over the next piece: it was prepared but this release leaves it out.
   void SkipPiece();
   // The first byte of the compact form of a value (bodies use it for values below 128).
   void CompactFirstByte(int value);
+  // Writes the gathered bytes to the geometry stream.
+  void Flush();
 
   std::uint32_t Bytes() const { return bytes_; }
   std::size_t NextPiece() const { return next_; }
 
 private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  void Put(const std::uint8_t* data, std::size_t count) {
+    bytes_ += static_cast<std::uint32_t>(count);
+    if (document_ == nullptr) return;
+    if (used_ + count > kBufferSize) Flush();
+    std::memcpy(buffer_ + used_, data, count);
+    used_ += count;
+  }
+  // A number's bytes, least significant first, reversed while the document
+  // writes its geometry swapped.
+  template <typename T>
+  void PutNumber(T value) {
+    if (std::endian::native == std::endian::little && !swapped_) {
+      Put(reinterpret_cast<const std::uint8_t*>(&value), sizeof(T));
+      return;
+    }
+    std::uint8_t b[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+      b[swapped_ ? sizeof(T) - 1 - i : i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    Put(b, sizeof(T));
+  }
+
   CCatiaV5File* document_;
   const std::vector<EntityEncodedValue>& pieces_;
   std::size_t next_;
   std::uint32_t bytes_ = 0;
+  bool swapped_ = false;
+  std::size_t used_ = 0;
+  std::uint8_t buffer_[kBufferSize];
 };
 
 // Header size of one geometry object at a release index.
@@ -74,7 +114,9 @@ protected:
   virtual bool CountsForRollback() const { return false; }
   // Writes the header of object `object` in a form of the class's own (true),
   // or leaves it to the common header (false).
-  virtual bool WriteOwnHeader(std::size_t /*object*/, const EntityRecordHeader& /*header*/) { return false; }
+  virtual bool WriteOwnHeader(std::size_t /*object*/, const EntityRecordHeader& /*header*/, RecordSink& /*sink*/) {
+    return false;
+  }
 
   int Release() const;
   // The part's next tag, which then advances by one.
@@ -90,6 +132,16 @@ protected:
   // The pair is 0x0D and `pairByte`; only `pairByte` is written from index 10.
   void LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
                     std::uint8_t pairByte = 0x03);
+  // The same for a class that knows its body length without counting it.
+  void LayOutObjectOfLength(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
+                            std::uint8_t pairByte, std::uint32_t bodyLength);
+
+private:
+  // Both forms: the body is counted from firstPiece unless its length is given.
+  void LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
+              std::uint8_t pairByte, const std::uint32_t* bodyLength);
+
+protected:
 
   // Lays out an entity of one object: takes its tag, lets `pushPieces(tag)` push
   // the object's pieces, lays the object out; the tag is the entity id.

@@ -4,11 +4,11 @@
 // release-tag records. All of it is little-endian.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +25,49 @@
 #include "part/StreamCopy.h"
 
 namespace {
+
+// A set of entities in one open-addressed table: no node per entry.
+class EntitySet {
+public:
+  explicit EntitySet(std::size_t expected) { slots_.assign(TableSize(expected), nullptr); }
+  // True when the entity was not in the set yet.
+  bool Insert(const CCatV5Entity* entity) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    const std::size_t slot = Slot(entity);
+    if (slots_[slot] == entity) return false;
+    slots_[slot] = entity;
+    ++count_;
+    return true;
+  }
+  bool Contains(const CCatV5Entity* entity) const { return entity != nullptr && slots_[Slot(entity)] == entity; }
+
+private:
+  static std::size_t TableSize(std::size_t expected) {
+    std::size_t size = 16;
+    while (size < 2 * expected + 2) size *= 2;
+    return size;
+  }
+  // The entity's slot, or the empty slot where it would go.
+  std::size_t Slot(const CCatV5Entity* entity) const {
+    auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entity));
+    bits = (bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15ull;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = static_cast<std::size_t>(bits >> 32) & mask;
+    while (slots_[i] != nullptr && slots_[i] != entity) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<const CCatV5Entity*> old(TableSize(slots_.size()), nullptr);
+    old.swap(slots_);
+    count_ = 0;
+    for (const CCatV5Entity* entity : old) {
+      if (entity != nullptr) Insert(entity);
+    }
+  }
+
+  std::vector<const CCatV5Entity*> slots_;
+  std::size_t count_ = 0;
+};
 
 constexpr int kLastRelease = 18;
 // Temporary streams go to the output in pieces of at most this many bytes.
@@ -117,10 +160,9 @@ void PutHex(std::vector<std::uint8_t>& out, const std::string& hex) {
 }
 // The entity-stream compact form of the value; its byte count.
 int PutCompact(std::vector<std::uint8_t>& out, int value) {
-  std::uint8_t* buffer = nullptr;
-  const int count = EncodeCompactInt(value, &buffer);
+  std::uint8_t buffer[5];
+  const int count = EncodeCompactIntTo(value, buffer);
   out.insert(out.end(), buffer, buffer + count);
-  delete[] buffer;
   return count;
 }
 int CompactCount(int value) {
@@ -556,9 +598,9 @@ int CCatV5Part::BuildBRepModeStream() {
   bool wellFormed = true;
   // The B-rep-mode data is the last reader of the entities: each is deleted once
   // and leaves the registries, so nothing keeps a pointer to a freed entity.
-  std::set<CCatV5Entity*> deleted;
+  EntitySet deleted(m_entities.size());
   for (const auto& [id, entity] : m_entities) {
-    if (entity == nullptr || deleted.count(entity) != 0) continue;
+    if (entity == nullptr || !deleted.Insert(entity)) continue;
     if (char* text = entity->GetSpecIdText(); text != nullptr) {
       if (count == 0) buffer.resize(56, 0);
       if (PutIdText(buffer, text)) {
@@ -568,15 +610,14 @@ int CCatV5Part::BuildBRepModeStream() {
       }
       std::free(text);
     }
-    deleted.insert(entity);
     delete entity;
   }
   m_entities.clear();
   for (auto it = m_parkedEntities.begin(); it != m_parkedEntities.end();) {
-    it = deleted.count(it->second) != 0 ? m_parkedEntities.erase(it) : std::next(it);
+    it = deleted.Contains(it->second) ? m_parkedEntities.erase(it) : std::next(it);
   }
   for (auto it = m_visualData.begin(); it != m_visualData.end();) {
-    it = deleted.count(it->second) != 0 ? m_visualData.erase(it) : std::next(it);
+    it = deleted.Contains(it->second) ? m_visualData.erase(it) : std::next(it);
   }
   if (!wellFormed) return kSaveStepFailed;
   if (count > 0) {

@@ -31,10 +31,7 @@ bool CCatiaV5File::RegisterEntity(int entityId, CCatV5Entity* entity) {
   return true;
 }
 
-CCatV5Entity* CCatiaV5File::FindEntity(int entityId) const {
-  auto it = m_entities.find(entityId);
-  return it == m_entities.end() ? nullptr : it->second;
-}
+CCatV5Entity* CCatiaV5File::FindEntity(int entityId) const { return m_entities.Find(entityId); }
 
 CCatiaV5File* WorkPartDocument() {
   return static_cast<CCatiaV5File*>(CCatiaV5Session::GetSessionObject());

@@ -20,6 +20,7 @@
 #include "catv5/K7RTessellation.h"
 #include "catv5/MerolinExtension.h"
 #include "core/document/ContainerObject.h"
+#include "core/document/EntityMap.h"
 #include "core/document/EntityWriteQueue.h"
 #include "core/document/NamePool.h"
 #include "core/document/RepTree.h"
@@ -467,6 +468,8 @@ public:
   int WriteGeometryI32(std::int32_t value);
   int WriteGeometryF64(double value);
   int WriteGeometryHex(std::string_view hex);
+  // count bytes as they are (no swapping), in one write.
+  int WriteGeometryRaw(const void* data, std::size_t count) { return WriteRaw(m_geometryStream, data, count); }
   // A record tag: above 10 as 0x10 and the difference to the last tag written
   // (which then becomes this tag), else as a plain 32-bit value.
   int WriteGeometryTag(std::uint32_t tag);
@@ -479,8 +482,8 @@ public:
   std::uint8_t m_productInitFailed = 0;
   std::uint8_t m_cgrInitFailed = 0;
 
-  std::map<int, CCatV5Entity*> m_entities;
-  std::map<int, CCatV5Entity*> m_parkedEntities;
+  EntityMap m_entities;
+  EntityMap m_parkedEntities;
   EntityWriteQueue m_writeQueue;
 
 #define CATV5_POOL_COUNTER_Own nullptr

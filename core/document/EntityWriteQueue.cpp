@@ -1,28 +1,69 @@
 #include "core/document/EntityWriteQueue.h"
 
+EntityWriteQueue::Chain* EntityWriteQueue::Find(int id, bool create) {
+  if (id >= 0 && id < kDenseLimit) {
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= dense_.size()) {
+      if (!create) return nullptr;
+      dense_.resize(index + 1, Chain{kNone, kNone});
+    }
+    Chain& chain = dense_[index];
+    return chain.first != kNone || create ? &chain : nullptr;
+  }
+  if (create) return &others_.try_emplace(id, Chain{kNone, kNone}).first->second;
+  auto it = others_.find(id);
+  return it != others_.end() ? &it->second : nullptr;
+}
+
+void EntityWriteQueue::Drop(int id) {
+  if (id >= 0 && id < kDenseLimit) {
+    dense_[static_cast<std::size_t>(id)] = Chain{kNone, kNone};
+  } else {
+    others_.erase(id);
+  }
+}
+
+void EntityWriteQueue::Link(int id, std::uint32_t position) {
+  Chain& chain = *Find(id, true);
+  if (chain.first == kNone) {
+    chain = Chain{position, position};
+  } else {
+    next_[chain.last] = position;
+    chain.last = position;
+  }
+}
+
 void EntityWriteQueue::Append(int id) {
-  positions_[id].push_back(ids_.size());
+  const auto position = static_cast<std::uint32_t>(ids_.size());
   ids_.push_back(id);
   alive_.push_back(true);
+  next_.push_back(kNone);
+  Link(id, position);
   ++live_;
 }
 
 void EntityWriteQueue::RemoveFirst(int id) {
-  auto it = positions_.find(id);
-  if (it == positions_.end() || it->second.empty()) return;
-  alive_[it->second.front()] = false;
-  it->second.pop_front();
-  if (it->second.empty()) positions_.erase(it);
+  Chain* chain = Find(id, false);
+  if (chain == nullptr) return;
+  const std::uint32_t position = chain->first;
+  alive_[position] = false;
+  if (next_[position] == kNone) {
+    Drop(id);
+  } else {
+    chain->first = next_[position];
+  }
   --live_;
   Compact();
 }
 
 void EntityWriteQueue::RemoveAll(int id) {
-  auto it = positions_.find(id);
-  if (it == positions_.end()) return;
-  for (std::size_t position : it->second) alive_[position] = false;
-  live_ -= it->second.size();
-  positions_.erase(it);
+  Chain* chain = Find(id, false);
+  if (chain == nullptr) return;
+  for (std::uint32_t position = chain->first; position != kNone; position = next_[position]) {
+    alive_[position] = false;
+    --live_;
+  }
+  Drop(id);
   Compact();
 }
 
@@ -49,7 +90,6 @@ void EntityWriteQueue::Compact() {
   std::size_t dead = ids_.size() - live_;
   if (dead < 64 || dead < live_) return;
   std::vector<int> ids;
-  std::vector<bool> alive;
   ids.reserve(live_);
   std::size_t written = 0;
   for (std::size_t i = 0; i < ids_.size(); ++i) {
@@ -57,10 +97,14 @@ void EntityWriteQueue::Compact() {
     if (alive_[i]) ids.push_back(ids_[i]);
   }
   if (written_ >= ids_.size()) written = ids.size();
-  alive.assign(ids.size(), true);
-  positions_.clear();
-  for (std::size_t i = 0; i < ids.size(); ++i) positions_[ids[i]].push_back(i);
+  alive_.assign(ids.size(), true);
+  next_.assign(ids.size(), kNone);
+  // Only the ids that stood in the queue have chains to reset.
+  for (int id : ids_) {
+    if (id >= 0 && id < kDenseLimit) dense_[static_cast<std::size_t>(id)] = Chain{kNone, kNone};
+  }
+  others_.clear();
+  for (std::size_t i = 0; i < ids.size(); ++i) Link(ids[i], static_cast<std::uint32_t>(i));
   ids_ = std::move(ids);
-  alive_ = std::move(alive);
   written_ = written;
 }

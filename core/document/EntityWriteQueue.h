@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -24,12 +24,29 @@ public:
   std::size_t Size() const { return live_; }
 
 private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // The live occurrences of an id, as a chain through next_ in queue order.
+  struct Chain {
+    std::uint32_t first;
+    std::uint32_t last;
+  };
+
+  // The chain of an id: in the flat table for the ids from 0 to kDenseLimit
+  // (the dense geometry tags), in the map for any other; null when the id has
+  // no live occurrence and `create` is false.
+  Chain* Find(int id, bool create);
+  void Drop(int id);
+  void Link(int id, std::uint32_t position);
   void Compact();
+
+  static constexpr int kDenseLimit = 1 << 26;
 
   std::vector<int> ids_;
   std::vector<bool> alive_;
-  // Positions of the live occurrences of each id, in queue order.
-  std::unordered_map<int, std::deque<std::size_t>> positions_;
+  // Per position, the position of the id's next live occurrence (kNone at the last).
+  std::vector<std::uint32_t> next_;
+  std::vector<Chain> dense_;
+  std::unordered_map<int, Chain> others_;
   std::size_t written_ = 0;
   std::size_t live_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "core/document/TemporaryFiles.h"
 
+#include <cstdio>
+
 #include "catv5/CatiaV5Session.h"
 #include "core/platform/Platform.h"
 
@@ -41,7 +43,11 @@ std::string TemporaryProcessText() {
 std::FILE* CreateTemporaryFile(const std::string& stem, std::string& path) {
   for (int n = 0; n < kMaxTempCandidates; ++n) {
     path = stem + (n == 0 ? std::string() : std::to_string(n)) + ".tmp";
-    if (std::FILE* stream = catv5::platform::CreateExclusive(path.c_str())) return stream;
+    if (std::FILE* stream = catv5::platform::CreateExclusive(path.c_str())) {
+      // The streams take many small records: large blocks keep the writes few.
+      std::setvbuf(stream, nullptr, _IOFBF, 256 * 1024);
+      return stream;
+    }
     // Only an existing name moves on to the next number; any other failure ends the search.
     if (catv5::platform::AccessNarrow(path.c_str(), 0) != 0) break;
   }

@@ -14,10 +14,11 @@ struct EntityRecordHeader {
   std::uint32_t tag = 0;
 };
 
-// An encoded number of a record: a buffer made by EncodeFixedInt or EncodeCompactInt.
+// An encoded number of a record (EncodeFixedIntTo or EncodeCompactIntTo), held
+// in place: no allocation per number.
 struct EntityEncodedValue {
   std::uint8_t count = 0;
-  std::uint8_t* buffer = nullptr;
+  std::uint8_t buffer[5] = {0, 0, 0, 0, 0};
 };
 
 class CCatV5Entity {
@@ -58,3 +59,6 @@ int EncodeFixedInt(int value, std::uint8_t** buffer);
 // 1 to 5 bytes: values below 128 as one byte with bit 7 set; otherwise a tag
 // byte with bit 3 + k for each non-zero byte k, followed by those bytes.
 int EncodeCompactInt(int value, std::uint8_t** buffer);
+// The same encodings into out (5 bytes at least); the byte count.
+int EncodeFixedIntTo(int value, std::uint8_t* out);
+int EncodeCompactIntTo(int value, std::uint8_t* out);

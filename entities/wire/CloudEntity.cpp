@@ -231,6 +231,13 @@ int CCloudEntity::LayOutGeometry() {
   const int o[kCloudObjectCount] = {first, first + 1, first + 2};
   // The release row already holds the numbering of the release.
   const std::uint16_t types[kCloudObjectCount] = {row.cloudType, row.pointsType, ThirdType(r)};
+  // The three body lengths follow from the counts: the points need not be
+  // walked twice.
+  CloudPayloadLengths lengths;
+  const int pointCount = Points() != nullptr ? Points()->pointCount : 0;
+  const bool known = TriangleCount() > 0 ? MeshPayloads(r, first, pointCount, TriangleCount(), lengths)
+                                         : CloudPayloads(r, first, pointCount, lengths);
+  const std::uint32_t bodyLengths[kCloudObjectCount] = {lengths.o1, lengths.o2, lengths.o3};
   for (std::size_t object = 0; object < kCloudObjectCount; ++object) {
     const std::size_t firstPiece = m_encodedValues.size();
     switch (object) {
@@ -248,7 +255,11 @@ int CCloudEntity::LayOutGeometry() {
         break;
       default: break;
     }
-    LayOutObject(firstPiece, types[object], types[object], o[object], kCloudFormat);
+    if (known) {
+      LayOutObjectOfLength(types[object], types[object], o[object], kCloudFormat, bodyLengths[object]);
+    } else {
+      LayOutObject(firstPiece, types[object], types[object], o[object], kCloudFormat);
+    }
   }
   return first;
 }

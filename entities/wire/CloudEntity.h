@@ -61,6 +61,8 @@ protected:
   // O3 after its links.
   virtual void EmitThirdTail(RecordSink& sink) const = 0;
   virtual std::uint16_t ThirdType(int releaseIndex) const = 0;
+  // The triangles of a mesh; 0 for a point cloud.
+  virtual int TriangleCount() const { return 0; }
 
   void EmitBody(std::size_t object, RecordSink& sink) const override;
 

@@ -29,6 +29,7 @@ protected:
   const K7RCloudPoints* Points() const override;
   void EmitThirdTail(RecordSink& sink) const override;
   std::uint16_t ThirdType(int releaseIndex) const override;
+  int TriangleCount() const override { return m_mesh ? m_mesh->triangleCount : 0; }
   void ReleaseData() override;
 
 private:

@@ -23,10 +23,8 @@ constexpr std::array<CloudReleaseRow, 4> kCloudReleases{{
 constexpr std::uint64_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
 
 std::uint32_t CompactBytes(int value) {
-  std::uint8_t* buffer = nullptr;
-  const int n = EncodeCompactInt(value, &buffer);
-  delete[] buffer;
-  return static_cast<std::uint32_t>(n);
+  std::uint8_t buffer[5];
+  return static_cast<std::uint32_t>(EncodeCompactIntTo(value, buffer));
 }
 
 // A link: the compact number of the linked object below index 11, the fixed

@@ -160,15 +160,15 @@ void CConicCurve3D::EmitBody(std::size_t object, RecordSink& sink) const {
   }
 }
 
-bool CConicCurve3D::WriteOwnHeader(std::size_t object, const EntityRecordHeader& header) {
+bool CConicCurve3D::WriteOwnHeader(std::size_t object, const EntityRecordHeader& header, RecordSink& sink) {
   if (object >= m_pieceCounts.size() || RowOf(m_whole, object).role != Role::Curve || !CompactCurveHeader()) {
     return false;
   }
-  m_document->WriteGeometryU8(kCompactHeaderTag);
-  m_document->WriteGeometryU8(header.bytes[1]);
-  m_document->WriteGeometryU8(static_cast<std::uint8_t>(header.value));
-  m_document->WriteGeometryU8(static_cast<std::uint8_t>(header.length));
-  m_document->WriteGeometryU8(kCompactHeaderLast);
+  sink.U8(kCompactHeaderTag);
+  sink.U8(header.bytes[1]);
+  sink.U8(static_cast<std::uint8_t>(header.value));
+  sink.U8(static_cast<std::uint8_t>(header.length));
+  sink.U8(kCompactHeaderLast);
   // The object still counts as the last one written.
   m_document->m_geometryTag = static_cast<int>(header.tag);
   return true;

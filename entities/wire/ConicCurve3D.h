@@ -36,7 +36,7 @@ protected:
   static std::string MemberJournalFrame(const K7RVector& centre, const K7RVector& u, const K7RVector& v);
 
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  bool WriteOwnHeader(std::size_t object, const EntityRecordHeader& header) override;
+  bool WriteOwnHeader(std::size_t object, const EntityRecordHeader& header, RecordSink& sink) override;
 
   // The curve object's values after its link count.
   virtual void EmitCurveValues(RecordSink& sink) const = 0;

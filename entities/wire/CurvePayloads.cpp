@@ -194,10 +194,9 @@ void EmitWireTailCompact(RecordSink& sink, int releaseIndex, int edges) {
     EmitWireTail(sink, releaseIndex, edges);
     return;
   }
-  std::uint8_t* buffer = nullptr;
-  const int count = EncodeCompactInt(edges, &buffer);
+  std::uint8_t buffer[5];
+  const int count = EncodeCompactIntTo(edges, buffer);
   for (int i = 0; i < count; ++i) sink.U8(buffer[i]);
-  delete[] buffer;
   for (int i = 0; i < 2 * edges; ++i) sink.U16(1);
   if (Row(releaseIndex).wire == WireEnd::Words) {
     sink.U16(1);

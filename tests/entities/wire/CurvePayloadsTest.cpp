@@ -25,6 +25,7 @@ protected:
     const std::vector<EntityEncodedValue> none;
     RecordSink sink(part, none, 0);
     emit(sink);
+    sink.Flush();
     const test::Bytes all = test::StreamBytes(part->m_geometryStream);
     test::Bytes added(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
     seen_ = all.size();

@@ -1,0 +1,217 @@
+// Entities of a document by id, visited in id order. Ids from 0 to kDenseLimit
+// stand in a flat array indexed by id (the geometry tags of a part are dense),
+// any other id in an ordered map; lookups of the flat part cost one index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <utility>
+#include <vector>
+
+class CCatV5Entity;
+
+class EntityMap {
+public:
+  static constexpr int kDenseLimit = 1 << 26;
+
+  class iterator {
+  public:
+    using value_type = std::pair<int, CCatV5Entity*>;
+    using reference = const value_type&;
+    using pointer = const value_type*;
+    using difference_type = std::ptrdiff_t;
+    using iterator_category = std::forward_iterator_tag;
+
+    iterator() = default;
+    reference operator*() const { return current_; }
+    pointer operator->() const { return &current_; }
+    iterator& operator++() {
+      if (dense_) {
+        SeekDense(index_ + 1);
+      } else {
+        ++it_;
+        // The negative ids are visited first, then the flat array, then the high ids.
+        if (!visitedDense_ && (it_ == map_->others_.end() || it_->first >= 0)) {
+          SeekDense(0);
+        } else {
+          Load();
+        }
+      }
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++*this;
+      return old;
+    }
+    bool operator==(const iterator& other) const {
+      if (dense_ != other.dense_) return false;
+      return dense_ ? index_ == other.index_ : it_ == other.it_;
+    }
+
+  private:
+    friend class EntityMap;
+    using MapIterator = std::map<int, CCatV5Entity*>::const_iterator;
+
+    // The first present slot at or after index, else the high ids.
+    void SeekDense(std::size_t index) {
+      visitedDense_ = true;
+      const std::size_t size = map_->slots_.size();
+      while (index < size && !map_->present_[index]) ++index;
+      if (index < size) {
+        dense_ = true;
+        index_ = index;
+        current_ = {static_cast<int>(index), map_->slots_[index]};
+        return;
+      }
+      dense_ = false;
+      it_ = map_->others_.lower_bound(0);
+      Load();
+    }
+    void Load() {
+      if (!dense_ && it_ != map_->others_.end()) current_ = {it_->first, it_->second};
+    }
+
+    const EntityMap* map_ = nullptr;
+    bool dense_ = false;
+    bool visitedDense_ = false;
+    std::size_t index_ = 0;
+    MapIterator it_;
+    value_type current_{0, nullptr};
+  };
+  using const_iterator = iterator;
+
+  iterator begin() const { return lower_bound(std::numeric_limits<int>::min()); }
+  iterator end() const {
+    iterator it;
+    it.map_ = this;
+    it.dense_ = false;
+    it.visitedDense_ = true;
+    it.it_ = others_.end();
+    return it;
+  }
+  // The first entry whose id is at least id.
+  iterator lower_bound(int id) const {
+    iterator it;
+    it.map_ = this;
+    if (id < 0) {
+      it.it_ = others_.lower_bound(id);
+      if (it.it_ != others_.end() && it.it_->first < 0) {
+        it.Load();
+        return it;
+      }
+      id = 0;
+    }
+    if (id < kDenseLimit) {
+      it.SeekDense(static_cast<std::size_t>(id));
+      return it;
+    }
+    it.visitedDense_ = true;
+    it.it_ = others_.lower_bound(id);
+    it.Load();
+    return it;
+  }
+  // The first entry whose id is above id.
+  iterator upper_bound(int id) const {
+    return id == std::numeric_limits<int>::max() ? end() : lower_bound(id + 1);
+  }
+  iterator find(int id) const {
+    if (Dense(id)) {
+      const auto index = static_cast<std::size_t>(id);
+      if (index >= slots_.size() || !present_[index]) return end();
+      iterator it;
+      it.map_ = this;
+      it.dense_ = true;
+      it.visitedDense_ = true;
+      it.index_ = index;
+      it.current_ = {id, slots_[index]};
+      return it;
+    }
+    iterator it;
+    it.map_ = this;
+    it.visitedDense_ = id >= 0;
+    it.it_ = others_.find(id);
+    if (it.it_ == others_.end()) return end();
+    it.Load();
+    return it;
+  }
+  // The entity of the id, null when the id has none.
+  CCatV5Entity* Find(int id) const {
+    if (Dense(id)) {
+      const auto index = static_cast<std::size_t>(id);
+      return index < slots_.size() && present_[index] ? slots_[index] : nullptr;
+    }
+    auto it = others_.find(id);
+    return it == others_.end() ? nullptr : it->second;
+  }
+  std::size_t count(int id) const { return find(id) == end() ? 0 : 1; }
+
+  // An id already present keeps its entity; true when the entry was added.
+  bool emplace(int id, CCatV5Entity* entity) {
+    if (!Dense(id)) return others_.emplace(id, entity).second;
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= slots_.size()) {
+      slots_.resize(index + 1, nullptr);
+      present_.resize(index + 1, false);
+    }
+    if (present_[index]) return false;
+    present_[index] = true;
+    slots_[index] = entity;
+    ++denseCount_;
+    return true;
+  }
+  std::size_t erase(int id) {
+    if (!Dense(id)) return others_.erase(id);
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= slots_.size() || !present_[index]) return 0;
+    present_[index] = false;
+    slots_[index] = nullptr;
+    --denseCount_;
+    return 1;
+  }
+  // Erases the entry; the next one.
+  iterator erase(iterator position) {
+    iterator next = position;
+    ++next;
+    erase(position->first);
+    return next;
+  }
+  // Erases every entry for which pred(entry) holds; the count erased.
+  template <typename Pred>
+  std::size_t EraseIf(Pred pred) {
+    std::size_t erased = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      if (present_[i] && pred(iterator::value_type{static_cast<int>(i), slots_[i]})) {
+        present_[i] = false;
+        slots_[i] = nullptr;
+        --denseCount_;
+        ++erased;
+      }
+    }
+    erased += std::erase_if(others_, [&pred](const auto& entry) {
+      return pred(iterator::value_type{entry.first, entry.second});
+    });
+    return erased;
+  }
+
+  std::size_t size() const { return denseCount_ + others_.size(); }
+  bool empty() const { return size() == 0; }
+  // Empties the map and releases its memory.
+  void clear() {
+    std::vector<CCatV5Entity*>().swap(slots_);
+    std::vector<bool>().swap(present_);
+    others_.clear();
+    denseCount_ = 0;
+  }
+
+private:
+  static bool Dense(int id) { return id >= 0 && id < kDenseLimit; }
+
+  std::vector<CCatV5Entity*> slots_;
+  std::vector<bool> present_;
+  std::size_t denseCount_ = 0;
+  std::map<int, CCatV5Entity*> others_;
+};

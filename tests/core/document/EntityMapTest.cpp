@@ -1,0 +1,106 @@
+#include "core/document/EntityMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <vector>
+
+namespace {
+
+CCatV5Entity* Tag(int id) { return reinterpret_cast<CCatV5Entity*>(static_cast<std::intptr_t>(0x1000 + 16 * id)); }
+
+using EntryList = std::vector<std::pair<int, CCatV5Entity*>>;
+
+// The map's entries in visiting order.
+EntryList Entries(const EntityMap& map) {
+  EntryList out;
+  for (const auto& [id, entity] : map) out.emplace_back(id, entity);
+  return out;
+}
+
+// Ids below zero, in the flat range and beyond it, in a scrambled order.
+const int kIds[] = {7, -3, EntityMap::kDenseLimit + 5, 0, 114, -40, 2, EntityMap::kDenseLimit, 113, 1 << 20};
+
+// The reference: the same operations on an ordered map.
+struct Pair {
+  EntityMap map;
+  std::map<int, CCatV5Entity*> reference;
+  void Add(int id, CCatV5Entity* entity) {
+    EXPECT_EQ(map.emplace(id, entity), reference.emplace(id, entity).second) << id;
+  }
+  void Check() const {
+    EXPECT_EQ(Entries(map), EntryList(reference.begin(), reference.end()));
+    EXPECT_EQ(map.size(), reference.size());
+    EXPECT_EQ(map.empty(), reference.empty());
+  }
+};
+
+TEST(EntityMapTest, VisitsInIdOrderAndKeepsTheFirstEntity) {
+  Pair p;
+  p.Check();
+  for (int id : kIds) p.Add(id, Tag(id));
+  p.Add(114, Tag(1));
+  p.Add(-3, Tag(1));
+  p.Add(EntityMap::kDenseLimit, Tag(1));
+  p.Add(50, nullptr);  // a null entity is an entry too
+  p.Check();
+  for (int id : kIds) EXPECT_EQ(p.map.Find(id), Tag(id)) << id;
+  EXPECT_EQ(p.map.Find(50), nullptr);
+  EXPECT_NE(p.map.find(50), p.map.end());
+  EXPECT_EQ(p.map.find(51), p.map.end());
+  EXPECT_EQ(p.map.count(-40), 1u);
+  EXPECT_EQ(p.map.count(-41), 0u);
+}
+
+TEST(EntityMapTest, BoundsAgreeWithAnOrderedMap) {
+  Pair p;
+  for (int id : kIds) p.Add(id, Tag(id));
+  const int probes[] = {std::numeric_limits<int>::min(), -41, -40, -3, -1, 0, 1, 3, 113, 115, 1 << 20,
+                        EntityMap::kDenseLimit - 1, EntityMap::kDenseLimit + 1, EntityMap::kDenseLimit + 6,
+                        std::numeric_limits<int>::max()};
+  for (int probe : probes) {
+    SCOPED_TRACE(probe);
+    std::vector<int> lower, upper, expectedLower, expectedUpper;
+    for (auto it = p.map.lower_bound(probe); it != p.map.end(); ++it) lower.push_back(it->first);
+    for (auto it = p.map.upper_bound(probe); it != p.map.end(); ++it) upper.push_back(it->first);
+    for (auto it = p.reference.lower_bound(probe); it != p.reference.end(); ++it) expectedLower.push_back(it->first);
+    for (auto it = p.reference.upper_bound(probe); it != p.reference.end(); ++it) expectedUpper.push_back(it->first);
+    EXPECT_EQ(lower, expectedLower);
+    EXPECT_EQ(upper, expectedUpper);
+  }
+}
+
+TEST(EntityMapTest, ErasesByIdByPositionAndByPredicate) {
+  Pair p;
+  for (int id : kIds) p.Add(id, Tag(id));
+  EXPECT_EQ(p.map.erase(114), 1u);
+  EXPECT_EQ(p.map.erase(114), 0u);
+  EXPECT_EQ(p.map.erase(-3), 1u);
+  EXPECT_EQ(p.map.erase(EntityMap::kDenseLimit + 5), 1u);
+  p.reference.erase(114);
+  p.reference.erase(-3);
+  p.reference.erase(EntityMap::kDenseLimit + 5);
+  p.Check();
+
+  // Erasing while walking, as the registries do.
+  for (auto it = p.map.begin(); it != p.map.end();) it = it->first % 2 == 0 ? p.map.erase(it) : std::next(it);
+  std::erase_if(p.reference, [](const auto& entry) { return entry.first % 2 == 0; });
+  p.Check();
+
+  p.Add(4, Tag(4));
+  p.Add(-6, Tag(-6));
+  EXPECT_EQ(p.map.EraseIf([](const auto& entry) { return entry.second == Tag(7) || entry.first < 0; }), 2u);
+  std::erase_if(p.reference, [](const auto& entry) { return entry.second == Tag(7) || entry.first < 0; });
+  p.Check();
+
+  p.map.clear();
+  p.reference.clear();
+  p.Check();
+  p.Add(3, Tag(3));
+  p.Check();
+}
+
+}  // namespace
