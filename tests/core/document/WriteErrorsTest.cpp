@@ -7,6 +7,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -103,6 +105,77 @@ TEST_P(WriteErrorsTest, TemporaryFileNotCreatable) {
   std::filesystem::remove(blocker);
   EXPECT_FALSE(TemporaryFilesLeft());
 }
+
+// The same closes in the handle style: the handle's close fails, the handle is
+// released, and nothing is left.
+class HandleWriteErrorsTest : public WriteErrorsTest {
+protected:
+  // Creates the kind's document through a handle under folder; false when refused.
+  bool Open(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    path = folder + "/doc" + Extension(GetParam());
+    switch (GetParam()) {
+      case Kind::Part: {
+        K7RPartOpt options;
+        options.outputPath = path.data();
+        options.release = K7R_V5R20;
+        return module->CreateV5CATPart(&options, part_) == 0 && part_ != nullptr;
+      }
+      case Kind::Product: {
+        K7RProdOpt options;
+        options.outputPath = path.data();
+        options.release = K7R_V5R20;
+        return module->CreateV5CATProduct(&options, product_) == 0 && product_ != nullptr;
+      }
+      case Kind::Cgr: {
+        K7RCgrOpt options;
+        options.outputPath = static_cast<char*>(std::malloc(path.size() + 1));
+        std::memcpy(options.outputPath, path.c_str(), path.size() + 1);
+        options.release = K7R_V5R20;
+        return module->CreateV5Cgr(&options, cgr_) == 0 && cgr_ != nullptr;
+      }
+    }
+    return false;
+  }
+  int Close() {
+    switch (GetParam()) {
+      case Kind::Part: return module->CloseV5CATPart(part_);
+      case Kind::Product: return module->CloseV5CATProduct(product_);
+      case Kind::Cgr: return module->CloseV5CATCgr(cgr_);
+    }
+    return 0;
+  }
+  bool Released() const { return part_ == nullptr && product_ == nullptr && cgr_ == nullptr; }
+
+  CK7RCATPart* part_ = nullptr;
+  CK7RCATProduct* product_ = nullptr;
+  CK7RCATCgr* cgr_ = nullptr;
+};
+
+TEST_P(HandleWriteErrorsTest, FullDisk) {
+  ASSERT_TRUE(Open(out.File("full")));
+  int result = 0;
+  {
+    FileSizeLimit limit(1024);
+    result = Close();
+  }
+  EXPECT_LT(result, 0);
+  EXPECT_TRUE(Released());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(TemporaryFilesLeft());
+}
+
+TEST_P(HandleWriteErrorsTest, OutputFolderRemovedBeforeTheClose) {
+  const std::string folder = out.File("gone");
+  ASSERT_TRUE(Open(folder));
+  std::filesystem::remove_all(folder);
+  EXPECT_LT(Close(), 0);
+  EXPECT_TRUE(Released());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(TemporaryFilesLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HandleWriteErrorsTest, ::testing::Values(Kind::Part, Kind::Product, Kind::Cgr));
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WriteErrorsTest, ::testing::Values(Kind::Part, Kind::Product, Kind::Cgr));
 
