@@ -108,9 +108,7 @@ int SetPublication(const Target& target, const KindTexts& texts, const char* nam
   }
   const bool flagged = PublicationNameRefused(name);
   const std::string copy = CopyNameBlankControls(name);
-  for (const PublicationRecord& record : part.m_publications) {
-    if (record.name == copy) return kErrPublicationName;
-  }
+  if (part.HasPublicationName(copy)) return kErrPublicationName;
 
   int result = 0;
   bool settled = false;

@@ -38,6 +38,12 @@ int BuildTolerancingXml(const CCatiaV5File& document, std::string& xml);
 // the compression fails or the release index is below 4.
 int FrameTolerancingStream(const std::string& xml, int release, std::vector<std::uint8_t>& bytes);
 
+// The compressor of the XML stream, zlib's compress2 in its own types; a test
+// replaces it to make the compression fail.
+using CompressFunction = int (*)(unsigned char* out, unsigned long* outLength, const unsigned char* in,
+                                 unsigned long inLength, int level);
+extern CompressFunction g_compress;
+
 }  // namespace catv5::cgr
 
 // Appends the record of one 2D primitive to a block's hex text and returns its

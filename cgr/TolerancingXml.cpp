@@ -15,6 +15,8 @@
 
 namespace catv5::cgr {
 
+CompressFunction g_compress = compress2;
+
 namespace {
 
 constexpr const char* kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
@@ -220,8 +222,8 @@ void AppendLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 bool Compress(const std::string& text, std::vector<std::uint8_t>& out) {
   uLongf length = compressBound(static_cast<uLong>(text.size()));
   out.resize(length);
-  const int result = compress2(out.data(), &length, reinterpret_cast<const Bytef*>(text.data()),
-                               static_cast<uLong>(text.size()), kCompressionLevel);
+  const int result = g_compress(out.data(), &length, reinterpret_cast<const Bytef*>(text.data()),
+                                static_cast<uLong>(text.size()), kCompressionLevel);
   if (result != Z_OK) {
     out.clear();
     return false;

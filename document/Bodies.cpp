@@ -154,9 +154,10 @@ int CCatiaV5File::PublishBodyIn(CCatiaV5File* document, int bodyId, const char* 
     if (body == part->m_bodies.end()) return -8202;
     const std::string copy = CopyNameBlankControls(name);
     const int objectId = body->second.specObjectId;
-    for (const PublicationRecord& record : part->m_publications) {
-      if (record.name == copy) return -8201;
-      if (record.objectId == objectId) return -8203;
+    switch (part->FindPublicationClash(copy, objectId, true)) {
+      case CCatV5Part::PublicationClash::Name: return -8201;
+      case CCatV5Part::PublicationClash::Feature: return -8203;
+      case CCatV5Part::PublicationClash::None: break;
     }
     PublicationRecord record;
     record.kind = 1;

@@ -49,6 +49,7 @@ bool CCatiaV5File::FinishOutput() {
     WriteU32(m_runningLength);
     ok = !m_writeFailed && catv5::platform::Seek64(m_output, end, SEEK_SET) == 0;
   }
+  if (!catv5::platform::StillNamed(m_output)) ok = false;
   if (std::fclose(m_output) != 0) ok = false;
   m_output = nullptr;
   return ok;
@@ -68,7 +69,7 @@ int CCatiaV5File::SaveAndClose() {
     // The store checks every write and every stream's length and patches the
     // directory offset itself (big-endian); a failure leaves neither the output
     // nor the temporary file.
-    bool ok = SaveAsCgr() != 0 && !m_writeFailed;
+    bool ok = SaveAsCgr() != 0 && !m_writeFailed && catv5::platform::StillNamed(m_output);
     if (std::fclose(m_output) != 0) ok = false;
     m_output = nullptr;
     if (m_journalOn) CloseJournal();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -832,6 +833,21 @@ public:
   int m_bodyCounters[3] = {0, 0, 0};
   std::uint8_t m_bodyColourUnset = 0;
   std::vector<PublicationRecord> m_publications;
+  // What an earlier publication shares with a new one: nothing, its name, or its feature.
+  enum class PublicationClash : std::uint8_t { None, Name, Feature };
+  // The first earlier publication whose name is name or that names the feature
+  // objectId (as a whole-feature publication, or in any form with anyKind) decides.
+  PublicationClash FindPublicationClash(const std::string& name, int objectId, bool anyKind);
+  bool HasPublicationName(const std::string& name);
+  // First places in m_publications by name and by feature; caught up with the
+  // list on each lookup, rebuilt when the list shrank.
+  struct PublicationIndex {
+    std::size_t indexed = 0;
+    std::unordered_map<std::string, std::size_t> byName;
+    std::unordered_map<int, std::size_t> byWholeFeature;
+    std::unordered_map<int, std::size_t> byFeature;
+  } m_publicationIndex;
+  PublicationIndex& IndexedPublications();
   // The five running numbers of the geometry and B-rep map streams, by GeometryNumber.
   enum GeometryNumber : int {
     kNextTag = 0,      // next tag, the next geometry-object number; every geometry object takes one (115 at set-up)

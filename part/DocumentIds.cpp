@@ -5,6 +5,7 @@
 #include "core/document/DocumentUtilities.h"
 #include "core/output/HexText.h"
 #include "core/platform/Clock.h"
+#include "core/platform/Platform.h"
 #include "part/CatV5Part.h"
 #include "reader/file/V5FileFormatId.h"
 
@@ -12,6 +13,25 @@ namespace {
 
 // Millisecond reads while waiting for the millisecond to change.
 constexpr int kMaxMillisecondReads = 10000000;
+// Draws of one digit before the random source is taken as stuck at 0.
+constexpr int kMaxDigitDraws = 1000;
+
+// Digits 1 to f that no other part of this process gets: a per-process count in
+// the digits of A, B and C, the process id in the others.
+void FallbackDigits(char (&r)[38]) {
+  static std::uint64_t count = 0;
+  ++count;
+  auto fill = [&r](int from, int to, std::uint64_t value) {
+    for (int i = to; i >= from; --i) {
+      r[i] = "123456789abcdef"[value % 15];
+      value /= 15;
+    }
+  };
+  fill(0, 7, 3 * count);
+  fill(8, 15, 3 * count + 1);
+  fill(16, 23, 3 * count + 2);
+  fill(24, 37, static_cast<std::uint64_t>(catv5::platform::CurrentProcessId()));
+}
 
 // The identifier text and its UTF-16LE hex form of a 32-digit identifier.
 void IdentifierTexts(const std::string& id, std::string& text, std::string& utf16Hex) {
@@ -46,11 +66,21 @@ void CCatV5Part::GenerateDocumentIds() {
   // The library's own generator, seeded once per session: the host's rand state
   // is left alone and two parts of one second differ.
   char r[38];
+  bool stuck = false;
   for (char& digit : r) {
     int value = 0;
-    while (value == 0) value = (random.Next() / static_cast<int>(m)) % 16;
+    for (int draws = 0; value == 0 && draws < kMaxDigitDraws; ++draws) {
+      value = (random.Next() / static_cast<int>(m)) % 16;
+    }
+    if (value == 0) {
+      stuck = true;
+      break;
+    }
     digit = "0123456789abcdef"[value];
   }
+  // A source that keeps giving 0 would hang the draw; such a part gets digits
+  // that cannot repeat instead.
+  if (stuck) FallbackDigits(r);
   char t[16];
   std::snprintf(t, sizeof t, "%08x", static_cast<unsigned>(static_cast<std::uint64_t>(now)));
   auto digits = [&r](int from, int to) { return std::string(r + from, r + to + 1); };

@@ -93,6 +93,7 @@ int CCatV5Part::WriteProductContainer(int releaseIndex) {
   const K7RFileProperties empty;
   if (AddProductObjects(properties ? *properties : empty) < 0) return kSaveStepFailed;
   m_publications.clear();
+  m_publicationIndex = {};
   properties.reset();
   if (releaseIndex <= 6 && m_annotationContainerFlag && m_productSpecObjects.size() >= 2 &&
       m_productSpecObjects[1]->Header != nullptr) {

@@ -238,6 +238,10 @@ bool IsNamed(const std::optional<std::string>& text, const char* name) {
   return text.has_value() && *text == name;
 }
 
+// A literal's new text of this many characters or more carries its long-form
+// length ("00" and 32 bits) in the literal's value hex.
+constexpr std::size_t kLongLiteralText = 48;
+
 class SpecStreamWriter {
 public:
   SpecStreamWriter(CCatiaV5File& document, SpecObjectList& objects, const SpecStreamOptions& options)
@@ -533,6 +537,11 @@ private:
             out_.U8(0x02);
             out_.U8(0x00);
             names_.addString(doc_, "");
+          } else if (text.size() >= kLongLiteralText) {
+            // The literal's value hex already ends with "00" and the length:
+            // only the characters follow.
+            out_.Raw(text);
+            Register(text);
           } else {
             String(text);
           }

@@ -128,6 +128,11 @@ int CCatV5Product::SaveDocument() {
     if (WriteComponentDisplayOverrides() < 0) return kBuildFailed;
     if (WriteComponentMaterials() < 0) return kBuildFailed;
     if (WriteProductLiterals(cleaned.get()) < 0) return kBuildFailed;
+    // The drafting type entries of the document property stream follow its
+    // component document entries: their numbers count from the record count.
+    if (m_documentProperty != nullptr) {
+      m_baseEntryCount = m_productAnnotationEntryCount = static_cast<int>(m_documentProperty->Components().size());
+    }
     if (m_hasAnnotations && WriteAnnotations() < 0) return kBuildFailed;
     CountOptionalContainers();
     if (PrepareDocument() < 0) return kBuildFailed;

@@ -102,6 +102,13 @@ int CCatiaV5Session::TerminateV5Session() {
     m_dsV5Write = nullptr;
   }
   session.m_documents.clear();
+  // The style and the pending initialisations belong to the session: a later
+  // session in the same process starts as a fresh process would.
+  session.m_currentDocumentId = 0;
+  session.m_handleStyle = true;
+  session.m_partInitialised = session.m_productInitialised = session.m_cgrInitialised = false;
+  session.m_processScenes = false;
+  session.m_cgrOption = false;
   if (session.m_traceLog != nullptr) {
     TraceLine("Return: %d\n", 0);
     std::fclose(session.m_traceLog);

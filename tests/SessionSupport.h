@@ -7,14 +7,24 @@
 
 #include "catv5/catv5.h"
 #include "core/document/CatiaV5File.h"
+#include "core/session/SessionState.h"
 #include "tests/TestSupport.h"
 
 namespace test {
+
+// The document ids and the trace-log session count run on through the whole
+// process; a test that expects the first id or the first logged session starts
+// from the counters of a fresh process.
+inline void CountersOfAFreshProcess() {
+  SessionState().m_documentIdCounter = 0;
+  SessionState().m_sessionCount = 0;
+}
 
 // A session in a clean folder, with the temporary files in a folder of their own.
 class SessionTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    CountersOfAFreshProcess();
     CK7RSetTemporaryDir(temp.path().string().c_str());
     CCatiaV5Session::InitializeV5Session();
     module = CCatiaV5Session::GetSessionObject();

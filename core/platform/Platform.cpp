@@ -138,6 +138,14 @@ int Seek64(std::FILE* stream, std::int64_t offset, int origin) {
   return ::fseeko(stream, static_cast<off_t>(offset), origin) == 0 ? 0 : -1;
 }
 
+bool StillNamed(std::FILE* stream) {
+  if (stream == nullptr) return false;
+  struct stat info {};
+  if (::fstat(::fileno(stream), &info) != 0) return false;
+  // Devices and pipes have no name to lose.
+  return !S_ISREG(info.st_mode) || info.st_nlink > 0;
+}
+
 namespace {
 
 void FromStat(const struct stat& st, FileIdentity& out) {

@@ -1,5 +1,5 @@
-// Process-wide state of the writer's session. One copy per process; a later
-// session finds it as the earlier one left it, except where the session resets it.
+// State of the writer's session. One copy per process; TerminateV5Session
+// resets all of it but the id counter and the trace-log count.
 #pragma once
 
 #include <cstdio>
@@ -16,7 +16,7 @@ struct CCatiaV5SessionState {
   int m_currentDocumentId = 0;
   // Last id handed out; never reset within the process.
   int m_documentIdCounter = 0;
-  // True until the first document of the work-part style is created.
+  // True until the first document of the work-part style is created in the session.
   bool m_handleStyle = true;
   bool m_partInitialised = false;
   bool m_productInitialised = false;

@@ -242,11 +242,12 @@ int CBodyEntity::SetPublication(const char* name) {
   const std::string copy = CopyNameBlankControls(name);
   if (m_published) return kErrPublished;
   m_published = 1;
-  for (const PublicationRecord& record : m_part->m_publications) {
-    if (record.name == copy) return kErrNameTaken;
-    // Faces and edges of the body name the same object; only a whole-feature
-    // publication is the body's own.
-    if (record.kind == 1 && record.objectId == m_specObjectId) return kErrPublished;
+  // Faces and edges of the body name the same object; only a whole-feature
+  // publication is the body's own.
+  switch (m_part->FindPublicationClash(copy, m_specObjectId, false)) {
+    case CCatV5Part::PublicationClash::Name: return kErrNameTaken;
+    case CCatV5Part::PublicationClash::Feature: return kErrPublished;
+    case CCatV5Part::PublicationClash::None: break;
   }
   PublicationRecord record;
   record.kind = 1;

@@ -681,9 +681,10 @@ int CPlanarSurface::SetPublication(const char* name) {
   if (Feature() == nullptr) return kNoObject;
   if (!IsKeptName(name)) return kErrNameTaken;
   const std::string copy = CopyNameBlankControls(name);
-  for (const PublicationRecord& record : m_part->m_publications) {
-    if (record.name == copy) return kErrNameTaken;
-    if (record.objectId == m_specObjectId) return kErrPublished;
+  switch (m_part->FindPublicationClash(copy, m_specObjectId, true)) {
+    case CCatV5Part::PublicationClash::Name: return kErrNameTaken;
+    case CCatV5Part::PublicationClash::Feature: return kErrPublished;
+    case CCatV5Part::PublicationClash::None: break;
   }
   PublicationRecord record;
   record.kind = 1;

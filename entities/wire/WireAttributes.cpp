@@ -285,9 +285,10 @@ int CWireEntity::SetPublication(const char* name) {
   if (!IsKeptName(name)) return kErrNameTaken;
   const std::string copy = CopyNameBlankControls(name);
   // The first publication that matches by name or by feature decides.
-  for (const PublicationRecord& record : m_part->m_publications) {
-    if (record.name == copy) return kErrNameTaken;
-    if (record.kind == 1 && record.objectId == m_specObjectId) return kErrPublished;
+  switch (m_part->FindPublicationClash(copy, m_specObjectId, false)) {
+    case CCatV5Part::PublicationClash::Name: return kErrNameTaken;
+    case CCatV5Part::PublicationClash::Feature: return kErrPublished;
+    case CCatV5Part::PublicationClash::None: break;
   }
   PublicationRecord record;
   record.kind = 1;

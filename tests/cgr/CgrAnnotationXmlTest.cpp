@@ -198,6 +198,31 @@ TEST(CgrAnnotationXmlTest, TextsAreEscaped) {
   EXPECT_NE(xml.find(R"x(<At V="a&lt;b&amp;&quot;c&quot;&gt;"/>)x"), std::string::npos);
 }
 
+// A zlib failure (forced through the compressor hook) fails the framing from
+// index 7 and the stream keeps nothing; index 4-6 does not compress.
+TEST(CgrAnnotationXmlTest, CompressionFailureFailsTheStream) {
+  struct Restore {
+    ~Restore() { catv5::cgr::g_compress = compress2; }
+  } restore;
+  catv5::cgr::g_compress = [](unsigned char*, unsigned long*, const unsigned char*, unsigned long, int) {
+    return Z_BUF_ERROR;
+  };
+  for (int r : {4, 6, 7, 18}) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(FrameTolerancingStream("<a/>", r, bytes), r >= 7 ? -1 : 0) << r;
+    if (r >= 7) {
+      EXPECT_TRUE(bytes.empty()) << r;
+    }
+    AnnotatedCgr cgr(r);
+    cgr.AddText(1, 1, 1, "x");
+    CCGRAnnotMainDataStream3Block stream;
+    EXPECT_EQ(stream.BuildContent(cgr.document), r >= 7 ? -1 : 0) << r;
+    if (r >= 7) {
+      EXPECT_TRUE(stream.m_content.empty()) << r;
+    }
+  }
+}
+
 TEST(CgrAnnotationXmlTest, RefusedBelowReleaseIndex4) {
   for (int r : {0, 3, -1, 19}) {
     AnnotatedCgr cgr(r);

@@ -613,6 +613,25 @@ TEST_F(CgrFileTest, FailedWritesLeaveNoFile) {
   }
 }
 
+// A compression of the tolerancing XML that fails ends the close of an
+// annotated CGR with -1 and leaves neither the output nor the temporary file.
+TEST_F(CgrFileTest, FailedCompressionLeavesNoFile) {
+  struct Restore {
+    ~Restore() { catv5::cgr::g_compress = compress2; }
+  } restore;
+  catv5::cgr::g_compress = [](unsigned char*, unsigned long*, const unsigned char*, unsigned long, int) {
+    return Z_MEM_ERROR;
+  };
+  for (int r : {7, 10, 18}) {
+    auto doc = Document(r, false);
+    Annotate(*doc);
+    const std::string temporary = doc->m_tempPath;
+    EXPECT_EQ(doc->SaveAndClose(), -1) << r;
+    EXPECT_FALSE(std::filesystem::exists(path)) << r;
+    EXPECT_FALSE(std::filesystem::exists(temporary)) << r;
+  }
+}
+
 TEST_F(CgrFileTest, LengthsThatDisagreeFailTheStore) {
   // A scene writer that counts bytes it did not write, or writes bytes the
   // kept scene length does not count.

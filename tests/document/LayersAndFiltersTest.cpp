@@ -3,6 +3,7 @@
 #include "catv5/catv5.h"
 #include "core/document/CatiaV5File.h"
 #include "part/CatV5Part.h"
+#include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 class LayerFilterTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    test::CountersOfAFreshProcess();
     CK7RSetTemporaryDir(temp.path().string().c_str());
     test::ScopedEnv on("VEK_MEROLIN_LOGFILE", std::string("TRUE"));
     test::ScopedEnv path("VEK_MEROLIN_LOGFILE_PATH", out.path().string());

@@ -172,6 +172,35 @@ TEST_F(PartTest, KeptIdentifierReplacesB) {
   EXPECT_EQ(part.m_idA.substr(16, 8), "5f3a1b2c");
 }
 
+// A random source stuck at 0 ends the draw; two parts still get different
+// identifiers whose random digits are 1 to f.
+TEST_F(PartTest, DocumentIdentifiersWithARandomSourceStuckAtZero) {
+  struct Zero : catv5::platform::RandomSource {
+    void Seed(std::uint32_t) override {}
+    int Next() override { return 0; }
+  } zero;
+  catv5::platform::SetRandom(&zero);
+  CCatV5Part first(out.File("z1.CATPart").c_str(), false, nullptr);
+  CCatV5Part second(out.File("z2.CATPart").c_str(), false, nullptr);
+  first.GenerateDocumentIds();
+  second.GenerateDocumentIds();
+  catv5::platform::SetRandom(nullptr);
+  for (const CCatV5Part* part : {&first, &second}) {
+    for (const std::string* id : {&part->m_idA, &part->m_idB, &part->m_idC}) {
+      ASSERT_EQ(id->size(), 32u);
+      EXPECT_EQ(id->substr(16, 8), "5f3a1b2c");
+      for (std::size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 13u, 14u, 15u}) {
+        EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>((*id)[i])) && (*id)[i] != '0') << *id;
+      }
+    }
+    EXPECT_NE(part->m_idA, part->m_idB);
+  }
+  EXPECT_NE(first.m_idA, second.m_idA);
+  EXPECT_NE(first.m_idB, second.m_idB);
+  EXPECT_NE(first.m_idC, second.m_idC);
+  EXPECT_EQ(first.m_idTextB.size(), 23u);
+}
+
 TEST_F(PartTest, ClassSlots) {
   CCatV5Part part(out.File("g.CATPart").c_str(), false, nullptr);
   part.AddClassSlot(101);

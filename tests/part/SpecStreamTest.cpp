@@ -446,6 +446,52 @@ TEST(SpecStreamCompact, LiteralParameterFieldsWithParameterDetails) {
   EXPECT_EQ(doc.FindProductStructureName(""), 56);
 }
 
+// A new literal text of 48 characters or more: the value hex holds "00" and the
+// length, the stream writes only the characters after it (no second length).
+TEST(SpecStreamCompact, LongLiteralTextCarriesItsLengthOnce) {
+  for (const std::size_t length : {std::size_t{47}, std::size_t{48}, std::size_t{49}, std::size_t{300}}) {
+    CCatiaV5File doc;
+    SpecObjectList list;
+    list.push_back(NewEntry());
+    SpecObjectRecord& h = *list.back()->Header;
+    const std::string text(length, 'x');
+    h.Kind = 2;
+    h.TypeName = "P";
+    h.ObjectId = 1;
+    h.LiteralHex = "FE859382FE";
+    if (length >= 48) {
+      h.LiteralHex += "00";
+      for (int i = 0; i < 4; ++i) {
+        char byte[3];
+        std::snprintf(byte, sizeof byte, "%02X", static_cast<unsigned>((length >> (8 * i)) & 0xFF));
+        h.LiteralHex += byte;
+      }
+    }
+    h.ParameterText = text;
+    h.HasParameterText = 1;
+    list.back()->PropertyCount = 0;
+    SpecStreamOptions options = Options(0);
+    options.parameterDetails = true;
+    Bytes literal = B({0xFE, 0x85, 0x93, 0x82, 0xFE});
+    if (length >= 48) {
+      literal = Cat({literal, B({0x00, static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8),
+                                 0x00, 0x00}),
+                     Ascii(text)});
+    } else {
+      literal = Cat({literal, Inline(text)});
+    }
+    const Bytes expected = Cat({
+        Ascii("SPEC"), B({0x92, 0x82, 0x82}),
+        B({0x02}), Inline("P"), B({0x81, 0x81, 0x81, 0x81, 0x00, 0x00, 0xEA, 0x01, 0x00, 0x00, 0x00, 0x81, 0xE5}),
+        literal,
+        B({0x81, 0xFE}),
+    });
+    EXPECT_EQ(Build(doc, list, options), expected) << length;
+    // "P" is 52, the text 53.
+    EXPECT_EQ(doc.FindProductStructureName(text.c_str()), 53) << length;
+  }
+}
+
 TEST(SpecStreamCompact, ProductStreamWritesIdWordsAndInlineNames) {
   CCatiaV5File doc;
   SpecObjectList list;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "product/CatV5Product.h"
+#include "core/containers/DocumentProperty.h"
 #include "product/ProductTestSupport.h"
+#include "tests/SessionSupport.h"
 
 namespace {
 
@@ -433,4 +435,27 @@ TEST_F(ProductAnnotationSetup, FailedSaveFreesTheCopies) {
   EXPECT_EQ(product->SaveDocument(), -5604);
   product->m_output = output;
   EXPECT_TRUE(product->m_productAnnotations.empty());
+}
+
+// The drafting type numbers follow the component document entries of the
+// document property stream: with two component documents (one placed twice)
+// every number is two above that of a product without components.
+TEST_F(ProductAnnotationSetup, DraftingTypeNumbersFollowTheComponentEntries) {
+  const std::string first = out.File("Part1.CATPart");
+  const std::string second = out.File("Part2.CATPart");
+  ASSERT_TRUE(test::WriteEmptyPart(10, first));
+  ASSERT_TRUE(test::WriteEmptyPart(10, second));
+  auto product = Product(10);
+  for (const std::string* path : {&first, &second, &first}) {
+    ComponentRecord component;
+    component.path = *path;
+    product->m_components.push_back(component);
+  }
+  product->m_hasAnnotations = 1;
+  ASSERT_EQ(product->SaveDocument(), 1);
+  ASSERT_EQ(product->m_documentProperty->Components().size(), 2u);
+  EXPECT_EQ(product->m_baseEntryCount, 2);
+  // T = 2 + 5 + 1 (the annotation flag); no materials.
+  const int numbers[8] = {10, 11, 12, 9, 13, 15, 14, 8};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(product->GetDrawingTypeIndex(i), numbers[i]) << i;
 }

@@ -36,6 +36,9 @@ TEST(InstanceAttributeTest, OnTheWorkPartProduct) {
   ASSERT_EQ(product->m_errorState, 0);
   ASSERT_EQ(CCatiaV5Session::GetSessionObject(), product);
   EXPECT_EQ(product->m_documentKind, kDocumentKindProduct);
+  // The id counter runs on through the process: the product's id is the current one.
+  const int productId = SessionState().m_currentDocumentId;
+  ASSERT_EQ(FindDocument(productId), product);
 
   struct Case {
     const char* name;
@@ -68,7 +71,7 @@ TEST(InstanceAttributeTest, OnTheWorkPartProduct) {
   EXPECT_EQ(stored[1]->name, "_HWQ_PDM_Colour");
 
   CCatiaV5Session::SetWorkPart(0);
-  SessionState().m_documents.erase(1);
+  SessionState().m_documents.erase(productId);
   delete product;
   CCatiaV5Session::TerminateV5Session();
 }

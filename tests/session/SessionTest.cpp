@@ -7,18 +7,21 @@
 #include "catv5/reader/CC5Manager.h"
 #include "core/document/CatiaV5File.h"
 #include "core/session/SessionState.h"
+#include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
 constexpr const char* kLogName = "VEK_MEROLIN_LOGFILE.log";
 
-// Each test runs in its own process; this fixture gives it a clean folder as the
-// current directory and no trace-log variables.
+// A clean folder as the current directory, no trace-log variables, and the
+// session counters of a fresh process.
 class SessionTest : public ::testing::Test {
 protected:
   SessionTest() : cwd(dir.path()), logSwitch("VEK_MEROLIN_LOGFILE", std::nullopt),
-                  logPath("VEK_MEROLIN_LOGFILE_PATH", std::nullopt) {}
+                  logPath("VEK_MEROLIN_LOGFILE_PATH", std::nullopt) {
+    test::CountersOfAFreshProcess();
+  }
   void TearDown() override {
     if (CCatiaV5Session::GetSessionObject() != nullptr) CCatiaV5Session::TerminateV5Session();
   }
@@ -227,10 +230,17 @@ TEST_F(SessionTest, TerminateClosesTheOpenDocumentsAndTheSessionDocument) {
   auto* other = new CCatiaV5File();
   SessionState().m_documents[4] = other;
   ASSERT_EQ(CCatiaV5Session::SetWorkPart(4), 0);
+  SessionState().m_processScenes = true;
+  SessionState().m_partInitialised = true;
   EXPECT_EQ(CCatiaV5Session::TerminateV5Session(), 0);
   EXPECT_EQ(CCatiaV5Session::GetSessionObject(), nullptr);
   EXPECT_TRUE(SessionState().m_documents.empty());
-  EXPECT_FALSE(SessionState().m_handleStyle);
+  // The style and pending initialisations end with the session: a handle-style
+  // session after it behaves as in a fresh process.
+  EXPECT_TRUE(SessionState().m_handleStyle);
+  EXPECT_FALSE(SessionState().m_processScenes);
+  EXPECT_FALSE(SessionState().m_partInitialised);
+  EXPECT_EQ(SessionState().m_currentDocumentId, 0);
 }
 
 TEST(VersionTest, VersionTextWithOrWithoutASession) {

@@ -9,6 +9,7 @@
 #include "core/document/CatiaV5File.h"
 #include "core/session/SessionState.h"
 #include "part/CatV5Part.h"
+#include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -124,6 +125,7 @@ namespace {
 class ParameterDetailsTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    test::CountersOfAFreshProcess();
     CK7RSetTemporaryDir(temp.path().string().c_str());
     CCatiaV5Session::InitializeV5Session();
     module = CCatiaV5Session::GetSessionObject();

@@ -108,6 +108,35 @@ TEST_F(WireAnnotationTest, TextOnALineThenOnAPointByRelease) {
   }
 }
 
+// A roughness symbol on a line goes the entity path: component, surface, view
+// and the roughness feature, linked to the surface, and its running number.
+TEST_F(WireAnnotationTest, RoughnessOnALine) {
+  for (int release : {0, 7, 10, 18}) {
+    Restart();
+    ASSERT_NE(NewPart(release), nullptr);
+    CK7RLine3D line;
+    ASSERT_GT(line.CreateEntity(K7RVector{0, 0, 0}, K7RVector{10, 0, 0}, "L"), 0);
+    K7RDrwRoughness roughness;
+    roughness.roughnessContact = 2;
+    roughness.roughnessType = 3;
+    const int before = Size();
+    ASSERT_EQ(line.SetAnnotation(&roughness), 1) << release;
+    const int g = Size() - 3;
+    ASSERT_GT(g, before) << release;
+    EXPECT_EQ(Header(g).EarlyType, "CATMmrRGE") << release;
+    EXPECT_EQ(Header(g + 1).EarlyType, "CATMmrTTRS") << release;
+    EXPECT_EQ(Header(g + 2).EarlyType, "CATTPSView") << release;
+    EXPECT_EQ(Header(g + 3).EarlyType, "CATTPSRoughness") << release;
+    if (release < 7) {
+      EXPECT_EQ(Data(g + 3).Attributes.at(0).Value, part->EncodeIntHex(g + 1)) << release;
+    } else {
+      EXPECT_EQ(Data(g + 3).BlockValues.at(0).ValueHex, "82" + part->EncodeIntHex(g + 1) + "8102") << release;
+    }
+    EXPECT_EQ(part->m_annotationObjectIds.at(1), g + 3) << release;
+    EXPECT_EQ(part->m_annotationContainerFlag, 1) << release;
+  }
+}
+
 TEST_F(WireAnnotationTest, TraceLinesAndTheHandleWithoutEntity) {
   ASSERT_NE(NewPart(10), nullptr);
   test::TraceCapture trace(out.File("trace.log"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 
 #include "catv5/K7RTypes.h"
@@ -63,6 +64,37 @@ TEST_F(WirePublicationTest, NameThenFeatureDecide) {
   EXPECT_EQ(a->SetPublication("Other"), -8203);
   EXPECT_EQ(b->SetPublication(std::string(255, 'p').c_str()), 0);
   EXPECT_EQ(part->m_publications.size(), 2u);
+}
+
+// Each publication is looked up by name and by feature, not by a scan of the
+// earlier ones: 100,000 refused names against 100,000 publications stay fast.
+TEST_F(WirePublicationTest, HundredThousandPublicationsStayLinear) {
+  Start(7);
+  CLine3D* a = NewLine(0);
+  ASSERT_NE(a, nullptr);
+  constexpr int kCount = 100000;
+  part->m_publications.reserve(kCount + 1);
+  for (int i = 0; i < kCount; ++i) {
+    PublicationRecord record;
+    record.kind = 1;
+    record.objectId = a->m_specObjectId + 1 + i;
+    record.name = "P" + std::to_string(i);
+    part->m_publications.push_back(std::move(record));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  int refused = 0;
+  for (int i = 0; i < kCount; ++i) {
+    if (a->SetPublication(("P" + std::to_string(i)).c_str()) == -8201) ++refused;
+  }
+  EXPECT_EQ(refused, kCount);
+  EXPECT_EQ(a->SetPublication("Last"), 0);
+  EXPECT_EQ(a->SetPublication("Again"), -8203);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(part->m_publications.size(), kCount + 1u);
+  // A scan of the earlier publications takes about 5e9 comparisons here.
+  EXPECT_LT(seconds, 10.0);
+  // The close would write 200,000 product objects: not this test's matter.
+  part->m_publications.clear();
 }
 
 TEST_F(WirePublicationTest, SelectionSetMembers) {
