@@ -1555,6 +1555,8 @@ private:
     const bool open = handle != nullptr;
     const int result = module_->CloseV5CATPart(handle);
     if (open && handle != nullptr) failure_ = "CloseV5CATPart left the handle";
+    // Closing a handle resets the current document id.
+    if (open) current_ = 0;
     if (open) {
       if (Output* o = Tracked(path)) Check(*o, result, "after CloseV5CATPart");
     }
@@ -1565,6 +1567,8 @@ private:
     const bool open = handle != nullptr;
     const int result = module_->CloseV5CATProduct(handle);
     if (open && handle != nullptr) failure_ = "CloseV5CATProduct left the handle";
+    // Closing a handle resets the current document id.
+    if (open) current_ = 0;
     if (open) {
       if (Output* o = Tracked(path)) Check(*o, result, "after CloseV5CATProduct");
     }
@@ -1575,6 +1579,8 @@ private:
     const bool open = handle != nullptr;
     const int result = module_->CloseV5CATCgr(handle);
     if (open && handle != nullptr) failure_ = "CloseV5CATCgr left the handle";
+    // Closing a handle resets the current document id.
+    if (open) current_ = 0;
     if (open) {
       if (Output* o = Tracked(path)) Check(*o, result, "after CloseV5CATCgr");
     }
@@ -1717,7 +1723,8 @@ private:
             if (Output* o = Tracked(path)) Check(*o, 0, "after CloseV5File(-1)");
           }
           workDocuments_.clear();
-        } else {
+        } else if (result != 0) {
+          // 0: no document of that id (nothing closed); else it was saved or discarded.
           for (std::size_t i = 0; i < workDocuments_.size(); ++i) {
             if (workDocuments_[i].first != target) continue;
             if (Output* o = Tracked(workDocuments_[i].second)) Check(*o, result, "after CloseV5File");
