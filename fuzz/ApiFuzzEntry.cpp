@@ -400,6 +400,11 @@ const GeometryReleases& ProbeGeometryReleases() {
     CK7RSetTemporaryDir(nullptr);
     std::error_code ec;
     fs::remove_all(folder, ec);
+    if (std::getenv("CATV5_API_FUZZ_LOG") != nullptr) {
+      for (int release = 0; release <= 18; ++release) {
+        std::fprintf(stderr, "geometry of release index %d parses: %d\n", release, r.parses[release] ? 1 : 0);
+      }
+    }
     return r;
   }();
   return releases;
@@ -428,6 +433,7 @@ public:
     for (int calls = 0; calls < kMaxCalls && !in_.Done() && failure_.empty(); ++calls) Step();
     // Some handles go before the session ends, the others after it.
     const bool handlesFirst = in_.Bool();
+    if (log_) std::fprintf(stderr, "end: module %p\n", static_cast<void*>(module_));
     if (handlesFirst) ReleaseHandles();
     CloseOpenHandles();
     CCatiaV5Session::TerminateV5Session();
@@ -2051,6 +2057,7 @@ private:
         CK7RCATPart* handle = nullptr;
         const bool nullOptions = in_.Below(32) == 0;
         const int result = module_->CreateV5CATPart(nullOptions ? nullptr : &options, handle);
+        if (log_) std::fprintf(stderr, "CreateV5CATPart %s: %d\n", path.c_str(), result);
         if (options.outputPath != nullptr && !nullOptions) {
           // A part of another release index writes V5R10.
           const int release = static_cast<int>(options.release);
@@ -2073,6 +2080,7 @@ private:
         CK7RCATProduct* handle = nullptr;
         const bool nullOptions = in_.Below(32) == 0;
         const int result = module_->CreateV5CATProduct(nullOptions ? nullptr : &options, handle);
+        if (log_) std::fprintf(stderr, "CreateV5CATProduct %s: %d\n", path.c_str(), result);
         if (options.outputPath != nullptr && !nullOptions) {
           Track(path, Kind::Product, static_cast<int>(options.release), result == 0);
         }
@@ -2092,6 +2100,7 @@ private:
         CK7RCATCgr* handle = nullptr;
         const bool nullOptions = in_.Below(32) == 0;
         const int result = module_->CreateV5Cgr(nullOptions ? nullptr : &options, handle);
+        if (log_) std::fprintf(stderr, "CreateV5Cgr %s: %d\n", path.c_str(), result);
         if (options.outputPath != nullptr && !nullOptions) {
           const int release = static_cast<int>(options.release);
           Track(path, Kind::Cgr, release >= 0 && release <= 18 ? release : -1, result == 0);

@@ -56,8 +56,11 @@ CCatV5Product::CCatV5Product(const char* path, K7RV5Rx release, bool sceneSwitch
 // A product deleted without being saved still releases its output stream.
 CCatV5Product::~CCatV5Product() {
   if (m_output != nullptr) {
+    // An output that was never closed was never completed (a refused create,
+    // say): no half-written file stays.
     std::fclose(m_output);
     m_output = nullptr;
+    if (m_hasFileName) catv5::platform::RemoveNarrow(m_fileName.c_str());
   }
   // The scene names, the scene object lists and the scene component records
   // (each with its description, lists, sub-component copies and material).

@@ -2,8 +2,12 @@
 // its regression input in fuzz/corpus-api.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "catv5/K7RDataClasses.h"
 #include "catv5/catv5.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
@@ -33,6 +37,36 @@ TEST_F(FuzzFindingsTest, ClosingAllDocumentsSavesEachAfterTheWorkPartIsGone) {
   EXPECT_EQ(CCatiaV5Session::GetSessionObject(), module);
   EXPECT_TRUE(Opens(first));
   EXPECT_TRUE(Opens(second));
+}
+
+// A create refused for its journal (-5406) leaves no output behind: the
+// product's never-completed output is removed like the part's
+// (found-refused-create-leaves-no-file: an empty CATProduct stayed).
+TEST_F(FuzzFindingsTest, ARefusedCreateLeavesNoFile) {
+  const std::string unopenable = out.File("no-such-folder/journal.xml");
+  auto journal = [&] {
+    char* path = static_cast<char*>(std::malloc(unopenable.size() + 1));
+    std::strcpy(path, unopenable.c_str());
+    return path;
+  };
+  std::string productPath = out.File("refused.CATProduct");
+  K7RProdOpt product;
+  product.outputPath = productPath.data();
+  product.journal = 1;
+  product.journalPath = journal();
+  CK7RCATProduct* productHandle = nullptr;
+  EXPECT_EQ(module->CreateV5CATProduct(&product, productHandle), -5406);
+  EXPECT_EQ(productHandle, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(productPath));
+
+  std::string partPath = out.File("refused.CATPart");
+  K7RPartOpt part;
+  part.outputPath = partPath.data();
+  part.journal = 1;
+  part.journalPath = journal();
+  CK7RCATPart* partHandle = nullptr;
+  EXPECT_EQ(module->CreateV5CATPart(&part, partHandle), -5406);
+  EXPECT_FALSE(std::filesystem::exists(partPath));
 }
 
 }  // namespace
