@@ -1390,8 +1390,7 @@ private:
 
   // ----- outputs
 
-  std::string OutputPath(Kind kind, const char* const* fallbacks = nullptr) {
-    (void)fallbacks;
+  std::string OutputPath(Kind kind) {
     static const char* const kExtensions[] = {".CATPart", ".CATProduct", ".cgr"};
     const char* extension = kExtensions[kind == Kind::Part ? 0 : kind == Kind::Product ? 1 : 2];
     const std::uint8_t s = in_.Byte();
