@@ -12,7 +12,7 @@ class CCatV5Product;
 
 class CK7RCATPartInside : public CK7RCATPart {
 public:
-  CK7RCATPartInside() = default;
+  CK7RCATPartInside();
   ~CK7RCATPartInside() override;
 
   int CreateK7REntity(int entityType, CK7REntity*& entity, int bodyId) override;
@@ -88,7 +88,7 @@ public:
 
 class CK7RCATCgrInside : public CK7RCATCgr {
 public:
-  CK7RCATCgrInside() = default;
+  CK7RCATCgrInside();
   ~CK7RCATCgrInside() override;
 
   int EnableVisualization() override;
@@ -103,3 +103,13 @@ public:
   CCatiaV5File* m_document = nullptr;
   CCatV5Module* m_module = nullptr;
 };
+
+namespace catv5::handles {
+
+// Whether an untyped pointer is a part (or CGR) handle alive now: the handles
+// register themselves while they live, so that a pointer of the other kind, a
+// closed handle or any other pointer is told apart without a cast.
+bool IsLivePartHandle(const void* handle);
+bool IsLiveCgrHandle(const void* handle);
+
+}  // namespace catv5::handles

@@ -29,12 +29,15 @@ CCatiaV5File* WorkDocument() { return dynamic_cast<CCatiaV5File*>(CCatiaV5Sessio
 
 CCatV5Part* WorkPart() { return dynamic_cast<CCatV5Part*>(WorkDocument()); }
 
+// A pointer of another kind is never cast to this kind's class.
 CK7RCATPartInside* PartHandleOf(void* handle) {
-  return handle != nullptr ? dynamic_cast<CK7RCATPartInside*>(static_cast<CK7RCATPart*>(handle)) : nullptr;
+  if (!IsLivePartHandle(handle)) return nullptr;
+  return static_cast<CK7RCATPartInside*>(static_cast<CK7RCATPart*>(handle));
 }
 
 CK7RCATCgrInside* CgrHandleOf(void* handle) {
-  return handle != nullptr ? dynamic_cast<CK7RCATCgrInside*>(static_cast<CK7RCATCgr*>(handle)) : nullptr;
+  if (!IsLiveCgrHandle(handle)) return nullptr;
+  return static_cast<CK7RCATCgrInside*>(static_cast<CK7RCATCgr*>(handle));
 }
 
 bool JournalsHostCall(const CCatiaV5File* document) {

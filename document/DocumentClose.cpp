@@ -117,6 +117,12 @@ int CloseDocument(int id) {
   const int result = document->SaveAndClose();
   if (!session.m_handleStyle) {
     session.m_documents.erase(id);
+    // The work part never outlives its document: the next document this close
+    // saves asks for the work part.
+    if (CCatiaV5Session::m_dsV5Write == document) {
+      CCatiaV5Session::m_dsV5Write = FindDocument(0);
+      session.m_currentDocumentId = 0;
+    }
     delete document;
   }
   return result;

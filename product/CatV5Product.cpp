@@ -17,13 +17,18 @@ namespace {
 // Millisecond reads while waiting for the millisecond to change.
 constexpr int kMaxMillisecondReads = 1000000;
 
+// Every table of the writers has a row per release index 0..18: another index writes V5R10.
+K7RV5Rx KnownRelease(K7RV5Rx release) {
+  return static_cast<int>(release) < 0 || static_cast<int>(release) > 18 ? K7R_V5R10 : release;
+}
+
 }  // namespace
 
 CCatV5Product::CCatV5Product(const char* path, K7RV5Rx release, bool sceneSwitch, bool keepIdentifier,
                              const char* identifier, bool registerDocument)
-    : m_productReleaseIndex(release), m_sceneSwitch(sceneSwitch), m_keepIdentifier(keepIdentifier) {
+    : m_productReleaseIndex(KnownRelease(release)), m_sceneSwitch(sceneSwitch), m_keepIdentifier(keepIdentifier) {
   m_documentKind = kDocumentKindProduct;
-  m_releaseIndex = release;
+  m_releaseIndex = KnownRelease(release);
   m_output = path != nullptr ? catv5::platform::OpenNarrow(path, "wb") : nullptr;
   if (m_output == nullptr) {
     m_errorState = -1;
@@ -51,8 +56,11 @@ CCatV5Product::CCatV5Product(const char* path, K7RV5Rx release, bool sceneSwitch
 // A product deleted without being saved still releases its output stream.
 CCatV5Product::~CCatV5Product() {
   if (m_output != nullptr) {
+    // An output that was never closed was never completed (a refused create,
+    // say): no half-written file stays.
     std::fclose(m_output);
     m_output = nullptr;
+    if (m_hasFileName) catv5::platform::RemoveNarrow(m_fileName.c_str());
   }
   // The scene names, the scene object lists and the scene component records
   // (each with its description, lists, sub-component copies and material).
