@@ -1428,9 +1428,11 @@ private:
     if (path.empty()) return;
     for (Output& o : outputs_) {
       if (o.path == path) {
+        // A refused create leaves the earlier file as it was.
+        if (!open) return;
         o.kind = kind;
         o.release = release;
-        o.open = o.open || open;
+        o.open = true;
         return;
       }
     }
