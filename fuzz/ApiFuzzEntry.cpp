@@ -297,13 +297,17 @@ std::string ReadWhole(const std::string& path, bool cgr, bool geometry, bool* pa
     V5FileClose(&context);
     return failure;
   }
+  bool partGeometrySeen = false;
   for (int k = 0; k < V5FileStreamCount(&context) && failure.empty(); ++k) {
     char name[kV5NameBufferSize] = {0};
     unsigned char* bytes = nullptr;
     const int n = V5FileReadStream(k, name, &bytes, &context);
     if (n < 0 || n != V5FileStreamSize(k, &context)) {
       failure = "stream " + std::to_string(k) + " not read whole";
-    } else if (std::strcmp(name, "CGMGeom") == 0 && n > 0) {
+    } else if (std::strcmp(name, "CGMGeom") == 0 && n > 0 && !partGeometrySeen) {
+      // The part's own geometry stream comes first; an annotation group's
+      // stream of the same name is a release-tag record the table does not hold.
+      partGeometrySeen = true;
       V5FileFreeCgmTable(&context);
       const bool ok = V5FileParseCgmStream(bytes, static_cast<std::size_t>(n), &context) == 0 &&
                       V5FileLinkCgmRecords(&context) == 0;
@@ -1410,9 +1414,8 @@ private:
         if (output.release < 0 && !what.empty() && flatSize && !ContainerHeader(output.path, size)) what.clear();
       }
     } else if (output.kind != Kind::Unknown) {
-      // The record table of any content is asserted at release index 10; at the
-      // other indexes some contents' geometry streams do not parse yet.
-      const bool geometry = output.kind == Kind::Part && output.release == 10 && ProbeGeometryReleases().parses[10];
+      const bool geometry = output.kind == Kind::Part && output.release >= 0 && output.release <= 18 &&
+                            ProbeGeometryReleases().parses[output.release];
       what = ReadWhole(output.path, false, geometry);
     }
     if (!what.empty()) {
