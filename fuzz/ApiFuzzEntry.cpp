@@ -1502,39 +1502,26 @@ private:
   }
 
   int CloseHandle(CK7RCATPart*& handle, const std::string& path) {
-    if (module_ == nullptr) return -1;
-    const bool open = handle != nullptr;
-    const int result = module_->CloseV5CATPart(handle);
-    if (open && handle != nullptr) failure_ = "CloseV5CATPart left the handle";
-    // Closing a handle resets the current document id.
-    if (open) current_ = 0;
-    if (open) {
-      if (Output* o = Tracked(path)) Check(*o, result, "after CloseV5CATPart");
-    }
-    return result;
+    return CloseThrough(&CCatV5Module::CloseV5CATPart, handle, path, "CloseV5CATPart");
   }
   int CloseHandle(CK7RCATProduct*& handle, const std::string& path) {
-    if (module_ == nullptr) return -1;
-    const bool open = handle != nullptr;
-    const int result = module_->CloseV5CATProduct(handle);
-    if (open && handle != nullptr) failure_ = "CloseV5CATProduct left the handle";
-    // Closing a handle resets the current document id.
-    if (open) current_ = 0;
-    if (open) {
-      if (Output* o = Tracked(path)) Check(*o, result, "after CloseV5CATProduct");
-    }
-    return result;
+    return CloseThrough(&CCatV5Module::CloseV5CATProduct, handle, path, "CloseV5CATProduct");
   }
   int CloseHandle(CK7RCATCgr*& handle, const std::string& path) {
+    return CloseThrough(&CCatV5Module::CloseV5CATCgr, handle, path, "CloseV5CATCgr");
+  }
+
+  // Closes a handle through the module's close call of its kind and checks its output.
+  template <typename Handle, typename Close>
+  int CloseThrough(Close close, Handle*& handle, const std::string& path, const std::string& call) {
     if (module_ == nullptr) return -1;
     const bool open = handle != nullptr;
-    const int result = module_->CloseV5CATCgr(handle);
-    if (open && handle != nullptr) failure_ = "CloseV5CATCgr left the handle";
+    const int result = (module_->*close)(handle);
+    if (!open) return result;
+    if (handle != nullptr) failure_ = call + " left the handle";
     // Closing a handle resets the current document id.
-    if (open) current_ = 0;
-    if (open) {
-      if (Output* o = Tracked(path)) Check(*o, result, "after CloseV5CATCgr");
-    }
+    current_ = 0;
+    if (Output* o = Tracked(path)) Check(*o, result, ("after " + call).c_str());
     return result;
   }
 
