@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any of them is missing.
+# Installs the Debian packages the build needs (python3 generates the name
+# tables), when any of them is missing.
 # Extra package names given as arguments are installed the same way. The journal
 # tests also want a locale with a decimal comma: de_DE.UTF-8 is generated when absent.
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpugixml-dev locales "$@")
+packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpugixml-dev locales python3 "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
