@@ -142,7 +142,10 @@ int Records(const char* path) {
 
 }  // namespace
 
+int InfoNames(int argc, char** argv);  // v5info --names KEY [LANG], in InfoNames.cpp
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--names") return InfoNames(argc, argv);
   if (argc < 2 || std::string(argv[1]) == "--help") {
     std::cout << "usage: v5info FILE...\n"
                  "       v5info --records FILE...\n"
