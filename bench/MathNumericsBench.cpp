@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "reader/geomlib/MathBSplineEval.h"
@@ -146,7 +147,7 @@ void BM_BicubicSurfaceEval(benchmark::State& state) {
   knots.insert(knots.end(), 4, count - 3.0);
   const int knotCount = static_cast<int>(knots.size());
   std::vector<double> u = Params(n, count - 3.0), v(n);
-  for (int i = 0; i < n; ++i) v[i] = u[(i * 7919) % n];
+  for (int i = 0; i < n; ++i) v[i] = u[(static_cast<std::int64_t>(i) * 7919) % n];
   auto run = [&] {
     double p[3], d1[6], d2[9], sum = 0.0;
     for (int i = 0; i < n; ++i) {

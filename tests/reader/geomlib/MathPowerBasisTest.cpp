@@ -164,6 +164,16 @@ TEST(MathPowerBasis, RationalFormsAndTheirOutputs) {
   EXPECT_EQ(only[0], d2[0]);
   EXPECT_EQ(only[2], d2[2]);
   for (int e = 0; e < 3; ++e) EXPECT_EQ(untouched[e], d1[e]);
+  // Only D2: P and D1 are not written, D2 is the one of the full request.
+  double p2[3] = {9, 9, 9}, second[3] = {9, 9, 9};
+  ASSERT_EQ(MathEvalRationalBSplineCurveAtParams(c.poles.data(), c.Knots(), c.knots.data(), 3, 1, std::vector<double>{0.3}.data(),
+                                                 nullptr, nullptr, second),
+            0);
+  for (int e = 0; e < 3; ++e) EXPECT_EQ(second[e], d2[e]);
+  ASSERT_EQ(MathEvalRationalBSplineCurveBySegment(c.poles.data(), c.Knots(), c.knots.data(), 3, 0.3, nullptr, nullptr,
+                                                  second),
+            0);
+  EXPECT_EQ(p2[0], 9.0);
   double homogeneous[4] = {1, 2, 3, 0};
   EXPECT_EQ(MathHomogeneousToCurveDerivs(homogeneous, nullptr, nullptr, p, nullptr, nullptr), kMathInvalid);
   homogeneous[3] = 2;
