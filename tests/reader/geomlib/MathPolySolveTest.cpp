@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "reader/geomlib/MathPolySolve.h"
+#include "reader/geomlib/MathPolynomial.h"
 
 namespace {
 
@@ -214,6 +216,39 @@ TEST(MathPolySolve, CallerCoefficientsStayUnchanged) {
   MathSolvePolynomial(3, copy.data(), roots.data());
   MathSolveNormalizedPolynomial(3, copy.data(), roots.data());
   EXPECT_EQ(copy, c);
+}
+
+}  // namespace
+
+namespace {
+
+// Random polynomials of degree 0 to 9, with zero, tiny and huge coefficients:
+// every solver returns, writes no more roots than the degree, and the ranges
+// hold the end values.
+TEST(MathPolySolve, RandomPolynomialsStayWithinTheirBuffers) {
+  std::uint64_t state = 12345;
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  const double scales[5] = {0.0, 1e-13, 1.0, 1e6, 1e-7};
+  for (int round = 0; round < 3000; ++round) {
+    const int n = round % 10;
+    std::vector<double> c(n + 1);
+    for (double& v : c) v = (next() - 0.5) * scales[static_cast<int>(next() * 5)];
+    for (Solver solve : kFamilies) {
+      std::vector<MathComplex> roots(n + 1, MathComplex{99, 99});
+      const int count = solve(n, c.data(), roots.data());
+      EXPECT_GE(count, 0);
+      EXPECT_LE(count, std::max(n, 0)) << round;
+      EXPECT_EQ(roots[n].re, 99.0) << round;
+    }
+    double min = 0, max = 0;
+    ASSERT_EQ(MathGetPolynomialRange(c.data(), n, -2, 3, &min, &max), 0);
+    const double a = MathEvalPolynomial(c.data(), n, -2), b = MathEvalPolynomial(c.data(), n, 3);
+    EXPECT_LE(min, std::min(a, b));
+    EXPECT_GE(max, std::max(a, b));
+  }
 }
 
 }  // namespace
