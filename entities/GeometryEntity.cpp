@@ -44,10 +44,6 @@ void RecordSink::Flush() {
   used_ = 0;
 }
 
-void RecordSink::F64(double value) { PutNumber(std::bit_cast<std::uint64_t>(value)); }
-
-void RecordSink::F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
-
 void RecordSink::SkipPiece() {
   if (next_ < pieces_.size()) ++next_;
 }
