@@ -118,6 +118,7 @@ public:
   // other than the current one).
   void BindDocument(CCatiaV5File* document);
   CCatiaV5File* Document() const { return m_document; }
+  CCatiaV5File* BoundDocument() const override { return m_document; }
   CCatV5Part* Part() const { return m_part; }
 
   // Writes every laid-out object to "cgm", then frees the pieces and the data block.

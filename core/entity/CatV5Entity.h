@@ -51,6 +51,8 @@ private:
   std::vector<EntityRecordHeader> rest_;
 };
 
+class CCatiaV5File;
+
 class CCatV5Entity {
 public:
   CCatV5Entity();
@@ -68,6 +70,8 @@ public:
   // first, freed with free; null when the class has none.
   virtual char* GetGeometryIdText();
   virtual char* GetSpecIdText();
+  // The document the entity is built on; null for a class bound to none.
+  virtual CCatiaV5File* BoundDocument() const { return nullptr; }
 
   int m_specObjectId = 0;
   int m_geometryId = 0;
