@@ -18,8 +18,7 @@ CK7RInternalSlot::~CK7RInternalSlot() {
 
 void CK7RInternalSlot::TakeOverIfRegistered(int id) {
   if (!handleOwns || id <= 0 || documentLife.expired()) return;
-  const auto* geometry = dynamic_cast<const CGeometryEntity*>(entity);
-  CCatiaV5File* document = geometry != nullptr ? geometry->Document() : nullptr;
+  CCatiaV5File* document = entity != nullptr ? entity->BoundDocument() : nullptr;
   if (document != nullptr && document->FindEntity(id) == entity) handleOwns = false;
 }
 

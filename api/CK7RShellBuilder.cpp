@@ -468,7 +468,7 @@ int ShellLevel::FindVertices() {
       const int n = startLoop.Count();
       for (int k = 0; k < n; ++k) {
         const int e = startLoop.edgeCurves[static_cast<std::size_t>(k)];
-        if (top_ && part_.m_shellStartVertexNumbers.count(e) != 0 && part_.m_shellEndVertexNumbers.count(e) != 0) {
+        if (top_ && part_.m_shellStartVertexNumbers.Contains(e) && part_.m_shellEndVertexNumbers.Contains(e)) {
           continue;
         }
         ring.Clear();
@@ -576,7 +576,7 @@ int ShellLevel::FindVertices() {
           part_.m_shellEdgeKeys.emplace(ring.edgeCurves[i], number);
           if (shortRing) continue;
           (atEnd[i] == 1 ? part_.m_shellEndVertexNumbers : part_.m_shellStartVertexNumbers)
-              .emplace(ring.edgeCurves[i], number);
+              .Emplace(ring.edgeCurves[i], number);
         }
       }
     }

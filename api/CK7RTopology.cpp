@@ -341,14 +341,10 @@ int CK7RPOEC::CreateEntity(int edgeCurveId, K7RParamType whichEnd) {
   if (named->m_typeCode != kTypeEdgeCurve) return refuse(kErrNotEdgeCurve, true);
 
   int count = 0;
-  int* ids = nullptr;
-  double* firstRange = nullptr;
-  double* secondRange = nullptr;
-  static_cast<CEdgeCurve*>(named)->GetPCurves(count, ids, firstRange, secondRange);
-  const std::unique_ptr<int[]> ownedIds(ids);
-  const std::unique_ptr<double[]> ownedFirst(firstRange);
-  const std::unique_ptr<double[]> ownedSecond(secondRange);
-  if (count < 0) count = 0;
+  const int* ids = nullptr;
+  const double* firstRange = nullptr;
+  const double* secondRange = nullptr;
+  static_cast<CEdgeCurve*>(named)->ViewPCurves(count, ids, firstRange, secondRange);
 
   PointOnEdgeCurve located;
   if (!LocatePointOnEdgeCurve(*document, count, ids, firstRange, secondRange, whichEnd, located)) {

@@ -12,7 +12,6 @@
 #include "cgr/SceneMaterial.h"
 #include "core/document/CatiaV5File.h"
 #include "core/output/HexText.h"
-#include "part/StreamCopy.h"
 
 namespace {
 
@@ -64,14 +63,20 @@ bool SphereAbsent(const K7RBoundingSphere& sphere) {
   return std::isnan(radius) || radius <= kNoSphereRadius;
 }
 
-// The record body in the staging stream: hex text flushed in pieces, raw bytes
-// as they are; every write is checked.
+// The record body on its way to the output: hex text flushed in pieces, raw
+// bytes as they are; every write is checked. Without a document the bytes are
+// only counted.
 class Staging {
 public:
-  Staging(std::FILE* stream) : m_stream(stream) {}
+  explicit Staging(CCatiaV5File* document) : m_document(document) {}
   std::string text;
   void Flush() {
     if (text.empty()) return;
+    if (m_document == nullptr) {
+      m_length += static_cast<std::int64_t>(text.size() / 2);
+      text.clear();
+      return;
+    }
     m_bytes.resize(text.size() / 2);
     const std::size_t n = HexToBytes(text, m_bytes.data(), m_bytes.size());
     text.clear();
@@ -96,11 +101,22 @@ public:
 private:
   void Put(const void* data, std::size_t count) {
     if (count == 0) return;
-    if (std::fwrite(data, 1, count, m_stream) != count) m_failed = true;
     m_length += static_cast<std::int64_t>(count);
+    if (m_document == nullptr) return;
+    // In pieces the document's int count can report.
+    constexpr std::size_t kPiece = std::size_t{1} << 30;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    for (std::size_t done = 0; done < count;) {
+      const std::size_t n = std::min(kPiece, count - done);
+      if (static_cast<std::size_t>(m_document->WriteBlock(bytes + done, n)) != n) {
+        m_failed = true;
+        return;
+      }
+      done += n;
+    }
   }
 
-  std::FILE* m_stream;
+  CCatiaV5File* m_document;
   std::vector<std::uint8_t> m_bytes;
   std::int64_t m_length = 0;
   bool m_failed = false;
@@ -123,6 +139,44 @@ public:
   void BigEndian(std::uint32_t value, int width) {
     if (m_used + 4 > sizeof m_block) Flush();
     for (int i = width - 1; i >= 0; --i) m_block[m_used++] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+  // Each value's low `width` bytes (1 to 3), most significant first: the
+  // index form, for a whole array.
+  void BigEndianArray(const std::int32_t* values, std::size_t count, int width) {
+    const auto w = static_cast<std::size_t>(width);
+    while (count > 0) {
+      if (m_used + w > sizeof m_block) Flush();
+      const std::size_t n = std::min(count, (sizeof m_block - m_used) / w);
+      std::uint8_t* to = m_block + m_used;
+      if (w == 1) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = static_cast<std::uint8_t>(values[i]);
+      } else if (w == 2) {
+        for (std::size_t i = 0; i < n; ++i) {
+          const auto v = static_cast<std::uint32_t>(values[i]);
+          to[2 * i] = static_cast<std::uint8_t>(v >> 8);
+          to[2 * i + 1] = static_cast<std::uint8_t>(v);
+        }
+      } else {
+        for (std::size_t i = 0; i < n; ++i) {
+          const auto v = static_cast<std::uint32_t>(values[i]);
+          to[3 * i] = static_cast<std::uint8_t>(v >> 16);
+          to[3 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+          to[3 * i + 2] = static_cast<std::uint8_t>(v);
+        }
+      }
+      m_used += n * w;
+      values += n;
+      count -= n;
+    }
+  }
+  // Floats as their four bytes, least significant first.
+  void Floats(const float* values, std::size_t count) {
+    if (std::endian::native != std::endian::little) {
+      for (std::size_t i = 0; i < count; ++i) LittleEndian(std::bit_cast<std::uint32_t>(values[i]), 4);
+      return;
+    }
+    Flush();
+    m_out.Raw(values, count * sizeof(float));
   }
   void Flush() {
     m_out.Raw(m_block, m_used);
@@ -203,9 +257,7 @@ struct BodyWriter {
   void Vertices() {
     const std::size_t n = static_cast<std::size_t>(body.vertexCount);
     RawBlock raw(out);
-    for (std::size_t i = 0; i < n && i < body.vertices.size(); ++i) {
-      raw.LittleEndian(std::bit_cast<std::uint32_t>(body.vertices[i]), 4);
-    }
+    raw.Floats(body.vertices.data(), std::min(n, body.vertices.size()));
   }
 
   bool HasTexture() const { return body.textureDimension >= 1 && body.textureDimension <= 3; }
@@ -278,7 +330,7 @@ struct BodyWriter {
   void RawIndices(const std::vector<std::int32_t>& values) {
     if (values.empty()) return;
     RawBlock raw(out);
-    for (std::int32_t v : values) raw.BigEndian(static_cast<std::uint32_t>(v), width);
+    raw.BigEndianArray(values.data(), values.size(), width);
   }
 
   static std::int64_t Sum(const std::vector<std::int32_t>& lengths) {
@@ -553,12 +605,20 @@ std::int64_t WriteCgrBodyRecord(CCatiaV5File& document, CBodyCGR& body, CgrBodyF
     lead += "00";
   }
 
-  std::rewind(staging);
-  Staging out(staging);
-  BodyWriter writer{document, body, form, out, release, CgrIndexWidth(body.vertexCount), counter};
-  writer.Write();
-  if (out.Failed() || std::fflush(staging) != 0) return -1;
-  const std::int64_t length = out.Length();
+  // The first pass counts the record's bytes and leaves the document as it was.
+  const int width = CgrIndexWidth(body.vertexCount);
+  std::int64_t length = 0;
+  {
+    const int counterBefore = counter;
+    const std::uint32_t offsetBefore = document.m_surfacicOffset;
+    const std::size_t hexBefore = document.m_hexText.size();
+    Staging counted(nullptr);
+    BodyWriter{document, body, form, counted, release, width, counter}.Write();
+    length = counted.Length();
+    counter = counterBefore;
+    document.m_surfacicOffset = offsetBefore;
+    document.m_hexText.resize(hexBefore);
+  }
   if (length > 0xFFFFFFF0LL) return -1;
 
   std::string head = lead;
@@ -567,7 +627,8 @@ std::int64_t WriteCgrBodyRecord(CCatiaV5File& document, CBodyCGR& body, CgrBodyF
   Long(modern ? l + 4u : static_cast<std::uint32_t>(-static_cast<std::int64_t>(l) - 6), head);
   std::int64_t written = document.WriteHexAsBytes(head);
   if (written != static_cast<std::int64_t>(head.size() / 2)) return -1;
-  std::rewind(staging);
-  if (!CopyStream(document, staging, length)) return -1;
+  Staging out(&document);
+  BodyWriter{document, body, form, out, release, width, counter}.Write();
+  if (out.Failed() || out.Length() != length) return -1;
   return written + length;
 }

@@ -23,8 +23,9 @@ std::uint16_t CgrQuantise(float component);
 
 // Writes the body's record at the output position: the lead (the sharing
 // prefix of a tree node; the bag wrapper of a list body from release index 4),
-// the tag, the length and the record staged in `staging` (rewound for every
-// record; the output bytes do not depend on it). From release index 4 the
-// body's detail block goes to the document's surfacic buffer. The bytes
-// written to the output, or -1 when a write or the staging failed.
+// the tag, the length and the record, whose length is counted in a first pass
+// so that it goes to the output directly. `staging` must name a stream (a
+// document without one refuses the body) but holds nothing of the record.
+// From release index 4 the body's detail block goes to the document's
+// surfacic buffer. The bytes written to the output, or -1 when a write failed.
 std::int64_t WriteCgrBodyRecord(CCatiaV5File& document, CBodyCGR& body, CgrBodyForm form, std::FILE* staging);

@@ -44,10 +44,6 @@ void RecordSink::Flush() {
   used_ = 0;
 }
 
-void RecordSink::F64(double value) { PutNumber(std::bit_cast<std::uint64_t>(value)); }
-
-void RecordSink::F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
-
 void RecordSink::SkipPiece() {
   if (next_ < pieces_.size()) ++next_;
 }
@@ -70,12 +66,17 @@ char* NewHexIdText(int value) {
 
 CGeometryEntity::CGeometryEntity(int typeCode) {
   m_typeCode = typeCode;
-  BindDocument(dynamic_cast<CCatiaV5File*>(CCatiaV5Session::GetSessionObject()));
+  // A part is the usual session object: one cast finds both pointers then.
+  CCatV5Module* session = CCatiaV5Session::GetSessionObject();
+  m_part = dynamic_cast<CCatV5Part*>(session);
+  m_document = m_part != nullptr ? m_part : dynamic_cast<CCatiaV5File*>(session);
 }
 
 CGeometryEntity::~CGeometryEntity() { FreePieces(); }
 
 void CGeometryEntity::BindDocument(CCatiaV5File* document) {
+  // The handles bind the document the entity was made on again: nothing to find.
+  if (document == m_document) return;
   m_document = document;
   m_part = dynamic_cast<CCatV5Part*>(document);
 }
@@ -184,7 +185,7 @@ int CGeometryEntity::WriteGeometryRecord() {
   }
   sink.Flush();
   FreePieces();
-  std::vector<EntityRecordHeader>().swap(m_recordHeaders);
+  m_recordHeaders.Release();
   if (!(KeepsDataOnRequest() && m_document->m_keepEdgeData)) ReleaseData();
   return 0;
 }

@@ -28,9 +28,19 @@ public:
   void U8(std::uint8_t value) { Put(&value, 1); }
   void U16(std::uint16_t value) { PutNumber(value); }
   void U32(std::uint32_t value) { PutNumber(value); }
-  void F64(double value);
+  void F64(double value) { PutNumber(std::bit_cast<std::uint64_t>(value)); }
   // A float as its four bytes.
-  void F32(float value);
+  void F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
+  // A number after the byte 0x10 when `prefix` is set: both in one step.
+  void PrefixedU32(bool prefix, std::uint32_t value) {
+    std::uint8_t b[5] = {0x10, 0, 0, 0, 0};
+    StoreNumber(value, b + 1);
+    if (prefix) {
+      Put(b, 5);
+    } else {
+      Put(b + 1, 4);
+    }
+  }
   // The next piece of the entity, whole.
   void Piece() {
     if (next_ >= pieces_.size()) return;
@@ -61,15 +71,25 @@ private:
   // writes its geometry swapped.
   template <typename T>
   void PutNumber(T value) {
-    if (std::endian::native == std::endian::little && !swapped_) {
-      Put(reinterpret_cast<const std::uint8_t*>(&value), sizeof(T));
+    std::uint8_t b[sizeof(T)];
+    StoreNumber(value, b);
+    Put(b, sizeof(T));
+  }
+  template <typename T>
+  void StoreNumber(T value, std::uint8_t* out) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      // The bytes as they stand in memory, or reversed in one step.
+      if (swapped_) {
+        if constexpr (sizeof(T) == 2) value = __builtin_bswap16(value);
+        if constexpr (sizeof(T) == 4) value = __builtin_bswap32(value);
+        if constexpr (sizeof(T) == 8) value = __builtin_bswap64(value);
+      }
+      std::memcpy(out, &value, sizeof(T));
       return;
     }
-    std::uint8_t b[sizeof(T)];
     for (std::size_t i = 0; i < sizeof(T); ++i) {
-      b[swapped_ ? sizeof(T) - 1 - i : i] = static_cast<std::uint8_t>(value >> (8 * i));
+      out[swapped_ ? sizeof(T) - 1 - i : i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
-    Put(b, sizeof(T));
   }
 
   CCatiaV5File* document_;
@@ -98,6 +118,7 @@ public:
   // other than the current one).
   void BindDocument(CCatiaV5File* document);
   CCatiaV5File* Document() const { return m_document; }
+  CCatiaV5File* BoundDocument() const override { return m_document; }
   CCatV5Part* Part() const { return m_part; }
 
   // Writes every laid-out object to "cgm", then frees the pieces and the data block.

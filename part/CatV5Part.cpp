@@ -123,39 +123,39 @@ int CCatV5Part::GetFaceTransparency(int faceId) const {
 }
 
 void CCatV5Part::AddFace(int faceId, std::unique_ptr<FaceRecord> face) {
-  if (face != nullptr) m_faces.emplace(faceId, std::move(face));
+  if (face != nullptr) m_faces.Emplace(faceId, std::move(face));
 }
 
 const FaceRecord* CCatV5Part::GetFace(int faceId) const {
-  auto it = m_faces.find(faceId);
-  return it != m_faces.end() ? it->second.get() : nullptr;
+  const std::unique_ptr<FaceRecord>* face = m_faces.Find(faceId);
+  return face != nullptr ? face->get() : nullptr;
 }
 
-void CCatV5Part::RemoveFace(int faceId) { m_faces.erase(faceId); }
+void CCatV5Part::RemoveFace(int faceId) { m_faces.Erase(faceId); }
 
 void CCatV5Part::AddLoop(int loopId, std::unique_ptr<LoopRecord> loop) {
   if (loop == nullptr) return;
-  auto [it, inserted] = m_loops.emplace(loopId, std::move(loop));
-  if (!inserted) return;
-  for (int pcurve : it->second->pcurveIds) {
-    auto& loops = m_loopsOfPCurve[pcurve];
+  const LoopRecord* added = loop.get();
+  if (!m_loops.Emplace(loopId, std::move(loop))) return;
+  for (int pcurve : added->pcurveIds) {
+    std::vector<int>& loops = m_loopsOfPCurve[pcurve];
     if (loops.empty() || loops.back() != loopId) loops.push_back(loopId);
   }
 }
 
 const LoopRecord* CCatV5Part::GetLoop(int loopId) const {
-  auto it = m_loops.find(loopId);
-  return it != m_loops.end() ? it->second.get() : nullptr;
+  const std::unique_ptr<LoopRecord>* loop = m_loops.Find(loopId);
+  return loop != nullptr ? loop->get() : nullptr;
 }
 
 void CCatV5Part::AddEdgeCurvePCurves(const std::vector<int>* pcurves, int edgeCurveId) {
-  if (pcurves != nullptr) m_edgeCurvePCurves.emplace(edgeCurveId, *pcurves);
+  if (pcurves != nullptr) m_edgeCurvePCurves.Emplace(edgeCurveId, *pcurves);
 }
 
 std::optional<std::vector<int>> CCatV5Part::GetEdgeCurvePCurves(int edgeCurveId) const {
-  auto it = m_edgeCurvePCurves.find(edgeCurveId);
-  if (it == m_edgeCurvePCurves.end()) return std::nullopt;
-  return it->second;
+  const std::vector<int>* pcurves = m_edgeCurvePCurves.Find(edgeCurveId);
+  if (pcurves == nullptr) return std::nullopt;
+  return *pcurves;
 }
 
 // Class slots.
@@ -170,6 +170,11 @@ int FindSlot(const std::map<int, int>& slots, int key) {
   auto it = slots.find(key);
   return it != slots.end() ? it->second : -1;
 }
+int FindOr(const IdTable<int>& table, int key, int absent) {
+  const int* value = table.Find(key);
+  return value != nullptr ? *value : absent;
+}
+
 int FindOr(const std::map<int, int>& map, int key, int absent) {
   auto it = map.find(key);
   return it != map.end() ? it->second : absent;
@@ -479,9 +484,9 @@ bool CCatV5Part::HasSolidBodyOwner(int bodyId) const { return m_solidBodyOwnerSe
 
 // P-curves, edges, vertices and loops.
 
-void CCatV5Part::RecordPCurveOwner(int pcurveId, int edgeCurveId) { m_pcurveOwners.emplace(pcurveId, edgeCurveId); }
+void CCatV5Part::RecordPCurveOwner(int pcurveId, int edgeCurveId) { m_pcurveOwners.Emplace(pcurveId, edgeCurveId); }
 int CCatV5Part::LookupPCurve(int pcurveId) const { return FindOr(m_pcurveOwners, pcurveId, -1); }
-void CCatV5Part::AddPCurveEdge(int pcurveId, int edgeId) { m_pcurveEdges.emplace(pcurveId, edgeId); }
+void CCatV5Part::AddPCurveEdge(int pcurveId, int edgeId) { m_pcurveEdges.Emplace(pcurveId, edgeId); }
 int CCatV5Part::GetPCurveEdge(int pcurveId) const { return FindOr(m_pcurveEdges, pcurveId, -1); }
 int CCatV5Part::GetPCurveStartVertex(int pcurveId) const { return FindOr(m_pcurveStartVertices, pcurveId, -1); }
 int CCatV5Part::GetPCurveEndVertex(int pcurveId) const { return FindOr(m_pcurveEndVertices, pcurveId, -1); }
@@ -489,19 +494,18 @@ int CCatV5Part::GetPCurveEndVertex(int pcurveId) const { return FindOr(m_pcurveE
 void CCatV5Part::AddPCurveVertex(int pcurveId, int vertexId, int endFlag) {
   auto& selected = endFlag == 1 ? m_pcurveEndVertices : m_pcurveStartVertices;
   const auto& other = endFlag == 1 ? m_pcurveStartVertices : m_pcurveEndVertices;
-  if (other.count(pcurveId) == 0) {
+  if (!other.Contains(pcurveId)) {
     selected[pcurveId] = vertexId;
   } else {
-    selected.emplace(pcurveId, vertexId);
+    selected.Emplace(pcurveId, vertexId);
   }
 }
 
-void CCatV5Part::AddLoopFace(int loopId, int faceId) { m_loopFaces.emplace(loopId, faceId); }
+void CCatV5Part::AddLoopFace(int loopId, int faceId) { m_loopFaces.Emplace(loopId, faceId); }
 int CCatV5Part::GetLoopFace(int loopId) const { return FindOr(m_loopFaces, loopId, -1); }
 
 int CCatV5Part::FindLoopsOfPCurve(int pcurveId, std::vector<int>& loops) const {
-  auto it = m_loopsOfPCurve.find(pcurveId);
-  if (it != m_loopsOfPCurve.end()) loops.insert(loops.end(), it->second.begin(), it->second.end());
+  if (const std::vector<int>* found = m_loopsOfPCurve.Find(pcurveId)) loops.insert(loops.end(), found->begin(), found->end());
   return -1;
 }
 
@@ -535,16 +539,16 @@ int CCatV5Part::FindRepeatedLoopCurve() const {
 }
 
 void CCatV5Part::ClearTopologyMaps() {
-  m_edgeCurvePCurves.clear();
-  m_pcurveEdges.clear();
-  m_loops.clear();
-  m_loopsOfPCurve.clear();
-  m_faces.clear();
+  m_edgeCurvePCurves.Clear();
+  m_pcurveEdges.Clear();
+  m_loops.Clear();
+  m_loopsOfPCurve.Clear();
+  m_faces.Clear();
   m_faceColors.clear();
   m_faceTransparencies.clear();
-  m_pcurveStartVertices.clear();
-  m_pcurveEndVertices.clear();
-  m_loopFaces.clear();
+  m_pcurveStartVertices.Clear();
+  m_pcurveEndVertices.Clear();
+  m_loopFaces.Clear();
   m_shellWorkFaces.clear();
   m_shellEdgeKeys.clear();
   m_shellEdgeValues.clear();

@@ -18,6 +18,7 @@
 #include "catv5/K7RDataClasses.h"
 #include "catv5/K7RMaterial.h"
 #include "core/document/CatiaV5File.h"
+#include "core/document/IdTable.h"
 #include "part/FilterRecord.h"
 
 class K7RDrwDatumElement;
@@ -625,8 +626,8 @@ public:
   void AddLoop(int loopId, std::unique_ptr<LoopRecord> loop);
   const LoopRecord* GetLoop(int loopId) const;
   LoopRecord* GetLoop(int loopId) {
-    auto it = m_loops.find(loopId);
-    return it != m_loops.end() ? it->second.get() : nullptr;
+    const std::unique_ptr<LoopRecord>* loop = m_loops.Find(loopId);
+    return loop != nullptr ? loop->get() : nullptr;
   }
   void AddEdgeCurvePCurves(const std::vector<int>* pcurves, int edgeCurveId);
   // A copy of the p-curve list of an edge curve, or nothing.
@@ -1007,8 +1008,8 @@ public:
   // vertex numbers of each edge curve in insertion order. The start- and
   // end-vertex maps keep the first vertex number entered for an edge curve.
   std::map<int, ShellVertexRecord> m_shellVertices;
-  std::map<int, int> m_shellStartVertexNumbers;
-  std::map<int, int> m_shellEndVertexNumbers;
+  IdTable<int> m_shellStartVertexNumbers;
+  IdTable<int> m_shellEndVertexNumbers;
   // Vertex numbers: each new record takes the next.
   int m_shellVertexCounter = 0;
   // Faces of the shell being built.
@@ -1044,17 +1045,17 @@ private:
   // Registries of the body being built.
   std::map<int, K7RColor> m_faceColors;
   std::map<int, int> m_faceTransparencies;
-  std::map<int, std::unique_ptr<FaceRecord>> m_faces;
-  std::map<int, std::unique_ptr<LoopRecord>> m_loops;
-  std::map<int, std::vector<int>> m_edgeCurvePCurves;
-  std::map<int, int> m_pcurveOwners;
-  std::map<int, int> m_pcurveEdges;
-  std::map<int, int> m_pcurveStartVertices;
-  std::map<int, int> m_pcurveEndVertices;
-  std::map<int, int> m_loopFaces;
+  IdTable<std::unique_ptr<FaceRecord>> m_faces;
+  IdTable<std::unique_ptr<LoopRecord>> m_loops;
+  IdTable<std::vector<int>> m_edgeCurvePCurves;
+  IdTable<int> m_pcurveOwners;
+  IdTable<int> m_pcurveEdges;
+  IdTable<int> m_pcurveStartVertices;
+  IdTable<int> m_pcurveEndVertices;
+  IdTable<int> m_loopFaces;
   std::array<std::map<int, std::pair<double, double>>, 8> m_shellEdgeFaces;
   // Loops by p-curve, so a p-curve's loops are found without a scan.
-  std::map<int, std::vector<int>> m_loopsOfPCurve;
+  IdTable<std::vector<int>> m_loopsOfPCurve;
   // The last shell-building error: the record handed out and the ids it points to.
   std::vector<int> m_shellErrorIds;
   K7RShellErrDetails m_shellErrorRecord;

@@ -10,35 +10,34 @@ void CCatV5Part::ReplaceEdgeCurveVertex(int edgeCurveId, int vertexId, int atEnd
 
 void CCatV5Part::ClearShellBuildState() {
   m_shellVertices.clear();
-  m_shellStartVertexNumbers.clear();
-  m_shellEndVertexNumbers.clear();
+  m_shellStartVertexNumbers.Clear();
+  m_shellEndVertexNumbers.Clear();
   m_shellEdgeKeys.clear();
   m_shellWorkFaces.clear();
-  m_pcurveEdges.clear();
-  m_pcurveStartVertices.clear();
-  m_pcurveEndVertices.clear();
+  m_pcurveEdges.Clear();
+  m_pcurveStartVertices.Clear();
+  m_pcurveEndVertices.Clear();
 }
 
 std::unique_ptr<FaceRecord> CCatV5Part::TakeFace(int faceId) {
-  auto it = m_faces.find(faceId);
-  if (it == m_faces.end()) return nullptr;
-  std::unique_ptr<FaceRecord> face = std::move(it->second);
-  m_faces.erase(it);
+  std::unique_ptr<FaceRecord>* found = m_faces.Find(faceId);
+  if (found == nullptr) return nullptr;
+  std::unique_ptr<FaceRecord> face = std::move(*found);
+  m_faces.Erase(faceId);
   return face;
 }
 
 std::unique_ptr<LoopRecord> CCatV5Part::TakeLoop(int loopId) {
-  auto it = m_loops.find(loopId);
-  if (it == m_loops.end()) return nullptr;
-  std::unique_ptr<LoopRecord> loop = std::move(it->second);
-  m_loops.erase(it);
+  std::unique_ptr<LoopRecord>* found = m_loops.Find(loopId);
+  if (found == nullptr) return nullptr;
+  std::unique_ptr<LoopRecord> loop = std::move(*found);
+  m_loops.Erase(loopId);
   if (loop != nullptr) {
     for (int pcurve : loop->pcurveIds) {
-      auto index = m_loopsOfPCurve.find(pcurve);
-      if (index == m_loopsOfPCurve.end()) continue;
-      std::vector<int>& loops = index->second;
-      loops.erase(std::remove(loops.begin(), loops.end(), loopId), loops.end());
-      if (loops.empty()) m_loopsOfPCurve.erase(index);
+      std::vector<int>* loops = m_loopsOfPCurve.Find(pcurve);
+      if (loops == nullptr) continue;
+      loops->erase(std::remove(loops->begin(), loops->end(), loopId), loops->end());
+      if (loops->empty()) m_loopsOfPCurve.Erase(pcurve);
     }
   }
   return loop;

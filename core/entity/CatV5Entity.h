@@ -2,6 +2,7 @@
 // bodies), and the two integer encodings of the object and geometry streams.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,37 @@ struct EntityEncodedValue {
   std::uint8_t buffer[5] = {0, 0, 0, 0, 0};
 };
 
+// The headers of an entity's geometry objects: the first in place (most
+// entities lay out one object, which then costs no allocation), any further
+// ones in a list.
+class EntityRecordHeaders {
+public:
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  void push_back(const EntityRecordHeader& header) {
+    if (count_ == 0) {
+      first_ = header;
+    } else {
+      rest_.push_back(header);
+    }
+    ++count_;
+  }
+  const EntityRecordHeader& operator[](std::size_t index) const { return index == 0 ? first_ : rest_[index - 1]; }
+  EntityRecordHeader& operator[](std::size_t index) { return index == 0 ? first_ : rest_[index - 1]; }
+  // Empties the list and frees the room of the further headers.
+  void Release() {
+    count_ = 0;
+    std::vector<EntityRecordHeader>().swap(rest_);
+  }
+
+private:
+  EntityRecordHeader first_;
+  std::uint32_t count_ = 0;
+  std::vector<EntityRecordHeader> rest_;
+};
+
+class CCatiaV5File;
+
 class CCatV5Entity {
 public:
   CCatV5Entity();
@@ -38,6 +70,8 @@ public:
   // first, freed with free; null when the class has none.
   virtual char* GetGeometryIdText();
   virtual char* GetSpecIdText();
+  // The document the entity is built on; null for a class bound to none.
+  virtual CCatiaV5File* BoundDocument() const { return nullptr; }
 
   int m_specObjectId = 0;
   int m_geometryId = 0;
@@ -45,7 +79,7 @@ public:
   std::uint8_t m_visibilitySet = 0;
   std::int32_t m_reserved[3] = {0, 0, 0};
   std::uint8_t m_layerSet = 0;
-  std::vector<EntityRecordHeader> m_recordHeaders;
+  EntityRecordHeaders m_recordHeaders;
   std::vector<EntityEncodedValue> m_encodedValues;
   std::vector<std::uint16_t> m_shortItems;
   int m_recordLength = 0;

@@ -84,6 +84,19 @@ int CEdgeCurve::GetPCurves(int& count, int*& ids, double*& firstLimits, double*&
   return 0;
 }
 
+void CEdgeCurve::ViewPCurves(int& count, const int*& ids, const double*& firstLimits,
+                             const double*& secondLimits) const {
+  count = 0;
+  ids = nullptr;
+  firstLimits = nullptr;
+  secondLimits = nullptr;
+  if (m_data == nullptr) return;
+  count = static_cast<int>(m_data->ids.size());
+  ids = m_data->ids.data();
+  firstLimits = m_data->curveLimits;
+  if (count == 2) secondLimits = m_data->secondLimits;
+}
+
 void CEdgeCurve::EmitBody(std::size_t, RecordSink& sink) const {
   if (m_data == nullptr) return;
   const Data& d = *m_data;
@@ -156,14 +169,17 @@ int CPOEC::CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, 
 
   auto data = std::make_unique<Data>();
   data->edgeCurveId = edgeCurveId;
-  data->pcurveIds.assign(pcurveIds, pcurveIds + pcurveCount);
-  for (int id : data->pcurveIds) {
-    const int type = TypeOf(id);
-    data->singleSpan.push_back(type == kTypeEdgeLine || type == kTypeEdgeArc);
-  }
   const auto n = static_cast<std::size_t>(valueCount);
-  data->parameters.assign(parameters, parameters + n);
-  data->spans.assign(spans, spans + n);
+  data->values.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Value& value = data->values[i];
+    value.parameter = parameters[i];
+    value.span = spans[i];
+    if (i == 0) continue;
+    value.pcurveId = pcurveIds[i - 1];
+    const int type = TypeOf(value.pcurveId);
+    value.singleSpan = type == kTypeEdgeLine || type == kTypeEdgeArc;
+  }
   m_data = std::move(data);
 
   const int id = Build();
@@ -176,9 +192,10 @@ int CPOEC::CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, 
 int CPOEC::Build() {
   if (m_data == nullptr || m_part == nullptr) return 0;
   return LayOutOneObject(14, 6, [&](int tag) {
-    PushCount(static_cast<int>(m_data->parameters.size()));
+    const std::vector<Value>& values = m_data->values;
+    PushCount(static_cast<int>(values.size()));
     PushRef(tag, m_data->edgeCurveId);
-    for (int id : m_data->pcurveIds) PushRef(tag, id);
+    for (std::size_t i = 1; i < values.size(); ++i) PushRef(tag, values[i].pcurveId);
   });
 }
 
@@ -188,18 +205,18 @@ void CPOEC::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = Release();
   sink.Piece();  // the value count
   sink.Piece();  // the edge curve
-  for (std::size_t i = 0; i < d.pcurveIds.size(); ++i) sink.Piece();
+  for (std::size_t i = 1; i < d.values.size(); ++i) sink.Piece();
 
-  const auto valueCount = static_cast<int>(d.parameters.size());
+  const auto valueCount = static_cast<int>(d.values.size());
   if (r == 0) sink.U32(static_cast<std::uint32_t>(valueCount));
   else if (r <= 10) sink.CompactFirstByte(valueCount);
   else if (r >= 13) sink.U8(0);
 
-  for (std::size_t i = 0; i < d.parameters.size(); ++i) {
-    sink.F64(d.parameters[i]);
+  for (const Value& value : d.values) {
+    sink.F64(value.parameter);
     // Lines and arcs have the single span 1, which is not written from index 13.
-    if (r >= 13 && i >= 1 && d.singleSpan[i - 1]) continue;
+    if (r >= 13 && value.singleSpan) continue;
     if (r == 10 || r >= 12) sink.U8(0x10);
-    sink.U32(d.spans[i]);
+    sink.U32(value.span);
   }
 }

@@ -27,6 +27,8 @@ public:
   // and, only for two stored ids, of the second limits (else null); 0. Once the
   // record is written the data is gone: count 0 and nulls.
   int GetPCurves(int& count, int*& ids, double*& firstLimits, double*& secondLimits) const;
+  // The same values in place, valid while the data is held (no copies).
+  void ViewPCurves(int& count, const int*& ids, const double*& firstLimits, const double*& secondLimits) const;
 
   // Flags of the exported edge-curve handle.
   std::uint8_t m_handleFlags[2] = {1, 0};
@@ -71,13 +73,18 @@ protected:
   bool CountsForRollback() const override { return true; }
 
 private:
+  // Entry 0 for the edge curve, entry i + 1 for p-curve i, in one list.
+  struct Value {
+    double parameter = 0.0;
+    std::uint32_t span = 0;
+    // The p-curve's id (0 for the edge curve's entry), and whether it is a line
+    // or an arc (single span, left out from index 13).
+    int pcurveId = 0;
+    bool singleSpan = false;
+  };
   struct Data {
     int edgeCurveId = 0;
-    std::vector<int> pcurveIds;
-    // Whether each p-curve is a line or an arc (single span, left out from index 13).
-    std::vector<bool> singleSpan;
-    std::vector<double> parameters;
-    std::vector<std::uint32_t> spans;
+    std::vector<Value> values;
   };
   std::unique_ptr<Data> m_data;
 

@@ -161,6 +161,52 @@ int CheckMesh(const K7RCloudPolygon* mesh, int releaseIndex) {
   return 0;
 }
 
+namespace {
+
+// The edge numbers ordered by key, equal keys in edge order (a stable sort by
+// key). The keys' lower points are counted into buckets first, so a mesh costs
+// a pass over its edges and a short sort per point; keys far above the edge
+// count, and crowded buckets, are sorted as they are.
+std::vector<std::uint32_t> EdgesByKey(const std::vector<std::uint64_t>& keys) {
+  const std::size_t edges = keys.size();
+  std::vector<std::uint32_t> order(edges);
+  const auto byKey = [&keys](std::uint32_t l, std::uint32_t r) { return keys[l] < keys[r]; };
+  std::uint64_t highest = 0;
+  for (std::uint64_t key : keys) highest = std::max(highest, key >> 32);
+  if (highest > 4 * static_cast<std::uint64_t>(edges) + 1024) {
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::stable_sort(order.begin(), order.end(), byKey);
+    return order;
+  }
+  std::vector<std::uint32_t> starts(static_cast<std::size_t>(highest) + 2, 0);
+  for (std::uint64_t key : keys) ++starts[static_cast<std::size_t>(key >> 32) + 1];
+  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+  for (std::size_t e = 0; e < edges; ++e) order[next[static_cast<std::size_t>(keys[e] >> 32)]++] = static_cast<std::uint32_t>(e);
+  // Each bucket in edge order, sorted by the higher point, equal ones kept in order.
+  constexpr std::uint32_t kShortBucket = 32;
+  for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+    const std::uint32_t first = starts[b], last = starts[b + 1];
+    if (last - first < 2) continue;
+    if (last - first > kShortBucket) {
+      std::stable_sort(order.begin() + first, order.begin() + last, byKey);
+      continue;
+    }
+    for (std::uint32_t i = first + 1; i < last; ++i) {
+      const std::uint32_t e = order[i];
+      std::uint32_t j = i;
+      while (j > first && keys[order[j - 1]] > keys[e]) {
+        order[j] = order[j - 1];
+        --j;
+      }
+      order[j] = e;
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCount) {
   if (triangles == nullptr || triangleCount <= 0) return {};
   const std::size_t edges = 3 * static_cast<std::size_t>(triangleCount);
@@ -168,17 +214,19 @@ std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCoun
   if (edges > std::numeric_limits<std::uint32_t>::max()) return {};
   // Edge e joins point k and point (k + 1) mod 3 of triangle e / 3.
   std::vector<std::uint64_t> keys(edges);
-  for (std::size_t e = 0; e < edges; ++e) {
-    const std::size_t t = e / 3;
-    const int k = static_cast<int>(e % 3);
-    const auto a = static_cast<std::uint32_t>(triangles[3 * t + k]);
-    const auto b = static_cast<std::uint32_t>(triangles[3 * t + (k + 1) % 3]);
-    keys[e] = (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+  for (std::size_t e = 0; e < edges; e += 3) {
+    const auto p0 = static_cast<std::uint32_t>(triangles[e]);
+    const auto p1 = static_cast<std::uint32_t>(triangles[e + 1]);
+    const auto p2 = static_cast<std::uint32_t>(triangles[e + 2]);
+    const auto key = [](std::uint32_t a, std::uint32_t b) {
+      return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+    };
+    keys[e] = key(p0, p1);
+    keys[e + 1] = key(p1, p2);
+    keys[e + 2] = key(p2, p0);
   }
   // Edges grouped by pair, each group in triangle and edge order.
-  std::vector<std::uint32_t> order(edges);
-  std::iota(order.begin(), order.end(), std::uint32_t{0});
-  std::stable_sort(order.begin(), order.end(), [&keys](std::uint32_t l, std::uint32_t r) { return keys[l] < keys[r]; });
+  std::vector<std::uint32_t> order = EdgesByKey(keys);
 
   // A pairing touches only edges of one group, so each group is walked on its
   // own in the order the edges come in the mesh.

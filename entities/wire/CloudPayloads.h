@@ -70,8 +70,12 @@ std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCoun
 namespace detail {
 template <class Sink>
 void Counted(Sink& sink, bool prefix, std::uint32_t value) {
-  if (prefix) sink.U8(16);
-  sink.U32(value);
+  if constexpr (requires { sink.PrefixedU32(prefix, value); }) {
+    sink.PrefixedU32(prefix, value);
+  } else {
+    if (prefix) sink.U8(16);
+    sink.U32(value);
+  }
 }
 template <class Sink>
 void Extents(Sink& sink, const K7RCloudPoints& p) {

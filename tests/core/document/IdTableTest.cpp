@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "core/document/IdTable.h"
+
+namespace {
+
+TEST(IdTableTest, FindInsertEmplaceAndErase) {
+  IdTable<int> table;
+  EXPECT_EQ(table.Find(5), nullptr);
+  EXPECT_FALSE(table.Erase(5));
+  EXPECT_TRUE(table.Emplace(5, 50));
+  // An id already present keeps its value.
+  EXPECT_FALSE(table.Emplace(5, 51));
+  ASSERT_NE(table.Find(5), nullptr);
+  EXPECT_EQ(*table.Find(5), 50);
+  table[5] = 52;
+  EXPECT_EQ(*table.Find(5), 52);
+  // operator[] adds a zero value for a new id.
+  EXPECT_EQ(table[-7], 0);
+  EXPECT_TRUE(table.Contains(-7));
+  EXPECT_EQ(table.Size(), 2u);
+  EXPECT_TRUE(table.Erase(5));
+  EXPECT_FALSE(table.Contains(5));
+  EXPECT_EQ(table.Size(), 1u);
+  table.Clear();
+  EXPECT_TRUE(table.Empty());
+  EXPECT_EQ(table.Find(-7), nullptr);
+}
+
+TEST(IdTableTest, ExtremeIdsAndVectorValues) {
+  IdTable<std::vector<int>> table;
+  for (int id : {INT_MIN, -1, 0, 1, INT_MAX}) table[id].push_back(id);
+  for (int id : {INT_MIN, -1, 0, 1, INT_MAX}) {
+    const std::vector<int>* values = table.Find(id);
+    ASSERT_NE(values, nullptr) << id;
+    EXPECT_EQ(*values, std::vector<int>{id});
+  }
+}
+
+// Random inserts and erases over a small id range (many collisions and
+// wrap-arounds) give what an ordered map gives.
+TEST(IdTableTest, AgreesWithAMapUnderRandomChanges) {
+  std::mt19937 random(7);
+  for (int range : {8, 64, 5000}) {
+    IdTable<int> table;
+    std::map<int, int> expected;
+    std::uniform_int_distribution<int> id(-range, range);
+    for (int step = 0; step < 20000; ++step) {
+      const int k = id(random);
+      switch (step % 3) {
+        case 0:
+          EXPECT_EQ(table.Emplace(k, step), expected.emplace(k, step).second);
+          break;
+        case 1:
+          EXPECT_EQ(table.Erase(k), expected.erase(k) == 1);
+          break;
+        default:
+          table[k] += 1;
+          expected[k] += 1;
+          break;
+      }
+      ASSERT_EQ(table.Size(), expected.size());
+    }
+    for (int k = -range; k <= range; ++k) {
+      const auto it = expected.find(k);
+      const int* found = table.Find(k);
+      ASSERT_EQ(found != nullptr, it != expected.end()) << "range " << range << " id " << k;
+      if (found != nullptr) {
+        EXPECT_EQ(*found, it->second);
+      }
+    }
+  }
+}
+
+}  // namespace
