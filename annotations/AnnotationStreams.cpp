@@ -67,15 +67,6 @@ int WriteLate(CCatV5Part& part, int which, int releaseIndex) {
   return WriteStream(part, kStreams[which], releaseIndex);
 }
 
-// The release block: a lead byte, 00 01, then zero bytes, by release index.
-struct ReleaseBlockRow {
-  int last;
-  std::uint8_t lead;
-  int zeros;
-};
-constexpr ReleaseBlockRow kReleaseBlocks[] = {{9, 0x0A, 22}, {10, 0x0C, 22}, {12, 0x0D, 26}, {13, 0x0E, 30},
-                                              {18, 0x0F, 30}};
-
 bool Put(CCatV5Part& part, const std::vector<std::uint8_t>& bytes) {
   return part.WriteBlock(bytes.data(), bytes.size()) == static_cast<int>(bytes.size());
 }
@@ -90,21 +81,10 @@ int CCatV5Part::WriteAnnotationContainers() {
   if (WriteDrwContainer() < 0) return kSaveStepFailed;
   if ((late ? WriteAnnotationStream2R17(r) : WriteAnnotationStream2()) < 0) return kSaveStepFailed;
   if (WriteV4AnnotationElements() < 0) return kSaveStepFailed;
+  // The group's geometry and B-rep streams come before its default drawing
+  // container, as in CATIA-saved parts.
+  if (WriteReleaseTagRecords() < 0 || WriteAnnotationBRepStream() < 0) return kSaveStepFailed;
   if ((late ? WriteAnnotationStream3R17(r) : WriteAnnotationStream3()) < 0) return kSaveStepFailed;
-  if (WriteReleaseTagRecords() < 0) return kSaveStepFailed;
-
-  const ReleaseBlockRow* row = nullptr;
-  for (const ReleaseBlockRow& candidate : kReleaseBlocks) {
-    if (r <= candidate.last) {
-      row = &candidate;
-      break;
-    }
-  }
-  std::vector<std::uint8_t> release = {row->lead, 0x00, 0x01};
-  release.resize(release.size() + static_cast<std::size_t>(row->zeros), 0);
-  if (!Put(*this, release)) return kSaveStepFailed;
-  StreamSize(kReleaseBlockSize) = static_cast<int>(release.size());
-  m_runningLength += static_cast<std::uint32_t>(release.size());
 
   // The storage block of the group: its own entry number follows the optional
   // containers before it; the children in reverse entry order.

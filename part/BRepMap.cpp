@@ -1,5 +1,6 @@
 #include "part/BRepMap.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/output/HexText.h"
@@ -46,6 +47,7 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
   const std::uint8_t swap = part.m_swap;
   part.m_swap = 0;
   ++part.m_geometryNumbers[CCatV5Part::kScopeTotal];
+  part.m_highestScopeId = std::max(part.m_highestScopeId, scope.scopeId);
 
   const std::uint8_t flag = scope.flagCleared     ? std::uint8_t{0}
                             : scope.flagUnbounded ? static_cast<std::uint8_t>(r >= 2 ? 1 : 0)

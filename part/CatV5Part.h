@@ -273,8 +273,10 @@ public:
   // 4096 zero bytes (radius below 1e-12, signed), else the part's nested CGR
   // store (SaveAsCgr); then the CCGRCont blocks.
   int WriteCgrContainer();
-  // Release-tag records of the annotation group: recorded and added.
+  // The annotation group's geometry stream and its B-rep stream (one default
+  // plane each): written, their sizes recorded and added to the running length.
   int WriteReleaseTagRecords();
+  int WriteAnnotationBRepStream();
   // The part spec stream for release indexes 0..6, and 7..18: completes the
   // objects, writes the stream and records its size; the running length is
   // advanced by WritePartContainer. The parameters are released afterwards.
@@ -858,6 +860,8 @@ public:
     kScopeTotal = 4,   // scope total, the written object-record count (0)
   };
   int m_geometryNumbers[5] = {0, 0, 0, 0, 0};
+  // The highest id of the B-rep map scopes written (0 before the first).
+  std::uint32_t m_highestScopeId = 0;
   // Set while the library builds entities itself: no journal records, and faces
   // and edges stay out of the face and edge lists.
   std::uint8_t m_internalConstruction = 0;

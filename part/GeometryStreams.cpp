@@ -21,6 +21,7 @@
 #include "core/platform/Clock.h"
 #include "core/platform/Platform.h"
 #include "core/text/Utf.h"
+#include "part/AnnotationGeometry.h"
 #include "part/CatV5Part.h"
 #include "part/StreamCopy.h"
 
@@ -79,7 +80,6 @@ struct GeometryReleaseRow {
   int tagLength;             // characters of the release tag
   int k1, k2;                // model constants; k2 is the model template's length
   int bRepHeadByte;          // first byte of the B-rep container
-  int releaseTagRecordLength;
   // The software level of the release: one number per service pack, written as
   // a masked integer in the trailer and in each plane body of the model template.
   int softwareLevel;
@@ -93,25 +93,25 @@ struct GeometryReleaseRow {
 // between two of them take the value between them in proportion; the releases
 // before V5R19 take 3173, the lowest level known.
 constexpr std::array<GeometryReleaseRow, 19> kReleaseRows = {{
-    {10, 76, 3579, 10, 110, 3173, {123, 1316, 2509}, 0, 54, 70},    // 0
-    {12, 76, 3579, 10, 115, 3173, {123, 1316, 2509}, 0, 54, 70},    // 1
-    {18, 76, 3579, 10, 124, 3173, {123, 1316, 2509}, 0, 54, 70},    // 2
-    {18, 76, 3579, 10, 124, 3173, {123, 1316, 2509}, 0, 54, 70},    // 3
-    {18, 76, 3579, 10, 124, 3173, {123, 1316, 2509}, 0, 54, 70},    // 4
-    {18, 76, 3579, 10, 124, 3173, {123, 1316, 2509}, 0, 54, 70},    // 5
-    {18, 76, 3579, 10, 124, 3173, {123, 1316, 2509}, 0, 54, 70},    // 6
-    {18, 80, 3579, 10, 129, 3173, {123, 1316, 2509}, 4, 58, 74},    // 7
-    {18, 80, 3579, 10, 130, 3173, {123, 1316, 2509}, 4, 58, 74},    // 8
-    {18, 80, 3579, 10, 130, 3173, {123, 1316, 2509}, 4, 58, 74},    // 9
-    {20, 81, 2823, 12, 155, 3563, {-1, -1, -1}, 5, 59, 75},         // 10
-    {18, 76, 2187, 13, 156, 4074, {58, 787, 1516}, 0, 54, 70},      // 11
-    {16, 73, 2187, 13, 155, 4506, {58, 787, 1516}, -1, 51, 67},     // 12
-    {14, 73, 918, 13, 157, 4938, {18, 324, 630}, -1, 51, 67},       // 13
-    {13, 73, 918, 15, 155, 5370, {18, 324, 630}, -1, 51, 67},       // 14
-    {21, 73, 918, 15, 179, 5802, {18, 324, 630}, -1, 51, 67},       // 15
-    {18, 73, 918, 15, 183, 6909, {18, 324, 630}, -1, 51, 67},       // 16
-    {21, 73, 918, 15, 190, 7242, {18, 324, 630}, -1, 51, 67},       // 17
-    {21, 73, 921, 15, 190, 7575, {18, 325, 632}, -1, 51, 67},       // 18
+    {10, 76, 3579, 10, 3173, {123, 1316, 2509}, 0, 54, 70},    // 0
+    {12, 76, 3579, 10, 3173, {123, 1316, 2509}, 0, 54, 70},    // 1
+    {18, 76, 3579, 10, 3173, {123, 1316, 2509}, 0, 54, 70},    // 2
+    {18, 76, 3579, 10, 3173, {123, 1316, 2509}, 0, 54, 70},    // 3
+    {18, 76, 3579, 10, 3173, {123, 1316, 2509}, 0, 54, 70},    // 4
+    {18, 76, 3579, 10, 3173, {123, 1316, 2509}, 0, 54, 70},    // 5
+    {18, 76, 3579, 10, 3173, {123, 1316, 2509}, 0, 54, 70},    // 6
+    {18, 80, 3579, 10, 3173, {123, 1316, 2509}, 4, 58, 74},    // 7
+    {18, 80, 3579, 10, 3173, {123, 1316, 2509}, 4, 58, 74},    // 8
+    {18, 80, 3579, 10, 3173, {123, 1316, 2509}, 4, 58, 74},    // 9
+    {20, 81, 2823, 12, 3563, {-1, -1, -1}, 5, 59, 75},         // 10
+    {18, 76, 2187, 13, 4074, {58, 787, 1516}, 0, 54, 70},      // 11
+    {16, 73, 2187, 13, 4506, {58, 787, 1516}, -1, 51, 67},     // 12
+    {14, 73, 918, 13, 4938, {18, 324, 630}, -1, 51, 67},       // 13
+    {13, 73, 918, 15, 5370, {18, 324, 630}, -1, 51, 67},       // 14
+    {21, 73, 918, 15, 5802, {18, 324, 630}, -1, 51, 67},       // 15
+    {18, 73, 918, 15, 6909, {18, 324, 630}, -1, 51, 67},       // 16
+    {21, 73, 918, 15, 7242, {18, 324, 630}, -1, 51, 67},       // 17
+    {21, 73, 921, 15, 7575, {18, 325, 632}, -1, 51, 67},       // 18
 }};
 
 // The per-file bytes after the release tags from V5-6R2015 on: (first, count) ranges.
@@ -129,6 +129,31 @@ constexpr std::array<int, 15> kNodeFlags570 = {21, 60, 99, 138, 177, 211, 250, 2
 // (u32 seconds, u32 microseconds) and its flag byte.
 constexpr int kScopeTimeAt = 11;
 constexpr int kScopeFlagAt = 25;
+// The byte of a scope that an annotation group's one scope holds as 5 (the
+// part's three default-plane scopes hold 9, 11 and 13 there).
+constexpr int kScopeIndexAt = 21;
+constexpr std::uint8_t kAnnotationScopeIndex = 5;
+
+// The default plane an annotation group's geometry and B-rep streams hold, by
+// release: CATIA-saved parts of V5R21 hold the first plane (tags 1 to 33, the
+// last tag 33 in the global block), those of V5-6R2016 the second (tags 34 to
+// 66, the global block giving 72). Up to V5R20 the first plane's records carry
+// the tags 1 to 38 of the model template, whose highest is written. The other
+// releases follow the nearest of these.
+struct AnnotationPlaneRow {
+  int lastRelease;
+  int plane;    // 0, 1 or 2: the plane's third of the model template and of the B-rep blocks
+  int lastTag;  // the tag of the global block
+};
+constexpr std::array<AnnotationPlaneRow, 3> kAnnotationPlanes = {{{10, 0, 38}, {15, 0, 33}, {18, 1, 72}}};
+constexpr int kAnnotationPlaneRecords = 33;
+
+const AnnotationPlaneRow& AnnotationPlane(int release) {
+  for (const AnnotationPlaneRow& row : kAnnotationPlanes) {
+    if (release <= row.lastRelease) return row;
+  }
+  return kAnnotationPlanes.back();
+}
 
 // Appends the constant block of the release at its exact length (nothing when
 // there is no row).
@@ -281,6 +306,54 @@ void FillTagTail(std::vector<std::uint8_t>& out, std::size_t start, int release,
   }
 }
 
+// The head of a geometry stream up to its record area (items 1 to 12): 01, the
+// stream length (zero here, patched once known), the release tags and the bytes
+// after them, the record count, the bodies shown and the record-area header
+// with the global-block and record-area lengths.
+void AppendGeometryHead(std::vector<std::uint8_t>& head, int r, int recordCount, const std::vector<std::uint32_t>& shown,
+                        bool axes, std::uint32_t globalLength, std::uint32_t areaLength,
+                        const std::array<std::uint8_t, 16>& identifier) {
+  PutU8(head, 0x01);
+  PutU32(head, 0);
+  PutReleaseTags(head, r);
+  const std::size_t tagTail = head.size();
+  AppendBlock(head, ConstantBlockId::TagTail, r);
+  FillTagTail(head, tagTail, r, identifier);
+  if (r >= 13) PutU32(head, static_cast<std::uint32_t>(CompactCount(recordCount) + 1));
+  PutCompact(head, recordCount);
+  if (r >= 13) PutU8(head, 0x00);
+  // The bodies shown, as masked integers (from release index 2).
+  if (r >= 2) {
+    PutCompact(head, static_cast<int>(shown.size()));
+    for (std::uint32_t tag : shown) PutCompact(head, static_cast<int>(tag));
+  }
+  if (r >= 17) PutU8(head, 0x00);
+  PutU16(head, axes ? 279 : 23);
+  if (r <= 9) {
+    PutBytes(head, {0xE5, 0x0D, 0x06, 0x01, 0x00});
+  } else {
+    PutBytes(head, {0xA8, 0x06, 0x7A});
+  }
+  PutU32(head, globalLength);
+  PutU32(head, areaLength);
+}
+
+// The global block (items 14 to 16): 0x80, the last tag as a masked integer and
+// the trailer with the time of the save, the document identifier and the
+// software level of the release.
+void AppendGlobalBlock(std::vector<std::uint8_t>& tail, int r, int lastTag, std::uint32_t saved,
+                       const std::array<std::uint8_t, 16>& identifier) {
+  const GeometryReleaseRow& row = kReleaseRows[static_cast<std::size_t>(r)];
+  PutU8(tail, 0x80);
+  PutCompact(tail, lastTag);
+  const std::size_t trailer = tail.size();
+  AppendBlock(tail, ConstantBlockId::Trailer, r);
+  if (row.trailerTimeAt >= 0) PatchBufferU32(tail, trailer + static_cast<std::size_t>(row.trailerTimeAt), saved);
+  PatchBytes(tail, trailer + static_cast<std::size_t>(row.trailerIdAt), identifier.data(), identifier.size());
+  tail[trailer + static_cast<std::size_t>(row.trailerLevelAt)] = 0x18;
+  PatchU16(tail, trailer + static_cast<std::size_t>(row.trailerLevelAt) + 1, static_cast<std::uint32_t>(row.softwareLevel));
+}
+
 // A storage property taken from its block, with the container identifier (bytes
 // 213 to 228) of the storage's own name.
 void AppendStorageProperty(std::vector<std::uint8_t>& out, ConstantBlockId block, int release, const char* identifier) {
@@ -393,32 +466,11 @@ int CCatV5Part::WriteGeometryStream() {
   const int c1 = CompactCount(first);
   const bool axes = !m_axisSystemRecords.empty();
 
-  // Items 1 to 12.
-  std::vector<std::uint8_t> head;
-  PutU8(head, 0x01);
-  PutU32(head, 0);  // L, filled in below
-  PutReleaseTags(head, r);
-  const std::size_t tagTail = head.size();
-  AppendBlock(head, ConstantBlockId::TagTail, r);
-  FillTagTail(head, tagTail, r, identifier);
-  if (r >= 13) PutU32(head, static_cast<std::uint32_t>(CompactCount(m_geometryNumbers[kObjectCount]) + 1));
-  PutCompact(head, m_geometryNumbers[kObjectCount]);
-  if (r >= 13) PutU8(head, 0x00);
-  // The bodies shown, as masked integers (from release index 2).
-  if (r >= 2) {
-    PutCompact(head, static_cast<int>(shown.size()));
-    for (std::uint32_t tag : shown) PutCompact(head, static_cast<int>(tag));
-  }
-  if (r >= 17) PutU8(head, 0x00);
-  PutU16(head, axes ? 279 : 23);
-  if (r <= 9) {
-    PutBytes(head, {0xE5, 0x0D, 0x06, 0x01, 0x00});
-  } else {
-    PutBytes(head, {0xA8, 0x06, 0x7A});
-  }
   if (g > std::numeric_limits<std::uint32_t>::max() - static_cast<std::int64_t>(row.k2)) return kSaveStepFailed;
-  PutU32(head, static_cast<std::uint32_t>(c1 + row.k1));
-  PutU32(head, static_cast<std::uint32_t>(g + row.k2));
+  // Items 1 to 12, with the model template's records after them.
+  std::vector<std::uint8_t> head;
+  AppendGeometryHead(head, r, m_geometryNumbers[kObjectCount], shown, axes,
+                     static_cast<std::uint32_t>(c1 + row.k1), static_cast<std::uint32_t>(g + row.k2), identifier);
   const std::size_t model = head.size();
   AppendBlock(head, ConstantBlockId::ModelTemplate, r);
   for (int at : row.templateLevelAt) {
@@ -427,14 +479,7 @@ int CCatV5Part::WriteGeometryStream() {
 
   // Items 14 to 17.
   std::vector<std::uint8_t> tail;
-  PutU8(tail, 0x80);
-  PutCompact(tail, first);
-  const std::size_t trailer = tail.size();
-  AppendBlock(tail, ConstantBlockId::Trailer, r);
-  if (row.trailerTimeAt >= 0) PatchBufferU32(tail, trailer + static_cast<std::size_t>(row.trailerTimeAt), saved);
-  PatchBytes(tail, trailer + static_cast<std::size_t>(row.trailerIdAt), identifier.data(), identifier.size());
-  tail[trailer + static_cast<std::size_t>(row.trailerLevelAt)] = 0x18;
-  PatchU16(tail, trailer + static_cast<std::size_t>(row.trailerLevelAt) + 1, static_cast<std::uint32_t>(row.softwareLevel));
+  AppendGlobalBlock(tail, r, first, saved, identifier);
   if (axes) {
     const bool late = r >= 13;
     const int a = static_cast<int>(m_axisSystemRecords.size());
@@ -518,10 +563,21 @@ int CCatV5Part::WriteBRepStreams() {
   const std::int64_t size2 = MeasureStream(m_objectStream2);
   if (size1 < 0 || size2 < 0) return kSaveStepFailed;
 
+  // W: the highest scope id, as most CATIA-saved parts hold: the part's last
+  // scope's, or the third default-plane scope's in a part without scopes.
+  std::vector<std::uint8_t> planes;
+  AppendBlock(planes, ConstantBlockId::BRepHead, r);
+  std::uint32_t highest = m_highestScopeId;
+  const std::size_t thirdScope = 2 * (planes.size() / 3);
+  if (planes.size() >= thirdScope + 6) {
+    std::uint32_t planeScope = 0;
+    for (int i = 0; i < 4; ++i) planeScope |= std::uint32_t{planes[thirdScope + 2 + static_cast<std::size_t>(i)]} << (8 * i);
+    highest = std::max(highest, planeScope);
+  }
   std::vector<std::uint8_t> first;
   PutU8(first, static_cast<std::uint32_t>(kReleaseRows[static_cast<std::size_t>(r)].bRepHeadByte));
   PutBytes(first, {0x00, 0x01});
-  PutU32(first, 0);
+  PutU32(first, highest);
   PutU32(first, static_cast<std::uint32_t>(m_geometryNumbers[kScopeTotal] + 3));
   // The three default-plane scopes: each made at the time of the save, and
   // flagged 1 (as their nodes) exactly when the planes are shown.
@@ -700,16 +756,105 @@ int CCatV5Part::WriteCgrContainer() {
 int CCatV5Part::WriteReleaseTagRecords() {
   const int r = m_releaseIndex;
   if (!ValidRelease(r) || m_output == nullptr) return kSaveStepFailed;
-  const int length = kReleaseRows[static_cast<std::size_t>(r)].releaseTagRecordLength;
-  std::vector<std::uint8_t> record;
-  PutU8(record, 0x01);
-  PutU32(record, static_cast<std::uint32_t>(length - 5));
-  PutReleaseTags(record, r);
-  // The rest of the record is a constant block of the release.
-  AppendBlock(record, ConstantBlockId::ReleaseTagRecordTail, r);
-  if (record.size() != static_cast<std::size_t>(length)) return kSaveStepFailed;
-  if (!Put(*this, record)) return kSaveStepFailed;
-  StreamSize(kReleaseTagRecordsSize) = length;
-  m_runningLength += static_cast<std::uint32_t>(length);
+  const auto saved = static_cast<std::uint32_t>(static_cast<std::uint64_t>(catv5::platform::GetClock().Now()));
+  const std::vector<std::uint8_t> stream = AnnotationGeometryStream(r, m_idA, saved);
+  if (stream.empty() || !Put(*this, stream)) return kSaveStepFailed;
+  StreamSize(kReleaseTagRecordsSize) = static_cast<int>(stream.size());
+  m_runningLength += static_cast<std::uint32_t>(stream.size());
   return 0;
+}
+
+int CCatV5Part::WriteAnnotationBRepStream() {
+  const int r = m_releaseIndex;
+  if (!ValidRelease(r) || m_output == nullptr) return kSaveStepFailed;
+  auto& clock = catv5::platform::GetClock();
+  const auto made = static_cast<std::uint32_t>(static_cast<std::uint64_t>(clock.Now()));
+  const std::vector<std::uint8_t> stream = AnnotationBRepStream(r, made, (clock.Milliseconds() % 1000) * 1000);
+  if (stream.empty() || !Put(*this, stream)) return kSaveStepFailed;
+  StreamSize(kReleaseBlockSize) = static_cast<int>(stream.size());
+  m_runningLength += static_cast<std::uint32_t>(stream.size());
+  return 0;
+}
+
+std::vector<std::uint8_t> AnnotationGeometryStream(int releaseIndex, const std::string& documentId, std::uint32_t saved) {
+  const int r = releaseIndex;
+  if (!ValidRelease(r)) return {};
+  const GeometryReleaseRow& row = kReleaseRows[static_cast<std::size_t>(r)];
+  const AnnotationPlaneRow& plane = AnnotationPlane(r);
+  const std::array<std::uint8_t, 16> identifier =
+      TrailerIdentifier(documentId, saved, static_cast<std::uint32_t>(plane.lastTag));
+
+  // The plane's records: its third of the model template, whose first record a
+  // release may replace, with the software level in its body.
+  std::vector<std::uint8_t> records;
+  AppendBlock(records, ConstantBlockId::ModelTemplate, r);
+  const std::size_t third = records.size() / 3;
+  const std::size_t from = third * static_cast<std::size_t>(plane.plane);
+  std::vector<std::uint8_t> first;
+  AppendBlock(first, ConstantBlockId::AnnotationPlaneRecord, r);
+  std::size_t replaced = 0;
+  if (!first.empty()) {
+    // The replaced record: 4 bytes of frame, a one-byte tag and its payload.
+    replaced = 5 + records[from + 3];
+  }
+  std::vector<std::uint8_t> area(first);
+  area.insert(area.end(), records.begin() + static_cast<std::ptrdiff_t>(from + replaced),
+              records.begin() + static_cast<std::ptrdiff_t>(from + third));
+  const int level = row.templateLevelAt[plane.plane];
+  if (level >= 0) {
+    const std::size_t at = static_cast<std::size_t>(level) - from - replaced + first.size();
+    PatchU16(area, at, static_cast<std::uint32_t>(row.softwareLevel));
+  }
+
+  std::vector<std::uint8_t> global;
+  AppendGlobalBlock(global, r, plane.lastTag, saved, identifier);
+  // The block's length leaves out the end bytes 80 80 it holds from V5R12 to V5R20.
+  const int globalLength = CompactCount(plane.lastTag) + row.k1;
+
+  std::vector<std::uint8_t> stream;
+  AppendGeometryHead(stream, r, kAnnotationPlaneRecords, {}, false, static_cast<std::uint32_t>(globalLength),
+                     static_cast<std::uint32_t>(area.size()), identifier);
+  stream.insert(stream.end(), area.begin(), area.end());
+  stream.insert(stream.end(), global.begin(), global.end());
+  if (r >= 11) PutBytes(stream, {0x01, 0x01, 0x00, 0x00, 0x00, 0x80, 0x01, 0x01, 0x00, 0x00, 0x00, 0x80});
+  PatchBufferU32(stream, 1, static_cast<std::uint32_t>(stream.size() - 5));
+  return stream;
+}
+
+std::vector<std::uint8_t> AnnotationBRepStream(int releaseIndex, std::uint32_t saved, std::uint32_t microseconds) {
+  const int r = releaseIndex;
+  if (!ValidRelease(r)) return {};
+  const auto plane = static_cast<std::size_t>(AnnotationPlane(r).plane);
+  std::vector<std::uint8_t> stream;
+  PutU8(stream, static_cast<std::uint32_t>(kReleaseRows[static_cast<std::size_t>(r)].bRepHeadByte));
+  PutBytes(stream, {0x00, 0x01});
+  PutU32(stream, 0);
+  PutU32(stream, 1);
+  // The plane's scope, shown, made at the time given.
+  std::vector<std::uint8_t> scopes;
+  AppendBlock(scopes, ConstantBlockId::BRepHead, r);
+  const std::size_t scope = scopes.size() / 3;
+  const std::size_t at = stream.size();
+  stream.insert(stream.end(), scopes.begin() + static_cast<std::ptrdiff_t>(plane * scope),
+                scopes.begin() + static_cast<std::ptrdiff_t>((plane + 1) * scope));
+  PatchBufferU32(stream, at + kScopeTimeAt, saved);
+  PatchBufferU32(stream, at + kScopeTimeAt + 4, microseconds);
+  stream[at + kScopeFlagAt] = 1;
+  stream[at + kScopeIndexAt] = kAnnotationScopeIndex;
+  // Its five nodes, shown.
+  PutU32(stream, 5);
+  std::vector<std::uint8_t> nodes;
+  AppendBlock(nodes, ConstantBlockId::BRepMiddle, r);
+  const std::size_t length = nodes.size() / 3;
+  const std::size_t nodesAt = stream.size();
+  stream.insert(stream.end(), nodes.begin() + static_cast<std::ptrdiff_t>(plane * length),
+                nodes.begin() + static_cast<std::ptrdiff_t>((plane + 1) * length));
+  if (nodes.size() == 555 || nodes.size() == 570) {
+    const auto& flags = nodes.size() == 555 ? kNodeFlags555 : kNodeFlags570;
+    for (std::size_t k = 5 * plane; k < 5 * plane + 5; ++k) {
+      stream[nodesAt + static_cast<std::size_t>(flags[k]) - plane * length] = 1;
+    }
+  }
+  AppendBlock(stream, ConstantBlockId::BRepClosing, r);
+  return stream;
 }

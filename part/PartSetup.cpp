@@ -1,5 +1,6 @@
 // Set-up of a new part: release, default body properties, the journal of the
 // session, the document identifiers and the part's initial spec objects.
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,14 @@ char* BlankedCopy(const char* text) {
 
 bool IsColourComponent(int value) { return value >= 0 && value <= 255; }
 
+// The first B-rep map id of the part's own scopes, by release index: the next
+// after the ids the B-rep blocks of CATIA-saved parts use, the default planes'
+// scopes and nodes (2 to 19, from V5-6R2016 5 to 22) and the fixed closing
+// records (1; 1 and 20 in the V5-6R2015 records, also written at 14; 1 to 4
+// from V5-6R2016).
+constexpr std::array<int, 19> kFirstBRepMapId = {20, 20, 20, 20, 20, 20, 20, 20, 20, 20,
+                                                 20, 20, 20, 20, 21, 21, 23, 23, 23};
+
 }  // namespace
 
 int CCatV5Part::InitializePartDocument(const K7RPartOpt* options, bool moduleApi) {
@@ -38,10 +47,11 @@ int CCatV5Part::InitializePartDocument(const K7RPartOpt* options, bool moduleApi
   // written as differences from there.
   m_geometryTag = release >= 11 ? 99 : 114;
   m_geometryNumbers[kNextTag] = 115;
-  m_geometryNumbers[kBRepMapId] = 19;
+  m_geometryNumbers[kBRepMapId] = kFirstBRepMapId[static_cast<std::size_t>(release)];
   m_geometryNumbers[kObjectCount] = 99;
   m_geometryNumbers[kNodeTotal] = 15;
   m_geometryNumbers[kScopeTotal] = 0;
+  m_highestScopeId = 0;
   std::fill(std::begin(m_bodyCounters), std::end(m_bodyCounters), 0);
   m_currentBodyId = 0;
   m_currentBodyObjectId = 0;

@@ -165,9 +165,9 @@ int CCatV5Part::WriteTableOfContents() {
               {"CATPropertySets", 2, link, kTimeAnnotation, BySplit(r, 7, 72, 94)},
               {"Cont_ad82fa52_550_4435e9a9_94c", 2, link, kTimeAnnotation, size(kAnnotationStream2Size)},
               {"Cont_ad82fa52_550_4435e9a9_94f", 2, link, kTimeAnnotation, 0},
-              {"Cont_ad82fa52_550_4435e9a9_951", 2, link, kTimeAnnotation, size(kAnnotationStream3Size)},
-              {"Cont_ad82fa52_550_4435e9a9_953", 2, link, kTimeAnnotation, size(kReleaseTagRecordsSize)},
-              {"Cont_ad82fa52_550_4435e9a9_955", 2, 3, kTimeAnnotation, size(kReleaseBlockSize)}},
+              {"Cont_ad82fa52_550_4435e9a9_951", 2, link, kTimeAnnotation, size(kReleaseTagRecordsSize)},
+              {"Cont_ad82fa52_550_4435e9a9_953", 2, link, kTimeAnnotation, size(kReleaseBlockSize)},
+              {"Cont_ad82fa52_550_4435e9a9_955", 2, 3, kTimeAnnotation, size(kAnnotationStream3Size)}},
              true);
   }
   const std::uint32_t lengthWithoutPreview = TableOfContentsLength(false);

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/containers/ConstantBlocks.h"
 #include "core/output/HexText.h"
+#include "core/platform/Clock.h"
 #include "core/session/TraceLog.h"
+#include "part/AnnotationGeometry.h"
 #include "part/ContainerSpecStream.h"
 #include "part/SpecStream.h"
 #include "product/CatV5Product.h"
@@ -42,29 +43,6 @@ const SpecStreamNames kTTRSStreamNames = {
     [](const CCatiaV5File& d) { return d.GetAnnotationExtensionNameCount(); },
 };
 
-// Byte count of the release tag record by release index.
-struct ReleaseTagRow {
-  int first;
-  int last;
-  int length;
-};
-constexpr ReleaseTagRow kReleaseTagRows[] = {
-    {9, 9, 130},   {10, 10, 155}, {11, 11, 156}, {12, 12, 155}, {13, 13, 157},
-    {14, 14, 155}, {15, 15, 179}, {16, 16, 183}, {17, 18, 190},
-};
-
-// The release stamp: its lead byte and length by release index (any other
-// index takes the first row's form).
-struct ReleaseStampRow {
-  int first;
-  int last;
-  std::uint8_t lead;
-  int length;
-};
-constexpr ReleaseStampRow kReleaseStampRows[] = {
-    {9, 9, 0x0A, 25}, {10, 10, 0x0C, 25}, {11, 12, 0x0D, 30}, {13, 13, 0x0E, 33}, {14, 18, 0x0F, 33},
-};
-
 bool AnnotationRelease(int releaseIndex) {
   return releaseIndex >= kFirstAnnotationRelease && releaseIndex <= kLastRelease;
 }
@@ -76,17 +54,6 @@ bool Ready(const CCatV5Product& product, int releaseIndex) {
 
 bool Put(CCatV5Product& product, const std::vector<std::uint8_t>& bytes) {
   return product.WriteBlock(bytes.data(), bytes.size()) == static_cast<int>(bytes.size());
-}
-
-void AppendBlock(std::vector<std::uint8_t>& out, ConstantBlockId block, int releaseIndex) {
-  const std::string hex = ConstantBlockHex(block, releaseIndex);
-  const std::size_t start = out.size();
-  out.resize(start + hex.size() / 2, 0);
-  HexToBytes(hex, out.data() + start, hex.size() / 2);
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 // Writes the built stream and records its size in the counter; the running
@@ -157,24 +124,12 @@ int CCatV5Product::WriteAnnotationCatalogStream(int releaseIndex) {
 int CCatV5Product::WriteReleaseTagRecord() {
   const int r = m_productReleaseIndex;
   if (!Ready(*this, r)) return kBuildFailed;
-  int length = 0;
-  for (const ReleaseTagRow& row : kReleaseTagRows) {
-    if (r >= row.first && r <= row.last) length = row.length;
-  }
-  // 0x01, the count of the bytes that follow, the release tag (twice from
-  // index 10, each behind its length), then the release's fixed block.
-  std::vector<std::uint8_t> record;
-  record.push_back(0x01);
-  PutU32(record, static_cast<std::uint32_t>(length - 5));
-  const int tags = r >= 10 ? 2 : 1;
-  const int tagLength = ConstantBlockLength(ConstantBlockId::ReleaseTag, r);
-  if (tagLength < 0) return kBuildFailed;
-  for (int i = 0; i < tags; ++i) {
-    PutU32(record, static_cast<std::uint32_t>(tagLength));
-    AppendBlock(record, ConstantBlockId::ReleaseTag, r);
-  }
-  AppendBlock(record, ConstantBlockId::ReleaseTagRecordTail, r);
-  if (record.size() != static_cast<std::size_t>(length) || !Put(*this, record)) return kBuildFailed;
+  // The group's geometry stream: one default plane, the global block made from
+  // the product's identifier and the time of the save.
+  const auto saved = static_cast<std::uint32_t>(static_cast<std::uint64_t>(catv5::platform::GetClock().Now()));
+  const std::vector<std::uint8_t> stream = AnnotationGeometryStream(r, m_productIdentifier, saved);
+  if (stream.empty() || !Put(*this, stream)) return kBuildFailed;
+  const auto length = static_cast<int>(stream.size());
   m_annotationContext->counters[kReleaseTagSize] = length;
   m_runningLength += static_cast<std::uint32_t>(length);
   return length;
@@ -182,18 +137,16 @@ int CCatV5Product::WriteReleaseTagRecord() {
 
 int CCatV5Product::WriteReleaseStamp() {
   const int r = m_productReleaseIndex;
-  if (m_annotationContext == nullptr || m_output == nullptr) return kBuildFailed;
-  const ReleaseStampRow* stamp = &kReleaseStampRows[0];
-  for (const ReleaseStampRow& row : kReleaseStampRows) {
-    if (r >= row.first && r <= row.last) stamp = &row;
-  }
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(stamp->length), 0);
-  block[0] = stamp->lead;
-  block[2] = 0x01;
-  if (!Put(*this, block)) return kBuildFailed;
-  m_annotationContext->counters[kReleaseStampSize] += stamp->length;
-  m_runningLength += static_cast<std::uint32_t>(stamp->length);
-  return stamp->length;
+  if (!Ready(*this, r)) return kBuildFailed;
+  // The group's B-rep stream: the plane's scope, made now, and its nodes.
+  auto& clock = catv5::platform::GetClock();
+  const auto made = static_cast<std::uint32_t>(static_cast<std::uint64_t>(clock.Now()));
+  const std::vector<std::uint8_t> stream = AnnotationBRepStream(r, made, (clock.Milliseconds() % 1000) * 1000);
+  if (stream.empty() || !Put(*this, stream)) return kBuildFailed;
+  const auto length = static_cast<int>(stream.size());
+  m_annotationContext->counters[kReleaseStampSize] += length;
+  m_runningLength += static_cast<std::uint32_t>(length);
+  return length;
 }
 
 int CCatV5Product::WriteAnnotationGroup() {

@@ -15,6 +15,12 @@ constexpr const char* kSpecStreamHead = "5350454392" "82";
 constexpr const char* kProdContEntry = "AF221D0B11161754631B0A66";
 constexpr const char* kSameFrom9 = "derived (the same bytes in the files of every release at hand from 9 on)";
 constexpr const char* kCameraDerived = "derived (the same 12 bytes in the files of every release at hand)";
+// A product's CATDrwCont and CATTTRSCont take the entries of the part's
+// containers of the same class, as its CATMaterialCont and CATProdCont do in
+// every saved product.
+constexpr const char* kDrwOfProductDerived =
+    "derived (the entries of a part's CATDrwCont: the entries follow the container class in parts and products)";
+constexpr const char* kTTRSPropertySets11 = "BC021500000601102C011A5476636765";
 constexpr const char* kProdContDerived = "derived (the product container's entry, the same at every release at hand)";
 constexpr const char* kAnnotationFacts11 = "constant-blocks-real-files.md, the 11 annotated V5R21 parts";
 constexpr const char* kAnnotationFacts16 = "constant-blocks-real-files.md, the annotated V5-6R2016 part";
@@ -683,6 +689,10 @@ constexpr const char* kGeometryStorageProperty15 =
     "6F6D9FA00200000000340743474D47656F6D9F3B10000000000000000000000000000000009F360846494E4A504C2020";
 
 
+// The first record of the annotation group's plane, V5-6R2016 SP4: the code-39
+// record of the second default plane with tag 34 and the box value 30.0.
+constexpr const char* kAnnotationPlaneRecord16 = "B203270B8908EB1D0000000000003E40";
+
 constexpr std::array kRows = {
     // The project stream: 165 + 10 (N - 1) bytes, N by release index.
     ConstantBlockRow{Id::PartProjectEntries, 0, 0, 165, "", true},
@@ -757,12 +767,14 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::CameraPropertySets, 11, 11, 12, kCameraPropertySets11, false, "constant-blocks-more-releases.md, V5R21"},
     ConstantBlockRow{Id::CameraPropertySets, 12, kLast, 11, "", true},
     ConstantBlockRow{Id::DrwPropertySets, 0, 6, 14, "", true},
-    ConstantBlockRow{Id::DrwPropertySets, 7, 10, 28, "", true},
+    ConstantBlockRow{Id::DrwPropertySets, 7, 8, 28, "", true},
+    ConstantBlockRow{Id::DrwPropertySets, 9, 10, 28, kDrwPropertySets11, false, kSameFrom9},
     ConstantBlockRow{Id::DrwPropertySets, 11, 11, 28, kDrwPropertySets11, false, "constant-blocks-more-releases.md, V5R21"},
     ConstantBlockRow{Id::DrwPropertySets, 12, 15, 28, kDrwPropertySets11, false, kSameFrom9},
     ConstantBlockRow{Id::DrwPropertySets, 16, 16, 28, kDrwPropertySets11, false, "constant-blocks-real-files.md, V5-6R2016"},
     ConstantBlockRow{Id::DrwPropertySets, 17, kLast, 28, kDrwPropertySets11, false, kSameFrom9},
-    ConstantBlockRow{Id::ProductDrwPropertySets, 0, kLast, 28, "", true},
+    ConstantBlockRow{Id::ProductDrwPropertySets, 0, 8, 28, "", true},
+    ConstantBlockRow{Id::ProductDrwPropertySets, 9, kLast, 28, kDrwPropertySets11, false, kDrwOfProductDerived},
     // The camera start-up entry, 12 bytes in every part and product of 9 to 18 at
     // hand (a named-view container of a product holds the same); the releases
     // before write it unchanged.
@@ -783,9 +795,10 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::ProductWorkSceneProdPropertySets, 11, 11, 12, kProdContEntry, false, "constant-blocks-real-files.md, V5R21"},
     ConstantBlockRow{Id::ProductWorkSceneProdPropertySets, 12, kLast, 12, kProdContEntry, false, kProdContDerived},
     // Of a part's TTRS container at V5R21; the other releases stay open.
-    ConstantBlockRow{Id::TTRSPropertySets, 0, 10, 16, "", true},
-    ConstantBlockRow{Id::TTRSPropertySets, 11, 11, 16, "BC021500000601102C011A5476636765", false, "constant-blocks-real-files.md, V5R21"},
-    ConstantBlockRow{Id::TTRSPropertySets, 12, kLast, 16, "", true},
+    ConstantBlockRow{Id::TTRSPropertySets, 0, 8, 16, "", true},
+    ConstantBlockRow{Id::TTRSPropertySets, 9, 10, 16, kTTRSPropertySets11, false, kSameFrom9},
+    ConstantBlockRow{Id::TTRSPropertySets, 11, 11, 16, kTTRSPropertySets11, false, "constant-blocks-real-files.md, V5R21"},
+    ConstantBlockRow{Id::TTRSPropertySets, 12, kLast, 16, kTTRSPropertySets11, false, kSameFrom9},
     // Annotation standards ("ISO", "ANSI", "DIN", "ASME", "JIS") of the container directory:
     // the same bytes in every annotated V5R21 and V5-6R2016 part; the other releases
     // write them unchanged.
@@ -933,21 +946,12 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::GeometryStorageProperty, 16, 16, 240, kGeometryStorageProperty15, false, "constant-blocks-real-files.md, V5-6R2016 SP4"},
     ConstantBlockRow{Id::GeometryStorageProperty, 17, 17, 240, kGeometryStorageProperty15, false, "derived (the V5-6R2016 block)"},
     ConstantBlockRow{Id::GeometryStorageProperty, 18, 18, 240, kGeometryStorageProperty15, false, "constant-blocks-real-files.md, V5-6R2018 SP0"},
-    // The release-tag record after 01, u32 (length - 5) and its one or two
-    // u32-counted release tags: the record length less 5 and the tags.
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 0, 0, 91, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 1, 1, 94, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 2, 6, 97, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 7, 7, 102, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 8, 9, 103, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 10, 10, 102, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 11, 11, 107, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 12, 12, 110, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 13, 13, 116, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 14, 14, 116, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 15, 15, 124, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 16, 16, 134, "", true},
-    ConstantBlockRow{Id::ReleaseTagRecordTail, 17, 18, 135, "", true},
+    // The first record of the plane an annotation group's geometry stream holds:
+    // up to V5-6R2015 the model template's own (no bytes here); from V5-6R2016
+    // the plane body's record with its box value (30.0) that the group's plane carries.
+    ConstantBlockRow{Id::AnnotationPlaneRecord, 0, 15, 0, "", false},
+    ConstantBlockRow{Id::AnnotationPlaneRecord, 16, 16, 16, kAnnotationPlaneRecord16, false, "constant-blocks-real-files.md, the annotated V5-6R2016 part, the group's CGMGeom stream"},
+    ConstantBlockRow{Id::AnnotationPlaneRecord, 17, 18, 16, kAnnotationPlaneRecord16, false, "derived (the V5-6R2016 record: the plane records of 17 and 18 begin as those of 16)"},
     // The material document links: each record is a catalog link entry with the
     // separator before it and the parts of the trailers around it (the first
     // record opens with the whole trailer of the entry before; the last ends

@@ -39,7 +39,7 @@ enum class ConstantBlockId {
   BRepClosing,                // the B-rep container's block after the second object stream
   BRepStorageProperty,        // the B-rep container's storage property
   GeometryStorageProperty,    // the geometry container's storage property
-  ReleaseTagRecordTail,       // the release-tag record after its release tags
+  AnnotationPlaneRecord,      // the first record of the plane in an annotation group's geometry stream
   // The eight document link records a part's first material adds, in their order
   // (generic locator or CATIA document space, and the catalog each refers to).
   MaterialLinkMaterialCatalog,       // generic locator, Material.feat

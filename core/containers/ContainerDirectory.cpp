@@ -20,9 +20,9 @@ constexpr const char* kPartCameraId = "225861540000096C46D255EC000005FF";
 constexpr const char* kPartDrwId = "AD82FA52000005504435E9A900000949";
 constexpr const char* kPartAnndId = "AD82FA52000005504435E9A90000094C";
 constexpr const char* kPartGeo3dId = "AD82FA52000005504435E9A90000094F";
-constexpr const char* kPartDrwDefaultId = "AD82FA52000005504435E9A900000951";
-constexpr const char* kPartDrwGeometryId = "AD82FA52000005504435E9A900000953";
-constexpr const char* kPartDrwBRepId = "AD82FA52000005504435E9A900000955";
+constexpr const char* kPartDrwGeometryId = "AD82FA52000005504435E9A900000951";
+constexpr const char* kPartDrwBRepId = "AD82FA52000005504435E9A900000953";
+constexpr const char* kPartDrwDefaultId = "AD82FA52000005504435E9A900000955";
 constexpr const char* kProductCompoundId = "BA8D9A49000005B041AAE2CB00000250";
 constexpr const char* kProductCameraId = "2258615400000278" "46E675AF0000143D";
 constexpr const char* kProductMaterialId = "0000000000001118" "46E91C3500000A53";
@@ -218,9 +218,11 @@ std::string PartDirectoryLayoutB(const CCatiaV5File& d) {
   hex += DirectoryEntryHex(q, r, 5, "CATDrwCont", "CATFeatCont", kPartDrwId);
   hex += DirectoryEntryHex(q + 8, 1, d.m_annotationObjectCounter - 1, "V4AnndCont", "CATFeatCont", kPartAnndId);
   hex += DirectoryEntryHex(q + 13, 2, 0, "CATGEO3D", "CATContainer", kPartGeo3dId);
-  hex += DirectoryEntryHex(q + 18, 3, 0, "CATDrwDefaultCont", "CATDrwCont", kPartDrwDefaultId);
-  hex += DirectoryEntryHex(q + 23, 4, 0, "CGMGeom", "CATContainer", kPartDrwGeometryId);
-  hex += DirectoryEntryHex(q + 28, 5, 0, "CATMFBRP", "CATContainer", kPartDrwBRepId);
+  // CATIA-saved parts list the group's geometry and B-rep containers before its
+  // default drawing container, in the order their streams are written.
+  hex += DirectoryEntryHex(q + 18, 3, 0, "CGMGeom", "CATContainer", kPartDrwGeometryId);
+  hex += DirectoryEntryHex(q + 23, 4, 0, "CATMFBRP", "CATContainer", kPartDrwBRepId);
+  hex += DirectoryEntryHex(q + 28, 5, 0, "CATDrwDefaultCont", "CATDrwCont", kPartDrwDefaultId);
   HexBuilder records;
   if (!AppendAnnotationRecords(records, d, q + 33)) return {};
   AppendFurtherRecords(records, d, q + 43);

@@ -124,7 +124,8 @@ std::string PartIndex(const CCatiaV5File& d) {
     offset += 11;
     AppendIndexRecord(out, {index++, offset, n > 0 ? q + 37 + 6 * n : q + 38, q + 33});
     offset += 11;
-    const int growth[4] = {11, 12, 11, 11};
+    // CATGEO3D, CGMGeom, CATMFBRP (11 units each), CATDrwDefaultCont (12).
+    const int growth[4] = {11, 11, 11, 12};
     for (int i = 0; i < 4; ++i) {
       AppendIndexRecord(out, {index++, offset, q + 13 + 5 * i, q + 13 + 5 * i});
       offset += growth[i];

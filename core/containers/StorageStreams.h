@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// The 8 characters of the owner field that ends storage-property streams.
-inline constexpr const char* kStorageOwner = "CATV5LIB";
+// The 8 characters of the owner field that ends storage-property streams: every
+// storage property of the CATIA-saved files at hand carries this one.
+inline constexpr const char* kStorageOwner = "FINJPL  ";
 
 // Storage-property stream of a container with two names and a 16-byte
 // identifier: the octet form when octet is set, else the raw form.

@@ -2,7 +2,8 @@
 // opened by the reader: the container directory record by record, the three
 // annotation lists with their objects and the release stamp of their headers;
 // at V5R21 and V5-6R2016 the annotation-standard and standard-settings records
-// are those of the CATIA-saved annotated parts.
+// are those of the CATIA-saved annotated parts; the annotation group's geometry
+// stream reads as its default plane's records.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "catv5/K7RAnnotation.h"
+#include "reader/file/CgmLinks.h"
+#include "reader/file/CgmRecords.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileStreams.h"
 #include "tests/TestSupport.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
 
@@ -64,8 +69,8 @@ const std::vector<std::string> kContainers = {
     "CATPrtCont/CATProdCont",     "CGMGeom/CATContainer",         "CATMFBRP/CATContainer",
     "CATSeeBodyCont/CATContainer", "CATBRepModeContainer/CATContainer", "CATStdCont/CATContainer",
     "CATCGRCont/CATContainer",    "CATDrwCont/CATFeatCont",       "V4AnndCont/CATFeatCont",
-    "CATGEO3D/CATContainer",      "CATDrwDefaultCont/CATDrwCont", "CGMGeom/CATContainer",
-    "CATMFBRP/CATContainer"};
+    "CATGEO3D/CATContainer",      "CGMGeom/CATContainer",         "CATMFBRP/CATContainer",
+    "CATDrwDefaultCont/CATDrwCont"};
 
 // Of the CATIA-saved annotated parts (constant-blocks-real-files.md, V5R21 and
 // V5-6R2016, the same bytes): FNV-1a of the annotation-standard record without
@@ -144,6 +149,21 @@ TEST_P(AnnotatedPartEveryRelease, OpensAndReadsBack) {
       EXPECT_EQ(release, std::to_string(r + 10));
     }
   }
+
+  // The group's geometry stream (one default plane) parses into the plane's 33
+  // records at the part's CGM level, linked.
+  test::Bytes geometry = back.streams.at("Cont_ad82fa52_550_4435e9a9_951");
+  ASSERT_FALSE(geometry.empty());
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  c.ReadGeometry = 1;
+  EXPECT_EQ(V5FileParseCgmStream(geometry.data(), geometry.size(), &c), 0);
+  EXPECT_EQ(c.CgmLevel, 12 + r);
+  EXPECT_EQ(c.RecordCount, 33);
+  EXPECT_EQ(c.Type500Count, 1);
+  EXPECT_EQ(V5FileLinkCgmRecords(&c), 0);
+  V5FileFreeCgmTable(&c);
+  V5FileClose(&c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, AnnotatedPartEveryRelease, ::testing::Range(0, 19));

@@ -25,7 +25,7 @@ namespace annotated_part {
 // The streams of the three annotation lists and the container directory.
 inline constexpr const char* kFirstListStream = "Cont_ad82fa52_550_4435e9a9_949";
 inline constexpr const char* kSecondListStream = "Cont_ad82fa52_550_4435e9a9_94c";
-inline constexpr const char* kThirdListStream = "Cont_ad82fa52_550_4435e9a9_951";
+inline constexpr const char* kThirdListStream = "Cont_ad82fa52_550_4435e9a9_955";
 inline constexpr const char* kDirectoryStream = "Data";
 // Item tag of a directory entry's names (container name, zero, type name, zero).
 inline constexpr std::uint16_t kNamesTag = 8321;

@@ -83,8 +83,8 @@ const std::vector<std::string> kAnnotatedPartContainers = {
     "CATPrtCont/CATProdCont",     "CGMGeom/CATContainer",         "CATMFBRP/CATContainer",
     "CATSeeBodyCont/CATContainer", "CATBRepModeContainer/CATContainer", "CATStdCont/CATContainer",
     "CATCGRCont/CATContainer",    "CATDrwCont/CATFeatCont",       "V4AnndCont/CATFeatCont",
-    "CATGEO3D/CATContainer",      "CATDrwDefaultCont/CATDrwCont", "CGMGeom/CATContainer",
-    "CATMFBRP/CATContainer"};
+    "CATGEO3D/CATContainer",      "CGMGeom/CATContainer",         "CATMFBRP/CATContainer",
+    "CATDrwDefaultCont/CATDrwCont"};
 
 // Bytes of the directory: 61088 with no optional entry and no 80-byte record.
 constexpr std::size_t kDirectoryBytes = 61088;
@@ -112,11 +112,11 @@ TEST_F(AnnotatedPartReadBack, CubeWithTextsReadsBack) {
               1);
     const annotated_part::ReadBack back = annotated_part::Read(path, r);
 
-    // Table of contents: the annotation group's storage block, its streams and its empty geometry stream.
+    // Table of contents: the annotation group's storage block, its streams and its empty CATGEO3D stream.
     EXPECT_EQ(back.tocSizes.at("ad82fa52_550_4435e9a9_949"), 570);
     for (const char* name : {annotated_part::kFirstListStream, annotated_part::kSecondListStream,
-                             annotated_part::kThirdListStream, "Cont_ad82fa52_550_4435e9a9_953",
-                             "Cont_ad82fa52_550_4435e9a9_955"}) {
+                             annotated_part::kThirdListStream, "Cont_ad82fa52_550_4435e9a9_951",
+                             "Cont_ad82fa52_550_4435e9a9_953"}) {
       ASSERT_TRUE(back.tocSizes.count(name)) << name;
       EXPECT_GT(back.tocSizes.at(name), 0) << name;
     }

@@ -21,11 +21,13 @@ using test::Bytes;
 
 namespace {
 
-// The first, second and third annotation streams.
+// The first, second and third annotation streams; the group's geometry and
+// B-rep streams stand before the third, as in CATIA-saved parts.
 constexpr const char* kStream1 = "Cont_ad82fa52_550_4435e9a9_949";
 constexpr const char* kStream2 = "Cont_ad82fa52_550_4435e9a9_94c";
-constexpr const char* kStream3 = "Cont_ad82fa52_550_4435e9a9_951";
-constexpr const char* kReleaseBlock = "Cont_ad82fa52_550_4435e9a9_955";
+constexpr const char* kGeometry = "Cont_ad82fa52_550_4435e9a9_951";
+constexpr const char* kReleaseBlock = "Cont_ad82fa52_550_4435e9a9_953";
+constexpr const char* kStream3 = "Cont_ad82fa52_550_4435e9a9_955";
 
 // Writes a part of the release whose first annotation ran the set-up and got
 // its view (what an annotation writer does first); the close result.
@@ -91,16 +93,17 @@ class AnnotationStreams : public ::testing::Test {
 TEST_F(AnnotationStreams, AnnotatedPartClosesWithItsStreams) {
   struct Row {
     int release;
-    std::size_t releaseBlock;
+    std::size_t geometry;      // one default plane: 884 bytes at 11 as in saved parts
+    std::size_t releaseBlock;  // its B-rep stream: 309 bytes at 11 as in saved parts
   };
-  for (const Row& row : {Row{0, 25}, Row{10, 25}, Row{11, 29}, Row{18, 33}}) {
+  for (const Row& row : {Row{0, 1305, 297}, Row{10, 1095, 301}, Row{11, 884, 309}, Row{18, 500, 405}}) {
     const int r = row.release;
     SCOPED_TRACE(r);
     const std::string path = out.File("a" + std::to_string(r) + ".CATPart");
     ASSERT_EQ(WriteAnnotatedPart(r, path), 1);
     auto streams = ReadStreams(path);
     ASSERT_FALSE(streams.empty());
-    for (const char* name : {kStream1, kStream2, kStream3, kReleaseBlock}) {
+    for (const char* name : {kStream1, kStream2, kStream3, kGeometry, kReleaseBlock}) {
       ASSERT_TRUE(streams.count(name)) << name;
     }
     const Bytes& first = streams[kStream1];
@@ -144,6 +147,10 @@ TEST_F(AnnotationStreams, AnnotatedPartClosesWithItsStreams) {
     EXPECT_EQ(streams["ad82fa52_550_4435e9a9_949"].size(), 570u);
     ASSERT_TRUE(streams.count("Cont_ad82fa52_550_4435e9a9_94f"));
     EXPECT_TRUE(streams["Cont_ad82fa52_550_4435e9a9_94f"].empty());
+    const Bytes& geometry = streams[kGeometry];
+    ASSERT_EQ(geometry.size(), row.geometry);
+    EXPECT_EQ(geometry[0], 0x01);
+    EXPECT_EQ(Le32(geometry, 1), row.geometry - 5);
     const Bytes& release = streams[kReleaseBlock];
     ASSERT_EQ(release.size(), row.releaseBlock);
     EXPECT_EQ(release[1], 0x00);

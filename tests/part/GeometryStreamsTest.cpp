@@ -8,6 +8,7 @@
 #include "cgr/CGRCont.h"
 #include "core/containers/PartContainers.h"
 #include "core/entity/CatV5Entity.h"
+#include "part/AnnotationGeometry.h"
 #include "part/FilterRecord.h"
 #include "tests/part/features/SetupFixture.h"
 
@@ -310,6 +311,15 @@ TEST_F(GeometryStreamsTest, ShortReadOfATemporaryStreamIsReported) {
   EXPECT_EQ(part->m_runningLength, 0u);
 }
 
+TEST_F(GeometryStreamsTest, BRepHeadNamesTheHighestScopeId) {
+  for (int r : {9, 16}) {
+    auto part = Part(r);
+    part->m_highestScopeId = 41;
+    ASSERT_EQ(part->WriteBRepStreams(), 0) << r;
+    EXPECT_EQ(Slice(Output(*part), 3, 4), U32(41)) << r;
+  }
+}
+
 TEST_F(GeometryStreamsTest, BRepContainerCountersByRelease) {
   struct Case {
     int release, head, counter1, counter2;
@@ -329,7 +339,11 @@ TEST_F(GeometryStreamsTest, BRepContainerCountersByRelease) {
     ASSERT_EQ(part->WriteBRepStreams(), 0) << c.release;
     const Bytes out = Output(*part);
     ASSERT_EQ(out.size(), static_cast<std::size_t>(c.counter1 + 3 + c.counter2 + 2)) << c.release;
-    EXPECT_EQ(Slice(out, 0, 11), Cat({{static_cast<std::uint8_t>(c.head), 0x00, 0x01}, U32(0), U32(10)})) << c.release;
+    // W, the highest scope id (as in most saved parts): with no scope of the
+    // part's own written, the third default plane's (14, from V5-6R2016 17).
+    const std::uint32_t highest = c.release >= 16 ? 17 : 14;
+    EXPECT_EQ(Slice(out, 0, 11), Cat({{static_cast<std::uint8_t>(c.head), 0x00, 0x01}, U32(highest), U32(10)}))
+        << c.release;
     EXPECT_EQ(Slice(out, c.counter1, 3), (Bytes{0x10, 0x17, 0x1E}));
     EXPECT_EQ(Slice(out, c.counter1 + 3, 4), U32(0x11223344));
     // The closing record of a part without features up to V5R20.
@@ -592,18 +606,29 @@ TEST_F(GeometryStreamsTest, CgrContainerObject) {
   EXPECT_EQ(part->FindContainer(ContainerRegistry::Feature, kCgrContainer), nullptr);
 }
 
-TEST_F(GeometryStreamsTest, ReleaseTagRecords) {
-  const int lengths[19] = {110, 115, 124, 124, 124, 124, 124, 129, 130, 130, 155, 156, 155, 157, 155, 179, 183, 190, 190};
+TEST_F(GeometryStreamsTest, AnnotationGroupStreams) {
   const std::uint32_t tags[19] = {10, 12, 18, 18, 18, 18, 18, 18, 18, 18, 20, 18, 16, 14, 13, 21, 18, 21, 21};
   for (int r = 0; r < 19; ++r) {
     auto part = Part(r);
     part->m_runningLength = 7;
     ASSERT_EQ(part->WriteReleaseTagRecords(), 0) << r;
-    const Bytes out = Output(*part);
-    ASSERT_EQ(out.size(), static_cast<std::size_t>(lengths[r])) << r;
-    EXPECT_EQ(Slice(out, 0, 9), Cat({{0x01}, U32(static_cast<std::uint32_t>(lengths[r] - 5)), U32(tags[r])})) << r;
-    if (r >= 10) { EXPECT_EQ(Slice(out, 9 + tags[r], 4), U32(tags[r])) << r; }
-    EXPECT_EQ(part->StreamSize(CCatV5Part::kReleaseTagRecordsSize), lengths[r]);
-    EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(7 + lengths[r]));
+    const Bytes geometry = Output(*part);
+    // 01, the length that follows, the release tag (twice from index 10).
+    ASSERT_GT(geometry.size(), 9u + tags[r]) << r;
+    EXPECT_EQ(Slice(geometry, 0, 9),
+              Cat({{0x01}, U32(static_cast<std::uint32_t>(geometry.size() - 5)), U32(tags[r])})) << r;
+    if (r >= 10) { EXPECT_EQ(Slice(geometry, 9 + tags[r], 4), U32(tags[r])) << r; }
+    EXPECT_EQ(geometry.size(), AnnotationGeometryStream(r, part->m_idA, 0).size()) << r;
+    EXPECT_EQ(part->StreamSize(CCatV5Part::kReleaseTagRecordsSize), static_cast<int>(geometry.size()));
+    EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(7 + geometry.size()));
+
+    ASSERT_EQ(part->WriteAnnotationBRepStream(), 0) << r;
+    const Bytes both = Output(*part);
+    const std::size_t bRep = AnnotationBRepStream(r, 0, 0).size();
+    ASSERT_EQ(both.size(), geometry.size() + bRep) << r;
+    EXPECT_EQ(part->StreamSize(CCatV5Part::kReleaseBlockSize), static_cast<int>(bRep));
+    EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(7 + both.size()));
+    // The head byte of the release's B-rep container, 00 01, no object, one scope.
+    EXPECT_EQ(Slice(both, geometry.size() + 1, 10), Cat({{0x00, 0x01}, U32(0), U32(1)})) << r;
   }
 }

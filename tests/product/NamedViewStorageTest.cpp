@@ -148,11 +148,12 @@ TEST_F(NamedViewStorageTest, PropertyBlocksAreWrittenWhole) {
   struct Case {
     int (*write)(CCatV5Product&, std::uint32_t);
     int bytes;
+    int number;  // the container's registry number
   };
   const Case cases[] = {
-      {catv5::product::WriteCameraContainerBlock, 572},
-      {catv5::product::WriteSectionContainerBlock, 576},
-      {catv5::product::WriteNewSceneContainerBlock, 524},
+      {catv5::product::WriteCameraContainerBlock, 572, kProductCameraContainer},
+      {catv5::product::WriteSectionContainerBlock, 576, kProductSectionContainer},
+      {catv5::product::WriteNewSceneContainerBlock, 524, kProductNewSceneContainer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -161,6 +162,8 @@ TEST_F(NamedViewStorageTest, PropertyBlocksAreWrittenWhole) {
     EXPECT_EQ(c.write(p, 100), c.bytes);
     EXPECT_EQ(p.m_runningLength, before + 100 + static_cast<std::uint32_t>(c.bytes));
     EXPECT_EQ(std::ftell(p.m_output) - start, c.bytes);
+    // The container built for the block is gone with it: the registry keeps no pointer to it.
+    EXPECT_EQ(p.FindContainer(ContainerRegistry::Feature, c.number), nullptr);
   }
   std::fflush(p.m_output);
   const test::Bytes file = test::ReadBytes(out.File("s.CATProduct"));
@@ -173,6 +176,8 @@ TEST_F(NamedViewStorageTest, PropertyBlocksAreWrittenWhole) {
   EXPECT_EQ(file[at + 310 + 70], 0x00);
   EXPECT_EQ(file[at + 310 + 70 + 3], 0xC0);  // 192 bytes
   EXPECT_EQ(file[at + 310 + 70 + 7], 11);
+  EXPECT_GT(p.WriteCameraStartupGroup(), 0);
+  EXPECT_EQ(p.FindContainer(ContainerRegistry::Feature, kProductCamStUpContainer), nullptr);
 }
 
 }  // namespace

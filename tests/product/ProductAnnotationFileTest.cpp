@@ -103,11 +103,13 @@ TEST_P(ProductAnnotationFileTest, GroupInTheFile) {
   ASSERT_NE(tag, nullptr);
   ASSERT_NE(stamp, nullptr);
   ASSERT_NE(standard, nullptr);
-  // Release tag record and stamp lengths by release index.
+  // The group's geometry and B-rep stream lengths by release index (884 and 309
+  // bytes at 11, 492 and 405 at 16, as in CATIA-saved parts).
   const struct {
     int release;
     std::uint32_t tag, stamp;
-  } lengths[] = {{9, 130, 25}, {10, 155, 25}, {11, 156, 30}, {13, 157, 33}, {15, 179, 33}, {16, 183, 33}, {18, 190, 33}};
+  } lengths[] = {{9, 1322, 297}, {10, 1095, 301}, {11, 884, 309}, {13, 458, 313},
+                 {15, 480, 347}, {16, 492, 405},  {18, 500, 405}};
   for (const auto& row : lengths) {
     if (row.release != release) continue;
     EXPECT_EQ(tag->size, row.tag);

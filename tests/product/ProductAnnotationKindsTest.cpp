@@ -117,20 +117,23 @@ struct Release {
   const char* annotationBuild;
   bool longTag;                    // "E7044C533D30" from index 15, else "E704"
   std::uint8_t draftingVersion;    // A0 at index 9, A1 at 10, the release's own from 11
-  std::uint32_t tagRecord;         // release tag record length
+  // The group's geometry stream (one default plane: 884 bytes at 11 and 492 at
+  // 16 as in CATIA-saved parts, the others by the same layout for the release)
+  // and its B-rep stream (309 and 405 bytes in saved parts) with its head byte.
+  std::uint32_t tagRecord;
   std::uint8_t stampByte;
   std::uint32_t stamp;
 };
 const char* const kR19 = "V5R19SP0HF0 built on 06-11-2008.20.00";
 const char* const kR20 = "V5R20SP0HF0 built on 10-29-2009.20.00";
 const Release kReleases[] = {
-    {9, 0xA0, kR19, false, 0xA0, 130, 0x0A, 25},
-    {10, 0xA1, kR20, false, 0xA1, 155, 0x0C, 25},
-    {11, 0xA4, "V5R21SP0HF0 built on 04-14-2011.20.00", false, 0xA4, 156, 0x0D, 30},
-    {13, 0xA5, "V5R23SP0HF0 built on 10-18-2012.20.00", false, 0xA5, 157, 0x0E, 33},
-    {15, 0xA6, "V5R25SP0HF0 built on 01-14-2015.21.30", true, 0xA6, 179, 0x0F, 33},
-    {16, 0xA7, "V5R26SP0HF0", true, 0xA7, 183, 0x0F, 33},
-    {18, 0xA7, "V5R28SP0HF0", true, 0xA7, 190, 0x0F, 33},
+    {9, 0xA0, kR19, false, 0xA0, 1322, 0x0A, 297},
+    {10, 0xA1, kR20, false, 0xA1, 1095, 0x0C, 301},
+    {11, 0xA4, "V5R21SP0HF0 built on 04-14-2011.20.00", false, 0xA4, 884, 0x0D, 309},
+    {13, 0xA5, "V5R23SP0HF0 built on 10-18-2012.20.00", false, 0xA5, 458, 0x0D, 313},
+    {15, 0xA6, "V5R25SP0HF0 built on 01-14-2015.21.30", true, 0xA6, 480, 0x0F, 347},
+    {16, 0xA7, "V5R26SP0HF0", true, 0xA7, 492, 0x0F, 405},
+    {18, 0xA7, "V5R28SP0HF0", true, 0xA7, 500, 0x0F, 405},
 };
 
 void PrintTo(const Release& r, std::ostream* os) { *os << "release index " << r.index; }
@@ -351,13 +354,10 @@ void KindsFixture::ExpectGroupInTheFile(const std::vector<Kind>& kinds) {
   EXPECT_EQ(std::uint32_t(a[4]), r.tagRecord);
   EXPECT_EQ(file[tag], 0x01);
   EXPECT_EQ(Le32(file, tag + 1), r.tagRecord - 5);
-  // The stamp: k, 00, 01, then zeros.
+  // The B-rep stream: its head byte, 00 01, no object and one scope.
   const std::size_t stamp = at("Cont_6a678a5b_1e8c_5a1000fa_c62");
   EXPECT_EQ(std::uint32_t(a[5]), r.stamp);
-  Bytes expectedStamp(r.stamp, 0);
-  expectedStamp[0] = r.stampByte;
-  expectedStamp[2] = 0x01;
-  EXPECT_EQ(Slice(file, stamp, r.stamp), expectedStamp);
+  EXPECT_EQ(Slice(file, stamp, 11), Bytes({r.stampByte, 0x00, 0x01, 0, 0, 0, 0, 1, 0, 0, 0}));
   // Layers and filters: 485 + 52 bytes of fixed blocks, the 192-byte layer
   // part, 66 bytes, the filters (299) and the 59 bytes of the property block.
   const std::size_t standard = at("Cont_6a678a5b_1e8c_5a1000fa_c6a");

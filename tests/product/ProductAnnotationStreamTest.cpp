@@ -66,10 +66,13 @@ TEST_F(ProductAnnotationStreamTest, ReleaseTagRecordAndStamp) {
     std::uint8_t stampLead;
     int stampLength;
   };
-  const Case cases[] = {{9, 130, 1, 0x0A, 25},  {10, 155, 2, 0x0C, 25}, {11, 156, 2, 0x0D, 30},
-                        {12, 155, 2, 0x0D, 30}, {13, 157, 2, 0x0E, 33}, {14, 155, 2, 0x0F, 33},
-                        {15, 179, 2, 0x0F, 33}, {16, 183, 2, 0x0F, 33}, {17, 190, 2, 0x0F, 33},
-                        {18, 190, 2, 0x0F, 33}};
+  // The group's geometry stream holds one default plane (884 bytes at 11 and 492
+  // at 16, as in CATIA-saved parts; the others by the release's record layout),
+  // and its B-rep stream the plane's scope and nodes (309 and 405 bytes in saved parts).
+  const Case cases[] = {{9, 1322, 1, 0x0A, 297},  {10, 1095, 2, 0x0C, 301}, {11, 884, 2, 0x0D, 309},
+                        {12, 879, 2, 0x0D, 309},  {13, 458, 2, 0x0D, 313},  {14, 456, 2, 0x0F, 347},
+                        {15, 480, 2, 0x0F, 347},  {16, 492, 2, 0x0F, 405},  {17, 499, 2, 0x0F, 405},
+                        {18, 500, 2, 0x0F, 405}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.release);
     auto product = Product(c.release);
@@ -91,10 +94,9 @@ TEST_F(ProductAnnotationStreamTest, ReleaseTagRecordAndStamp) {
       EXPECT_EQ(Bytes(file.begin() + 9, file.begin() + 9 + tag),
                 Bytes(file.begin() + 13 + tag, file.begin() + 13 + 2 * tag));
     }
-    Bytes stamp(static_cast<std::size_t>(c.stampLength), 0);
-    stamp[0] = c.stampLead;
-    stamp[2] = 0x01;
-    EXPECT_EQ(Bytes(file.begin() + c.recordLength, file.end()), stamp);
+    // The B-rep stream: its head byte, 00 01, no object and one scope.
+    const auto bRep = file.begin() + c.recordLength;
+    EXPECT_EQ(Bytes(bRep, bRep + 11), Bytes({c.stampLead, 0x00, 0x01, 0, 0, 0, 0, 1, 0, 0, 0}));
   }
 }
 

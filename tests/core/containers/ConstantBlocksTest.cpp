@@ -114,19 +114,22 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
     }
   }
   // The samples give 11 rows, the facts of more releases 22, the facts of the
-  // real files 80: 45 of the hundreds of saved parts (tag tails, model
+  // real files 81: 45 of the hundreds of saved parts (tag tails, model
   // templates, trailers, the B-rep blocks and both storage properties at six
-  // releases) and 35 of annotated parts and products (the four annotation
-  // records at 11 and 16, and the property-set entries, project streams and
-  // descriptor tails at their releases); 13 release tags, the two camera link
-  // blocks, the view containers' property sets, 28 geometry and B-rep rows of
-  // the releases without saved parts, the four annotation records of the other
-  // releases (three ranges each) and 18 ranges of entries and tails between and
-  // around the releases at hand are derived.
+  // releases) and 36 of annotated parts and products (the four annotation
+  // records at 11 and 16, the first plane record of the group's geometry at 16,
+  // and the property-set entries, project streams and descriptor tails at their
+  // releases); 13 release tags, the two camera link blocks, the view containers'
+  // property sets, 28 geometry and B-rep rows of the releases without saved
+  // parts, the four annotation records of the other releases (three ranges
+  // each), the group's plane record at 17 and 18 and 22 ranges of entries and
+  // tails between and around the releases at hand (the drawing entries of parts
+  // at 9 and 10 and of products from 9, the TTRS entries from 9 but at 11
+  // among them) are derived.
   EXPECT_EQ(taken, 11);
   EXPECT_EQ(facts, 22);
-  EXPECT_EQ(realFiles, 45 + 35);
-  EXPECT_EQ(derived, 44 + 12 + 18);
+  EXPECT_EQ(realFiles, 45 + 36);
+  EXPECT_EQ(derived, 44 + 12 + 1 + 22);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
@@ -167,8 +170,6 @@ TEST(ConstantBlocksTest, PartStreamBlockLengths) {
                          2823, 2187, 2187, 918,  918,  918,  918,  918,  921};
   const int trailer[19] = {75, 75, 77, 77, 77, 77, 77, 81, 81, 81, 82, 75, 72, 72, 72, 72, 72, 72, 72};
   const int tagTail[19] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 4, 5, 5, 13, 23, 23, 23};
-  const int record[19] = {110, 115, 124, 124, 124, 124, 124, 129, 130, 130,
-                          155, 156, 155, 157, 155, 179, 183, 190, 190};
   for (int r = 0; r <= 18; ++r) {
     EXPECT_EQ(ConstantBlockLength(Id::ReleaseTag, r), tag[r]) << r;
     EXPECT_EQ(ConstantBlockLength(Id::ModelTemplate, r), model[r]) << r;
@@ -181,9 +182,8 @@ TEST(ConstantBlocksTest, PartStreamBlockLengths) {
     // The short form at every release (V5R19 writes it too).
     EXPECT_EQ(ConstantBlockLength(Id::BRepStorageProperty, r), 240) << r;
     EXPECT_EQ(ConstantBlockLength(Id::GeometryStorageProperty, r), 240) << r;
-    // 01, u32 (length - 5), then u32 n and the tag, twice from release index 10.
-    const int tags = r >= 10 ? 2 : 1;
-    EXPECT_EQ(ConstantBlockLength(Id::ReleaseTagRecordTail, r), record[r] - 5 - tags * (4 + tag[r])) << r;
+    // The annotation group's plane keeps the template's first record up to 15.
+    EXPECT_EQ(ConstantBlockLength(Id::AnnotationPlaneRecord, r), r <= 15 ? 0 : 16) << r;
   }
   EXPECT_EQ(ConstantBlockLength(Id::ReleaseTag, 19), -1);
   EXPECT_EQ(ConstantBlockHex(Id::TagTail, 8), "0300");
@@ -256,13 +256,19 @@ TEST(ConstantBlocksTest, EntriesOfTheRealFiles) {
     EXPECT_EQ(ConstantBlockHex(Id::ProductContainerPropertySets, r), productContainer) << r;
     EXPECT_EQ(ConstantBlockHex(Id::MaterialPropertySets, r), material) << r;
   }
-  for (int r = 11; r <= 18; ++r) EXPECT_EQ(ConstantBlockHex(Id::DrwPropertySets, r), drawing) << r;
+  // The drawing and TTRS entries (V5R21, V5-6R2016) at every release from 9, a
+  // product's CATDrwCont with the part's.
+  const std::string ttrs = "BC021500000601102C011A5476636765";
+  for (int r = 9; r <= 18; ++r) {
+    EXPECT_EQ(ConstantBlockHex(Id::DrwPropertySets, r), drawing) << r;
+    EXPECT_EQ(ConstantBlockHex(Id::ProductDrwPropertySets, r), drawing) << r;
+    EXPECT_EQ(ConstantBlockHex(Id::TTRSPropertySets, r), ttrs) << r;
+  }
   for (int r = 0; r <= 18; ++r) {
     EXPECT_EQ(ConstantBlockHex(Id::ProductCamStUpPropertySets, r), camera) << r;
     EXPECT_EQ(ConstantBlockHex(Id::ProductCameraPropertySets, r), camera) << r;
     EXPECT_EQ(ConstantBlockHex(Id::ProductWorkSceneProdPropertySets, r), productContainer) << r;
   }
-  EXPECT_EQ(ConstantBlockHex(Id::TTRSPropertySets, 11), "BC021500000601102C011A5476636765");
   // The ASMPRODUCT descriptor's last four bytes: 34DF2345 to V5R21, then per release.
   const char* tails[19] = {"34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345",
                            "34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345", "34DF2345",

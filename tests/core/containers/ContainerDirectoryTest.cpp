@@ -127,8 +127,18 @@ TEST_F(ContainerDirectoryTest, LayoutBWithoutViews) {
   EXPECT_EQ(entries[11].leading, 65u);
   EXPECT_EQ(entries[11].a, 2u);
   EXPECT_EQ(entries[12].leading, 70u);
-  EXPECT_EQ(entries[13].name, "CATDrwDefaultCont");
-  EXPECT_EQ(entries[13].type, "CATDrwCont");
+  // CGMGeom and CATMFBRP (ordinals 3 and 4) before CATDrwDefaultCont (5), as in
+  // CATIA-saved parts, each naming the stream written in its place.
+  EXPECT_EQ(entries[13].name, "CGMGeom");
+  EXPECT_EQ(entries[13].type, "CATContainer");
+  EXPECT_EQ(entries[13].ordinal, 3u);
+  EXPECT_EQ(entries[13].identifier, IdBytes("AD82FA52000005504435E9A900000951"));
+  EXPECT_EQ(entries[14].name, "CATMFBRP");
+  EXPECT_EQ(entries[14].ordinal, 4u);
+  EXPECT_EQ(entries[14].identifier, IdBytes("AD82FA52000005504435E9A900000953"));
+  EXPECT_EQ(entries[15].name, "CATDrwDefaultCont");
+  EXPECT_EQ(entries[15].type, "CATDrwCont");
+  EXPECT_EQ(entries[15].ordinal, 5u);
   EXPECT_EQ(entries[15].leading, 85u);
   EXPECT_EQ(entries[15].identifier, IdBytes("AD82FA52000005504435E9A900000955"));
   // The annotation-standard record: leading q + 33, size 6371, then the values around its blocks.

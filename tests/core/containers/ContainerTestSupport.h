@@ -97,6 +97,6 @@ inline Bytes Preamble() {
   return head;
 }
 
-inline Bytes Owner() { return Cat({test::B({0x36, 0x08}), Text("CATV5LIB")}); }
+inline Bytes Owner() { return Cat({test::B({0x36, 0x08}), Text("FINJPL  ")}); }
 
 }  // namespace container_test

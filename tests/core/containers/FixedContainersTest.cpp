@@ -180,8 +180,9 @@ TEST_F(FixedContainersTest, IndexWithAnnotations) {
   const Bytes settings = test::B({0xBF, 0x00, 0x02, 0xCA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0xE7});
   const Bytes further = test::B({0xBF, 0x00, 0x01, 0x62, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0xE7});
   Bytes tail = Cat({IndexRecord(11, 115, 57, 57, {65, 70, 75, 80, 85}, 1), IndexRecord(12, 126, 57 + 37 + 12, 90, {}, 1),
+                    // CATGEO3D, CGMGeom, CATMFBRP of 11 units, CATDrwDefaultCont of 12.
                     IndexRecord(13, 137, 70, 70, {}, 1), IndexRecord(14, 148, 75, 75, {}, 1),
-                    IndexRecord(15, 160, 80, 80, {}, 1), IndexRecord(16, 171, 85, 85, {}, 1),
+                    IndexRecord(15, 159, 80, 80, {}, 1), IndexRecord(16, 170, 85, 85, {}, 1),
                     IndexRecord(17, 182, 65, 95, {}, 0, standard), IndexRecord(18, 182 + 6381, 90, 100, {}, 0, settings),
                     IndexRecord(19, 182 + 6381 + 1084, 95, 106, {100, 100}, 0, further, 0x7A),
                     IndexRecord(20, 182 + 6381 + 1084 + 2, 100, 65, {106, 106}, 0, further, 0x7A)});

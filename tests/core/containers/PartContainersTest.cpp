@@ -56,7 +56,7 @@ TEST(StorageStreamsTest, StoragePropertyStreamForms) {
                               Text("CATUnicodeString"), test::B({0xA0, 0x02, 0, 0, 0, 0, 0x34, 20}),
                               Text("CATBRepModeContainer"), test::B({0x9F, 0xA0, 0x02, 0, 0, 0, 0, 0x34, 20}),
                               Text("CATBRepModeContainer"), test::B({0x9F, 0x3B, 0x10}),
-                              test::Bytes(id.begin(), id.end()), test::B({0x9F, 0x36, 0x08}), Text("CATV5LIB")});
+                              test::Bytes(id.begin(), id.end()), test::B({0x9F, 0x36, 0x08}), Text("FINJPL  ")});
   EXPECT_EQ(bytes, expected);
 
   // The octet form writes each identifier byte as 3B 01 and the byte.

@@ -144,12 +144,16 @@ TEST_F(BodyEntityTest, ScopeAndNodeRecordsPerRelease) {
     const int spec = solid->m_specObjectId;
     const int body = solid->m_geometryId;
 
+    // The first id after the default planes' scopes and nodes and the fixed
+    // closing records: 20, 21 at V5-6R2015 (whose closing records use 20), 23
+    // from V5-6R2016 (planes 5 to 22).
+    const std::uint32_t first = c.release >= 16 ? 23 : c.release >= 14 ? 21 : 20;
     RecordBytes scope;
-    scope.U16(2).U32(19).U32(c.scopeRest).U8(0).Raw({0x98, 0x99, 0xA5, 0x41, 0x50, 0xF2, 0x0D, 0x00});
+    scope.U16(2).U32(first).U32(c.scopeRest).U8(0).Raw({0x98, 0x99, 0xA5, 0x41, 0x50, 0xF2, 0x0D, 0x00});
     scope.U16(4).U32(spec).U8(c.flag);
     if (c.release <= 9) scope.U16(2);
     else scope.U32(2);
-    scope.U32(20).U32(21).U16(0).U16(1).U16(4).U32(body);
+    scope.U32(first + 1).U32(first + 2).U16(0).U16(1).U16(4).U32(body);
     if (c.release >= 10) scope.U16(0);
     if (c.release >= 11) scope.U32(0);
     EXPECT_EQ(StreamBytes(part->m_objectStream1), scope.bytes());
@@ -158,7 +162,7 @@ TEST_F(BodyEntityTest, ScopeAndNodeRecordsPerRelease) {
     int member = 0;
     for (int face : {face1, face2}) {
       ++member;
-      nodes.U16(3).U32(19 + member).U32(c.nodeRest).U32(19).U16(0).U8(0).U16(5);
+      nodes.U16(3).U32(first + static_cast<std::uint32_t>(member)).U32(c.nodeRest).U32(first).U16(0).U8(0).U16(5);
       nodes.U32(1).U8('0' + member).U16(0);
       if (c.release <= 13) nodes.U8(c.flag);
       else nodes.U16(c.flag);
@@ -166,7 +170,7 @@ TEST_F(BodyEntityTest, ScopeAndNodeRecordsPerRelease) {
       if (c.release >= 10) nodes.U8(0);
     }
     EXPECT_EQ(StreamBytes(part->m_objectStream2), nodes.bytes());
-    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kBRepMapId], 22);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kBRepMapId], static_cast<int>(first) + 3);
     EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNodeTotal], 17);
     EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kScopeTotal], 1);
     EXPECT_TRUE(part->m_faceIds.empty());
@@ -186,12 +190,14 @@ TEST_F(BodyEntityTest, SheetNodesAreItsFacesThenItsEdges) {
   ASSERT_EQ(nodes.size(), 76u);
   const Bytes cell(nodes.end() - 5, nodes.end() - 1);
   EXPECT_EQ(cell, RecordBytes().U32(edge).bytes());
-  // A second body with no new face or edge: a scope of no nodes, the next id 22.
+  // A second body with no new face or edge: a scope of no nodes, the next id 23
+  // (the sheet's scope 20 and its nodes 21 and 22).
   NewSolid();
   const Bytes scopes = StreamBytes(part->m_objectStream1);
   // Scope records of 10 + 36 + 4n bytes: 54 for the sheet's two nodes, then 46.
   ASSERT_EQ(scopes.size(), 100u);
-  EXPECT_EQ(Bytes(scopes.begin() + 56, scopes.begin() + 60), RecordBytes().U32(22).bytes());
+  EXPECT_EQ(Bytes(scopes.begin() + 2, scopes.begin() + 6), RecordBytes().U32(20).bytes());
+  EXPECT_EQ(Bytes(scopes.begin() + 56, scopes.begin() + 60), RecordBytes().U32(23).bytes());
   EXPECT_EQ(StreamBytes(part->m_objectStream2).size(), 76u);
 }
 

@@ -295,12 +295,14 @@ TEST_F(BSplineCurveTest, ObjectRecordPerRelease) {
     CBSpline* curve = Make(Curve());
     ASSERT_NE(curve, nullptr);
     const int flag = r >= 2 && r < 14 ? 1 : 0;
+    // The first B-rep map id after the default planes and the fixed closing records.
+    const std::uint32_t s = r >= 16 ? 23 : r >= 14 ? 21 : 20;
     RecordBytes header;
-    header.U16(2).U32(19).U32(r <= 9 ? 40 : (r == 10 ? 44 : 48)).U8(0);
+    header.U16(2).U32(s).U32(r <= 9 ? 40 : (r == 10 ? 44 : 48)).U8(0);
     header.Raw({0x42, 0xEE, 0xA2, 0x41, 0xA0, 0x4A, 0x0B, 0x00}).U16(4).U32(curve->m_specObjectId).U8(flag);
     if (r <= 9) header.U16(3);
     else header.U32(3);
-    header.U32(20).U32(21).U32(22).U16(0).U16(1).U16(4).U32(117);
+    header.U32(s + 1).U32(s + 2).U32(s + 3).U16(0).U16(1).U16(4).U32(117);
     if (r >= 10) header.U16(0);
     if (r >= 11) header.U32(0);
     RecordBytes nodes;
@@ -310,11 +312,12 @@ TEST_F(BSplineCurveTest, ObjectRecordPerRelease) {
       std::vector<int> text;
       int object;
     };
-    const Node list[] = {{20, {}, 127}, {21, {1, 0, 0, 0, 0x32}, 125}, {22, {1, 0, 0, 0, 0x33}, 126}};
+    const int first = static_cast<int>(s);
+    const Node list[] = {{first + 1, {}, 127}, {first + 2, {1, 0, 0, 0, 0x32}, 125}, {first + 3, {1, 0, 0, 0, 0x33}, 126}};
     for (const Node& n : list) {
       // Field 7 is the text's byte count.
       const int textBytes = static_cast<int>(n.text.size());
-      nodes.U16(3).U32(n.number).U32(base + textBytes).U32(19).U16(0).U8(0).U16(textBytes);
+      nodes.U16(3).U32(n.number).U32(base + textBytes).U32(s).U16(0).U8(0).U16(textBytes);
       for (int v : n.text) nodes.U8(v);
       nodes.U16(0);
       if (r <= 13) nodes.U8(flag);

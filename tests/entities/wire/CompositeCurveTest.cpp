@@ -231,19 +231,21 @@ TEST_F(CompositeCurveTest, ObjectRecordPerRelease) {
     ASSERT_NE(curve, nullptr);
     // Set from index 2 on, with no upper bound.
     const int flag = r >= 2 ? 1 : 0;
+    // The first B-rep map id after the default planes and the fixed closing records.
+    const std::uint32_t s = r >= 16 ? 23 : r >= 14 ? 21 : 20;
     RecordBytes header;
-    header.U16(2).U32(19).U32(4 * 4 + 28 + (r == 10 ? 4 : 0) + (r >= 11 ? 8 : 0)).U8(0);
+    header.U16(2).U32(s).U32(4 * 4 + 28 + (r == 10 ? 4 : 0) + (r >= 11 ? 8 : 0)).U8(0);
     header.Raw({0x3F, 0xD9, 0x63, 0x41, 0x60, 0xC0, 0x07, 0x00}).U16(4).U32(curve->m_specObjectId).U8(flag);
     if (r <= 9) header.U16(4);
     else header.U32(4);
-    header.U32(20).U32(21).U32(22).U32(23).U16(0).U16(1).U16(4).U32(133);
+    header.U32(s + 1).U32(s + 2).U32(s + 3).U32(s + 4).U16(0).U16(1).U16(4).U32(133);
     if (r >= 10) header.U16(0);
     if (r >= 11) header.U32(0);
     RecordBytes nodes;
     const int objects[] = {130, 131, 124, 128};
     for (int k = 1; k <= 4; ++k) {
       const int length = 22 + 5 + (r >= 10 ? 1 : 0) + (r >= 14 ? 1 : 0);
-      nodes.U16(3).U32(19 + k).U32(length).U32(19).U16(0).U8(0).U16(5);
+      nodes.U16(3).U32(s + static_cast<std::uint32_t>(k)).U32(length).U32(s).U16(0).U8(0).U16(5);
       nodes.U32(1).U8('0' + k);
       nodes.U16(0);
       if (r <= 13) nodes.U8(flag);

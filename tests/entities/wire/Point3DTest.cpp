@@ -371,17 +371,19 @@ TEST_F(WireframeFrameTest, PointObjectRecordPerRelease) {
     ASSERT_NE(point, nullptr);
     const int flag = r >= 2 && r < 14 ? 1 : 0;
 
+    // The first B-rep map id after the default planes and the fixed closing records.
+    const std::uint32_t s = r >= 16 ? 23 : r >= 14 ? 21 : 20;
     RecordBytes header;
-    header.U16(2).U32(19).U32(r <= 9 ? 32 : (r == 10 ? 36 : 40)).U8(0);
+    header.U16(2).U32(s).U32(r <= 9 ? 32 : (r == 10 ? 36 : 40)).U8(0);
     header.Raw({0x3F, 0xD9, 0x63, 0x41, 0x60, 0xC0, 0x07, 0x00}).U16(4).U32(point->m_specObjectId).U8(flag);
     if (r <= 9) header.U16(1);
     else header.U32(1);
-    header.U32(20).U16(0).U16(1).U16(4).U32(116);
+    header.U32(s + 1).U16(0).U16(1).U16(4).U32(116);
     if (r >= 10) header.U16(0);
     if (r >= 11) header.U32(0);
 
     RecordBytes node;
-    node.U16(3).U32(20).U32(r <= 9 ? 22 : (r <= 13 ? 23 : 24)).U32(19).U16(0).U8(0).U16(0).U16(0);
+    node.U16(3).U32(s + 1).U32(r <= 9 ? 22 : (r <= 13 ? 23 : 24)).U32(s).U16(0).U8(0).U16(0).U16(0);
     if (r <= 13) node.U8(flag);
     else node.U16(flag);
     node.U16(0).U16(1).U16(4).U32(120);
@@ -391,7 +393,7 @@ TEST_F(WireframeFrameTest, PointObjectRecordPerRelease) {
     const test::Bytes all2 = test::StreamBytes(part->m_objectStream2);
     EXPECT_EQ(test::Bytes(all1.begin() + static_cast<std::ptrdiff_t>(before1.size()), all1.end()), header.bytes());
     EXPECT_EQ(test::Bytes(all2.begin() + static_cast<std::ptrdiff_t>(before2.size()), all2.end()), node.bytes());
-    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kBRepMapId], 21);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kBRepMapId], static_cast<int>(s) + 2);
     EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNodeTotal], 16);
     EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kScopeTotal], 1);
   }
