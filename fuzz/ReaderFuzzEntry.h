@@ -25,6 +25,7 @@
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
+#include "fuzz/ReaderFuzzSpec.h"
 
 namespace catv5::fuzz {
 
@@ -83,6 +84,7 @@ inline void ParseGeometry(const std::uint8_t* data, std::size_t size, V5FileCont
 }
 
 inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
+  SpecRound(data, size);
   {
     V5FileContext raw;
     V5FileInitContext(&raw, 0);

@@ -1,5 +1,6 @@
 #include "catv5/reader/CUtByteArray.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,3 +65,11 @@ void CUtByteBlock::Allocate(int n, const CUtByteArray* source) {
 }
 
 CUtByteArray* CUtByteBlock::GetArray(const CUtByteBlock* block) { return block == nullptr ? nullptr : block->array; }
+
+int CUtByteBlock::GetLinkTag(const CUtByteBlock* block) {
+  if (block == nullptr || block->array == nullptr || block->array->data == nullptr) return 0;
+  if (block->length < 26 || block->array->length < 29 || block->array->data[0] != 17) return 0;
+  std::uint32_t tag = 0;
+  std::memcpy(&tag, block->array->data + 25, sizeof tag);
+  return static_cast<int>(tag);
+}

@@ -48,6 +48,10 @@ public:
   void Allocate(int n, const CUtByteArray* source);
   // The held array; null for a null block.
   static CUtByteArray* GetArray(const CUtByteBlock* block);
+  // The tag of the object a link record names: the 32-bit value at bytes 25..28
+  // as stored, when byte 0 is 17, the length field is at least 26 and the
+  // bytes reach byte 28; 0 otherwise and for a null block.
+  static int GetLinkTag(const CUtByteBlock* block);
 
   CUtByteArray* array = nullptr;
   int length = 0;

@@ -1,0 +1,79 @@
+#include "reader/spec/CC5SpecAttribute.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/spec/CC5SpecVal.h"
+
+CC5SpecAttribute::CC5SpecAttribute(int keepOffsets) {
+  if (keepOffsets == 1) m_offsets = new std::int32_t[kCC5AttrOffsetCount]();
+}
+
+CC5SpecAttribute::~CC5SpecAttribute() {
+  for (int i = 0; i < m_links.Count(); ++i) delete m_links.GetAt(i, nullptr);
+  for (int i = 0; i < m_linkNames.Count(); ++i) std::free(m_linkNames.GetAt(i, nullptr));
+  delete m_descriptor;
+  delete m_value;
+  delete[] m_linkIds;
+  std::free(m_rawOctets);
+  delete[] m_offsets;
+}
+
+void CC5SpecAttribute::SetValue(CC5SpecVal* value) {
+  if (value == m_value) return;
+  delete m_value;
+  m_value = value;
+}
+
+void CC5SpecAttribute::AddLink(CUtByteBlock* record) {
+  if (record != nullptr) m_links.Append(record);
+}
+
+int CC5SpecAttribute::GetRawBytes(const CC5SpecAttribute* a, const unsigned char** out) {
+  if (a == nullptr) return -1;
+  if (out != nullptr) *out = a->m_rawOctetLength >= 0 ? a->m_rawOctets : nullptr;
+  return a->m_rawOctetLength;
+}
+
+void CC5SpecAttribute::SetRawBytes(unsigned char* data, int length) {
+  std::free(m_rawOctets);
+  m_rawOctets = data;
+  m_rawOctetLength = data != nullptr ? length : -1;
+}
+
+int CC5SpecAttribute::AppendRawWord(CC5SpecAttribute* a, const unsigned char* buffer) {
+  if (a == nullptr || buffer == nullptr) return -1;
+  CC5RawWord word;
+  std::memcpy(word.bytes, buffer, sizeof word.bytes);
+  a->m_rawWords.Append(word);
+  return a->m_rawWords.Count();
+}
+
+const unsigned char* CC5SpecAttribute::GetRawWord(const CC5SpecAttribute* a, int i) {
+  if (a == nullptr) return nullptr;
+  const CC5RawWord* word = a->m_rawWords.At(i);
+  return word != nullptr ? word->bytes : nullptr;
+}
+
+void CC5SpecAttribute::SetDescriptor(CUtByteArray* bytes) {
+  if (bytes == m_descriptor) return;
+  delete m_descriptor;
+  m_descriptor = bytes;
+}
+
+void CC5SpecAttribute::AppendLinkName(const char* name) {
+  char* copy = nullptr;
+  if (name != nullptr) {
+    const std::size_t n = std::strlen(name);
+    copy = static_cast<char*>(std::malloc(n + 1));
+    if (copy != nullptr) std::memcpy(copy, name, n + 1);
+  }
+  m_linkNames.Append(copy);
+}
+
+void CC5SpecAttribute::SetLinkIdList(std::int32_t* list) {
+  if (list == m_linkIds) return;
+  delete[] m_linkIds;
+  m_linkIds = list;
+}

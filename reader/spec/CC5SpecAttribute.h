@@ -1,0 +1,118 @@
+// One named attribute of a spec object: its link records, descriptor bytes,
+// value, link names, raw octets and raw words. Getters take the attribute as a
+// pointer and answer a fixed empty value for null.
+#pragma once
+
+#include <cstdint>
+
+#include "catv5/reader/CC5Object.h"
+#include "reader/spec/CC5SpecArray.h"
+
+class CC5SpecVal;
+class CUtByteArray;
+class CUtByteBlock;
+
+// The four bytes of an integer stored in its long form (marker and word), as stored.
+struct CC5RawWord {
+  unsigned char bytes[4] = {0, 0, 0, 0};
+};
+
+// Positions kept in offset-keeping mode.
+enum CC5SpecAttributeOffset : int {
+  kCC5AttrDeclStart = 0,
+  kCC5AttrValueStart = 1,
+  kCC5AttrDeclEnd = 2,
+  kCC5AttrValueEnd = 3,
+  kCC5AttrStringStart = 4,
+  kCC5AttrStringLength = 5,
+  kCC5AttrOffsetCount = 6,
+};
+
+class CC5SpecAttribute : public CC5Object {
+public:
+  // keepOffsets 1 creates the six stream positions, all 0.
+  explicit CC5SpecAttribute(int keepOffsets);
+  ~CC5SpecAttribute() override;
+  CC5SpecAttribute(const CC5SpecAttribute&) = delete;
+  CC5SpecAttribute& operator=(const CC5SpecAttribute&) = delete;
+
+  static const char* GetName(const CC5SpecAttribute* a) { return a != nullptr ? a->m_name : nullptr; }
+  static void SetName(CC5SpecAttribute* a, const char* name) {
+    if (a != nullptr) a->m_name = name;
+  }
+  static CC5SpecVal* GetValue(const CC5SpecAttribute* a) { return a != nullptr ? a->m_value : nullptr; }
+  // Takes the value over, freeing the one held before.
+  void SetValue(CC5SpecVal* value);
+  // The declared type code; the first form assumes a valid attribute.
+  int GetTypeKind() const { return m_typeCode; }
+  static int GetTypeCode(const CC5SpecAttribute* a) { return a != nullptr ? a->m_typeCode : -1; }
+  static int GetLegacyFlag(const CC5SpecAttribute* a) { return a != nullptr ? a->m_legacy : 0; }
+
+  static int GetLinkCount(const CC5SpecAttribute* a) { return a != nullptr ? a->m_links.Count() : 0; }
+  static CUtByteBlock* GetLink(const CC5SpecAttribute* a, int i) {
+    return a != nullptr ? a->m_links.GetAt(i, nullptr) : nullptr;
+  }
+  // Takes the record over; a null record is not appended.
+  void AddLink(CUtByteBlock* record);
+
+  // The raw octets: their length (-1 when none) with the buffer in out (null
+  // when none); -1 for a null attribute, out untouched.
+  static int GetRawBytes(const CC5SpecAttribute* a, const unsigned char** out);
+  // Takes the buffer (malloc) over with its length.
+  void SetRawBytes(unsigned char* data, int length);
+
+  // Appends the 4 bytes of the buffer: the new count; -1 (nothing appended) for
+  // a null attribute or buffer.
+  static int AppendRawWord(CC5SpecAttribute* a, const unsigned char* buffer);
+  // Buffer i (valid until the next append), null outside the list.
+  static const unsigned char* GetRawWord(const CC5SpecAttribute* a, int i);
+  static int GetRawWordCount(const CC5SpecAttribute* a) { return a != nullptr ? a->m_rawWords.Count() : 0; }
+
+  // The descriptor bytes as read; taken over.
+  void SetDescriptor(CUtByteArray* bytes);
+  static CUtByteArray* GetDescriptor(const CC5SpecAttribute* a) { return a != nullptr ? a->m_descriptor : nullptr; }
+
+  // Link names: a copy of each name (null stays null); the list grows as names come.
+  void AppendLinkName(const char* name);
+  static int GetLinkNameCount(const CC5SpecAttribute* a) { return a != nullptr ? a->m_linkNames.Count() : 0; }
+  static const char* GetLinkName(const CC5SpecAttribute* a, int i) {
+    return a != nullptr ? a->m_linkNames.GetAt(i, nullptr) : nullptr;
+  }
+  // The identifier list of the last link read with a non-empty list (its first
+  // element is the element count); taken over (new[]).
+  void SetLinkIdList(std::int32_t* list);
+  static const std::int32_t* GetLinkIdList(const CC5SpecAttribute* a) { return a != nullptr ? a->m_linkIds : nullptr; }
+
+  void SetLinkText(const char* text) { m_linkText = text; }
+  static const char* GetLinkText(const CC5SpecAttribute* a) { return a != nullptr ? a->m_linkText : nullptr; }
+
+  void SetListFlag(std::uint8_t v) { m_list = v; }
+  void SetLegacyFlag(std::uint8_t v) { m_legacy = v; }
+  void SetTypeCode(std::uint8_t v) { m_typeCode = v; }
+  void SetNamedLinkFlag(std::uint8_t v) { m_namedLink = v; }
+  void SetCollectLinkNamesFlag(std::uint8_t v) { m_collectNames = v; }
+  std::uint8_t GetListFlag() const { return m_list; }
+  std::uint8_t GetNamedLinkFlag() const { return m_namedLink; }
+  std::uint8_t GetCollectLinkNamesFlag() const { return m_collectNames; }
+
+  // The six positions, or null without offset keeping.
+  std::int32_t* GetOffsets() { return m_offsets; }
+
+private:
+  CC5SpecArray<CUtByteBlock*> m_links;
+  CUtByteArray* m_descriptor = nullptr;
+  CC5SpecVal* m_value = nullptr;
+  CC5SpecArray<char*> m_linkNames;
+  std::int32_t* m_linkIds = nullptr;
+  const char* m_name = nullptr;
+  const char* m_linkText = nullptr;
+  std::uint8_t m_list = 0;
+  std::uint8_t m_legacy = 0;
+  std::uint8_t m_typeCode = 0;
+  std::uint8_t m_namedLink = 0;
+  std::uint8_t m_collectNames = 0;
+  unsigned char* m_rawOctets = nullptr;
+  std::int32_t m_rawOctetLength = -1;
+  std::int32_t* m_offsets = nullptr;
+  CC5SpecArray<CC5RawWord> m_rawWords;
+};

@@ -1,0 +1,219 @@
+#include "reader/spec/CC5SpecStream.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "catv5/reader/CC5Exception.h"
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/file/V5FileContext.h"
+
+namespace {
+// The string every empty text read from a stream points at.
+const char kEmpty[1] = {0};
+}  // namespace
+
+void CC5FoldLatin1(char* text) {
+  if (text == nullptr) return;
+  auto* s = reinterpret_cast<unsigned char*>(text);
+  const std::size_t n = std::strlen(text);
+  std::size_t j = 0;
+  for (std::size_t i = 0; i < n;) {
+    if (s[i] == 0xC3) {
+      s[j++] = static_cast<unsigned char>(s[i + 1] + 0x40);
+      i += 2;
+    } else if (s[i] == 0xC2) {
+      s[j++] = s[i + 1];
+      i += 2;
+    } else {
+      s[j++] = s[i++];
+    }
+  }
+  s[j] = 0;
+}
+
+CC5SpecStream::CC5SpecStream(V5FileContext* context) : m_context(context) {}
+
+CC5SpecStream::~CC5SpecStream() { ClearStringTable(); }
+
+bool CC5SpecStream::SetBuffer(const unsigned char* data, std::uint32_t size, int containerKind) {
+  if (data == nullptr && size != 0) return false;
+  m_data = data;
+  m_end = size;
+  m_cursor = 0;
+  m_containerKind = containerKind;
+  return true;
+}
+
+void CC5SpecStream::ThrowRange() { throw new CC5Exception(kCC5SpecStreamRangeMessage); }
+
+void CC5SpecStream::Require(std::uint64_t n) const {
+  if (m_cursor > m_end || n > static_cast<std::uint64_t>(m_end - m_cursor)) ThrowRange();
+}
+
+void CC5SpecStream::SetPosition(std::uint32_t offset) {
+  if (offset > m_end) ThrowRange();
+  m_cursor = offset;
+}
+
+void CC5SpecStream::Skip(std::int64_t n) {
+  const std::int64_t target = static_cast<std::int64_t>(m_cursor) + n;
+  if (target < 0 || target > static_cast<std::int64_t>(m_end)) ThrowRange();
+  m_cursor = static_cast<std::uint32_t>(target);
+}
+
+void CC5SpecStream::StepBack() {
+  if (m_cursor == 0 || m_cursor > m_end) ThrowRange();
+  --m_cursor;
+}
+
+int CC5SpecStream::ReadByte() {
+  Require(1);
+  return m_data[m_cursor++];
+}
+
+int CC5SpecStream::PeekByte() {
+  Require(1);
+  return m_data[m_cursor];
+}
+
+int CC5SpecStream::ReadBytes(void* out, std::int64_t n) {
+  if (n < 0) ThrowRange();
+  Require(static_cast<std::uint64_t>(n));
+  if (n > 0) std::memcpy(out, m_data + m_cursor, static_cast<std::size_t>(n));
+  m_cursor += static_cast<std::uint32_t>(n);
+  return 1;
+}
+
+int CC5SpecStream::ReadBytesInto(CUtByteArray* array, std::int64_t n) {
+  if (n < 0) ThrowRange();
+  Require(static_cast<std::uint64_t>(n));
+  // The array must hold the bytes; a smaller one is a caller's fault, refused
+  // the same way so that nothing is written past it.
+  if (n > 0 && (array == nullptr || array->data == nullptr || n > array->length)) ThrowRange();
+  return ReadBytes(n > 0 ? array->data : nullptr, n);
+}
+
+void CC5SpecStream::ReadOrdered(void* out, unsigned width) {
+  Require(width);
+  auto* bytes = static_cast<unsigned char*>(out);
+  if (m_fileOrder == m_hostOrder) {
+    std::memcpy(bytes, m_data + m_cursor, width);
+  } else {
+    for (unsigned i = 0; i < width; ++i) bytes[i] = m_data[m_cursor + width - 1 - i];
+  }
+  m_cursor += width;
+}
+
+std::uint16_t CC5SpecStream::ReadWord16() {
+  std::uint16_t value = 0;
+  ReadOrdered(&value, sizeof value);
+  return value;
+}
+
+std::uint32_t CC5SpecStream::ReadWord32() {
+  std::uint32_t value = 0;
+  ReadOrdered(&value, sizeof value);
+  return value;
+}
+
+double CC5SpecStream::ReadDouble() {
+  double value = 0.0;
+  ReadOrdered(&value, sizeof value);
+  return value;
+}
+
+std::int32_t CC5SpecStream::ReadCompact(int base, int shortCount, int longCount) {
+  const int d = ReadByte() - base;
+  if (d == 0) return static_cast<std::int32_t>(ReadWord32());
+  if (d >= 1 && d <= shortCount - 1) return d - 1;
+  if (d >= shortCount && d < shortCount + longCount) return ((d - shortCount) << 8) + ReadByte();
+  return 0;
+}
+
+CUtByteArray* CC5SpecStream::ReadByteBlock() {
+  const std::int32_t length = ReadCompact(229, 24, 0);
+  // The length is checked against the bytes left before anything is allocated.
+  if (length < 0) ThrowRange();
+  Require(static_cast<std::uint64_t>(length));
+  auto* array = new CUtByteArray(length);
+  if (length > 0) {
+    if (array->data == nullptr) {
+      delete array;
+      ThrowRange();
+    }
+    std::memcpy(array->data, m_data + m_cursor, static_cast<std::size_t>(length));
+    m_cursor += static_cast<std::uint32_t>(length);
+  }
+  return array;
+}
+
+double CC5SpecStream::ReadReal() {
+  switch (ReadByte()) {
+    case 0xE6: return ReadDouble();
+    case 0xE7: return 1.0;
+    case 0xE9: return -1.0;
+    default: return 0.0;
+  }
+}
+
+const char* CC5SpecStream::ReadString() {
+  const int b = ReadByte();
+  if (b <= 0x31) {
+    StepBack();
+    const std::int32_t length = ReadCompact(0, 50, 0);
+    if (length == 0) {
+      if (m_version >= 28) {
+        char* entry = static_cast<char*>(std::malloc(1));
+        if (entry == nullptr) ThrowRange();
+        entry[0] = 0;
+        m_strings.Append(entry);
+      }
+      return kEmpty;
+    }
+    // A length from the word form that is negative as a signed value, or longer
+    // than what is left, is refused before the string is allocated.
+    if (length < 0) ThrowRange();
+    Require(static_cast<std::uint64_t>(length));
+    char* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
+    if (text == nullptr) ThrowRange();
+    std::memcpy(text, m_data + m_cursor, static_cast<std::size_t>(length));
+    text[length] = 0;
+    m_cursor += static_cast<std::uint32_t>(length);
+    if (m_context != nullptr && m_context->ReadOption11 != 0 && text[0] != 0) CC5FoldLatin1(text);
+    m_strings.Append(text);
+    return text;
+  }
+  if (b <= 0xFD) {
+    StepBack();
+    const std::int32_t k = ReadCompact(50, 204, 0);
+    return k >= 1 ? m_strings.GetAt(k - 1, nullptr) : nullptr;
+  }
+  return nullptr;
+}
+
+char* CC5SpecStream::ReadFixedString(std::int64_t n) {
+  if (n < 0) ThrowRange();
+  Require(static_cast<std::uint64_t>(n));
+  char* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(n) + 1));
+  if (text == nullptr) ThrowRange();
+  if (n > 0) std::memcpy(text, m_data + m_cursor, static_cast<std::size_t>(n));
+  text[n] = 0;
+  m_cursor += static_cast<std::uint32_t>(n);
+  return text;
+}
+
+char* CC5SpecStream::ReadShortString() { return ReadFixedString(ReadByte()); }
+
+char* CC5SpecStream::ReadStringAfterByte(std::int64_t n) {
+  ReadByte();
+  return ReadFixedString(n);
+}
+
+std::uint32_t CC5SpecStream::SwapWord32(std::uint32_t w) {
+  return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
+}
+
+void CC5SpecStream::ClearStringTable() {
+  for (int i = 0; i < m_strings.Count(); ++i) std::free(m_strings.GetAt(i, nullptr));
+  m_strings.Clear();
+}

@@ -1,0 +1,157 @@
+// The bounded reader over the bytes of one feature container: single bytes,
+// compact integers of four parameter sets, byte blocks, reals, strings with the
+// container's string table, and 16-, 32-bit words and doubles in the byte order
+// the container declares. A read past the end throws a heap-allocated
+// CC5Exception ("Out of buffer range @ Spec Stream", code 0) by pointer; the
+// catcher deletes it.
+#pragma once
+
+#include <cstdint>
+
+#include "catv5/reader/CC5Object.h"
+#include "reader/spec/CC5SpecArray.h"
+
+class CUtByteArray;
+struct V5FileContext;
+
+// Container kinds passed to SetBuffer.
+enum CC5SpecContainerKind : int {
+  kCC5PartContainer = 0,            // "CATPrtCont"
+  kCC5ProductDocumentContainer = 1, // "CATProdCont" of a product document or a component
+  kCC5ProductContainer = 2,         // "CATProdCont" read by the container loader
+  kCC5DrawingContainer = 3,         // "CATDrwCont"
+  kCC5AnnotationContainer = 4,      // "CATTTRSCont"
+  kCC5MeasureContainer = 5,         // "contmeasure"
+  kCC5MaterialContainer = 6,        // "CATMaterialCont"
+  kCC5TechnoResultContainer = 7,    // "CATTechnoResultContainer"
+  kCC5CameraContainer = 8,          // "CATCameraContainer"
+  kCC5SectionPlaneContainer = 9,    // "contsectionplane"
+  kCC5SimListContainer = 10,        // "CATSimListCont"
+  kCC5SelectionSetContainer = 11,   // "CATSelSetsCont"
+  kCC5WeldContainer = 12,           // "CATAsdWeldCont"
+  kCC5NewSceneContainer = 13,       // "CATNewSceneContainer"
+  kCC5WorkSceneContainer = 14,      // "CATWorkSceneContainer"
+  kCC5WorkSceneProdContainer = 15,  // "CATWorkSceneProdContainer"
+  kCC5KweProxyContainer = 16,       // "CATKweProxyCont"
+  kCC5XDocLinkContainer = 17,       // "CATXDocLinkCont"
+  kCC5MechProdContainer = 18,       // "CATMechProdCont"
+  kCC5PipingExtContainer = 19,      // "CATPipingExtCont"
+  kCC5HangerExtContainer = 20,      // "CATHangerExtCont"
+  kCC5MultiDisciplineContainer = 21,// "CATMultiDisciplineExtCont"
+  kCC5EquipmentExtContainer = 22,   // "CATEquipmentExtCont"
+  kCC5ElectricalExtContainer = 23,  // "CATElectricalExtCont"
+  kCC5HVACExtContainer = 24,        // "CATHVACExtCont"
+  kCC5StartupCameraContainer = 25,  // "CameraStartupContainer"
+  kCC5NoContainer = 26,
+};
+
+// The message of every read past the end of the bytes.
+inline constexpr const char* kCC5SpecStreamRangeMessage = "Out of buffer range @ Spec Stream";
+
+class CC5SpecStream : public CC5Object {
+public:
+  explicit CC5SpecStream(V5FileContext* context);
+  ~CC5SpecStream() override;
+  CC5SpecStream(const CC5SpecStream&) = delete;
+  CC5SpecStream& operator=(const CC5SpecStream&) = delete;
+
+  // Attaches the bytes (not owned: the caller keeps them alive) and sets the
+  // cursor to 0; false for a null buffer with a non-zero size.
+  bool SetBuffer(const unsigned char* data, std::uint32_t size, int containerKind);
+
+  std::uint32_t GetPosition() const { return m_cursor; }
+  std::uint32_t GetRemaining() const { return m_end - m_cursor; }
+  std::uint32_t GetSize() const { return m_end; }
+  int GetContainerKind() const { return m_containerKind; }
+  const unsigned char* GetData() const { return m_data; }
+  V5FileContext* GetFileContext() const { return m_context; }
+  // Cursor moves; a position outside 0..size throws the range exception and
+  // leaves the cursor where it was.
+  void SetPosition(std::uint32_t offset);
+  void Skip(std::int64_t n);
+  void StepBack();
+
+  // What the container header declares, and what the parser derives from it.
+  void SetFileByteOrder(std::int32_t word) { m_fileOrder = word; }
+  std::int32_t GetFileByteOrder() const { return m_fileOrder; }
+  void SetStreamVersion(std::int32_t version) { m_version = version; }
+  std::int32_t GetStreamVersion() const { return m_version; }
+  void SetReleaseNumber(std::int32_t release) { m_release = release; }
+  std::int32_t GetReleaseNumber() const { return m_release; }
+
+  // Bounded reads.
+  int ReadByte();
+  // The next byte, given back.
+  int PeekByte();
+  int ReadBytes(void* out, std::int64_t n);
+  int ReadBytesInto(CUtByteArray* array, std::int64_t n);
+  std::uint16_t ReadWord16();
+  std::uint32_t ReadWord32();
+  double ReadDouble();
+
+  // Compact integer of a parameter set: lead byte d = b - base; 0 a word,
+  // 1..shortCount-1 the value d - 1, shortCount..shortCount+longCount-1 a high
+  // byte with the next byte; any other lead 0, the byte consumed.
+  std::int32_t ReadCompact(int base, int shortCount, int longCount);
+  std::int32_t ReadInt() { return ReadCompact(128, 81, 20); }
+  // A new array (caller owns) of a length read as compact (229, 24, 0).
+  CUtByteArray* ReadByteBlock();
+  double ReadReal();
+  // A new string enters the string table; a reference names an entry (from 1).
+  // Null for reference 0, a reference past the table and the leads FE and FF.
+  // The string belongs to the table.
+  const char* ReadString();
+  // New zero-terminated strings (malloc, caller frees) outside the table.
+  char* ReadFixedString(std::int64_t n);
+  char* ReadShortString();
+  char* ReadStringAfterByte(std::int64_t n);
+
+  static std::uint32_t SwapWord32(std::uint32_t word);
+
+  // The string table: entry k (from 1) is what reference k names.
+  int GetStringCount() const { return m_strings.Count(); }
+  const char* GetStringAt(int k) const { return m_strings.GetAt(k - 1, nullptr); }
+  void ClearStringTable();
+
+  // Object-identifier components, filled by the container parser.
+  CC5SpecArray<std::uint32_t>& GetFirstWordTable() { return m_firstWords; }
+  CC5SpecArray<std::uint32_t>& GetSecondWordTable() { return m_secondWords; }
+  CC5SpecArray<std::uint32_t>& GetHourTable() { return m_hours; }
+
+  // The answers of the read operations on a null stream.
+  static int ReadByte(CC5SpecStream* s) { return s != nullptr ? s->ReadByte() : -1; }
+  static std::uint32_t GetPosition(const CC5SpecStream* s) { return s != nullptr ? s->m_cursor : 0x80000001u; }
+  static std::int32_t ReadCompact(CC5SpecStream* s, int base, int shortCount, int longCount) {
+    return s != nullptr ? s->ReadCompact(base, shortCount, longCount) : static_cast<std::int32_t>(0x80000001u);
+  }
+  static CUtByteArray* ReadByteBlock(CC5SpecStream* s) { return s != nullptr ? s->ReadByteBlock() : nullptr; }
+  static double ReadReal(CC5SpecStream* s) { return s != nullptr ? s->ReadReal() : -1e38; }
+  static const char* ReadString(CC5SpecStream* s) { return s != nullptr ? s->ReadString() : ""; }
+
+  // Throws the range exception.
+  [[noreturn]] static void ThrowRange();
+
+private:
+  // Throws the range exception unless n bytes lie at the cursor.
+  void Require(std::uint64_t n) const;
+  void ReadOrdered(void* out, unsigned width);
+
+  const unsigned char* m_data = nullptr;
+  std::uint32_t m_cursor = 0;
+  std::uint32_t m_end = 0;
+  CC5SpecArray<char*> m_strings;
+  int m_containerKind = kCC5NoContainer;
+  V5FileContext* m_context = nullptr;
+  std::int32_t m_fileOrder = 0;
+  std::int32_t m_hostOrder = 1;
+  std::int32_t m_version = 8;
+  std::int32_t m_release = 0;
+  CC5SpecArray<std::uint32_t> m_firstWords;
+  CC5SpecArray<std::uint32_t> m_secondWords;
+  CC5SpecArray<std::uint32_t> m_hours;
+};
+
+// Folds two-byte UTF-8 sequences of Latin-1 letters in place: C3 x becomes
+// x + 0x40, C2 x becomes x, up to the first zero byte; a lead as the last byte
+// pairs with the terminator. The text stays zero-terminated.
+void CC5FoldLatin1(char* text);

@@ -1,0 +1,93 @@
+// Typed value lists of spec attributes and literals: integers, doubles, texts
+// of the stream's string table, and spec objects of the block. Every helper
+// takes the value as a pointer and answers a fixed empty value for null.
+#pragma once
+
+#include <cstdint>
+
+#include "reader/spec/CC5SpecArray.h"
+
+class CC5SpecObject;
+struct V5FileContext;
+
+// Kind codes of the values; 4 stands for no value.
+inline constexpr int kCC5SpecValInt = 0;
+inline constexpr int kCC5SpecValDouble = 1;
+inline constexpr int kCC5SpecValString = 2;
+inline constexpr int kCC5SpecValSpecObject = 3;
+inline constexpr int kCC5SpecValNone = 4;
+
+class CC5SpecVal {
+public:
+  virtual ~CC5SpecVal();
+  virtual int GetKind() const = 0;
+  virtual int GetCount() const = 0;
+
+  // Kind 4 and count 0 for a null value.
+  static int GetKind(const CC5SpecVal* value) { return value != nullptr ? value->GetKind() : kCC5SpecValNone; }
+  static int GetCount(const CC5SpecVal* value) { return value != nullptr ? value->GetCount() : 0; }
+
+protected:
+  CC5SpecVal() = default;
+};
+
+class CC5SpecValInt : public CC5SpecVal {
+public:
+  int GetKind() const override { return kCC5SpecValInt; }
+  int GetCount() const override { return m_values.Count(); }
+  static void Append(CC5SpecValInt* value, std::int32_t element);
+  // -1 for a null value or an index outside 0..count-1.
+  static std::int32_t GetAt(const CC5SpecValInt* value, int i);
+
+private:
+  CC5SpecArray<std::int32_t> m_values;
+};
+
+class CC5SpecValDouble : public CC5SpecVal {
+public:
+  int GetKind() const override { return kCC5SpecValDouble; }
+  int GetCount() const override { return m_values.Count(); }
+  static void Append(CC5SpecValDouble* value, double element);
+  // -1.0 for a null value or an index outside 0..count-1.
+  static double GetAt(const CC5SpecValDouble* value, int i);
+
+private:
+  CC5SpecArray<double> m_values;
+};
+
+// Texts of the stream's string table (never freed here) and the document's
+// file context, whose Latin-1 option the copies follow.
+class CC5SpecValString : public CC5SpecVal {
+public:
+  explicit CC5SpecValString(const V5FileContext* context) : m_context(context) {}
+  int GetKind() const override { return kCC5SpecValString; }
+  int GetCount() const override { return m_values.Count(); }
+  static void Append(CC5SpecValString* value, const char* text);
+  // Text i as stored, null outside the list.
+  static const char* GetAt(const CC5SpecValString* value, int i);
+  // A new copy (malloc, the caller frees) of text i, folded to Latin-1 when the
+  // context asks for it; null for a null value, an index outside the list, a
+  // null or empty text, or no memory.
+  static char* GetCopyAt(const CC5SpecValString* value, int i);
+  const V5FileContext* GetFileContext() const { return m_context; }
+
+private:
+  const V5FileContext* m_context;
+  CC5SpecArray<const char*> m_values;
+};
+
+// Objects of the spec block (never freed here).
+class CC5SpecValSpecObject : public CC5SpecVal {
+public:
+  int GetKind() const override { return kCC5SpecValSpecObject; }
+  int GetCount() const override { return m_values.Count(); }
+  static void Append(CC5SpecValSpecObject* value, CC5SpecObject* object);
+  // Null for a null value, an index outside the list or a null element.
+  static CC5SpecObject* GetAt(const CC5SpecValSpecObject* value, int i);
+
+private:
+  CC5SpecArray<CC5SpecObject*> m_values;
+};
+
+// Uninitialised arrays the caller frees (free): null for a negative n or no memory.
+double* CC5NewDoubleArray(int n);
