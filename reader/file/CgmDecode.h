@@ -15,13 +15,12 @@ struct V5FileContext;
 using CgmDecoder = int (*)(int index, V5FileContext* context);
 
 // One row of the dispatch table: the types first..last go to the decoder; a
-// row whose decoder is still null leaves its records undecoded until the step
-// that builds it (Step, for the tools) fills it in.
+// row whose decoder is still null leaves its records undecoded until the
+// geometry library's decoder of the type fills it in.
 struct CgmDispatchRow {
   CgmRecordType First;
   CgmRecordType Last;
   CgmDecoder Decode;
-  int Step;
   bool HelixLawsOnly;  // from level 23 on, only records with a parent of type 106
 };
 

@@ -272,7 +272,6 @@ TEST(CgmDecodeTest, DispatchTable) {
     const CgmDispatchRow* row = CgmFindDispatchRow(type);
     ASSERT_NE(row, nullptr) << type;
     EXPECT_EQ(row->Decode, nullptr) << type;
-    EXPECT_GT(row->Step, 50) << type;
   }
   for (int type : {13, 212, 239, 247, 303, 513, 523, 703, -1}) EXPECT_EQ(CgmFindDispatchRow(type), nullptr) << type;
   EXPECT_TRUE(CgmFindDispatchRow(304)->HelixLawsOnly);
