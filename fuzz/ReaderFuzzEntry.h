@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "fuzz/ReaderFuzzGeometry.h"
 #include "reader/file/CgmLinks.h"
 #include "reader/file/CgmRecords.h"
 
@@ -81,10 +82,12 @@ inline void Identify(const std::uint8_t* data, std::size_t size) {
 // Parses the bytes as a "CGMGeom" stream into the context's table and links it.
 inline void ParseGeometry(const std::uint8_t* data, std::size_t size, V5FileContext* context) {
   if (V5FileParseCgmStream(data, size, context) == 0) V5FileLinkCgmRecords(context);
+  ExerciseGeometry(context);
 }
 
 inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   SpecRound(data, size);
+  DecodeOneRecord(data, size);
   {
     V5FileContext raw;
     V5FileInitContext(&raw, 0);

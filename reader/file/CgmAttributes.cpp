@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "reader/file/CgmClouds.h"
 #include "reader/file/CgmCursor.h"
 #include "reader/file/CgmLinks.h"
 #include "reader/file/CgmRecords.h"
@@ -240,6 +241,29 @@ CgmCloudAttributeBinding* MakeBinding(const CgmAttributeRecord& r, int level, co
   return b;
 }
 
+// Decodes each binding by its kind; one that cannot be decoded is dropped.
+void DecodeBindings(const CgmAttributeClassTable* classes, V5FileContext* context) {
+  CgmCloudAttributeTable* table = context->CloudBindings;
+  int kept = 0;
+  for (int k = 0; k < table->BindingCount; ++k) {
+    CgmCloudAttributeBinding* b = table->Bindings[k];
+    table->Bindings[kept] = b;
+    int result = -1;
+    switch (V5FileClassifyCloudAttribute(classes, b->ClassIndex)) {
+      case kCgmCloudDisplayModes: result = CgmDecodeDisplayModes(kept, context); break;
+      case kCgmCloudCellAttributes: result = CgmDecodeCellAttributes(kept, context); break;
+      case kCgmCloudVectorsModes: result = CgmDecodeVectorsModes(kept, context); break;
+      default: break;
+    }
+    if (result == 0) {
+      ++kept;
+    } else {
+      FreeBinding(b, table);
+    }
+  }
+  table->BindingCount = kept;
+}
+
 }  // namespace
 
 int V5FileIsKnownAttributeName(const unsigned char* text, std::size_t available, int* nameLength) {
@@ -388,13 +412,13 @@ int V5FileBindCloudAttributes(const CgmAttributeClassTable* classes, const CgmAt
     if (index < 0 || index >= classes->Count ||
         V5FileClassifyCloudAttribute(classes, static_cast<int>(index)) == kCgmCloudNone)
       continue;
-    // A binding whose tag lists cannot be read is dropped; its decoded
-    // attribute comes from the cloud attribute decoders of the cloud records.
+    // A binding whose tag lists cannot be read is dropped.
     CgmCloudAttributeBinding* b = MakeBinding(r, context->CgmLevel, context);
     if (b != nullptr) table->Bindings[table->BindingCount++] = b;
   }
   V5FileFreeCloudBindings(context->CloudBindings);
   context->CloudBindings = table;
+  DecodeBindings(classes, context);
   return 0;
 }
 

@@ -9,6 +9,11 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileValues.h"
 
+// Counts, degrees, index offsets, multiplicities and integer flags of the
+// geometry records are compact integers at level 22 and from level 24 on,
+// fixed-width values at the other levels.
+inline bool CgmUsesCompactIntegers(int level) { return level == 22 || level >= 24; }
+
 namespace catv5::reader {
 
 class CgmCursor {
@@ -60,6 +65,43 @@ public:
     const int used = V5FileDecodeCompactInt(Here(), out, Left(), context);
     if (used < 0) return false;
     pos_ += static_cast<std::size_t>(used);
+    return true;
+  }
+
+  // An integer, or a 16-bit value, by the width rule of the context's level.
+  bool Integer(std::int32_t* out) {
+    if (CgmUsesCompactIntegers(context_->CgmLevel)) return Compact(out, context_);
+    std::uint32_t word = 0;
+    if (!Word(&word)) return false;
+    *out = static_cast<std::int32_t>(word);
+    return true;
+  }
+  bool Short(std::uint16_t* out) {
+    if (!CgmUsesCompactIntegers(context_->CgmLevel)) return Half(out);
+    const int used = V5FileDecodeCompactShort(Here(), out, Left(), context_);
+    if (used < 0) return false;
+    pos_ += static_cast<std::size_t>(used);
+    return true;
+  }
+  // True when count items of at least itemBytes each fit in the bytes left,
+  // checked in 64 bits before anything is allocated; a negative count never fits.
+  bool Fits(std::int64_t count, std::size_t itemBytes) const {
+    if (count < 0) return false;
+    return itemBytes == 0 || static_cast<std::uint64_t>(count) <= static_cast<std::uint64_t>(Left()) / itemBytes;
+  }
+  // count doubles, or 32-bit floats, with the context's byte order.
+  bool Doubles(double* out, std::int64_t count) {
+    if (!Fits(count, 8)) return false;
+    if (count == 0) return true;
+    if (V5FileReadDoubles(Here(), static_cast<int>(count), out, kV5OrderContext, Left(), context_) < 0) return false;
+    pos_ += static_cast<std::size_t>(count) * 8;
+    return true;
+  }
+  bool Floats(float* out, std::int64_t count) {
+    if (!Fits(count, 4)) return false;
+    if (count == 0) return true;
+    if (V5FileReadFloats(Here(), static_cast<int>(count), out, kV5OrderContext, Left(), context_) < 0) return false;
+    pos_ += static_cast<std::size_t>(count) * 4;
     return true;
   }
 

@@ -566,6 +566,7 @@ void V5FileFreeCgmTable(V5FileContext* c) {
   c->IdListCount = 0;
   std::free(c->SeeBodyData);
   c->SeeBodyData = nullptr;
+  c->SeeBodySize = 0;
   V5FileFreeCloudBindings(c->CloudBindings);
   c->CloudBindings = nullptr;
   std::free(c->RecordOffsets);

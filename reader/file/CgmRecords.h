@@ -39,6 +39,7 @@ struct CgmRecord {
   std::int32_t HeaderLength;  // payload bytes consumed by the record's own reference lists
   void* Data;                 // the decoded structure, null until decoded
   std::uint32_t BodyFlag;     // 1 on a body that carries a coordinate-system attribute
+  std::uint8_t Decoding;      // set while its decoder runs, so that a reference cycle is refused
 };
 
 // 0 (also when the table exists already, or the level or options exclude the

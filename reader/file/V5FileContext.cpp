@@ -38,6 +38,7 @@ int V5FileInitContext(V5FileContext* context, int keepOptions) {
   c.Type400Count = 0;
   c.Type400Records = nullptr;
   c.SeeBodyData = nullptr;
+  c.SeeBodySize = 0;
   c.MagicOffset = 0;
   c.PropertyStream = -1;
   c.IdLists = nullptr;

@@ -48,6 +48,7 @@ struct V5FileContext {
   std::int32_t Type400Count = 0;
   std::int32_t* Type400Records = nullptr;
   unsigned char* SeeBodyData = nullptr;
+  std::int32_t SeeBodySize = 0;  // bytes of SeeBodyData
   std::uint8_t MagicOffset = 0;
   std::int32_t PropertyStream = -1;
   std::int32_t* IdLists = nullptr;

@@ -314,9 +314,10 @@ TEST(CgmAttributesTest, ShortAndNegativeRecordsBeforeLevel25) {
 
 TEST(CgmAttributesTest, CloudAttributeBindings) {
   const Names classes = {{"CATCGMBODY", kCgmCoordSystemClass}, {"CATCldCellAttributesId", "CATCldCellAttributes"}};
-  // Data: a word, owners 7 and 9, the second list 5, a word, the attribute itself.
+  // Data: a word, owners 7 and 9, the second list 5, a word, the attribute
+  // itself (no text, enabled, three colour bytes: it decodes, so it is kept).
   Out data;
-  data.U32(0).Masked(2).Masked(7).Masked(9).Masked(1).Masked(5).U32(0).U8(1);
+  data.U32(0).Masked(2).Masked(7).Masked(9).Masked(1).Masked(5).U32(0).U8(0).U8(1).U8(10).U8(20).U8(30);
   Out shortData;
   shortData.U32(0).Masked(3).Masked(7);
   Ctx x;

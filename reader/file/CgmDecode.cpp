@@ -1,0 +1,180 @@
+#include "reader/file/CgmDecode.h"
+
+#include <cstdlib>
+
+#include "core/session/TraceLog.h"
+#include "reader/file/CgmClouds.h"
+#include "reader/file/CgmLinks.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/file/V5FileContext.h"
+
+using catv5::reader::CgmCursor;
+
+namespace {
+
+// Every decoded type with its decoder; the rows whose decoders the geometry
+// library does not have yet carry none. Types without a row (13,
+// 212, 239, 247, 303, 513, 523, 703 and -1 among the stored ones) are not
+// decoded.
+constexpr CgmDispatchRow kDispatch[] = {
+    {10, 10, nullptr, false},
+    {11, 11, nullptr, false},
+    {12, 12, nullptr, false},
+    {14, 14, nullptr, false},
+    {100, 102, nullptr, false},
+    {105, 106, nullptr, false},
+    {110, 110, nullptr, false},
+    {120, 120, nullptr, false},
+    {130, 130, nullptr, false},
+    {150, 154, nullptr, false},
+    {155, 155, nullptr, false},
+    {160, 160, nullptr, false},
+    {170, 170, nullptr, false},
+    {191, 193, nullptr, false},
+    {200, 204, nullptr, false},
+    {210, 211, nullptr, false},
+    {214, 215, nullptr, false},
+    {216, 216, nullptr, false},
+    {231, 231, nullptr, false},
+    {241, 244, nullptr, false},
+    {245, 246, nullptr, false},
+    {251, 251, nullptr, false},
+    {300, 301, nullptr, false},
+    {304, 304, nullptr, true},
+    {400, 400, CgmDecodeCloudBody, false},
+    {401, 401, CgmDecodeCloudOfPoints, false},
+    {402, 402, CgmDecodeCloudScan, false},
+    {403, 403, CgmDecodeCloudGrid, false},
+    {404, 404, CgmDecodeCloudMesh, false},
+    {405, 405, CgmDecodeCloudSetOfScans, false},
+    {406, 406, CgmDecodeCloudSetOfGrids, false},
+    {420, 421, CgmDecodePointSet, false},
+    {500, 500, CgmDecodeBody, false},
+    {502, 502, nullptr, false},
+    {510, 512, nullptr, false},
+    {520, 521, nullptr, false},
+    {524, 525, nullptr, false},
+};
+
+// A polynomial law is decoded, from level 23 on, only under a helix.
+bool HasHelixParent(const CgmRecord* record, const V5FileContext* c) {
+  for (int k = 0; k < record->ParentCount; ++k) {
+    const CgmRecord* parent = CgmGetRecord(record->Parents[k], c);
+    if (parent != nullptr && parent->Type == kCgmTypeHelix) return true;
+  }
+  return false;
+}
+
+// The decoder the table gives the record, or null.
+CgmDecoder DecoderOf(const CgmRecord* record, const V5FileContext* c) {
+  const CgmDispatchRow* row = CgmFindDispatchRow(record->Type);
+  if (row == nullptr || row->Decode == nullptr) return nullptr;
+  if (row->HelixLawsOnly && c->CgmLevel >= 23 && !HasHelixParent(record, c)) return nullptr;
+  return row->Decode;
+}
+
+// Puts the stream level back on every way out.
+class LevelHold {
+public:
+  LevelHold(V5FileContext* c, int level) : c_(c), saved_(c->CgmLevel) { c->CgmLevel = level; }
+  ~LevelHold() { c_->CgmLevel = saved_; }
+  LevelHold(const LevelHold&) = delete;
+  LevelHold& operator=(const LevelHold&) = delete;
+
+private:
+  V5FileContext* c_;
+  int saved_;
+};
+
+// Nesting of on-demand decodings on this thread.
+thread_local int onDemandDepth = 0;
+
+// Records decoded on demand hold their own entry marks; the depth bound keeps
+// a long chain of references from exhausting the call stack.
+constexpr int kMaxOnDemandDepth = 64;
+
+}  // namespace
+
+const CgmDispatchRow* CgmFindDispatchRow(CgmRecordType type) {
+  for (const CgmDispatchRow& row : kDispatch) {
+    if (type >= row.First && type <= row.Last) return &row;
+  }
+  return nullptr;
+}
+
+int CgmDecodeRecords(V5FileContext* context) {
+  if (context == nullptr || context->Records == nullptr) return 0;
+  for (int i = 0; i < context->RecordCount; ++i) {
+    CgmRecord* record = context->Records[i];
+    if (record == nullptr) continue;
+    const CgmDecoder decode = DecoderOf(record, context);
+    if (decode == nullptr) continue;
+    if (decode(i, context) != 0) {
+      TraceLine("CgmDecodeRecords: record %d (tag %u, type %d, level %d) cannot be decoded\n", i,
+                static_cast<unsigned>(record->Tag), static_cast<int>(record->Type), static_cast<int>(context->CgmLevel));
+      return -1;
+    }
+  }
+  return 0;
+}
+
+int V5FileDecodeLoadedRecords(V5FileContext* context) {
+  if (context == nullptr) return -1;
+  if (context->CgmLevel == 22 && (context->ModellerVersion & 2) == 0) {
+    LevelHold hold(context, 21);
+    return CgmDecodeRecords(context);
+  }
+  return CgmDecodeRecords(context);
+}
+
+int CgmDecodeOnDemand(int index, V5FileContext* context) {
+  CgmRecord* record = CgmGetRecord(index, context);
+  if (record == nullptr) return -1;
+  if (record->Data != nullptr || record->Decoded != 0) return 0;
+  const CgmDecoder decode = DecoderOf(record, context);
+  if (decode == nullptr) return 0;
+  if (record->Decoding != 0 || onDemandDepth >= context->RecordCount || onDemandDepth >= kMaxOnDemandDepth) return -1;
+  record->Decoding = 1;
+  ++onDemandDepth;
+  const int result = decode(index, context);
+  --onDemandDepth;
+  record->Decoding = 0;
+  return result;
+}
+
+CgmRecord* CgmGetTypedRecord(int index, CgmRecordType type, const V5FileContext* context) {
+  CgmRecord* record = CgmGetRecord(index, context);
+  return record != nullptr && record->Type == type ? record : nullptr;
+}
+
+void* CgmGetDecoded(int index, CgmRecordType type, const V5FileContext* context) {
+  const CgmRecord* record = CgmGetTypedRecord(index, type, context);
+  return record != nullptr ? record->Data : nullptr;
+}
+
+bool CgmPayloadCursor(const CgmRecord* record, const V5FileContext* context, CgmCursor* out) {
+  if (record == nullptr || record->Payload == nullptr || record->HeaderLength < 0 || record->Size < 0 ||
+      record->HeaderLength > record->Size)
+    return false;
+  *out = CgmCursor(record->Payload + record->HeaderLength,
+                   static_cast<std::size_t>(record->Size - record->HeaderLength), context);
+  return true;
+}
+
+void* CgmNewDecoded(std::size_t size) { return std::calloc(1, size == 0 ? 1 : size); }
+
+void CgmResetDecoded(CgmRecord* record) {
+  CgmDiscardDecoded(record->Type, record->Data);
+  record->Data = nullptr;
+}
+
+void CgmAttachDecoded(CgmRecord* record, void* data) {
+  if (record->Data != nullptr && record->Data != data) CgmDiscardDecoded(record->Type, record->Data);
+  record->Data = data;
+}
+
+void CgmDiscardDecoded(CgmRecordType type, void* data) {
+  if (data == nullptr) return;
+  V5FileFreeCgmData(type, data);
+  std::free(data);
+}

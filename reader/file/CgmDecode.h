@@ -1,0 +1,60 @@
+// Decoding of the geometry records: the dispatch table from record type to
+// decoder, the pass over the table that the loader runs, decoding on demand
+// for records that need another one decoded, and the helpers every decoder
+// uses to reach its payload and hang its structure on the record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "reader/file/CgmCursor.h"
+#include "reader/file/CgmRecords.h"
+
+struct V5FileContext;
+
+using CgmDecoder = int (*)(int index, V5FileContext* context);
+
+// One row of the dispatch table: the types first..last go to the decoder; a
+// row whose decoder is still null leaves its records undecoded until the
+// geometry library's decoder of the type fills it in.
+struct CgmDispatchRow {
+  CgmRecordType First;
+  CgmRecordType Last;
+  CgmDecoder Decode;
+  bool HelixLawsOnly;  // from level 23 on, only records with a parent of type 106
+};
+
+// The row of a type, or null for a type that is not decoded.
+const CgmDispatchRow* CgmFindDispatchRow(CgmRecordType type);
+// Walks the table in order and calls the decoder of each record's type: 0, or
+// -1 at the first decoder that fails (the records after it stay undecoded; the
+// trace log names the record).
+int CgmDecodeRecords(V5FileContext* context);
+// The loader's decoding step: level-22 streams whose modeller version has the
+// bit of value 2 clear are decoded with the level-21 layouts, the level put
+// back on every way out.
+int V5FileDecodeLoadedRecords(V5FileContext* context);
+// Decodes a record another one needs: 0 when it is decoded already or its type
+// has no decoder yet, the decoder's result otherwise; -1 for a missing record,
+// a record already being decoded (a reference cycle) or nesting deeper than
+// the table.
+int CgmDecodeOnDemand(int index, V5FileContext* context);
+
+// The record at the index when it has the type, else null.
+CgmRecord* CgmGetTypedRecord(int index, CgmRecordType type, const V5FileContext* context);
+// The decoded structure of a record of that type, or null (missing record,
+// another type, not decoded): queries test it before they read it.
+void* CgmGetDecoded(int index, CgmRecordType type, const V5FileContext* context);
+// A cursor over the record's payload after its reference lists; false when the
+// record has no payload or a header length outside it.
+bool CgmPayloadCursor(const CgmRecord* record, const V5FileContext* context, catv5::reader::CgmCursor* out);
+// A new zero-filled decoded structure, or null.
+void* CgmNewDecoded(std::size_t size);
+// Releases what an earlier decoding left on the record: a decoder calls it
+// first, so that a failing one leaves no structure.
+void CgmResetDecoded(CgmRecord* record);
+// Hangs the structure on the record, releasing one that an earlier decoding
+// left there.
+void CgmAttachDecoded(CgmRecord* record, void* data);
+// Releases a structure that a failing decoder built, with what it owns.
+void CgmDiscardDecoded(CgmRecordType type, void* data);
