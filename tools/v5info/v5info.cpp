@@ -20,6 +20,7 @@
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
+#include "tools/v5info/InfoCgr.h"
 
 namespace {
 
@@ -146,12 +147,14 @@ int main(int argc, char** argv) {
   if (argc < 2 || std::string(argv[1]) == "--help") {
     std::cout << "usage: v5info FILE...\n"
                  "       v5info --records FILE...\n"
+                 "       v5info --cgr FILE...\n"
                  "Lists the streams of each V5 file (number, kind, size, name), or says why\n"
                  "a file cannot be read; with --records, gives the geometry record table of\n"
                  "each part (its CGM level and its record count by type). The exit status is\n"
                  "1 when any file could not be read.\n";
     return argc < 2 ? 2 : 0;
   }
+  if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);
   const bool records = std::string(argv[1]) == "--records";
   if (records && argc < 3) {
     std::cerr << "usage: v5info --records FILE...\n";
