@@ -10,6 +10,8 @@
 namespace {
 // Longest chain of instances a layer query follows.
 constexpr int kMaxInstanceChain = 64;
+// Longest parent chain the acyclic check follows.
+constexpr int kMaxParentChain = 1 << 16;
 }  // namespace
 
 std::uint32_t CgrPackLayerWord(std::int16_t layer, unsigned twoBits) {
@@ -167,7 +169,8 @@ int CC5RepInstanceInside::GetLayer(int* layer) const {
 
 int CC5RepInstanceInside::SetReferencedRep(CC5Rep* rep) {
   if (rep == this) return -1;
-  for (const CC5Rep* above = m_parent; above != nullptr; above = CgrParentOf(above))
+  int steps = 0;
+  for (const CC5Rep* above = m_parent; above != nullptr && steps < kMaxParentChain; above = CgrParentOf(above), ++steps)
     if (above == rep) return -1;
   m_referenced = rep;
   return 1;
