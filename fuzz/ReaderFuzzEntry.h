@@ -19,6 +19,7 @@
 #include "fuzz/ReaderFuzzGeometry.h"
 #include "reader/file/CgmLinks.h"
 #include "reader/file/CgmRecords.h"
+#include "fuzz/ReaderFuzzCgr.h"
 
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
@@ -88,6 +89,7 @@ inline void ParseGeometry(const std::uint8_t* data, std::size_t size, V5FileCont
 inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   SpecRound(data, size);
   DecodeOneRecord(data, size);
+  OpenAsCgr(data, size);
   {
     V5FileContext raw;
     V5FileInitContext(&raw, 0);

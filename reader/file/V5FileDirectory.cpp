@@ -364,6 +364,51 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
   return 0;
 }
 
+int V5FileParseDirectory(const unsigned char* bytes, std::size_t size, int magicOffset, V5FileDirEntry** dir,
+                         V5FileStreamEntry** streams, int* count, bool* sceneGraph) {
+  if (dir == nullptr || streams == nullptr || count == nullptr) return -1;
+  *dir = nullptr;
+  *streams = nullptr;
+  *count = 0;
+  if (bytes == nullptr && size != 0) return -1;
+  Cursor c(bytes, size);
+  if (ReadPreamble(c) < 0) return -1;
+  unsigned char tag[8];
+  if (!c.Bytes(tag, 8)) return -1;
+  Entries entries;
+  bool named = false;
+  try {
+    while (std::memcmp(tag, kEndTag, 7) != 0) {
+      if (entries.dir.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
+      if (!ReadEntry(c, tag, magicOffset, entries, named)) return -1;
+      if (!c.Bytes(tag, 8)) return -1;
+    }
+  } catch (...) {
+    return -1;
+  }
+
+  // Hand the arrays over (malloc'ed, so that their owner frees them with free).
+  const std::size_t n = entries.dir.size();
+  if (n != 0) {
+    auto* d = static_cast<V5FileDirEntry*>(std::malloc(n * sizeof(V5FileDirEntry)));
+    auto* s = static_cast<V5FileStreamEntry*>(std::malloc(n * sizeof(V5FileStreamEntry)));
+    if (d == nullptr || s == nullptr) {
+      std::free(d);
+      std::free(s);
+      return -1;
+    }
+    std::memcpy(d, entries.dir.data(), n * sizeof(V5FileDirEntry));
+    std::memcpy(s, entries.streams.data(), n * sizeof(V5FileStreamEntry));
+    entries.dir.clear();
+    entries.streams.clear();
+    *dir = d;
+    *streams = s;
+  }
+  *count = static_cast<int>(n);
+  if (sceneGraph != nullptr) *sceneGraph = named;
+  return 0;
+}
+
 int V5FileReadDirectory(V5FileContext* context) {
   if (context == nullptr) return -1;
   const int m = context->MagicOffset;
@@ -383,39 +428,12 @@ int V5FileReadDirectory(V5FileContext* context) {
     if (rest > 0 && !file.Read(h.directory, bytes.data(), bytes.size())) return -1;
   }
 
-  Cursor c(bytes.data(), bytes.size());
-  if (ReadPreamble(c) < 0) return -1;
-  unsigned char tag[8];
-  if (!c.Bytes(tag, 8)) return -1;
-  Entries entries;
-  bool sceneGraph = false;
-  try {
-    while (std::memcmp(tag, kEndTag, 7) != 0) {
-      if (entries.dir.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
-      if (!ReadEntry(c, tag, m, entries, sceneGraph)) return -1;
-      if (!c.Bytes(tag, 8)) return -1;
-    }
-  } catch (...) {
-    return -1;
-  }
-
-  // Hand the arrays over (malloc'ed, so that the context frees them with free).
-  const std::size_t count = entries.dir.size();
   V5FileDirEntry* dir = nullptr;
   V5FileStreamEntry* streams = nullptr;
-  if (count != 0) {
-    dir = static_cast<V5FileDirEntry*>(std::malloc(count * sizeof(V5FileDirEntry)));
-    streams = static_cast<V5FileStreamEntry*>(std::malloc(count * sizeof(V5FileStreamEntry)));
-    if (dir == nullptr || streams == nullptr) {
-      std::free(dir);
-      std::free(streams);
-      return -1;
-    }
-    std::memcpy(dir, entries.dir.data(), count * sizeof(V5FileDirEntry));
-    std::memcpy(streams, entries.streams.data(), count * sizeof(V5FileStreamEntry));
-    entries.dir.clear();
-    entries.streams.clear();
-  }
+  int parsed = 0;
+  bool sceneGraph = false;
+  if (V5FileParseDirectory(bytes.data(), bytes.size(), m, &dir, &streams, &parsed, &sceneGraph) != 0) return -1;
+  const auto count = static_cast<std::size_t>(parsed);
   V5FileFreeDirectory(context->DirEntries, context->StreamEntries, context->DirEntryCount);
   context->DirEntryCount = static_cast<std::int32_t>(count);
   context->DirEntries = dir;

@@ -84,6 +84,14 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
 // file is shorter than 100 bytes. A refused directory leaves the context as it was.
 int V5FileReadDirectory(V5FileContext* context);
 
+// Parses a block directory held in memory, from its "CATIA_V5 CB0001" preamble
+// to the "CB__END" tag, into new entry arrays (malloc; free them with
+// V5FileFreeDirectory); magicOffset is added to every block offset. sceneGraph
+// (may be null) tells whether an entry is named "SceneGraph". 0, or -1 when the
+// preamble or an entry does not fit in the bytes (nothing is handed out then).
+int V5FileParseDirectory(const unsigned char* bytes, std::size_t size, int magicOffset, V5FileDirEntry** dir,
+                         V5FileStreamEntry** streams, int* count, bool* sceneGraph);
+
 // The stream's size S with a new buffer (malloc) of S bytes holding it; 0 or a
 // negative S for an empty stream (no buffer). -1 when the stream's blocks are
 // inconsistent (lengths above S, negative lengths, blocks outside the file, a

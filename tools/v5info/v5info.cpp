@@ -21,6 +21,7 @@
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
 #include "tools/v5info/InfoGeometry.h"
+#include "tools/v5info/InfoCgr.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     std::cout << "usage: v5info FILE...\n"
                  "       v5info --records FILE...\n"
                  "       v5info --geometry FILE...\n"
+                 "       v5info --cgr FILE...\n"
                  "Lists the streams of each V5 file (number, kind, size, name), or says why\n"
                  "a file cannot be read; with --records, gives the geometry record table of\n"
                  "each part (its CGM level and its record count by type). The exit status is\n"
@@ -158,6 +160,7 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   if (std::string(argv[1]) == "--geometry") return InfoGeometryMain(argc, argv);
+  if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);
   const bool records = std::string(argv[1]) == "--records";
   if (records && argc < 3) {
     std::cerr << "usage: v5info --records FILE...\n";
