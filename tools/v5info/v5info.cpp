@@ -142,10 +142,14 @@ int Records(const char* path) {
 
 }  // namespace
 
+int DescribeStandards(const char* path);  // InfoStandards.cpp
+
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--standards") return [&] { int s = 0; for (int i = 2; i < argc; ++i) s |= DescribeStandards(argv[i]); return s; }();
   if (argc < 2 || std::string(argv[1]) == "--help") {
     std::cout << "usage: v5info FILE...\n"
                  "       v5info --records FILE...\n"
+                 "       v5info --standards FILE...   (the standards container: layers, filters, standards)\n"
                  "Lists the streams of each V5 file (number, kind, size, name), or says why\n"
                  "a file cannot be read; with --records, gives the geometry record table of\n"
                  "each part (its CGM level and its record count by type). The exit status is\n"
