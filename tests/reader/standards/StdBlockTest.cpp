@@ -611,3 +611,27 @@ TEST(StdMalformedTest, CutAndCorruptedFixtures) {
   block.LoadStandards(Data(deep), Size(deep));
   EXPECT_EQ(block.IsLoaded(), 0);
 }
+
+// Large containers read in time proportional to their size: 20000 layers
+// and filters, and 256 KB of the first letter of every record name.
+TEST(StdMalformedTest, LargeContainersReadLinearly) {
+  std::vector<std::pair<int, std::string>> layers;
+  std::vector<std::pair<std::string, std::string>> filters;
+  for (int i = 0; i < 20000; ++i) {
+    layers.emplace_back(i, "L");
+    filters.emplace_back("F", "*");
+  }
+  const Builder b = test::std_cont::PartContainer(layers, filters, "F", 19999);
+  CC5StdBlock block(nullptr, 0);
+  block.ReadLayersAndFilters(Data(b), Size(b));
+  EXPECT_EQ(block.GetLayerCount(), 20000);
+  EXPECT_EQ(block.GetFilterCount(), 20000);
+  EXPECT_EQ(block.GetCurrentLayerIndex(), 19999);
+  EXPECT_EQ(block.GetCurrentFilterIndex(), 0);
+
+  Builder flat;
+  flat.Header({"CATStdLayersAndFilters"}).Tag("_VAL").Raw(std::string(1 << 18, 'C'));
+  CC5StdBlock none(nullptr, 0);
+  none.ReadLayersAndFilters(Data(flat), Size(flat));
+  EXPECT_EQ(none.GetLayerCount(), 0);
+}
