@@ -28,6 +28,7 @@
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
 #include "fuzz/ReaderFuzzSpec.h"
+#include "fuzz/ReaderFuzzStandards.h"
 
 namespace catv5::fuzz {
 
@@ -140,6 +141,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   }
   V5FileClose(&context);
   Identify(data, size);
+  ReadAsStdContainer(data, size);
   return 0;
 }
 

@@ -145,14 +145,21 @@ int Records(const char* path) {
 }  // namespace
 
 int InfoNames(int argc, char** argv);  // v5info --names KEY [LANG], in InfoNames.cpp
+int DescribeStandards(const char* path);  // v5info --standards FILE..., in InfoStandards.cpp
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--names") return InfoNames(argc, argv);
+  if (argc >= 3 && std::string(argv[1]) == "--standards") {
+    int status = 0;
+    for (int i = 2; i < argc; ++i) status |= DescribeStandards(argv[i]);
+    return status;
+  }
   if (argc < 2 || std::string(argv[1]) == "--help") {
     std::cout << "usage: v5info FILE...\n"
                  "       v5info --records FILE...\n"
                  "       v5info --geometry FILE...\n"
                  "       v5info --cgr FILE...\n"
+                 "       v5info --standards FILE...   (the standards container: layers, filters, standards)\n"
                  "Lists the streams of each V5 file (number, kind, size, name), or says why\n"
                  "a file cannot be read; with --records, gives the geometry record table of\n"
                  "each part (its CGM level and its record count by type). The exit status is\n"
