@@ -37,7 +37,7 @@ std::shared_ptr<CK7RInternalSlot> BoundSlot(void* partHandle, int bodyId) {
   if (handle == nullptr || handle->m_document == nullptr) return nullptr;
   auto* internal = new Internal();
   internal->BindToBody(handle->m_document, bodyId, false);
-  return std::make_shared<CK7RInternalSlot>(internal, internal->Document());
+  return catv5::handles::AdoptSlot(internal, internal->Document());
 }
 
 // The work part when it can take a wireframe entity: a document that is not a CGR.
@@ -125,7 +125,7 @@ int CK7RAxisSystem::CreateEntity(K7RVector origin, K7RVector xAxis, K7RVector yA
     // The axis system made before stays with its document (or, unregistered,
     // is freed with the slot it leaves).
     auto* fresh = new CAxisSystem();
-    m_slot = std::make_shared<CK7RInternalSlot>(fresh, fresh->Document());
+    m_slot = catv5::handles::AdoptSlot(fresh, fresh->Document());
   }
   auto* axis = LiveEntity<CAxisSystem>(m_slot);
   const int result =
@@ -203,7 +203,7 @@ int CreateCloud(std::shared_ptr<CK7RInternalSlot>& slot, bool refused, int refus
     // Each call makes a fresh entity; one the document never took is freed
     // with the slot it leaves.
     auto* fresh = new Internal();
-    slot = std::make_shared<CK7RInternalSlot>(fresh, fresh->Document());
+    slot = catv5::handles::AdoptSlot(fresh, fresh->Document());
   } else {
     int code = 0;
     Internal* bound = BoundForCreation<Internal>(slot, code);

@@ -39,7 +39,7 @@ std::shared_ptr<CK7RInternalSlot> BindBody(void* documentHandle, int bodyId) {
   if (bodyId < 1 || bodyId > part->GetBodyCount()) return nullptr;
   auto* body = new Internal();
   body->BindToBody(handle->m_document, bodyId);
-  return std::make_shared<CK7RInternalSlot>(body, body->Document());
+  return catv5::handles::AdoptSlot(body, body->Document());
 }
 
 // Whether a handle had an internal body whose document is gone.
@@ -149,7 +149,7 @@ bool PartOrProduct(const CCatiaV5File* document) {
 void HandOverVisualBody(const std::shared_ptr<CK7RInternalSlot>& slot, CCatiaV5File* document, int visualId) {
   if (slot == nullptr || !slot->handleOwns || document == nullptr) return;
   auto it = document->m_visualData.find(visualId);
-  if (it != document->m_visualData.end() && it->second == slot->entity) slot->handleOwns = false;
+  if (it != document->m_visualData.end() && it->second == slot->entity) slot->HandOver();
 }
 
 void JournalVisualData(K7RBodyTess* tessellation, int result, CCatiaV5File* document) {

@@ -10,16 +10,23 @@
 
 CK7RInternalSlot::CK7RInternalSlot(CCatV5Entity* internal, CCatiaV5File* document) : entity(internal) {
   if (document != nullptr) documentLife = document->m_lifeToken;
+  if (entity != nullptr) entity->m_handleOwns = &handleOwns;
 }
 
 CK7RInternalSlot::~CK7RInternalSlot() {
   if (handleOwns) delete entity;
 }
 
+void CK7RInternalSlot::HandOver() {
+  if (!handleOwns) return;
+  handleOwns = false;
+  if (entity != nullptr && entity->m_handleOwns == &handleOwns) entity->m_handleOwns = nullptr;
+}
+
 void CK7RInternalSlot::TakeOverIfRegistered(int id) {
   if (!handleOwns || id <= 0 || documentLife.expired()) return;
   CCatiaV5File* document = entity != nullptr ? entity->BoundDocument() : nullptr;
-  if (document != nullptr && document->FindEntity(id) == entity) handleOwns = false;
+  if (document != nullptr && document->FindEntity(id) == entity) HandOver();
 }
 
 namespace catv5::handles {
@@ -94,7 +101,7 @@ CK7RCurve::CK7RCurve() = default;
 CK7RCurve::CK7RCurve(void* cgrHandle) {
   CK7RCATCgrInside* cgr = catv5::handles::CgrHandleOf(cgrHandle);
   if (cgr != nullptr && cgr->m_document != nullptr) {
-    m_curve = std::make_shared<CK7RInternalSlot>(new CCurve(cgr->m_document), cgr->m_document);
+    m_curve = catv5::handles::AdoptSlot(new CCurve(cgr->m_document), cgr->m_document);
   }
 }
 CK7RCurve::CK7RCurve(const CK7RCurve&) = default;
@@ -123,14 +130,14 @@ int CK7RCurve::SetVisualData(K7REdgeTess* tessellation) {
   int result = kErrNoEntity;
   if (document->m_documentKind != kDocumentKindPart && document->m_documentKind != kDocumentKindProduct) {
     if (!handleStyle || m_curve == nullptr) {
-      m_curve = std::make_shared<CK7RInternalSlot>(new CCurve(document), document);
+      m_curve = catv5::handles::AdoptSlot(new CCurve(document), document);
     }
     auto* curve = static_cast<CCurve*>(m_curve->Live());
     const int visualId = document->m_visualCounter;
     result = curve->SetVisualData(tessellation);
     // The document took the curve over when it registered it as visual data.
     auto it = document->m_visualData.find(visualId);
-    if (it != document->m_visualData.end() && it->second == curve) m_curve->handleOwns = false;
+    if (it != document->m_visualData.end() && it->second == curve) m_curve->HandOver();
   }
   journal(result);
   return result;

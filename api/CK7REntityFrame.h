@@ -31,6 +31,8 @@ struct CK7RInternalSlot {
   CCatV5Entity* Live() const { return documentLife.expired() ? nullptr : entity; }
   // The document now owns the entity when it registered it under `id`.
   void TakeOverIfRegistered(int id);
+  // The entity is the document's from now on.
+  void HandOver();
 
   CCatV5Entity* entity = nullptr;
   bool handleOwns = true;
@@ -54,6 +56,15 @@ constexpr int kErrPublicationName = -8201;
 // 1 until the first document of the work-part style is created.
 inline bool HandleStyle() { return SessionState().m_handleStyle; }
 
+// A slot taking over a new internal entity; should the slot not be made (an
+// allocation), the entity goes with the failure.
+inline std::shared_ptr<CK7RInternalSlot> AdoptSlot(CCatV5Entity* entity, CCatiaV5File* document) {
+  std::unique_ptr<CCatV5Entity> owned(entity);
+  auto slot = std::make_shared<CK7RInternalSlot>(entity, document);
+  owned.release();
+  return slot;
+}
+
 // The session's work part as a document, or null.
 CCatiaV5File* WorkDocument();
 // The work part when it is a CATPart, or null.
@@ -74,9 +85,10 @@ Internal* LiveEntity(const std::shared_ptr<CK7RInternalSlot>& slot) {
 // A slot holding a new internal entity bound to `document` (the work part when null).
 template <typename Internal>
 std::shared_ptr<CK7RInternalSlot> NewSlot(CCatiaV5File* document) {
-  auto* internal = new Internal();
+  std::unique_ptr<Internal> internal(new Internal());
   if (document != nullptr) internal->BindDocument(document);
-  return std::make_shared<CK7RInternalSlot>(internal, internal->Document());
+  CCatiaV5File* bound = internal->Document();
+  return AdoptSlot(internal.release(), bound);
 }
 
 // A slot bound to the document of a part handle; null for anything else.

@@ -97,14 +97,19 @@ int CK7RCATPartInside::SetParameterDetails(const K7RParameterSet& parameters) {
 }
 
 // 3D annotations go to the part document's own operation: -14000 for a CGR,
-// -1 for any other document that is not a part.
+// -1 for any other document that is not a part, -5603 when the work fails
+// with an exception (a failed allocation, say).
 template <typename Annotation>
 static int PartAnnotation(CCatiaV5File* document, Annotation* annotation) {
   if (document != nullptr && (document->m_documentKind == kDocumentKindCgr || document->m_isCgrDocument != 0)) {
     return kErrCgrRefused;
   }
   if (document == nullptr || document->m_documentKind != kDocumentKindPart) return kNotAvailable;
-  return document->SetAnnotation(annotation);
+  try {
+    return document->SetAnnotation(annotation);
+  } catch (...) {
+    return kErrOperationFailed;
+  }
 }
 int CK7RCATPartInside::SetAnnotation(K7RDrwDatumTarget* a) { return PartAnnotation(m_document, a); }
 int CK7RCATPartInside::SetAnnotation(K7RDrwDatumElement* a) { return PartAnnotation(m_document, a); }

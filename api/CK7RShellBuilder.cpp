@@ -622,9 +622,10 @@ std::pair<int, int> ShellLevel::BuildEdges() {
           auto edge = std::make_unique<CEdge>();
           edge->BindDocument(ctx_.document);
           id = edge->CreateEntity(e, part_.GetEdgeCurveStartVertex(e), part_.GetEdgeCurveEndVertex(e));
+          // Registered: the document owns it from here, also when a later step throws.
+          CEdge* built = id >= 1 ? edge.release() : nullptr;
           part_.AddEdgeCurveEdge(e, id);
           if (id < 1) return {id, e};
-          CEdge* built = edge.release();  // registered: the document owns it
           if (part_.GetTopologySelectionSets(CCatV5Part::kTopologyEdgeCurve, e, sets) > 0) {
             for (int set : sets) built->AddToSelectionSet(set);
           }

@@ -27,7 +27,7 @@ std::shared_ptr<CK7RInternalSlot> BoundSlot(void* partHandle, Bind bind) {
   if (handle == nullptr || handle->m_document == nullptr) return nullptr;
   auto* surface = new Internal();
   bind(*surface, *handle);
-  return std::make_shared<CK7RInternalSlot>(surface, surface->Document());
+  return catv5::handles::AdoptSlot(surface, surface->Document());
 }
 
 // A standalone surface (or datum plane) goes into an existing body that is not a part body.
@@ -74,7 +74,7 @@ int CreateThroughHandle(std::shared_ptr<CK7RInternalSlot>& slot, const CreateOpt
     }
     // Every call makes a new surface; an earlier one stays with its document.
     auto* fresh = new Internal();
-    slot = std::make_shared<CK7RInternalSlot>(fresh, fresh->Document());
+    slot = catv5::handles::AdoptSlot(fresh, fresh->Document());
   } else {
     Internal* bound = LiveEntity<Internal>(slot);
     if (bound == nullptr) return kErrNoEntity;
@@ -92,7 +92,7 @@ int CreateThroughHandle(std::shared_ptr<CK7RInternalSlot>& slot, const CreateOpt
   // A surface that was laid out is registered with its document and stays
   // there, also when a later step of a standalone build failed.
   slot->TakeOverIfRegistered(result);
-  if (surface->m_geometryId != 0) slot->handleOwns = false;
+  if (surface->m_geometryId != 0) slot->HandOver();
 
   CCatiaV5File* document = surface->Document();
   if (document != nullptr && document->m_journalOn) {

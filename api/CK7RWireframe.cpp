@@ -40,7 +40,7 @@ std::shared_ptr<CK7RInternalSlot> BoundSlot(void* partHandle, int bodyId, bool k
   if (handle == nullptr || handle->m_document == nullptr) return nullptr;
   auto* entity = new Internal();
   entity->BindToBody(handle->m_document, bodyId, keepWorkPartFlag);
-  return std::make_shared<CK7RInternalSlot>(entity, entity->Document());
+  return catv5::handles::AdoptSlot(entity, entity->Document());
 }
 
 // A bound entity's body id names a body of its part: the feature joins that

@@ -128,21 +128,26 @@ int CCatiaV5File::SetPreviewIn(CCatiaV5File* document, const char* bytes, int si
     return kErrOperationFailed;
   }
   if (!document->m_journalOn) return 0;
-  PathParts parts;
-  if (!SplitPath(document->m_journalPath, parts)) {
-    TraceLine("SetPreview: journal path not split, no preview copy written\n");
-  } else {
-    const std::string path = parts.drive + parts.directory + parts.name + ".PREVIEW";
-    std::FILE* file = std::fopen(path.c_str(), "wb+");
-    if (file == nullptr) file = OpenFile(path.c_str(), "wb+");
-    if (file == nullptr) {
-      TraceLine("SetPreview: preview copy \"%s\" not opened\n", path.c_str());
+  // The preview is kept; a failure while journalling it (an allocation) gives -5603.
+  try {
+    PathParts parts;
+    if (!SplitPath(document->m_journalPath, parts)) {
+      TraceLine("SetPreview: journal path not split, no preview copy written\n");
     } else {
-      const auto count = static_cast<std::size_t>(size);
-      const bool written = std::fwrite(bytes, 1, count, file) == count;
-      if (std::fclose(file) != 0 || !written) document->m_journalWriteFailed = true;
+      const std::string path = parts.drive + parts.directory + parts.name + ".PREVIEW";
+      std::FILE* file = std::fopen(path.c_str(), "wb+");
+      if (file == nullptr) file = OpenFile(path.c_str(), "wb+");
+      if (file == nullptr) {
+        TraceLine("SetPreview: preview copy \"%s\" not opened\n", path.c_str());
+      } else {
+        const auto count = static_cast<std::size_t>(size);
+        const bool written = std::fwrite(bytes, 1, count, file) == count;
+        if (std::fclose(file) != 0 || !written) document->m_journalWriteFailed = true;
+      }
     }
+    document->WriteJournalRecord("SETPREVIEW", -1, "", "");
+  } catch (...) {
+    return kErrOperationFailed;
   }
-  document->WriteJournalRecord("SETPREVIEW", -1, "", "");
   return 0;
 }

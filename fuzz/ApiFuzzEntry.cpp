@@ -412,7 +412,7 @@ private:
     c.blue = component();
     return c;
   }
-  K7RVisibility Visibility() { return static_cast<K7RVisibility>(in_.Bool() ? in_.Below(2) : in_.Int()); }
+  K7RVisibility Visibility() { return static_cast<K7RVisibility>(Choice(2)); }
   K7RV5Rx Release() {
     const std::uint8_t s = in_.Byte();
     return static_cast<K7RV5Rx>(s < 240 ? s % 19 : in_.Int());
@@ -514,6 +514,27 @@ private:
     for (int i = 0; i < n; ++i) values[i] = make(i);
     return values;
   }
+
+  // The decoding runs the data classes share, each in one place.
+  //
+  // A counted array a data class owns: the count as decoded (any value), and
+  // `stride` values per item when the decoder makes the array.
+  template <typename T, typename Make>
+  void CountedArray(int& count, T*& array, int stride, Make make) {
+    count = in_.Count();
+    const int n = ArrayLength(count);
+    if (n > 0) array = OwnedArray<T>(stride * n, make);
+  }
+  // A host array of three values per item (points, normals, triangles), room
+  // for them whichever way the count is read; null beyond the decoder's bound.
+  template <typename T, typename Make>
+  T* HostTriples(int count, Make make) {
+    return HostArray<T>(count >= 0 && count <= kMaxArray / 3 ? 3 * count : -1, make);
+  }
+  // A choice among `valid` values (from `first` on) mostly, any int now and then.
+  int Choice(int valid, int first = 0) { return in_.Bool() ? first + in_.Below(valid) : in_.Int(); }
+  // A flag: 0 or 1, or the out-of-range 2.
+  int Flag() { return in_.Byte() % 3; }
 
   // An id: one handed out earlier in the input (by any document), or a value around them.
   int Id() {
@@ -625,7 +646,7 @@ private:
     p.blue = c.blue;
     p.layer = in_.Bool() ? in_.Int() : -1;
     p.visibility = Visibility();
-    p.bodyType = in_.Bool() ? in_.Below(4) : in_.Int();
+    p.bodyType = Choice(4);
     if (in_.Below(4) == 0) p.material = NewMaterial();
     if (in_.Bool()) {
       p.curveLineType = in_.Int();
@@ -648,7 +669,7 @@ private:
     p.definition = OwnedText();
     p.nomenclature = OwnedText();
     p.description = OwnedText();
-    p.source = in_.Bool() ? in_.Below(3) : in_.Int();
+    p.source = Choice(3);
     const int count = in_.Count();
     const int n = ArrayLength(count);
     if (n > 0) {
@@ -689,11 +710,11 @@ private:
     for (int i = 0; i < n; ++i) {
       K7RParameter& p = parameters[i];
       p.name = OwnedText();
-      p.magnitude = in_.Bool() ? in_.Below(40) : in_.Int();
+      p.magnitude = Choice(40);
       p.currentValue = in_.Int();
-      p.rangeFlag = in_.Byte() % 3;
-      p.firstFlag = in_.Byte() % 3;
-      p.secondFlag = in_.Byte() % 3;
+      p.rangeFlag = Flag();
+      p.firstFlag = Flag();
+      p.secondFlag = Flag();
       p.lowerBound = in_.Real();
       p.upperBound = in_.Real();
       K7RParamVal& v = p.value;
@@ -718,9 +739,9 @@ private:
   }
 
   void FillTextProperties(K7RTextProperties& t) {
-    t.bold = in_.Byte() % 3;
-    t.italic = in_.Byte() % 3;
-    t.underline = in_.Byte() % 3;
+    t.bold = Flag();
+    t.italic = Flag();
+    t.underline = Flag();
     if (in_.Bool()) {
       const K7RColor c = Color();
       t.textRed = c.red;
@@ -729,7 +750,7 @@ private:
     }
     if (in_.Bool()) t.fontName = OwnedText();
     if (in_.Bool()) t.characterHeight = in_.Real();
-    t.frameType = in_.Bool() ? in_.Below(12) : in_.Int();
+    t.frameType = Choice(12);
     if (in_.Bool()) {
       const K7RColor c = Color();
       t.frameRed = c.red;
@@ -748,10 +769,7 @@ private:
     }
     l.fourthValue = in_.Int();
     if (in_.Below(4) == 0) {
-      const int second = in_.Count();
-      l.secondCount = second;
-      const int m = ArrayLength(second);
-      if (m > 0) l.secondPoints = OwnedArray<double>(2 * m, [this](int) { return in_.Real(); });
+      CountedArray(l.secondCount, l.secondPoints, 2, [this](int) { return in_.Real(); });
     }
     if (depth == 0 && in_.Below(8) == 0) {
       const int nested = in_.Count() % 3;
@@ -774,9 +792,9 @@ private:
     v.shiftDistance = in_.Real();
     v.annotationPosition[0] = in_.Real();
     v.annotationPosition[1] = in_.Real();
-    if (in_.Bool()) v.anchorPosition = in_.Bool() ? in_.Below(10) : in_.Int();
-    v.leaderFlag = in_.Byte() % 3;
-    v.parallelToScreen = in_.Byte() % 3;
+    if (in_.Bool()) v.anchorPosition = Choice(10);
+    v.leaderFlag = Flag();
+    v.parallelToScreen = Flag();
     if (in_.Below(3) == 0) {
       const int count = in_.Count() % 4;
       v.leaders.leaderCount = count;
@@ -796,7 +814,7 @@ private:
     if (n > 8) count = 8;
     lines = new K7RText[static_cast<std::size_t>(count)];
     for (int i = 0; i < count; ++i) {
-      lines[i].symbolFlag = in_.Byte() % 3;
+      lines[i].symbolFlag = Flag();
       lines[i].text = OwnedText();
     }
   }
@@ -808,13 +826,13 @@ private:
     FillViewSet(a.viewSet);
   }
   void FillDatumTarget(K7RDrwDatumTarget& a) {
-    a.targetType = in_.Bool() ? 1 + in_.Below(2) : in_.Int();
+    a.targetType = Choice(2, 1);
     a.semantic.datumId = Id();
-    a.semantic.targetForm = in_.Bool() ? in_.Below(8) : in_.Int();
+    a.semantic.targetForm = Choice(8);
     a.semantic.firstDimension = in_.Real();
     a.semantic.secondDimension = in_.Real();
     a.nonSemantic.upperText = OwnedText();
-    a.nonSemantic.SetSymbolType(static_cast<K7RDrwDatumTargetSymbolType>(in_.Bool() ? in_.Below(3) - 1 : in_.Int()));
+    a.nonSemantic.SetSymbolType(static_cast<K7RDrwDatumTargetSymbolType>(Choice(3, -1)));
     if (in_.Below(4) == 0) a.nonSemantic.hasDiameter = in_.Byte();
     a.datumLabel = OwnedText();
     FillTextProperties(a.textProperties);
@@ -837,7 +855,7 @@ private:
       a.toleranceRows = new K7RToleranceDetails[static_cast<std::size_t>(rows)];
       for (int i = 0; i < rows; ++i) {
         K7RToleranceDetails& row = a.toleranceRows[i];
-        row.toleranceType = in_.Bool() ? in_.Below(20) : in_.Int();
+        row.toleranceType = Choice(20);
         FillLines(row.valueLines, row.valueLineCount);
         for (int r = 0; r < 3; ++r) {
           if (in_.Bool()) FillLines(row.referenceLines[r], row.referenceLineCounts[r]);
@@ -853,9 +871,9 @@ private:
   void FillRoughness(K7RDrwRoughness& a) {
     FillTextProperties(a.textProperties);
     FillViewSet(a.viewSet);
-    a.surfaceLay = in_.Bool() ? in_.Below(10) : in_.Int();
-    a.roughnessContact = in_.Bool() ? in_.Below(4) : in_.Int();
-    a.roughnessType = in_.Bool() ? in_.Below(4) : in_.Int();
+    a.surfaceLay = Choice(10);
+    a.roughnessContact = Choice(4);
+    a.roughnessType = Choice(4);
     const int fields = in_.Below(9);
     for (int i = 0; i < fields; ++i) {
       const int f = in_.Below(K7RDrwRoughness::kTextFields);
@@ -911,7 +929,7 @@ private:
     v.name = OwnedText();
     v.focus = in_.Real();
     v.param = in_.Real();
-    v.type = in_.Bool() ? in_.Below(2) : in_.Int();
+    v.type = Choice(2);
     for (double& d : v.origin) d = in_.Real();
     for (double& d : v.sight) d = in_.Real();
     for (double& d : v.zenith) d = in_.Real();
@@ -926,7 +944,7 @@ private:
     v.visibility = Visibility();
     v.focus = in_.Real();
     v.param = in_.Real();
-    v.type = in_.Bool() ? in_.Below(2) : in_.Int();
+    v.type = Choice(2);
     for (double& d : v.origin) d = in_.Real();
     for (double& d : v.sight) d = in_.Real();
     for (double& d : v.zenith) d = in_.Real();
@@ -934,10 +952,7 @@ private:
 
   void FillScene(K7RScene& s) {
     s.name = OwnedText();
-    const int length = in_.Count();
-    s.dataLength = length;
-    const int n = ArrayLength(length);
-    if (n > 0) s.data = OwnedArray<unsigned char>(n, [this](int) { return in_.Byte(); });
+    CountedArray(s.dataLength, s.data, 1, [this](int) { return in_.Byte(); });
     s.visibility = Visibility();
     if (in_.Bool()) {
       s.camera = new K7RSceneCamera();
@@ -970,8 +985,8 @@ private:
   }
 
   void FillSection(K7RSectionPlane& s) {
-    s.resultsWindowFlag = in_.Byte() % 3;
-    s.cutMode = in_.Byte() % 3;
+    s.resultsWindowFlag = Flag();
+    s.cutMode = Flag();
     s.layer = in_.Int();
     s.name = OwnedText();
     s.height = in_.Real();
@@ -994,9 +1009,9 @@ private:
     s.secondModeValue = in_.Int();
     if (in_.Bool()) {
       s.resultsWindow = new K7RResultsWindow();
-      s.resultsWindow->visualisation = in_.Byte() % 3;
-      s.resultsWindow->gridMode = in_.Byte() % 3;
-      s.resultsWindow->clashDetection = in_.Byte() % 3;
+      s.resultsWindow->visualisation = Flag();
+      s.resultsWindow->gridMode = Flag();
+      s.resultsWindow->clashDetection = Flag();
       if (in_.Bool()) {
         s.resultsWindow->gridDetails = new K7RGridDetails();
         s.resultsWindow->gridDetails->width = in_.Real();
@@ -1015,20 +1030,11 @@ private:
         f.red = c.red;
         f.green = c.green;
         f.blue = c.blue;
-        const int points = in_.Count();
-        const int n = ArrayLength(points);
-        f.pointCount = points;
-        if (n > 0) f.points = OwnedArray<double>(3 * n, [this](int) { return in_.Real(); });
-        const int segments = in_.Count();
-        const int m = ArrayLength(segments);
-        f.segmentCount = segments;
-        if (m > 0) f.pointsOnEachSegment = OwnedArray<int>(m, [this](int) { return in_.Count(); });
+        CountedArray(f.pointCount, f.points, 3, [this](int) { return in_.Real(); });
+        CountedArray(f.segmentCount, f.pointsOnEachSegment, 1, [this](int) { return in_.Count(); });
       }
     }
-    const int components = in_.Count();
-    s.componentCount = components;
-    const int n = ArrayLength(components);
-    if (n > 0) s.componentIds = OwnedArray<int>(n, [this](int) { return Id(); });
+    CountedArray(s.componentCount, s.componentIds, 1, [this](int) { return Id(); });
   }
 
   void FillCapture(K7RCapture& c) {
@@ -1037,14 +1043,14 @@ private:
     if (in_.Bool()) FillTextProperties(c.textProperties);
     if (in_.Bool()) FillViewSet(c.viewSet);
     c.visibility = Visibility();
-    c.threeDState = in_.Byte() % 3;
-    c.clippingPlane = in_.Byte() % 3;
-    c.activeViewState = in_.Byte() % 3;
-    c.currentState = in_.Byte() % 3;
+    c.threeDState = Flag();
+    c.clippingPlane = Flag();
+    c.activeViewState = Flag();
+    c.currentState = Flag();
     c.namedViewId = Id();
     c.layer = in_.Int();
     c.layerName = OwnedText();
-    c.manageHideShowBody = in_.Byte() % 3;
+    c.manageHideShowBody = Flag();
   }
 
   K7RBoundingSphere Sphere() {
@@ -1062,9 +1068,8 @@ private:
     e.blue = in_.Byte();
     const int points = in_.Count();
     e.pointCount = points;
-    e.indexed = in_.Byte() % 3;
-    e.coordinates = HostArray<float>(points >= 0 && points <= kMaxArray / 3 ? 3 * points : -1,
-                                     [this](int) { return in_.Float(); });
+    e.indexed = Flag();
+    e.coordinates = HostTriples<float>(points, [this](int) { return in_.Float(); });
     e.pointIndices = HostArray<int>(points, [this, vertexCount](int) {
       return in_.Bool() && vertexCount > 0 ? in_.Below(vertexCount) : in_.Int();
     });
@@ -1093,15 +1098,12 @@ private:
     m.specularExponent = in_.Float();
     m.transparencyCoefficient = in_.Float();
     m.furtherValues[in_.Below(5)] = in_.Int();
-    m.textureFlag = in_.Byte() % 3;
+    m.textureFlag = Flag();
     K7RCGRTexture& t = m.texture;
     t.first = in_.Int();
     t.sizeX = in_.Int();
     t.sizeY = in_.Int();
-    const int length = in_.Count();
-    t.pixelLength = length;
-    const int n = ArrayLength(length);
-    if (n > 0) t.pixels = OwnedArray<unsigned char>(n, [this](int) { return in_.Byte(); });
+    CountedArray(t.pixelLength, t.pixels, 1, [this](int) { return in_.Byte(); });
     t.pixelSizeX = in_.Int();
     t.pixelSizeY = in_.Int();
     t.pathName = OwnedText();
@@ -1132,12 +1134,10 @@ private:
     const int vertices = in_.Count();
     b->vertexCount = vertices;
     // Room for three values per vertex whichever way the count is read.
-    b->vertices = HostArray<float>(vertices >= 0 && vertices <= kMaxArray / 3 ? 3 * vertices : -1,
-                                   [this](int) { return in_.Float(); });
+    b->vertices = HostTriples<float>(vertices, [this](int) { return in_.Float(); });
     const int normals = in_.Count();
     b->normalCount = normals;
-    b->normals = HostArray<float>(normals >= 0 && normals <= kMaxArray / 3 ? 3 * normals : -1,
-                                  [this](int) { return in_.Float(); });
+    b->normals = HostTriples<float>(normals, [this](int) { return in_.Float(); });
     const int faces = in_.Count();
     b->faceCount = faces;
     if (faces > 0 && faces <= 8 && in_.Below(8) != 0) {
@@ -1146,14 +1146,13 @@ private:
         K7RFaceTess& f = b->faces[i];
         f.red = in_.Byte();
         f.transparency = in_.Byte();
-        f.planar = in_.Byte() % 3;
+        f.planar = Flag();
         f.boundingSphere = Sphere();
         const int triangles = in_.Count();
         f.triangleCount = triangles;
-        f.triangles = HostArray<int>(triangles >= 0 && triangles <= kMaxArray / 3 ? 3 * triangles : -1,
-                                     [this, vertices](int) {
-                                       return in_.Bool() && vertices > 0 ? in_.Below(vertices) : in_.Int();
-                                     });
+        f.triangles = HostTriples<int>(triangles, [this, vertices](int) {
+          return in_.Bool() && vertices > 0 ? in_.Below(vertices) : in_.Int();
+        });
         FillRuns(f.stripCount, f.stripLengths, f.stripIndices, vertices);
         FillRuns(f.fanCount, f.fanLengths, f.fanIndices, vertices);
         f.faceId = in_.Int();
@@ -1166,10 +1165,9 @@ private:
       for (int i = 0; i < edges; ++i) FillEdgeTess(b->edges[i], vertices);
     }
     b->boundingSphere = Sphere();
-    b->textureDimension = in_.Bool() ? in_.Below(5) : in_.Int();
-    b->textureCoordinates = HostArray<float>(vertices >= 0 && vertices <= kMaxArray / 3 ? 3 * vertices : -1,
-                                             [this](int) { return in_.Float(); });
-    b->materialFlag = in_.Byte() % 3;
+    b->textureDimension = Choice(5);
+    b->textureCoordinates = HostTriples<float>(vertices, [this](int) { return in_.Float(); });
+    b->materialFlag = Flag();
     if (b->materialFlag != 0) FillCgrMaterial(b->material);
     return b;
   }
@@ -1196,8 +1194,7 @@ private:
     }
     const int points = in_.Count();
     w->pointCount = points;
-    w->points = HostArray<float>(points >= 0 && points <= kMaxArray / 3 ? 3 * points : -1,
-                                 [this](int) { return in_.Float(); });
+    w->points = HostTriples<float>(points, [this](int) { return in_.Float(); });
     w->red = in_.Byte();
     w->transparency = in_.Byte();
     return w;
@@ -1205,10 +1202,7 @@ private:
 
   void FillPolyLine(K7RCGR2DPolyLine& l) {
     l.lineType = in_.Int();
-    const int points = in_.Count();
-    l.pointCount = points;
-    const int n = ArrayLength(points);
-    if (n > 0) l.points = OwnedArray<float>(2 * n, [this](int) { return in_.Float(); });
+    CountedArray(l.pointCount, l.points, 2, [this](int) { return in_.Float(); });
   }
 
   K7RCGRGraphicPrimitive* NewPrimitive() {
@@ -1236,10 +1230,7 @@ private:
       }
       case 3: {
         auto* g = new K7RCGR2DPolygon();
-        const int points = in_.Count();
-        g->pointCount = points;
-        const int n = ArrayLength(points);
-        if (n > 0) g->points = OwnedArray<float>(2 * n, [this](int) { return in_.Float(); });
+        CountedArray(g->pointCount, g->points, 2, [this](int) { return in_.Float(); });
         p = g;
         break;
       }
@@ -1282,7 +1273,7 @@ private:
   }
 
   void FillCgrAnnotation(K7RCGRAnnotation& a) {
-    a.annotationType = in_.Bool() ? in_.Below(8) : in_.Int();
+    a.annotationType = Choice(8);
     if (in_.Bool()) a.transformation[in_.Below(16)] = in_.Float();
     a.boundingSphere = Sphere();
     FillPrimitives(a.primitiveCount, a.primitives);
@@ -1302,12 +1293,12 @@ private:
   void FillCgrViewPlane(K7RCGRViewPlane& v) {
     if (in_.Bool()) v.firstTransformation[in_.Below(16)] = in_.Float();
     if (in_.Bool()) v.secondTransformation[in_.Below(16)] = in_.Float();
-    v.axisLinesFlag = in_.Byte() % 3;
+    v.axisLinesFlag = Flag();
     for (auto& line : v.axisLines) {
       if (in_.Bool()) FillPolyLine(line);
     }
     v.arrows[in_.Below(3)].size = in_.Float();
-    v.viewFrameFlag = in_.Byte() % 3;
+    v.viewFrameFlag = Flag();
     v.frameRectangle.topRightX = in_.Float();
     v.boundingSphere = Sphere();
   }
@@ -1322,10 +1313,7 @@ private:
   K7RCloudPoints* CloudPoints() {
     if (in_.Below(16) == 0) return nullptr;
     auto* p = new K7RCloudPoints();
-    const int points = in_.Count();
-    p->pointCount = points;
-    const int n = ArrayLength(points);
-    if (n > 0) p->coordinates = OwnedArray<float>(3 * n, [this](int) { return in_.Float(); });
+    CountedArray(p->pointCount, p->coordinates, 3, [this](int) { return in_.Float(); });
     p->minX = in_.Real();
     p->maxX = in_.Real();
     p->maxZ = in_.Real();
@@ -1733,7 +1721,7 @@ private:
       case 6: module_->SetCurrentBody(Id()); break;
       case 7: {
         const int count = in_.Count();
-        int* numbers = HostArray<int>(count, [this](int) { return in_.Bool() ? in_.Below(1000) : in_.Int(); });
+        int* numbers = HostArray<int>(count, [this](int) { return Choice(1000); });
         char** names = HostArray<char*>(count, [this](int) { return MutableText(); });
         module_->CreateLayers(count, numbers, names);
         break;
@@ -1822,7 +1810,7 @@ private:
     const std::uint8_t k = in_.Byte();
     static constexpr int kKinds[] = {0, 1, 2, 10, 11, 12};
     a.kind = k < 240 ? kKinds[k % 6] : in_.Int();
-    a.level = in_.Bool() ? in_.Below(4) : in_.Int();
+    a.level = Choice(4);
     switch (a.kind) {
       case 0: a.value.intValue = in_.Int(); break;
       case 1: a.value.realValue = in_.Real(); break;
@@ -2006,7 +1994,7 @@ private:
         std::string path = OutputPath(Kind::Product);
         options.outputPath = in_.Below(32) == 0 ? nullptr : arena_.MutableText(path);
         options.release = Release();
-        options.sceneSwitch = in_.Byte() % 3;
+        options.sceneSwitch = Flag();
         options.keepIdentifier = in_.Below(4) == 0 ? in_.Byte() : 0;
         JournalOptions(options);
         CK7RCATProduct* handle = nullptr;
@@ -2027,7 +2015,7 @@ private:
         std::string path = OutputPath(Kind::Cgr);
         options.outputPath = in_.Below(32) == 0 ? nullptr : MallocText(path);
         options.release = Release();
-        options.cgrOption = in_.Byte() % 3;
+        options.cgrOption = Flag();
         JournalOptions(options);
         CK7RCATCgr* handle = nullptr;
         const bool nullOptions = in_.Below(32) == 0;
@@ -2077,7 +2065,7 @@ private:
   template <typename Options>
   void JournalOptions(Options& options) {
     if (in_.Below(4) != 0) return;
-    options.journal = in_.Byte() % 3;
+    options.journal = Flag();
     options.journalPath = in_.Bool() ? MallocText(folders_.out + "/j" + std::to_string(++names_)) : OwnedPathText();
   }
 
@@ -2088,7 +2076,7 @@ private:
       case 0:
       case 1: {
         CK7REntity* entity = reinterpret_cast<CK7REntity*>(0x1);
-        const int type = in_.Bool() ? in_.Below(29) : in_.Int();
+        const int type = Choice(29);
         const int result = part->CreateK7REntity(type, entity, in_.Bool() ? Id() : -1);
         if (result == 0 && entity != nullptr && entity != reinterpret_cast<CK7REntity*>(0x1)) {
           entities_.push_back(entity);
@@ -2110,7 +2098,7 @@ private:
       }
       case 5: {
         const int count = in_.Count();
-        int* numbers = HostArray<int>(count, [this](int) { return in_.Bool() ? in_.Below(1000) : in_.Int(); });
+        int* numbers = HostArray<int>(count, [this](int) { return Choice(1000); });
         char** names = HostArray<char*>(count, [this](int) { return MutableText(); });
         part->CreateLayers(count, numbers, names);
         break;
@@ -2215,7 +2203,7 @@ private:
       case 3:
       case 4: {
         CK7REntity* entity = nullptr;
-        const int type = in_.Bool() ? in_.Below(3) : in_.Int();
+        const int type = Choice(3);
         if (cgr->CreateK7RCGREntity(static_cast<K7R_CGREntityType>(type), entity) == 0 && entity != nullptr) {
           entities_.push_back(entity);
         }
@@ -2455,10 +2443,10 @@ private:
       }
       return s;
     }
-    s.degree = in_.Bool() ? in_.Below(6) : in_.Int();
+    s.degree = Choice(6);
     s.knotCount = in_.Count();
     s.knots = HostArray<double>(s.knotCount, [this](int i) { return in_.Bool() ? static_cast<double>(i) : in_.Real(); });
-    s.multiplicities = HostArray<int>(s.knotCount, [this](int) { return in_.Bool() ? 1 + in_.Below(4) : in_.Int(); });
+    s.multiplicities = HostArray<int>(s.knotCount, [this](int) { return Choice(4, 1); });
     s.poleCount = in_.Count();
     if (in_.Bool()) s.weights = HostArray<double>(s.poleCount, [this](int) { return in_.Bool() ? 1.0 : in_.Real(); });
     return s;
@@ -2474,7 +2462,7 @@ private:
   int Create(CK7RLine3D& h) {
     const K7RVector a = in_.Vector(), b = in_.Vector();
     if (in_.Bool()) return h.CreateEntity(a, b, Text());
-    const auto type = static_cast<K7R_InfiniteLineType>(in_.Bool() ? in_.Below(2) : in_.Int());
+    const auto type = static_cast<K7R_InfiniteLineType>(Choice(2));
     return h.CreateEntity(a, b, type, Text());
   }
   int Create(CK7RCircle3D& h) {
@@ -2605,7 +2593,7 @@ private:
   }
   int Create(CK7RPOEC& h) {
     const int curve = Id();
-    return h.CreateEntity(curve, static_cast<K7RParamType>(in_.Bool() ? in_.Below(2) : in_.Int()));
+    return h.CreateEntity(curve, static_cast<K7RParamType>(Choice(2)));
   }
   int Create(CK7REdge& h) {
     const int a = Id(), b = Id();
@@ -2683,22 +2671,17 @@ private:
     cloud.points = CloudPoints();
     const int flags = cloud.points != nullptr ? cloud.points->pointCount : in_.Count();
     if (in_.Below(8) != 0) cloud.activationFlags = OwnedArray<unsigned char>(flags, [this](int) { return in_.Byte(); });
-    cloud.protection = in_.Byte() % 3;
+    cloud.protection = Flag();
     return h.CreateEntity(&cloud, Text());
   }
   int Create(CK7RCloudMesh& h) {
     if (in_.Below(16) == 0) return h.CreateEntity(nullptr, Text());
     K7RCloudPolygon mesh;
     mesh.points = CloudPoints();
-    const int triangles = in_.Count();
-    mesh.triangleCount = triangles;
-    const int n = ArrayLength(triangles);
     const int points = mesh.points != nullptr ? mesh.points->pointCount : 0;
-    if (n > 0) {
-      mesh.triangles = OwnedArray<int>(3 * n, [this, points](int) {
-        return in_.Bool() && points > 0 ? 1 + in_.Below(points) : in_.Int();
-      });
-    }
+    CountedArray(mesh.triangleCount, mesh.triangles, 3, [this, points](int) {
+      return in_.Bool() && points > 0 ? 1 + in_.Below(points) : in_.Int();
+    });
     return h.CreateEntity(&mesh, Text());
   }
   int Create(CK7RCurve& h) { return h.SetVisualData(EdgeTess()); }
@@ -2715,7 +2698,7 @@ private:
         break;
       case 2:
         if constexpr (requires { h.SetLayer(0, ""); }) {
-          const int layer = in_.Bool() ? in_.Below(1000) : in_.Int();
+          const int layer = Choice(1000);
           return h.SetLayer(layer, Text());
         }
         break;
@@ -2785,7 +2768,7 @@ private:
           line.green = c.green;
           line.blue = c.blue;
           line.visibility = in_.Int();
-          line.axisType = in_.Bool() ? in_.Below(3) : in_.Int();
+          line.axisType = Choice(3);
           line.directionX = in_.Real();
           line.directionY = in_.Real();
           line.directionZ = in_.Real();

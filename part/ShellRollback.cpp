@@ -19,7 +19,10 @@ int DeleteEntitiesFrom(CCatV5Part& part, int firstId) {
     ids.push_back(it->first);
     doomed.insert(it->second);
   }
-  for (int id : ids) part.UnregisterEntity(id);
+  // The write queue first: should it fail (an allocation), every entity is
+  // still registered and the part's; leaving the registry and the deletes cannot fail.
+  for (int id : ids) part.m_writeQueue.RemoveAll(id);
+  for (int id : ids) part.m_entities.erase(id);
   for (CCatV5Entity* entity : doomed) delete entity;
   return static_cast<int>(ids.size());
 }

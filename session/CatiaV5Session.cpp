@@ -4,6 +4,7 @@
 #include <string>
 
 #include "api/CK7RDocumentsInside.h"
+#include "catv5/K7RMaterial.h"
 #include "catv5/MerolinExtension.h"
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
@@ -109,6 +110,16 @@ int CCatiaV5Session::TerminateV5Session() {
   session.m_partInitialised = session.m_productInitialised = session.m_cgrInitialised = false;
   session.m_processScenes = false;
   session.m_cgrOption = false;
+  // So do the recorded releases and default body properties: a later session's
+  // part never meets the name, further text or material of an earlier one.
+  session.m_partRelease = session.m_productRelease = session.m_cgrRelease = 0;
+  session.m_partBodyType = 0;
+  K7RBodyProp& defaults = session.m_defaultBodyProp;
+  std::free(defaults.entityName);
+  std::free(defaults.furtherText);
+  delete defaults.material;
+  defaults.entityName = defaults.furtherText = nullptr;
+  defaults.material = nullptr;
   if (session.m_traceLog != nullptr) {
     TraceLine("Return: %d\n", 0);
     std::fclose(session.m_traceLog);

@@ -1,6 +1,7 @@
 #include "core/document/CatiaV5File.h"
 
 #include "catv5/CatiaV5Session.h"
+#include "core/entity/CatV5Entity.h"
 #include "core/session/SessionState.h"
 #include "core/text/Utf.h"
 
@@ -27,7 +28,11 @@ int CCatiaV5File::ReservedOperation68() { return 0; }
 int CCatiaV5File::ReservedOperation69() { return 0; }
 
 bool CCatiaV5File::RegisterEntity(int entityId, CCatV5Entity* entity) {
-  m_entities.emplace(entityId, entity);
+  const bool taken = m_entities.emplace(entityId, entity);
+  if (taken && entity != nullptr && entity->m_handleOwns != nullptr) {
+    *entity->m_handleOwns = false;
+    entity->m_handleOwns = nullptr;
+  }
   return true;
 }
 

@@ -422,6 +422,8 @@ public:
   int CreateV5LogFile(char* journalPath) override;
   int WriteJournalRecord(const char* type, int id, const char* extra, const char* body);
   static std::string BuildJournalTextRecord(int count, const JournalText* items);
+  // Writes the closing tags and closes the journal and the cloud side file: 1, or
+  // -1 when a write to the journal or one of its side files failed.
   int CloseJournal();
   // Writes to the journal or a side file of it, and closes one: a short write, a
   // stream error or a failed close sets m_journalWriteFailed; the journalled

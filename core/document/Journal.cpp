@@ -179,5 +179,6 @@ int CCatiaV5File::CloseJournal() {
     m_cloudSideOpen = 0;
   }
   m_journalOn = 0;
-  return 1;
+  // 1 only when the journal and its side files were written whole.
+  return m_journalWriteFailed ? -1 : 1;
 }

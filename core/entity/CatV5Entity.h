@@ -85,6 +85,10 @@ public:
   int m_recordLength = 0;
   int m_typeCode = 0;
   std::uint8_t m_show = 1;
+  // The ownership flag of the handle that owns the entity until its document
+  // registers it (null otherwise): the registration hands it to the document,
+  // also when the call that made it fails afterwards.
+  bool* m_handleOwns = nullptr;
 };
 
 // 0x10 then the value's four bytes, least significant first; always 5 bytes.

@@ -54,6 +54,10 @@ std::FILE* CreateExclusive(const char* path) {
 
 int RemoveNarrow(const char* path) {
   if (path == nullptr) return -1;
+  // Only files and links go: an output or temporary path naming a device, a
+  // pipe or a folder (/dev/null, say) is left in place.
+  struct stat info {};
+  if (::lstat(path, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))) return -1;
   return std::remove(path) == 0 ? 0 : -1;
 }
 

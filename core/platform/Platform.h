@@ -22,6 +22,7 @@ std::optional<std::u16string> GetEnvWide(std::u16string_view name);
 
 // Files by 8-bit name (passed to the system unchanged).
 std::FILE* OpenNarrow(const char* path, const char* mode);
+// Removes a file or a link; anything else (a device, a pipe, a folder) stays: -1.
 int RemoveNarrow(const char* path);
 // Access test: mode 0 existence, 2 write, 4 read, 6 read and write. 0 or -1.
 int AccessNarrow(const char* path, int mode);

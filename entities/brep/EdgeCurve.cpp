@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "part/CatV5Part.h"
 
@@ -76,11 +77,15 @@ int CEdgeCurve::GetPCurves(int& count, int*& ids, double*& firstLimits, double*&
   secondLimits = nullptr;
   if (m_data == nullptr) return 0;
   const std::vector<int>& stored = m_data->ids;
+  // Handed out only when every copy was made: a failed allocation leaves nothing behind.
+  std::unique_ptr<int[]> idCopy(new int[stored.size()]);
+  std::copy(stored.begin(), stored.end(), idCopy.get());
+  std::unique_ptr<double[]> first(CopyOf(m_data->curveLimits, 2));
+  std::unique_ptr<double[]> second(stored.size() == 2 ? CopyOf(m_data->secondLimits, 2) : nullptr);
   count = static_cast<int>(stored.size());
-  ids = new int[stored.size()];
-  std::copy(stored.begin(), stored.end(), ids);
-  firstLimits = CopyOf(m_data->curveLimits, 2);
-  if (count == 2) secondLimits = CopyOf(m_data->secondLimits, 2);
+  ids = idCopy.release();
+  firstLimits = first.release();
+  secondLimits = second.release();
   return 0;
 }
 

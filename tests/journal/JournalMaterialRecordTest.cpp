@@ -144,7 +144,8 @@ TEST(JournalMaterialRecordTest, AFullDiskIsRecordedOnThePart) {
     ASSERT_EQ(part.OpenJournal(&part, "/dev/full", nullptr), 0);
     K7RMaterial material;
     EXPECT_EQ(part.JournalMaterial(&material, 1), 0);
-    EXPECT_EQ(part.CloseJournal(), 1);
+    // The journal lost its bytes: its close fails.
+    EXPECT_EQ(part.CloseJournal(), -1);
     EXPECT_TRUE(part.m_journalWriteFailed);
   }
   CK7RSetTemporaryDir(nullptr);

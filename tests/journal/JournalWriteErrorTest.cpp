@@ -26,6 +26,20 @@ TEST(JournalWriteErrorTest, AWrittenJournalLeavesTheStateClear) {
   EXPECT_FALSE(journal.doc()->m_journalWriteFailed);
 }
 
+// A journal and cloud side file written whole close with 1.
+TEST(JournalWriteErrorTest, AWholeJournalAndSideFileCloseWithOne) {
+  test::TempDir dir;
+  CCatiaV5File doc;
+  ASSERT_EQ(doc.OpenJournal(&doc, dir.File("whole.xml").c_str(), nullptr), 0);
+  doc.m_cloudSideStream = std::fopen(dir.File("whole.CLD").c_str(), "wb");
+  ASSERT_NE(doc.m_cloudSideStream, nullptr);
+  doc.m_cloudSideOpen = 1;
+  doc.WriteJournalFile(doc.m_cloudSideStream, "<cloudFile>");
+  EXPECT_EQ(doc.WriteJournalRecord("CK7RCLOUDOFPOINTS", 7, "<EN>Default</EN>", ""), 0);
+  EXPECT_EQ(doc.CloseJournal(), 1);
+  EXPECT_EQ(test::ReadText(dir.File("whole.CLD")), "<cloudFile></cloudFile>");
+}
+
 TEST(JournalWriteErrorTest, AFullDiskIsRecordedWithoutChangingResults) {
   if (!HasFullDevice()) GTEST_SKIP() << "no /dev/full";
   {
@@ -33,7 +47,8 @@ TEST(JournalWriteErrorTest, AFullDiskIsRecordedWithoutChangingResults) {
     CCatiaV5File doc;
     EXPECT_EQ(doc.OpenJournal(&doc, kFullDevice, nullptr), 0);
     EXPECT_EQ(doc.WriteJournalRecord("K7RColor", 0, "", "<Color>1,2,3</Color>"), 0);
-    EXPECT_EQ(doc.CloseJournal(), 1);
+    // The close reports the lost bytes.
+    EXPECT_EQ(doc.CloseJournal(), -1);
     EXPECT_TRUE(doc.m_journalWriteFailed);
     EXPECT_EQ(doc.m_journalStream, nullptr);
     EXPECT_EQ(doc.m_journalRecordCounter, 1);
@@ -47,7 +62,7 @@ TEST(JournalWriteErrorTest, AFullDiskIsRecordedWithoutChangingResults) {
     EXPECT_TRUE(doc.m_journalWriteFailed);
     // It stays set while later records are written and after the close.
     catv5::journal::WriteRecord(&doc, "K7RColor", 4, "", "");
-    EXPECT_EQ(doc.CloseJournal(), 1);
+    EXPECT_EQ(doc.CloseJournal(), -1);
     EXPECT_TRUE(doc.m_journalWriteFailed);
   }
 }
@@ -63,4 +78,21 @@ TEST(JournalWriteErrorTest, AFailedSideFileIsRecordedAndTheJournalCompleted) {
   EXPECT_EQ(journal.Records(), test::Record(1, "CK7RCLOUDOFPOINTS", 7, "<EN>Default</EN>", ""));
   EXPECT_EQ(doc->m_cloudSideStream, nullptr);
   EXPECT_TRUE(doc->m_journalWriteFailed);
+}
+
+// The journal itself is whole, but the side file lost its bytes: the close
+// reports the failure instead of 1.
+TEST(JournalWriteErrorTest, AFailedSideFileMakesTheCloseFail) {
+  if (!HasFullDevice()) GTEST_SKIP() << "no /dev/full";
+  test::TempDir dir;
+  CCatiaV5File doc;
+  ASSERT_EQ(doc.OpenJournal(&doc, dir.File("side.xml").c_str(), nullptr), 0);
+  doc.m_cloudSideStream = std::fopen(kFullDevice, "wb");
+  ASSERT_NE(doc.m_cloudSideStream, nullptr);
+  doc.m_cloudSideOpen = 1;
+  doc.WriteJournalFile(doc.m_cloudSideStream, "<cloudFile>");
+  EXPECT_EQ(doc.WriteJournalRecord("CK7RCLOUDOFPOINTS", 7, "<EN>Default</EN>", ""), 0);
+  EXPECT_EQ(doc.CloseJournal(), -1);
+  EXPECT_EQ(doc.m_cloudSideStream, nullptr);
+  EXPECT_EQ(doc.m_journalOn, 0);
 }

@@ -121,6 +121,8 @@ Bytes DocumentProperty(const Bytes& classRecord, std::uint32_t length) {
 
 class V5FileIdentifyTest : public ::testing::Test {
 protected:
+  // The process's reader manager a test made ends with the test.
+  void TearDown() override { CC5Manager::DeleteManager(); }
   std::string Document(const std::vector<Stream>& streams, const std::string& name) {
     std::vector<Stream> all = BookkeepingStreams({});
     all.insert(all.end(), streams.begin(), streams.end());
