@@ -25,6 +25,7 @@
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
+#include "fuzz/ReaderFuzzRtf.h"
 
 namespace catv5::fuzz {
 
@@ -133,6 +134,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   }
   V5FileClose(&context);
   Identify(data, size);
+  ParseAsRichText(data, size);
   return 0;
 }
 
