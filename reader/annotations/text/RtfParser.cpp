@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/text/Utf.h"
@@ -180,6 +181,20 @@ bool StartsKnownGroup(unsigned char lead, unsigned char second) {
   return false;
 }
 
+// The first table entry of that exact keyword, or null; the two empty
+// keywords never match. A hash of the table stands for its linear search.
+const KeywordEntry* FindKeyword(const char* keyword) {
+  static const std::unordered_map<std::string_view, const KeywordEntry*> kIndex = [] {
+    std::unordered_map<std::string_view, const KeywordEntry*> index;
+    for (const KeywordEntry& e : kKeywords) {
+      if (e.keyword[0] != 0) index.emplace(e.keyword, &e);
+    }
+    return index;
+  }();
+  const auto it = kIndex.find(keyword);
+  return it != kIndex.end() ? it->second : nullptr;
+}
+
 bool IsSymbolFont(const std::string& name) {
   return name == "SYM1" || name == "SYM2" || name == "SYM3" || name == "SYM4";
 }
@@ -214,6 +229,12 @@ CC5RtfParser::~CC5RtfParser() = default;
 int CC5RtfParser::Parse(const char* text) {
   if (text == nullptr) return kRtfOk;
   const auto* t = reinterpret_cast<const unsigned char*>(text);
+  parseText_ = text;
+  lastAngle_ = std::strrchr(text, '<');
+  struct Forget {
+    CC5RtfParser* parser;
+    ~Forget() { parser->parseText_ = parser->lastAngle_ = nullptr; }
+  } forget{this};
   std::size_t i = 0;
   while (t[i] != 0) {
     if (groupDepth_ < 0) return kRtfStackUnderflow;
@@ -413,6 +434,8 @@ int CC5RtfParser::ReadSymbolKeyword(const char* text, int* consumed, bool* handl
   const auto* t = reinterpret_cast<const unsigned char*>(text);
   int p = 0;
   if (t[p] != 0) ++p;
+  // Within the text being parsed, no '<' after this point: ignored at once.
+  if (parseText_ != nullptr && (lastAngle_ == nullptr || text + p > lastAngle_)) return kRtfOk;
   while (t[p] != 0 && t[p] != '<') ++p;
   if (t[p] == 0) return kRtfOk;  // no name: ignored
   ++p;
@@ -531,13 +554,7 @@ void CC5RtfParser::FrameKeyword(const std::string& keyword) {
 int CC5RtfParser::TranslateKeyword(const char* keyword, int parameter, bool hasParameter, const char*,
                                    int* consumed) {
   *consumed = 0;
-  const KeywordEntry* entry = nullptr;
-  for (const KeywordEntry& e : kKeywords) {
-    if (e.keyword[0] != 0 && std::strcmp(e.keyword, keyword) == 0) {
-      entry = &e;
-      break;
-    }
-  }
+  const KeywordEntry* entry = FindKeyword(keyword);
   if (entry == nullptr) {
     if (skipUnknown_) destination_ = 1;
     skipUnknown_ = false;

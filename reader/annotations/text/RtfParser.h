@@ -214,6 +214,10 @@ class CC5RtfParser {
   bool fullMode_ = false;
   int frameType_ = 0;
   int nameMode_ = 0;  // 1: plain text with symbol names
+  // The last '<' of the text being parsed (null: none), so that a "symb"
+  // without a name after it is known at once.
+  const char* parseText_ = nullptr;
+  const char* lastAngle_ = nullptr;
   CC5StdTableLookup* standards_ = nullptr;
   int version_ = 0;
 };
