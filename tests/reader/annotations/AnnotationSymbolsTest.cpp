@@ -245,6 +245,10 @@ TEST(AnnotationSymbols, SymbKeywordInBothModes) {
   EXPECT_EQ(Flagged("{\\symb <DIAMETER> junk}A"), Pairs({{68, '1'}, {'A', '0'}}));
   EXPECT_EQ(Flagged("{\\symb DIAMETER}A"), Pairs({{'D', '0'}, {'I', '0'}, {'A', '0'}, {26, '1'}, {'E', '0'},
                                                   {'T', '0'}, {'E', '0'}, {'R', '0'}, {'A', '0'}}));
+  // The name is searched past the group's end: a later "<" is still found;
+  // with none left every "symb" is passed over.
+  EXPECT_EQ(Flagged("{\\symb x}{\\symb <SQUARE>}A"), Pairs({{25, '1'}, {'A', '0'}}));
+  EXPECT_EQ(Flagged("{\\symb x}{\\symb y}"), Pairs({{'x', '0'}, {'y', '0'}}));
   // Cut off by the end of the text: no fault.
   EXPECT_EQ(Flagged("{\\symb <DIAM"), "");
   EXPECT_EQ(Flagged("\\symb"), "");
