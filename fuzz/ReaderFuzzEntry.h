@@ -29,6 +29,7 @@
 #include "reader/file/V5FileStreams.h"
 #include "fuzz/ReaderFuzzSpec.h"
 #include "fuzz/ReaderFuzzStandards.h"
+#include "fuzz/ReaderFuzzRtf.h"
 
 namespace catv5::fuzz {
 
@@ -142,6 +143,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   V5FileClose(&context);
   Identify(data, size);
   ReadAsStdContainer(data, size);
+  ParseAsRichText(data, size);
   return 0;
 }
 

@@ -1,0 +1,50 @@
+// The formatted text of an annotation's rich text: its framed ranges, its runs
+// with their styles, its symbols and its plain text, from one full parse done
+// at the first query. Everything handed out is malloc'd and the caller's.
+#pragma once
+
+#include <cstdint>
+
+#include "catv5/reader/CC5Object.h"
+#include "reader/annotations/text/RtfParser.h"
+#include "reader/annotations/text/Symbols.h"
+
+class CC5TPSFormattedText : public CC5Object {
+ public:
+  ~CC5TPSFormattedText() override;
+  virtual int GetFrames(int* count, CC5RtfFrameRecord** frames) = 0;
+  virtual int GetRuns(int* count, CC5RtfRunRecord** runs) = 0;
+  virtual int GetSymbols(int* count, CC5RtfSymbolRecord** symbols) = 0;
+  virtual int GetPlainText(char** text) = 0;
+};
+
+class CC5TPSFormattedTextInside : public CC5TPSFormattedText {
+ public:
+  // `standards` (not owned, may be null) and `standardVersion` are what the
+  // annotation's common attributes give for its drawing standard.
+  CC5TPSFormattedTextInside(CC5StdTableLookup* standards, int standardVersion, const char* rtf, double slant,
+                            int parameterFlag, int plainTextFlag);
+  ~CC5TPSFormattedTextInside() override;
+  CC5TPSFormattedTextInside(const CC5TPSFormattedTextInside&) = delete;
+  CC5TPSFormattedTextInside& operator=(const CC5TPSFormattedTextInside&) = delete;
+
+  int GetFrames(int* count, CC5RtfFrameRecord** frames) override;
+  int GetRuns(int* count, CC5RtfRunRecord** runs) override;
+  int GetSymbols(int* count, CC5RtfSymbolRecord** symbols) override;
+  int GetPlainText(char** text) override;
+
+ private:
+  std::uint8_t plainText_ = 0;
+  char* text_ = nullptr;
+  double slant_ = 0.0;
+  std::int32_t parameterFlag_ = 0;
+  CC5RtfParser* parser_ = nullptr;
+  CC5StdTableLookup* standards_ = nullptr;
+  std::int32_t standardVersion_ = 0;
+};
+
+// Position of a line feed in a flagged text of `length` bytes: the first one
+// (or the last, with `last`) whose flag is '0', so that the symbol code 10
+// ("SYMMETRY") is never taken for one. Only character positions (even
+// offsets) are looked at; -1 when there is none.
+int CC5FindFlaggedLineFeed(const char* flagged, int length, bool last);
