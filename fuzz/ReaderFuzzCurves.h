@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reader/geomlib/GeomBSplineCurve.h"
+#include "reader/geomlib/GeomHermite.h"
 
 namespace catv5::fuzz {
 
@@ -42,6 +43,28 @@ inline void QueryCurves(int i, const V5FileContext* c) {
       CgmCopyBSplineCurveWeights(i, &a, c);
     }
   }
+  double coefficients[6];
+  const int hermite = CgmGetPolynomialCurveSegmentCount(i, c);
+  for (int s = 0; s <= hermite + 1 && s < 8; ++s) {
+    CgmGetPolynomialCurveXCoefficients(i, s, coefficients, c);
+    CgmGetEdgePolynomialCurveUCoefficients(i, s, coefficients, c);
+  }
+  CgmGetPolynomialCurveDegree(i, c);
+  CgmGetPolynomialCurveStartParam(i, &t, c);
+  CgmEvalPolynomialCurve(i, t, P, D1, D2, c);
+  CgmGetPolynomialCurveEndParam(i, &t, c);
+  CgmEvalPolynomialCurve(i, t + 1, P, D1, D2, c);
+  CgmLocatePolynomialCurveSegment(i, t, &local, c);
+  CgmGetPolynomialCurveParamFromSegment(i, local, hermite, c);
+  CgmApplyPolynomialCurveIndexOffset(i, 1, c);
+  const int edge = CgmGetEdgePolynomialCurveSegmentCount(i, c);
+  CgmGetEdgePolynomialCurveDegree(i, c);
+  CgmGetEdgePolynomialCurveStartParam(i, &local, c);
+  CgmGetEdgePolynomialCurveEndParam(i, &t, c);
+  CgmLocateEdgePolynomialCurveSegment(i, t + 1, nullptr, c);
+  CgmGetEdgePolynomialCurveParamFromSegment(i, 0.5, edge, c);
+  CgmApplyEdgePolynomialCurveIndexOffset(i, 1, c);
+  if (edge < 64) CgmGetEdgePolynomialCurveBox(i, local, t, &box[0], &box[1], &box[2], &box[3], c);
 }
 
 }  // namespace catv5::fuzz
