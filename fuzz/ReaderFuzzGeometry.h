@@ -15,6 +15,7 @@
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
+#include "fuzz/ReaderFuzzCurves.h"
 
 namespace catv5::fuzz {
 
@@ -73,6 +74,7 @@ inline void QueryRecord(int i, const V5FileContext* c) {
   const CgmRecord* record = CgmGetRecord(i, c);
   std::int32_t colour[3];
   if (record != nullptr) CgmGetCloudCellColor(record->Tag, colour, c);
+  QueryCurves(i, c);
 }
 
 // Decodes the table as the loader does (twice: a second decoding replaces the

@@ -6,6 +6,7 @@
 #include "reader/file/CgmClouds.h"
 #include "reader/file/CgmLinks.h"
 #include "reader/file/CgmQueries.h"
+#include "reader/file/CgmSplineDecoders.h"
 #include "reader/file/V5FileContext.h"
 
 using catv5::reader::CgmCursor;
@@ -24,12 +25,12 @@ constexpr CgmDispatchRow kDispatch[] = {
     {100, 102, nullptr, false},
     {105, 106, nullptr, false},
     {110, 110, nullptr, false},
-    {120, 120, nullptr, false},
-    {130, 130, nullptr, false},
+    {120, 120, CgmDecodePolynomialCurve, false},
+    {130, 130, CgmDecodeBSplineCurve, false},
     {150, 154, nullptr, false},
     {155, 155, nullptr, false},
-    {160, 160, nullptr, false},
-    {170, 170, nullptr, false},
+    {160, 160, CgmDecodeEdgePolynomialCurve, false},
+    {170, 170, CgmDecodeEdgeBSplineCurve, false},
     {191, 193, nullptr, false},
     {200, 204, nullptr, false},
     {210, 211, nullptr, false},

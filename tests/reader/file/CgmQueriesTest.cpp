@@ -266,8 +266,8 @@ TEST(CgmDecodeTest, DispatchTable) {
     EXPECT_NE(row->Decode, nullptr) << type;
   }
   // Rows whose decoders come with the record types of the geometry library.
-  for (int type : {10,  11,  12,  14,  100, 101, 102, 105, 106, 110, 120, 130, 150, 151, 152, 153, 154, 155,
-                   160, 170, 191, 192, 193, 200, 201, 202, 203, 204, 210, 211, 214, 215, 216, 231, 241, 242,
+  for (int type : {10,  11,  12,  14,  100, 101, 102, 105, 106, 110, 150, 151, 152, 153, 154, 155,
+                   191, 192, 193, 200, 201, 202, 203, 204, 210, 211, 214, 215, 216, 231, 241, 242,
                    243, 244, 245, 246, 251, 300, 301, 304, 502, 510, 511, 512, 520, 521, 524, 525}) {
     const CgmDispatchRow* row = CgmFindDispatchRow(type);
     ASSERT_NE(row, nullptr) << type;
