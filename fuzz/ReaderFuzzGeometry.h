@@ -15,6 +15,7 @@
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
+#include "fuzz/ReaderFuzzGeomRecords.h"
 
 namespace catv5::fuzz {
 
@@ -68,6 +69,7 @@ inline void QueryRecord(int i, const V5FileContext* c) {
     CgmGetPointSetPoint(i, p, point, c);
     CgmGetPointSetPointF(i, p, pointF, c);
   }
+  QueryGeomRecord(i, c);
   CgmCollectChildrenOfType(520, i, &ints, c);
   std::free(ints);
   const CgmRecord* record = CgmGetRecord(i, c);
