@@ -4,4 +4,5 @@
 #include "reader/geomlib/GeomLines.h"
 #include "reader/geomlib/GeomPoints.h"
 #include "reader/geomlib/GeomSurfaces.h"
+#include "reader/geomlib/GeomSweptSurfaces.h"
 #include "reader/geomlib/GeomTopology.h"

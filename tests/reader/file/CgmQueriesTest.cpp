@@ -261,14 +261,14 @@ TEST(CgmQueriesTest, SeeBodyElements) {
 
 TEST(CgmDecodeTest, DispatchTable) {
   for (int type : {10,  12,  100, 101, 102, 150, 151, 152, 200, 201, 202, 203, 204, 400, 401, 402, 403, 404,
-                   405, 406, 420, 421, 500, 502, 510, 511, 512, 520, 521, 524, 525}) {
+                   405, 406, 420, 421, 500, 502, 510, 511, 512, 520, 521, 524, 525, 210, 211, 214, 215}) {
     const CgmDispatchRow* row = CgmFindDispatchRow(type);
     ASSERT_NE(row, nullptr) << type;
     EXPECT_NE(row->Decode, nullptr) << type;
   }
   // Rows whose decoders come with the record types of the geometry library.
-  for (int type : {11,  14,  105, 106, 110, 120, 130, 155, 160, 170, 191, 192, 193, 210, 211, 214, 215,
-                   216, 231, 241, 242, 243, 244, 245, 246, 251, 300, 301, 304}) {
+  for (int type : {11,  14,  105, 106, 110, 120, 130, 155, 160, 170, 191, 192, 193, 216, 231, 241, 242,
+                   243, 244, 245, 246, 251, 300, 301, 304}) {
     const CgmDispatchRow* row = CgmFindDispatchRow(type);
     ASSERT_NE(row, nullptr) << type;
     EXPECT_EQ(row->Decode, nullptr) << type;
