@@ -16,6 +16,7 @@
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "fuzz/ReaderFuzzCurves.h"
+#include "fuzz/ReaderFuzzGeomRecords.h"
 
 namespace catv5::fuzz {
 
@@ -69,6 +70,7 @@ inline void QueryRecord(int i, const V5FileContext* c) {
     CgmGetPointSetPoint(i, p, point, c);
     CgmGetPointSetPointF(i, p, pointF, c);
   }
+  QueryGeomRecord(i, c);
   CgmCollectChildrenOfType(520, i, &ints, c);
   std::free(ints);
   const CgmRecord* record = CgmGetRecord(i, c);

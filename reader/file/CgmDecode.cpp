@@ -6,7 +6,7 @@
 #include "reader/file/CgmClouds.h"
 #include "reader/file/CgmLinks.h"
 #include "reader/file/CgmQueries.h"
-#include "reader/file/CgmSplineDecoders.h"
+#include "reader/file/CgmGeometryDecoders.h"
 #include "reader/file/V5FileContext.h"
 
 using catv5::reader::CgmCursor;
@@ -18,23 +18,23 @@ namespace {
 // 212, 239, 247, 303, 513, 523, 703 and -1 among the stored ones) are not
 // decoded.
 constexpr CgmDispatchRow kDispatch[] = {
-    {10, 10, nullptr, false},
+    {10, 10, CgmDecodePoint, false},
     {11, 11, nullptr, false},
-    {12, 12, nullptr, false},
+    {12, 12, CgmDecodePointOnSurface, false},
     {14, 14, nullptr, false},
-    {100, 102, nullptr, false},
+    {100, 102, CgmDecodeSpaceConic, false},
     {105, 106, nullptr, false},
     {110, 110, nullptr, false},
     {120, 120, CgmDecodePolynomialCurve, false},
     {130, 130, CgmDecodeBSplineCurve, false},
-    {150, 154, nullptr, false},
+    {150, 154, CgmDecodeEdgeConic, false},
     {155, 155, nullptr, false},
     {160, 160, CgmDecodeEdgePolynomialCurve, false},
     {170, 170, CgmDecodeEdgeBSplineCurve, false},
     {191, 193, nullptr, false},
-    {200, 204, nullptr, false},
-    {210, 211, nullptr, false},
-    {214, 215, nullptr, false},
+    {200, 204, CgmDecodeAnalyticSurface, false},
+    {210, 211, CgmDecodeSweptSurface, false},
+    {214, 215, CgmDecodeOffsetSurfaces, false},
     {216, 216, nullptr, false},
     {231, 231, nullptr, false},
     {241, 244, nullptr, false},
@@ -51,10 +51,10 @@ constexpr CgmDispatchRow kDispatch[] = {
     {406, 406, CgmDecodeCloudSetOfGrids, false},
     {420, 421, CgmDecodePointSet, false},
     {500, 500, CgmDecodeBody, false},
-    {502, 502, nullptr, false},
-    {510, 512, nullptr, false},
-    {520, 521, nullptr, false},
-    {524, 525, nullptr, false},
+    {502, 502, CgmDecodeTopology, false},
+    {510, 512, CgmDecodeTopology, false},
+    {520, 521, CgmDecodeTopology, false},
+    {524, 525, CgmDecodeTopology, false},
 };
 
 // A polynomial law is decoded, from level 23 on, only under a helix.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "reader/file/CgmDecoded.h"
-#include "reader/file/CgmSplineDecoders.h"
+#include "reader/file/CgmGeometryDecoders.h"
 
 struct V5FileContext;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "reader/file/CgmDecoded.h"
-#include "reader/file/CgmSplineDecoders.h"
+#include "reader/file/CgmGeometryDecoders.h"
 
 struct V5FileContext;
 

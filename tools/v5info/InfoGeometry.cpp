@@ -16,6 +16,7 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
+#include "tools/v5info/InfoGeomRecords.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ long long CloudElements(int i, const V5FileContext* c) {
   }
 }
 
-int Geometry(const char* path) {
+int Geometry(const char* path, bool verbose) {
   V5FileContext context;
   V5FileInitContext(&context, 0);
   int status = 1;
@@ -103,6 +104,7 @@ int Geometry(const char* path) {
                     context.Records[i]->Type, elements);
       }
     }
+    for (int i = 0; verbose && i < context.RecordCount; ++i) InfoPrintGeomRecord(i, &context);
   }
   std::free(bytes);
   V5FileClose(&context);
@@ -112,11 +114,12 @@ int Geometry(const char* path) {
 }  // namespace
 
 int InfoGeometryMain(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: v5info --geometry FILE...\n";
+  const bool verbose = argc > 2 && std::strcmp(argv[2], "--verbose") == 0;
+  if (argc < (verbose ? 4 : 3)) {
+    std::cerr << "usage: v5info --geometry [--verbose] FILE...\n";
     return 2;
   }
   int status = 0;
-  for (int i = 2; i < argc; ++i) status |= Geometry(argv[i]);
+  for (int i = verbose ? 3 : 2; i < argc; ++i) status |= Geometry(argv[i], verbose);
   return status;
 }

@@ -260,15 +260,15 @@ TEST(CgmQueriesTest, SeeBodyElements) {
 }
 
 TEST(CgmDecodeTest, DispatchTable) {
-  for (int type : {400, 401, 402, 403, 404, 405, 406, 420, 421, 500}) {
+  for (int type : {10,  12,  100, 101, 102, 120, 130, 150, 151, 152, 160, 170, 200, 201, 202, 203, 204, 400, 401, 402, 403, 404,
+                   405, 406, 420, 421, 500, 502, 510, 511, 512, 520, 521, 524, 525, 210, 211, 214, 215}) {
     const CgmDispatchRow* row = CgmFindDispatchRow(type);
     ASSERT_NE(row, nullptr) << type;
     EXPECT_NE(row->Decode, nullptr) << type;
   }
   // Rows whose decoders come with the record types of the geometry library.
-  for (int type : {10,  11,  12,  14,  100, 101, 102, 105, 106, 110, 150, 151, 152, 153, 154, 155,
-                   191, 192, 193, 200, 201, 202, 203, 204, 210, 211, 214, 215, 216, 231, 241, 242,
-                   243, 244, 245, 246, 251, 300, 301, 304, 502, 510, 511, 512, 520, 521, 524, 525}) {
+  for (int type : {11,  14,  105, 106, 110, 155, 191, 192, 193, 216, 231, 241, 242,
+                   243, 244, 245, 246, 251, 300, 301, 304}) {
     const CgmDispatchRow* row = CgmFindDispatchRow(type);
     ASSERT_NE(row, nullptr) << type;
     EXPECT_EQ(row->Decode, nullptr) << type;
@@ -326,7 +326,7 @@ TEST(CgmDecodeTest, LoaderDecodesLevel22ByTheModellerVersion) {
 
 TEST(CgmDecodeTest, DecodingOnDemand) {
   Ctx x;
-  ASSERT_EQ(Load(x, {{10, 3, {}, {}}, {500, 4, {}, BodyBytes(24, 1, 1)}}, 24), 0);
+  ASSERT_EQ(Load(x, {{191, 3, {}, {}}, {500, 4, {}, BodyBytes(24, 1, 1)}}, 24), 0);
   EXPECT_EQ(CgmDecodeOnDemand(0, &x.c), 0);  // no decoder yet: nothing to do
   EXPECT_EQ(x.At(0).Data, nullptr);
   x.c.Records[1]->Decoding = 1;  // already being decoded: a cycle

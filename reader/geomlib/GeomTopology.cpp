@@ -1,0 +1,242 @@
+#include "reader/geomlib/GeomTopology.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "reader/geomlib/GeomDecodeSupport.h"
+
+using catv5::reader::CgmCursor;
+
+namespace {
+
+bool FixedShorts(CgmCursor& in, std::int16_t* out, std::int64_t n) {
+  for (std::int64_t k = 0; k < n; ++k) {
+    std::uint16_t v = 0;
+    if (!in.Half(&v)) return false;
+    out[k] = static_cast<std::int16_t>(v);
+  }
+  return true;
+}
+
+// A short by the width rule of the level (compact at 22 and from 24 on).
+bool LevelShort(CgmCursor& in, std::int16_t* out) {
+  std::uint16_t v = 0;
+  if (!in.Short(&v)) return false;
+  *out = static_cast<std::int16_t>(v);
+  return true;
+}
+
+// count senses from single bits, starting at bit firstBit of the byte already
+// read and going on through the next bytes: 1 for a set bit, -1 for a clear one.
+bool SensesFromBits(CgmCursor& in, std::uint8_t first, int firstBit, std::int16_t* out, std::int64_t count) {
+  std::uint8_t byte = first;
+  int bit = firstBit;
+  for (std::int64_t k = 0; k < count; ++k) {
+    if (bit == 8) {
+      if (!in.Byte(&byte)) return false;
+      bit = 0;
+    }
+    out[k] = (byte >> bit & 1) != 0 ? 1 : -1;
+    ++bit;
+  }
+  return true;
+}
+
+std::int16_t* NewShorts(std::int64_t n) {
+  return static_cast<std::int16_t*>(std::calloc(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(std::int16_t)));
+}
+
+template <class T>
+int DecodeShortValue(int index, CgmRecordType type, V5FileContext* context) {
+  CgmCursor in(nullptr, 0, context);
+  CgmRecord* record = CgmBeginDecode(index, type, context, &in);
+  if (record == nullptr) return -1;
+  T data{};
+  if (!LevelShort(in, reinterpret_cast<std::int16_t*>(&data))) return -1;
+  return CgmAttachCopy(record, data);
+}
+
+bool ReadSkin(CgmCursor& in, const CgmRecord* record, int level, CgmSkinData* skin) {
+  std::int64_t n = 0;
+  if (level <= 22) {
+    std::uint32_t masked = 0;
+    if (!in.Masked(&masked)) return false;
+    n = masked;
+    if (!in.Fits(level < 22 ? n + 2 : n, 2)) return false;
+  } else {
+    n = record->ChildCount;
+    const std::int64_t bitBytes = n > 4 ? (n - 4 + 7) / 8 : 0;
+    if (!in.Fits(1 + bitBytes, 1)) return false;
+  }
+  skin->Senses = NewShorts(n + 2);
+  if (skin->Senses == nullptr) return false;
+  skin->Count = static_cast<std::int32_t>(n);
+  std::int16_t* s = skin->Senses;
+  if (level < 22) return FixedShorts(in, s, n + 2);
+  if (level == 22) return LevelShort(in, &s[0]) && FixedShorts(in, s + 1, n) && LevelShort(in, &s[n + 1]);
+  if (level >= 30 && !in.Skip(1)) return false;
+  std::uint8_t b0 = 0;
+  if (!in.Byte(&b0)) return false;
+  s[0] = (b0 & 3) != 0 ? static_cast<std::int16_t>(b0 & 3) : -1;
+  return SensesFromBits(in, b0, 4, s + 1, n) && LevelShort(in, &s[n + 1]);
+}
+
+bool ReadLoop(CgmCursor& in, int level, CgmLoopData* loop) {
+  std::uint32_t masked = 0;
+  if (!in.Masked(&masked)) return false;
+  const std::int64_t n = masked;
+  const std::int64_t values = 3 * n + 3;
+  if (level < 22 && !in.Fits(values, 2)) return false;
+  if (level == 22 && !in.Fits(3 * n, 2)) return false;
+  if (level >= 23 && !in.Fits(1 + std::max<std::int64_t>(1, (3 * n + 7) / 8), 1)) return false;
+  loop->Values = NewShorts(values);
+  if (loop->Values == nullptr) return false;
+  loop->Count = static_cast<std::int32_t>(n);
+  std::int16_t* v = loop->Values;
+  if (level < 22) {
+    if (!FixedShorts(in, v, values)) return false;
+  } else if (level == 22) {
+    if (!LevelShort(in, &v[0]) || !LevelShort(in, &v[1]) || !LevelShort(in, &v[2]) || !FixedShorts(in, v + 3, 3 * n))
+      return false;
+  } else {
+    std::uint8_t b0 = 0, b1 = 0;
+    if (!in.Byte(&b0) || !in.Byte(&b1)) return false;
+    v[0] = (b0 & 0x80) != 0 ? -1 : 1;
+    v[1] = (b0 & 0x10) != 0 ? -1 : 1;
+    v[2] = -1;
+    if (!SensesFromBits(in, b1, 0, v + 3, 3 * n)) return false;
+  }
+  if (in.Left() == 0) return true;
+  if (!LevelShort(in, &loop->Kind)) return false;
+  const bool extra = level == 22 ? loop->Kind == 3 : loop->Kind == 1 || loop->Kind == 3;
+  if (!extra) return true;
+  loop->Extra = static_cast<CgmLoopExtra*>(std::calloc(1, sizeof(CgmLoopExtra)));
+  if (loop->Extra == nullptr) return false;
+  CgmLoopExtra* e = loop->Extra;
+  if (!in.Doubles(e->Doubles, 4)) return false;
+  for (std::int32_t& value : e->Ints) {
+    if (level >= 29) value = 1;
+    else if (!in.Integer(&value)) return false;
+  }
+  if (!in.Byte(&e->Byte)) return false;
+  return in.Left() < 24 || in.Floats(e->Floats, 6);
+}
+
+}  // namespace
+
+int CgmDecodeCompositeCurve(int index, V5FileContext* context) {
+  CgmCursor in(nullptr, 0, context);
+  CgmRecord* record = CgmBeginDecode(index, kCgmTypeCompositeCurve, context, &in);
+  if (record == nullptr) return -1;
+  std::uint32_t masked = 0;
+  if (!in.Masked(&masked)) return -1;
+  const std::int64_t n = masked;
+  const int level = context->CgmLevel;
+  if (!in.Fits(2 * n, 2)) return -1;
+  CgmCompositeCurveData curve{};
+  curve.Values = NewShorts(2 * n + 1);
+  if (curve.Values == nullptr) return -1;
+  curve.Count = static_cast<std::int32_t>(n);
+  bool ok = false;
+  if (level < 22 || level == 23) {
+    ok = FixedShorts(in, curve.Values, 2 * n + 1) && FixedShorts(in, &curve.Last, 1);
+  } else {
+    ok = FixedShorts(in, curve.Values, 2 * n) && LevelShort(in, &curve.Values[2 * n]) && LevelShort(in, &curve.Last);
+  }
+  if (!ok || CgmAttachCopy(record, curve) != 0) {
+    std::free(curve.Values);
+    return -1;
+  }
+  return 0;
+}
+
+int CgmDecodeType510(int index, V5FileContext* context) {
+  CgmCursor in(nullptr, 0, context);
+  CgmRecord* record = CgmBeginDecode(index, kCgmType510, context, &in);
+  if (record == nullptr) return -1;
+  CgmType510Data data{};
+  if (!in.Byte(&data.Value)) return -1;
+  return CgmAttachCopy(record, data);
+}
+
+int CgmDecodeType511(int, V5FileContext*) { return 0; }
+
+int CgmDecodeFace(int index, V5FileContext* context) {
+  return DecodeShortValue<CgmFaceData>(index, kCgmTypeFace, context);
+}
+
+int CgmDecodeType524(int index, V5FileContext* context) {
+  return DecodeShortValue<CgmType524Data>(index, kCgmType524, context);
+}
+
+int CgmDecodeSolid(int index, V5FileContext* context) {
+  CgmCursor in(nullptr, 0, context);
+  CgmRecord* record = CgmBeginDecode(index, kCgmTypeSolid, context, &in);
+  if (record == nullptr) return -1;
+  CgmSolidData data{};
+  if (!in.Integer(&data.Value) || !LevelShort(in, &data.Short)) return -1;
+  return CgmAttachCopy(record, data);
+}
+
+int CgmDecodeSkin(int index, V5FileContext* context) {
+  CgmCursor in(nullptr, 0, context);
+  CgmRecord* record = CgmBeginDecode(index, kCgmTypeSkin, context, &in);
+  if (record == nullptr) return -1;
+  CgmSkinData skin{};
+  if (!ReadSkin(in, record, context->CgmLevel, &skin) || CgmAttachCopy(record, skin) != 0) {
+    std::free(skin.Senses);
+    return -1;
+  }
+  return 0;
+}
+
+int CgmDecodeLoop(int index, V5FileContext* context) {
+  CgmCursor in(nullptr, 0, context);
+  CgmRecord* record = CgmBeginDecode(index, kCgmTypeLoop, context, &in);
+  if (record == nullptr) return -1;
+  CgmLoopData loop{};
+  if (!ReadLoop(in, context->CgmLevel, &loop) || CgmAttachCopy(record, loop) != 0) {
+    std::free(loop.Values);
+    std::free(loop.Extra);
+    return -1;
+  }
+  return 0;
+}
+
+int CgmDecodeTopology(int index, V5FileContext* context) {
+  const CgmRecord* record = CgmGetRecord(index, context);
+  switch (record != nullptr ? record->Type : -1) {
+    case kCgmTypeCompositeCurve: return CgmDecodeCompositeCurve(index, context);
+    case kCgmType510: return CgmDecodeType510(index, context);
+    case kCgmType511: return CgmDecodeType511(index, context);
+    case kCgmTypeFace: return CgmDecodeFace(index, context);
+    case kCgmTypeSkin: return CgmDecodeSkin(index, context);
+    case kCgmTypeLoop: return CgmDecodeLoop(index, context);
+    case kCgmType524: return CgmDecodeType524(index, context);
+    case kCgmTypeSolid: return CgmDecodeSolid(index, context);
+    default: return -1;
+  }
+}
+
+int CgmIsSkinFaceReversed(int skin, int face, int* flag, const V5FileContext* context) {
+  const CgmRecord* record = CgmGetTypedRecord(skin, kCgmTypeSkin, context);
+  if (record == nullptr) return -1;
+  *flag = kCgmInvalid;
+  int position = -1;
+  for (int k = 0; k < record->ChildCount && position < 0; ++k) {
+    if (record->Children[k] == face) position = k;
+  }
+  const auto* data = static_cast<const CgmSkinData*>(record->Data);
+  if (position < 0 || data == nullptr || data->Senses == nullptr || position + 1 > data->Count) return kCgmInvalid;
+  *flag = data->Senses[position + 1] == -1 ? 1 : 0;
+  return 0;
+}
+
+int CgmGetSkinFaceReversals(int skin, int* out, const V5FileContext* context) {
+  const CgmRecord* record = CgmGetTypedRecord(skin, kCgmTypeSkin, context);
+  if (record == nullptr) return 0;
+  const auto* data = static_cast<const CgmSkinData*>(record->Data);
+  if (data == nullptr || data->Senses == nullptr || data->Count < 1 || data->Count > record->ChildCount) return 0;
+  for (std::int32_t i = 0; i < data->Count; ++i) out[i] = data->Senses[i + 1] == -1 ? 1 : 0;
+  return 0;
+}
