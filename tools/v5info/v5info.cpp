@@ -145,6 +145,7 @@ int Records(const char* path) {
 }  // namespace
 
 int InfoNames(int argc, char** argv);  // v5info --names KEY [LANG], in InfoNames.cpp
+int InfoSpecsMain(int argc, char** argv);  // v5info --specs FILE..., in InfoSpecs.cpp
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--names") return InfoNames(argc, argv);
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
                  "1 when any file could not be read.\n";
     return argc < 2 ? 2 : 0;
   }
+  if (std::string(argv[1]) == "--specs") return InfoSpecsMain(argc, argv);
   if (std::string(argv[1]) == "--geometry") return InfoGeometryMain(argc, argv);
   if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);
   const bool records = std::string(argv[1]) == "--records";
