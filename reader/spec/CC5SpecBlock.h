@@ -92,6 +92,9 @@ public:
   // has a feature-interpretation context; -1 when none.
   static std::int32_t GetFamily3Tag(const CC5SpecBlock* b) { return b != nullptr ? b->m_family3Tag : -1; }
   static std::int32_t GetDeclaredObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_declaredObjects : 0; }
+  // Set by a container loader for the blocks it puts into a document's table.
+  static void SetDocumentOwned(CC5SpecBlock* b, int flag) { if (b) b->m_documentOwned = static_cast<std::uint8_t>(flag); }
+  static int GetDocumentOwned(const CC5SpecBlock* b) { return b != nullptr ? b->m_documentOwned : 0; }
   V5FileContext* GetFileContext() const { return m_context; }
   // Reads one object identifier at the stream's cursor into a new 16-byte array
   // (caller owns), extending the stream's identifier tables.
@@ -157,6 +160,7 @@ private:
   char m_releaseCopy[64] = {0};
   const char* m_releaseText = nullptr;
   bool m_skipRelease = false;
+  std::uint8_t m_documentOwned = 0;
   bool m_standardPlanes = false;
   std::int32_t m_bodyMode = 0;
   std::int32_t m_family3Tag = -1;
