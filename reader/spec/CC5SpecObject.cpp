@@ -1,5 +1,7 @@
 #include "reader/spec/CC5SpecObject.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "catv5/reader/CUtByteArray.h"
@@ -7,6 +9,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecDataBlock.h"
 #include "reader/spec/CC5SpecProperty.h"
+#include "reader/spec/CC5SpecStream.h"
 #include "reader/spec/CC5SpecVal.h"
 #include "reader/spec/SpecCatalogue.h"
 
@@ -302,4 +305,65 @@ void CC5SpecObject::IdentifyType(CC5SpecObject* o, int referenceNumber, int rele
   o->m_family = family;
   if (family >= kCC5FamilyUnknown) return;
   o->m_code = CC5CatalogueDescriptorCode(family, bytes, length, release);
+}
+
+int CC5SpecObject::GetActivity(const CC5SpecObject* o) {
+  if (o == nullptr) return 1;
+  const CC5SpecObject* literal = nullptr;
+  if (FindAttribute(o, "UdfActivity") != nullptr) {
+    literal = GetAttributeObject(o, "UdfActivity", 0);
+    if (literal == nullptr) return 1;
+  } else {
+    if (FindAttribute(o, "_MechModInactiveResultOUT") != nullptr) return 0;
+    literal = GetAttributeObject(o, "Activity", 0);
+    if (literal == nullptr) {
+      for (const char* name : {"Activity", "NewActivity", "Activity2"}) {
+        const CC5SpecVal* value = CC5SpecAttribute::GetValue(FindAttribute(o, name));
+        if (CC5SpecVal::GetKind(value) == kCC5SpecValInt && value->GetCount() == 1) {
+          return CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(value), 0);
+        }
+      }
+      return 1;
+    }
+  }
+  const CC5SpecVal* value = GetLiteralValue(literal);
+  if (CC5SpecVal::GetKind(value) != kCC5SpecValInt || value->GetCount() < 1) return 1;
+  const std::int32_t stored = CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(value), 0);
+  return stored == 0 ? 1 : stored - 1;
+}
+
+namespace {
+
+char* NameDotNumber(const char* name, std::int32_t number) {
+  const std::size_t n = std::strlen(name) + 16;
+  char* text = static_cast<char*>(std::malloc(n));
+  if (text != nullptr) std::snprintf(text, n, "%s.%d", name, number);
+  return text;
+}
+
+}  // namespace
+
+char* CC5SpecObject::GetDefaultName(const CC5SpecObject* o) {
+  if (o == nullptr || o->m_name == nullptr) return nullptr;
+  return NameDotNumber(o->m_name, o->m_instanceNumber);
+}
+
+char* CC5SpecObject::GetBodyDisplayName(const CC5SpecObject* o) {
+  if (o == nullptr || o->m_name == nullptr) return nullptr;
+  const CC5SpecVal* alias = CC5SpecAttribute::GetValue(FindAttribute(o, "MMAlias"));
+  if (CC5SpecVal::GetKind(alias) == kCC5SpecValString && alias->GetCount() > 0) {
+    char* copy = CC5SpecValString::GetCopyAt(static_cast<const CC5SpecValString*>(alias), 0);
+    if (copy != nullptr) return copy;
+  }
+  // Without a document the part block is the object's own block when it holds a part container.
+  const CC5SpecBlock* block = o->m_block;
+  if (o->m_documentFlag == 0 && block != nullptr && CC5SpecBlock::GetStream(block) != nullptr &&
+      CC5SpecBlock::GetStream(block)->GetContainerKind() == kCC5PartContainer &&
+      CC5SpecBlock::GetMainTool(block) != nullptr && GetTag(CC5SpecBlock::GetMainTool(block)) == o->m_tag) {
+    char* text = static_cast<char*>(std::malloc(9));
+    if (text != nullptr) std::memcpy(text, "PartBody", 9);
+    return text;
+  }
+  const bool body = std::strcmp(o->m_name, "MechanicalTool") == 0 || std::strcmp(o->m_name, "HybridBody") == 0;
+  return NameDotNumber(body ? "Body" : o->m_name, o->m_instanceNumber);
 }

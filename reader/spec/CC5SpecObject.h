@@ -104,6 +104,14 @@ public:
   static std::int32_t GetOwningBodyTag(const CC5SpecObject* o);
   // Its own tag for (8, 62) and (8, 106), else the owning body's; -1 for none.
   static std::int32_t GetBodyTag(const CC5SpecObject* o);
+  // 1 active, 0 inactive, from "UdfActivity", "_MechModInactiveResultOUT" and
+  // the activity attributes; 1 for a null object.
+  static int GetActivity(const CC5SpecObject* o);
+  // New texts (malloc, the caller frees): "MMAlias", "PartBody" for the part's
+  // main tool, else the name ("Body" for the body types), "." and the instance
+  // number; null for a null object or name.
+  static char* GetBodyDisplayName(const CC5SpecObject* o);
+  static char* GetDefaultName(const CC5SpecObject* o);
   static const std::int32_t* GetOffsets(const CC5SpecObject* o) { return o != nullptr ? o->m_offsets : nullptr; }
   std::int32_t* GetOffsets() { return m_offsets; }
   static int GetDeclaredDataBlockCount(const CC5SpecObject* o) { return o != nullptr ? o->m_declaredBlocks : 0; }

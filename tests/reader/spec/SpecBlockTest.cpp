@@ -276,3 +276,36 @@ TEST_F(CC5SpecBlockWriterTest, WrittenPartContainerParses) {
     }
   }
 }
+
+// The body names: the R28 cube's main body carries the alias "MMAlias"
+// "Cube_body" (file offset 21158, the attribute name then the text), which
+// wins over "PartBody".
+TEST(CC5SpecBlockSampleTest, BodyDisplayNames) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  auto streams = ReadStreams(root + "/r28-cube/Cube.CATPart");
+  Parsed p(streams["CATPrtCont"], kCC5PartContainer);
+  ASSERT_EQ(p.result, 1);
+  char* name = CC5SpecObject::GetBodyDisplayName(CC5SpecBlock::GetMainTool(&p.block));
+  EXPECT_STREQ(name, "Cube_body");
+  std::free(name);
+  EXPECT_EQ(CC5SpecObject::GetBodyDisplayName(nullptr), nullptr);
+  EXPECT_EQ(CC5SpecObject::GetActivity(nullptr), 1);
+  EXPECT_EQ(CC5SpecObject::GetActivity(CC5SpecBlock::GetMainTool(&p.block)), 1);
+}
+
+// An owner chain that loops (as a damaged file can give) ends the climb with
+// the null answer.
+TEST(CC5SpecBlockTest, CyclicOwnersEndTheClimb) {
+  CC5SpecObject a(nullptr, 0, 0);
+  CC5SpecObject b(nullptr, 0, 0);
+  CC5SpecObject::SetOwner(&a, &b);
+  CC5SpecObject::SetOwner(&b, &a);
+  EXPECT_EQ(CC5SpecObject::GetOwningBodyTag(&a), 0);
+  EXPECT_EQ(CC5SpecObject::GetBodyTag(&a), -1);
+  // Referrers follow the links: b names a as its type object, then itself.
+  CC5SpecObject::SetTypeObject(&b, &a);
+  EXPECT_EQ(CC5SpecObject::GetReferrers(&a)->Count(), 1);
+  CC5SpecObject::SetTypeObject(&b, &b);
+  EXPECT_EQ(CC5SpecObject::GetReferrers(&a)->Count(), 0);
+  EXPECT_EQ(CC5SpecObject::GetReferrers(&b)->Count(), 0);
+}
