@@ -5,6 +5,7 @@
 // for null.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +93,12 @@ public:
   // has a feature-interpretation context; -1 when none.
   static std::int32_t GetFamily3Tag(const CC5SpecBlock* b) { return b != nullptr ? b->m_family3Tag : -1; }
   static std::int32_t GetDeclaredObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_declaredObjects : 0; }
+  // The extension map: link index -> tag of the (20,2) feature whose first
+  // "ListOfExtensions" object is a "CATTPSExtension" linked to a data object.
+  static void RegisterExtensions(CC5SpecBlock* b);
+  static std::int32_t GetExtensionTag(const CC5SpecBlock* b, std::int32_t linkIndex);
+  // Tag of the (16,1) feature of that body identifier (map built on the first call); 0 when none.
+  static std::int32_t GetTechnoResultTag(CC5SpecBlock* b, std::int32_t bodyId);
   // Set by a container loader for the blocks it puts into a document's table.
   static void SetDocumentOwned(CC5SpecBlock* b, int flag) { if (b) b->m_documentOwned = static_cast<std::uint8_t>(flag); }
   static int GetDocumentOwned(const CC5SpecBlock* b) { return b != nullptr ? b->m_documentOwned : 0; }
@@ -161,6 +168,9 @@ private:
   const char* m_releaseText = nullptr;
   bool m_skipRelease = false;
   std::uint8_t m_documentOwned = 0;
+  std::map<std::int32_t, std::int32_t> m_extensions;
+  std::map<std::int32_t, std::int32_t> m_technoResults;
+  bool m_technoResultsBuilt = false;
   bool m_standardPlanes = false;
   std::int32_t m_bodyMode = 0;
   std::int32_t m_family3Tag = -1;

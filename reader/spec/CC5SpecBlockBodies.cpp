@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "catv5/reader/CC5Exception.h"
+#include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
@@ -912,4 +913,51 @@ void CC5SpecBlock::PostParse() {
       }
     }
   }
+}
+
+void CC5SpecBlock::RegisterExtensions(CC5SpecBlock* b) {
+  if (b == nullptr) return;
+  const int last = CC5GetLastError();
+  if (last == 1002 || last == 1005) return;
+  for (int i = 0; i < b->m_features.Count(); ++i) {
+    CC5SpecObject* feature = b->m_features.GetAt(i, nullptr);
+    if (!CC5SpecObject::IsOfType(feature, 20, 2)) continue;
+    CC5SpecObject* extension = CC5SpecObject::GetAttributeObject(feature, "ListOfExtensions", 0);
+    if (!Same(CC5SpecObject::GetName(extension), "CATTPSExtension")) continue;
+    CC5SpecAttribute* sets = CC5SpecObject::FindAttribute(extension, "TPSSets");
+    if (CC5SpecAttribute::GetLinkCount(sets) < 1) continue;
+    const int tag = CUtByteBlock::GetLinkTag(CC5SpecAttribute::GetLink(sets, 0));
+    if (GetDataObjectById(b, tag) == nullptr || CC5SpecObject::GetExternalLink(feature) == nullptr) continue;
+    b->m_extensions[feature->GetLinkIndex()] = CC5SpecObject::GetTag(feature);
+  }
+}
+
+std::int32_t CC5SpecBlock::GetExtensionTag(const CC5SpecBlock* b, std::int32_t linkIndex) {
+  if (b == nullptr) return -1;
+  const auto it = b->m_extensions.find(linkIndex);
+  return it == b->m_extensions.end() ? -1 : it->second;
+}
+
+std::int32_t CC5SpecBlock::GetTechnoResultTag(CC5SpecBlock* b, std::int32_t bodyId) {
+  if (b == nullptr) return 0;
+  if (!b->m_technoResultsBuilt) {
+    b->m_technoResultsBuilt = true;
+    const int last = CC5GetLastError();
+    if (last != 2002 && last != 2006) {
+      for (int i = 0; i < b->m_features.Count(); ++i) {
+        CC5SpecObject* feature = b->m_features.GetAt(i, nullptr);
+        if (!CC5SpecObject::IsOfType(feature, 16, 1)) continue;
+        CC5SpecVal* imported = nullptr;
+        CC5SpecVal* body = nullptr;
+        if (CC5SpecObject::GetAttributeValue(feature, "TechnoResultIsImport", kCC5SpecValInt, &imported) < 1 ||
+            CC5SpecValInt::GetAt(static_cast<CC5SpecValInt*>(imported), 0) != 0) {
+          continue;
+        }
+        if (CC5SpecObject::GetAttributeValue(feature, "TechnoResultBodyId", kCC5SpecValInt, &body) < 1) continue;
+        b->m_technoResults[CC5SpecValInt::GetAt(static_cast<CC5SpecValInt*>(body), 0)] = CC5SpecObject::GetTag(feature);
+      }
+    }
+  }
+  const auto it = b->m_technoResults.find(bodyId);
+  return it == b->m_technoResults.end() ? 0 : it->second;
 }

@@ -367,3 +367,102 @@ char* CC5SpecObject::GetBodyDisplayName(const CC5SpecObject* o) {
   const bool body = std::strcmp(o->m_name, "MechanicalTool") == 0 || std::strcmp(o->m_name, "HybridBody") == 0;
   return NameDotNumber(body ? "Body" : o->m_name, o->m_instanceNumber);
 }
+
+int CC5SpecObject::CollectParameters(CC5SpecObject* o, int* count) {
+  if (o == nullptr || FindAttribute(o, "_FtrList") == nullptr) {
+    if (count != nullptr) *count = -1;
+    return 0;
+  }
+  o->m_parameters.Clear();
+  const CC5SpecVal* list = CC5SpecAttribute::GetValue(FindAttribute(o, "_FtrList"));
+  if (CC5SpecVal::GetKind(list) == kCC5SpecValSpecObject) {
+    const auto* objects = static_cast<const CC5SpecValSpecObject*>(list);
+    for (int i = 0; i < objects->GetCount(); ++i) {
+      CC5SpecObject* element = CC5SpecValSpecObject::GetAt(objects, i);
+      if (element != nullptr && GetTypeFamily(element) == 5) o->m_parameters.Append(element);
+    }
+  }
+  if (count != nullptr) *count = o->m_parameters.Count();
+  return 1;
+}
+
+int CC5SpecObject::GetParameter(const CC5SpecObject* o, int index, char** name, int* kind, int* count, void** values) {
+  if (count != nullptr) *count = 0;
+  if (kind != nullptr) *kind = 0;
+  if (values != nullptr) *values = nullptr;
+  if (name != nullptr) *name = nullptr;
+  if (o == nullptr) return 0;
+  const CC5SpecObject* p = o->m_parameters.GetAt(index, nullptr);
+  if (p == nullptr) return 0;
+  if (name != nullptr) {
+    const CC5SpecVal* own = CC5SpecAttribute::GetValue(FindAttribute(p, "name"));
+    char* copy = nullptr;
+    if (CC5SpecVal::GetKind(own) == kCC5SpecValString && own->GetCount() > 0) {
+      copy = CC5SpecValString::GetCopyAt(static_cast<const CC5SpecValString*>(own), 0);
+    }
+    if (copy == nullptr && p->m_name != nullptr) {
+      copy = static_cast<char*>(std::malloc(std::strlen(p->m_name) + 1));
+      if (copy != nullptr) std::strcpy(copy, p->m_name);
+    }
+    *name = copy;
+  }
+  const CC5SpecVal* literal = GetLiteralValue(p);
+  const char* type = GetTypeName(p);
+  if (CC5SpecVal::GetCount(literal) < 1 || type == nullptr) return 0;
+  const CC5SpecVal* list = CC5SpecAttribute::GetValue(FindAttribute(p, "ListOfValues"));
+  const bool withList = FindAttribute(p, "ListOfValues") != nullptr;
+  const int listCount = CC5SpecVal::GetCount(list);
+  if (withList && listCount == 0) return 1;
+  const int n = withList ? listCount + 1 : 1;
+  int made = 0;
+  void* array = nullptr;
+  if (std::strcmp(type, "LENGTH") == 0 || std::strcmp(type, "ANGLE") == 0 || std::strcmp(type, "Real") == 0) {
+    if (CC5SpecVal::GetKind(literal) != kCC5SpecValDouble) return 1;
+    if (kind != nullptr) *kind = 1;
+    if (withList && CC5SpecVal::GetKind(list) != kCC5SpecValDouble) return 1;
+    auto* d = static_cast<double*>(std::malloc(sizeof(double) * static_cast<std::size_t>(n)));
+    if (d == nullptr) return 1;
+    d[0] = CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(literal), 0);
+    for (int i = 1; i < n; ++i) d[i] = CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(list), i - 1);
+    array = d;
+    made = n;
+  } else if (std::strcmp(type, "String") == 0) {
+    if (CC5SpecVal::GetKind(literal) != kCC5SpecValString) return 1;
+    if (kind != nullptr) *kind = 2;
+    if (withList && CC5SpecVal::GetKind(list) != kCC5SpecValString) return 1;
+    char* first = CC5SpecValString::GetCopyAt(static_cast<const CC5SpecValString*>(literal), 0);
+    if (first == nullptr) return 1;
+    auto* t = static_cast<char**>(std::malloc(sizeof(char*) * static_cast<std::size_t>(n)));
+    if (t == nullptr) {
+      std::free(first);
+      return 1;
+    }
+    t[0] = first;
+    for (int i = 1; i < n; ++i) t[i] = CC5SpecValString::GetCopyAt(static_cast<const CC5SpecValString*>(list), i - 1);
+    array = t;
+    made = n;
+  } else {
+    if (CC5SpecVal::GetKind(literal) != kCC5SpecValInt) return 1;
+    if (withList && CC5SpecVal::GetKind(list) != kCC5SpecValDouble && CC5SpecVal::GetKind(list) != kCC5SpecValInt) return 1;
+    auto* v = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t) * static_cast<std::size_t>(n)));
+    if (v == nullptr) return 1;
+    v[0] = CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(literal), 0);
+    for (int i = 1; i < n; ++i) {
+      v[i] = CC5SpecVal::GetKind(list) == kCC5SpecValDouble
+                 ? static_cast<std::int32_t>(CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(list), i - 1))
+                 : CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(list), i - 1);
+    }
+    array = v;
+    made = n;
+  }
+  if (values != nullptr) {
+    *values = array;
+    if (count != nullptr) *count = made;
+  } else if (kind != nullptr && *kind == 2) {
+    for (int i = 0; i < made; ++i) std::free(static_cast<char**>(array)[i]);
+    std::free(array);
+  } else {
+    std::free(array);
+  }
+  return 1;
+}

@@ -112,6 +112,14 @@ public:
   // number; null for a null object or name.
   static char* GetBodyDisplayName(const CC5SpecObject* o);
   static char* GetDefaultName(const CC5SpecObject* o);
+  // Enters the family-5 elements of "_FtrList" under 0, 1, 2 ...: 1 with their
+  // count in out, or 0 with -1 for a null object or no "_FtrList".
+  static int CollectParameters(CC5SpecObject* o, int* count);
+  // Parameter i of the collected ones: a new name, its kind (1 double, 2 text,
+  // 0 integer), the value count and a new array (malloc; texts malloc too) that
+  // the caller frees. The count always matches the array handed out (0 without
+  // one); a zero value counts. 0 for a missing parameter, value or type name.
+  static int GetParameter(const CC5SpecObject* o, int index, char** name, int* kind, int* count, void** values);
   static const std::int32_t* GetOffsets(const CC5SpecObject* o) { return o != nullptr ? o->m_offsets : nullptr; }
   std::int32_t* GetOffsets() { return m_offsets; }
   static int GetDeclaredDataBlockCount(const CC5SpecObject* o) { return o != nullptr ? o->m_declaredBlocks : 0; }
@@ -219,4 +227,5 @@ private:
   std::uint8_t m_state = 2;
   std::int32_t m_word = 0;
   const char* m_extraText = nullptr;
+  CC5SpecArray<CC5SpecObject*> m_parameters;
 };

@@ -309,3 +309,45 @@ TEST(CC5SpecBlockTest, CyclicOwnersEndTheClimb) {
   EXPECT_EQ(CC5SpecObject::GetReferrers(&a)->Count(), 0);
   EXPECT_EQ(CC5SpecObject::GetReferrers(&b)->Count(), 0);
 }
+
+TEST(CC5SpecBlockTest, ExtensionAndTechnoResultLookupsOfABlockWithoutThem) {
+  Parsed p(Cat({Magic("SPEC"), Hex("8D 82 81 DE")}), kCC5PartContainer);
+  ASSERT_EQ(p.result, 1);
+  CC5SpecBlock::RegisterExtensions(&p.block);
+  EXPECT_EQ(CC5SpecBlock::GetExtensionTag(&p.block, 3), -1);
+  EXPECT_EQ(CC5SpecBlock::GetTechnoResultTag(&p.block, 3), 0);
+  EXPECT_EQ(CC5SpecBlock::GetExtensionTag(nullptr, 3), -1);
+  EXPECT_EQ(CC5SpecBlock::GetTechnoResultTag(nullptr, 3), 0);
+}
+
+// Parameters of the V5R20 part: every collected one hands out an array exactly
+// when it reports a count.
+TEST(CC5SpecBlockSampleTest, ParametersKeepCountAndArrayTogether) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  auto streams = ReadStreams(root + "/Roger_frontwheelshaftcoupling.CATPart");
+  Parsed p(streams["CATPrtCont"], kCC5PartContainer);
+  ASSERT_EQ(p.result, 1);
+  int collected = 0;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(&p.block); ++i) {
+    CC5SpecObject* o = CC5SpecBlock::GetObject(&p.block, i);
+    int n = 0;
+    if (CC5SpecObject::CollectParameters(o, &n) != 1) {
+      EXPECT_EQ(n, -1);
+      continue;
+    }
+    for (int k = 0; k < n; ++k, ++collected) {
+      char* name = nullptr;
+      int kind = -1, count = -1;
+      void* values = nullptr;
+      CC5SpecObject::GetParameter(o, k, &name, &kind, &count, &values);
+      EXPECT_EQ(count > 0, values != nullptr);
+      if (kind == 2 && values != nullptr) {
+        for (int v = 0; v < count; ++v) std::free(static_cast<char**>(values)[v]);
+      }
+      std::free(values);
+      std::free(name);
+    }
+  }
+  EXPECT_EQ(CC5SpecObject::GetParameter(nullptr, 0, nullptr, nullptr, nullptr, nullptr), 0);
+  RecordProperty("parameters", collected);
+}
