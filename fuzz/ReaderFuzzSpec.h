@@ -13,6 +13,7 @@
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecDataBlock.h"
 #include "reader/spec/CC5SpecStream.h"
 
@@ -107,8 +108,33 @@ inline void SpecDataBlockReads(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// Parses the bytes as a feature container of a kind the first byte selects,
+// and every container whose magic stands inside them (a file's containers).
+inline void SpecContainerParses(const std::uint8_t* data, std::size_t size) {
+  auto parse = [](const std::uint8_t* at, std::size_t n, int kind) {
+    V5FileContext context;
+    CC5SpecBlock block(&context, nullptr, 0);
+    const unsigned char* p = at;
+    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(n), kind);
+    try {
+      CC5SpecBlock::Parse(&block);
+    } catch (CC5Exception* e) {
+      delete e;
+    }
+  };
+  parse(data, size, data[0] % 27);
+  int found = 0;
+  for (std::size_t i = 1; i + 4 <= size && found < 8; ++i) {
+    if (data[i] == 'O' && data[i + 1] == 'S' && data[i + 2] == 'M' && (data[i + 3] == 'X' || data[i + 3] == 'B')) {
+      parse(data + i, size - i, found == 0 ? 0 : 2);
+      ++found;
+    }
+  }
+}
+
 inline void SpecRound(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
+  SpecContainerParses(data, size);
   // Big inputs are files; their first bytes are enough for these readers.
   if (size > 16384) size = 16384;
   SpecStreamReads(data, size, data[0] % 2 == 0 ? 27 : 28, data[size - 1] % 2, data[0] & 4);

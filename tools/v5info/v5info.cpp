@@ -146,6 +146,7 @@ int Records(const char* path) {
 
 int InfoNames(int argc, char** argv);  // v5info --names KEY [LANG], in InfoNames.cpp
 int DescribeStandards(const char* path);  // v5info --standards FILE..., in InfoStandards.cpp
+int InfoSpecsMain(int argc, char** argv);  // v5info --specs FILE..., in InfoSpecs.cpp
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--names") return InfoNames(argc, argv);
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
   if (argc < 2 || std::string(argv[1]) == "--help") {
     std::cout << "usage: v5info FILE...\n"
                  "       v5info --records FILE...\n"
+                 "       v5info --specs FILE...\n"
                  "       v5info --geometry FILE...\n"
                  "       v5info --cgr FILE...\n"
                  "       v5info --standards FILE...   (the standards container: layers, filters, standards)\n"
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
                  "1 when any file could not be read.\n";
     return argc < 2 ? 2 : 0;
   }
+  if (std::string(argv[1]) == "--specs") return InfoSpecsMain(argc, argv);
   if (std::string(argv[1]) == "--geometry") return InfoGeometryMain(argc, argv);
   if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);
   const bool records = std::string(argv[1]) == "--records";

@@ -1,0 +1,178 @@
+// One parsed feature container: its stream, every spec object in stream order,
+// the per-record-kind lists with their tag lookups, and what the post-parse
+// pass finds (root, main tool, root product object). The block owns what it
+// holds. Getters take the block as a pointer and answer a fixed empty value
+// for null.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "catv5/reader/CC5Object.h"
+#include "reader/spec/CC5SpecArray.h"
+
+class CC5SpecAttribute;
+class CC5SpecObject;
+class CC5SpecStream;
+class CUtByteArray;
+class CUtByteBlock;
+struct V5FileContext;
+
+// What one type descriptor read from the stream names: an object of the block,
+// a type-info number, the descriptor record (owned) and, in the descriptor
+// table, the 1-based position of the first object that used it (0 unset).
+struct CC5SpecDescriptor {
+  CC5SpecObject* object = nullptr;
+  bool hasNumber = false;
+  std::int32_t number = 0;
+  CUtByteBlock* record = nullptr;
+  std::int32_t position = 0;
+  void Reset();
+  // The record, handed over to the caller.
+  CUtByteBlock* TakeRecord();
+  ~CC5SpecDescriptor();
+};
+
+// A tag index: tag -> position in a list; a tag set again keeps its last position.
+class CC5SpecTagMap {
+public:
+  void Set(std::int32_t tag, int position) { m_map[tag] = position; }
+  // -1 when unknown.
+  int Find(std::int32_t tag) const {
+    const auto it = m_map.find(tag);
+    return it == m_map.end() ? -1 : it->second;
+  }
+  void Reserve(std::size_t n) { m_map.reserve(n); }
+  void Clear() { m_map.clear(); }
+
+private:
+  std::unordered_map<std::int32_t, int> m_map;
+};
+
+class CC5SpecBlock : public CC5Object {
+public:
+  CC5SpecBlock(V5FileContext* fileContext, void* owningDocument, int keepOffsets);
+  ~CC5SpecBlock() override;
+  CC5SpecBlock(const CC5SpecBlock&) = delete;
+  CC5SpecBlock& operator=(const CC5SpecBlock&) = delete;
+
+  // Creates the block's stream over the bytes (not owned); 1, or 0 for a null block.
+  static int AttachStream(CC5SpecBlock* block, const unsigned char** data, std::uint32_t size, int containerKind);
+  // 1 read; -2 stream version below 12; -1 an object's parse-error flag or a
+  // null block. Format errors throw CC5Exception* (code 0).
+  static int Parse(CC5SpecBlock* block);
+
+  static int GetObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_objects.Count() : 0; }
+  static CC5SpecObject* GetObject(const CC5SpecBlock* b, int i) { return b != nullptr ? b->m_objects.GetAt(i, nullptr) : nullptr; }
+  static CC5SpecObject* GetObjectById(const CC5SpecBlock* b, std::int32_t tag);
+  static int GetObjectIndex(const CC5SpecBlock* b, std::int32_t tag);
+  static int GetFeatureCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_features.Count() : 0; }
+  static CC5SpecObject* GetFeature(const CC5SpecBlock* b, int i) { return b != nullptr ? b->m_features.GetAt(i, nullptr) : nullptr; }
+  static CC5SpecObject* GetFeatureById(const CC5SpecBlock* b, std::int32_t tag);
+  static int GetLiteralCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_literals.Count() : 0; }
+  static CC5SpecObject* GetLiteral(const CC5SpecBlock* b, int i) { return b != nullptr ? b->m_literals.GetAt(i, nullptr) : nullptr; }
+  static CC5SpecObject* GetLiteralById(const CC5SpecBlock* b, std::int32_t tag);
+  static int GetDataObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_dataObjects.Count() : 0; }
+  static CC5SpecObject* GetDataObject(const CC5SpecBlock* b, int i) { return b != nullptr ? b->m_dataObjects.GetAt(i, nullptr) : nullptr; }
+  static CC5SpecObject* GetDataObjectById(const CC5SpecBlock* b, std::int32_t tag);
+  static int GetTypedObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_typedObjects.Count() : 0; }
+  static CC5SpecObject* GetTypedObject(const CC5SpecBlock* b, int i) { return b != nullptr ? b->m_typedObjects.GetAt(i, nullptr) : nullptr; }
+  static CC5SpecObject* GetTypedObjectById(const CC5SpecBlock* b, std::int32_t tag);
+  static CC5SpecObject* GetRoot(const CC5SpecBlock* b) { return b != nullptr ? b->m_root : nullptr; }
+  static CC5SpecObject* GetMainTool(const CC5SpecBlock* b) { return b != nullptr ? b->m_mainTool : nullptr; }
+  static CC5SpecObject* GetRootProductObject(const CC5SpecBlock* b) { return b != nullptr ? b->m_rootProduct : nullptr; }
+  static int GetTypeObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_typeObjects.Count() : 0; }
+  static CC5SpecStream* GetStream(const CC5SpecBlock* b) { return b != nullptr ? b->m_stream : nullptr; }
+  static const char* GetMagic(const CC5SpecBlock* b) { return b != nullptr ? b->m_magic : ""; }
+  static const char* GetReleaseText(const CC5SpecBlock* b) { return b != nullptr ? b->m_releaseText : nullptr; }
+  static int GetStreamVersion(const CC5SpecBlock* b);
+  static int GetReleaseNumber(const CC5SpecBlock* b);
+  static bool HasStandardPlaneFlag(const CC5SpecBlock* b) { return b != nullptr && b->m_standardPlanes; }
+  // The tag of the first family-3 object, kept in the block until the document
+  // has a feature-interpretation context; -1 when none.
+  static std::int32_t GetFamily3Tag(const CC5SpecBlock* b) { return b != nullptr ? b->m_family3Tag : -1; }
+  static std::int32_t GetDeclaredObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_declaredObjects : 0; }
+  // The extension map: link index -> tag of the (20,2) feature whose first
+  // "ListOfExtensions" object is a "CATTPSExtension" linked to a data object.
+  static void RegisterExtensions(CC5SpecBlock* b);
+  static std::int32_t GetExtensionTag(const CC5SpecBlock* b, std::int32_t linkIndex);
+  // Tag of the (16,1) feature of that body identifier (map built on the first call); 0 when none.
+  static std::int32_t GetTechnoResultTag(CC5SpecBlock* b, std::int32_t bodyId);
+  // Set by a container loader for the blocks it puts into a document's table.
+  static void SetDocumentOwned(CC5SpecBlock* b, int flag) { if (b) b->m_documentOwned = static_cast<std::uint8_t>(flag); }
+  static int GetDocumentOwned(const CC5SpecBlock* b) { return b != nullptr ? b->m_documentOwned : 0; }
+  V5FileContext* GetFileContext() const { return m_context; }
+  // Reads one object identifier at the stream's cursor into a new 16-byte array
+  // (caller owns), extending the stream's identifier tables.
+  CUtByteArray* ReadObjectId();
+  void* GetOwningDocument() const { return m_document; }
+
+private:
+  int ParseAll();
+  void ReadHeader();
+  CC5SpecObject* ReadObjectHeader(int position);
+  CC5SpecObject* ReadFeatureHeader();
+  void ResolveFeatureType(CC5SpecObject* object);
+  CC5SpecObject* ReadDataObjectHeader();
+  void ReadNamedBlockObject(CC5SpecObject* object);
+  CC5SpecObject* ReadTypedObjectHeader();
+  CC5SpecDescriptor& ReadTypeDescriptor();
+  void ReadListTypeDescriptor(CC5SpecDescriptor& d);
+  void ReadDescriptorSection();
+  void ReadStringTable();
+  int ReadAttributeDeclarations(CC5SpecObject* object);
+  CC5SpecAttribute* ReadAttributeDeclaration();
+  void ReadFacets(char scheme, CC5SpecAttribute* attribute, bool keep);
+  void ReadLiteralValue(CC5SpecObject* object);
+  void ReadProperties(CC5SpecObject* object);
+  void ReadDataObjectProperties(CC5SpecObject* object);
+  void ReadFeatureBody(CC5SpecObject* object, int previous);
+  void ReadFeatureBodyNew(CC5SpecObject* object);
+  void ReadFeatureBodyOld(CC5SpecObject* object);
+  void ReadAttributeValues(CC5SpecObject* object);
+  void ReadListValue(int type, CC5SpecAttribute* attribute);
+  void ReadReferenceValue(int type, CC5SpecAttribute* attribute);
+  void ReadDataObjectBody(CC5SpecObject* object);
+  void ReadLocationBody(CC5SpecObject* object);
+  void ReadNamedBlockReferences(CC5SpecObject* object);
+  void ReadBlockReferences(void* dataBlock);
+  CC5SpecObject* TypeObjectByNumber(std::int32_t r) const;
+  void AddTypeObject(CC5SpecObject* object);
+  void Append(CC5SpecObject* object, int position);
+  void PostParse();
+  void SectionPrefix();
+  int Version() const;
+
+  CC5SpecArray<CC5SpecObject*> m_objects;
+  CC5SpecArray<CC5SpecObject*> m_features;
+  CC5SpecArray<CC5SpecObject*> m_literals;
+  CC5SpecArray<CC5SpecObject*> m_dataObjects;
+  CC5SpecArray<CC5SpecObject*> m_typedObjects;
+  CC5SpecArray<CC5SpecObject*> m_typeObjects;
+  CC5SpecTagMap m_allMap, m_featureMap, m_literalMap, m_dataMap, m_typedMap;
+  CC5SpecObject* m_root = nullptr;
+  CC5SpecObject* m_mainTool = nullptr;
+  CC5SpecObject* m_rootProduct = nullptr;
+  CC5SpecDescriptor m_scratch;
+  std::vector<CC5SpecDescriptor*> m_descriptors;
+  CC5SpecArray<std::int32_t> m_descriptorNumbers;
+  int m_keepOffsets = 0;
+  CC5SpecStream* m_stream = nullptr;
+  V5FileContext* m_context = nullptr;
+  void* m_document = nullptr;
+  std::int32_t* m_offsets = nullptr;
+  char m_magic[5] = {0, 0, 0, 0, 0};
+  // A copy: the stream's string table is cleared after the release string.
+  char m_releaseCopy[64] = {0};
+  const char* m_releaseText = nullptr;
+  bool m_skipRelease = false;
+  std::uint8_t m_documentOwned = 0;
+  std::map<std::int32_t, std::int32_t> m_extensions;
+  std::map<std::int32_t, std::int32_t> m_technoResults;
+  bool m_technoResultsBuilt = false;
+  bool m_standardPlanes = false;
+  std::int32_t m_bodyMode = 0;
+  std::int32_t m_family3Tag = -1;
+  std::int32_t m_declaredObjects = 0;
+};

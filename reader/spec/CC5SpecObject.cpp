@@ -1,0 +1,468 @@
+#include "reader/spec/CC5SpecObject.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/spec/CC5SpecAttribute.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecDataBlock.h"
+#include "reader/spec/CC5SpecProperty.h"
+#include "reader/spec/CC5SpecStream.h"
+#include "reader/spec/CC5SpecVal.h"
+#include "reader/spec/SpecCatalogue.h"
+
+namespace {
+
+inline constexpr int kObjectOffsetCount = 10;
+
+bool SameName(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
+
+}  // namespace
+
+CC5SpecObject::CC5SpecObject(void* owningDocument, int documentFlag, int keepOffsets)
+    : m_document(owningDocument), m_documentFlag(documentFlag) {
+  if (keepOffsets == 1) m_offsets = new std::int32_t[kObjectOffsetCount]();
+}
+
+CC5SpecObject::~CC5SpecObject() {
+  delete m_literal;
+  delete[] m_offsets;
+  for (int i = 0; i < m_attributes.Count(); ++i) delete m_attributes.GetAt(i, nullptr);
+  for (int i = 0; i < m_properties.Count(); ++i) delete m_properties.GetAt(i, nullptr);
+  for (int i = 0; i < m_dataBlocks.Count(); ++i) delete m_dataBlocks.GetAt(i, nullptr);
+  delete m_secondaryLink;
+  delete m_externalLink;
+  delete m_rawId;
+  delete m_rawTag;
+  if (m_typeRecordOwned) delete m_typeRecord;
+  if (m_idList != nullptr) delete m_idList->bytes;
+  delete m_idList;
+}
+
+int CC5SpecObject::GetTypeFamily(const CC5SpecObject* o) {
+  if (o == nullptr || o->m_typeObject == nullptr) return kCC5FamilyUnknown;
+  const int family = o->m_typeObject->m_family;
+  return family < 0 ? kCC5FamilyUnknown : family;
+}
+
+int CC5SpecObject::GetTypeCode(const CC5SpecObject* o) {
+  if (o == nullptr || o->m_typeObject == nullptr) return -1;
+  const int code = o->m_typeObject->m_code;
+  return code >= 0 && code <= kCC5TypeCodeLimit ? code : -1;
+}
+
+bool CC5SpecObject::IsOfType(const CC5SpecObject* o, int family, int typeCode) {
+  return o != nullptr && GetTypeFamily(o) == family && GetTypeCode(o) == typeCode;
+}
+
+const char* CC5SpecObject::GetTypeName(const CC5SpecObject* o) {
+  if (o == nullptr) return nullptr;
+  const int family = GetTypeFamily(o);
+  const int code = GetTypeCode(o);
+  if (family >= kCC5CatalogueFamilies || code < 0 || code >= kCC5TypeCodeLimit) return nullptr;
+  return CC5CatalogueTypeName(family, code);
+}
+
+std::int32_t CC5SpecObject::GetIdListItem(const CC5SpecObject* o, int i) {
+  if (o == nullptr) return -1;
+  return o->m_idList != nullptr ? o->m_idList->ids.GetAt(i, 0) : 0;
+}
+
+int CC5SpecObject::GetIdListCount(const CC5SpecObject* o) {
+  return o != nullptr && o->m_idList != nullptr ? o->m_idList->ids.Count() : 0;
+}
+
+const char* CC5SpecObject::GetIdListText(const CC5SpecObject* o) {
+  return o != nullptr && o->m_idList != nullptr ? o->m_idList->text : nullptr;
+}
+
+CUtByteArray* CC5SpecObject::GetIdListBytes(const CC5SpecObject* o) {
+  return o != nullptr && o->m_idList != nullptr ? o->m_idList->bytes : nullptr;
+}
+
+CC5SpecAttribute* CC5SpecObject::FindAttribute(const CC5SpecObject* o, const char* name) {
+  if (o == nullptr || name == nullptr) return nullptr;
+  for (int i = 0; i < o->m_attributes.Count(); ++i) {
+    CC5SpecAttribute* a = o->m_attributes.GetAt(i, nullptr);
+    if (SameName(CC5SpecAttribute::GetName(a), name)) return a;
+  }
+  return nullptr;
+}
+
+CC5SpecObject* CC5SpecObject::GetAttributeObject(const CC5SpecObject* o, const char* name, int i) {
+  const CC5SpecVal* value = CC5SpecAttribute::GetValue(FindAttribute(o, name));
+  if (CC5SpecVal::GetKind(value) != kCC5SpecValSpecObject) return nullptr;
+  return CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(value), i);
+}
+
+void CC5SpecObject::GetAttributeInt(const CC5SpecObject* o, const char* name, std::int32_t* out) {
+  if (o == nullptr || out == nullptr) return;
+  const CC5SpecVal* value = CC5SpecAttribute::GetValue(FindAttribute(o, name));
+  *out = CC5SpecVal::GetKind(value) == kCC5SpecValInt && value->GetCount() > 0
+             ? CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(value), 0)
+             : -1;
+}
+
+void CC5SpecObject::GetAttributeReal(const CC5SpecObject* o, const char* name, double* out) {
+  if (o == nullptr || out == nullptr) return;
+  const CC5SpecVal* value = CC5SpecAttribute::GetValue(FindAttribute(o, name));
+  *out = CC5SpecVal::GetKind(value) == kCC5SpecValDouble && value->GetCount() > 0
+             ? CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(value), 0)
+             : -1.0;
+}
+
+int CC5SpecObject::GetAttributeValue(const CC5SpecObject* o, const char* name, int kind, CC5SpecVal** out) {
+  if (o == nullptr) return 0;
+  CC5SpecVal* value = CC5SpecAttribute::GetValue(FindAttribute(o, name));
+  if (out != nullptr) *out = value;
+  return CC5SpecVal::GetKind(value) == kind ? CC5SpecVal::GetCount(value) : 0;
+}
+
+CC5SpecVal* CC5SpecObject::GetLiteralValue(const CC5SpecObject* o) {
+  return o != nullptr && o->m_recordKind == kCC5RecordLiteral ? o->m_literal : nullptr;
+}
+
+CC5SpecProperty* CC5SpecObject::FindProperty(const CC5SpecObject* o, const char* name) {
+  if (o == nullptr || name == nullptr) return nullptr;
+  for (int i = 0; i < o->m_properties.Count(); ++i) {
+    CC5SpecProperty* p = o->m_properties.GetAt(i, nullptr);
+    const char* own = CC5SpecProperty::GetName(p);
+    if (own == nullptr) return nullptr;
+    if (std::strcmp(own, name) == 0) return p;
+  }
+  return nullptr;
+}
+
+CC5SpecDataBlock* CC5SpecObject::FindDataBlock(const CC5SpecObject* o, const char* name) {
+  if (o == nullptr || name == nullptr) return nullptr;
+  for (int i = 0; i < o->m_dataBlocks.Count(); ++i) {
+    CC5SpecDataBlock* b = o->m_dataBlocks.GetAt(i, nullptr);
+    if (SameName(CC5SpecDataBlock::GetName(b), name)) return b;
+  }
+  return nullptr;
+}
+
+bool CC5SpecObject::IsBooleanOperation(const CC5SpecObject* o) {
+  const int code = GetTypeCode(o);
+  return o != nullptr && GetTypeFamily(o) == 9 && code >= 47 && code <= 51;
+}
+
+std::int32_t CC5SpecObject::GetOwningBodyTag(const CC5SpecObject* o) {
+  if (o == nullptr) return 0;
+  // A cyclic owner chain read from a file ends after as many steps as the block has objects.
+  const int limit = o->m_block != nullptr ? CC5SpecBlock::GetObjectCount(o->m_block) : 1;
+  const CC5SpecObject* at = o->m_owner;
+  for (int step = 0; at != nullptr && step <= limit; ++step, at = at->m_owner) {
+    const int code = GetTypeCode(at);
+    if (GetTypeFamily(at) == 8 && (code == 62 || code == 77 || code == 106)) return at->m_tag;
+  }
+  return 0;
+}
+
+std::int32_t CC5SpecObject::GetBodyTag(const CC5SpecObject* o) {
+  if (o == nullptr) return -1;
+  const int code = GetTypeCode(o);
+  if (GetTypeFamily(o) == 8 && (code == 62 || code == 106)) return o->m_tag;
+  const std::int32_t tag = GetOwningBodyTag(o);
+  return tag == 0 ? -1 : tag;
+}
+
+void CC5SpecObject::SetRawTagRecord(CC5SpecObject* o, CUtByteBlock* record) {
+  if (o == nullptr) { delete record; return; }
+  if (o->m_rawTag != record) delete o->m_rawTag;
+  o->m_rawTag = record;
+}
+
+void CC5SpecObject::SetExternalLink(CC5SpecObject* o, CUtByteBlock* record) {
+  if (o == nullptr) { delete record; return; }
+  if (o->m_externalLink != record) delete o->m_externalLink;
+  o->m_externalLink = record;
+}
+
+void CC5SpecObject::SetSecondaryLink(CC5SpecObject* o, CUtByteBlock* record) {
+  if (o == nullptr) { delete record; return; }
+  if (o->m_secondaryLink != record) delete o->m_secondaryLink;
+  o->m_secondaryLink = record;
+}
+
+void CC5SpecObject::SetTypeDescriptorRecord(CC5SpecObject* o, CUtByteBlock* record, bool owned) {
+  if (o == nullptr) {
+    if (owned) delete record;
+    return;
+  }
+  if (o->m_typeRecordOwned && o->m_typeRecord != record) delete o->m_typeRecord;
+  o->m_typeRecord = record;
+  o->m_typeRecordOwned = owned;
+}
+
+void CC5SpecObject::SetRawIdentifier(CC5SpecObject* o, CUtByteArray* id) {
+  if (o == nullptr) { delete id; return; }
+  if (o->m_rawId != id) delete o->m_rawId;
+  o->m_rawId = id;
+}
+
+void CC5SpecObject::SetIdListBytes(CC5SpecObject* o, CUtByteArray* bytes) {
+  if (o == nullptr) { delete bytes; return; }
+  if (o->m_idList == nullptr) o->m_idList = new CC5SpecIdList;
+  if (o->m_idList->bytes != bytes) delete o->m_idList->bytes;
+  o->m_idList->bytes = bytes;
+}
+
+void CC5SpecObject::SetIdListText(CC5SpecObject* o, const char* text) {
+  if (o == nullptr) return;
+  if (o->m_idList == nullptr) o->m_idList = new CC5SpecIdList;
+  o->m_idList->text = text;
+}
+
+void CC5SpecObject::AppendIdListItem(CC5SpecObject* o, std::int32_t id) {
+  if (o == nullptr) return;
+  if (o->m_idList == nullptr) o->m_idList = new CC5SpecIdList;
+  o->m_idList->ids.Append(id);
+}
+
+void CC5SpecObject::AddAttribute(CC5SpecObject* o, CC5SpecAttribute* a) {
+  if (o == nullptr || a == nullptr) { delete a; return; }
+  o->m_attributes.Append(a);
+}
+
+void CC5SpecObject::AddProperty(CC5SpecObject* o, CC5SpecProperty* p) {
+  if (o == nullptr || p == nullptr) { delete p; return; }
+  o->m_properties.Append(p);
+}
+
+void CC5SpecObject::AddDataBlock(CC5SpecObject* o, CC5SpecDataBlock* b) {
+  if (o == nullptr || b == nullptr) { delete b; return; }
+  o->m_dataBlocks.Append(b);
+}
+
+void CC5SpecObject::SetLiteralTypeName(CC5SpecObject* o, const char* v) {
+  if (o == nullptr || o->m_literalTypeName != nullptr) return;
+  o->m_literalTypeName = v;
+  o->m_ownTypeName = 1;
+}
+
+void CC5SpecObject::SetLiteralValue(CC5SpecObject* o, CC5SpecVal* v) {
+  if (o == nullptr) { delete v; return; }
+  if (o->m_literal != v) delete o->m_literal;
+  o->m_literal = v;
+}
+
+void CC5SpecObject::Unlink(CC5SpecObject* self, CC5SpecObject* previous) {
+  if (previous == nullptr) return;
+  CC5SpecArray<CC5SpecObject*>& list = previous->m_referrers;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list.GetAt(i, nullptr) == self) {
+      list.removeAt(static_cast<std::uint32_t>(i));
+      return;
+    }
+  }
+}
+
+void CC5SpecObject::Link(CC5SpecObject* self, CC5SpecObject* target) {
+  if (target != nullptr && target != self) target->m_referrers.Append(self);
+}
+
+void CC5SpecObject::SetTypeObject(CC5SpecObject* o, CC5SpecObject* target) {
+  if (o == nullptr) return;
+  if (o->m_typeObject != o->m_reference) Unlink(o, o->m_typeObject);
+  o->m_typeObject = target;
+  Link(o, target);
+}
+
+void CC5SpecObject::SetReference(CC5SpecObject* o, CC5SpecObject* target) {
+  if (o == nullptr) return;
+  if (o->m_reference != o->m_typeObject) Unlink(o, o->m_reference);
+  o->m_reference = target;
+  Link(o, target);
+}
+
+void CC5SpecObject::SetThirdLink(CC5SpecObject* o, CC5SpecObject* target) {
+  if (o == nullptr) return;
+  Unlink(o, o->m_thirdLink);
+  o->m_thirdLink = target;
+  Link(o, target);
+}
+
+void CC5SpecObject::IdentifyType(CC5SpecObject* o, int referenceNumber, int release, bool broken) {
+  (void)referenceNumber;
+  if (o == nullptr) return;
+  if (broken) {
+    o->m_family = kCC5FamilyBroken;
+    return;
+  }
+  o->m_family = kCC5FamilyUnknown;
+  const CUtByteArray* record = CUtByteBlock::GetArray(o->m_typeRecord);
+  if (record == nullptr) return;
+  const unsigned char* bytes = record->data;
+  const int length = record->length;
+  // An identifier of zeros names its catalogue through the document's
+  // properties by the reference number; that lookup answers nothing until the
+  // document-property reader exists, so such objects keep family 37.
+  if (CC5CatalogueIdentifierIsEmpty(bytes, length)) return;
+  const int family = CC5CatalogueDescriptorFamily(bytes, length);
+  o->m_family = family;
+  if (family >= kCC5FamilyUnknown) return;
+  o->m_code = CC5CatalogueDescriptorCode(family, bytes, length, release);
+}
+
+int CC5SpecObject::GetActivity(const CC5SpecObject* o) {
+  if (o == nullptr) return 1;
+  const CC5SpecObject* literal = nullptr;
+  if (FindAttribute(o, "UdfActivity") != nullptr) {
+    literal = GetAttributeObject(o, "UdfActivity", 0);
+    if (literal == nullptr) return 1;
+  } else {
+    if (FindAttribute(o, "_MechModInactiveResultOUT") != nullptr) return 0;
+    literal = GetAttributeObject(o, "Activity", 0);
+    if (literal == nullptr) {
+      for (const char* name : {"Activity", "NewActivity", "Activity2"}) {
+        const CC5SpecVal* value = CC5SpecAttribute::GetValue(FindAttribute(o, name));
+        if (CC5SpecVal::GetKind(value) == kCC5SpecValInt && value->GetCount() == 1) {
+          return CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(value), 0);
+        }
+      }
+      return 1;
+    }
+  }
+  const CC5SpecVal* value = GetLiteralValue(literal);
+  if (CC5SpecVal::GetKind(value) != kCC5SpecValInt || value->GetCount() < 1) return 1;
+  const std::int32_t stored = CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(value), 0);
+  return stored == 0 ? 1 : stored - 1;
+}
+
+namespace {
+
+char* NameDotNumber(const char* name, std::int32_t number) {
+  const std::size_t n = std::strlen(name) + 16;
+  char* text = static_cast<char*>(std::malloc(n));
+  if (text != nullptr) std::snprintf(text, n, "%s.%d", name, number);
+  return text;
+}
+
+}  // namespace
+
+char* CC5SpecObject::GetDefaultName(const CC5SpecObject* o) {
+  if (o == nullptr || o->m_name == nullptr) return nullptr;
+  return NameDotNumber(o->m_name, o->m_instanceNumber);
+}
+
+char* CC5SpecObject::GetBodyDisplayName(const CC5SpecObject* o) {
+  if (o == nullptr || o->m_name == nullptr) return nullptr;
+  const CC5SpecVal* alias = CC5SpecAttribute::GetValue(FindAttribute(o, "MMAlias"));
+  if (CC5SpecVal::GetKind(alias) == kCC5SpecValString && alias->GetCount() > 0) {
+    char* copy = CC5SpecValString::GetCopyAt(static_cast<const CC5SpecValString*>(alias), 0);
+    if (copy != nullptr) return copy;
+  }
+  // Without a document the part block is the object's own block when it holds a part container.
+  const CC5SpecBlock* block = o->m_block;
+  if (o->m_documentFlag == 0 && block != nullptr && CC5SpecBlock::GetStream(block) != nullptr &&
+      CC5SpecBlock::GetStream(block)->GetContainerKind() == kCC5PartContainer &&
+      CC5SpecBlock::GetMainTool(block) != nullptr && GetTag(CC5SpecBlock::GetMainTool(block)) == o->m_tag) {
+    char* text = static_cast<char*>(std::malloc(9));
+    if (text != nullptr) std::memcpy(text, "PartBody", 9);
+    return text;
+  }
+  const bool body = std::strcmp(o->m_name, "MechanicalTool") == 0 || std::strcmp(o->m_name, "HybridBody") == 0;
+  return NameDotNumber(body ? "Body" : o->m_name, o->m_instanceNumber);
+}
+
+int CC5SpecObject::CollectParameters(CC5SpecObject* o, int* count) {
+  if (o == nullptr || FindAttribute(o, "_FtrList") == nullptr) {
+    if (count != nullptr) *count = -1;
+    return 0;
+  }
+  o->m_parameters.Clear();
+  const CC5SpecVal* list = CC5SpecAttribute::GetValue(FindAttribute(o, "_FtrList"));
+  if (CC5SpecVal::GetKind(list) == kCC5SpecValSpecObject) {
+    const auto* objects = static_cast<const CC5SpecValSpecObject*>(list);
+    for (int i = 0; i < objects->GetCount(); ++i) {
+      CC5SpecObject* element = CC5SpecValSpecObject::GetAt(objects, i);
+      if (element != nullptr && GetTypeFamily(element) == 5) o->m_parameters.Append(element);
+    }
+  }
+  if (count != nullptr) *count = o->m_parameters.Count();
+  return 1;
+}
+
+int CC5SpecObject::GetParameter(const CC5SpecObject* o, int index, char** name, int* kind, int* count, void** values) {
+  if (count != nullptr) *count = 0;
+  if (kind != nullptr) *kind = 0;
+  if (values != nullptr) *values = nullptr;
+  if (name != nullptr) *name = nullptr;
+  if (o == nullptr) return 0;
+  const CC5SpecObject* p = o->m_parameters.GetAt(index, nullptr);
+  if (p == nullptr) return 0;
+  if (name != nullptr) {
+    const CC5SpecVal* own = CC5SpecAttribute::GetValue(FindAttribute(p, "name"));
+    char* copy = nullptr;
+    if (CC5SpecVal::GetKind(own) == kCC5SpecValString && own->GetCount() > 0) {
+      copy = CC5SpecValString::GetCopyAt(static_cast<const CC5SpecValString*>(own), 0);
+    }
+    if (copy == nullptr && p->m_name != nullptr) {
+      copy = static_cast<char*>(std::malloc(std::strlen(p->m_name) + 1));
+      if (copy != nullptr) std::strcpy(copy, p->m_name);
+    }
+    *name = copy;
+  }
+  const CC5SpecVal* literal = GetLiteralValue(p);
+  const char* type = GetTypeName(p);
+  if (CC5SpecVal::GetCount(literal) < 1 || type == nullptr) return 0;
+  const CC5SpecVal* list = CC5SpecAttribute::GetValue(FindAttribute(p, "ListOfValues"));
+  const bool withList = FindAttribute(p, "ListOfValues") != nullptr;
+  const int listCount = CC5SpecVal::GetCount(list);
+  if (withList && listCount == 0) return 1;
+  const int n = withList ? listCount + 1 : 1;
+  int made = 0;
+  void* array = nullptr;
+  if (std::strcmp(type, "LENGTH") == 0 || std::strcmp(type, "ANGLE") == 0 || std::strcmp(type, "Real") == 0) {
+    if (CC5SpecVal::GetKind(literal) != kCC5SpecValDouble) return 1;
+    if (kind != nullptr) *kind = 1;
+    if (withList && CC5SpecVal::GetKind(list) != kCC5SpecValDouble) return 1;
+    auto* d = static_cast<double*>(std::malloc(sizeof(double) * static_cast<std::size_t>(n)));
+    if (d == nullptr) return 1;
+    d[0] = CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(literal), 0);
+    for (int i = 1; i < n; ++i) d[i] = CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(list), i - 1);
+    array = d;
+    made = n;
+  } else if (std::strcmp(type, "String") == 0) {
+    if (CC5SpecVal::GetKind(literal) != kCC5SpecValString) return 1;
+    if (kind != nullptr) *kind = 2;
+    if (withList && CC5SpecVal::GetKind(list) != kCC5SpecValString) return 1;
+    char* first = CC5SpecValString::GetCopyAt(static_cast<const CC5SpecValString*>(literal), 0);
+    if (first == nullptr) return 1;
+    auto* t = static_cast<char**>(std::malloc(sizeof(char*) * static_cast<std::size_t>(n)));
+    if (t == nullptr) {
+      std::free(first);
+      return 1;
+    }
+    t[0] = first;
+    for (int i = 1; i < n; ++i) t[i] = CC5SpecValString::GetCopyAt(static_cast<const CC5SpecValString*>(list), i - 1);
+    array = t;
+    made = n;
+  } else {
+    if (CC5SpecVal::GetKind(literal) != kCC5SpecValInt) return 1;
+    if (withList && CC5SpecVal::GetKind(list) != kCC5SpecValDouble && CC5SpecVal::GetKind(list) != kCC5SpecValInt) return 1;
+    auto* v = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t) * static_cast<std::size_t>(n)));
+    if (v == nullptr) return 1;
+    v[0] = CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(literal), 0);
+    for (int i = 1; i < n; ++i) {
+      v[i] = CC5SpecVal::GetKind(list) == kCC5SpecValDouble
+                 ? static_cast<std::int32_t>(CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(list), i - 1))
+                 : CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(list), i - 1);
+    }
+    array = v;
+    made = n;
+  }
+  if (values != nullptr) {
+    *values = array;
+    if (count != nullptr) *count = made;
+  } else if (kind != nullptr && *kind == 2) {
+    for (int i = 0; i < made; ++i) std::free(static_cast<char**>(array)[i]);
+    std::free(array);
+  } else {
+    std::free(array);
+  }
+  return 1;
+}

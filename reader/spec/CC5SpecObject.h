@@ -1,0 +1,231 @@
+// One object of a parsed feature container: a feature, a literal, a data
+// object or a typed object with an identifier list. The parser fills it through
+// the setters; the getters take the object as a pointer and answer a fixed
+// empty value for null, so that callers chain them without testing.
+#pragma once
+#include <cstdint>
+
+#include "catv5/reader/CC5Object.h"
+#include "reader/spec/CC5SpecArray.h"
+
+class CC5SpecAttribute;
+class CC5SpecBlock;
+class CC5SpecDataBlock;
+class CC5SpecProperty;
+class CC5SpecVal;
+class CUtByteArray;
+class CUtByteBlock;
+
+// Record kinds of the object header.
+inline constexpr int kCC5RecordLiteral = 2;
+inline constexpr int kCC5RecordDataObject = 3;
+inline constexpr int kCC5RecordTypedObject = 8;
+
+// The identifier list of a typed object: identifiers, a text and raw bytes.
+struct CC5SpecIdList {
+  CC5SpecArray<std::int32_t> ids;
+  const char* text = nullptr;
+  CUtByteArray* bytes = nullptr;
+};
+
+class CC5SpecObject : public CC5Object {
+public:
+  // keepOffsets 1 creates the ten stream positions, all 0.
+  CC5SpecObject(void* owningDocument, int documentFlag, int keepOffsets);
+  ~CC5SpecObject() override;
+  CC5SpecObject(const CC5SpecObject&) = delete;
+  CC5SpecObject& operator=(const CC5SpecObject&) = delete;
+
+  static std::int32_t GetTag(const CC5SpecObject* o) { return o != nullptr ? o->m_tag : -1; }
+  static const char* GetName(const CC5SpecObject* o) { return o != nullptr ? o->m_name : nullptr; }
+  static const char* GetLateType(const CC5SpecObject* o) { return o != nullptr ? o->m_lateType : nullptr; }
+  static const char* GetEarlyType(const CC5SpecObject* o) { return o != nullptr ? o->m_earlyType : nullptr; }
+  static int GetRecordKind(const CC5SpecObject* o) { return o != nullptr ? o->m_recordKind : -1; }
+  static CC5SpecBlock* GetBlock(const CC5SpecObject* o) { return o != nullptr ? o->m_block : nullptr; }
+  static CC5SpecObject* GetOwner(const CC5SpecObject* o) { return o != nullptr ? o->m_owner : nullptr; }
+  static CC5SpecObject* GetReference(const CC5SpecObject* o) { return o != nullptr ? o->m_reference : nullptr; }
+  static std::int32_t GetReferenceTag(const CC5SpecObject* o) { return o != nullptr ? o->m_referenceTag : 0; }
+  static CUtByteBlock* GetSecondaryLink(const CC5SpecObject* o) { return o != nullptr ? o->m_secondaryLink : nullptr; }
+  static CUtByteBlock* GetExternalLink(const CC5SpecObject* o) { return o != nullptr ? o->m_externalLink : nullptr; }
+  CC5SpecObject* GetThirdLink() const { return m_thirdLink; }
+  std::int32_t GetLinkIndex() const { return m_linkIndex; }
+  std::int32_t GetInstanceNumber() const { return m_instanceNumber; }
+  std::int32_t GetUpdateStamp() const { return m_updateStamp; }
+  static CC5SpecObject* GetTypeObject(const CC5SpecObject* o) { return o != nullptr ? o->m_typeObject : nullptr; }
+  // Family and code are read from the type object.
+  static int GetTypeFamily(const CC5SpecObject* o);
+  static int GetTypeCode(const CC5SpecObject* o);
+  static bool IsOfType(const CC5SpecObject* o, int family, int typeCode);
+  // The catalogue name of (family, code); null for families 37 and 38, codes
+  // above 2099 and empty entries.
+  static const char* GetTypeName(const CC5SpecObject* o);
+  static const char* GetCatalogueTypeName(const CC5SpecObject* o) { return GetTypeName(o); }
+  static const char* GetBodyText(const CC5SpecObject* o) { return o != nullptr ? o->m_bodyText : nullptr; }
+  static std::int32_t GetSecondTagWord(const CC5SpecObject* o) { return o != nullptr ? o->m_secondTagWord : 0; }
+  static const char* GetLiteralTypeName(const CC5SpecObject* o) { return o != nullptr ? o->m_literalTypeName : nullptr; }
+  static int IsDataObject(const CC5SpecObject* o) { return o != nullptr ? o->m_dataObject : -1; }
+  static std::int32_t GetIntListItem(const CC5SpecObject* o, int i) { return o != nullptr ? o->m_intList.GetAt(i, 0) : 0; }
+  static int GetIntListCount(const CC5SpecObject* o) { return o != nullptr ? o->m_intList.Count() : 0; }
+  static std::int32_t GetIdListItem(const CC5SpecObject* o, int i);
+  static int GetIdListCount(const CC5SpecObject* o);
+  static const char* GetIdListText(const CC5SpecObject* o);
+  static CUtByteArray* GetIdListBytes(const CC5SpecObject* o);
+  static int GetAttributeCount(const CC5SpecObject* o) { return o != nullptr ? o->m_attributes.Count() : 0; }
+  static CC5SpecAttribute* GetAttribute(const CC5SpecObject* o, int i) {
+    return o != nullptr ? o->m_attributes.GetAt(i, nullptr) : nullptr;
+  }
+  // The first attribute of that name (exact bytes; nameless attributes skipped).
+  static CC5SpecAttribute* FindAttribute(const CC5SpecObject* o, const char* name);
+  // Element i of the named attribute's object list; null otherwise.
+  static CC5SpecObject* GetAttributeObject(const CC5SpecObject* o, const char* name, int i);
+  // out = the first element of a non-empty list of that kind, else -1; out
+  // untouched for a null object.
+  static void GetAttributeInt(const CC5SpecObject* o, const char* name, std::int32_t* out);
+  static void GetAttributeReal(const CC5SpecObject* o, const char* name, double* out);
+  // out = the named attribute's value (or null); its count when it has that
+  // kind and is not empty, else 0.
+  static int GetAttributeValue(const CC5SpecObject* o, const char* name, int kind, CC5SpecVal** out);
+  static CC5SpecVal* GetLiteralValue(const CC5SpecObject* o);
+  static int GetPropertyCount(const CC5SpecObject* o) { return o != nullptr ? o->m_properties.Count() : 0; }
+  static CC5SpecProperty* GetProperty(const CC5SpecObject* o, int i) {
+    return o != nullptr ? o->m_properties.GetAt(i, nullptr) : nullptr;
+  }
+  // Scans in order; a nameless property ends the search.
+  static CC5SpecProperty* FindProperty(const CC5SpecObject* o, const char* name);
+  static bool HasProperty(const CC5SpecObject* o, const char* name) { return FindProperty(o, name) != nullptr; }
+  static int GetDataBlockCount(const CC5SpecObject* o) { return o != nullptr ? o->m_dataBlocks.Count() : 0; }
+  static CC5SpecDataBlock* GetDataBlock(const CC5SpecObject* o, int i) {
+    return o != nullptr ? o->m_dataBlocks.GetAt(i, nullptr) : nullptr;
+  }
+  static CC5SpecDataBlock* FindDataBlock(const CC5SpecObject* o, const char* name);
+  static bool IsBooleanOperation(const CC5SpecObject* o);
+  // The tag of the first owner of type (8, 62), (8, 77) or (8, 106); 0 at the
+  // top. The climb stops after as many steps as the block has objects.
+  static std::int32_t GetOwningBodyTag(const CC5SpecObject* o);
+  // Its own tag for (8, 62) and (8, 106), else the owning body's; -1 for none.
+  static std::int32_t GetBodyTag(const CC5SpecObject* o);
+  // 1 active, 0 inactive, from "UdfActivity", "_MechModInactiveResultOUT" and
+  // the activity attributes; 1 for a null object.
+  static int GetActivity(const CC5SpecObject* o);
+  // New texts (malloc, the caller frees): "MMAlias", "PartBody" for the part's
+  // main tool, else the name ("Body" for the body types), "." and the instance
+  // number; null for a null object or name.
+  static char* GetBodyDisplayName(const CC5SpecObject* o);
+  static char* GetDefaultName(const CC5SpecObject* o);
+  // Enters the family-5 elements of "_FtrList" under 0, 1, 2 ...: 1 with their
+  // count in out, or 0 with -1 for a null object or no "_FtrList".
+  static int CollectParameters(CC5SpecObject* o, int* count);
+  // Parameter i of the collected ones: a new name, its kind (1 double, 2 text,
+  // 0 integer), the value count and a new array (malloc; texts malloc too) that
+  // the caller frees. The count always matches the array handed out (0 without
+  // one); a zero value counts. 0 for a missing parameter, value or type name.
+  static int GetParameter(const CC5SpecObject* o, int index, char** name, int* kind, int* count, void** values);
+  static const std::int32_t* GetOffsets(const CC5SpecObject* o) { return o != nullptr ? o->m_offsets : nullptr; }
+  std::int32_t* GetOffsets() { return m_offsets; }
+  static int GetDeclaredDataBlockCount(const CC5SpecObject* o) { return o != nullptr ? o->m_declaredBlocks : 0; }
+  static const char* GetExtraText(const CC5SpecObject* o) { return o != nullptr ? o->m_extraText : nullptr; }
+  static bool GetParseError(const CC5SpecObject* o) { return o != nullptr && o->m_parseError != 0; }
+  static int GetLiteralFlags(const CC5SpecObject* o) { return o != nullptr ? o->m_literalFlags : 0; }
+  static const CUtByteArray* GetRawIdentifier(const CC5SpecObject* o) { return o != nullptr ? o->m_rawId : nullptr; }
+  static const CC5SpecArray<CC5SpecObject*>* GetReferrers(const CC5SpecObject* o) {
+    return o != nullptr ? &o->m_referrers : nullptr;
+  }
+  void* GetOwningDocument() const { return m_document; }
+  int GetDocumentFlag() const { return m_documentFlag; }
+
+  // Setters of the parser; each does nothing on a null object.
+  static void SetTag(CC5SpecObject* o, std::int32_t v) { if (o) o->m_tag = v; }
+  static void SetSecondTagWord(CC5SpecObject* o, std::int32_t v) { if (o) o->m_secondTagWord = v; }
+  static void SetRawTagRecord(CC5SpecObject* o, CUtByteBlock* record);
+  static void SetBodyText(CC5SpecObject* o, const char* v) { if (o) o->m_bodyText = v; }
+  static void SetName(CC5SpecObject* o, const char* v) { if (o) o->m_name = v; }
+  static void SetLateType(CC5SpecObject* o, const char* v) { if (o) o->m_lateType = v; }
+  static void SetOwner(CC5SpecObject* o, CC5SpecObject* v) { if (o) o->m_owner = v; }
+  static void SetLinkIndex(CC5SpecObject* o, std::int32_t v) { if (o) o->m_linkIndex = v; }
+  static void SetExternalLink(CC5SpecObject* o, CUtByteBlock* record);
+  static void SetReferenceTag(CC5SpecObject* o, std::int32_t v) { if (o) o->m_referenceTag = v; }
+  static void SetSecondaryLink(CC5SpecObject* o, CUtByteBlock* record);
+  static void SetEarlyType(CC5SpecObject* o, const char* v) { if (o) o->m_earlyType = v; }
+  static void SetBlock(CC5SpecObject* o, CC5SpecBlock* v) { if (o) o->m_block = v; }
+  // Takes the record over when owned is true (streams below version 35).
+  static void SetTypeDescriptorRecord(CC5SpecObject* o, CUtByteBlock* record, bool owned);
+  static void SetInstanceNumber(CC5SpecObject* o, std::int32_t v) { if (o) o->m_instanceNumber = v; }
+  static void SetUpdateStamp(CC5SpecObject* o, std::int32_t v) { if (o) o->m_updateStamp = v; }
+  static void SetRawIdentifier(CC5SpecObject* o, CUtByteArray* id);
+  static void SetSecondaryName(CC5SpecObject* o, const char* v) { if (o) o->m_secondaryName = v; }
+  static void SetIdListBytes(CC5SpecObject* o, CUtByteArray* bytes);
+  static void SetIdListText(CC5SpecObject* o, const char* text);
+  static void AppendIdListItem(CC5SpecObject* o, std::int32_t id);
+  static void AppendIntListItem(CC5SpecObject* o, std::int32_t v) { if (o) o->m_intList.Append(v); }
+  static void AddAttribute(CC5SpecObject* o, CC5SpecAttribute* a);
+  static void AddProperty(CC5SpecObject* o, CC5SpecProperty* p);
+  static void AddDataBlock(CC5SpecObject* o, CC5SpecDataBlock* b);
+  static void SetLiteralTypeName(CC5SpecObject* o, const char* v);
+  static void SetLiteralValue(CC5SpecObject* o, CC5SpecVal* v);
+  static void SetTypeObject(CC5SpecObject* o, CC5SpecObject* target);
+  static void SetReference(CC5SpecObject* o, CC5SpecObject* target);
+  static void SetThirdLink(CC5SpecObject* o, CC5SpecObject* target);
+  static void SetRecordKind(CC5SpecObject* o, int v) { if (o) o->m_recordKind = v; }
+  static void SetDataObjectFlag(CC5SpecObject* o, int v) { if (o) o->m_dataObject = static_cast<std::uint8_t>(v); }
+  static void SetDeclaredDataBlockCount(CC5SpecObject* o, int v) { if (o) o->m_declaredBlocks = v; }
+  static void SetExtraText(CC5SpecObject* o, const char* v) { if (o) o->m_extraText = v; }
+  static void SetParseError(CC5SpecObject* o) { if (o) o->m_parseError = 1; }
+  static void SetLiteralFlags(CC5SpecObject* o, int v) { if (o) o->m_literalFlags = static_cast<std::uint8_t>(v); }
+  static void SetDataBodyCode(CC5SpecObject* o, int v) { if (o) o->m_dataBodyCode = v; }
+  static int GetDataBodyCode(const CC5SpecObject* o) { return o != nullptr ? o->m_dataBodyCode : -1; }
+  // Family and code from the type descriptor record: 38 when broken, else the
+  // catalogue identifier at bytes 1..17 and the code by release.
+  static void IdentifyType(CC5SpecObject* o, int referenceNumber, int release, bool broken);
+  const CUtByteBlock* GetTypeDescriptorRecord() const { return m_typeRecord; }
+
+private:
+  static void Unlink(CC5SpecObject* self, CC5SpecObject* previous);
+  static void Link(CC5SpecObject* self, CC5SpecObject* target);
+
+  CC5SpecVal* m_literal = nullptr;
+  CC5SpecArray<std::int32_t> m_intList;
+  std::int32_t m_dataBodyCode = -1;
+  void* m_document = nullptr;
+  std::int32_t* m_offsets = nullptr;
+  CC5SpecBlock* m_block = nullptr;
+  CC5SpecArray<CC5SpecAttribute*> m_attributes;
+  CC5SpecArray<CC5SpecProperty*> m_properties;
+  CC5SpecArray<CC5SpecObject*> m_referrers;
+  CC5SpecObject* m_typeObject = nullptr;
+  CC5SpecObject* m_reference = nullptr;
+  CUtByteBlock* m_secondaryLink = nullptr;
+  std::int32_t m_referenceTag = -1;
+  CUtByteBlock* m_externalLink = nullptr;
+  std::int32_t m_linkIndex = -1;
+  CC5SpecObject* m_thirdLink = nullptr;
+  CC5SpecObject* m_owner = nullptr;
+  const char* m_name = nullptr;
+  const char* m_earlyType = nullptr;
+  CUtByteArray* m_rawId = nullptr;
+  const char* m_secondaryName = nullptr;
+  std::int32_t m_instanceNumber = 0;
+  const char* m_lateType = nullptr;
+  std::int32_t m_updateStamp = -1;
+  CUtByteBlock* m_rawTag = nullptr;
+  CUtByteBlock* m_typeRecord = nullptr;
+  bool m_typeRecordOwned = false;
+  std::int32_t m_family = 37;
+  std::int32_t m_code = -1;
+  const char* m_bodyText = nullptr;
+  std::int32_t m_tag = 0;
+  const char* m_literalTypeName = nullptr;
+  std::int32_t m_secondTagWord = -1;
+  CC5SpecIdList* m_idList = nullptr;
+  int m_documentFlag = 0;
+  std::uint8_t m_dataObject = 0;
+  std::int32_t m_recordKind = -1;
+  std::int32_t m_declaredBlocks = 0;
+  CC5SpecArray<CC5SpecDataBlock*> m_dataBlocks;
+  std::uint8_t m_ownTypeName = 0;
+  std::uint8_t m_parseError = 0;
+  std::uint8_t m_literalFlags = 1;
+  std::uint8_t m_state = 2;
+  std::int32_t m_word = 0;
+  const char* m_extraText = nullptr;
+  CC5SpecArray<CC5SpecObject*> m_parameters;
+};

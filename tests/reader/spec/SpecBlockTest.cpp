@@ -1,0 +1,353 @@
+// The feature-container parser: header gating and its refusals (the exact
+// exception texts), the release number, object identifiers, and whole
+// containers of CATIA-saved files and of our writer parsed with their root,
+// main tool and root product object.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "catv5/catv5.h"
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileStreams.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5SpecProperty.h"
+#include "tests/SamplesDir.h"
+#include "tests/SessionSupport.h"
+#include "tests/TestSupport.h"
+#include "tests/reader/spec/SpecTestSupport.h"
+
+using namespace spec_test;
+
+namespace {
+
+// A block parsed from bytes it keeps alive; result is the parse result, or 0
+// with the message when it threw.
+struct Parsed {
+  Parsed(Bytes data, int kind) : bytes(std::move(data)), block(&context, nullptr, 0) {
+    const unsigned char* p = bytes.data();
+    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kind);
+    message = ThrownMessage([&] { result = CC5SpecBlock::Parse(&block); });
+  }
+  Bytes bytes;
+  V5FileContext context;
+  CC5SpecBlock block;
+  int result = 0;
+  std::string message;
+};
+
+Bytes Magic(const char* m) { return Bytes(m, m + 4); }
+
+// The streams of a file by name, read through the reader's file layer.
+std::map<std::string, Bytes> ReadStreams(const std::string& path) {
+  std::map<std::string, Bytes> streams;
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
+    for (int i = 0; i < V5FileStreamCount(&c); ++i) {
+      char name[kV5NameBufferSize] = {};
+      unsigned char* data = nullptr;
+      const int n = V5FileReadStream(i, name, &data, &c);
+      if (n > 0 && data != nullptr && streams.count(name) == 0) streams[name] = Bytes(data, data + n);
+      std::free(data);
+    }
+  }
+  V5FileClose(&c);
+  return streams;
+}
+
+std::string TypeName(const CC5SpecObject* o) {
+  const char* name = CC5SpecObject::GetTypeName(o);
+  return name != nullptr ? name : "";
+}
+
+std::map<std::string, int> TypeCounts(const CC5SpecBlock* block) {
+  std::map<std::string, int> counts;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(block); ++i) ++counts[TypeName(CC5SpecBlock::GetObject(block, i))];
+  return counts;
+}
+
+}  // namespace
+
+TEST(CC5SpecBlockTest, HeaderGatingAndRefusals) {
+  const struct {
+    const char* what;
+    Bytes bytes;
+    int result;
+    const char* message;
+  } rows[] = {
+      {"version 11", Cat({Magic("OSMX"), Hex("8C 82")}), -2, "no exception"},
+      {"unknown magic", Cat({Magic("ABCD"), Hex("8D 82")}), 0, "Unknown Spec Header"},
+      {"record kind 4", Cat({Magic("OSMX"), Hex("8D 82 81 04")}), 0, "Unknow SpecObject Type"},
+      {"end byte at once", Cat({Magic("SPEC"), Hex("8D 82 81 DE")}), 1, "no exception"},
+      {"null release string", Cat({Magic("OSMX"), Hex("99 82"), NewString("info"), Hex("FE")}), 0,
+       "Error while Retrieving Spec Version"},
+      {"truncated", Cat({Magic("OSMB"), Hex("8D")}), 0, "Out of buffer range @ Spec Stream"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    Parsed p(r.bytes, kCC5PartContainer);
+    EXPECT_EQ(p.message, r.message);
+    EXPECT_EQ(p.result, r.result);
+  }
+}
+
+TEST(CC5SpecBlockTest, ReleaseNumberFromTheReleaseString) {
+  // Version 24: information and release strings, an empty descriptor section, no objects.
+  Parsed v24(Cat({Magic("OSMX"), Hex("99 82"), NewString("info"), NewString("V5R26SP0HF0"), Hex("FE 81 DE")}),
+             kCC5PartContainer);
+  EXPECT_EQ(v24.message, "no exception");
+  EXPECT_EQ(v24.result, 1);
+  EXPECT_EQ(CC5SpecBlock::GetReleaseNumber(&v24.block), 26);
+  EXPECT_STREQ(CC5SpecBlock::GetReleaseText(&v24.block), "V5R26SP0HF0");
+  // "OSMN" reads no release string: byte 0x98 after its string is the version (23).
+  Parsed osmn(Cat({Magic("OSMN"), NewString("x"), Hex("98 82 FE 81 DE")}), kCC5PartContainer);
+  EXPECT_EQ(osmn.message, "no exception");
+  EXPECT_EQ(osmn.result, 1);
+  EXPECT_EQ(CC5SpecBlock::GetReleaseNumber(&osmn.block), 0);
+  EXPECT_EQ(CC5SpecBlock::GetStreamVersion(&osmn.block), 23);
+}
+
+TEST(CC5SpecBlockTest, ObjectIdentifiersShareTheStreamTables) {
+  // A full identifier with w2 = 7200, then a compact one: k = 1 000 005, index byte 0.
+  const Bytes bytes = Hex(
+      "FE F6 11000000 22000000 201C0000 07000000"
+      "80 45420F00 00");
+  V5FileContext context;
+  CC5SpecBlock block(&context, nullptr, 0);
+  const unsigned char* p = bytes.data();
+  CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kCC5PartContainer);
+  CC5SpecBlock::GetStream(&block)->SetFileByteOrder(1);
+  std::unique_ptr<CUtByteArray> full(block.ReadObjectId());
+  EXPECT_EQ(Bytes(full->data, full->data + 16), Hex("11000000 22000000 201C0000 07000000"));
+  EXPECT_EQ(CC5SpecBlock::GetStream(&block)->GetHourTable().GetAt(0, 0), 2u);
+  std::unique_ptr<CUtByteArray> compact(block.ReadObjectId());
+  EXPECT_EQ(Bytes(compact->data, compact->data + 16), Hex("11000000 22000000 211C0000 05000000"));
+  // An index beyond the first-word table is refused.
+  const Bytes beyond = Hex("81 40");
+  CC5SpecBlock other(&context, nullptr, 0);
+  const unsigned char* q = beyond.data();
+  CC5SpecBlock::AttachStream(&other, &q, 2, kCC5PartContainer);
+  EXPECT_EQ(ThrownMessage([&] { delete other.ReadObjectId(); }), "Invalid Vector Subscipt");
+}
+
+TEST(CC5SpecBlockTest, NullBlockAnswers) {
+  EXPECT_EQ(CC5SpecBlock::Parse(nullptr), -1);
+  EXPECT_EQ(CC5SpecBlock::AttachStream(nullptr, nullptr, 0, 0), 0);
+  EXPECT_EQ(CC5SpecBlock::GetObjectCount(nullptr), 0);
+  EXPECT_EQ(CC5SpecBlock::GetRoot(nullptr), nullptr);
+  EXPECT_EQ(CC5SpecObject::GetTag(nullptr), -1);
+  EXPECT_EQ(CC5SpecObject::GetTypeFamily(nullptr), 37);
+  EXPECT_EQ(CC5SpecObject::GetTypeCode(nullptr), -1);
+  EXPECT_EQ(CC5SpecObject::FindAttribute(nullptr, "MainTool"), nullptr);
+  EXPECT_EQ(CC5SpecObject::GetRecordKind(nullptr), -1);
+  EXPECT_EQ(CC5SpecObject::IsDataObject(nullptr), -1);
+}
+
+// Every CATIA-saved part's "CATPrtCont" parses with root (8,4) "MechanicalPart"
+// whose "MainTool" names its main body: a HybridBody in the V5R20 files, a
+// MechanicalTool in the V5R28 ones (the descriptors in the files say so).
+TEST(CC5SpecBlockSampleTest, PartContainersOfTheSamples) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const struct {
+    const char* file;
+    int mainToolCode;
+    std::set<std::string> types;
+  } rows[] = {
+      {"/Roger_frontwheelshaftcoupling.CATPart", 106, {"Pad", "Pocket", "Sketch", "EdgeFillet", "GSMPlane"}},
+      {"/Roger_rearwheelshaftcoupling.CATPart", 106, {"Sketch", "GSMPlane"}},
+      {"/Roger_Armbaserotationcollar.CATPart", 106, {"Sketch", "GSMPlane"}},
+      {"/Roger_breadboardplacementplate.CATPart", 106, {"Sketch", "GSMPlane"}},
+      {"/r28-cube/Cube.CATPart", 62, {"Solid"}},
+      {"/r28-cube-assembly/01_CATParts/Cube.CATPart", 62, {}},
+      {"/r28-cube-assembly/01_CATParts/Cube_part_2.CATPart", 62, {}},
+      {"/r28-cube-assembly/01_CATParts/Parameters.CATPart", 62, {}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.file);
+    auto streams = ReadStreams(root + r.file);
+    ASSERT_EQ(streams.count("CATPrtCont"), 1u);
+    Parsed p(streams["CATPrtCont"], kCC5PartContainer);
+    EXPECT_EQ(p.message, "no exception");
+    EXPECT_EQ(p.result, 1);
+    EXPECT_STREQ(CC5SpecBlock::GetMagic(&p.block), "OSMX");
+    const CC5SpecObject* part = CC5SpecBlock::GetRoot(&p.block);
+    EXPECT_TRUE(CC5SpecObject::IsOfType(part, 8, 4));
+    EXPECT_EQ(TypeName(part), "MechanicalPart");
+    const CC5SpecObject* tool = CC5SpecBlock::GetMainTool(&p.block);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool, CC5SpecObject::GetAttributeObject(part, "MainTool", 0));
+    EXPECT_TRUE(CC5SpecObject::IsOfType(tool, 8, r.mainToolCode));
+    const auto counts = TypeCounts(&p.block);
+    for (const std::string& type : r.types) EXPECT_GT(counts.count(type), 0u) << type;
+  }
+}
+
+// The product's "CATProdCont": root (10,2) "ASMPRODUCT" carrying "IsRoot", and
+// the instance names the file holds ("Cube_part_1" at the stream's string table).
+TEST(CC5SpecBlockSampleTest, ProductContainerOfTheAssembly) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  auto streams = ReadStreams(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
+  ASSERT_EQ(streams.count("CATProdCont"), 1u);
+  Parsed p(streams["CATProdCont"], kCC5ProductContainer);
+  EXPECT_EQ(p.message, "no exception");
+  ASSERT_EQ(p.result, 1);
+  EXPECT_EQ(CC5SpecBlock::GetStreamVersion(&p.block), 38);
+  EXPECT_EQ(CC5SpecBlock::GetReleaseNumber(&p.block), 28);
+  const CC5SpecObject* product = CC5SpecBlock::GetRoot(&p.block);
+  EXPECT_TRUE(CC5SpecObject::IsOfType(product, 10, 2));
+  EXPECT_EQ(TypeName(product), "ASMPRODUCT");
+  EXPECT_STREQ(CC5SpecObject::GetName(product), "Cube_Assembly");
+  EXPECT_EQ(CC5SpecBlock::GetRootProductObject(&p.block), product);
+  EXPECT_TRUE(CC5SpecObject::HasProperty(product, "IsRoot"));
+  std::set<std::string> names;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(&p.block); ++i) {
+    const char* name = CC5SpecObject::GetName(CC5SpecBlock::GetObject(&p.block, i));
+    if (name != nullptr) names.insert(name);
+  }
+  EXPECT_EQ(names.count("Cube_part_1"), 1u);
+}
+
+namespace {
+
+// A part with a further body and a geometrical set written at the release index.
+bool WritePart(int release, const std::string& path) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp main;
+  main.bodyType = 2;
+  bool written = module->InitializeCATPart(&main, static_cast<K7RV5Rx>(release)) == 0 &&
+                 module->CreateV5File(const_cast<char*>(path.c_str()), false) > 0;
+  if (written) {
+    K7RBodyProp body;
+    body.bodyType = 2;
+    module->CreateCurrentBody(&body, 0);
+    K7RBodyProp set;
+    set.bodyType = 0;
+    module->CreateCurrentBody(&set, 0);
+    written = module->CloseV5File(0) == 1;
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return written;
+}
+
+class CC5SpecBlockWriterTest : public ::testing::Test {
+protected:
+  void SetUp() override { CK7RSetTemporaryDir(temp.path().string().c_str()); }
+  void TearDown() override { CK7RSetTemporaryDir(nullptr); }
+  test::TempDir temp;
+  test::TempDir out;
+};
+
+}  // namespace
+
+// The part container our writer writes parses back with its root (8,4)
+// "MechanicalPart", its "MainTool" and the three standard planes.
+TEST_F(CC5SpecBlockWriterTest, WrittenPartContainerParses) {
+  for (int release = 0; release <= 18; ++release) {
+    SCOPED_TRACE("release index " + std::to_string(release));
+    const std::string path = out.File("p" + std::to_string(release) + ".CATPart");
+    ASSERT_TRUE(WritePart(release, path));
+    auto streams = ReadStreams(path);
+    ASSERT_EQ(streams.count("CATPrtCont"), 1u);
+    Parsed p(streams["CATPrtCont"], kCC5PartContainer);
+    EXPECT_EQ(p.message, "no exception");
+    EXPECT_EQ(p.result, 1);
+    const CC5SpecObject* part = CC5SpecBlock::GetRoot(&p.block);
+    ASSERT_NE(part, nullptr);
+    const CC5SpecObject* tool = CC5SpecBlock::GetMainTool(&p.block);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool, CC5SpecObject::GetAttributeObject(part, "MainTool", 0));
+    std::set<std::string> names;
+    for (int i = 0; i < CC5SpecBlock::GetObjectCount(&p.block); ++i) {
+      const char* name = CC5SpecObject::GetName(CC5SpecBlock::GetObject(&p.block, i));
+      if (name != nullptr) names.insert(name);
+    }
+    for (const char* plane : {"xy-plane", "yz-plane", "zx-plane"}) EXPECT_EQ(names.count(plane), 1u) << plane;
+    if (release == 10) {
+      EXPECT_TRUE(CC5SpecObject::IsOfType(part, 8, 4));
+      EXPECT_EQ(TypeName(part), "MechanicalPart");
+    }
+  }
+}
+
+// The body names: the R28 cube's main body carries the alias "MMAlias"
+// "Cube_body" (file offset 21158, the attribute name then the text), which
+// wins over "PartBody".
+TEST(CC5SpecBlockSampleTest, BodyDisplayNames) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  auto streams = ReadStreams(root + "/r28-cube/Cube.CATPart");
+  Parsed p(streams["CATPrtCont"], kCC5PartContainer);
+  ASSERT_EQ(p.result, 1);
+  char* name = CC5SpecObject::GetBodyDisplayName(CC5SpecBlock::GetMainTool(&p.block));
+  EXPECT_STREQ(name, "Cube_body");
+  std::free(name);
+  EXPECT_EQ(CC5SpecObject::GetBodyDisplayName(nullptr), nullptr);
+  EXPECT_EQ(CC5SpecObject::GetActivity(nullptr), 1);
+  EXPECT_EQ(CC5SpecObject::GetActivity(CC5SpecBlock::GetMainTool(&p.block)), 1);
+}
+
+// An owner chain that loops (as a damaged file can give) ends the climb with
+// the null answer.
+TEST(CC5SpecBlockTest, CyclicOwnersEndTheClimb) {
+  CC5SpecObject a(nullptr, 0, 0);
+  CC5SpecObject b(nullptr, 0, 0);
+  CC5SpecObject::SetOwner(&a, &b);
+  CC5SpecObject::SetOwner(&b, &a);
+  EXPECT_EQ(CC5SpecObject::GetOwningBodyTag(&a), 0);
+  EXPECT_EQ(CC5SpecObject::GetBodyTag(&a), -1);
+  // Referrers follow the links: b names a as its type object, then itself.
+  CC5SpecObject::SetTypeObject(&b, &a);
+  EXPECT_EQ(CC5SpecObject::GetReferrers(&a)->Count(), 1);
+  CC5SpecObject::SetTypeObject(&b, &b);
+  EXPECT_EQ(CC5SpecObject::GetReferrers(&a)->Count(), 0);
+  EXPECT_EQ(CC5SpecObject::GetReferrers(&b)->Count(), 0);
+}
+
+TEST(CC5SpecBlockTest, ExtensionAndTechnoResultLookupsOfABlockWithoutThem) {
+  Parsed p(Cat({Magic("SPEC"), Hex("8D 82 81 DE")}), kCC5PartContainer);
+  ASSERT_EQ(p.result, 1);
+  CC5SpecBlock::RegisterExtensions(&p.block);
+  EXPECT_EQ(CC5SpecBlock::GetExtensionTag(&p.block, 3), -1);
+  EXPECT_EQ(CC5SpecBlock::GetTechnoResultTag(&p.block, 3), 0);
+  EXPECT_EQ(CC5SpecBlock::GetExtensionTag(nullptr, 3), -1);
+  EXPECT_EQ(CC5SpecBlock::GetTechnoResultTag(nullptr, 3), 0);
+}
+
+// Parameters of the V5R20 part: every collected one hands out an array exactly
+// when it reports a count.
+TEST(CC5SpecBlockSampleTest, ParametersKeepCountAndArrayTogether) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  auto streams = ReadStreams(root + "/Roger_frontwheelshaftcoupling.CATPart");
+  Parsed p(streams["CATPrtCont"], kCC5PartContainer);
+  ASSERT_EQ(p.result, 1);
+  int collected = 0;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(&p.block); ++i) {
+    CC5SpecObject* o = CC5SpecBlock::GetObject(&p.block, i);
+    int n = 0;
+    if (CC5SpecObject::CollectParameters(o, &n) != 1) {
+      EXPECT_EQ(n, -1);
+      continue;
+    }
+    for (int k = 0; k < n; ++k, ++collected) {
+      char* name = nullptr;
+      int kind = -1, count = -1;
+      void* values = nullptr;
+      CC5SpecObject::GetParameter(o, k, &name, &kind, &count, &values);
+      EXPECT_EQ(count > 0, values != nullptr);
+      if (kind == 2 && values != nullptr) {
+        for (int v = 0; v < count; ++v) std::free(static_cast<char**>(values)[v]);
+      }
+      std::free(values);
+      std::free(name);
+    }
+  }
+  EXPECT_EQ(CC5SpecObject::GetParameter(nullptr, 0, nullptr, nullptr, nullptr, nullptr), 0);
+  RecordProperty("parameters", collected);
+}
