@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catv5/reader/CUtByteArray.h"
+#include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
 
 CC5SpecAttribute::CC5SpecAttribute(int keepOffsets) {
@@ -76,4 +77,18 @@ void CC5SpecAttribute::SetLinkIdList(std::int32_t* list) {
   if (list == m_linkIds) return;
   delete[] m_linkIds;
   m_linkIds = list;
+}
+
+CC5SpecObject* CC5SpecAttribute::FindObjectOfType(const CC5SpecAttribute* a, int family, int typeCode) {
+  const CC5SpecVal* value = GetValue(a);
+  if (CC5SpecVal::GetKind(value) != kCC5SpecValSpecObject) return nullptr;
+  const auto* objects = static_cast<const CC5SpecValSpecObject*>(value);
+  for (int i = 0; i < objects->GetCount(); ++i) {
+    CC5SpecObject* object = CC5SpecValSpecObject::GetAt(objects, i);
+    if (object != nullptr && CC5SpecObject::GetTypeFamily(object) == family &&
+        CC5SpecObject::GetTypeCode(object) == typeCode) {
+      return object;
+    }
+  }
+  return nullptr;
 }

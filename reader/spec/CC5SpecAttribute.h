@@ -8,6 +8,7 @@
 #include "catv5/reader/CC5Object.h"
 #include "reader/spec/CC5SpecArray.h"
 
+class CC5SpecObject;
 class CC5SpecVal;
 class CUtByteArray;
 class CUtByteBlock;
@@ -70,6 +71,9 @@ public:
 
   // The descriptor bytes as read; taken over.
   void SetDescriptor(CUtByteArray* bytes);
+  // The first spec object of the value whose type family and code both match;
+  // null for a null attribute, no value, a value of another kind, or no match.
+  static CC5SpecObject* FindObjectOfType(const CC5SpecAttribute* a, int family, int typeCode);
   static CUtByteArray* GetDescriptor(const CC5SpecAttribute* a) { return a != nullptr ? a->m_descriptor : nullptr; }
 
   // Link names: a copy of each name (null stays null); the list grows as names come.

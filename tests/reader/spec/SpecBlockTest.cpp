@@ -15,6 +15,7 @@
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecProperty.h"
@@ -184,6 +185,12 @@ TEST(CC5SpecBlockSampleTest, PartContainersOfTheSamples) {
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool, CC5SpecObject::GetAttributeObject(part, "MainTool", 0));
     EXPECT_TRUE(CC5SpecObject::IsOfType(tool, 8, r.mainToolCode));
+    // The main tool found in the attribute's value by its type; another type or
+    // no attribute finds nothing.
+    const CC5SpecAttribute* mainTool = CC5SpecObject::FindAttribute(part, "MainTool");
+    EXPECT_EQ(CC5SpecAttribute::FindObjectOfType(mainTool, 8, r.mainToolCode), tool);
+    EXPECT_EQ(CC5SpecAttribute::FindObjectOfType(mainTool, 8, 4), nullptr);
+    EXPECT_EQ(CC5SpecAttribute::FindObjectOfType(nullptr, 8, r.mainToolCode), nullptr);
     const auto counts = TypeCounts(&p.block);
     for (const std::string& type : r.types) EXPECT_GT(counts.count(type), 0u) << type;
   }
