@@ -135,9 +135,11 @@ int CCatiaV5File::SetPreviewIn(CCatiaV5File* document, const char* bytes, int si
       TraceLine("SetPreview: journal path not split, no preview copy written\n");
     } else {
       const std::string path = parts.drive + parts.directory + parts.name + ".PREVIEW";
+      document->m_journalSidePaths.push_back(path);
       std::FILE* file = std::fopen(path.c_str(), "wb+");
       if (file == nullptr) file = OpenFile(path.c_str(), "wb+");
       if (file == nullptr) {
+        document->m_journalSidePaths.pop_back();
         TraceLine("SetPreview: preview copy \"%s\" not opened\n", path.c_str());
       } else {
         const auto count = static_cast<std::size_t>(size);

@@ -119,8 +119,11 @@ class CloudBlock {
 // skipped (the records are still written); the loss is recorded on the document.
 void EnsureCloudFile(CCatiaV5File* document) {
   if (document == nullptr || document->m_cloudSideOpen != 0 || document->m_journalOn == 0) return;
-  std::FILE* stream = OpenSideFile(SideFilePath(document->m_journalPath, ".CLD"));
+  // The path is kept before the open, so that no opened file goes unrecorded.
+  document->m_journalSidePaths.push_back(SideFilePath(document->m_journalPath, ".CLD"));
+  std::FILE* stream = OpenSideFile(document->m_journalSidePaths.back());
   if (stream == nullptr) {
+    document->m_journalSidePaths.pop_back();
     document->m_journalWriteFailed = true;
     return;
   }

@@ -238,8 +238,10 @@ void CLogFile::WritePixels(int pixelLength, const unsigned char* pixels, CCatiaV
   if (document == nullptr) return;
   const std::string path = PixelFilePath(*document);
   // Without a pixel file the record is still written; the loss is recorded on the document.
+  document->m_journalSidePaths.push_back(path);
   std::FILE* stream = OpenSideFile(path);
   if (stream == nullptr) {
+    document->m_journalSidePaths.pop_back();
     document->m_journalWriteFailed = true;
   } else {
     if (pixels != nullptr && pixelLength > 0) {

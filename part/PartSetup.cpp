@@ -95,6 +95,7 @@ int CCatV5Part::InitializePartDocument(const K7RPartOpt* options, bool moduleApi
         if (session->m_journalRecordCounter != 0) m_journalRecordCounter = session->m_journalRecordCounter;
         if (!session->m_journalPath.empty()) m_journalPath = session->m_journalPath;
         if (session->m_journalWriteFailed) m_journalWriteFailed = true;
+        m_journalSidePaths.swap(session->m_journalSidePaths);
         session->m_journalStream = nullptr;
         session->m_journalOn = 0;
       }

@@ -423,7 +423,8 @@ public:
   int WriteJournalRecord(const char* type, int id, const char* extra, const char* body);
   static std::string BuildJournalTextRecord(int count, const JournalText* items);
   // Writes the closing tags and closes the journal and the cloud side file: 1, or
-  // -1 when a write to the journal or one of its side files failed.
+  // -1 when a write to the journal or one of its side files failed; then the
+  // journal and its side files are removed (devices and folders stay).
   int CloseJournal();
   // Writes to the journal or a side file of it, and closes one: a short write, a
   // stream error or a failed close sets m_journalWriteFailed; the journalled
@@ -586,6 +587,9 @@ public:
   // Set once a write to the journal or one of its side files failed (a full
   // disk, say), so the host can tell that the journal is incomplete; never cleared.
   bool m_journalWriteFailed = false;
+  // The side files opened for the journal (cloud file, preview copy, pixel
+  // files), removed with the journal when a write to any of them failed.
+  std::vector<std::string> m_journalSidePaths;
   // Lives exactly as long as the document: entity handles keep a weak reference
   // to tell whether their document was closed.
   std::shared_ptr<const int> m_lifeToken = std::make_shared<const int>(0);

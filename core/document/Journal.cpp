@@ -167,6 +167,8 @@ std::string CCatiaV5File::BuildJournalTextRecord(int count, const JournalText* i
 }
 
 int CCatiaV5File::CloseJournal() {
+  // Only the close of an open journal removes files: a second close touches nothing.
+  const bool wasOn = m_journalOn != 0;
   if (m_journalStream != nullptr) {
     WriteJournalFile(m_journalStream, "</" + m_journalRootName + ">");
     CloseJournalFile(m_journalStream);
@@ -179,6 +181,11 @@ int CCatiaV5File::CloseJournal() {
     m_cloudSideOpen = 0;
   }
   m_journalOn = 0;
-  // 1 only when the journal and its side files were written whole.
-  return m_journalWriteFailed ? -1 : 1;
+  // 1 only when the journal and its side files were written whole; an
+  // incomplete journal is not left behind to pass for a whole one.
+  if (!m_journalWriteFailed) return 1;
+  if (wasOn && !m_journalPath.empty()) catv5::platform::RemoveNarrow(m_journalPath.c_str());
+  for (const std::string& side : m_journalSidePaths) catv5::platform::RemoveNarrow(side.c_str());
+  m_journalSidePaths.clear();
+  return -1;
 }

@@ -1,5 +1,6 @@
 // Closes of every document kind that cannot write: a full disk (a file size
-// limit), the output folder removed before the close, and a temporary folder
+// limit), the output folder removed before the close or made read-only
+// (immutable, which binds root too) before the creation, and a temporary folder
 // that cannot hold files. Each returns a failure and leaves neither the output
 // nor a temporary file behind.
 #include <gtest/gtest.h>
@@ -48,6 +49,27 @@ private:
   void (*previousHandler_)(int) = nullptr;
 };
 
+// Makes a folder immutable for the scope (`chattr +i`: nothing can be created
+// in it or removed from it, not even by root); cleared again on every exit.
+class ImmutableFolder {
+public:
+  explicit ImmutableFolder(const std::string& folder) : folder_(folder) {
+    set_ = std::system(("chattr +i '" + folder_ + "' 2>/dev/null").c_str()) == 0;
+  }
+  ~ImmutableFolder() {
+    if (set_ && std::system(("chattr -i '" + folder_ + "' 2>/dev/null").c_str()) != 0) {
+      ADD_FAILURE() << "chattr -i failed on " << folder_;
+    }
+  }
+  ImmutableFolder(const ImmutableFolder&) = delete;
+  ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+  bool set() const { return set_; }
+
+private:
+  std::string folder_;
+  bool set_ = false;
+};
+
 class WriteErrorsTest : public test::SessionTest, public ::testing::WithParamInterface<Kind> {
 protected:
   // A document of the kind in the work-part style under folder; its id.
@@ -83,6 +105,36 @@ TEST_P(WriteErrorsTest, OutputFolderRemovedBeforeTheClose) {
   std::filesystem::remove_all(folder);
   EXPECT_LT(module->CloseV5File(id), 0);
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(TemporaryFilesLeft());
+}
+
+// The output is opened at the creation, so a folder made read-only later does
+// not keep the close from writing it whole.
+TEST_P(WriteErrorsTest, OutputFolderReadOnlyDuringTheClose) {
+  const std::string folder = out.File("locked");
+  const int id = Create(folder);
+  ASSERT_GT(id, 0);
+  int result = 0;
+  {
+    ImmutableFolder locked(folder);
+    if (!locked.set()) {
+      module->CloseV5File(id);
+      GTEST_SKIP() << "chattr +i not available on " << folder;
+    }
+    result = module->CloseV5File(id);
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_GT(std::filesystem::file_size(path), 0u);
+  EXPECT_FALSE(TemporaryFilesLeft());
+}
+
+TEST_P(WriteErrorsTest, OutputFolderReadOnlyAtTheCreation) {
+  const std::string folder = out.File("locked");
+  std::filesystem::create_directories(folder);
+  ImmutableFolder locked(folder);
+  if (!locked.set()) GTEST_SKIP() << "chattr +i not available on " << folder;
+  EXPECT_LT(Create(folder), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
   EXPECT_FALSE(TemporaryFilesLeft());
 }
 
@@ -172,6 +224,35 @@ TEST_P(HandleWriteErrorsTest, OutputFolderRemovedBeforeTheClose) {
   EXPECT_LT(Close(), 0);
   EXPECT_TRUE(Released());
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(TemporaryFilesLeft());
+}
+
+TEST_P(HandleWriteErrorsTest, OutputFolderReadOnlyDuringTheClose) {
+  const std::string folder = out.File("locked");
+  ASSERT_TRUE(Open(folder));
+  int result = 0;
+  {
+    ImmutableFolder locked(folder);
+    if (!locked.set()) {
+      Close();
+      GTEST_SKIP() << "chattr +i not available on " << folder;
+    }
+    result = Close();
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(Released());
+  EXPECT_GT(std::filesystem::file_size(path), 0u);
+  EXPECT_FALSE(TemporaryFilesLeft());
+}
+
+TEST_P(HandleWriteErrorsTest, OutputFolderReadOnlyAtTheCreation) {
+  const std::string folder = out.File("locked");
+  std::filesystem::create_directories(folder);
+  ImmutableFolder locked(folder);
+  if (!locked.set()) GTEST_SKIP() << "chattr +i not available on " << folder;
+  EXPECT_FALSE(Open(folder));
+  EXPECT_TRUE(Released());
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
   EXPECT_FALSE(TemporaryFilesLeft());
 }
 

@@ -201,11 +201,15 @@ TEST(JournalCloudRecordTest, ACloudFileThatCannotBeOpenedSkipsTheBlocks) {
   EXPECT_EQ(doc.part()->m_cloudSideOpen, 0);
   EXPECT_EQ(doc.part()->m_cloudSideStream, nullptr);
   EXPECT_TRUE(doc.part()->m_journalWriteFailed);
-  doc.part()->CloseJournal();
+  std::fflush(doc.part()->m_journalStream);
   EXPECT_NE(test::ReadText(doc.Journal())
                 .find(Record(1, "CK7RCLOUDOFPOINTS", 1, "<EN>C</EN>",
                              "<No_of_Points>1</No_of_Points><CloudPosition>1</CloudPosition>")),
             std::string::npos);
+  // The incomplete journal is removed at the close; the folder in the cloud file's place stays.
+  EXPECT_EQ(doc.part()->CloseJournal(), -1);
+  EXPECT_FALSE(std::filesystem::exists(doc.Journal()));
+  EXPECT_TRUE(std::filesystem::is_directory(doc.CloudFile()));
 }
 
 TEST(JournalCloudRecordTest, ALargeCloudStreamsIntoTheFile) {

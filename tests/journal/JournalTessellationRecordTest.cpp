@@ -469,5 +469,9 @@ TEST(JournalTessellationRecordTest, APixelFileThatCannotBeOpenedKeepsTheRecord) 
   const unsigned char bytes[] = {1, 2, 3};
   CLogFile::WritePixels(3, bytes, journal.doc());
   EXPECT_TRUE(journal.doc()->m_journalWriteFailed);
-  EXPECT_EQ(journal.Records(), Record(1, "WRITEPIXELS", -1, "<FilePath>" + pixels + "</FilePath>"));
+  EXPECT_EQ(journal.RecordsSoFar(), Record(1, "WRITEPIXELS", -1, "<FilePath>" + pixels + "</FilePath>"));
+  // The incomplete journal is removed at the close; the folder in the pixel file's place stays.
+  EXPECT_EQ(journal.doc()->CloseJournal(), -1);
+  EXPECT_FALSE(std::filesystem::exists(journal.path()));
+  EXPECT_TRUE(std::filesystem::is_directory(pixels));
 }

@@ -42,6 +42,22 @@ class JournalFile {
     return text.substr(head.size(), text.size() - head.size() - tail.size());
   }
 
+  // The records written so far, read before the close (which removes a journal
+  // that lost bytes).
+  std::string RecordsSoFar() {
+    std::fflush(doc_.m_journalStream);
+    const std::string text = test::ReadText(path_);
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<" + name_ + "><MerolinVersion>29.0.0 20180702"
+        "</MerolinVersion>";
+    if (text.compare(0, head.size(), head) != 0) {
+      ADD_FAILURE() << "unexpected journal: " << text;
+      return text;
+    }
+    return text.substr(head.size());
+  }
+  const std::string& path() const { return path_; }
+
  private:
   std::string name_;
   TempDir dir_;
