@@ -4,6 +4,8 @@
 // written, bit for bit.
 #include <gtest/gtest.h>
 
+#include "tests/reader/file/CgmPartLoad.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,23 +69,8 @@ TEST_F(CgmCloudRoundTripTest, CloudAndMeshDecodeToWhatWasWritten) {
   ASSERT_EQ(module->CloseV5File(0), 1);
 
   V5FileContext c;
-  V5FileInitContext(&c, 0);
-  ASSERT_EQ(V5FileOpen(path.c_str(), &c, 1), 0);
-  int stream = -1;
-  for (int k = 0; k < V5FileStreamCount(&c) && stream < 0; ++k) {
-    char name[kV5NameBufferSize] = {0};
-    V5FileStreamName(k, name, &c);
-    if (std::strcmp(name, "CGMGeom") == 0) stream = k;
-  }
-  ASSERT_GE(stream, 0);
-  unsigned char* bytes = nullptr;
-  const int size = V5FileReadStream(stream, nullptr, &bytes, &c);
-  ASSERT_GT(size, 0);
-  ASSERT_EQ(V5FileParseCgmStream(bytes, static_cast<std::size_t>(size), &c), 0);
-  std::free(bytes);
-  ASSERT_EQ(V5FileLinkCgmRecords(&c), 0);
+  ASSERT_TRUE(test::LoadPartGeometry(path, &c));
   EXPECT_EQ(c.CgmLevel, 22);
-  ASSERT_EQ(V5FileDecodeLoadedRecords(&c), 0);
 
   std::vector<int> bodies, pointSets, clouds, meshes;
   for (int i = 0; i < c.RecordCount; ++i) {

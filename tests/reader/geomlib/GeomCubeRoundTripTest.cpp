@@ -4,6 +4,8 @@
 // whose reversals follow the planes' normals, six loops of four edges.
 #include <gtest/gtest.h>
 
+#include "tests/reader/file/CgmPartLoad.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,20 +32,7 @@ class GeomCubeRoundTripTest : public test::SessionTest {};
 
 // Opens the part and decodes its geometry table as the loader does.
 bool Load(const std::string& path, V5FileContext* c) {
-  V5FileInitContext(c, 0);
-  if (V5FileOpen(path.c_str(), c, 1) != 0) return false;
-  int stream = -1;
-  for (int k = 0; k < V5FileStreamCount(c) && stream < 0; ++k) {
-    char name[kV5NameBufferSize] = {0};
-    V5FileStreamName(k, name, c);
-    if (std::strcmp(name, "CGMGeom") == 0) stream = k;
-  }
-  if (stream < 0) return false;
-  unsigned char* bytes = nullptr;
-  const int size = V5FileReadStream(stream, nullptr, &bytes, c);
-  const bool parsed = size > 0 && V5FileParseCgmStream(bytes, static_cast<std::size_t>(size), c) == 0;
-  std::free(bytes);
-  return parsed && V5FileLinkCgmRecords(c) == 0 && V5FileDecodeLoadedRecords(c) == 0;
+  return test::LoadPartGeometry(path, c);
 }
 
 bool Near(const double* a, const K7RVector& b, double tol) {

@@ -2,6 +2,8 @@
 // join: each segment's polynomials end where the next one's start.
 #include <gtest/gtest.h>
 
+#include "tests/reader/file/CgmPartLoad.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,22 +21,7 @@
 TEST(GeomHermiteSamplesTest, SavedEdgeCurvesDecodeAndJoin) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
   V5FileContext c;
-  V5FileInitContext(&c, 0);
-  ASSERT_EQ(V5FileOpen((root + "/Roger_Armbaserotationcollar.CATPart").c_str(), &c, 1), 0);
-  int stream = -1;
-  for (int k = 0; k < V5FileStreamCount(&c) && stream < 0; ++k) {
-    char name[kV5NameBufferSize] = {0};
-    V5FileStreamName(k, name, &c);
-    if (std::strcmp(name, "CGMGeom") == 0) stream = k;
-  }
-  ASSERT_GE(stream, 0);
-  unsigned char* bytes = nullptr;
-  const int size = V5FileReadStream(stream, nullptr, &bytes, &c);
-  ASSERT_GT(size, 0);
-  ASSERT_EQ(V5FileParseCgmStream(bytes, static_cast<std::size_t>(size), &c), 0);
-  std::free(bytes);
-  ASSERT_EQ(V5FileLinkCgmRecords(&c), 0);
-  ASSERT_EQ(V5FileDecodeLoadedRecords(&c), 0);
+  ASSERT_TRUE(test::LoadPartGeometry(root + "/Roger_Armbaserotationcollar.CATPart", &c));
   int curves = 0;
   for (int i = 0; i < c.RecordCount; ++i) {
     if (c.Records[i]->Type != 160) continue;
