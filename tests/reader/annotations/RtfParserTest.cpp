@@ -279,7 +279,7 @@ TEST(RtfParser, FramesAroundCharacters) {
 }
 
 TEST(RtfParser, ArmedFrameWithoutAStartedOneIsIgnored) {
-  // "brdrst" before any "chbrdr": nothing to close (H6).
+  // "brdrst" before any "chbrdr": nothing to close.
   rtftest::FullParse p = Formatted("{\\brdrst\\brdrs AB}");
   EXPECT_EQ(p.plain, "AB");
   EXPECT_TRUE(p.frames.empty());
@@ -308,9 +308,9 @@ TEST(RtfParser, RunPreScan) {
       {header + "{\\QL\\B Hello\\par}{\\ql\\b World}}", 1, {0, 0}, {"QL", "B", "ql", "b"}},
       // Without any backslash: no run.
       {"Hello", 0, {}, {}},
-      // The H1 text: paragraph 1 maps to run 1 of a single run.
+      // A text whose paragraph 1 maps to run 1 of a single run.
       {"\\ql\\b A}\\par\\i B}", 1, {1}, {"ql", "b", "par", "i"}},
-      // H5: no closing brace and no "{" left: the scan stops.
+      // No closing brace and no "{" left: the scan stops.
       {"\\ql Hello", 1, {0}, {"ql"}},
   };
   for (const auto& k : cases) {
@@ -372,14 +372,14 @@ TEST(RtfParser, RunFontsAndColoursOutOfTheTables) {
 }
 
 TEST(RtfParser, HazardTextsParseWithinTheirRuns) {
-  // H1: the paragraph map names run 1 of one run; every write stays in run 0.
+  // The paragraph map names run 1 of one run; every write stays in run 0.
   rtftest::FullParse p = Formatted("\\ql\\b A}\\par\\i B}");
   EXPECT_EQ(p.plain, "A");
   ASSERT_EQ(p.runs.size(), 1u);
   EXPECT_EQ(p.runs[0].start, 0);
   EXPECT_EQ(p.runs[0].end, 0);
   EXPECT_EQ(p.runs[0].bold, 1);
-  // H5: no closing brace: the run is never ended (End -1).
+  // No closing brace: the run is never ended (End -1).
   p = Formatted("\\ql Hello");
   EXPECT_EQ(p.plain, "Hello");
   ASSERT_EQ(p.runs.size(), 1u);
