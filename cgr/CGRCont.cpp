@@ -14,8 +14,6 @@ constexpr const char* kCgrStreamName = "Cont_f04075b5_52c_4163d93e_3b0";
 constexpr int kOwnEntry = 35;
 constexpr int kStoragePropertyEntry = 37;
 constexpr int kStreamEntry = 36;
-// From this release index the storage property holds the identifier raw.
-constexpr int kRawFormRelease = 10;
 
 }  // namespace
 
@@ -23,7 +21,7 @@ int CCGRCont::BuildContent(CCatiaV5File& part) {
   const int release = part.m_releaseIndex;
   if (release < 0 || release > 18) return -1;
   m_content = StoragePropertyStream(kCgrContainerName, kCgrContainerName, IdentifierBytes(kCgrContainerIdentifier),
-                                    release < kRawFormRelease);
+                                    StoragePropertyFormsAt(release).cgr);
   m_content += StorageBlock(kOwnEntry, {{kStoragePropertyEntry, "CATStorageProperty"}, {kStreamEntry, kCgrStreamName}});
   part.RegisterContainer(kCgrContainer, this);
   return 0;

@@ -13,8 +13,8 @@ public:
   ~CCGRCont() override = default;
 
   // Builds the hex text for the part document's release index: the storage-
-  // property block (306 bytes below release index 10, 246 from 10) and the
-  // 142-byte storage block, and registers the container under number 7.
+  // property block (in the release's form, 246 bytes) and the 142-byte storage
+  // block, and registers the container under number 7.
   // 0, or -1 (nothing built or registered) for a release index outside 0..18.
   int BuildContent(CCatiaV5File& part);
 };

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/containers/PartContainers.h"
+#include "core/containers/StorageStreams.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
 
@@ -16,17 +17,17 @@ struct ContainerSizeRow {
   int material;
 };
 constexpr std::array<ContainerSizeRow, 19> kContainerSizes = {{
-    {496, 378, 571}, {496, 378, 571}, {496, 378, 571}, {496, 378, 571}, {496, 378, 571},
-    {496, 378, 571}, {496, 378, 571}, {496, 340, 571}, {496, 340, 571}, {496, 340, 571},
+    {436, 378, 571}, {436, 378, 571}, {436, 378, 571}, {436, 378, 571}, {436, 378, 571},
+    {436, 378, 571}, {436, 378, 571}, {436, 340, 571}, {436, 340, 571}, {436, 340, 571},
     {436, 340, 511}, {436, 340, 511}, {436, 340, 511}, {436, 340, 511}, {436, 340, 511},
     {436, 340, 511}, {436, 340, 511}, {436, 340, 511}, {436, 340, 511},
 }};
 constexpr int kSelectionSetChild = 76;
 // The camera container's blocks without its property-sets stream.
 constexpr int kCameraBlocks = 500;
-// Standard container blocks: current-layer record, storage property, storage block.
-constexpr int kStdBlocksEarly = 507;
-constexpr int kStdBlocksLate = 447;
+// Standard container blocks: the 59-byte current-layer record, the storage
+// property and the 142-byte storage block.
+constexpr int kStdBlocksFixed = 59 + 142;
 
 const ContainerSizeRow* SizesFor(int releaseIndex) {
   if (releaseIndex < 0 || releaseIndex >= static_cast<int>(kContainerSizes.size())) return nullptr;
@@ -98,7 +99,9 @@ int CCatV5Part::WriteStdContainer() {
   // The standard container's data and blocks are little-endian.
   m_swap = 0;
   const CContainerObject* found = FindContainer(ContainerRegistry::Feature, kStdContainer);
-  const std::size_t expected = static_cast<std::size_t>(m_releaseIndex < 10 ? kStdBlocksEarly : kStdBlocksLate);
+  const std::size_t expected = static_cast<std::size_t>(
+      kStdBlocksFixed +
+      StoragePropertyBytes("CATStdCont", "CATStdCont", StoragePropertyFormsAt(m_releaseIndex).standards));
   if (found == nullptr || !found->m_contentIsBytes || found->m_content.size() != expected) return -1;
   const int written = WriteBlock(found->m_content.data(), found->m_content.size());
   StreamSize(kStandardTotal) += static_cast<int>(expected);

@@ -728,7 +728,9 @@ int CCatV5Part::WriteCgrContainer() {
   if (found == nullptr || found->m_contentIsBytes) return kSaveStepFailed;
   // The container's byte count comes from its text.
   const std::size_t blockBytes = found->m_content.size() / 2;
-  if (blockBytes != (m_releaseIndex < 10 ? 306u : 246u) + kStorageBlockLength) return kSaveStepFailed;
+  const int property =
+      StoragePropertyBytes("CATCGRCont", "CATCGRCont", StoragePropertyFormsAt(m_releaseIndex).cgr);
+  if (blockBytes != static_cast<std::size_t>(property) + kStorageBlockLength) return kSaveStepFailed;
   // A radius not set (-1), zero or NaN gives the 4096-zero form. The sphere
   // given by SetBoundingSphere, once set, decides.
   const float radius = m_boundingSphere.radius >= 0.0f ? m_boundingSphere.radius : m_boundingSphereRadius;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/containers/PartContainers.h"
+#include "core/containers/StorageStreams.h"
 #include "core/containers/TableOfContents.h"
 #include "core/platform/Platform.h"
 #include "part/CatV5Part.h"
@@ -85,6 +86,13 @@ int CCatV5Part::WriteTableOfContents() {
   const bool preview = m_previewFlag > 0;
   auto size = [this](StreamSizeSlot slot) { return StreamSize(slot); };
   const int productStorage = static_cast<int>(2 * m_idTextB.size() + 140);
+  // Storage-property lengths in the release's forms.
+  const StoragePropertyForms& forms = StoragePropertyFormsAt(r);
+  const int partSpecProperty = StoragePropertyBytes("CATPrtCont", "CATPrtCont", forms.partSpec);
+  const int seeBodyProperty = StoragePropertyBytes("CATSeeBodyCont", "CATSeeBodyCont", forms.seeBody);
+  const int brepModeProperty = StoragePropertyBytes("CATBRepModeContainer", "CATBRepModeContainer", forms.brepMode);
+  const int standardProperty = StoragePropertyBytes("CATStdCont", "CATStdCont", forms.standards);
+  const int cgrProperty = StoragePropertyBytes("CATCGRCont", "CATCGRCont", forms.cgr);
 
   std::vector<TocRow> rows = {
       {".b57540f02c0500003fd96341c2030000", 1, 2, kTimeId, 94},
@@ -103,7 +111,7 @@ int CCatV5Part::WriteTableOfContents() {
       {"CATPropertySets", 2, 3, kTimeProductSets, 70},
       {m_idTextC, 1, 15, kTimePartStorage, s ? 266 : 190},
       {"Cont_" + m_idTextC, 2, 15, kTimePartCont, size(kPartSpecStreamSize)},
-      {"CATStorageProperty", 2, 15, kTimePartCont, BySplit(r, 10, 306, 246)},
+      {"CATStorageProperty", 2, 15, kTimePartCont, partSpecProperty},
       {"CATPropertySets", 2, 3, kTimePartCont, PartSpecPropertySetsBytes(r)},
       {"f04075b5_52c_4163d933_286", 1, 19, kTimeGeometryStorage, 142},
       {"Cont_f04075b5_52c_4163d933_286", 2, 19, kTimeGeometryCont, size(kGeometryContainerSize)},
@@ -114,18 +122,18 @@ int CCatV5Part::WriteTableOfContents() {
       {"CATStorageProperty", 2, 3, kTimeBRepCont, 240},
       {"f04075b5_52c_4163d934_28a", 1, 25, kTimeSeeBodyStorage, 190},
       {"Cont_f04075b5_52c_4163d934_28a", 2, 25, kTimeSeeBodyCont,
-       size(kSeeBodyTotal) - BySplit(r, 10, 504, 444) - SeeBodyPropertySetsBytes(r)},
-      {"CATStorageProperty", 2, 25, kTimeSeeBodyCont, BySplit(r, 10, 314, 254)},
+       size(kSeeBodyTotal) - (seeBodyProperty + 190) - SeeBodyPropertySetsBytes(r)},
+      {"CATStorageProperty", 2, 25, kTimeSeeBodyCont, seeBodyProperty},
       {"CATPropertySets", 2, 3, kTimeSeeBodyCont, SeeBodyPropertySetsBytes(r)},
       {"f04075b5_52c_4163d934_28c", 1, 29, kTimeBRepModeStorage, 142},
-      {"Cont_f04075b5_52c_4163d934_28c", 2, 29, kTimeBRepModeCont, size(kBRepModeTotal) - BySplit(r, 10, 468, 408)},
-      {"CATStorageProperty", 2, 3, kTimeBRepModeCont, BySplit(r, 10, 326, 266)},
+      {"Cont_f04075b5_52c_4163d934_28c", 2, 29, kTimeBRepModeCont, size(kBRepModeTotal) - (brepModeProperty + 142)},
+      {"CATStorageProperty", 2, 3, kTimeBRepModeCont, brepModeProperty},
       {"f04075b5_52c_4163d935_310", 1, 32, kTimeBRepModeCont, 142},
-      {"Cont_f04075b5_52c_4163d935_310", 2, 32, kTimeBRepModeCont, size(kStandardTotal) - BySplit(r, 10, 448, 388)},
-      {"CATStorageProperty", 2, 3, kTimeBRepModeCont, BySplit(r, 10, 306, 246)},
+      {"Cont_f04075b5_52c_4163d935_310", 2, 32, kTimeBRepModeCont, size(kStandardTotal) - (standardProperty + 142)},
+      {"CATStorageProperty", 2, 3, kTimeBRepModeCont, standardProperty},
       {"f04075b5_52c_4163d93e_3b0", 1, 35, kTimeCgrStorage, 142},
       {"Cont_f04075b5_52c_4163d93e_3b0", 2, 35, kTimeCgrCont, size(kCgrContainerSize)},
-      {"CATStorageProperty", 2, 3, kTimeCgrCont, BySplit(r, 10, 306, 246)},
+      {"CATStorageProperty", 2, 3, kTimeCgrCont, cgrProperty},
   };
   // File order: positions of the entries as their stretches follow each other.
   std::vector<int> fileOrder = {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 9, 14, 15, 16, 13, 18, 19, 17,

@@ -82,7 +82,7 @@ int CPartSPEC::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   std::array<std::uint8_t, 16> identifier{};
   HexToBytes(document.m_idC, identifier.data(), identifier.size());
-  m_storageProperty = StoragePropertyStream("CATPrtCont", "CATPrtCont", identifier, release < 10);
+  m_storageProperty = StoragePropertyStream("CATPrtCont", "CATPrtCont", identifier, StoragePropertyFormsAt(release).partSpec);
   m_propertySets = PropertySetsStream(PartSpecEntryLengths(release),
                                       ConstantBlockHex(ConstantBlockId::PartSpecPropertySets, release));
   std::vector<StorageChild> children;
@@ -99,7 +99,8 @@ int CSeeBody::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   m_storageProperty = std::string(16, '0') +
                       StoragePropertyStream("CATSeeBodyCont", "CATSeeBodyCont",
-                                            IdentifierBytes("F04075B5 0000052C 4163D934 0000028A"), release < 10);
+                                            IdentifierBytes("F04075B5 0000052C 4163D934 0000028A"),
+                                            StoragePropertyFormsAt(release).seeBody);
   m_propertySets =
       PropertySetsStream(SeeBodyEntryLengths(release), ConstantBlockHex(ConstantBlockId::SeeBodyPropertySets, release));
   m_storageBlock = StorageBlock(
@@ -111,7 +112,7 @@ int CSeeBody::BuildContent(CCatiaV5File& document) {
 int CBRepMode::BuildContent(CCatiaV5File& document) {
   m_storageProperty = StoragePropertyStream("CATBRepModeContainer", "CATBRepModeContainer",
                                             IdentifierBytes("F04075B5 0000052C 4163D934 0000028C"),
-                                            document.m_releaseIndex < 10);
+                                            StoragePropertyFormsAt(document.m_releaseIndex).brepMode);
   m_storageBlock = StorageBlock(29, {{31, "CATStorageProperty"}, {30, "Cont_f04075b5_52c_4163d934_28c"}});
   Register(document, kBRepModeContainer);
   return 0;
@@ -127,7 +128,7 @@ int CMaterialCont::BuildContent(CCatiaV5File& document) {
   } else {
     m_storageProperty = StoragePropertyStream("CATMaterialCont", "MaterialDataCont",
                                               IdentifierBytes("00000000 00001220 46012467 0000138E"),
-                                              document.m_releaseIndex < 10);
+                                              StoragePropertyFormsAt(document.m_releaseIndex).material);
     // The own number stays 38; the children follow the selection-set stream.
     const int base = 39 + document.m_selectionSetContainerFlag;
     m_storageBlock = StorageBlock(
@@ -170,7 +171,8 @@ int CDrwSPEC::BuildContent(CCatiaV5File& document) {
   } else {
     const int release = document.m_releaseIndex;
     m_storageProperty = StoragePropertyStream("CATDrwCont", "CATDrwCont",
-                                              IdentifierBytes("AD82FA52 00000550 4435E9A9 00000949"), release < 7);
+                                              IdentifierBytes("AD82FA52 00000550 4435E9A9 00000949"),
+                                              StoragePropertyFormsAt(release).drawing);
     m_propertySets = PropertySetsStream(release < 7 ? std::vector<int>{14} : std::vector<int>{14, 14},
                                         ConstantBlockHex(ConstantBlockId::DrwPropertySets, release));
   }
@@ -260,7 +262,7 @@ int CStdCont::BuildContainerBlocks(CCatiaV5File& document) {
   } else {
     m_containerBlocks += HexToByteString(
         StoragePropertyStream("CATStdCont", "CATStdCont", IdentifierBytes("F04075B5 0000052C 4163D935 00000310"),
-                              document.m_releaseIndex < 10));
+                              StoragePropertyFormsAt(document.m_releaseIndex).standards));
     m_containerBlocks +=
         HexToByteString(StorageBlock(32, {{34, "CATStorageProperty"}, {33, "Cont_f04075b5_52c_4163d935_310"}}));
   }

@@ -67,6 +67,48 @@ std::string StoragePropertyStream(std::string_view firstName, std::string_view s
   return hex;
 }
 
+int StoragePropertyBytes(std::string_view firstName, std::string_view secondName, bool octet) {
+  // 226 fixed bytes around the two names in the raw form; the octet form spells
+  // the identifier as 16 tagged bytes in a CATOctetArray, 60 bytes more.
+  return 226 + static_cast<int>(firstName.size() + secondName.size()) + (octet ? 60 : 0);
+}
+
+namespace {
+
+// A row per release index. V5R19 (index 9) saves CATPrtCont, CATSeeBodyCont,
+// CATBRepModeContainer, CATStdCont and CATCGRCont in the raw form (246, 254,
+// 266, 246 and 246 bytes in the saved V5R19 part at hand); the older releases,
+// of which no saved part is at hand, take the V5R19 form for them.
+constexpr StoragePropertyForms kStoragePropertyForms[19] = {
+    // prodCont partSpec seeBody brepMode standards cgr  drawing material
+    {true, false, false, false, false, false, true, true},      // 0
+    {true, false, false, false, false, false, true, true},      // 1
+    {true, false, false, false, false, false, true, true},      // 2
+    {true, false, false, false, false, false, true, true},      // 3
+    {true, false, false, false, false, false, true, true},      // 4
+    {true, false, false, false, false, false, true, true},      // 5
+    {true, false, false, false, false, false, true, true},      // 6
+    {false, false, false, false, false, false, false, true},    // 7
+    {false, false, false, false, false, false, false, true},    // 8
+    {false, false, false, false, false, false, false, true},    // 9
+    {false, false, false, false, false, false, false, false},   // 10
+    {false, false, false, false, false, false, false, false},   // 11
+    {false, false, false, false, false, false, false, false},   // 12
+    {false, false, false, false, false, false, false, false},   // 13
+    {false, false, false, false, false, false, false, false},   // 14
+    {false, false, false, false, false, false, false, false},   // 15
+    {false, false, false, false, false, false, false, false},   // 16
+    {false, false, false, false, false, false, false, false},   // 17
+    {false, false, false, false, false, false, false, false},   // 18
+};
+
+}  // namespace
+
+const StoragePropertyForms& StoragePropertyFormsAt(int release) {
+  const int row = release < 0 ? 0 : (release > 18 ? 18 : release);
+  return kStoragePropertyForms[row];
+}
+
 std::string PropertySetsStream(const std::vector<int>& entryLengths) { return PropertySetsStream(entryLengths, {}); }
 
 std::string PropertySetsStream(const std::vector<int>& entryLengths, std::string_view entriesHex) {

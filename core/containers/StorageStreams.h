@@ -18,6 +18,24 @@ inline constexpr const char* kStorageOwner = "FINJPL  ";
 std::string StoragePropertyStream(std::string_view firstName, std::string_view secondName,
                                   const std::array<std::uint8_t, 16>& identifier, bool octet);
 
+// Byte length of StoragePropertyStream for names of the given lengths.
+int StoragePropertyBytes(std::string_view firstName, std::string_view secondName, bool octet);
+
+// Which storage properties of a part's own containers take the octet form at a
+// release index (true) rather than the raw identifier after 3B 10 (false).
+struct StoragePropertyForms {
+  bool productCont;  // CATProdCont
+  bool partSpec;     // CATPrtCont
+  bool seeBody;      // CATSeeBodyCont
+  bool brepMode;     // CATBRepModeContainer
+  bool standards;    // CATStdCont
+  bool cgr;          // CATCGRCont
+  bool drawing;      // CATDrwCont
+  bool material;     // CATMaterialCont
+};
+// The row of a release index (clamped to 0..18).
+const StoragePropertyForms& StoragePropertyFormsAt(int release);
+
 // Property-sets stream with entries of the given byte lengths. The entries are
 // fixed data of the format; their bytes are written as zeros.
 std::string PropertySetsStream(const std::vector<int>& entryLengths);

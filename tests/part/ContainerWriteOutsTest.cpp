@@ -22,10 +22,17 @@ TEST_F(ContainerWriteOutsTest, PartSpecContainerSizes) {
   struct Case {
     int release, s, size;
   };
-  // From V5-6R2015 the part spec block holds 24, 25 and 27 entries instead of 20:
-  // each further entry adds its 8-byte head and 10 bytes.
-  const Case cases[] = {{0, 0, 779},  {6, 0, 779},  {7, 0, 869},  {7, 1, 945},  {8, 0, 887},
-                        {9, 1, 963},  {10, 0, 863}, {10, 1, 939}, {14, 0, 863}, {15, 0, 863 + 4 * 18},
+  // The 246-byte storage property as V5R19 and later save it
+  // (structure-real-vs-ours.md, "CATPart, release index 9"), the property sets
+  // (50 bytes of head, 8 per entry and the entries' bytes) and the storage block
+  // (190 bytes, 266 with the selection-set child). From V5-6R2015 the part spec
+  // block holds 24, 25 and 27 entries instead of 20: each further entry adds its
+  // 8-byte head and 10 bytes.
+  const int sets6 = 50 + 12 * 8 + 137, sets7 = 50 + 17 * 8 + 187, sets8 = 50 + 18 * 8 + 197;
+  const int sets9 = sets8;
+  const Case cases[] = {{0, 0, 246 + sets6 + 190}, {6, 0, 246 + sets6 + 190}, {7, 0, 246 + sets7 + 190},
+                        {7, 1, 246 + sets7 + 266}, {8, 0, 246 + sets8 + 190}, {9, 1, 246 + sets9 + 266},
+                        {10, 0, 863}, {10, 1, 939}, {14, 0, 863}, {15, 0, 863 + 4 * 18},
                         {16, 0, 863 + 5 * 18}, {17, 0, 863}, {18, 0, 863 + 7 * 18}};
   for (const Case& c : cases) {
     auto part = Part(c.release);
@@ -47,9 +54,11 @@ TEST_F(ContainerWriteOutsTest, PartSpecContainerWithoutIdentifiersIsRefused) {
 
 TEST_F(ContainerWriteOutsTest, SeeBodyAndBRepModeGoOutWithTheirPreparedData) {
   // V5R19 saves the two see-body entries of the later releases: 17 bytes and an
-  // 8-byte head more than at V5R18.
+  // 8-byte head more than at V5R18. The storage properties take the 254 and
+  // 266 bytes V5R19 saves (structure-real-vs-ours.md, "CATPart, release index
+  // 9") below release index 10 too.
   for (auto [release, seeBody, bRepMode] :
-       {std::tuple{8, 587, 468}, std::tuple{9, 587 + 25, 468}, std::tuple{10, 552, 408}}) {
+       {std::tuple{8, 552 - 25, 408}, std::tuple{9, 552, 408}, std::tuple{10, 552, 408}}) {
     auto part = Part(release);
     part->m_streamBuffer.assign(40, 0xAB);
     EXPECT_EQ(part->WriteSeeBodyContainer(), 40 + seeBody) << release;
@@ -64,7 +73,9 @@ TEST_F(ContainerWriteOutsTest, SeeBodyAndBRepModeGoOutWithTheirPreparedData) {
 }
 
 TEST_F(ContainerWriteOutsTest, StandardContainerBlocks) {
-  for (auto [release, size] : {std::pair{9, 507}, std::pair{10, 447}}) {
+  // The 59-byte current-layer record, the 246-byte storage property V5R19 saves
+  // (structure-real-vs-ours.md, "CATPart, release index 9") and the storage block.
+  for (auto [release, size] : {std::pair{9, 447}, std::pair{10, 447}}) {
     auto part = Part(release);
     part->StreamSize(CCatV5Part::kStandardTotal) = 603;
     EXPECT_EQ(part->WriteStdContainer(), size);

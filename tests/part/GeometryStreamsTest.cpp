@@ -555,7 +555,9 @@ TEST_F(GeometryStreamsTest, CgrContainerOfAPartWithoutBoundingSphere) {
     float radius;
     std::size_t property;
   };
-  const Case cases[] = {{0, -1.0f, 306}, {9, 0.0f, 306}, {10, -1.0f, 246}, {18, 1e-13f, 246}};
+  // 246 bytes at every index: V5R19 saves the raw form (structure-real-vs-ours.md,
+  // "CATPart, release index 9").
+  const Case cases[] = {{0, -1.0f, 246}, {9, 0.0f, 246}, {10, -1.0f, 246}, {18, 1e-13f, 246}};
   for (const Case& c : cases) {
     auto part = Part(c.release);
     part->m_boundingSphereRadius = c.radius;
@@ -566,7 +568,7 @@ TEST_F(GeometryStreamsTest, CgrContainerOfAPartWithoutBoundingSphere) {
     const Bytes property = Slice(out, 4096, c.property);
     EXPECT_EQ(Slice(property, 0, 42), StoragePropertyHead());
     EXPECT_EQ(Count(property, Cat({{0x34, 0x0A}, Text("CATCGRCont")})), 2u);
-    EXPECT_EQ(Contains(property, Text("CATOctetArray")), c.release < 10);
+    EXPECT_FALSE(Contains(property, Text("CATOctetArray")));
     EXPECT_EQ(Slice(out, 4096 + c.property, 142), StorageBlock142(35, 37, 36, "Cont_f04075b5_52c_4163d93e_3b0"));
     EXPECT_EQ(part->StreamSize(CCatV5Part::kCgrContainerSize), 4096);
     EXPECT_EQ(part->m_runningLength, out.size());
@@ -591,13 +593,11 @@ TEST_F(GeometryStreamsTest, CgrContainerObject) {
     CCGRCont container;
     EXPECT_TRUE(container.m_content.empty());
     EXPECT_EQ(container.BuildContent(*part), 0);
-    EXPECT_EQ(container.m_content.size(), 2u * (r < 10 ? 448 : 388)) << r;
+    // The 246-byte raw form at every index, as V5R19 and later save it
+    // (structure-real-vs-ours.md, "CATPart, release index 9"), and the storage block.
+    EXPECT_EQ(container.m_content.size(), 2u * 388) << r;
     EXPECT_EQ(part->FindContainer(ContainerRegistry::Feature, kCgrContainer), &container);
-    if (r >= 10) {
-      EXPECT_NE(container.m_content.find("3B10F04075B50000052C4163D93E000003B09F3608"), std::string::npos);
-    } else {
-      EXPECT_NE(container.m_content.find("3B01F03B01403B01753B01B5"), std::string::npos);
-    }
+    EXPECT_NE(container.m_content.find("3B10F04075B50000052C4163D93E000003B09F3608"), std::string::npos);
   }
   auto part = Part(0);
   part->m_releaseIndex = 19;

@@ -87,7 +87,10 @@ TEST(StorageStreamsTest, PropertySetsStream) {
 }
 
 TEST(PartContainersTest, BRepModeSizesByRelease) {
-  for (auto [release, size] : {std::pair{9, 468u}, std::pair{10, 408u}}) {
+  // The 266-byte storage property that V5R19 and later save
+  // (structure-real-vs-ours.md, "CATPart, release index 9") and the 142-byte
+  // storage block, below release index 10 too.
+  for (auto [release, size] : {std::pair{0, 408u}, std::pair{9, 408u}, std::pair{10, 408u}}) {
     CCatiaV5File doc;
     doc.m_releaseIndex = release;
     CBRepMode container;
@@ -106,7 +109,8 @@ TEST(PartContainersTest, PartSpecContainer) {
   {
     CPartSPEC container;
     container.BuildContent(doc);
-    EXPECT_EQ(Bytes(container.m_storageProperty), 306u);
+    // 246 bytes as V5R19 saves it (structure-real-vs-ours.md, "CATPart, release index 9").
+    EXPECT_EQ(Bytes(container.m_storageProperty), 246u);
     EXPECT_EQ(Bytes(container.m_propertySets), 373u);
     EXPECT_EQ(Bytes(container.m_storageBlock), 190u);
   }
@@ -128,7 +132,7 @@ TEST(PartContainersTest, PartSpecContainer) {
     CPartSPEC c;
     c.BuildContent(doc);
     EXPECT_EQ(Bytes(c.m_propertySets), e.bytes) << e.release;
-    EXPECT_EQ(Bytes(c.m_storageProperty), e.release < 10 ? 306u : 246u);
+    EXPECT_EQ(Bytes(c.m_storageProperty), 246u);
   }
 }
 
@@ -181,7 +185,10 @@ TEST(PartContainersTest, StandardContainerRecords) {
   container.BuildLayersFiltersRecord(doc);
   EXPECT_EQ(container.m_layersFiltersRecord.size(), 66u);
   EXPECT_EQ(doc.FindContainer(ContainerRegistry::Feature, kStdContainer), &container);
-  for (auto [release, size] : {std::pair{9, 507u}, std::pair{10, 447u}}) {
+  // The 59-byte current-layer record, the 246-byte CATStdCont storage property
+  // that V5R19 and later save (structure-real-vs-ours.md, "CATPart, release
+  // index 9") and the 142-byte storage block, below release index 10 too.
+  for (auto [release, size] : {std::pair{0, 447u}, std::pair{9, 447u}, std::pair{10, 447u}}) {
     doc.m_releaseIndex = release;
     container.BuildContainerBlocks(doc);
     EXPECT_EQ(container.m_containerBlocks.size(), size);
