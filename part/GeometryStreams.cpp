@@ -114,6 +114,13 @@ constexpr std::array<GeometryReleaseRow, 19> kReleaseRows = {{
     {21, 73, 921, 15, 7575, {18, 325, 632}, -1, 51, 67},       // 18
 }};
 
+// Release indexes whose saved parts most often hold 0 as the B-rep head's W
+// (V5-6R2016: 149 of 265; the highest scope id at 9, 10, 11, 15 and 18). The
+// releases without saved parts take the highest scope id.
+constexpr std::array<bool, 19> kBRepHeadWZero = {false, false, false, false, false, false, false,
+                                                 false, false, false, false, false, false, false,
+                                                 false, false, true,  false, false};
+
 // The per-file bytes after the release tags from V5-6R2015 on: (first, count) ranges.
 struct TagTailRange {
   int first, count;
@@ -563,8 +570,9 @@ int CCatV5Part::WriteBRepStreams() {
   const std::int64_t size2 = MeasureStream(m_objectStream2);
   if (size1 < 0 || size2 < 0) return kSaveStepFailed;
 
-  // W: the highest scope id, as most CATIA-saved parts hold: the part's last
-  // scope's, or the third default-plane scope's in a part without scopes.
+  // W: what most CATIA-saved parts of the release hold: the highest scope id
+  // (the part's last scope's, or the third default-plane scope's in a part
+  // without scopes), or 0 where most of them hold 0 (V5-6R2016).
   std::vector<std::uint8_t> planes;
   AppendBlock(planes, ConstantBlockId::BRepHead, r);
   std::uint32_t highest = m_highestScopeId;
@@ -577,7 +585,7 @@ int CCatV5Part::WriteBRepStreams() {
   std::vector<std::uint8_t> first;
   PutU8(first, static_cast<std::uint32_t>(kReleaseRows[static_cast<std::size_t>(r)].bRepHeadByte));
   PutBytes(first, {0x00, 0x01});
-  PutU32(first, highest);
+  PutU32(first, kBRepHeadWZero[static_cast<std::size_t>(r)] ? 0u : highest);
   PutU32(first, static_cast<std::uint32_t>(m_geometryNumbers[kScopeTotal] + 3));
   // The three default-plane scopes: each made at the time of the save, and
   // flagged 1 (as their nodes) exactly when the planes are shown.

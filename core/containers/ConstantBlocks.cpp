@@ -140,6 +140,51 @@ constexpr const char* kMaterialLinkSpecsModelerDocument10 =
     "01653B01633B01743B01533B01703B01653B01633B01733B014D3B016F3B01643B01653B016C3B01653B01723B012E3B"
     "01663B01653B01613B01749F220000000022000000002301000000210000210000";
 
+// SpecsModelerDocument at V5R19 (constant-blocks-real-files.md), use count and tag as there.
+constexpr const char* kMaterialLinkSpecsModelerDocument9 =
+    "9FE002000000002202000000E00300000000224C0000003B01113B01033B01AC3B01963B01063B01A23B01003B01003B"
+    "01013B01F53B01373B01693B01F53B01C93B01003B01003B01003B01013B01003B01003B01003B01003B01053B01433B"
+    "01413B01543B01493B01413B012C3B01003B01003B01003B01053B01443B016F3B01633B01493B01643B01243B01003B"
+    "01013B01043B01463B01693B016C3B01653B01043B01663B01653B01613B01743B01173B01003B014F3B01623B016A3B"
+    "01653B01633B01743B01533B01703B01653B01633B01733B014D3B016F3B01643B01653B016C3B01653B01723B012E3B"
+    "01663B01653B01613B01749F220000000022000000002303000000210000210000";
+
+// MaterialDocument at V5R19 (constant-blocks-real-files.md), use count and tag as there.
+constexpr const char* kMaterialLinkMaterialDocument9 =
+    "9FE002000000002202000000E0030000000022420000003B01113B01033B01693B010B3B019E3B01163B01003B01003B"
+    "011C3B01233B01353B01DD3B01393B01053B01003B01043B01C63B01F93B01003B01003B01003B01003B01053B01433B"
+    "01413B01543B01493B01413B01223B01003B01003B01003B01053B01443B016F3B01633B01493B01643B011A3B01003B"
+    "01013B01043B01463B01693B016C3B01653B01043B01663B01653B01613B01743B010D3B01003B014D3B01613B01743B"
+    "01653B01723B01693B01613B016C3B012E3B01663B01653B01613B01749F220000000022000000002308000000210000"
+    "210000";
+
+// MaterialExtDocument at V5R19 (constant-blocks-real-files.md), use count and tag as there.
+constexpr const char* kMaterialLinkMaterialExtDocument9 =
+    "9FE002000000002202000000E0030000000022450000003B01113B01033B01803B01A93B01233B01553B01003B01003B"
+    "01133B01883B01383B018C3B01533B01D83B01003B01073B012D3B01453B01003B01003B01003B01003B01053B01433B"
+    "01413B01543B01493B01413B01253B01003B01003B01003B01053B01443B016F3B01633B01493B01643B011D3B01003B"
+    "01013B01043B01463B01693B016C3B01653B01043B01663B01653B01613B01743B01103B01003B014D3B01613B01743B"
+    "01653B01723B01693B01613B016C3B01453B01783B01743B012E3B01663B01653B01613B01749F220000000022000000"
+    "002302000000210000210000";
+
+// AnalysisDocument at V5R19 (constant-blocks-real-files.md), use count and tag as there.
+constexpr const char* kMaterialLinkAnalysisDocument9 =
+    "9FE002000000002202000000E00300000000224A0000003B01113B01033B01803B01923B016F3B01313B01003B01003B"
+    "01263B013D3B01383B01A33B01DB3B01443B01003B010A3B01083B01133B01003B01003B01003B01003B01053B01433B"
+    "01413B01543B01493B01413B012A3B01003B01003B01003B01053B01443B016F3B01633B01493B01643B01223B01003B"
+    "01013B01043B01463B01693B016C3B01653B01043B01663B01653B01613B01743B01153B01003B01413B016E3B01613B"
+    "016C3B01793B01733B01693B01733B014D3B01613B01743B01653B01723B01693B01613B016C3B012E3B01663B01653B"
+    "01613B01749F220000000022000000002306000000210000210000";
+
+// DraftDocument at V5R19 (constant-blocks-real-files.md), use count and tag as there.
+constexpr const char* kMaterialLinkDraftDocument9 =
+    "9FE002000000002202000000E0030000000022460000003B01113B01033B015F3B019B3B01543B01763B01003B01003B"
+    "01003B01DE3B01353B01EF3B01A73B01BF3B01003B01003B01003B01013B01003B01003B01003B01003B01053B01433B"
+    "01413B01543B01493B01413B01263B01003B01003B01003B01053B01443B016F3B01633B01493B01643B011E3B01003B"
+    "01013B01043B01463B01693B016C3B01653B01043B01663B01653B01613B01743B01113B01003B01443B01723B01613B"
+    "01663B01743B01433B01613B01743B01613B016C3B016F3B01673B012E3B01663B01653B01613B01749F220000000022"
+    "000000002304000000210000210000";
+
 // Blocks of more releases, read from CATIA-saved CATParts that are not distributed
 // with the project (../shared/format-facts/constant-blocks-more-releases.md), and
 // the geometry container's blocks of the samples (tools/extract_constant_blocks.py).
@@ -762,10 +807,10 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::MaterialPropertySets, 15, 15, 16, kMaterialPropertySets9, false, "constant-blocks-more-releases.md, V5-6R2015"},
     ConstantBlockRow{Id::MaterialPropertySets, 16, 16, 16, kMaterialPropertySets9, false, "constant-blocks-more-releases.md, V5-6R2016"},
     ConstantBlockRow{Id::MaterialPropertySets, 17, kLast, 16, kMaterialPropertySets9, false, kSameFrom9},
-    ConstantBlockRow{Id::CameraPropertySets, 0, 10, 11, "", true},
-    // V5R21 saves 12 bytes here; the real length wins.
+    ConstantBlockRow{Id::CameraPropertySets, 0, 10, 12, kCameraPropertySets11, false, kCameraDerived},
+    // V5R21 saves 12 bytes here, as every camera entry of the files at hand; the real length wins.
     ConstantBlockRow{Id::CameraPropertySets, 11, 11, 12, kCameraPropertySets11, false, "constant-blocks-more-releases.md, V5R21"},
-    ConstantBlockRow{Id::CameraPropertySets, 12, kLast, 11, "", true},
+    ConstantBlockRow{Id::CameraPropertySets, 12, kLast, 12, kCameraPropertySets11, false, kCameraDerived},
     ConstantBlockRow{Id::DrwPropertySets, 0, 6, 14, "", true},
     ConstantBlockRow{Id::DrwPropertySets, 7, 8, 28, "", true},
     ConstantBlockRow{Id::DrwPropertySets, 9, 10, 28, kDrwPropertySets11, false, kSameFrom9},
@@ -959,13 +1004,48 @@ constexpr std::array kRows = {
     // carries a use count of its entry, which a saved file may not share.
     ConstantBlockRow{Id::MaterialLinkMaterialCatalog, 0, kLast, 241, "", true},
     ConstantBlockRow{Id::MaterialLinkSpecsModelerCatalog, 0, kLast, 249, "", true},
-    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 0, 9, 273, "", true},
+    // Five of the eight material link records: the same bytes in every file at
+    // hand but the tag and use count of the trailer, which the writer sets.
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 0, 8, 273, "", true},
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 9, 9, 273, kMaterialLinkSpecsModelerDocument9, false, "constant-blocks-real-files.md, V5R19 SP2"},
     ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 10, 10, 273, kMaterialLinkSpecsModelerDocument10, false, "Roger_Armbaserotationcollar.CATPart, stream CATDocumentProperty, a link record"},
-    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 11, kLast, 273, "", true},
-    ConstantBlockRow{Id::MaterialLinkMaterialDocument, 0, kLast, 243, "", true},
-    ConstantBlockRow{Id::MaterialLinkMaterialExtDocument, 0, kLast, 252, "", true},
-    ConstantBlockRow{Id::MaterialLinkAnalysisDocument, 0, kLast, 267, "", true},
-    ConstantBlockRow{Id::MaterialLinkDraftDocument, 0, kLast, 255, "", true},
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 11, 11, 273, kMaterialLinkSpecsModelerDocument9, false, "constant-blocks-real-files.md, V5R21 SP0"},
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 12, 14, 273, kMaterialLinkSpecsModelerDocument9, false, kSameFrom9},
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 15, 15, 273, kMaterialLinkSpecsModelerDocument9, false, "constant-blocks-real-files.md, V5-6R2015 SP0"},
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 16, 16, 273, kMaterialLinkSpecsModelerDocument9, false, "constant-blocks-real-files.md, V5-6R2016 SP4"},
+    ConstantBlockRow{Id::MaterialLinkSpecsModelerDocument, 17, kLast, 273, kMaterialLinkSpecsModelerDocument9, false, kSameFrom9},
+    ConstantBlockRow{Id::MaterialLinkMaterialDocument, 0, 8, 243, "", true},
+    ConstantBlockRow{Id::MaterialLinkMaterialDocument, 9, 9, 243, kMaterialLinkMaterialDocument9, false, "constant-blocks-real-files.md, V5R19 SP2"},
+    ConstantBlockRow{Id::MaterialLinkMaterialDocument, 10, 10, 243, kMaterialLinkMaterialDocument9, false, "constant-blocks-real-files.md, V5R20 SP0"},
+    ConstantBlockRow{Id::MaterialLinkMaterialDocument, 11, 11, 243, kMaterialLinkMaterialDocument9, false, "constant-blocks-real-files.md, V5R21 SP0"},
+    ConstantBlockRow{Id::MaterialLinkMaterialDocument, 12, 14, 243, kMaterialLinkMaterialDocument9, false, kSameFrom9},
+    ConstantBlockRow{Id::MaterialLinkMaterialDocument, 15, 15, 243, kMaterialLinkMaterialDocument9, false, "constant-blocks-real-files.md, V5-6R2015 SP0"},
+    ConstantBlockRow{Id::MaterialLinkMaterialDocument, 16, 16, 243, kMaterialLinkMaterialDocument9, false, "constant-blocks-real-files.md, V5-6R2016 SP4"},
+    ConstantBlockRow{Id::MaterialLinkMaterialDocument, 17, kLast, 243, kMaterialLinkMaterialDocument9, false, kSameFrom9},
+    ConstantBlockRow{Id::MaterialLinkMaterialExtDocument, 0, 8, 252, "", true},
+    ConstantBlockRow{Id::MaterialLinkMaterialExtDocument, 9, 9, 252, kMaterialLinkMaterialExtDocument9, false, "constant-blocks-real-files.md, V5R19 SP2"},
+    ConstantBlockRow{Id::MaterialLinkMaterialExtDocument, 10, 10, 252, kMaterialLinkMaterialExtDocument9, false, "constant-blocks-real-files.md, V5R20 SP0"},
+    ConstantBlockRow{Id::MaterialLinkMaterialExtDocument, 11, 11, 252, kMaterialLinkMaterialExtDocument9, false, "constant-blocks-real-files.md, V5R21 SP0"},
+    ConstantBlockRow{Id::MaterialLinkMaterialExtDocument, 12, 14, 252, kMaterialLinkMaterialExtDocument9, false, kSameFrom9},
+    ConstantBlockRow{Id::MaterialLinkMaterialExtDocument, 15, 15, 252, kMaterialLinkMaterialExtDocument9, false, "constant-blocks-real-files.md, V5-6R2015 SP0"},
+    ConstantBlockRow{Id::MaterialLinkMaterialExtDocument, 16, 16, 252, kMaterialLinkMaterialExtDocument9, false, "constant-blocks-real-files.md, V5-6R2016 SP4"},
+    ConstantBlockRow{Id::MaterialLinkMaterialExtDocument, 17, kLast, 252, kMaterialLinkMaterialExtDocument9, false, kSameFrom9},
+    ConstantBlockRow{Id::MaterialLinkAnalysisDocument, 0, 8, 267, "", true},
+    ConstantBlockRow{Id::MaterialLinkAnalysisDocument, 9, 9, 267, kMaterialLinkAnalysisDocument9, false, "constant-blocks-real-files.md, V5R19 SP2"},
+    ConstantBlockRow{Id::MaterialLinkAnalysisDocument, 10, 10, 267, kMaterialLinkAnalysisDocument9, false, "constant-blocks-real-files.md, V5R20 SP0"},
+    ConstantBlockRow{Id::MaterialLinkAnalysisDocument, 11, 11, 267, kMaterialLinkAnalysisDocument9, false, "constant-blocks-real-files.md, V5R21 SP0"},
+    ConstantBlockRow{Id::MaterialLinkAnalysisDocument, 12, 14, 267, kMaterialLinkAnalysisDocument9, false, kSameFrom9},
+    ConstantBlockRow{Id::MaterialLinkAnalysisDocument, 15, 15, 267, kMaterialLinkAnalysisDocument9, false, "constant-blocks-real-files.md, V5-6R2015 SP0"},
+    ConstantBlockRow{Id::MaterialLinkAnalysisDocument, 16, 16, 267, kMaterialLinkAnalysisDocument9, false, "constant-blocks-real-files.md, V5-6R2016 SP4"},
+    ConstantBlockRow{Id::MaterialLinkAnalysisDocument, 17, kLast, 267, kMaterialLinkAnalysisDocument9, false, kSameFrom9},
+    ConstantBlockRow{Id::MaterialLinkDraftDocument, 0, 8, 255, "", true},
+    ConstantBlockRow{Id::MaterialLinkDraftDocument, 9, 9, 255, kMaterialLinkDraftDocument9, false, "constant-blocks-real-files.md, V5R19 SP2"},
+    ConstantBlockRow{Id::MaterialLinkDraftDocument, 10, 10, 255, kMaterialLinkDraftDocument9, false, "constant-blocks-real-files.md, V5R20 SP0"},
+    ConstantBlockRow{Id::MaterialLinkDraftDocument, 11, 11, 255, kMaterialLinkDraftDocument9, false, "constant-blocks-real-files.md, V5R21 SP0"},
+    ConstantBlockRow{Id::MaterialLinkDraftDocument, 12, 14, 255, kMaterialLinkDraftDocument9, false, kSameFrom9},
+    ConstantBlockRow{Id::MaterialLinkDraftDocument, 15, 15, 255, kMaterialLinkDraftDocument9, false, "constant-blocks-real-files.md, V5-6R2015 SP0"},
+    ConstantBlockRow{Id::MaterialLinkDraftDocument, 16, 16, 255, kMaterialLinkDraftDocument9, false, "constant-blocks-real-files.md, V5-6R2016 SP4"},
+    ConstantBlockRow{Id::MaterialLinkDraftDocument, 17, kLast, 255, kMaterialLinkDraftDocument9, false, kSameFrom9},
     ConstantBlockRow{Id::MaterialLinkUnloadable, 0, kLast, 179, "", true},
     ConstantBlockRow{Id::FaceAttributeLinkFirst, 0, kLast, 225, kFaceAttributeLinkFirst, false},
     ConstantBlockRow{Id::FaceAttributeLinkSecond, 0, kLast, 249, kFaceAttributeLinkSecond, false},

@@ -90,6 +90,10 @@ TEST_F(ContainerWriteOutsTest, AnnotationMaterialAndCameraBlocks) {
   struct Case {
     int release, drawing, material;
   };
+  // The camera blocks: 500 bytes, the property sets' 50-byte head, the entry's
+  // 8-byte head and the 12-byte camera entry of the saved files
+  // (constant-blocks-real-files.md, "Property-set entries and project streams").
+  const int camera = 500 + 50 + 8 + 12;
   for (const Case& c : {Case{6, 378, 571}, Case{7, 340, 571}, Case{9, 340, 571}, Case{10, 340, 511}}) {
     auto part = Part(c.release);
     part->StreamSize(CCatV5Part::kMaterialStreamSize) = 100;
@@ -98,9 +102,9 @@ TEST_F(ContainerWriteOutsTest, AnnotationMaterialAndCameraBlocks) {
     EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(c.drawing));
     EXPECT_EQ(part->WriteMaterialContainer(), c.material) << c.release;
     EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(c.drawing + 100 + c.material));
-    EXPECT_EQ(part->WriteCameraContainer(), 569) << c.release;
-    EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(c.drawing + 100 + c.material + 200 + 569));
-    EXPECT_EQ(Written(*part), c.drawing + c.material + 569);
+    EXPECT_EQ(part->WriteCameraContainer(), camera) << c.release;
+    EXPECT_EQ(part->m_runningLength, static_cast<std::uint32_t>(c.drawing + 100 + c.material + 200 + camera));
+    EXPECT_EQ(Written(*part), c.drawing + c.material + camera);
   }
 }
 

@@ -311,12 +311,16 @@ TEST_F(GeometryStreamsTest, ShortReadOfATemporaryStreamIsReported) {
   EXPECT_EQ(part->m_runningLength, 0u);
 }
 
+// W as most saved parts of the release hold it (constant-blocks-real-files.md,
+// "CATMFBRP, release index N"): the highest scope id at 9 (26 of 34 files), 10
+// (43 of 73), 11 (162 of 282), 15 (3 of 3) and 18 (5 of 7); 0 at 16 (149 of 265).
 TEST_F(GeometryStreamsTest, BRepHeadNamesTheHighestScopeId) {
-  for (int r : {9, 16}) {
+  for (auto [r, w] : {std::pair{9, 41u}, std::pair{10, 41u}, std::pair{11, 41u}, std::pair{15, 41u},
+                      std::pair{16, 0u}, std::pair{18, 41u}}) {
     auto part = Part(r);
     part->m_highestScopeId = 41;
     ASSERT_EQ(part->WriteBRepStreams(), 0) << r;
-    EXPECT_EQ(Slice(Output(*part), 3, 4), U32(41)) << r;
+    EXPECT_EQ(Slice(Output(*part), 3, 4), U32(w)) << r;
   }
 }
 
@@ -329,7 +333,8 @@ TEST_F(GeometryStreamsTest, BRepContainerCountersByRelease) {
   // blocks up to V5R20, the 134-byte closing block of V5-6R2016 and V5-6R2018.
   const Case cases[] = {{0, 10, 185, 980},   {1, 10, 185, 980},   {2, 10, 185, 980},   {6, 10, 185, 980},
                         {7, 10, 185, 980},   {9, 10, 185, 980},   {10, 12, 197, 980},  {11, 13, 209, 984},
-                        {12, 13, 209, 984},  {13, 13, 209, 988},  {14, 15, 209, 1032}, {18, 15, 209, 1090}};
+                        {12, 13, 209, 984},  {13, 13, 209, 988},  {14, 15, 209, 1032}, {16, 15, 209, 1090},
+                        {18, 15, 209, 1090}};
   for (const Case& c : cases) {
     auto part = Part(c.release);
     const std::string mfb1 = part->TempPath(PartTempStream::Mfb1);
@@ -341,7 +346,9 @@ TEST_F(GeometryStreamsTest, BRepContainerCountersByRelease) {
     ASSERT_EQ(out.size(), static_cast<std::size_t>(c.counter1 + 3 + c.counter2 + 2)) << c.release;
     // W, the highest scope id (as in most saved parts): with no scope of the
     // part's own written, the third default plane's (14, from V5-6R2016 17).
-    const std::uint32_t highest = c.release >= 16 ? 17 : 14;
+    // At V5-6R2016 most saved parts hold 0 (constant-blocks-real-files.md,
+    // "CATMFBRP, release index 16": 0 in 149 of 265 files).
+    const std::uint32_t highest = c.release == 16 ? 0 : (c.release >= 16 ? 17 : 14);
     EXPECT_EQ(Slice(out, 0, 11), Cat({{static_cast<std::uint8_t>(c.head), 0x00, 0x01}, U32(highest), U32(10)}))
         << c.release;
     EXPECT_EQ(Slice(out, c.counter1, 3), (Bytes{0x10, 0x17, 0x1E}));

@@ -126,10 +126,13 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
   // tails between and around the releases at hand (the drawing entries of parts
   // at 9 and 10 and of products from 9, the TTRS entries from 9 but at 11
   // among them) are derived.
+  // Five material link records at V5R19, V5R20 (but the first, from the
+  // sample), V5R21, V5-6R2015 and V5-6R2016 add 24 real rows and 10 derived
+  // ones (12 to 14, 17 and 18); the part's camera entries 2 derived ranges.
   EXPECT_EQ(taken, 11);
   EXPECT_EQ(facts, 22);
-  EXPECT_EQ(realFiles, 45 + 36);
-  EXPECT_EQ(derived, 44 + 12 + 1 + 22);
+  EXPECT_EQ(realFiles, 45 + 36 + 24);
+  EXPECT_EQ(derived, 44 + 12 + 1 + 22 + 10 + 2);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
@@ -265,6 +268,9 @@ TEST(ConstantBlocksTest, EntriesOfTheRealFiles) {
     EXPECT_EQ(ConstantBlockHex(Id::TTRSPropertySets, r), ttrs) << r;
   }
   for (int r = 0; r <= 18; ++r) {
+    // A part's CATCameraContainer: 12 bytes at V5R21 (constant-blocks-real-files.md,
+    // "CameraPropertySets, release index 11"), the same as every camera entry.
+    EXPECT_EQ(ConstantBlockHex(Id::CameraPropertySets, r), camera) << r;
     EXPECT_EQ(ConstantBlockHex(Id::ProductCamStUpPropertySets, r), camera) << r;
     EXPECT_EQ(ConstantBlockHex(Id::ProductCameraPropertySets, r), camera) << r;
     EXPECT_EQ(ConstantBlockHex(Id::ProductWorkSceneProdPropertySets, r), productContainer) << r;

@@ -154,7 +154,9 @@ TEST(PartContainersTest, MaterialAndCameraNumbersFollowTheOptionalContainers) {
   EXPECT_EQ(block[19], 46);
   // Always the octet form: 246 + (18 - 10) + (6 - 10) + 60.
   EXPECT_EQ(Bytes(camera.m_storageProperty), 310u);
-  EXPECT_EQ(Bytes(camera.m_propertySets), 50u + 8 + 11);
+  // The 12-byte camera entry every saved file holds (constant-blocks-real-files.md,
+  // "Property-set entries and project streams").
+  EXPECT_EQ(Bytes(camera.m_propertySets), 50u + 8 + 12);
 }
 
 TEST(PartContainersTest, AnnotationContainerOfAPart) {
