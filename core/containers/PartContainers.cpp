@@ -82,7 +82,8 @@ int CPartSPEC::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   std::array<std::uint8_t, 16> identifier{};
   HexToBytes(document.m_idC, identifier.data(), identifier.size());
-  m_storageProperty = StoragePropertyStream("CATPrtCont", "CATPrtCont", identifier, StoragePropertyFormsAt(release).partSpec);
+  m_storageProperty =
+      StoragePropertyStream("CATPrtCont", "CATPrtCont", identifier, StoragePropertyFormsAt(release).partSpec);
   m_propertySets = PropertySetsStream(PartSpecEntryLengths(release),
                                       ConstantBlockHex(ConstantBlockId::PartSpecPropertySets, release));
   std::vector<StorageChild> children;
