@@ -223,7 +223,7 @@ SEGMENT_HEADS = ["Display name equal to the key:", "Keys with a display name of 
 
 
 def segments(text):
-    """(head, text) pieces of a table paragraph; the head of the first is ""."""
+    """(head, text) segments of a table paragraph; the head of the first is ""."""
     cuts = sorted((text.find(head), head) for head in SEGMENT_HEADS if head in text)
     out = []
     start, head = 0, ""
@@ -273,19 +273,19 @@ def type_name_tables(lines, magnitudes):
     for family in NAME_TABLE_FAMILIES:
         count, body = tables[family]
         same, own, named = [], [], {}
-        for head, piece in segments(body):
+        for head, chunk in segments(body):
             if head == "Display name equal to the key:":
-                same += leading_list(piece)
+                same += leading_list(chunk)
             elif head.startswith("Keys"):
-                own += leading_list(piece)
+                own += leading_list(chunk)
             elif head == "":
                 if family == KNOWLEDGE_FAMILY:
-                    own += leading_list(piece.split("further names:", 1)[1])
+                    own += leading_list(chunk.split("further names:", 1)[1])
                 else:
-                    own += [k for k, _ in arrows(piece)]
-                    named.update(arrows(piece))
+                    own += [k for k, _ in arrows(chunk)]
+                    named.update(arrows(chunk))
             else:
-                for key, name in arrows(piece):
+                for key, name in arrows(chunk):
                     assert named.get(key, name) == name, (family, key)
                     named[key] = name
                     if head == "Other rows:":

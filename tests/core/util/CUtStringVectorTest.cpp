@@ -95,6 +95,12 @@ TEST(CUtStringVector, SearchesCompareTheBytesCaseSensitively) {
   EXPECT_EQ(Texts(v), "y X ");
   EXPECT_EQ(v.Remove(CUtString("X")), 1);
   EXPECT_EQ(Texts(v), "y ");
+
+  CUtTValOrderedVector<CUtString> three;
+  Fill(three, {"x", "y", "x"});
+  EXPECT_EQ(three.RemoveAll(CUtString("x")), 2);
+  EXPECT_EQ(Texts(three), "y ");
+  EXPECT_EQ(three.GetCount(), 1u);
 }
 
 // Reads out of range print their message and answer an empty string (by value)
