@@ -1,7 +1,10 @@
 // Reading n new strings and n references against the string table they fill,
 // for n up to 10^6: the time per item should stay flat as the table grows (it
-// grows by doubling). memcpy_ratio puts one memcpy of the same bytes against
-// the read: 1 would mean as fast.
+// grows by doubling, the texts are packed into blocks). string_ns and
+// reference_ns give the two halves apart. References to random entries miss
+// the caches once the table (8 bytes an entry) outgrows them; the variant with
+// references in order shows the reader's own cost. memcpy_ratio puts one
+// memcpy of the same bytes against the read: 1 would mean as fast.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,8 +19,11 @@
 
 namespace {
 
-// n new strings "name<k>", then n references to random entries in both forms.
-std::vector<std::uint8_t> StringsAndReferences(int n) {
+enum class References { kRandom, kSequential };
+
+// n new strings "name<k>", then n references in both forms: to random entries,
+// or to entries 1, 2, ... n in turn.
+std::vector<std::uint8_t> StringsAndReferences(int n, References order) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(static_cast<std::size_t>(n) * 16);
   for (int k = 0; k < n; ++k) {
@@ -27,7 +33,8 @@ std::vector<std::uint8_t> StringsAndReferences(int n) {
   }
   std::mt19937 random(7);
   for (int k = 0; k < n; ++k) {
-    const std::uint32_t entry = 1 + random() % static_cast<std::uint32_t>(n);
+    const std::uint32_t entry = order == References::kRandom ? 1 + random() % static_cast<std::uint32_t>(n)
+                                                             : static_cast<std::uint32_t>(k + 1);
     if (entry <= 202) {
       bytes.push_back(static_cast<std::uint8_t>(0x33 + entry));
     } else {
@@ -52,11 +59,17 @@ double MemcpySeconds(const std::vector<std::uint8_t>& bytes) {
   return best;
 }
 
-void BM_SpecStreamStringsAndReferences(benchmark::State& state) {
+double Seconds(std::chrono::steady_clock::time_point start, std::chrono::steady_clock::time_point end) {
+  return std::chrono::duration<double>(end - start).count();
+}
+
+void StringsAndReferencesBench(benchmark::State& state, References order) {
   const int n = static_cast<int>(state.range(0));
-  const std::vector<std::uint8_t> bytes = StringsAndReferences(n);
+  const std::vector<std::uint8_t> bytes = StringsAndReferences(n, order);
   V5FileContext context;
   double best = 0.0;
+  double bestStrings = 0.0;
+  double bestReferences = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     CC5SpecStream stream(&context);
@@ -64,17 +77,37 @@ void BM_SpecStreamStringsAndReferences(benchmark::State& state) {
     stream.SetStreamVersion(28);
     stream.SetFileByteOrder(1);
     std::size_t found = 0;
-    for (int k = 0; k < 2 * n; ++k) found += stream.ReadString() != nullptr ? 1 : 0;
+    for (int k = 0; k < n; ++k) found += stream.ReadString() != nullptr ? 1 : 0;
+    const auto middle = std::chrono::steady_clock::now();
+    for (int k = 0; k < n; ++k) found += stream.ReadString() != nullptr ? 1 : 0;
+    const auto end = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(found);
     if (found != static_cast<std::size_t>(2 * n)) state.SkipWithError("a string did not read");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    best = best == 0.0 ? seconds : std::min(best, seconds);
+    const double seconds = Seconds(start, end);
+    if (best == 0.0 || seconds < best) {
+      best = seconds;
+      bestStrings = Seconds(start, middle);
+      bestReferences = Seconds(middle, end);
+    }
   }
   state.counters["per_item_ns"] = best * 1e9 / (2.0 * n);
+  state.counters["string_ns"] = bestStrings * 1e9 / n;
+  state.counters["reference_ns"] = bestReferences * 1e9 / n;
   state.counters["memcpy_ratio"] = best > 0.0 ? MemcpySeconds(bytes) / best : 0.0;
   state.SetItemsProcessed(state.iterations() * 2 * n);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
-BENCHMARK(BM_SpecStreamStringsAndReferences)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_SpecStreamStringsAndReferences(benchmark::State& state) {
+  StringsAndReferencesBench(state, References::kRandom);
+}
+BENCHMARK(BM_SpecStreamStringsAndReferences)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SpecStreamStringsAndSequentialReferences(benchmark::State& state) {
+  StringsAndReferencesBench(state, References::kSequential);
+}
+BENCHMARK(BM_SpecStreamStringsAndSequentialReferences)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,12 @@ slip in a table shows as a diff when the script is run again:
 
   tools/extract_feature_tables.py NOTES.md catalogue > reader/spec/SpecCatalogueTables.cpp
   tools/extract_feature_tables.py NOTES.md classes > reader/spec/SpecDataBlockClasses.cpp
+  tools/extract_feature_tables.py NOTES.md dictionary > reader/spec/CC5TypeDictionaryTables.cpp
+
+The dictionary mode writes the type name tables of the feature families (rows
+in insertion order, repeated keys included) and the magnitude codes. Where the
+notes list a key without its display name, the name is made by the rules of
+derived_name() or taken from DERIVED_NAMES below.
 """
 import re
 import sys
@@ -127,13 +133,238 @@ def print_classes(lines):
     print("\n".join(out))
 
 
+# The name tables in member order of the dictionary, with their row counts.
+NAME_TABLE_FAMILIES = [3, 0, 14, 8, 9, 17, 10, 11, 16, 12, 2, 28, 5, 36]
+KNOWLEDGE_FAMILY = 5
+MAGNITUDE_NAMES = 403
+
+# Display names chosen here for keys that the notes list without one, where the
+# general rules of derived_name() would read badly; each follows a named row of
+# the same table (edges and vertices, the New* copies, the second direction).
+DERIVED_NAMES = {
+    8: {
+        "FeatureEXTREMITY": "Extremity", "FeatureFEDGE": "Edge", "FeatureREDGE": "Edge",
+        "FeatureBORDERREDGE": "Edge", "FeatureFVERTEX": "Vertex", "FeatureWIREFVERTEX": "Vertex",
+        "FeatureBoundingPlane": "Bounding Plane", "FeaturePOINTONEDGE": "Point On Edge",
+        "FeatureIntersectionEdge": "Intersection Edge", "FeatureVOLUME": "Volume",
+        "ConstraintASM": "Constraint", "ConstraintPRT": "Constraint", "MfConstraint": "Constraint",
+        "MfLengthConstraint": "Length Constraint", "MfAngleConstraint": "Angle Constraint",
+        "MfMode": "Mode", "MfActivity": "Activity", "MfLength": "Length", "MfAngle": "Angle",
+        "CstAttr_Mode": "Mode", "CstAttr_Mode_Constrained": "Constrained",
+        "yzplane": "yz plane", "zxplane": "zx plane",
+        "BrepFtrEDGE": "BrepFtrEdge", "BrepFtrFACE": "BrepFtrFace", "BrepFtrVOLUME": "BrepFtrVolume",
+    },
+    9: {
+        "AngularStep": "AngularSpacing", "AngularPosition": "RowInAngularDir",
+        "Left_Threaded": "Left-Threaded", "Up_To_Next": "Up To Next", "Up_To_Plane": "Up To Plane",
+        "Up_To_Surface": "Up To Surface", "MultiPocket": "Multipocket",
+        "Nb2": "NumberInDir2", "Step2": "Spacing2", "Nv": "RowInDir2",
+        "ExtOffset": "OutsideThickness", "Metric_Thick": "Metric Thick Pitch",
+        "NewPas": "Pitch",
+    },
+    KNOWLEDGE_FAMILY: {"POWERbis": "Power bis"},
+}
+
+
+def words(text):
+    """The words of an internal name: split at underscores and case changes,
+    keeping capital runs and digit runs ("3D", "GSM") together."""
+    out = []
+    for part in text.split("_"):
+        out.extend(re.findall(r"[0-9]+[A-Z]*(?![a-z])|[A-Z]+(?![a-z])|[A-Z]?[a-z]+|[0-9]+", part))
+    return out
+
+
+def sentence(tokens):
+    """Words joined by blanks, the first capitalised, the others in lower case;
+    within a mixed-case name, abbreviations in capitals ("2D", "CAT") stay."""
+    mixed = not all(word.isupper() or word.isdigit() for word in tokens)
+    out = []
+    for k, word in enumerate(tokens):
+        if mixed and word.isupper() and sum(c.isalpha() for c in word) > 1:
+            out.append(word)
+        elif k == 0:
+            out.append(word[0].upper() + word[1:].lower())
+        else:
+            out.append(word.lower())
+    return " ".join(out)
+
+
+def derived_name(family, key):
+    """The display name of a key listed without one."""
+    chosen = DERIVED_NAMES.get(family, {}).get(key)
+    if chosen is not None:
+        return chosen
+    text = key
+    if family == 0 and text[:3] in ("GSM", "GSO"):
+        text = text[3:]
+    if family == 9 and text.startswith("New") and text[3:4].isupper():
+        return text[3:]
+    return sentence(words(text))
+
+
+def quoted(text):
+    return re.findall(r'"([^"]*)"', text)
+
+
+def leading_list(text):
+    """The quoted names of a comma-separated list at the start of the text."""
+    m = re.match(r'\s*((?:"[^"]*"(?:, )?)+)', text)
+    return quoted(m.group(1)) if m else []
+
+
+def arrows(text):
+    return re.findall(r'"([^"]*)" -> "([^"]*)"', text)
+
+
+SEGMENT_HEADS = ["Display name equal to the key:", "Keys with a display name of their own:",
+                 "Keys, each with a display name of its own:", "Other rows:", "Telling rows:",
+                 "Two display names end in a blank:"]
+
+
+def segments(text):
+    """(head, text) segments of a table paragraph; the head of the first is ""."""
+    cuts = sorted((text.find(head), head) for head in SEGMENT_HEADS if head in text)
+    out = []
+    start, head = 0, ""
+    for at, next_head in cuts:
+        out.append((head, text[start:at]))
+        start, head = at + len(next_head), next_head
+    out.append((head, text[start:]))
+    return out
+
+
+def magnitude_rows(lines):
+    start = lines.index("The rows, code and magnitude name:")
+    rows = []
+    for line in lines[start + 1:]:
+        if line.startswith("**"):
+            break
+        rows.extend((int(c), n) for c, n in re.findall(r'(\d+) "([^"]+)"[;.]', line))
+    assert [c for c, _ in rows] == list(range(4, 4 + MAGNITUDE_NAMES)), "magnitude codes"
+    assert len({n for _, n in rows}) == MAGNITUDE_NAMES
+    twice = re.search(r'The name "([^"]+)" is inserted a second time, again with code (\d+), right after',
+                      "\n".join(lines))
+    out = []
+    for code, name in rows:
+        out.append((code, name))
+        if name == twice.group(1):
+            assert code == int(twice.group(2))
+            out.append((code, name))
+    return out
+
+
+def type_name_tables(lines, magnitudes):
+    text = "\n".join(lines)
+    repeated = re.search(r'"([^"]+)" in family (\d+), first with "([^"]*)", then with "([^"]*)"', text)
+    repeated_knowledge = re.search(r'"([^"]+)" in the knowledge names, both times with "([^"]*)"', text)
+    tables = {}
+    for line in lines:
+        m = re.match(r"^(?:Knowledge names, )?[Ff]amily (\d+) \((\d+) rows?\)\. (.*)$", line)
+        if not m:
+            continue
+        family, count, body = int(m.group(1)), int(m.group(2)), m.group(3)
+        if family == KNOWLEDGE_FAMILY:
+            body += " " + lines[lines.index(line) + 1]
+        tables[family] = (count, body)
+    assert sorted(tables) == sorted(NAME_TABLE_FAMILIES), sorted(tables)
+
+    out = {}
+    for family in NAME_TABLE_FAMILIES:
+        count, body = tables[family]
+        same, own, named = [], [], {}
+        for head, chunk in segments(body):
+            if head == "Display name equal to the key:":
+                same += leading_list(chunk)
+            elif head.startswith("Keys"):
+                own += leading_list(chunk)
+            elif head == "":
+                if family == KNOWLEDGE_FAMILY:
+                    own += leading_list(chunk.split("further names:", 1)[1])
+                else:
+                    own += [k for k, _ in arrows(chunk)]
+                    named.update(arrows(chunk))
+            else:
+                for key, name in arrows(chunk):
+                    assert named.get(key, name) == name, (family, key)
+                    named[key] = name
+                    if head == "Other rows:":
+                        own.append(key)
+        if family == KNOWLEDGE_FAMILY:
+            keys = list(dict.fromkeys(n for _, n in magnitudes)) + own
+            # the rule the notes give for magnitude names, checked on their examples
+            rule = re.search(r"sentence case with blanks for underscores \(([^)]*)\)", body)
+            for key, name in arrows(rule.group(1)):
+                assert derived_name(family, key) == name, (key, name)
+        else:
+            keys = same + own
+        assert len(keys) == count and len(set(keys)) == count, (family, len(keys), len(set(keys)))
+        assert set(named) <= set(keys), (family, set(named) - set(keys))
+        rows = []
+        for key in keys:
+            if key in same:
+                name = key
+            elif key in named:
+                name = named[key]
+            else:
+                name = derived_name(family, key)
+                assert name != key or family == KNOWLEDGE_FAMILY, (family, key)
+            assert name and all(0x20 <= ord(c) < 0x7F for c in name + key), (family, key, name)
+            if family == int(repeated.group(2)) and key == repeated.group(1):
+                assert name == repeated.group(4)
+                rows.append((key, repeated.group(3)))
+            rows.append((key, name))
+            if family == KNOWLEDGE_FAMILY and key == repeated_knowledge.group(1):
+                assert name == repeated_knowledge.group(2)
+                rows.append((key, name))
+        for key in DERIVED_NAMES.get(family, {}):
+            assert key in keys and key not in same and key not in named, (family, key)
+        out[family] = rows
+    return out
+
+
+def print_dictionary(lines):
+    magnitudes = magnitude_rows(lines)
+    tables = type_name_tables(lines, magnitudes)
+    out = []
+    out.append("// Generated by tools/extract_feature_tables.py (dictionary); do not edit by hand.")
+    out.append("// The type name rows of each feature family in insertion order, and the magnitude codes.")
+    out.append('#include "reader/spec/CC5TypeDictionary.h"')
+    out.append("")
+    for family in NAME_TABLE_FAMILIES:
+        out.append("static const CC5TypeNameRow kRows%d[] = {" % family)
+        for key, name in tables[family]:
+            out.append("    {%s, %s}," % (c_text(key), c_text(name)))
+        out.append("};")
+        out.append("")
+    out.append("const CC5TypeNameTable kCC5TypeNameTables[kCC5TypeNameTableCount] = {")
+    for family in NAME_TABLE_FAMILIES:
+        out.append("    {%d, static_cast<int>(sizeof kRows%d / sizeof kRows%d[0]), kRows%d}," % (family, family, family, family))
+    out.append("};")
+    out.append("")
+    out.append("const CC5MagnitudeRow kCC5MagnitudeRows[kCC5MagnitudeRowCount] = {")
+    line = "   "
+    for code, name in magnitudes:
+        item = " {%d, %s}," % (code, c_text(name))
+        if len(line) + len(item) > 118:
+            out.append(line)
+            line = "   "
+        line += item
+    out.append(line)
+    out.append("};")
+    assert len(magnitudes) == MAGNITUDE_NAMES + 1
+    print("\n".join(out))
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in ("catalogue", "classes"):
+    if len(sys.argv) != 3 or sys.argv[2] not in ("catalogue", "classes", "dictionary"):
         sys.exit(__doc__)
     with open(sys.argv[1], encoding="utf-8") as f:
         lines = f.read().splitlines()
     if sys.argv[2] == "catalogue":
         print_catalogue(lines)
+    elif sys.argv[2] == "dictionary":
+        print_dictionary(lines)
     else:
         print_classes(lines)
 

@@ -1,5 +1,5 @@
 // Growable value vectors with checked element access, their appendable and
-// ordered refinements, and a sorted map of int keys built from two of them.
+// ordered refinements, and a sorted map (int or typed keys) built from two of them.
 // Access out of range does not throw: it writes a fixed message to standard
 // output and the call goes on.
 #pragma once
@@ -236,16 +236,35 @@ class CUtTValOrderedVector : public CUtTValVector<T> {
   }
 };
 
-// Sorted map of int keys to values: ascending keys without duplicates, value i
-// belonging to key i.
-template <typename V>
+namespace catv5::util {
+// Key and value types of a map: one argument is the value of an int-keyed map,
+// two are the key and the value.
+template <typename First, typename Second>
+struct MapTypes {
+  using Key = First;
+  using Value = Second;
+};
+template <typename First>
+struct MapTypes<First, void> {
+  using Key = int;
+  using Value = First;
+};
+}  // namespace catv5::util
+
+// Sorted map: ascending keys without duplicates, value i belonging to key i.
+// CUtTValMap<V> has int keys; CUtTValMap<K, V> has keys of type K (ordered by
+// its < and ==, as CUtString's byte order).
+template <typename First, typename Second = void>
 class CUtTValMap {
  public:
+  using Key = typename catv5::util::MapTypes<First, Second>::Key;
+  using Value = typename catv5::util::MapTypes<First, Second>::Value;
+
   // Appends a key greater than every key, inserts another new key at its place,
   // replaces the value of an existing key.
-  void Set(int key, const V& value) {
+  void Set(const Key& key, const Value& value) {
     std::uint32_t count = m_keys.GetCount();
-    if (count == 0 || key > m_keys.Last()) {
+    if (count == 0 || key > m_keys[count - 1]) {
       m_keys.Append(key);
       m_values.Append(value);
       return;
@@ -267,19 +286,19 @@ class CUtTValMap {
 
   // Copies the value of the key into `value` and returns 1; 0 when the key is
   // absent (the out argument is untouched).
-  int Lookup(int key, V& value) const {
+  int Lookup(const Key& key, Value& value) const {
     int index = m_keys.BinarySearch(key);
     if (index < 0) return 0;
     value = m_values(static_cast<std::uint32_t>(index));
     return 1;
   }
 
-  const CUtTValOrderedVector<int>& GetKeys() const { return m_keys; }
-  const CUtTValBaseVector<V>& GetValues() const { return m_values; }
+  const CUtTValOrderedVector<Key>& GetKeys() const { return m_keys; }
+  const CUtTValBaseVector<Value>& GetValues() const { return m_values; }
 
  private:
-  CUtTValOrderedVector<int> m_keys;
-  CUtTValBaseVector<V> m_values;
+  CUtTValOrderedVector<Key> m_keys;
+  CUtTValBaseVector<Value> m_values;
 };
 
 // New array of n elements, or null when n is negative. Released with delete[].

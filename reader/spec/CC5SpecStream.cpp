@@ -163,8 +163,7 @@ const char* CC5SpecStream::ReadString() {
     const std::int32_t length = ReadCompact(0, 50, 0);
     if (length == 0) {
       if (m_version >= 28) {
-        char* entry = static_cast<char*>(std::malloc(1));
-        if (entry == nullptr) ThrowRange();
+        char* entry = AllocateText(1);
         entry[0] = 0;
         m_strings.Append(entry);
       }
@@ -174,8 +173,7 @@ const char* CC5SpecStream::ReadString() {
     // than what is left, is refused before the string is allocated.
     if (length < 0) ThrowRange();
     Require(static_cast<std::uint64_t>(length));
-    char* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
-    if (text == nullptr) ThrowRange();
+    char* text = AllocateText(static_cast<std::size_t>(length) + 1);
     std::memcpy(text, m_data + m_cursor, static_cast<std::size_t>(length));
     text[length] = 0;
     m_cursor += static_cast<std::uint32_t>(length);
@@ -213,7 +211,37 @@ std::uint32_t CC5SpecStream::SwapWord32(std::uint32_t w) {
   return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
 }
 
+char* CC5SpecStream::AllocateText(std::size_t size) {
+  // Blocks double from 4 KiB up to 256 KiB; a text of more than a quarter of
+  // the block size gets a block of its own and leaves the current one open.
+  constexpr std::size_t kFirstBlock = 4096;
+  constexpr std::size_t kLargestBlock = 256 * 1024;
+  if (size > m_blockLeft) {
+    const std::size_t next = m_blockSize == 0 ? kFirstBlock : (m_blockSize < kLargestBlock ? 2 * m_blockSize : m_blockSize);
+    if (size > next / 4) {
+      char* own = static_cast<char*>(std::malloc(size));
+      if (own == nullptr) ThrowRange();
+      m_textBlocks.Append(own);
+      return own;
+    }
+    char* block = static_cast<char*>(std::malloc(next));
+    if (block == nullptr) ThrowRange();
+    m_textBlocks.Append(block);
+    m_blockSize = next;
+    m_blockNext = block;
+    m_blockLeft = next;
+  }
+  char* text = m_blockNext;
+  m_blockNext += size;
+  m_blockLeft -= size;
+  return text;
+}
+
 void CC5SpecStream::ClearStringTable() {
-  for (int i = 0; i < m_strings.Count(); ++i) std::free(m_strings.GetAt(i, nullptr));
+  for (int i = 0; i < m_textBlocks.Count(); ++i) std::free(m_textBlocks.GetAt(i, nullptr));
+  m_textBlocks.Clear();
   m_strings.Clear();
+  m_blockNext = nullptr;
+  m_blockLeft = 0;
+  m_blockSize = 0;
 }

@@ -6,6 +6,7 @@
 // catcher deletes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "catv5/reader/CC5Object.h"
@@ -135,11 +136,18 @@ private:
   // Throws the range exception unless n bytes lie at the cursor.
   void Require(std::uint64_t n) const;
   void ReadOrdered(void* out, unsigned width);
+  // Room for a text of the string table, carved from blocks that never move,
+  // so a text keeps its address until the table is cleared.
+  char* AllocateText(std::size_t size);
 
   const unsigned char* m_data = nullptr;
   std::uint32_t m_cursor = 0;
   std::uint32_t m_end = 0;
   CC5SpecArray<char*> m_strings;
+  CC5SpecArray<char*> m_textBlocks;
+  char* m_blockNext = nullptr;
+  std::size_t m_blockLeft = 0;
+  std::size_t m_blockSize = 0;
   int m_containerKind = kCC5NoContainer;
   V5FileContext* m_context = nullptr;
   std::int32_t m_fileOrder = 0;
