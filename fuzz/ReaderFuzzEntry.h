@@ -28,6 +28,7 @@
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
 #include "fuzz/ReaderFuzzSpec.h"
+#include "fuzz/ReaderFuzzToolTree.h"
 #include "fuzz/ReaderFuzzStandards.h"
 #include "fuzz/ReaderFuzzRtf.h"
 
@@ -90,6 +91,7 @@ inline void ParseGeometry(const std::uint8_t* data, std::size_t size, V5FileCont
 
 inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   SpecRound(data, size);
+  ToolTreeRound(data, size);
   DecodeOneRecord(data, size);
   OpenAsCgr(data, size);
   {

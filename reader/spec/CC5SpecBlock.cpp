@@ -11,6 +11,7 @@
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecProperty.h"
 #include "reader/spec/CC5SpecStream.h"
+#include "reader/spec/CC5SpecToolTree.h"
 #include "reader/spec/CC5SpecVal.h"
 #include "reader/spec/SpecCatalogue.h"
 
@@ -69,6 +70,7 @@ CC5SpecBlock::CC5SpecBlock(V5FileContext* fileContext, void* owningDocument, int
 }
 
 CC5SpecBlock::~CC5SpecBlock() {
+  delete m_tree;
   for (int i = 0; i < m_objects.Count(); ++i) delete m_objects.GetAt(i, nullptr);
   m_objects.Clear();
   for (CC5SpecDescriptor* d : m_descriptors) delete d;

@@ -13,7 +13,10 @@
 #include "reader/spec/CC5SpecArray.h"
 
 class CC5SpecAttribute;
+class CC5SpecFtrList;
+class CC5SpecMechanicalTool;
 class CC5SpecObject;
+struct CC5SpecToolTree;
 class CC5SpecStream;
 class CUtByteArray;
 class CUtByteBlock;
@@ -102,6 +105,35 @@ public:
   // Set by a container loader for the blocks it puts into a document's table.
   static void SetDocumentOwned(CC5SpecBlock* b, int flag) { if (b) b->m_documentOwned = static_cast<std::uint8_t>(flag); }
   static int GetDocumentOwned(const CC5SpecBlock* b) { return b != nullptr ? b->m_documentOwned : 0; }
+  // The tool tree of a part container (built by the post-parse pass).
+  static int GetToolTagCount(const CC5SpecBlock* b);
+  // -1 outside 0..count-1.
+  static std::int32_t GetToolTag(const CC5SpecBlock* b, int i);
+  // Number of tools above the body or set / its i-th (0 outermost); -1 without an entry.
+  static int GetToolPathLength(const CC5SpecBlock* b, std::int32_t tag);
+  static std::int32_t GetToolPathTag(const CC5SpecBlock* b, std::int32_t tag, int i);
+  // The first tool of the path (outermost first) that counts as visible; -1 when none.
+  static std::int32_t FindVisibleToolInPath(CC5SpecBlock* b, std::int32_t tag);
+  static int GetFeatureListCount(const CC5SpecBlock* b);
+  static CC5SpecFtrList* FindFeatureList(const CC5SpecBlock* b, std::int32_t tag);
+  static CC5SpecFtrList* GetFeatureList(const CC5SpecBlock* b, int i);
+  // Takes the list over and registers it under its given object's tag.
+  static void AddFeatureList(CC5SpecBlock* b, CC5SpecFtrList* list);
+  static int GetToolCount(const CC5SpecBlock* b);
+  static CC5SpecMechanicalTool* GetTool(const CC5SpecBlock* b, int i);
+  static CC5SpecMechanicalTool* FindTool(const CC5SpecBlock* b, std::int32_t tag);
+  static CC5SpecMechanicalTool* FindToolOfFeature(const CC5SpecBlock* b, std::int32_t tag);
+  // The object of the first tool whose operand tools hold the object's tag; the object itself when none.
+  static CC5SpecObject* GetToolObjectForOperand(const CC5SpecBlock* b, CC5SpecObject* o);
+  // Feature tag -> consumed body tag, and operand tag -> consuming feature tag.
+  static bool FindOperand(const CC5SpecBlock* b, std::int32_t featureTag, std::int32_t* operandTag);
+  static bool FindConsumer(const CC5SpecBlock* b, std::int32_t operandTag, std::int32_t* featureTag);
+  // Marks the operand index stale after a tool gained an operand tool.
+  static void InvalidateOperandIndex(CC5SpecBlock* b);
+  // Fixtures built without a stream: the block takes a feature over (record
+  // kind 0, block and tag map set), and the post-parse pass runs on demand.
+  static void AdoptFeature(CC5SpecBlock* b, CC5SpecObject* o);
+  static void RunPostParse(CC5SpecBlock* b);
   V5FileContext* GetFileContext() const { return m_context; }
   // Reads one object identifier at the stream's cursor into a new 16-byte array
   // (caller owns), extending the stream's identifier tables.
@@ -175,4 +207,5 @@ private:
   std::int32_t m_bodyMode = 0;
   std::int32_t m_family3Tag = -1;
   std::int32_t m_declaredObjects = 0;
+  CC5SpecToolTree* m_tree = nullptr;
 };

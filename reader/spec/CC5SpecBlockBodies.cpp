@@ -16,6 +16,7 @@
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecProperty.h"
 #include "reader/spec/CC5SpecStream.h"
+#include "reader/spec/CC5SpecToolTree.h"
 #include "reader/spec/CC5SpecVal.h"
 
 namespace {
@@ -912,6 +913,10 @@ void CC5SpecBlock::PostParse() {
         break;
       }
     }
+  }  if (kind == kCC5PartContainer) {
+    delete m_tree;
+    m_tree = new CC5SpecToolTree;
+    CC5BuildToolTree(this, m_tree);
   }
 }
 

@@ -133,6 +133,61 @@ public:
   void* GetOwningDocument() const { return m_document; }
   int GetDocumentFlag() const { return m_documentFlag; }
 
+  // Graphic attributes from the visual records: the object's own records, and
+  // climbs over owners, the tool tree and product-structure parents. Every
+  // climb stops after as many steps as the block has objects (null answer).
+  // Own records: false (or output untouched) for a null object.
+  static bool GetMeshColor(const CC5SpecObject* o, int rgb[3], bool climb);
+  static bool GetMeshTransparency(const CC5SpecObject* o, int* value, bool climb);
+  static bool GetMeshColorIfColorKind(const CC5SpecObject* o, int rgb[3]);
+  static bool GetMeshAttr1Color(const CC5SpecObject* o, int rgb[3]);
+  static bool GetLineRecordColor(const CC5SpecObject* o, int rgb[3]);
+  static bool GetLineColor(const CC5SpecObject* o, int rgb[3]);
+  static bool GetAssemblyColor(const CC5SpecObject* o, int rgb[3]);
+  static bool HasAssemblyColor(const CC5SpecObject* o);
+  static bool GetAnyColor(const CC5SpecObject* o, int rgb[3]);
+  static bool GetMeshOrGlobalTransparency(const CC5SpecObject* o, int* value);
+  // -1 none, 2 plain, 1 or 0 extended (the record's answer).
+  static int GetAssemblyTransparency(const CC5SpecObject* o, int* value);
+  static bool GetLayer(const CC5SpecObject* o, int* layer);
+  static bool GetLayerChecked(const CC5SpecObject* o, int* layer);
+  static bool GetFirstGlobalLayer(const CC5SpecObject* o, int* layer);
+  static bool GetLayerIfFlagged(const CC5SpecObject* o, int* layer);
+  static bool GetLineThickness(const CC5SpecObject* o, int* value);
+  static bool GetLineType(const CC5SpecObject* o, int* value);
+  // 0..3 as the "VPGlobal" record says; 0 without one (4 at stream version 28).
+  static int GetShowState(const CC5SpecObject* o);
+  // 1 shown, 0 hidden.
+  static int IsShown(const CC5SpecObject* o);
+  static int IsElementShown(const CC5SpecObject* o);
+  // Climbs.
+  static bool GetColor(const CC5SpecObject* o, int rgb[3]);
+  static bool GetTransparency(const CC5SpecObject* o, int* value);
+  static bool FindMeshColorInParents(const CC5SpecObject* o, int rgb[3]);
+  static bool FindMeshTransparencyInOpenBodies(const CC5SpecObject* o, int* value);
+  static bool GetBodyMeshColor(const CC5SpecObject* o, int rgb[3], int* found);
+  static bool GetOwnerMeshColor(const CC5SpecObject* o, int rgb[3], int* found);
+  static bool GetOwnerMeshTransparency(const CC5SpecObject* o, int* value);
+  static bool GetInheritedMeshColor(const CC5SpecObject* o, int rgb[3]);
+  static bool GetInheritedMeshTransparency(const CC5SpecObject* o, int* value);
+  static bool GetInheritedColor(const CC5SpecObject* o, std::int32_t tag, const char* name, int rgb[3],
+                                const char* secondName);
+  static void GetBodyLayer(const CC5SpecObject* o, int* layer);
+  // True when nothing above decides (found 0).
+  static bool GetEntityLayer(const CC5SpecObject* o, int* layer, int* found);
+  static bool GetAssemblyTransparencyUp(const CC5SpecObject* o, int* value);
+  static bool GetEffectiveLineThickness(const CC5SpecObject* o, bool edge, int* value);
+  static bool GetEffectiveLineType(const CC5SpecObject* o, bool edge, int* value);
+  static bool GetLineThicknessForKind(const CC5SpecObject* o, bool edge, int geometryKind, int* value);
+  static bool GetLineTypeForKind(const CC5SpecObject* o, bool edge, int geometryKind, int* value);
+  static bool GetInheritedAssemblyColor(const CC5SpecObject* o, int rgb[3], int* found);
+  // 1 ended at another type, 0 at the top.
+  static int GetInheritedAssemblyLineThickness(const CC5SpecObject* o, int* value);
+  static int GetInheritedAssemblyLineType(const CC5SpecObject* o, int* value);
+  static int GetInheritedAssemblyTransparency(const CC5SpecObject* o, int* value);
+  static bool IsShownInAssembly(const CC5SpecObject* o);
+  static bool IsPickableInAssembly(const CC5SpecObject* o);
+
   // Setters of the parser; each does nothing on a null object.
   static void SetTag(CC5SpecObject* o, std::int32_t v) { if (o) o->m_tag = v; }
   static void SetSecondTagWord(CC5SpecObject* o, std::int32_t v) { if (o) o->m_secondTagWord = v; }

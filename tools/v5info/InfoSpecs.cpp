@@ -16,6 +16,8 @@
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
 
+void InfoPrintToolTree(CC5SpecBlock* block);  // in InfoToolTree.cpp
+
 namespace {
 
 struct KnownContainer {
@@ -91,6 +93,7 @@ int ShowContainer(const char* name, int kind, const unsigned char* data, int siz
   }
   for (const auto& [type, count] : types) std::printf("    %6d  %s\n", count, type.c_str());
   std::printf("    %6d  (untyped)\n", untyped);
+  if (kind == kCC5PartContainer) InfoPrintToolTree(&block);
   return 0;
 }
 
