@@ -8,15 +8,24 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecToolTree.h"
+#include "reader/spec/CC5TypeDictionary.h"
 #include "reader/spec/CC5SpecVal.h"
 
 namespace {
 
-// The name shown for an object's type. The display name from the feature type
-// name dictionary takes the place of the type name here, once it exists.
+// The name shown for an object's type: its type name, then the display name
+// the feature type name dictionary gives it, where one is known.
 std::string TypeLabel(const CC5SpecObject* o) {
   const char* type = CC5SpecObject::GetTypeName(o);
-  return type != nullptr ? type : "?";
+  if (type == nullptr) return "?";
+  static const CC5TypeNameDictionary dictionary;
+  char* display = nullptr;
+  std::string label = type;
+  if (CC5TypeNameDictionary::FindDisplayName(&dictionary, &display, CC5SpecObject::GetTypeFamily(o), type) == 1 &&
+      display != nullptr)
+    label += std::string(" (") + display + ")";
+  delete[] display;
+  return label;
 }
 
 std::string Label(const CC5SpecObject* o) {

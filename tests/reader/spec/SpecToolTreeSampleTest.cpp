@@ -11,6 +11,7 @@
 #include "catv5/reader/CC5Exception.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/spec/CC5TypeDictionary.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecToolTree.h"
@@ -72,6 +73,7 @@ TEST(CC5SpecToolTreeSampleTest, MainBodyIsTheOnlyTool) {
       {"/Roger_Armbaserotationcollar.CATPart", 106},   {"/Roger_breadboardplacementplate.CATPart", 106},
       {"/r28-cube/Cube.CATPart", 62},                  {"/r28-cube-assembly/01_CATParts/Cube.CATPart", 62},
   };
+  const CC5TypeNameDictionary dictionary;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.file);
     ParsedPart p(root + r.file);
@@ -83,6 +85,11 @@ TEST(CC5SpecToolTreeSampleTest, MainBodyIsTheOnlyTool) {
     ASSERT_EQ(CC5SpecBlock::GetToolCount(&p.block), 1);
     EXPECT_EQ(CC5SpecMechanicalTool::GetObject(CC5SpecBlock::GetTool(&p.block, 0)), main);
     EXPECT_EQ(CC5SpecBlock::GetToolPathLength(&p.block, CC5SpecObject::GetTag(main)), -1);
+    // The main body's type, HybridBody or MechanicalTool, shows as "Body".
+    char* display = nullptr;
+    EXPECT_EQ(CC5TypeNameDictionary::FindDisplayName(&dictionary, &display, 8, CC5SpecObject::GetTypeName(main)), 1);
+    EXPECT_STREQ(display, "Body");
+    delete[] display;
     // Every member of the main body has its record, whose tool lies in the body.
     const CC5SpecMechanicalTool* tool = CC5SpecBlock::GetTool(&p.block, 0);
     for (int i = 0; i < CC5SpecMechanicalTool::GetFeatureListArrayCount(tool); ++i) {
