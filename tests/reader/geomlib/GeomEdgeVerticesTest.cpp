@@ -13,6 +13,7 @@
 
 #include "catv5/catv5.h"
 #include "reader/file/CgmNavigation.h"
+#include "reader/file/CgmParamMaps.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
@@ -176,4 +177,59 @@ TEST(GeomEdgeVerticesSamplesTest, SavedEdgesLeadToCurvesAndMeetAtTheirVertices) 
                 check.edges, check.evaluated, check.shared, check.spread, check.size);
     V5FileClose(&c);
   }
+}
+
+// Records of the saved R28 cube read by hand (level 30, "CGMGeom" stream):
+// the map of tag 13 holds after its references the bytes 0F 87 (head 15: a
+// single map without kinds; end mode 87 & 3 = 3: start and range from its
+// edge line, nothing more stored); the edge points of tags 14 and 15 hold 88
+// and 84 (bit 128: child 0, the map, takes child 1's entry; 8: the edge
+// line's start, 4: its end).
+TEST(GeomEdgeVerticesSamplesTest, SavedMapAndEdgePointsReadByHand) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  V5FileContext c;
+  ASSERT_TRUE(test::LoadPartGeometry(root + "/r28-cube/Cube.CATPart", &c));
+  ASSERT_EQ(c.CgmLevel, 30);
+  const auto byTag = [&](std::uint32_t tag) {
+    for (int i = 0; i < c.RecordCount; ++i) {
+      if (c.Records[i]->Tag == tag) return i;
+    }
+    return -1;
+  };
+  const auto body = [&](int i) {
+    const CgmRecord* r = c.Records[i];
+    return std::vector<unsigned char>(r->Payload + r->HeaderLength, r->Payload + r->Size);
+  };
+  const int map = byTag(13), start = byTag(14), end = byTag(15);
+  ASSERT_GE(map, 0);
+  ASSERT_GE(start, 0);
+  ASSERT_GE(end, 0);
+  EXPECT_EQ(body(map), (std::vector<unsigned char>{0x0F, 0x87}));
+  EXPECT_EQ(body(start), (std::vector<unsigned char>{0x88}));
+  EXPECT_EQ(body(end), (std::vector<unsigned char>{0x84}));
+  const int line = CgmGetChild(map, 0, &c);
+  ASSERT_EQ(CgmGetRecordType(line, &c), 150);
+  double lo = 0, hi = 0;
+  ASSERT_EQ(CgmGetEdgeLineStartParam(line, &lo, &c), 0);
+  ASSERT_EQ(CgmGetEdgeLineEndParam(line, &hi, &c), 0);
+  const CgmParamMapData* d = CgmGetParamMapData(map, &c);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Pieces.Count, 1);
+  EXPECT_EQ(d->Pieces.Kinds[0], 0);
+  EXPECT_EQ(d->EndMode, 3);
+  EXPECT_EQ(d->Start, lo);
+  EXPECT_EQ(d->Range, hi);
+  EXPECT_EQ(d->Extra, 0.0);
+  for (const auto& [point, value] : {std::pair<int, double>{start, lo}, std::pair<int, double>{end, hi}}) {
+    ASSERT_EQ(CgmGetChild(point, 0, &c), map);
+    ASSERT_EQ(CgmGetChild(point, 1, &c), line);
+    const CgmPointOnCurveData* p = CgmGetPointOnCurveData(point, &c);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Count, 2);
+    EXPECT_EQ(p->Params()[0], value);
+    EXPECT_EQ(p->Params()[1], value);
+    EXPECT_EQ(p->Segments()[0], 1);
+    EXPECT_EQ(p->Segments()[1], 1);
+  }
+  V5FileClose(&c);
 }
