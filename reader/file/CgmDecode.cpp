@@ -7,6 +7,7 @@
 #include "reader/file/CgmLinks.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmGeometryDecoders.h"
+#include "reader/file/CgmParamMaps.h"
 #include "reader/file/V5FileContext.h"
 
 using catv5::reader::CgmCursor;
@@ -19,11 +20,11 @@ namespace {
 // decoded.
 constexpr CgmDispatchRow kDispatch[] = {
     {10, 10, CgmDecodePoint, false},
-    {11, 11, nullptr, false},
+    {11, 11, CgmDecodePointOnCurve, false},
     {12, 12, CgmDecodePointOnSurface, false},
-    {14, 14, nullptr, false},
+    {14, 14, CgmDecodePointOnEdge, false},
     {100, 102, CgmDecodeSpaceConic, false},
-    {105, 106, nullptr, false},
+    {105, 106, CgmDecodeSpiralHelix, false},
     {110, 110, nullptr, false},
     {120, 120, CgmDecodePolynomialCurve, false},
     {130, 130, CgmDecodeBSplineCurve, false},
@@ -31,7 +32,7 @@ constexpr CgmDispatchRow kDispatch[] = {
     {155, 155, nullptr, false},
     {160, 160, CgmDecodeEdgePolynomialCurve, false},
     {170, 170, CgmDecodeEdgeBSplineCurve, false},
-    {191, 193, nullptr, false},
+    {191, 193, CgmDecodeParamMap, false},
     {200, 204, CgmDecodeAnalyticSurface, false},
     {210, 211, CgmDecodeSweptSurface, false},
     {214, 215, CgmDecodeOffsetSurfaces, false},
@@ -40,8 +41,8 @@ constexpr CgmDispatchRow kDispatch[] = {
     {241, 244, nullptr, false},
     {245, 246, nullptr, false},
     {251, 251, nullptr, false},
-    {300, 301, nullptr, false},
-    {304, 304, nullptr, true},
+    {300, 301, CgmDecodeLinearLaw, false},
+    {304, 304, CgmDecodeLaw304, true},
     {400, 400, CgmDecodeCloudBody, false},
     {401, 401, CgmDecodeCloudOfPoints, false},
     {402, 402, CgmDecodeCloudScan, false},

@@ -1,6 +1,7 @@
 #include "reader/geomlib/GeomHermite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "reader/file/V5FileContext.h"
@@ -54,6 +55,10 @@ int Decode(int index, std::int32_t type, V5FileContext* c) {
   d->Owned.Arrays[0] = knots;
   d->Owned.Arrays[1] = mults;
   if (knots == nullptr || mults == nullptr || !in.Doubles(knots, n)) return fail();
+  d->Ascending = 1;
+  for (std::int32_t k = 0; k < n && d->Ascending != 0; ++k) {
+    if (std::isnan(knots[k]) || (k > 0 && knots[k] < knots[k - 1])) d->Ascending = 0;
+  }
   if (level == 23 || level == 24) {
     std::uint8_t u = 0;
     if (!in.Byte(&u)) return fail();
@@ -125,10 +130,23 @@ int Coefficients(const CgmHermiteCurveData* d, int i, int coordinate, double* c)
   return 0;
 }
 
+// The segment of t as CgmLocateSegment finds it, by bisection over knots that
+// never decrease (the first knot above t is the same).
+int LocateAscending(const double* knots, int n, double t, double* local) {
+  if (knots == nullptr || n < 2) return 0;
+  const int i = static_cast<int>(std::upper_bound(knots + 1, knots + n, t) - knots);
+  if (i < n) {
+    if (local != nullptr) *local = t - knots[i - 1];
+    return i;
+  }
+  if (local != nullptr) *local = t - knots[n - 2];
+  return n - 1;
+}
+
 int Locate(const CgmHermiteCurveData* d, bool edge, double t, double* local) {
   const double* knots = d->Knots();
   const int n = d->KnotCount;
-  const int i = CgmLocateSegment(knots, n, t, local);
+  const int i = d->Ascending != 0 ? LocateAscending(knots, n, t, local) : CgmLocateSegment(knots, n, t, local);
   // The (u, v) curve stops at the end of its last segment.
   if (edge && i > 0 && !(knots[i] > t) && local != nullptr) *local = knots[n - 1] - knots[n - 2];
   return i;

@@ -31,6 +31,7 @@ struct CgmHermiteCurveData {
   double Start;
   double End;
   int Dimension;              // 3 (120) or 2 (160)
+  std::uint8_t Ascending;     // knots never decrease: the segment is found by bisection
 
   const double* Knots() const { return static_cast<const double*>(Owned.Arrays[0]); }
   const std::int32_t* Multiplicities() const { return static_cast<const std::int32_t*>(Owned.Arrays[1]); }

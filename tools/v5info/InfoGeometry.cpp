@@ -17,6 +17,7 @@
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
 #include "tools/v5info/InfoGeomRecords.h"
+#include "tools/v5info/InfoCurvePoints.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ int Geometry(const char* path, bool verbose) {
       }
     }
     for (int i = 0; verbose && i < context.RecordCount; ++i) InfoPrintGeomRecord(i, &context);
+    for (int i = 0; verbose && i < context.RecordCount; ++i) InfoPrintCurvePointRecord(i, &context);
   }
   std::free(bytes);
   V5FileClose(&context);

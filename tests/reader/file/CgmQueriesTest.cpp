@@ -267,8 +267,9 @@ TEST(CgmDecodeTest, DispatchTable) {
     EXPECT_NE(row->Decode, nullptr) << type;
   }
   // Rows whose decoders come with the record types of the geometry library.
-  for (int type : {11,  14,  105, 106, 110, 155, 191, 192, 193, 216, 231, 241, 242,
-                   243, 244, 245, 246, 251, 300, 301, 304}) {
+  for (int type : {11, 14, 105, 106, 191, 192, 193, 300, 301, 304}) EXPECT_NE(CgmFindDispatchRow(type)->Decode, nullptr) << type;
+  for (int type : {110, 155, 216, 231, 241, 242,
+                   243, 244, 245, 246, 251}) {
     const CgmDispatchRow* row = CgmFindDispatchRow(type);
     ASSERT_NE(row, nullptr) << type;
     EXPECT_EQ(row->Decode, nullptr) << type;
@@ -327,7 +328,8 @@ TEST(CgmDecodeTest, LoaderDecodesLevel22ByTheModellerVersion) {
 TEST(CgmDecodeTest, DecodingOnDemand) {
   Ctx x;
   ASSERT_EQ(Load(x, {{191, 3, {}, {}}, {500, 4, {}, BodyBytes(24, 1, 1)}}, 24), 0);
-  EXPECT_EQ(CgmDecodeOnDemand(0, &x.c), 0);  // no decoder yet: nothing to do
+  x.c.Records[0]->Type = 212;                 // a type without a row
+  EXPECT_EQ(CgmDecodeOnDemand(0, &x.c), 0);  // no decoder: nothing to do
   EXPECT_EQ(x.At(0).Data, nullptr);
   x.c.Records[1]->Decoding = 1;  // already being decoded: a cycle
   EXPECT_EQ(CgmDecodeOnDemand(1, &x.c), -1);

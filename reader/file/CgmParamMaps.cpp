@@ -1,0 +1,184 @@
+#include "reader/file/CgmParamMaps.h"
+
+#include <cstdlib>
+
+#include "reader/file/CgmCursor.h"
+#include "reader/file/CgmDecode.h"
+#include "reader/file/CgmGeometryDecoders.h"
+#include "reader/file/V5FileContext.h"
+
+using catv5::reader::CgmCursor;
+
+namespace {
+
+constexpr CgmRecordType kEdgeLine = 150;
+constexpr CgmRecordType kEdgeArc = 151;
+constexpr CgmRecordType kEdgePolynomial = 160;
+
+// A count: a 32-bit word below level 13, a masked integer from it.
+bool ReadCount(CgmCursor& in, int level, std::uint32_t* out) {
+  return level < 13 ? in.Word(out) : in.Masked(out);
+}
+
+// Doubles of a piece block by kind; -1 for the kinds without one.
+int BlockDoubles(std::int32_t kind) {
+  switch (kind) {
+    case 1: return 3;
+    case 2: return 5;
+    case 3: return 7;
+    case 5: return 5;
+    default: return -1;
+  }
+}
+
+bool ReadPiece(CgmCursor& in, int level, CgmParamMapPiece* piece, std::int32_t kind) {
+  const int n = BlockDoubles(kind);
+  if (n < 0) return true;
+  if (!in.Doubles(piece->Values, n)) return false;
+  if (kind != 5) return true;
+  std::uint32_t m = 0;
+  if (!ReadCount(in, level, &m)) return false;
+  if (!in.Fits(std::int64_t{m} * 2, 8)) return false;
+  piece->Count = static_cast<std::int32_t>(m);
+  const std::size_t bytes = (m > 0 ? m : 1) * sizeof(double);
+  piece->First = static_cast<double*>(std::malloc(bytes));
+  piece->Second = static_cast<double*>(std::malloc(bytes));
+  return piece->First != nullptr && piece->Second != nullptr && in.Doubles(piece->First, m) &&
+         in.Doubles(piece->Second, m);
+}
+
+// Start (end flag 0) or range (1) value a level-25 map takes from its child;
+// children of other types leave it at 0.
+bool ChildValue(int index, CgmRecordType childType, int endFlag, double* out, V5FileContext* c) {
+  *out = 0.0;
+  if (childType != kEdgeLine && childType != kEdgeArc && childType != kEdgePolynomial &&
+      !CgmIsParamMapType(childType))
+    return true;
+  int segment = 0;
+  return CgmGetChildCurveLimit(index, 0, endFlag, out, &segment, c) == 0;
+}
+
+int Decode(CgmRecord* record, int index, CgmParamMapData* d, V5FileContext* c) {
+  CgmCursor in(nullptr, 0, c);
+  if (!CgmPayloadCursor(record, c, &in)) return -1;
+  const int level = c->CgmLevel;
+  std::int64_t n = 0;
+  bool single = false;
+  std::uint8_t head = 0;
+  d->HeadByte = -1;
+  if (level < 23) {
+    std::uint32_t word = 0;
+    if (level < 13 ? !in.Word(&word) : !in.Masked(&word)) return -1;
+    n = static_cast<std::int32_t>(word);
+  } else {
+    n = 1;
+    if (!in.Byte(&head)) return -1;
+    d->HeadByte = head;
+    if (head == 14 || head == 15 || ((head & 0x04) != 0 && (head & 0x08) == 0)) {
+      single = true;
+      // The end-mode byte is consumed after the pieces.
+      if (level >= 25) {
+        if (in.Left() < 1) return -1;
+        d->EndMode = in.Here()[0] & 3;
+      }
+    } else if ((head & 0x08) == 0) {
+      if (level < 25) {
+        std::uint32_t word = 0;
+        if (!in.Masked(&word)) return -1;
+        n = static_cast<std::int32_t>(word);
+      } else {
+        std::uint8_t b = 0;
+        if (!in.Byte(&b)) return -1;
+        n = (b >> 2) & 15;
+        d->EndMode = b & 3;
+      }
+    }
+  }
+  d->Pieces.Count = static_cast<std::int32_t>(n);
+  if (n > 0) {
+    // Every piece but a single map's kindless one reads at least a byte.
+    if (!single && !in.Fits(n, 1)) return -1;
+    d->Pieces.Kinds = static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(n), sizeof(std::int32_t)));
+    d->Pieces.Pieces =
+        static_cast<CgmParamMapPiece*>(std::calloc(static_cast<std::size_t>(n), sizeof(CgmParamMapPiece)));
+    if (d->Pieces.Kinds == nullptr || d->Pieces.Pieces == nullptr) return -1;
+  }
+  for (std::int64_t k = 0; k < n; ++k) {
+    std::int32_t kind = 0;
+    if (!single) {
+      if (level >= 25 && n == 1) {
+        std::uint8_t b = 0;
+        if (!in.Byte(&b)) return -1;
+        d->EndMode = b & 3;
+      }
+      std::uint16_t v = 0;
+      if (!in.Short(&v)) return -1;
+      kind = static_cast<std::int16_t>(v);
+      if (level >= 23 && head == 13) {
+        const std::size_t x = level < 25 ? 16 : (d->EndMode == 0 ? 16 : (d->EndMode == 3 ? 0 : 8));
+        if (in.Left() < 24 + x) kind = 0;
+      }
+    }
+    d->Pieces.Kinds[k] = kind;
+    if (!ReadPiece(in, level, &d->Pieces.Pieces[k], kind)) return -1;
+  }
+  if (level < 23) {
+    if (!in.Double(&d->Start) || !in.Double(&d->Range) || !in.Double(&d->Extra) || !in.Integer(&d->ExtraInteger))
+      return -1;
+    return 0;
+  }
+  if (level < 25) {
+    if (!in.Double(&d->Start) || !in.Double(&d->Range)) return -1;
+  } else {
+    if (single && !in.Skip(1)) return -1;
+    const int child = record->ChildCount > 0 && record->Children != nullptr ? record->Children[0] : -1;
+    const CgmRecord* first = CgmGetRecord(child, c);
+    if (first == nullptr) return -1;
+    if (child != index && CgmDecodeOnDemand(child, c) != 0) return -1;
+    const CgmRecordType type = first->Type;
+    const int mode = d->EndMode;
+    if (mode == 1 || mode == 3) {
+      if (!ChildValue(index, type, 0, &d->Start, c)) return -1;
+    } else if (!in.Double(&d->Start)) {
+      return -1;
+    }
+    if (mode == 2 || mode == 3) {
+      if (!ChildValue(index, type, 1, &d->Range, c)) return -1;
+    } else if (!in.Double(&d->Range)) {
+      return -1;
+    }
+  }
+  // The extra double and integer are optional: a short payload leaves them 0.
+  if (in.Left() >= 8) in.Double(&d->Extra);
+  if (level >= 24) {
+    if (in.Left() >= 1 && !in.Compact(&d->ExtraInteger, c)) d->ExtraInteger = 0;
+  } else if (in.Left() >= 4) {
+    std::uint32_t word = 0;
+    if (in.Word(&word)) d->ExtraInteger = static_cast<std::int32_t>(word);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CgmDecodeParamMap(int index, V5FileContext* context) {
+  CgmRecord* record = CgmGetRecord(index, context);
+  if (record == nullptr || !CgmIsParamMapType(record->Type)) return -1;
+  if (record->Decoded != 0) return 0;
+  record->Decoded = 1;
+  CgmResetDecoded(record);
+  auto* d = static_cast<CgmParamMapData*>(CgmNewDecoded(sizeof(CgmParamMapData)));
+  if (d == nullptr || Decode(record, index, d, context) != 0) {
+    CgmDiscardDecoded(record->Type, d);
+    record->Decoded = 0;
+    return -1;
+  }
+  CgmAttachDecoded(record, d);
+  return 0;
+}
+
+const CgmParamMapData* CgmGetParamMapData(int index, const V5FileContext* context) {
+  const CgmRecord* record = CgmGetRecord(index, context);
+  if (record == nullptr || !CgmIsParamMapType(record->Type)) return nullptr;
+  return static_cast<const CgmParamMapData*>(record->Data);
+}

@@ -1,0 +1,223 @@
+#include "reader/geomlib/GeomCurvePoints.h"
+
+#include <cstdlib>
+
+#include "reader/file/CgmNavigation.h"
+#include "reader/file/CgmParamMaps.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/geomlib/GeomDecodeSupport.h"
+#include "reader/geomlib/GeomHermite.h"
+#include "reader/geomlib/GeomLines.h"
+
+using catv5::reader::CgmCursor;
+
+namespace {
+
+// A decoded structure with room for count entries (at least one).
+CgmPointOnCurveData* NewPointData(std::int64_t count) {
+  auto* d = static_cast<CgmPointOnCurveData*>(CgmNewDecoded(sizeof(CgmPointOnCurveData)));
+  if (d == nullptr) return nullptr;
+  const std::size_t n = static_cast<std::size_t>(count > 0 ? count : 1);
+  d->Owned.Arrays[0] = std::calloc(n, sizeof(double));
+  d->Owned.Arrays[1] = std::calloc(n, sizeof(std::int32_t));
+  d->Count = static_cast<std::int32_t>(count);
+  return d;
+}
+
+double* ParamsOf(CgmPointOnCurveData* d) { return static_cast<double*>(d->Owned.Arrays[0]); }
+std::int32_t* SegmentsOf(CgmPointOnCurveData* d) { return static_cast<std::int32_t*>(d->Owned.Arrays[1]); }
+
+int Finish(CgmRecord* record, CgmPointOnCurveData* d, bool ok) {
+  if (!ok || d->Owned.Arrays[0] == nullptr || d->Owned.Arrays[1] == nullptr) {
+    CgmDiscardDecoded(record->Type, d);
+    return -1;
+  }
+  CgmAttachDecoded(record, d);
+  return 0;
+}
+
+bool IsEdgeConic(const CgmRecord* child) {
+  return child->Type == kCgmTypeEdgeLine || child->Type == kCgmTypeEdgeArc;
+}
+
+// One entry of a late edge point: a limit of the child (end flag 0 or 1),
+// nothing (-1), or a stored double with a compact segment number (2).
+bool ReadLateEntry(CgmCursor& in, int index, int i, int what, bool conic, double* param, std::int32_t* segment,
+                   V5FileContext* c) {
+  if (what == 0 || what == 1) return CgmGetChildCurveLimit(index, i, what, param, segment, c) == 0;
+  if (what < 0) return true;
+  if (!in.Double(param)) return false;
+  return conic || in.Compact(segment, c);
+}
+
+bool DecodeLate(CgmCursor& in, CgmRecord* record, int index, CgmPointOnCurveData* d, V5FileContext* c) {
+  std::uint8_t f = 0;
+  if (!in.Byte(&f)) return false;
+  double* params = ParamsOf(d);
+  std::int32_t* segments = SegmentsOf(d);
+  const bool copyFirst = (f & 128) != 0;
+  for (int i = 0; i < d->Count; ++i) {
+    const CgmRecord* child = CgmGetRecord(record->Children[i], c);
+    if (child == nullptr) return false;
+    const bool conic = IsEdgeConic(child);
+    if (conic) segments[i] = 1;
+    if (i == 0 && copyFirst) continue;
+    int what = 2;
+    if (i < 3) {
+      const int shift = 2 * (2 - i);
+      const bool high = (f >> (shift + 1) & 1) != 0;
+      const bool low = (f >> shift & 1) != 0;
+      what = high && low ? -1 : (low ? 1 : (high ? 0 : 2));
+    } else {
+      std::uint8_t g = 0;
+      if (!in.Byte(&g)) return false;
+      static constexpr int kByG[4] = {2, 0, 1, -1};
+      what = kByG[g & 3];
+    }
+    if (!ReadLateEntry(in, index, i, what, conic, &params[i], &segments[i], c)) return false;
+    if (i == 1 && copyFirst) {
+      params[0] = params[1];
+      segments[0] = segments[1];
+    }
+  }
+  return true;
+}
+
+int DecodeVertexParam(int index, int childSlot, int curve, double* parameter, const V5FileContext* c) {
+  const CgmRecord* edge = CgmGetRecord(index, c);
+  if (edge == nullptr || edge->Children == nullptr || edge->ChildCount <= childSlot) return kCgmInvalid;
+  const int vertex = edge->Children[childSlot];
+  const CgmPointOnCurveData* d = CgmGetPointOnCurveData(vertex, c);
+  if (d == nullptr) return kCgmInvalid;
+  const CgmRecord* point = CgmGetRecord(vertex, c);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int j = 0; j < point->ChildCount && point->Children != nullptr; ++j) {
+      const CgmRecord* child = CgmGetRecord(point->Children[j], c);
+      if (child == nullptr || (child->Type == 193) != (pass == 1)) continue;
+      if (CgmResolveParamMaps(point->Children[j], c) != curve) continue;
+      if (j >= d->Count) return kCgmInvalid;
+      *parameter = d->Params()[j];
+      return d->Segments()[j];
+    }
+  }
+  return kCgmInvalid;
+}
+
+}  // namespace
+
+int CgmDecodePointOnCurve(int index, V5FileContext* context) {
+  CgmCursor in(nullptr, 0, context);
+  CgmRecord* record = CgmBeginDecode(index, kCgmTypePointOnCurve, context, &in);
+  if (record == nullptr) return -1;
+  CgmPointOnCurveData* d = NewPointData(1);
+  if (d == nullptr) return -1;
+  const bool ok = d->Owned.Arrays[0] != nullptr && d->Owned.Arrays[1] != nullptr && in.Double(ParamsOf(d)) &&
+                  in.Integer(SegmentsOf(d));
+  return Finish(record, d, ok);
+}
+
+int CgmDecodePointOnEdge(int index, V5FileContext* context) {
+  CgmCursor in(nullptr, 0, context);
+  CgmRecord* record = CgmBeginDecode(index, kCgmTypePointOnEdge, context, &in);
+  if (record == nullptr) return -1;
+  const int level = context->CgmLevel;
+  std::int64_t count = 0;
+  if (level < 13) {
+    std::uint32_t word = 0;
+    if (!in.Word(&word)) return -1;
+    count = static_cast<std::int32_t>(word);
+  } else if (level <= 22) {
+    std::uint32_t word = 0;
+    if (!in.Masked(&word)) return -1;
+    count = static_cast<std::int32_t>(word);
+  } else {
+    count = record->Children != nullptr ? record->ChildCount : 0;
+  }
+  // Below level 25 every entry holds a double and a segment number.
+  if (count < 0 || (level < 25 && !in.Fits(count, 9))) return -1;
+  CgmPointOnCurveData* d = NewPointData(count);
+  if (d == nullptr) return -1;
+  bool ok = d->Owned.Arrays[0] != nullptr && d->Owned.Arrays[1] != nullptr;
+  if (ok && level >= 25) {
+    ok = DecodeLate(in, record, index, d, context);
+  } else {
+    for (std::int64_t k = 0; ok && k < count; ++k) ok = in.Double(&ParamsOf(d)[k]) && in.Integer(&SegmentsOf(d)[k]);
+  }
+  return Finish(record, d, ok);
+}
+
+const CgmPointOnCurveData* CgmGetPointOnCurveData(int index, const V5FileContext* context) {
+  const CgmRecord* record = CgmGetRecord(index, context);
+  if (record == nullptr || (record->Type != kCgmTypePointOnCurve && record->Type != kCgmTypePointOnEdge))
+    return nullptr;
+  return static_cast<const CgmPointOnCurveData*>(record->Data);
+}
+
+int CgmGetPointOnCurveParam(int index, double* parameter, const V5FileContext* context) {
+  const CgmPointOnCurveData* d = CgmGetPointOnCurveData(index, context);
+  if (d == nullptr || d->Count < 1 || d->Params() == nullptr) return kCgmInvalid;
+  *parameter = d->Params()[0];
+  return d->Segments()[0];
+}
+
+int CgmGetChildCurveLimit(int index, int child, int endFlag, double* parameter, int* segment,
+                          V5FileContext* context) {
+  const CgmRecord* record = CgmGetRecord(index, context);
+  if (record == nullptr || record->Children == nullptr || child < 0 || child >= record->ChildCount) return -1;
+  const int at = record->Children[child];
+  CgmRecord* c = CgmGetRecord(at, context);
+  if (c == nullptr) return -1;
+  const CgmRecordType type = c->Type;
+  if (type < 100 || type > 193) return 0;
+  const bool decodes = type == kCgmTypeLine || type == kCgmTypeEdgeLine || type == kCgmTypeEdgeArc ||
+                       type == kCgmTypeEdgePolynomialCurve || CgmIsParamMapType(type);
+  if (!decodes) return 0;
+  if (c->Decoded == 0 && c->Data == nullptr && CgmDecodeOnDemand(at, context) != 0) return -1;
+  if (c->Data == nullptr) return -1;
+  const bool end = endFlag != 0;
+  switch (type) {
+    case kCgmTypeLine: {
+      const auto* d = static_cast<const CgmLineData*>(c->Data);
+      *parameter = end ? d->End : d->Start;
+      *segment = 1;
+      return 0;
+    }
+    case kCgmTypeEdgeLine: {
+      const auto* d = static_cast<const CgmEdgeLineData*>(c->Data);
+      *parameter = end ? d->End : d->Start;
+      return 0;
+    }
+    case kCgmTypeEdgeArc: {
+      const auto* d = static_cast<const CgmEdgeArcData*>(c->Data);
+      *parameter = end ? d->StoredEnd : d->StoredStart;
+      return 0;
+    }
+    case kCgmTypeEdgePolynomialCurve: {
+      const auto* d = static_cast<const CgmHermiteCurveData*>(c->Data);
+      if (!end) {
+        *parameter = 0.0;
+        *segment = 1;
+        return 0;
+      }
+      const int m = d->PointCount;
+      if (m < 2 || m > d->KnotCount) return -1;
+      *parameter = d->Knots()[m - 1] - d->Knots()[m - 2];
+      *segment = m - d->IndexOffset - 1;
+      return 0;
+    }
+    default: {
+      const auto* d = static_cast<const CgmParamMapData*>(c->Data);
+      *parameter = end ? d->Range : d->Start;
+      *segment = 1;
+      return 0;
+    }
+  }
+}
+
+int CgmGetStartVertexParam(int index, int curve, double* parameter, const V5FileContext* context) {
+  return DecodeVertexParam(index, 3, curve, parameter, context);
+}
+
+int CgmGetEndVertexParam(int index, int curve, double* parameter, const V5FileContext* context) {
+  return DecodeVertexParam(index, 4, curve, parameter, context);
+}
