@@ -17,6 +17,7 @@
 #include "reader/file/V5FileContext.h"
 #include "fuzz/ReaderFuzzCurves.h"
 #include "fuzz/ReaderFuzzGeomRecords.h"
+#include "fuzz/ReaderFuzzSurfaces.h"
 
 namespace catv5::fuzz {
 
@@ -77,6 +78,7 @@ inline void QueryRecord(int i, const V5FileContext* c) {
   std::int32_t colour[3];
   if (record != nullptr) CgmGetCloudCellColor(record->Tag, colour, c);
   QueryCurves(i, c);
+  QuerySurfaces(i, c);
 }
 
 // Decodes the table as the loader does (twice: a second decoding replaces the
@@ -136,6 +138,7 @@ inline void DecodeOneRecord(const std::uint8_t* data, std::size_t size) {
   CgmDecodeOnDemand(0, &context);
   QueryRecord(0, &context);
   V5FileFreeContext(&context);
+  SurfaceRecordRound(data, size);
 }
 
 }  // namespace catv5::fuzz

@@ -18,3 +18,8 @@ int CgmDecodeAnalyticSurface(int index, V5FileContext* context);
 int CgmDecodeSweptSurface(int index, V5FileContext* context);
 int CgmDecodeOffsetSurfaces(int index, V5FileContext* context);
 int CgmDecodeTopology(int index, V5FileContext* context);
+int CgmDecodeEdgeEquCurve(int index, V5FileContext* context);
+int CgmDecodeFilletCR(int index, V5FileContext* context);
+int CgmDecodeBSplineSurface(int index, V5FileContext* context);
+int CgmDecodeFilletRuleDraftChamfer(int index, V5FileContext* context);
+int CgmDecodeSpecSurface(int index, V5FileContext* context);
