@@ -18,6 +18,7 @@
 #include "fuzz/ReaderFuzzCurves.h"
 #include "fuzz/ReaderFuzzGeomRecords.h"
 #include "fuzz/ReaderFuzzPointsLaws.h"
+#include "fuzz/ReaderFuzzSurfaces.h"
 
 namespace catv5::fuzz {
 
@@ -79,6 +80,7 @@ inline void QueryRecord(int i, const V5FileContext* c) {
   if (record != nullptr) CgmGetCloudCellColor(record->Tag, colour, c);
   QueryCurves(i, c);
   QueryPointsAndLaws(i, c);
+  QuerySurfaces(i, c);
 }
 
 // Decodes the table as the loader does (twice: a second decoding replaces the
@@ -139,6 +141,7 @@ inline void DecodeOneRecord(const std::uint8_t* data, std::size_t size) {
   QueryRecord(0, &context);
   V5FileFreeContext(&context);
   DecodeLinkedRecords(data, size);
+  SurfaceRecordRound(data, size);
 }
 
 }  // namespace catv5::fuzz

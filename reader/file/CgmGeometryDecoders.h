@@ -24,3 +24,8 @@ int CgmDecodeSpiralHelix(int index, V5FileContext* context);
 int CgmDecodeLinearLaw(int index, V5FileContext* context);
 int CgmDecodeLaw304(int index, V5FileContext* context);
 int CgmGetChildCurveLimit(int index, int child, int endFlag, double* parameter, int* segment, V5FileContext* context);
+int CgmDecodeEdgeEquCurve(int index, V5FileContext* context);
+int CgmDecodeFilletCR(int index, V5FileContext* context);
+int CgmDecodeBSplineSurface(int index, V5FileContext* context);
+int CgmDecodeFilletRuleDraftChamfer(int index, V5FileContext* context);
+int CgmDecodeSpecSurface(int index, V5FileContext* context);

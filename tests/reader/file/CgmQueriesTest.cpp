@@ -266,10 +266,12 @@ TEST(CgmDecodeTest, DispatchTable) {
     ASSERT_NE(row, nullptr) << type;
     EXPECT_NE(row->Decode, nullptr) << type;
   }
-  // Rows whose decoders come with the record types of the geometry library.
+  // Equation curves, fillets, B-spline, ruled, draft, chamfer and specification surfaces.
+  for (int type : {155, 216, 231, 241, 242, 243, 244, 251}) EXPECT_NE(CgmFindDispatchRow(type)->Decode, nullptr) << type;
+  // Points on curves and edges, helices and spirals, parameter maps and laws.
   for (int type : {11, 14, 105, 106, 191, 192, 193, 300, 301, 304}) EXPECT_NE(CgmFindDispatchRow(type)->Decode, nullptr) << type;
-  for (int type : {110, 155, 216, 231, 241, 242,
-                   243, 244, 245, 246, 251}) {
+  // Rows whose decoders come later.
+  for (int type : {110, 245, 246}) {
     const CgmDispatchRow* row = CgmFindDispatchRow(type);
     ASSERT_NE(row, nullptr) << type;
     EXPECT_EQ(row->Decode, nullptr) << type;
