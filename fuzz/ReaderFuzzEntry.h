@@ -31,6 +31,7 @@
 #include "fuzz/ReaderFuzzToolTree.h"
 #include "fuzz/ReaderFuzzStandards.h"
 #include "fuzz/ReaderFuzzRtf.h"
+#include "fuzz/ReaderFuzzLoad.h"
 
 namespace catv5::fuzz {
 
@@ -143,6 +144,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
     }
   }
   V5FileClose(&context);
+  LoadAsDocument(path);
   Identify(data, size);
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);

@@ -567,6 +567,7 @@ void V5FileFreeCgmTable(V5FileContext* c) {
   std::free(c->SeeBodyData);
   c->SeeBodyData = nullptr;
   c->SeeBodySize = 0;
+  c->SeeBodySorted = 0;
   V5FileFreeCloudBindings(c->CloudBindings);
   c->CloudBindings = nullptr;
   std::free(c->RecordOffsets);

@@ -39,6 +39,7 @@ int V5FileInitContext(V5FileContext* context, int keepOptions) {
   c.Type400Records = nullptr;
   c.SeeBodyData = nullptr;
   c.SeeBodySize = 0;
+  c.SeeBodySorted = 0;
   c.MagicOffset = 0;
   c.PropertyStream = -1;
   c.IdLists = nullptr;

@@ -49,6 +49,7 @@ struct V5FileContext {
   std::int32_t* Type400Records = nullptr;
   unsigned char* SeeBodyData = nullptr;
   std::int32_t SeeBodySize = 0;  // bytes of SeeBodyData
+  std::int32_t SeeBodySorted = 0;  // bit n: list n + 1 of SeeBodyData is ascending, set when it is loaded
   std::uint8_t MagicOffset = 0;
   std::int32_t PropertyStream = -1;
   std::int32_t* IdLists = nullptr;

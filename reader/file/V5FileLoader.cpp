@@ -2,10 +2,21 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
+#include "catv5/reader/CC5Buffer.h"
+#include "reader/file/CC5DataBlock.h"
+#include "reader/file/CgmDecode.h"
+#include "reader/file/CgmLinks.h"
+#include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileDirectory.h"
+#include "reader/file/V5FileFeatureLoaders.h"
+#include "reader/file/V5FileSeeBody.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/file/V5FileValues.h"
 
 int V5FileLoadCgrContSize(V5FileContext* context) {
   if (context == nullptr || context->Containers == nullptr) return 0;
@@ -18,12 +29,289 @@ int V5FileLoadCgrContSize(V5FileContext* context) {
     if (stream <= 0 || stream >= context->DirEntryCount || context->StreamEntries == nullptr ||
         context->StreamEntries[stream].Size <= 0)
       return 0;
+    // Read by directory index, so that it needs no stream list.
+    const V5FileLease file(context);
+    if (!file) {
+      V5FilePrintOpenFailed();
+      return -1;
+    }
     unsigned char* bytes = nullptr;
-    const int size = V5FileReadStream(stream, nullptr, &bytes, context);
+    const int size = V5FileReadStreamData(file, stream, &bytes, context);
     std::free(bytes);
     if (size <= 0) return -1;
     context->CgrContSize = static_cast<std::uint32_t>(size);
     return 0;
   }
   return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The document loader.
+
+namespace {
+
+using FeatureLoader = int (*)(const unsigned char*, int, V5FileContext*, CC5SpecBlock**, int);
+
+// Feature loaders by the Slot column of the dispatch table.
+constexpr FeatureLoader kFeatureLoaders[] = {
+    CC5LoadProductContainer,      CC5LoadPartContainer,          CC5LoadDrawingContainer,
+    CC5LoadAnnotationContainer,   CC5LoadMeasureContainer,       CC5LoadTechnoResultContainer,
+    CC5LoadMaterialContainer,     CC5LoadCameraContainer,        CC5LoadSelectionSetContainer,
+    CC5LoadExternalLinkContainer, CC5LoadStartupCameraContainer,
+};
+
+constexpr int kLevelGate = 8;
+
+struct FreeDeleter {
+  void operator()(unsigned char* p) const { std::free(p); }
+};
+using Bytes = std::unique_ptr<unsigned char, FreeDeleter>;
+
+std::string NarrowedName(const V5FileDirEntry& entry) {
+  std::string s;
+  if (entry.Name == nullptr) return s;
+  const int units = V5FileWideLength(entry.Name);
+  for (int i = 0; i < units && (entry.Name[i] & 0xFF) != 0; ++i) s.push_back(static_cast<char>(entry.Name[i] & 0xFF));
+  return s;
+}
+
+bool Named(const V5FileContainerEntry& e, const char* name) {
+  return e.Name != nullptr && std::strcmp(e.Name, name) == 0;
+}
+
+std::int32_t StreamSize(const V5FileContext* c, int index) {
+  if (index < 0 || index >= c->DirEntryCount || c->StreamEntries == nullptr) return 0;
+  return c->StreamEntries[index].Size;
+}
+
+// A container's bytes: a copy of its inline data, or its stream read anew. 1
+// with bytes, 0 when it has none, -1 when its stream cannot be read.
+int ContainerBytes(const V5FileLease& file, const V5FileContainerEntry& e, const V5FileContext* c, Bytes* out,
+                   int* size) {
+  out->reset();
+  *size = 0;
+  if (e.DataStream < 0) {
+    if (e.InlineLength <= 0 || e.InlineData == nullptr) return 0;
+    // The table keeps its own inline bytes; a loader that takes bytes over gets a copy.
+    auto* copy = static_cast<unsigned char*>(std::malloc(std::size_t(e.InlineLength) + 1));
+    if (copy == nullptr) return -1;
+    std::memcpy(copy, e.InlineData, std::size_t(e.InlineLength));
+    copy[e.InlineLength] = 0;
+    out->reset(copy);
+    *size = e.InlineLength;
+    return 1;
+  }
+  if (StreamSize(c, e.DataStream) <= 0) return 0;
+  unsigned char* bytes = nullptr;
+  const int n = V5FileReadStreamData(file, e.DataStream, &bytes, c);
+  if (n <= 0 || bytes == nullptr) {
+    std::free(bytes);
+    return -1;
+  }
+  out->reset(bytes);
+  *size = n;
+  return 1;
+}
+
+bool AllZero(const unsigned char* data, int size) {
+  for (int i = 0; i < size; ++i)
+    if (data[i] != 0) return false;
+  return true;
+}
+
+// Hands one container to the dispatcher; the bytes are freed after it unless
+// its loader took them over.
+int Dispatch(const V5FileContainerEntry& e, Bytes& bytes, int size, V5FileContext* c, V5FileDocument* d,
+             int mode) {
+  unsigned char* data = bytes.release();
+  const int result = V5FileLoadContainer(e.Name, &data, size, c, d, mode);
+  std::free(data);
+  return result;
+}
+
+}  // namespace
+
+const V5FileContainerRow kV5ContainerRows[kV5ContainerRowCount] = {
+    {"CGMGeom", false, false, 0, kV5LoaderGeometry, -1},
+    {"CATSeeBodyCont", false, false, 0, kV5LoaderSeeBody, -1},
+    {"CATMFBRP", true, false, kV5NeedSpecifications, kV5LoaderNotYet, -1},
+    {"CATPrtCont", true, false, kV5NeedSpecifications, kV5LoaderFeatures, 1},
+    {"CATMaterialCont", true, false, kV5NeedSpecifications | kV5NeedMaterials, kV5LoaderFeatures, 6},
+    {"CATDrwCont", true, true, kV5NeedAnnotations, kV5LoaderFeatures, 2},
+    {"CATTTRSCont", true, false, kV5NeedAnnotations, kV5LoaderFeatures, 3},
+    {"CATProdCont", true, true, 0, kV5LoaderFeatures, 0},
+    {"CATStdCont", true, false, kV5NeedSpecifications, kV5LoaderNotYet, -1},
+    {"CATCGRCont", true, false, kV5NeedGraphics, kV5LoaderCgr, -1},
+    {"contmeasure", true, false, kV5NeedSpecifications, kV5LoaderFeatures, 4},
+    {"CATTechnoResultContainer", true, false, kV5NeedSpecifications, kV5LoaderFeatures, 5},
+    {"CATCameraContainer", true, false, kV5NeedSpecifications, kV5LoaderFeatures, 7},
+    {"CATSelSetsCont", true, false, kV5NeedSpecifications | kV5NeedSelectionSets, kV5LoaderFeatures, 8},
+    {"CATXDocLinkCont", true, false, kV5NeedSpecifications, kV5LoaderFeatures, 9},
+    {"CameraStartupContainer", true, false, kV5NeedSpecifications, kV5LoaderFeatures, 10},
+};
+
+const V5FileContainerRow* V5FileFindContainerRow(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (const V5FileContainerRow& row : kV5ContainerRows)
+    if (std::strcmp(row.Name, name) == 0) return &row;
+  return nullptr;
+}
+
+const char* V5FileContainerSkipReason(const char* name, const V5FileContext* c, const V5FileDocument* d,
+                                      int mode) {
+  const V5FileContainerRow* row = V5FileFindContainerRow(name);
+  if (row == nullptr) return "no loader";
+  if (c == nullptr) return "no context";
+  if (row->LevelGate && !(row->GateOffInMode1 && mode == kV5LoadStructure) && c->CgmLevel < kLevelGate)
+    return "level below 8";
+  const int o = row->Options;
+  if ((o & kV5NeedSpecifications) != 0 && c->ReadSpecifications == 0) return "ReadSpecifications off";
+  if ((o & kV5NeedMaterials) != 0 && c->ReadMaterials == 0) return "ReadMaterials off";
+  if ((o & kV5NeedAnnotations) != 0 && c->ReadAnnotations == 0) return "ReadAnnotations off";
+  if ((o & kV5NeedSelectionSets) != 0 && c->ReadSelectionSets == 0) return "ReadSelectionSets off";
+  if ((o & kV5NeedGraphics) != 0 && !((c->ReadGraphicProperties != 0 && c->ReadGeometry != 0) || c->GraphicsOnly == 1))
+    return "ReadGraphicProperties or ReadGeometry off";
+  if (row->Loader == kV5LoaderNotYet) return "reader not built yet";
+  if (row->Loader == kV5LoaderFeatures && (d == nullptr || d->BlockTable == nullptr)) return "no feature table";
+  if (row->Loader == kV5LoaderCgr && (d == nullptr || d->OpenCgr == nullptr)) return "no CGR reader";
+  return nullptr;
+}
+
+int V5FileLoadContainer(const char* name, unsigned char** data, int size, V5FileContext* c, V5FileDocument* d,
+                        int mode) {
+  if (c == nullptr || data == nullptr) return -1;
+  const V5FileContainerRow* row = V5FileFindContainerRow(name);
+  if (row == nullptr || V5FileContainerSkipReason(name, c, d, mode) != nullptr) return 0;
+  switch (row->Loader) {
+    case kV5LoaderGeometry:
+      return V5FileParseCgmStream(*data, size > 0 ? std::size_t(size) : 0, c) == -1 ? -1 : 0;
+    case kV5LoaderSeeBody:
+      return V5FileLoadSeeBodyData(*data, size, c) == -1 ? -1 : 0;
+    case kV5LoaderFeatures:
+      kFeatureLoaders[row->Slot](*data, size, c, d->BlockTable, mode);
+      return 0;
+    case kV5LoaderCgr:
+      if (size > 0) d->OpenCgr(data, static_cast<std::uint32_t>(size), c->CgmLevel - 2, c->Platform, d->Owner);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int V5FileLoadContainers(V5FileContext* c, V5FileDocument* d, int mode) {
+  if (c == nullptr) return -1;
+  const V5FileLease file(c);
+  if (!file) {
+    V5FilePrintOpenFailed();
+    return -1;
+  }
+  Bytes bytes;
+  int size = 0;
+  if (mode == kV5LoadStructure) {
+    const char* wanted = c->DocumentType == 0 ? "CATProdCont" : c->DocumentType == 3 ? "CATDrwCont" : nullptr;
+    if (wanted == nullptr) return 0;
+    for (int k = 0; k < c->ContainerCount; ++k) {
+      const V5FileContainerEntry& e = c->Containers[k];
+      if (!Named(e, wanted)) continue;
+      const int got = ContainerBytes(file, e, c, &bytes, &size);
+      if (got < 0) return -1;
+      if (got > 0 && Dispatch(e, bytes, size, c, d, mode) == -1) return -1;
+    }
+    return 0;
+  }
+  if (V5FileLoadCgrContSize(c) != 0) return -1;
+  // The CGR data of a load goes to its reader once, however often its
+  // container comes up in the two passes.
+  if (d != nullptr) d->CgrHandedOver = -1;
+  bool switchedOn = false;
+  for (int k = 0; k < c->ContainerCount; ++k) {
+    const V5FileContainerEntry& e = c->Containers[k];
+    if (Named(e, "CGMGeom")) {
+      const int got = ContainerBytes(file, e, c, &bytes, &size);
+      if (got < 0) return -1;
+      if (got > 0 && Dispatch(e, bytes, size, c, d, mode) == -1) return -1;
+    } else if (Named(e, "CATCGRCont") && c->CgmLevel == 12 && c->ReadGraphicProperties != 0 &&
+               c->ReadSpecifications == 0) {
+      const int got = ContainerBytes(file, e, c, &bytes, &size);
+      if (got < 0) return -1;
+      if (got == 0) continue;
+      if (e.DataStream >= 0) {
+        // All zero bytes: no graphics of their own, so the features are read.
+        if (AllZero(bytes.get(), size)) {
+          c->ReadSpecifications = 1;
+          switchedOn = true;
+        }
+      } else {
+        if (d != nullptr && V5FileContainerSkipReason(e.Name, c, d, mode) == nullptr) d->CgrHandedOver = k;
+        if (Dispatch(e, bytes, size, c, d, mode) == -1) return -1;
+      }
+    }
+  }
+  for (int k = 0; k < c->ContainerCount; ++k) {
+    const V5FileContainerEntry& e = c->Containers[k];
+    if (Named(e, "CGMGeom")) continue;
+    const bool cgr = Named(e, "CATCGRCont");
+    if (cgr && d != nullptr && d->CgrHandedOver >= 0) continue;
+    const int got = ContainerBytes(file, e, c, &bytes, &size);
+    if (got < 0) return -1;
+    if (got == 0) continue;
+    if (cgr && d != nullptr && V5FileContainerSkipReason(e.Name, c, d, mode) == nullptr) d->CgrHandedOver = k;
+    if (Dispatch(e, bytes, size, c, d, mode) == -1) return -1;
+  }
+  if (switchedOn) c->ReadSpecifications = 0;
+  return 0;
+}
+
+void CC5LoadDocumentProperty(unsigned char* bytes, int size, V5FileContext* context, V5FileDocument* document) {
+  (void)context;
+  if (document == nullptr) {
+    std::free(bytes);
+    return;
+  }
+  delete document->DocumentProperty;
+  document->DocumentProperty = new CC5Buffer(bytes, size);
+}
+
+int V5FileLoadDocumentProperties(V5FileContext* c, V5FileDocument* d) {
+  if (c == nullptr) return -1;
+  if (c->ReadAnnotations == 0 && c->ReadMaterials == 0 && c->ReadSpecifications == 0) return 0;
+  for (int k = 0; k < c->DirEntryCount; ++k) {
+    const std::string name = NarrowedName(c->DirEntries[k]);
+    if (name.size() < 1 || name.compare(1, std::string::npos, "CATDocumentProperty") != 0) continue;
+    const V5FileLease file(c);
+    if (!file) return -1;
+    unsigned char* bytes = nullptr;
+    const int n = V5FileReadStreamData(file, k, &bytes, c);
+    if (n < 0) return -1;
+    CC5LoadDocumentProperty(bytes, n, c, d);
+  }
+  return 0;
+}
+
+int V5FileLoadDocument(V5FileContext* c, V5FileDocument* d, int mode) {
+  if (c == nullptr) return -1;
+  if (V5FileReadDirectory(c) < 0) return -1;
+  // A table without entries leaves the property-set stream unknown, no more.
+  if (V5FileReadCatia1Table(c) == -1) return -1;
+  V5FileCheckPreview(c);
+  // Without the header streams their reader would look outside the directory.
+  if (V5FileLocateStreams(c) == -1) return -1;
+  // Any non-zero result is a failure, the unopenable file's 0x80000001 included.
+  if (V5FileReadHeaderStreams(c) != 0) return -1;
+  if (V5FileLoadContainerTable(c) != 0 || V5FileMatchContainers(c) != 0) return -1;
+  V5FileLoadDocumentProperties(c, d);
+  if (mode == kV5LoadProperties) return 0;
+  if (V5FileLoadContainers(c, d, mode) != 0) return -1;
+  if (V5FileLinkCgmRecords(c) != 0) return -1;
+  if (V5FileDecodeLoadedRecords(c) != 0) return -1;
+  CC5LoadDataBlock(c, d, c->DocumentType);
+  return 0;
+}
+
+void V5FileFreeDocument(V5FileDocument* document) {
+  if (document == nullptr) return;
+  delete document->DocumentProperty;
+  document->DocumentProperty = nullptr;
+  delete document->DataBlock;
+  document->DataBlock = nullptr;
 }

@@ -147,9 +147,11 @@ int Records(const char* path) {
 int InfoNames(int argc, char** argv);  // v5info --names KEY [LANG], in InfoNames.cpp
 int DescribeStandards(const char* path);  // v5info --standards FILE..., in InfoStandards.cpp
 int InfoSpecsMain(int argc, char** argv);  // v5info --specs FILE..., in InfoSpecs.cpp
+int InfoLoadMain(int argc, char** argv);  // v5info --load FILE..., in InfoLoad.cpp
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--names") return InfoNames(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "--load") return InfoLoadMain(argc, argv);
   if (argc >= 3 && std::string(argv[1]) == "--standards") {
     int status = 0;
     for (int i = 2; i < argc; ++i) status |= DescribeStandards(argv[i]);

@@ -16,6 +16,7 @@ TEST(FuzzCorpusTest, ReplaysTheCorpusAndDamagedCopies) {
     ++files;
   }
   EXPECT_GE(files, 3);
+  catv5::fuzz::LoadRoundOn() = false;
 
   const test::Bytes part = test::ReadBytes(std::string(CATV5_FUZZ_CORPUS_DIR) + "/part-r0.bin");
   ASSERT_GT(part.size(), 1000u);
@@ -35,4 +36,5 @@ TEST(FuzzCorpusTest, ReplaysTheCorpusAndDamagedCopies) {
     catv5::fuzz::ReadAsV5File(flipped.data(), flipped.size());
     flipped[at] = old;
   }
+  catv5::fuzz::LoadRoundOn() = true;
 }
