@@ -17,6 +17,7 @@
 #include "reader/file/V5FileContext.h"
 #include "fuzz/ReaderFuzzCurves.h"
 #include "fuzz/ReaderFuzzGeomRecords.h"
+#include "fuzz/ReaderFuzzGeomTransforms.h"
 
 namespace catv5::fuzz {
 
@@ -71,6 +72,7 @@ inline void QueryRecord(int i, const V5FileContext* c) {
     CgmGetPointSetPointF(i, p, pointF, c);
   }
   QueryGeomRecord(i, c);
+  QueryGeomTransforms(i, c);
   CgmCollectChildrenOfType(520, i, &ints, c);
   std::free(ints);
   const CgmRecord* record = CgmGetRecord(i, c);

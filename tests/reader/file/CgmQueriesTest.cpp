@@ -266,9 +266,10 @@ TEST(CgmDecodeTest, DispatchTable) {
     ASSERT_NE(row, nullptr) << type;
     EXPECT_NE(row->Decode, nullptr) << type;
   }
+  for (int type : {110, 153, 154, 245, 246}) EXPECT_NE(CgmFindDispatchRow(type)->Decode, nullptr) << type;
   // Rows whose decoders come with the record types of the geometry library.
-  for (int type : {11,  14,  105, 106, 110, 155, 191, 192, 193, 216, 231, 241, 242,
-                   243, 244, 245, 246, 251, 300, 301, 304}) {
+  for (int type : {11,  14,  105, 106, 155, 191, 192, 193, 216, 231, 241, 242,
+                   243, 244, 251, 300, 301, 304}) {
     const CgmDispatchRow* row = CgmFindDispatchRow(type);
     ASSERT_NE(row, nullptr) << type;
     EXPECT_EQ(row->Decode, nullptr) << type;
