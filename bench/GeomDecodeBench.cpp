@@ -1,7 +1,8 @@
 // Decoding synthetic geometry record tables of 1k to 1M records (bodies,
-// cloud bodies, point sets, clouds of points and meshes in turn): the time per
-// record should stay flat and the decoded structures' memory proportional to
-// the payload.
+// cloud bodies, point sets, clouds of points and meshes in turn; planes,
+// lines, faces and loops; procedural curves, parabolas, hyperbolas and
+// transformed surfaces): the time per record should stay flat and the decoded
+// structures' memory proportional to the payload.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,6 +22,10 @@ namespace {
 struct Payload {
   std::vector<unsigned char> b;
   void U8(int v) { b.push_back(static_cast<unsigned char>(v)); }
+  void U16(std::uint32_t v) {
+    U8(static_cast<int>(v));
+    U8(static_cast<int>(v >> 8));
+  }
   void U32(std::uint32_t v) {
     for (int i = 0; i < 4; ++i) U8(static_cast<int>(v >> (8 * i)));
   }
@@ -64,6 +69,51 @@ Payload Make(int type) {
       }
       for (int k = 0; k < 6; ++k) p.F64(k);
       break;
+    case 200:  // plane: the 15 doubles
+      for (int k = 0; k < 15; ++k) p.F64(k + 1.0);
+      break;
+    case 100:  // line: origin, direction, scale, limits
+      for (int k = 0; k < 9; ++k) p.F64(k + 1.0);
+      break;
+    case 512:  // face: its sense
+      p.U16(1);
+      break;
+    case 521:  // loop of four edges: the masked count, then 3 n + 3 senses
+      p.U8(0x84);
+      for (int k = 0; k < 15; ++k) p.U16(k % 2 == 0 ? 1 : 0xFFFF);
+      break;
+    case 110:  // offset curve: limits, kind 1, distance and axis
+      p.F64(0.0);
+      p.F64(1.0);
+      p.U32(1);
+      for (int k = 0; k < 4; ++k) p.F64(k + 0.5);
+      break;
+    case 153:
+      for (int k = 0; k < 9; ++k) p.F64(k + 1.0);
+      break;
+    case 154:
+      for (int k = 0; k < 10; ++k) p.F64(k + 1.0);
+      break;
+    case 245:  // bounds, parameter, law kind, a law of 2, two maps, reserved, copies
+    case 246:  // bounds and one map
+      for (int k = 0; k < 4; ++k) p.F64(k * 0.25);
+      for (int k = 1; k <= 4; ++k) p.U32(static_cast<std::uint32_t>(k));
+      if (type == 245) {
+        p.F64(0.5);
+        p.U16(1);
+        p.U32(2);
+        p.F64(0.7);
+        p.F64(1.0);
+        p.U16(0);
+      }
+      for (int k = 0; k < 12; ++k) p.F64(k % 4 == 0 ? 1.0 : 0.0);
+      if (type == 245) {
+        p.U16(0);
+        for (int k = 0; k < 12; ++k) p.F64(k % 4 == 0 ? 1.0 : 0.0);
+        for (int k = 0; k < 4; ++k) p.F64(0.0);
+        for (int k = 5; k <= 8; ++k) p.U32(static_cast<std::uint32_t>(k));
+      }
+      break;
     default:  // 404
       for (int k = 0; k < 5; ++k) p.U8(k);
       p.U32(n);
@@ -81,21 +131,25 @@ Payload Make(int type) {
   return p;
 }
 
-// A table of `count` records at level 21, with its payload byte total.
+const std::vector<int> kCloudTypes = {500, 400, 420, 401, 404};
+const std::vector<int> kShapeTypes = {200, 100, 100, 512, 521};
+const std::vector<int> kProceduralTypes = {110, 153, 154, 245, 246};
+
+// A table of `count` records of the types in turn at level 21, with its payload byte total.
 struct Table {
   V5FileContext c;
   std::size_t payloadBytes = 0;
-  explicit Table(int count) {
+  Table(int count, const std::vector<int>& types) {
     V5FileInitContext(&c, 0);
     c.CgmLevel = 21;
-    const int types[5] = {500, 400, 420, 401, 404};
     std::vector<Payload> payloads;
     for (int t : types) payloads.push_back(Make(t));
     c.Records = static_cast<CgmRecord**>(std::calloc(static_cast<std::size_t>(count), sizeof(CgmRecord*)));
     for (int i = 0; i < count; ++i) {
       auto* r = static_cast<CgmRecord*>(std::calloc(1, sizeof(CgmRecord)));
-      const Payload& p = payloads[static_cast<std::size_t>(i % 5)];
-      r->Type = types[i % 5];
+      const std::size_t kind = static_cast<std::size_t>(i) % types.size();
+      const Payload& p = payloads[kind];
+      r->Type = types[kind];
       r->Tag = static_cast<std::uint32_t>(i + 1);
       r->Size = static_cast<std::int32_t>(p.b.size());
       r->Payload = static_cast<unsigned char*>(std::malloc(p.b.size()));
@@ -113,9 +167,9 @@ struct Table {
   }
 };
 
-void BM_DecodeRecords(benchmark::State& state) {
+void DecodeTable(benchmark::State& state, const std::vector<int>& types) {
   const int count = static_cast<int>(state.range(0));
-  Table table(count);
+  Table table(count, types);
   std::size_t decodedBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -134,6 +188,11 @@ void BM_DecodeRecords(benchmark::State& state) {
   state.counters["decoded MB"] = static_cast<double>(decodedBytes) / 1e6;
   state.counters["decoded/payload"] = static_cast<double>(decodedBytes) / static_cast<double>(table.payloadBytes);
 }
+void BM_DecodeRecords(benchmark::State& state) { DecodeTable(state, kCloudTypes); }
+void BM_DecodeShapeRecords(benchmark::State& state) { DecodeTable(state, kShapeTypes); }
+void BM_DecodeProceduralRecords(benchmark::State& state) { DecodeTable(state, kProceduralTypes); }
 BENCHMARK(BM_DecodeRecords)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeShapeRecords)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProceduralRecords)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

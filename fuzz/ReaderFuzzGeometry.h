@@ -19,6 +19,7 @@
 #include "fuzz/ReaderFuzzGeomRecords.h"
 #include "fuzz/ReaderFuzzPointsLaws.h"
 #include "fuzz/ReaderFuzzSurfaces.h"
+#include "fuzz/ReaderFuzzGeomTransforms.h"
 
 namespace catv5::fuzz {
 
@@ -73,6 +74,7 @@ inline void QueryRecord(int i, const V5FileContext* c) {
     CgmGetPointSetPointF(i, p, pointF, c);
   }
   QueryGeomRecord(i, c);
+  QueryGeomTransforms(i, c);
   CgmCollectChildrenOfType(520, i, &ints, c);
   std::free(ints);
   const CgmRecord* record = CgmGetRecord(i, c);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "reader/file/CgmQueries.h"
+#include "reader/geomlib/GeomConics.h"
 #include "reader/geomlib/GeomDecodeSupport.h"
 #include "reader/geomlib/GeomSurfaces.h"
 
@@ -244,7 +245,9 @@ int CgmDecodeEdgeConic(int index, V5FileContext* context) {
     case kCgmTypeEdgeLine: return CgmDecodeEdgeLine(index, context);
     case kCgmTypeEdgeArc: return CgmDecodeEdgeArc(index, context);
     case kCgmTypeEdgeEllipse: return CgmDecodeEdgeEllipse(index, context);
-    default: return 0;  // parabolas and hyperbolas stay undecoded until their decoders land
+    case kCgmTypeEdgeParabola:
+    case kCgmTypeEdgeHyperbola: return CgmDecodeEdgeParabolaOrHyperbola(index, context);
+    default: return -1;
   }
 }
 

@@ -5,10 +5,13 @@
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/geomlib/GeomConics.h"
 #include "reader/geomlib/GeomLines.h"
 #include "reader/geomlib/GeomPoints.h"
+#include "reader/geomlib/GeomProcedural.h"
 #include "reader/geomlib/GeomSurfaces.h"
 #include "reader/geomlib/GeomTopology.h"
+#include "reader/geomlib/GeomTransformed.h"
 
 namespace {
 
@@ -73,6 +76,40 @@ void InfoPrintGeomRecord(int i, const V5FileContext* c) {
       CgmGetEdgeEllipseFirstRadius(i, &t0, c);
       CgmGetEdgeEllipseSecondRadius(i, &t1, c);
       std::printf("  record %d edge ellipse centre (%.17g, %.17g) radii %.17g, %.17g\n", i, a[0], a[1], t0, t1);
+      break;
+    case kCgmTypeEdgeParabola:
+      CgmGetEdgeParabolaOrigin(i, a, c);
+      CgmGetEdgeParabolaFocalParam(i, &x, c);
+      CgmGetEdgeParabolaStartParam(i, &t0, c);
+      CgmGetEdgeParabolaEndParam(i, &t1, c);
+      std::printf("  record %d edge parabola origin (%.17g, %.17g) parameter %.17g, t from %.17g to %.17g\n", i, a[0],
+                  a[1], x, t0, t1);
+      break;
+    case kCgmTypeEdgeHyperbola:
+      CgmGetEdgeHyperbolaCentre(i, a, c);
+      CgmGetEdgeHyperbolaXRadius(i, &t0, c);
+      CgmGetEdgeHyperbolaYRadius(i, &t1, c);
+      std::printf("  record %d edge hyperbola centre (%.17g, %.17g) radii %.17g, %.17g\n", i, a[0], a[1], t0, t1);
+      break;
+    case kCgmTypeProcCurve:
+      CgmGetProcCurveStartParam(i, &t0, c);
+      CgmGetProcCurveEndParam(i, &t1, c);
+      if (CgmGetProcCurveDistance(i, &x, c) == 0) {
+        std::printf("  record %d offset curve kind %d distance %.17g, t from %.17g to %.17g\n", i,
+                    CgmGetProcCurveKind(i, c), x, t0, t1);
+      } else {
+        std::printf("  record %d transformed curve, t from %.17g to %.17g\n", i, t0, t1);
+      }
+      break;
+    case kCgmTypeLinTrfSurface: {
+      double m[12];
+      CgmCopyLinTrfSurfaceTransform(i, m, c);
+      std::printf("  record %d linear transformed surface, translation (%.17g, %.17g, %.17g)\n", i, m[9], m[10], m[11]);
+      break;
+    }
+    case kCgmTypeNonLinTrfSurface:
+      CgmGetNonLinTrfSurfaceFactor(i, &x, c);
+      std::printf("  record %d non-linear transformed surface, wrap factor %.17g\n", i, x);
       break;
     case kCgmTypePlane:
       CgmGetPlaneOrigin(i, a, c);

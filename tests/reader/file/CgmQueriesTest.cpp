@@ -270,12 +270,8 @@ TEST(CgmDecodeTest, DispatchTable) {
   for (int type : {155, 216, 231, 241, 242, 243, 244, 251}) EXPECT_NE(CgmFindDispatchRow(type)->Decode, nullptr) << type;
   // Points on curves and edges, helices and spirals, parameter maps and laws.
   for (int type : {11, 14, 105, 106, 191, 192, 193, 300, 301, 304}) EXPECT_NE(CgmFindDispatchRow(type)->Decode, nullptr) << type;
-  // Rows whose decoders come later.
-  for (int type : {110, 245, 246}) {
-    const CgmDispatchRow* row = CgmFindDispatchRow(type);
-    ASSERT_NE(row, nullptr) << type;
-    EXPECT_EQ(row->Decode, nullptr) << type;
-  }
+  // Procedural curves, parabolas and hyperbolas, transformed surfaces.
+  for (int type : {110, 153, 154, 245, 246}) EXPECT_NE(CgmFindDispatchRow(type)->Decode, nullptr) << type;
   for (int type : {13, 212, 239, 247, 303, 513, 523, 703, -1}) EXPECT_EQ(CgmFindDispatchRow(type), nullptr) << type;
   EXPECT_TRUE(CgmFindDispatchRow(304)->HelixLawsOnly);
 }
