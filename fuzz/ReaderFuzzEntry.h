@@ -30,6 +30,7 @@
 #include "fuzz/ReaderFuzzSpec.h"
 #include "fuzz/ReaderFuzzStandards.h"
 #include "fuzz/ReaderFuzzRtf.h"
+#include "fuzz/ReaderFuzzBrep.h"
 
 namespace catv5::fuzz {
 
@@ -90,6 +91,7 @@ inline void ParseGeometry(const std::uint8_t* data, std::size_t size, V5FileCont
 
 inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   SpecRound(data, size);
+  BrepRound(data, size);
   DecodeOneRecord(data, size);
   OpenAsCgr(data, size);
   {
