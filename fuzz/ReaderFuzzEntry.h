@@ -32,6 +32,7 @@
 #include "fuzz/ReaderFuzzStandards.h"
 #include "fuzz/ReaderFuzzRtf.h"
 #include "fuzz/ReaderFuzzLoad.h"
+#include "fuzz/ReaderFuzzBrep.h"
 
 namespace catv5::fuzz {
 
@@ -93,6 +94,7 @@ inline void ParseGeometry(const std::uint8_t* data, std::size_t size, V5FileCont
 inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   SpecRound(data, size);
   ToolTreeRound(data, size);
+  BrepRound(data, size);
   DecodeOneRecord(data, size);
   OpenAsCgr(data, size);
   {

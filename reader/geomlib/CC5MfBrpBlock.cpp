@@ -1,0 +1,439 @@
+#include "reader/geomlib/CC5MfBrpBlock.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "catv5/reader/CC5Exception.h"
+#include "reader/geomlib/CC5BrpGraph.h"
+#include "reader/geomlib/CC5MfBrpStream.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5SpecStream.h"
+
+namespace {
+
+// Reads `count` 32-bit ints in stream order; a negative count reads none. The
+// values are appended as they are read, so a count larger than the stream
+// allocates no more than the bytes that exist.
+void ReadInts(CC5MfBrpStream* s, std::int64_t count, std::vector<std::int32_t>& out) {
+  for (std::int64_t i = 0; i < count; ++i) out.push_back(s->ReadInt());
+}
+
+template <typename T>
+T* AtOrNull(const std::vector<T*>& v, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= v.size()) return nullptr;
+  return v[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+// ---- scope ----
+
+CC5MfBrpScope::CC5MfBrpScope(const CC5MfBrpPart* part) : m_part(part) { Read(); }
+
+void CC5MfBrpScope::Read() {
+  if (m_part == nullptr || m_part->features == nullptr || m_part->stream == nullptr) return;
+  CC5MfBrpStream* s = m_part->stream;
+  const int version = CC5MfBrpBlock::GetVersion(m_part->block);
+  const int level = CC5MfBrpBlock::GetOwnerLevel(m_part->block);
+  m_fieldA = s->ReadShort();
+  m_scopeId = s->ReadInt();
+  m_fieldB = s->ReadInt();
+  m_fieldC = s->ReadUChar();
+  m_fieldD = s->ReadInt();
+  m_fieldE = s->ReadInt();
+  m_fieldF = s->ReadShort();
+  m_featureTag = s->ReadRawInt();
+  m_feature = CC5SpecBlock::GetFeatureById(m_part->features, m_featureTag);
+  if (version >= 10) m_flag = static_cast<std::int8_t>(s->ReadUChar());
+  if (level < 20)
+    m_nodeIdCount = static_cast<std::uint16_t>(s->ReadShort());
+  else
+    m_nodeIdCount = s->ReadInt();
+  ReadInts(s, m_nodeIdCount, m_nodeIds);
+  if (version >= 10) {
+    m_extraIdCount = s->ReadShort();
+    ReadInts(s, m_extraIdCount, m_nodeIds);
+  }
+  m_cellCount = s->ReadShort();
+  for (int i = 0; i < m_cellCount; ++i) {
+    CC5MfBrep_GUUID cell;
+    cell.kind = s->ReadShort();
+    if (cell.kind == 0) continue;
+    cell.cellTag = s->ReadRawInt();
+    m_cells.push_back(cell);
+  }
+  if (level >= 20) {
+    const std::int16_t n = s->ReadShort();
+    for (int i = 0; i < n; ++i) s->ReadInt();
+  }
+  if (level >= 21) s->ReadInt();
+}
+
+bool CC5MfBrpScope::HasBooleanTool(const CC5MfBrpScope* s) {
+  return s != nullptr && s->m_tool != nullptr && CC5SpecObject::IsBooleanOperation(s->m_tool);
+}
+
+CC5MfBrpNode* CC5MfBrpScope::GetNode(const CC5MfBrpScope* s, int index) {
+  return s != nullptr ? AtOrNull(s->m_nodes, index) : nullptr;
+}
+
+std::int32_t CC5MfBrpScope::GetNodeId(const CC5MfBrpScope* s, int index) {
+  if (s == nullptr || index < 0 || static_cast<std::size_t>(index) >= s->m_nodeIds.size()) return 0;
+  return s->m_nodeIds[static_cast<std::size_t>(index)];
+}
+
+int CC5MfBrpScope::HasNodeId(const CC5MfBrpScope* s, std::int32_t id) {
+  if (s == nullptr) return -1;
+  const std::size_t n = std::min(s->m_nodeIds.size(), static_cast<std::size_t>(std::max(0, s->m_nodeIdCount)));
+  for (std::size_t i = 0; i < n; ++i)
+    if (s->m_nodeIds[i] == id) return 0;
+  return -1;
+}
+
+CC5MfBrpNode* CC5MfBrpScope::GetMemberNode(const CC5MfBrpScope* s, int index) {
+  return s != nullptr ? AtOrNull(s->m_members, index) : nullptr;
+}
+
+std::int32_t CC5MfBrpScope::GetCellTag(const CC5MfBrpScope* s, int index) {
+  if (s == nullptr || index < 0 || static_cast<std::size_t>(index) >= s->m_cells.size()) return 0;
+  return s->m_cells[static_cast<std::size_t>(index)].cellTag;
+}
+
+int CC5MfBrpScope::HasCellTag(const CC5MfBrpScope* s, std::int32_t tag) {
+  if (s == nullptr) return -1;
+  for (const CC5MfBrep_GUUID& c : s->m_cells)
+    if (c.cellTag == tag) return 0;
+  return -1;
+}
+
+CC5MfBrpNode* CC5MfBrpScope::FindNodeByCellTag(const CC5MfBrpScope* s, std::int32_t tag) {
+  if (s == nullptr) return nullptr;
+  const auto it = s->m_nodesByCellTag.find(tag);
+  return it != s->m_nodesByCellTag.end() ? it->second : nullptr;
+}
+
+// ---- node ----
+
+CC5MfBrpNode::CC5MfBrpNode(const CC5MfBrpPart* part) : m_part(part) { Read(); }
+
+void CC5MfBrpNode::Read() {
+  if (m_part == nullptr || m_part->stream == nullptr) return;
+  CC5MfBrpStream* s = m_part->stream;
+  const int version = CC5MfBrpBlock::GetVersion(m_part->block);
+  const int level = CC5MfBrpBlock::GetOwnerLevel(m_part->block);
+  const std::uint32_t start = s->GetOffset();
+  m_fieldA = s->ReadShort();
+  m_nodeId = s->ReadInt();
+  m_length = s->ReadInt();
+  // The record must end after its start and inside the stream, so that every
+  // node consumes bytes and a file-given count cannot re-read the same ones.
+  const std::int64_t end = static_cast<std::int64_t>(s->GetOffset()) + m_length;
+  if (end <= static_cast<std::int64_t>(start) || end > static_cast<std::int64_t>(s->GetSize()))
+    CC5MfBrpStream::ThrowOverflow();
+  m_scopeId = s->ReadInt();
+  m_childCount = s->ReadShort();
+  ReadInts(s, m_childCount, m_childIds);
+  m_kind = s->ReadUChar();
+  m_nameLength = s->ReadShort();
+  for (int i = 0; i < m_nameLength; ++i) m_name.push_back(s->ReadUChar());
+  m_codeCount = s->ReadShort();
+  for (int i = 0; i < m_codeCount; ++i) m_codes.push_back(s->ReadUChar());
+  if (version >= 10) m_flag = s->ReadUChar();
+  if (version == 15) s->ReadUChar();
+  if (version >= 10) {
+    m_linkCount = s->ReadShort();
+    ReadInts(s, m_linkCount, m_linkIds);
+  }
+  m_cellCount = s->ReadShort();
+  for (int i = 0; i < m_cellCount; ++i) {
+    CC5MfBrep_GUUID cell;
+    cell.kind = s->ReadShort();
+    if (cell.kind <= 0) {
+      m_cells.push_back(cell);
+      break;
+    }
+    cell.cellTag = s->ReadRawInt();
+    m_cells.push_back(cell);
+  }
+  if (level >= 17) s->ReadUChar();
+  m_scope = CC5MfBrpBlock::FindScopeById(m_part->block, m_scopeId);
+  if (s->GetOffset() != static_cast<std::uint32_t>(end)) s->Seek(static_cast<std::uint32_t>(end));
+}
+
+std::int32_t CC5MfBrpNode::GetChildId(const CC5MfBrpNode* n, int index) {
+  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_childIds.size()) return 0;
+  return n->m_childIds[static_cast<std::size_t>(index)];
+}
+
+CC5MfBrpNode* CC5MfBrpNode::GetChild(const CC5MfBrpNode* n, int index) {
+  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_childIds.size()) return nullptr;
+  return CC5MfBrpBlock::FindNodeById(n->m_part->block, n->m_childIds[static_cast<std::size_t>(index)]);
+}
+
+unsigned char CC5MfBrpNode::GetNameChar(const CC5MfBrpNode* n, int index) {
+  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_name.size()) return 0;
+  return n->m_name[static_cast<std::size_t>(index)];
+}
+
+char* CC5MfBrpNode::GetName(const CC5MfBrpNode* n) {
+  if (n == nullptr || n->m_name.empty()) return nullptr;
+  char* copy = static_cast<char*>(std::malloc(n->m_name.size() + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, n->m_name.data(), n->m_name.size());
+  copy[n->m_name.size()] = '\0';
+  return copy;
+}
+
+unsigned char CC5MfBrpNode::GetCodeByte(const CC5MfBrpNode* n, int index) {
+  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_codes.size()) return 0;
+  return n->m_codes[static_cast<std::size_t>(index)];
+}
+
+int CC5MfBrpNode::GetFirstLinkId(const CC5MfBrpNode* n, std::int32_t* id) {
+  if (n == nullptr || id == nullptr) return 0;
+  *id = n->m_linkIds.empty() ? 0 : n->m_linkIds.front();
+  return 0;
+}
+
+int CC5MfBrpNode::HasCellTag(const CC5MfBrpNode* n, std::int32_t tag) {
+  if (n == nullptr) return -1;
+  for (const CC5MfBrep_GUUID& c : n->m_cells)
+    if (c.cellTag == tag) return 0;
+  return -1;
+}
+
+CC5MfBrpNode* CC5MfBrpNode::GetNamedDescendant(const CC5MfBrpNode* n, int index) {
+  return n != nullptr ? AtOrNull(n->m_namedDescendants, index) : nullptr;
+}
+
+CC5SpecObject* CC5MfBrpNode::GetFirstNamedDescendantTool(const CC5MfBrpNode* n) {
+  if (n == nullptr) return nullptr;
+  for (const CC5MfBrpNode* d : n->m_namedDescendants)
+    if (d != nullptr) return CC5MfBrpScope::GetTool(d->m_scope);
+  return nullptr;
+}
+
+// ---- block ----
+
+CC5MfBrpBlock::CC5MfBrpBlock() { m_part.block = this; }
+
+CC5MfBrpBlock::~CC5MfBrpBlock() = default;
+
+void CC5MfBrpBlock::SetSources(CC5MfBrpBlock* b, CC5MfBrpStream* stream, CC5SpecBlock* features) {
+  if (b == nullptr) return;
+  b->m_part.stream = stream;
+  b->m_part.features = features;
+}
+
+int CC5MfBrpBlock::Read(CC5MfBrpBlock* b) {
+  if (b == nullptr || b->m_readState != 0) return 0;
+  // Without a feature block scope records take no bytes and every later count
+  // would come from the wrong place: such a map is not read.
+  if (b->m_part.stream == nullptr || b->m_part.features == nullptr) {
+    b->m_readState = 2;
+    return 0;
+  }
+  b->m_readState = 1;
+  b->ReadRecords();
+  b->LinkPass();
+  b->m_readState = 2;
+  if (b->m_version == 10) {
+    b->m_graph = std::make_unique<CC5BrpGraph>();
+    CC5MfBrpBlock* self = b;
+    CC5BrpGraph::SetBlock(b->m_graph.get(), self);
+    CC5BrpGraph::Read(b->m_graph.get(), b->m_part.stream);
+  }
+  return 1;
+}
+
+void CC5MfBrpBlock::ReadRecords() {
+  CC5MfBrpStream* s = m_part.stream;
+  s->Seek(0);
+  m_version = s->ReadUChar();
+  s->Skip(6);
+  m_scopeCount = s->ReadInt();
+  for (std::int32_t i = 0; i < m_scopeCount; ++i) {
+    const std::uint32_t before = s->GetOffset();
+    auto scope = std::make_unique<CC5MfBrpScope>(&m_part);
+    CC5MfBrpScope* p = scope.get();
+    m_scopes.push_back(std::move(scope));
+    m_scopeMap[p->m_scopeId] = p;
+    const std::int32_t cell = CC5MfBrpScope::GetFirstCellTag(p);
+    if (cell != 0) m_scopesByCellTag.emplace(cell, p);
+    if (p->m_featureTag != 0) m_scopesByFeatureTag.emplace(p->m_featureTag, p);
+    p->m_recordOffset = before;
+    p->m_recordLength = s->GetOffset() - before;
+  }
+  m_nodeCount = s->ReadInt();
+  for (std::int32_t i = 0; i < m_nodeCount; ++i) {
+    const std::uint32_t before = s->GetOffset();
+    auto node = std::make_unique<CC5MfBrpNode>(&m_part);
+    CC5MfBrpNode* p = node.get();
+    p->m_index = static_cast<int>(m_nodes.size());
+    m_nodes.push_back(std::move(node));
+    m_nodeMap[p->m_nodeId] = p;
+    m_nodeByCellTag.emplace(CC5MfBrpNode::GetFirstCellTag(p), p);
+    p->m_recordOffset = before;
+    p->m_recordLength = s->GetOffset() - before;
+  }
+}
+
+bool CC5MfBrpBlock::IsNamed(const CC5MfBrpNode* n) const {
+  if (n->m_nameLength > 0) return true;
+  const CC5SpecObject* f = CC5SpecBlock::GetFeatureById(m_part.features, CC5MfBrpNode::GetScopeFeatureTag(n));
+  return f != nullptr && CC5SpecObject::GetTypeFamily(f) == 9 && CC5SpecObject::GetTypeCode(f) == 30;
+}
+
+// Depth first in child order from the root; each node is visited once, so a
+// node that is its own descendant ends the walk instead of looping.
+void CC5MfBrpBlock::CollectNamedDescendants(CC5MfBrpNode* root, std::vector<unsigned char>& seen,
+                                            std::vector<int>& stack) const {
+  std::vector<int> touched;
+  stack.clear();
+  stack.push_back(root->m_index);
+  while (!stack.empty()) {
+    const int index = stack.back();
+    stack.pop_back();
+    if (seen[static_cast<std::size_t>(index)] != 0) continue;
+    seen[static_cast<std::size_t>(index)] = 1;
+    touched.push_back(index);
+    CC5MfBrpNode* n = m_nodes[static_cast<std::size_t>(index)].get();
+    if (IsNamed(n)) root->m_namedDescendants.push_back(n);
+    for (std::size_t c = n->m_childIds.size(); c-- > 0;) {
+      const CC5MfBrpNode* child = FindNodeById(this, n->m_childIds[c]);
+      if (child != nullptr && seen[static_cast<std::size_t>(child->m_index)] == 0) stack.push_back(child->m_index);
+    }
+  }
+  for (const int index : touched) seen[static_cast<std::size_t>(index)] = 0;
+}
+
+void CC5MfBrpBlock::LinkPass() {
+  if (m_part.features == nullptr) return;
+  const int featureVersion = CC5SpecBlock::GetStreamVersion(m_part.features);
+  std::vector<unsigned char> seen(m_nodes.size(), 0);
+  std::vector<int> stack;
+  for (const auto& node : m_nodes) {
+    if (featureVersion < 17) CollectNamedDescendants(node.get(), seen, stack);
+    CC5MfBrpScope::AddMemberNode(FindScopeById(this, node->m_scopeId), node.get());
+  }
+  for (const auto& scope : m_scopes) {
+    const std::size_t n =
+        std::min(scope->m_nodeIds.size(), static_cast<std::size_t>(std::max(0, scope->m_nodeIdCount)));
+    for (std::size_t i = 0; i < n; ++i) scope->m_nodes.push_back(FindNodeById(this, scope->m_nodeIds[i]));
+    for (CC5MfBrpNode* node : scope->m_nodes)
+      if (node != nullptr) scope->m_nodesByCellTag[CC5MfBrpNode::GetFirstCellTag(node)] = node;
+  }
+}
+
+CC5MfBrpScope* CC5MfBrpBlock::GetScope(const CC5MfBrpBlock* b, int index) {
+  if (b == nullptr || index < 0 || static_cast<std::size_t>(index) >= b->m_scopes.size()) return nullptr;
+  return b->m_scopes[static_cast<std::size_t>(index)].get();
+}
+
+CC5MfBrpNode* CC5MfBrpBlock::GetNode(const CC5MfBrpBlock* b, int index) {
+  if (b == nullptr || index < 0 || static_cast<std::size_t>(index) >= b->m_nodes.size()) return nullptr;
+  return b->m_nodes[static_cast<std::size_t>(index)].get();
+}
+
+CC5MfBrpScope* CC5MfBrpBlock::FindScopeById(const CC5MfBrpBlock* b, const std::int32_t& id) {
+  if (b == nullptr) return nullptr;
+  const auto it = b->m_scopeMap.find(id);
+  return it != b->m_scopeMap.end() ? it->second : nullptr;
+}
+
+CC5MfBrpNode* CC5MfBrpBlock::FindNodeById(const CC5MfBrpBlock* b, std::int32_t id) {
+  if (b == nullptr) return nullptr;
+  const auto it = b->m_nodeMap.find(id);
+  return it != b->m_nodeMap.end() ? it->second : nullptr;
+}
+
+CC5MfBrpNode* CC5MfBrpBlock::FindNodeByCellTag(const CC5MfBrpBlock* b, const std::int32_t& tag) {
+  if (b == nullptr) return nullptr;
+  const auto it = b->m_nodeByCellTag.find(tag);
+  return it != b->m_nodeByCellTag.end() ? it->second : nullptr;
+}
+
+int CC5MfBrpBlock::CountScopesByFeatureTag(const CC5MfBrpBlock* b, std::int32_t tag) {
+  return b != nullptr ? static_cast<int>(b->m_scopesByFeatureTag.count(tag)) : 0;
+}
+
+namespace {
+
+CC5MfBrpScope* NthOf(const std::multimap<std::int32_t, CC5MfBrpScope*>& map, std::int32_t tag, int index) {
+  if (index < 0) return nullptr;
+  auto [it, end] = map.equal_range(tag);
+  for (int i = 0; it != end; ++it, ++i)
+    if (i == index) return it->second;
+  return nullptr;
+}
+
+}  // namespace
+
+CC5MfBrpScope* CC5MfBrpBlock::GetScopeByFeatureTag(const CC5MfBrpBlock* b, std::int32_t tag, int index, bool useIndex) {
+  if (b == nullptr) return nullptr;
+  return NthOf(b->m_scopesByFeatureTag, tag, useIndex ? index : 0);
+}
+
+int CC5MfBrpBlock::CountScopesByCellTag(const CC5MfBrpBlock* b, std::int32_t tag) {
+  return b != nullptr ? static_cast<int>(b->m_scopesByCellTag.count(tag)) : 0;
+}
+
+CC5MfBrpScope* CC5MfBrpBlock::FindScopeByCellTag(const CC5MfBrpBlock* b, std::int32_t tag) {
+  return b != nullptr ? NthOf(b->m_scopesByCellTag, tag, 0) : nullptr;
+}
+
+CC5MfBrpScope* CC5MfBrpBlock::GetScopeByCellTag(const CC5MfBrpBlock* b, std::int32_t tag, int index) {
+  return b != nullptr ? NthOf(b->m_scopesByCellTag, tag, index) : nullptr;
+}
+
+std::int32_t CC5MfBrpBlock::GetFeatureTagForCell(const CC5MfBrpBlock* b, std::int32_t tag) {
+  if (b == nullptr || b->m_part.features == nullptr) return 0;
+  const CC5MfBrpScope* s = FindScopeByCellTag(b, tag);
+  if (s == nullptr) return -1;
+  if (CC5SpecBlock::GetObjectById(b->m_part.features, s->m_featureTag) != nullptr) return s->m_featureTag;
+  auto [it, end] = b->m_scopesByCellTag.equal_range(tag);
+  for (; it != end; ++it)
+    if (CC5SpecBlock::GetObjectById(b->m_part.features, it->second->m_featureTag) != nullptr)
+      return it->second->m_featureTag;
+  return -1;
+}
+
+std::int32_t CC5MfBrpBlock::GetNodeFeatureTagForCell(const CC5MfBrpBlock* b, std::int32_t tag) {
+  return CC5MfBrpNode::GetScopeFeatureTag(FindNodeByCellTag(b, tag));
+}
+
+int CC5MfBrpBlock::CollectLinkedFeatures(CC5MfBrpBlock* b, std::int32_t tag) {
+  if (b == nullptr) return 0;
+  b->m_linkedScratch.clear();
+  const CC5MfBrpScope* s = FindScopeByCellTag(b, tag);
+  if (s == nullptr || s->m_members.empty()) return 0;
+  for (const CC5MfBrpNode* m : s->m_members) {
+    if (m->m_kind != 1 || CC5MfBrpNode::GetScopeFeatureTag(m) != s->m_featureTag || m->m_childIds.empty()) continue;
+    const CC5MfBrpNode* child = CC5MfBrpNode::GetChild(m, 0);
+    if (child == nullptr) continue;
+    const std::int32_t linked = CC5MfBrpNode::GetScopeFeatureTag(child);
+    if (std::find(b->m_linkedScratch.begin(), b->m_linkedScratch.end(), linked) == b->m_linkedScratch.end())
+      b->m_linkedScratch.push_back(linked);
+  }
+  if (!b->m_linkedScratch.empty()) b->m_linkedFeatures[s->m_featureTag] = b->m_linkedScratch;
+  return 1;
+}
+
+std::int32_t CC5MfBrpBlock::GetLinkedFeature(CC5MfBrpBlock* b, std::int32_t featureTag, int index) {
+  if (b == nullptr) return 0;
+  const auto it = b->m_linkedFeatures.find(featureTag);
+  if (it == b->m_linkedFeatures.end()) return 0;
+  b->m_linkedScratch = it->second;
+  if (index < 0 || static_cast<std::size_t>(index) >= b->m_linkedScratch.size()) return 0;
+  return b->m_linkedScratch[static_cast<std::size_t>(index)];
+}
+
+int CC5MfBrpBlock::GetLinkedFeatureCount(CC5MfBrpBlock* b, std::int32_t featureTag) {
+  if (b == nullptr) return 0;
+  const auto it = b->m_linkedFeatures.find(featureTag);
+  if (it == b->m_linkedFeatures.end()) return 0;
+  b->m_linkedScratch = it->second;
+  return static_cast<int>(b->m_linkedScratch.size());
+}

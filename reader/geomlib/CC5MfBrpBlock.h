@@ -1,0 +1,242 @@
+// The B-rep map of a part: scopes (one per feature result) and nodes (mapped
+// cells and their child nodes), read from the part's "CATMFBRP" stream, with
+// lookups by scope id, node id, cell tag and feature tag.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "catv5/reader/CC5Object.h"
+
+class CC5BrpGraph;
+class CC5MfBrpBlock;
+class CC5MfBrpNode;
+class CC5MfBrpStream;
+class CC5SpecBlock;
+class CC5SpecObject;
+
+// One stored cell reference of a scope or node.
+struct CC5MfBrep_GUUID {
+  std::int16_t kind = 0;
+  std::int32_t cellTag = -1;
+};
+
+// What a scope or node reads through: the map's stream, its block and the
+// part's feature block (null when the part has none).
+struct CC5MfBrpPart {
+  CC5MfBrpStream* stream = nullptr;
+  CC5MfBrpBlock* block = nullptr;
+  CC5SpecBlock* features = nullptr;
+};
+
+class CC5MfBrpScope : public CC5Object {
+public:
+  // Reads its record from the part's stream.
+  explicit CC5MfBrpScope(const CC5MfBrpPart* part);
+  ~CC5MfBrpScope() override = default;
+
+  static std::int32_t GetScopeId(const CC5MfBrpScope* s) { return s->m_scopeId; }
+  static std::int32_t GetFeatureTag(const CC5MfBrpScope* s) { return s->m_featureTag; }
+  static CC5SpecObject* GetFeature(const CC5MfBrpScope* s) { return s != nullptr ? s->m_feature : nullptr; }
+  static CC5SpecObject* GetTool(const CC5MfBrpScope* s) { return s != nullptr ? s->m_tool : nullptr; }
+  static void SetTool(CC5MfBrpScope* s, CC5SpecObject* tool) {
+    if (s != nullptr && tool != nullptr) s->m_tool = tool;
+  }
+  static bool HasBooleanTool(const CC5MfBrpScope* s);
+  static int GetNodeCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_nodes.size()) : 0; }
+  static CC5MfBrpNode* GetNode(const CC5MfBrpScope* s, int index);
+  static int GetNodeIdCount(const CC5MfBrpScope* s) { return s != nullptr ? s->m_nodeIdCount : 0; }
+  // 0 outside the list.
+  static std::int32_t GetNodeId(const CC5MfBrpScope* s, int index);
+  static int HasNodeId(const CC5MfBrpScope* s, std::int32_t id);
+  static int GetMemberNodeCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_members.size()) : 0; }
+  static CC5MfBrpNode* GetMemberNode(const CC5MfBrpScope* s, int index);
+  static void AddMemberNode(CC5MfBrpScope* s, CC5MfBrpNode* node) {
+    if (s != nullptr && node != nullptr) s->m_members.push_back(node);
+  }
+  static std::int32_t GetFirstCellTag(const CC5MfBrpScope* s) {
+    return s != nullptr && !s->m_cells.empty() ? s->m_cells.front().cellTag : 0;
+  }
+  static int GetCellCount(const CC5MfBrpScope* s) { return s->m_cellCount; }
+  static int GetStoredCellCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_cells.size()) : 0; }
+  // 0 outside the stored entries.
+  static std::int32_t GetCellTag(const CC5MfBrpScope* s, int index);
+  static std::int32_t GetFirstCellTagOrNone(const CC5MfBrpScope* s) {
+    return s != nullptr && !s->m_cells.empty() ? s->m_cells.front().cellTag : -1;
+  }
+  static int HasCellTag(const CC5MfBrpScope* s, std::int32_t tag);
+  static int GetFlagByte(const CC5MfBrpScope* s) { return s->m_flag; }
+  static CC5MfBrpNode* FindNodeByCellTag(const CC5MfBrpScope* s, std::int32_t tag);
+  static std::uint32_t GetRecordOffset(const CC5MfBrpScope* s) { return s != nullptr ? s->m_recordOffset : 0; }
+  static std::uint32_t GetRecordLength(const CC5MfBrpScope* s) { return s != nullptr ? s->m_recordLength : 0; }
+
+private:
+  friend class CC5MfBrpBlock;
+  void Read();
+
+  const CC5MfBrpPart* m_part;
+  std::int16_t m_fieldA = 0;
+  std::int32_t m_scopeId = 0;
+  std::int32_t m_fieldB = 0;
+  std::uint8_t m_fieldC = 0;
+  std::int32_t m_fieldD = 0;
+  std::int32_t m_fieldE = 0;
+  std::int16_t m_fieldF = 0;
+  std::int32_t m_featureTag = 0;
+  std::int8_t m_flag = -1;
+  std::int32_t m_nodeIdCount = 0;
+  std::vector<std::int32_t> m_nodeIds;
+  std::int16_t m_extraIdCount = 0;
+  std::int16_t m_cellCount = 0;
+  std::vector<CC5MfBrep_GUUID> m_cells;
+  std::uint32_t m_recordOffset = 0;
+  std::uint32_t m_recordLength = 0;
+  std::vector<CC5MfBrpNode*> m_nodes;
+  std::vector<CC5MfBrpNode*> m_members;
+  std::map<std::int32_t, CC5MfBrpNode*> m_nodesByCellTag;
+  CC5SpecObject* m_feature = nullptr;
+  CC5SpecObject* m_tool = nullptr;
+};
+
+class CC5MfBrpNode : public CC5Object {
+public:
+  // Reads its record from the part's stream and finds its scope.
+  explicit CC5MfBrpNode(const CC5MfBrpPart* part);
+  ~CC5MfBrpNode() override = default;
+
+  static std::int32_t GetNodeId(const CC5MfBrpNode* n) { return n->m_nodeId; }
+  static std::int32_t GetScopeId(const CC5MfBrpNode* n) {
+    return n != nullptr ? n->m_scopeId : static_cast<std::int32_t>(0x80000001u);
+  }
+  static CC5MfBrpScope* GetScope(const CC5MfBrpNode* n) { return n != nullptr ? n->m_scope : nullptr; }
+  static std::int32_t GetScopeFeatureTag(const CC5MfBrpNode* n) {
+    return n != nullptr && n->m_scope != nullptr ? n->m_scope->GetFeatureTag(n->m_scope) : -1;
+  }
+  static int GetKind(const CC5MfBrpNode* n) { return n != nullptr ? n->m_kind : -1; }
+  static int GetChildCount(const CC5MfBrpNode* n) { return n != nullptr ? n->m_childCount : -1; }
+  static int GetStoredChildCount(const CC5MfBrpNode* n) { return n != nullptr ? static_cast<int>(n->m_childIds.size()) : 0; }
+  static std::int32_t GetChildId(const CC5MfBrpNode* n, int index);
+  // The node with the index-th child id; null outside the list or when absent.
+  static CC5MfBrpNode* GetChild(const CC5MfBrpNode* n, int index);
+  static int GetNameLength(const CC5MfBrpNode* n) { return n != nullptr ? n->m_nameLength : -1; }
+  // 0 outside the stored name.
+  static unsigned char GetNameChar(const CC5MfBrpNode* n, int index);
+  // A new malloc'ed zero-terminated copy of the name (the caller frees it); null when empty.
+  static char* GetName(const CC5MfBrpNode* n);
+  static int GetCodeCount(const CC5MfBrpNode* n) { return n != nullptr ? n->m_codeCount : -1; }
+  static unsigned char GetCodeByte(const CC5MfBrpNode* n, int index);
+  static int GetFlagByte(const CC5MfBrpNode* n) { return n->m_flag; }
+  static int GetFirstLinkId(const CC5MfBrpNode* n, std::int32_t* id);
+  static std::int32_t GetFirstCellTag(const CC5MfBrpNode* n) {
+    if (n == nullptr) return -1;
+    return n->m_cells.empty() ? 0 : n->m_cells.front().cellTag;
+  }
+  static int GetCellCount(const CC5MfBrpNode* n) { return n->m_cellCount; }
+  static int HasCellTag(const CC5MfBrpNode* n, std::int32_t tag);
+  static int GetNamedDescendantCount(const CC5MfBrpNode* n) {
+    return n != nullptr ? static_cast<int>(n->m_namedDescendants.size()) : 0;
+  }
+  static CC5MfBrpNode* GetNamedDescendant(const CC5MfBrpNode* n, int index);
+  static CC5SpecObject* GetScopeTool(const CC5MfBrpNode* n) {
+    return n != nullptr ? CC5MfBrpScope::GetTool(n->m_scope) : nullptr;
+  }
+  static CC5SpecObject* GetFirstNamedDescendantTool(const CC5MfBrpNode* n);
+  static std::uint32_t GetRecordOffset(const CC5MfBrpNode* n) { return n != nullptr ? n->m_recordOffset : 0; }
+  static std::uint32_t GetRecordLength(const CC5MfBrpNode* n) { return n != nullptr ? n->m_recordLength : 0; }
+
+private:
+  friend class CC5MfBrpBlock;
+  void Read();
+
+  const CC5MfBrpPart* m_part;
+  std::int16_t m_fieldA = 0;
+  std::int32_t m_nodeId = 0;
+  std::int32_t m_length = 0;
+  std::int32_t m_scopeId = 0;
+  std::int16_t m_childCount = 0;
+  std::vector<std::int32_t> m_childIds;
+  std::uint8_t m_kind = 0;
+  std::int16_t m_nameLength = 0;
+  std::vector<unsigned char> m_name;
+  std::int16_t m_codeCount = 0;
+  std::vector<unsigned char> m_codes;
+  std::uint8_t m_flag = 0;
+  std::int16_t m_linkCount = 0;
+  std::vector<std::int32_t> m_linkIds;
+  std::int16_t m_cellCount = 0;
+  std::vector<CC5MfBrep_GUUID> m_cells;
+  std::vector<CC5MfBrpNode*> m_namedDescendants;
+  std::uint32_t m_recordOffset = 0;
+  std::uint32_t m_recordLength = 0;
+  CC5MfBrpScope* m_scope = nullptr;
+  int m_index = 0;  // position in the block's node list
+};
+
+class CC5MfBrpBlock : public CC5Object {
+public:
+  CC5MfBrpBlock();
+  ~CC5MfBrpBlock() override;
+  CC5MfBrpBlock(const CC5MfBrpBlock&) = delete;
+  CC5MfBrpBlock& operator=(const CC5MfBrpBlock&) = delete;
+
+  // The stream the block reads (attached by the caller) and the part's
+  // feature block (null when the part has none).
+  static void SetSources(CC5MfBrpBlock* b, CC5MfBrpStream* stream, CC5SpecBlock* features);
+  static void SetOwnerLevel(CC5MfBrpBlock* b, int level) {
+    if (b != nullptr) b->m_ownerLevel = level;
+  }
+  static int GetOwnerLevel(const CC5MfBrpBlock* b) { return b != nullptr ? b->m_ownerLevel : -1; }
+  static int GetReadState(const CC5MfBrpBlock* b) { return b != nullptr ? b->m_readState : 0; }
+  static std::uint8_t GetVersion(const CC5MfBrpBlock* b) { return b != nullptr ? b->m_version : 0; }
+  // Reads the attached stream once: 1 when read, 0 when the block was read
+  // before, has no stream or the part no feature block (nothing read, state 2).
+  // A stream that passes its end throws CC5Exception*; what was read stays.
+  static int Read(CC5MfBrpBlock* b);
+  static CC5BrpGraph* GetBrpGraph(const CC5MfBrpBlock* b) { return b != nullptr ? b->m_graph.get() : nullptr; }
+  static int GetScopeCount(const CC5MfBrpBlock* b) { return b != nullptr ? static_cast<int>(b->m_scopes.size()) : 0; }
+  static CC5MfBrpScope* GetScope(const CC5MfBrpBlock* b, int index);
+  static int GetNodeCount(const CC5MfBrpBlock* b) { return b != nullptr ? static_cast<int>(b->m_nodes.size()) : 0; }
+  static CC5MfBrpNode* GetNode(const CC5MfBrpBlock* b, int index);
+  static CC5MfBrpScope* FindScopeById(const CC5MfBrpBlock* b, const std::int32_t& id);
+  static CC5MfBrpNode* FindNodeById(const CC5MfBrpBlock* b, std::int32_t id);
+  static CC5MfBrpNode* FindNodeByCellTag(const CC5MfBrpBlock* b, const std::int32_t& tag);
+  static int CountScopesByFeatureTag(const CC5MfBrpBlock* b, std::int32_t tag);
+  static CC5MfBrpScope* GetScopeByFeatureTag(const CC5MfBrpBlock* b, std::int32_t tag, int index, bool useIndex);
+  static int CountScopesByCellTag(const CC5MfBrpBlock* b, std::int32_t tag);
+  static CC5MfBrpScope* FindScopeByCellTag(const CC5MfBrpBlock* b, std::int32_t tag);
+  static CC5MfBrpScope* GetScopeByCellTag(const CC5MfBrpBlock* b, std::int32_t tag, int index);
+  static std::int32_t GetFeatureTagForCell(const CC5MfBrpBlock* b, std::int32_t tag);
+  static std::int32_t GetNodeFeatureTagForCell(const CC5MfBrpBlock* b, std::int32_t tag);
+  static int CollectLinkedFeatures(CC5MfBrpBlock* b, std::int32_t tag);
+  // 0 when no list is stored for the tag or the index lies outside it.
+  static std::int32_t GetLinkedFeature(CC5MfBrpBlock* b, std::int32_t featureTag, int index);
+  static int GetLinkedFeatureCount(CC5MfBrpBlock* b, std::int32_t featureTag);
+  static CC5SpecBlock* GetFeatureBlock(const CC5MfBrpBlock* b) { return b != nullptr ? b->m_part.features : nullptr; }
+  static CC5MfBrpStream* GetStream(const CC5MfBrpBlock* b) { return b != nullptr ? b->m_part.stream : nullptr; }
+
+private:
+  friend class CC5MfBrpNode;
+  void ReadRecords();
+  void LinkPass();
+  bool IsNamed(const CC5MfBrpNode* n) const;
+  void CollectNamedDescendants(CC5MfBrpNode* root, std::vector<unsigned char>& seen, std::vector<int>& stack) const;
+
+  CC5MfBrpPart m_part;
+  std::int32_t m_scopeCount = 0;
+  std::int32_t m_nodeCount = 0;
+  std::int32_t m_ownerLevel = -1;
+  std::uint8_t m_version = 0;
+  std::vector<std::unique_ptr<CC5MfBrpScope>> m_scopes;
+  std::vector<std::unique_ptr<CC5MfBrpNode>> m_nodes;
+  std::map<std::int32_t, CC5MfBrpScope*> m_scopeMap;
+  std::map<std::int32_t, CC5MfBrpNode*> m_nodeMap;
+  std::map<std::int32_t, CC5MfBrpNode*> m_nodeByCellTag;
+  std::multimap<std::int32_t, CC5MfBrpScope*> m_scopesByFeatureTag;
+  std::multimap<std::int32_t, CC5MfBrpScope*> m_scopesByCellTag;
+  std::vector<std::int32_t> m_linkedScratch;
+  std::map<std::int32_t, std::vector<std::int32_t>> m_linkedFeatures;
+  std::int32_t m_readState = 0;
+  std::unique_ptr<CC5BrpGraph> m_graph;
+};

@@ -1,0 +1,116 @@
+// v5info --brep FILE...: reads each part's B-rep map ("CATMFBRP") over its
+// feature block and prints the map's version and byte order, the scope and
+// node counts and the attribute count of its graph.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "catv5/reader/CC5Exception.h"
+#include "reader/file/CgmRecords.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileStreams.h"
+#include "reader/geomlib/CC5BrpGraph.h"
+#include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/geomlib/CC5MfBrpStream.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecStream.h"
+
+namespace {
+
+// The first stream of the file with that name; empty when there is none.
+std::vector<unsigned char> Stream(const char* wanted, V5FileContext* context) {
+  std::vector<unsigned char> out;
+  for (int k = 0; k < V5FileStreamCount(context) && out.empty(); ++k) {
+    char name[kV5NameBufferSize] = {0};
+    V5FileStreamName(k, name, context);
+    if (std::strcmp(name, wanted) != 0) continue;
+    unsigned char* bytes = nullptr;
+    const int size = V5FileReadStream(k, nullptr, &bytes, context);
+    if (bytes != nullptr && size > 0) out.assign(bytes, bytes + size);
+    std::free(bytes);
+  }
+  return out;
+}
+
+// Runs the call; false with the message when it throws the reader's exception.
+template <typename F>
+bool Guarded(F call, std::string* message) {
+  try {
+    call();
+  } catch (CC5Exception* e) {
+    *message = e->message;
+    delete e;
+    return false;
+  }
+  return true;
+}
+
+int ShowBrep(const char* path) {
+  V5FileContext context;
+  V5FileInitContext(&context, 0);
+  if (V5FileOpen(path, &context, 1) != 0) {
+    std::cerr << path << ": cannot be opened as a V5 document\n";
+    V5FileClose(&context);
+    return 1;
+  }
+  std::printf("%s:\n", path);
+  const std::vector<unsigned char> features = Stream("CATPrtCont", &context);
+  const std::vector<unsigned char> geometry = Stream("CGMGeom", &context);
+  const std::vector<unsigned char> map = Stream("CATMFBRP", &context);
+  int status = 0;
+  CC5SpecBlock block(&context, nullptr, 0);
+  std::string message;
+  if (!features.empty()) {
+    const unsigned char* p = features.data();
+    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(features.size()), kCC5PartContainer);
+    if (!Guarded([&] { CC5SpecBlock::Parse(&block); }, &message))
+      std::printf("  feature block: %s\n", message.c_str());
+  }
+  V5FileContext probe;
+  V5FileInitContext(&probe, 0);
+  const int level = geometry.empty() ? -1 : V5FileProbeCgmLevel(geometry.data(), geometry.size(), &probe);
+  V5FileFreeContext(&probe);
+  CC5MfBrpStream stream;
+  if (map.empty() || stream.Attach(map.data(), static_cast<std::uint32_t>(map.size()), 0) == 0) {
+    std::printf("  no readable CATMFBRP container (%zu bytes)\n", map.size());
+    V5FileClose(&context);
+    return 1;
+  }
+  CC5MfBrpBlock brep;
+  CC5MfBrpBlock::SetSources(&brep, &stream, features.empty() ? nullptr : &block);
+  CC5MfBrpBlock::SetOwnerLevel(&brep, level >= 0 ? level - 2 : -1);
+  int result = 0;
+  const bool read = Guarded([&] { result = CC5MfBrpBlock::Read(&brep); }, &message);
+  std::printf("  map: %zu bytes, version %d, %s-endian, owner level %d\n", map.size(), stream.GetVersion(),
+              stream.IsLittleEndian() ? "little" : "big", CC5MfBrpBlock::GetOwnerLevel(&brep));
+  std::printf("  scopes %d, nodes %d, read to offset %u\n", CC5MfBrpBlock::GetScopeCount(&brep),
+              CC5MfBrpBlock::GetNodeCount(&brep), stream.GetOffset());
+  if (const CC5BrpGraph* graph = CC5MfBrpBlock::GetBrpGraph(&brep))
+    std::printf("  attribute graph: %d attributes\n", CC5BrpGraph::GetAttributeCount(graph));
+  else
+    std::printf("  attribute graph: none\n");
+  if (!read) {
+    std::printf("  read failed: %s\n", message.c_str());
+    status = 1;
+  } else if (result != 1) {
+    std::printf("  not read: the part has no feature block\n");
+    status = 1;
+  }
+  V5FileClose(&context);
+  return status;
+}
+
+}  // namespace
+
+int InfoBrepMain(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: v5info --brep FILE...\n";
+    return 2;
+  }
+  int status = 0;
+  for (int i = 2; i < argc; ++i) status |= ShowBrep(argv[i]);
+  return status;
+}
