@@ -135,11 +135,14 @@ TEST(V5FileLoadFilesTest, OwnPartsRoundTrip) {
       EXPECT_EQ(x.FilledSlots(), Bit(0));
     }
     {
-      // With geometry on the records decode at every index but 12 (level 24),
-      // where a record of our part does not decode and the load fails.
+      // With geometry on the records decode at every index but 0 (level 12)
+      // and 12 (level 24), where a default-plane record of our part does not
+      // decode and the load fails: at level 12 the points on edges and the
+      // parameter maps hold masked counts where that level reads 32-bit words.
       Loaded x;
-      EXPECT_EQ(LoadFile(x, path), r == 12 ? -1 : 0);
-      if (r != 12) {
+      const bool fails = r == 0 || r == 12;
+      EXPECT_EQ(LoadFile(x, path), fails ? -1 : 0);
+      if (!fails) {
         EXPECT_EQ(x.c.RecordCount, PlainRecordCount(path));
       }
     }
