@@ -196,7 +196,8 @@ int AppendCatalogObject(CCatiaV5File& document, SpecObjectList& objects, CameraL
 
   auto entry = std::make_unique<SpecObjectEntry>();
   SpecObjectRecord& header = *entry->Header;
-  header.Kind = 20;
+  // The catalog's kind goes in the option byte; the record kind stays 0 (a feature).
+  header.HeaderFlags = 20;
   header.TypeName = "catalogManager";
   names.Add("catalogManager");
   StampAndLink(document, header, row->catalogStamps, row->catalogLink);
@@ -251,7 +252,7 @@ int AppendCameraObject(CCatiaV5File& document, SpecObjectList& objects, const Ca
 
   auto entry = std::make_unique<SpecObjectEntry>();
   SpecObjectRecord& header = *entry->Header;
-  header.Kind = row->kind;
+  header.HeaderFlags = row->kind;
   header.TypeName = input.name;
   names.Add(input.name.c_str());
   const int nameId = names.Find(input.name.c_str());

@@ -141,7 +141,8 @@ int AddShapeRep(CProductSPEC& spec) {
     h.TypeDescriptor = doc.EncodeIntHex(s);
   }
   h.TypeNameId = static_cast<std::uint32_t>(s);
-  h.Kind = 4;
+  // The object kind goes in the option byte; the record kind stays 0 (a feature).
+  h.HeaderFlags = 4;
   h.ObjectId = static_cast<std::uint32_t>(spec.m_runningObjectNumber++);
   if (r < kNamedValuesRelease && !referenceCall && spec.HasInstanceAttributes(n + 1) == -1) h.TypeDescriptor += "FE";
 
@@ -197,7 +198,7 @@ int AddRepresentationBag(CProductSPEC& spec, int componentObject, const double* 
   const int n = static_cast<int>(spec.m_objects.size());
   SpecObjectRecord& h = *entry->Header;
   h.NameId = static_cast<std::uint32_t>(RegisteredIndex(doc, "3DIC"));
-  h.Kind = !foreign && placement != nullptr ? 0 : 4;
+  h.HeaderFlags = !foreign && placement != nullptr ? 0 : 4;
   if (r >= kLateTypeRelease) {
     h.TypeFlagsB = 4;
     h.SecondTypeName = "PRDBAGREP";
@@ -328,11 +329,12 @@ int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
     doc.AddProductStructureName(objectName.c_str());
     h.NameId = static_cast<std::uint32_t>(std::max(0, doc.FindProductStructureName(objectName.c_str())));
   }
+  // Instance or reference in the option byte; the record kind stays 0 (a feature).
   if (instance) {
-    h.Kind = 5;
+    h.HeaderFlags = 5;
     h.InstanceNumber = static_cast<std::uint32_t>(spec.CountInstanceName());
   } else {
-    h.Kind = 4;
+    h.HeaderFlags = 4;
   }
   const int serial = spec.m_runningObjectNumber++;
   if (foreign && nested) spec.m_openLinkObjects.push_back(serial);

@@ -82,7 +82,8 @@ TEST_F(NamedViewCameraTest, ProductNamedViewCatalogAndCameras) {
   SpecObjectList& list = p.m_namedViewObjects;
   ASSERT_EQ(AppendCatalogObject(p, list, CameraList::ProductNamedViews), 1);
   const SpecObjectEntry& catalog = *list[0];
-  EXPECT_EQ(catalog.Header->Kind, 20);
+  EXPECT_EQ(catalog.Header->Kind, 0);
+  EXPECT_EQ(catalog.Header->HeaderFlags, 20);
   EXPECT_EQ(catalog.Header->TypeName, "catalogManager");
   EXPECT_EQ(catalog.Header->DescriptorMode, 0x81);
   EXPECT_EQ(catalog.Header->TypeDescriptor, "");
@@ -114,7 +115,8 @@ TEST_F(NamedViewCameraTest, ProductNamedViewCatalogAndCameras) {
                                catv5::product::MakeCameraValues(2.0, 0.6, 0, kOrigin, kSightDown, kZenithY)),
             2);
   const SpecObjectRecord& first = *list[1]->Header;
-  EXPECT_EQ(first.Kind, 0x54);
+  EXPECT_EQ(first.Kind, 0);
+  EXPECT_EQ(first.HeaderFlags, 0x54);
   EXPECT_EQ(first.ObjectId, 2u);
   EXPECT_EQ(first.TypeName, "Front");
   EXPECT_EQ(first.DescriptorMode, 0xE5);
@@ -213,7 +215,8 @@ TEST_F(NamedViewCameraTest, SceneCamerasEndWithZoom) {
                                  catv5::product::MakeCameraValues(1.0, 0.6, 0, kOrigin, kSightDown, kZenithY)),
               2);
     const SpecObjectEntry& camera = *list[1];
-    EXPECT_EQ(camera.Header->Kind, 0x44);
+    EXPECT_EQ(camera.Header->Kind, 0);
+    EXPECT_EQ(camera.Header->HeaderFlags, 0x44);
     EXPECT_EQ(camera.Header->TypeDescriptor, catv5::product::kCameraDescriptorD2);
     EXPECT_EQ(camera.Header->Stamp1, c.stamped ? kStamp : "81");
     // A linked camera follows its catalog's link to the same container: the short form.

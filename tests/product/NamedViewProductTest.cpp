@@ -226,7 +226,12 @@ TEST_P(NamedViewFileTest, GroupInTheFile) {
   const std::uint32_t start = stream->blockWords[1];
   EXPECT_EQ(start, stamp->blockWords[1] + 7);
   ASSERT_LT(start + stream->size + 572, file.size());
-  EXPECT_EQ(Bytes(file.begin() + start, file.begin() + start + 8), Bytes({'S', 'P', 'E', 'C', 0x92, 0x82, 0x84, 20}));
+  // The catalog's record kind is 0, as CATIA writes it for the catalog manager
+  // of its camera container (CameraStartupContainer of the R28 assembly, stream
+  // offset 460); its kind 20 is the option byte after the 16-byte link text.
+  EXPECT_EQ(Bytes(file.begin() + start, file.begin() + start + 8), Bytes({'S', 'P', 'E', 'C', 0x92, 0x82, 0x84, 0}));
+  EXPECT_EQ(file[start + 35], 0xF6);
+  EXPECT_EQ(file[start + 52], 20);
   EXPECT_EQ(file[start + stream->size - 2], 0x81);
   EXPECT_EQ(file[start + stream->size - 1], 0xFE);
   EXPECT_EQ(file[start + stream->size], 0x4E);

@@ -155,8 +155,9 @@ TEST_F(ProductComponentRecordTest, CatPartObjectsPerRelease) {
     EXPECT_EQ(spec->m_rootComponentList, std::vector<int>{4});
     EXPECT_EQ(spec->m_usedInstanceBases, std::vector<std::string>{"Part1"});
 
-    // Instance header: kind 5, instance 1, back reference to CATProduct1.
-    EXPECT_EQ(Header(4).Kind, 5);
+    // Instance header: record kind 0 with kind 5 in the option byte, instance 1, back reference to CATProduct1.
+    EXPECT_EQ(Header(4).Kind, 0);
+    EXPECT_EQ(Header(4).HeaderFlags, 5);
     EXPECT_EQ(Header(4).InstanceNumber, 1u);
     EXPECT_EQ(Header(4).TypeName, "Part1");
     EXPECT_EQ(Header(4).DescriptorMode, 0xFD);
@@ -176,7 +177,8 @@ TEST_F(ProductComponentRecordTest, CatPartObjectsPerRelease) {
     }
 
     // Bag: no placement, kind 4.
-    EXPECT_EQ(Header(5).Kind, 4);
+    EXPECT_EQ(Header(5).Kind, 0);
+    EXPECT_EQ(Header(5).HeaderFlags, 4);
     EXPECT_EQ(Header(5).NameId, static_cast<std::uint32_t>(Id("3DIC")));
     EXPECT_EQ(Header(5).TypeDescriptor, "83");
     EXPECT_EQ(Names(5), "_Reps,");
@@ -184,7 +186,8 @@ TEST_F(ProductComponentRecordTest, CatPartObjectsPerRelease) {
 
     // The first shape representation defines the type of "Shape 1".
     EXPECT_EQ(Header(6).TypeName, "Shape 1");
-    EXPECT_EQ(Header(6).Kind, 4);
+    EXPECT_EQ(Header(6).Kind, 0);
+    EXPECT_EQ(Header(6).HeaderFlags, 4);
     EXPECT_EQ(Header(6).DescriptorMode, 0xE5);
     // The product-structure types' key 3, 84 after a short descriptor.
     EXPECT_EQ(Header(6).TypeCatalogue, 3u);
@@ -268,12 +271,14 @@ TEST_F(ProductComponentRecordTest, BagWithPlacement) {
     Start(r);
     ASSERT_EQ(WriteComponentObject(*spec, m, 0, nullptr, nullptr, false), 3);
     EXPECT_EQ(Header(5).Kind, 0);
+    EXPECT_EQ(Header(5).HeaderFlags, 0);
     EXPECT_EQ(Names(5), "_Position,_Reps,");
     EXPECT_EQ(Attr(5, "_Position").TypeCode, r < 7 ? "DD0CE83407" : "DD0CE8F407");
     EXPECT_EQ(Attr(5, "_Position").Value, position + "FE");
     // The bag is called with the component object's number directly too.
     EXPECT_EQ(AddRepresentationBag(*spec, 4, nullptr, false), 0);
-    EXPECT_EQ(Header(7).Kind, 4);
+    EXPECT_EQ(Header(7).Kind, 0);
+    EXPECT_EQ(Header(7).HeaderFlags, 4);
     EXPECT_EQ(Data(7).Path, kBagLink + "8785FE");
     EXPECT_EQ(Links(7), std::string("_Reps:8281/89") + (r < 7 ? "," : "81,"));
   }
@@ -308,7 +313,8 @@ TEST_F(ProductComponentRecordTest, ForeignComponentObjects) {
     std::string id;
     EXPECT_EQ(spec->FindDocumentIdentifier(id, "D:\\cad\\bolt.cgr"), std::string(32, 'F'));
 
-    EXPECT_EQ(Header(4).Kind, 4);
+    EXPECT_EQ(Header(4).Kind, 0);
+    EXPECT_EQ(Header(4).HeaderFlags, 4);
     EXPECT_EQ(Header(4).InstanceNumber, 0u);
     EXPECT_EQ(Header(4).TypeName, "bolt_cgr");
     EXPECT_EQ(Names(4),
@@ -341,7 +347,8 @@ TEST_F(ProductComponentRecordTest, ForeignComponentObjects) {
       EXPECT_EQ(Header(6).TypeDescriptor, kShapeType50 + "84");
     }
 
-    EXPECT_EQ(Header(7).Kind, 5);
+    EXPECT_EQ(Header(7).Kind, 0);
+    EXPECT_EQ(Header(7).HeaderFlags, 5);
     EXPECT_EQ(Header(7).InstanceNumber, 1u);
     EXPECT_EQ(Header(7).NameId, static_cast<std::uint32_t>(Id("bolt_cgr")));
     EXPECT_EQ(Attr(7, "_InstanceName").Value,
@@ -423,7 +430,8 @@ TEST_F(ProductComponentRecordTest, NestedLevels) {
     EXPECT_EQ(Data(7).ClassSlot, r < 8 ? 0x15u : (r < 11 ? 0x16u : 0x14u));
     EXPECT_EQ(Names(7), "_ViewsList,_Connectors,_RepresentedBy,_Component,_PubConnectors,_AttrForLiterals,");
     EXPECT_EQ(Links(7), "");
-    EXPECT_EQ(Header(7).Kind, 5);
+    EXPECT_EQ(Header(7).Kind, 0);
+    EXPECT_EQ(Header(7).HeaderFlags, 5);
     EXPECT_EQ(Header(7).InstanceNumber, 1u);
     EXPECT_TRUE(spec->m_openLinkObjects.empty());
 

@@ -192,7 +192,8 @@ TEST_F(SceneObjectsTest, NewSceneObjects) {
     (void)find;
 
     EXPECT_EQ(list[2]->Header->TypeName, "Camera Scene1");
-    EXPECT_EQ(list[2]->Header->Kind, 0x44);
+    EXPECT_EQ(list[2]->Header->Kind, 0);
+    EXPECT_EQ(list[2]->Header->HeaderFlags, 0x44);
 
     // The root: one child, object 5.
     const SpecObjectEntry& root = *list[3];
