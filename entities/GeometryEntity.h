@@ -20,7 +20,7 @@ class CCatV5Part;
 // full, on Flush and when the sink ends.
 class RecordSink {
 public:
-  RecordSink(CCatiaV5File* document, const std::vector<EntityEncodedValue>& pieces, std::size_t firstPiece);
+  RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece);
   ~RecordSink();
   RecordSink(const RecordSink&) = delete;
   RecordSink& operator=(const RecordSink&) = delete;
@@ -105,7 +105,7 @@ private:
   }
 
   CCatiaV5File* document_;
-  const std::vector<EntityEncodedValue>& pieces_;
+  const EntityPieces& pieces_;
   std::size_t next_;
   std::uint32_t bytes_ = 0;
   bool swapped_ = false;
