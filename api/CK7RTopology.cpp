@@ -346,7 +346,8 @@ int CK7RPOEC::CreateEntity(int edgeCurveId, K7RParamType whichEnd) {
   const double* secondRange = nullptr;
   static_cast<CEdgeCurve*>(named)->ViewPCurves(count, ids, firstRange, secondRange);
 
-  PointOnEdgeCurve located;
+  // Reused from call to call: its two short lists keep their room.
+  thread_local PointOnEdgeCurve located;
   if (!LocatePointOnEdgeCurve(*document, count, ids, firstRange, secondRange, whichEnd, located)) {
     return refuse(kErrNoEntity, true);
   }

@@ -76,6 +76,11 @@ void BM_CgrSphereBody(benchmark::State& state) {
   long residentGrowth = 0;
   double best = 0.0;
   for (auto _ : state) {
+    // Each write makes a new file, as the baseline's does: replacing the last
+    // one would time the file system's truncation of its pages instead.
+    state.PauseTiming();
+    std::filesystem::remove(path);
+    state.ResumeTiming();
     const long before = PeakResidentBytes();
     bool written = false;
     const double seconds = bench::WallSeconds([&] { written = WriteSphere(body, path, temporaryBytes); });

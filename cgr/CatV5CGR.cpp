@@ -60,7 +60,7 @@ void ReleaseVisualEntities(CCatiaV5File& document) {
 CCatV5CGR::~CCatV5CGR() {
   // A document deleted without its save still ends the entities it was given.
   ReleaseVisualEntities(*this);
-  if (m_tempStream != nullptr) std::fclose(m_tempStream);
+  CloseTemporaryFile(m_tempStream);
   m_tempStream = nullptr;
   m_geometryStream = nullptr;
   if (!m_tempPath.empty()) catv5::platform::RemoveNarrow(m_tempPath.c_str());

@@ -6,6 +6,7 @@
 #include "cgr/CatV5CGR.h"
 #include "cgr/CgrContainers.h"
 #include "core/document/CatiaV5File.h"
+#include "core/document/TemporaryFiles.h"
 #include "core/platform/Platform.h"
 
 namespace {
@@ -181,7 +182,7 @@ void DiscardCgrTemporary(CCatiaV5File& document) {
   auto* cgr = dynamic_cast<CCatV5CGR*>(&document);
   if (cgr == nullptr) return;
   if (cgr->m_geometryStream == cgr->m_tempStream) cgr->m_geometryStream = nullptr;
-  if (cgr->m_tempStream != nullptr) std::fclose(cgr->m_tempStream);
+  CloseTemporaryFile(cgr->m_tempStream);
   cgr->m_tempStream = nullptr;
   if (!cgr->m_tempPath.empty()) catv5::platform::RemoveNarrow(cgr->m_tempPath.c_str());
   cgr->m_tempPath.clear();

@@ -557,8 +557,10 @@ int CgrIndexWidth(std::int64_t vertexFloats) {
 
 std::uint16_t CgrQuantise(float component) {
   const double step = 1.0 / 32767.0;
-  const double q = std::trunc(static_cast<double>(component) / step);
+  const double q = static_cast<double>(component) / step;
   // A unit normal stays within 16 bits; anything else keeps its low bits where it can.
+  // From 2^52 on every double is whole, so the bound holds for q as for its
+  // truncation, and the conversion truncates towards zero.
   if (!std::isfinite(q) || std::fabs(q) > 9.0e15) return 0;
   return static_cast<std::uint16_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(q)));
 }

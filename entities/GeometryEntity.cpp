@@ -30,7 +30,7 @@ const GeometryHeaderForm& HeaderForm(int releaseIndex) {
 
 }  // namespace
 
-RecordSink::RecordSink(CCatiaV5File* document, const std::vector<EntityEncodedValue>& pieces, std::size_t firstPiece)
+RecordSink::RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece)
     : document_(document),
       pieces_(pieces),
       next_(firstPiece),
@@ -83,7 +83,7 @@ void CGeometryEntity::BindDocument(CCatiaV5File* document) {
 
 void CGeometryEntity::FreePieces() {
   // Released, not only emptied: a written entity keeps no room for its pieces.
-  std::vector<EntityEncodedValue>().swap(m_encodedValues);
+  m_encodedValues.Release();
 }
 
 int CGeometryEntity::Release() const { return m_document != nullptr ? m_document->m_releaseIndex : 0; }
@@ -96,18 +96,7 @@ int CGeometryEntity::TakeTag() {
 
 void CGeometryEntity::SkipTag() { ++m_part->m_geometryNumbers[CCatV5Part::kNextTag]; }
 
-namespace {
-
-// Room for the pieces of a small entity at its first piece, instead of growing
-// one by one.
-void ReservePieces(std::vector<EntityEncodedValue>& pieces) {
-  if (pieces.capacity() == 0) pieces.reserve(8);
-}
-
-}  // namespace
-
 void CGeometryEntity::PushRef(int ownTag, int referencedId) {
-  ReservePieces(m_encodedValues);
   EntityEncodedValue piece;
   piece.count = static_cast<std::uint8_t>(Release() < 11 ? EncodeCompactIntTo(referencedId, piece.buffer)
                                                          : EncodeFixedIntTo(ownTag - referencedId, piece.buffer));
@@ -115,7 +104,6 @@ void CGeometryEntity::PushRef(int ownTag, int referencedId) {
 }
 
 void CGeometryEntity::PushCount(int n) {
-  ReservePieces(m_encodedValues);
   EntityEncodedValue piece;
   piece.count = static_cast<std::uint8_t>(EncodeCompactIntTo(n, piece.buffer));
   m_encodedValues.push_back(piece);

@@ -20,7 +20,7 @@ class CCatV5Part;
 // full, on Flush and when the sink ends.
 class RecordSink {
 public:
-  RecordSink(CCatiaV5File* document, const std::vector<EntityEncodedValue>& pieces, std::size_t firstPiece);
+  RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece);
   ~RecordSink();
   RecordSink(const RecordSink&) = delete;
   RecordSink& operator=(const RecordSink&) = delete;
@@ -53,13 +53,25 @@ public:
   void CompactFirstByte(int value);
   // Writes the gathered bytes to the geometry stream.
   void Flush();
+  // Room in the buffer for the next `count` bytes (at most kBufferSize), which
+  // the caller fills; null while only counting (the bytes count all the same).
+  std::uint8_t* Reserve(std::size_t count) {
+    bytes_ += static_cast<std::uint32_t>(count);
+    if (document_ == nullptr) return nullptr;
+    if (used_ + count > kBufferSize) Flush();
+    std::uint8_t* at = buffer_ + used_;
+    used_ += count;
+    return at;
+  }
+  // A number's four bytes as U32 writes them, at out.
+  void StoreU32(std::uint32_t value, std::uint8_t* out) const { StoreNumber(value, out); }
+
+  static constexpr std::size_t kBufferSize = 64 * 1024;
 
   std::uint32_t Bytes() const { return bytes_; }
   std::size_t NextPiece() const { return next_; }
 
 private:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-
   void Put(const std::uint8_t* data, std::size_t count) {
     bytes_ += static_cast<std::uint32_t>(count);
     if (document_ == nullptr) return;
@@ -93,7 +105,7 @@ private:
   }
 
   CCatiaV5File* document_;
-  const std::vector<EntityEncodedValue>& pieces_;
+  const EntityPieces& pieces_;
   std::size_t next_;
   std::uint32_t bytes_ = 0;
   bool swapped_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <unordered_set>
 
 #include "catv5/K7RMaterial.h"
 #include "core/entity/CatV5Entity.h"
@@ -67,7 +68,7 @@ void CCatV5Part::DiscardFiles() {
 void CCatV5Part::ReleaseFiles() {
   for (std::FILE** stream : {&m_geometryStream, &m_objectStream1, &m_objectStream2}) {
     if (*stream != nullptr) {
-      std::fclose(*stream);
+      CloseTemporaryFile(*stream);
       *stream = nullptr;
     }
   }
@@ -527,9 +528,21 @@ int CCatV5Part::LookupShellEdgeMap(int key) const {
 }
 
 int CCatV5Part::FindRepeatedLoopCurve() const {
+  // Loops are short: each p-curve is looked for among the ones before it, and
+  // only a long loop takes a set.
+  constexpr std::size_t kShortLoop = 32;
   for (const ShellWorkFace& face : m_shellWorkFaces) {
     for (const auto& loop : face.loops) {
-      std::set<int> seen;
+      if (loop.size() <= kShortLoop) {
+        for (std::size_t j = 1; j < loop.size(); ++j) {
+          for (std::size_t i = 0; i < j; ++i) {
+            if (loop[i] == loop[j]) return loop[j];
+          }
+        }
+        continue;
+      }
+      std::unordered_set<int> seen;
+      seen.reserve(loop.size());
       for (int pcurve : loop) {
         if (!seen.insert(pcurve).second) return pcurve;
       }

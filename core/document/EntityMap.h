@@ -154,8 +154,10 @@ public:
     if (!Dense(id)) return others_.emplace(id, entity).second;
     const auto index = static_cast<std::size_t>(id);
     if (index >= slots_.size()) {
-      slots_.resize(index + 1, nullptr);
+      // The flags grow first: should the slots fail to grow, the flags still
+      // cover every slot, and the map stays as it was.
       present_.resize(index + 1, false);
+      slots_.resize(index + 1, nullptr);
     }
     if (present_[index]) return false;
     present_[index] = true;

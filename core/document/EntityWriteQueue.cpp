@@ -34,7 +34,14 @@ void EntityWriteQueue::Link(int id, std::uint32_t position) {
 }
 
 void EntityWriteQueue::Append(int id) {
-  const auto position = static_cast<std::uint32_t>(ids_.size());
+  // Room in every list and the id's chain first: a failed allocation then
+  // leaves the queue as it was, never with lists of different lengths.
+  const std::size_t size = ids_.size();
+  if (size == ids_.capacity()) ids_.reserve(2 * size + 16);
+  if (size == alive_.capacity()) alive_.reserve(2 * size + 64);
+  if (size == next_.capacity()) next_.reserve(2 * size + 16);
+  Find(id, true);
+  const auto position = static_cast<std::uint32_t>(size);
   ids_.push_back(id);
   alive_.push_back(true);
   next_.push_back(kNone);

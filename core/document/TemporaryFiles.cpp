@@ -1,6 +1,10 @@
 #include "core/document/TemporaryFiles.h"
 
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_map>
 
 #include "catv5/CatiaV5Session.h"
 #include "core/platform/Platform.h"
@@ -13,6 +17,24 @@ constexpr int kMaxTempCandidates = 100000;
 std::string& TemporaryDirBuffer() {
   static std::string dir;
   return dir;
+}
+
+// The stdio buffer of a temporary stream. The streams take many small
+// records; setvbuf without a buffer of the caller's keeps the block size of
+// the file system (4 KiB), so each stream gets a large one of its own, which
+// must outlive the stream.
+constexpr std::size_t kTemporaryBufferSize = 256 * 1024;
+
+struct TemporaryBuffers {
+  std::mutex mutex;
+  std::unordered_map<std::FILE*, std::unique_ptr<char[]>> byStream;
+};
+
+// Never destroyed: a stream still open at exit is flushed after the static
+// destructors have run.
+TemporaryBuffers& Buffers() {
+  static auto* buffers = new TemporaryBuffers();
+  return *buffers;
 }
 
 }  // namespace
@@ -45,7 +67,13 @@ std::FILE* CreateTemporaryFile(const std::string& stem, std::string& path) {
     path = stem + (n == 0 ? std::string() : std::to_string(n)) + ".tmp";
     if (std::FILE* stream = catv5::platform::CreateExclusive(path.c_str())) {
       // The streams take many small records: large blocks keep the writes few.
-      std::setvbuf(stream, nullptr, _IOFBF, 256 * 1024);
+      std::unique_ptr<char[]> buffer(new (std::nothrow) char[kTemporaryBufferSize]);
+      if (buffer != nullptr && std::setvbuf(stream, buffer.get(), _IOFBF, kTemporaryBufferSize) == 0) {
+        TemporaryBuffers& buffers = Buffers();
+        const std::lock_guard<std::mutex> lock(buffers.mutex);
+        // A stream of this address closed with plain fclose left its buffer here.
+        buffers.byStream[stream] = std::move(buffer);
+      }
       return stream;
     }
     // Only an existing name moves on to the next number; any other failure ends the search.
@@ -53,4 +81,19 @@ std::FILE* CreateTemporaryFile(const std::string& stem, std::string& path) {
   }
   path.clear();
   return nullptr;
+}
+
+int CloseTemporaryFile(std::FILE* stream) {
+  if (stream == nullptr) return 0;
+  std::unique_ptr<char[]> buffer;
+  {
+    TemporaryBuffers& buffers = Buffers();
+    const std::lock_guard<std::mutex> lock(buffers.mutex);
+    if (auto it = buffers.byStream.find(stream); it != buffers.byStream.end()) {
+      buffer = std::move(it->second);
+      buffers.byStream.erase(it);
+    }
+  }
+  // The buffer goes only after the stream has written its last bytes through it.
+  return std::fclose(stream);
 }

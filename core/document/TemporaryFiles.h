@@ -15,5 +15,8 @@ std::string TemporaryProcessText();
 
 // Creates a new temporary file stem + [n] + ".tmp" ("wb+", owner only), taking
 // the next n while a name exists already; a file the library did not create is
-// never removed or reused. Null when no file could be made.
+// never removed or reused. Null when no file could be made. The stream writes
+// through a large buffer of its own, freed by CloseTemporaryFile.
 std::FILE* CreateTemporaryFile(const std::string& stem, std::string& path);
+// Closes a stream of CreateTemporaryFile and frees its buffer; fclose's result.
+int CloseTemporaryFile(std::FILE* stream);

@@ -2,8 +2,10 @@
 // bodies), and the two integer encodings of the object and geometry streams.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 // Header of one geometry record prepared by Build.
@@ -20,6 +22,59 @@ struct EntityRecordHeader {
 struct EntityEncodedValue {
   std::uint8_t count = 0;
   std::uint8_t buffer[5] = {0, 0, 0, 0, 0};
+};
+
+// The encoded pieces of an entity's records, in the order its records take
+// them: the first few in place (most entities have no more, which then costs
+// no allocation), more in a block of their own that doubles as it fills.
+class EntityPieces {
+public:
+  static constexpr std::uint32_t kInPlace = 8;
+
+  EntityPieces() = default;
+  ~EntityPieces() { Release(); }
+  EntityPieces(const EntityPieces&) = delete;
+  EntityPieces& operator=(const EntityPieces&) = delete;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void push_back(const EntityEncodedValue& piece) {
+    if (size_ == capacity_) Grow();
+    Data()[size_++] = piece;
+  }
+  const EntityEncodedValue& operator[](std::size_t index) const { return Data()[index]; }
+  const EntityEncodedValue& at(std::size_t index) const {
+    if (index >= size_) throw std::out_of_range("EntityPieces::at");
+    return Data()[index];
+  }
+  // Empties the list and frees the room of a block.
+  void Release() {
+    if (capacity_ > kInPlace) delete[] storage_.block;
+    capacity_ = kInPlace;
+    size_ = 0;
+  }
+
+private:
+  EntityEncodedValue* Data() { return capacity_ > kInPlace ? storage_.block : storage_.inPlace; }
+  const EntityEncodedValue* Data() const { return capacity_ > kInPlace ? storage_.block : storage_.inPlace; }
+  void Grow() {
+    const std::uint32_t capacity = 2 * capacity_;
+    auto* block = new EntityEncodedValue[capacity];
+    std::copy(Data(), Data() + size_, block);
+    if (capacity_ > kInPlace) delete[] storage_.block;
+    storage_.block = block;
+    capacity_ = capacity;
+  }
+
+  // The pieces in place up to kInPlace of them, else the block; written
+  // before they are read.
+  union Storage {
+    Storage() {}
+    EntityEncodedValue inPlace[kInPlace];
+    EntityEncodedValue* block;
+  } storage_;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = kInPlace;
 };
 
 // The headers of an entity's geometry objects: the first in place (most
@@ -80,7 +135,7 @@ public:
   std::int32_t m_reserved[3] = {0, 0, 0};
   std::uint8_t m_layerSet = 0;
   EntityRecordHeaders m_recordHeaders;
-  std::vector<EntityEncodedValue> m_encodedValues;
+  EntityPieces m_encodedValues;
   std::vector<std::uint16_t> m_shortItems;
   int m_recordLength = 0;
   int m_typeCode = 0;

@@ -19,14 +19,17 @@ int CCloudMesh::CreateEntity(const K7RCloudPolygon* mesh, const char* name) {
   if (CheckMesh(mesh, Release()) != 0) return kErrMeshRefused;
   const int status = CheckBeforeCopy(mesh->points->pointCount, mesh->triangleCount, kErrMeshRefused);
   if (status != 0) return status;
-  m_mesh = CopyMesh(mesh, Release());
-  if (!m_mesh) return kErrMeshRefused;
-  m_neighbours = MeshNeighbours(m_mesh->triangles, m_mesh->triangleCount);
-  if (m_neighbours.size() != 3 * static_cast<std::size_t>(m_mesh->triangleCount)) {
+  // The geometry is written before the call returns: the host's mesh serves
+  // for the write and is dropped then.
+  m_neighbours = MeshNeighbours(mesh->triangles, mesh->triangleCount);
+  if (m_neighbours.size() != 3 * static_cast<std::size_t>(mesh->triangleCount)) {
     ReleaseData();
     return kErrMeshRefused;
   }
-  return RegisterAndWrite(name);
+  m_mesh = mesh;
+  const int result = RegisterAndWrite(name);
+  ReleaseData();
+  return result;
 }
 
 const K7RCloudPoints* CCloudMesh::Points() const { return m_mesh ? m_mesh->points : nullptr; }
@@ -38,7 +41,7 @@ void CCloudMesh::EmitThirdTail(RecordSink& sink) const {
 std::uint16_t CCloudMesh::ThirdType(int releaseIndex) const { return CloudRelease(releaseIndex).meshType; }
 
 void CCloudMesh::ReleaseData() {
-  m_mesh.reset();
+  m_mesh = nullptr;
   m_neighbours.clear();
   m_neighbours.shrink_to_fit();
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "catv5/K7RDataClasses.h"
@@ -14,15 +13,15 @@ public:
   CCloudMesh();
   ~CCloudMesh() override;
 
-  // Copies the mesh, finds the neighbours, builds, registers and writes; the
+  // Finds the neighbours, builds, registers and writes the mesh; the
   // geometry id. kErrMeshRefused for a mesh that fails its checks (an index
   // outside 1..point count included) or does not fit the length fields,
   // kErrCloudBodyRefused, kErrWireNoPart and kErrSecondCreation as for the
   // point cloud; nothing is stored in any of these cases.
   int CreateEntity(const K7RCloudPolygon* mesh, const char* name);
 
-  // The copy and its neighbours held until the geometry is written.
-  const K7RCloudPolygon* Mesh() const { return m_mesh.get(); }
+  // The host's mesh and its neighbours while its geometry is written.
+  const K7RCloudPolygon* Mesh() const { return m_mesh; }
   const std::vector<std::uint32_t>& Neighbours() const { return m_neighbours; }
 
 protected:
@@ -33,6 +32,6 @@ protected:
   void ReleaseData() override;
 
 private:
-  std::unique_ptr<K7RCloudPolygon> m_mesh;
+  const K7RCloudPolygon* m_mesh = nullptr;
   std::vector<std::uint32_t> m_neighbours;
 };

@@ -17,9 +17,12 @@ int CCloudOfPoints::CreateEntity(const K7RCloudBody* cloud, const char* name) {
   if (CheckCloud(cloud, Release()) != 0) return kErrCloudRefused;
   const int status = CheckBeforeCopy(cloud->points->pointCount, 0, kErrCloudRefused);
   if (status != 0) return status;
-  m_cloud = CopyCloud(cloud, Release());
-  if (!m_cloud) return kErrCloudRefused;
-  return RegisterAndWrite(name);
+  // The geometry is written before the call returns: the host's cloud serves
+  // for the write and is dropped then.
+  m_cloud = cloud;
+  const int result = RegisterAndWrite(name);
+  ReleaseData();
+  return result;
 }
 
 const K7RCloudPoints* CCloudOfPoints::Points() const { return m_cloud ? m_cloud->points : nullptr; }
@@ -30,4 +33,4 @@ void CCloudOfPoints::EmitThirdTail(RecordSink& sink) const {
 
 std::uint16_t CCloudOfPoints::ThirdType(int releaseIndex) const { return CloudRelease(releaseIndex).flagsType; }
 
-void CCloudOfPoints::ReleaseData() { m_cloud.reset(); }
+void CCloudOfPoints::ReleaseData() { m_cloud = nullptr; }

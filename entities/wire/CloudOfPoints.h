@@ -1,10 +1,8 @@
 // The point-cloud entity: a "CLDGeom" feature, three geometry objects (the
 // cloud, its points, its protection and activation flags) and one object
-// record. The host's cloud is copied once and lives only until its geometry
-// is written.
+// record. The geometry is written from the host's cloud during the call that
+// creates the entity; nothing of it is kept.
 #pragma once
-
-#include <memory>
 
 #include "catv5/K7RDataClasses.h"
 #include "entities/wire/CloudEntity.h"
@@ -14,15 +12,15 @@ public:
   CCloudOfPoints();
   ~CCloudOfPoints() override;
 
-  // Copies, builds, registers and writes the cloud; the geometry id.
+  // Builds, registers and writes the cloud; the geometry id.
   // kErrCloudRefused for a cloud that fails its checks or does not fit the
   // length fields, kErrCloudBodyRefused for a given body id that names no
   // body, kErrWireNoPart off a CATPart, kErrSecondCreation for an entity
   // created before; nothing is stored in any of these cases.
   int CreateEntity(const K7RCloudBody* cloud, const char* name);
 
-  // The copy held until the geometry is written, or null.
-  const K7RCloudBody* Cloud() const { return m_cloud.get(); }
+  // The host's cloud while its geometry is written, else null.
+  const K7RCloudBody* Cloud() const { return m_cloud; }
 
 protected:
   const K7RCloudPoints* Points() const override;
@@ -31,5 +29,5 @@ protected:
   void ReleaseData() override;
 
 private:
-  std::unique_ptr<K7RCloudBody> m_cloud;
+  const K7RCloudBody* m_cloud = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <numeric>
 
@@ -163,46 +164,85 @@ int CheckMesh(const K7RCloudPolygon* mesh, int releaseIndex) {
 
 namespace {
 
-// The edge numbers ordered by key, equal keys in edge order (a stable sort by
-// key). The keys' lower points are counted into buckets first, so a mesh costs
-// a pass over its edges and a short sort per point; keys far above the edge
-// count, and crowded buckets, are sorted as they are.
-std::vector<std::uint32_t> EdgesByKey(const std::vector<std::uint64_t>& keys) {
-  const std::size_t edges = keys.size();
-  std::vector<std::uint32_t> order(edges);
-  const auto byKey = [&keys](std::uint32_t l, std::uint32_t r) { return keys[l] < keys[r]; };
-  std::uint64_t highest = 0;
-  for (std::uint64_t key : keys) highest = std::max(highest, key >> 32);
+// Edge e joins point k and point (k + 1) mod 3 of triangle e / 3; its key is
+// the pair of points, the lower one in the high half. Keys are worked out from
+// the triangles when needed rather than held for every edge.
+struct EdgeKeys {
+  const int* triangles;
+  std::uint64_t operator()(std::uint32_t e) const {
+    const std::uint32_t base = e - e % 3;
+    const auto a = static_cast<std::uint32_t>(triangles[e]);
+    const auto b = static_cast<std::uint32_t>(triangles[e % 3 == 2 ? base : e + 1]);
+    return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+  }
+};
+
+// An edge of a bucket: its higher point and its number.
+struct EdgeEntry {
+  std::uint32_t high;
+  std::uint32_t edge;
+};
+
+// The edge numbers grouped by lower point (bucket b from starts[b] to
+// starts[b + 1]), each bucket in edge order. The lower points are counted into
+// buckets, so a mesh costs a pass over its edges; lower points far above the
+// edge count are sorted by key instead (each bucket then comes sorted already).
+void EdgesByLowerPoint(const EdgeKeys& key, std::size_t edges, std::vector<std::uint32_t>& order,
+                       std::vector<std::uint32_t>& starts) {
+  order.resize(edges);
+  const int* corners = key.triangles;
+  // The lower point of each edge of each triangle, without a division per edge.
+  const auto eachEdge = [corners, edges](auto visit) {
+    for (std::size_t e = 0; e < edges; e += 3) {
+      const auto p0 = static_cast<std::uint32_t>(corners[e]);
+      const auto p1 = static_cast<std::uint32_t>(corners[e + 1]);
+      const auto p2 = static_cast<std::uint32_t>(corners[e + 2]);
+      visit(static_cast<std::uint32_t>(e), std::min(p0, p1));
+      visit(static_cast<std::uint32_t>(e + 1), std::min(p1, p2));
+      visit(static_cast<std::uint32_t>(e + 2), std::min(p2, p0));
+    }
+  };
+  std::uint32_t highest = 0;
+  eachEdge([&highest](std::uint32_t, std::uint32_t low) { highest = std::max(highest, low); });
   if (highest > 4 * static_cast<std::uint64_t>(edges) + 1024) {
     std::iota(order.begin(), order.end(), std::uint32_t{0});
-    std::stable_sort(order.begin(), order.end(), byKey);
-    return order;
+    std::stable_sort(order.begin(), order.end(), [&key](std::uint32_t l, std::uint32_t r) { return key(l) < key(r); });
+    starts.clear();
+    std::uint32_t low = 0;
+    for (std::size_t i = 0; i < edges; ++i) {
+      const auto k = static_cast<std::uint32_t>(key(order[i]) >> 32);
+      if (i == 0 || k != low) starts.push_back(static_cast<std::uint32_t>(i));
+      low = k;
+    }
+    starts.push_back(static_cast<std::uint32_t>(edges));
+    return;
   }
-  std::vector<std::uint32_t> starts(static_cast<std::size_t>(highest) + 2, 0);
-  for (std::uint64_t key : keys) ++starts[static_cast<std::size_t>(key >> 32) + 1];
+  // Counted two places up, summed, then each bucket's start moves one place
+  // down as its edges go in: afterwards starts[b] is where bucket b begins.
+  starts.assign(static_cast<std::size_t>(highest) + 3, 0);
+  eachEdge([&starts](std::uint32_t, std::uint32_t low) { ++starts[low + 2]; });
   for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
-  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-  for (std::size_t e = 0; e < edges; ++e) order[next[static_cast<std::size_t>(keys[e] >> 32)]++] = static_cast<std::uint32_t>(e);
-  // Each bucket in edge order, sorted by the higher point, equal ones kept in order.
-  constexpr std::uint32_t kShortBucket = 32;
-  for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
-    const std::uint32_t first = starts[b], last = starts[b + 1];
-    if (last - first < 2) continue;
-    if (last - first > kShortBucket) {
-      std::stable_sort(order.begin() + first, order.begin() + last, byKey);
-      continue;
-    }
-    for (std::uint32_t i = first + 1; i < last; ++i) {
-      const std::uint32_t e = order[i];
-      std::uint32_t j = i;
-      while (j > first && keys[order[j - 1]] > keys[e]) {
-        order[j] = order[j - 1];
-        --j;
-      }
-      order[j] = e;
-    }
+  eachEdge([&](std::uint32_t e, std::uint32_t low) { order[starts[low + 1]++] = e; });
+  starts.pop_back();
+}
+
+// Sorts one bucket by the higher point, equal ones kept in edge order.
+void SortBucket(EdgeEntry* first, EdgeEntry* last) {
+  constexpr std::ptrdiff_t kShortBucket = 32;
+  if (last - first < 2) return;
+  if (last - first > kShortBucket) {
+    std::stable_sort(first, last, [](const EdgeEntry& l, const EdgeEntry& r) { return l.high < r.high; });
+    return;
   }
-  return order;
+  for (EdgeEntry* i = first + 1; i < last; ++i) {
+    const EdgeEntry e = *i;
+    EdgeEntry* j = i;
+    while (j > first && (j - 1)->high > e.high) {
+      *j = *(j - 1);
+      --j;
+    }
+    *j = e;
+  }
 }
 
 }  // namespace
@@ -212,44 +252,47 @@ std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCoun
   const std::size_t edges = 3 * static_cast<std::size_t>(triangleCount);
   // Edge numbers are kept 32-bit; meshes that fit the length fields have far fewer edges.
   if (edges > std::numeric_limits<std::uint32_t>::max()) return {};
-  // Edge e joins point k and point (k + 1) mod 3 of triangle e / 3.
-  std::vector<std::uint64_t> keys(edges);
-  for (std::size_t e = 0; e < edges; e += 3) {
-    const auto p0 = static_cast<std::uint32_t>(triangles[e]);
-    const auto p1 = static_cast<std::uint32_t>(triangles[e + 1]);
-    const auto p2 = static_cast<std::uint32_t>(triangles[e + 2]);
-    const auto key = [](std::uint32_t a, std::uint32_t b) {
-      return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
-    };
-    keys[e] = key(p0, p1);
-    keys[e + 1] = key(p1, p2);
-    keys[e + 2] = key(p2, p0);
-  }
-  // Edges grouped by pair, each group in triangle and edge order.
-  std::vector<std::uint32_t> order = EdgesByKey(keys);
+  const EdgeKeys keys{triangles};
+  std::vector<std::uint32_t> order;
+  std::vector<std::uint32_t> starts;
+  EdgesByLowerPoint(keys, edges, order, starts);
 
-  // A pairing touches only edges of one group, so each group is walked on its
-  // own in the order the edges come in the mesh.
+  // A pairing touches only edges of one group (one pair of points), so each
+  // group is walked on its own in the order the edges come in the mesh, while
+  // its bucket is at hand. An edge is paired once its neighbour is non-zero.
   std::vector<std::uint32_t> neighbours(edges, 0);
-  std::vector<bool> set(edges, false);
-  for (std::size_t group = 0; group < edges;) {
-    std::size_t end = group + 1;
-    while (end < edges && keys[order[end]] == keys[order[group]]) ++end;
-    for (std::size_t i = group; i < end; ++i) {
-      const std::uint32_t e = order[i];
-      if (set[e]) continue;
-      const std::uint32_t t = e / 3;
-      // The first equal edge of a later triangle: past this triangle's own edges.
-      std::size_t s = i + 1;
-      while (s < end && order[s] / 3 == t) ++s;
-      if (s == end) continue;
-      const std::uint32_t other = order[s];
-      neighbours[e] = other / 3 + 1;
-      neighbours[other] = t + 1;
-      set[e] = true;
-      set[other] = true;
+  EdgeEntry small[32];
+  std::vector<EdgeEntry> large;
+  for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+    const std::size_t size = starts[b + 1] - starts[b];
+    if (size < 2) continue;
+    EdgeEntry* bucket = small;
+    if (size > std::size(small)) {
+      large.resize(size);
+      bucket = large.data();
     }
-    group = end;
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::uint32_t e = order[starts[b] + i];
+      bucket[i] = EdgeEntry{static_cast<std::uint32_t>(keys(e)), e};
+    }
+    SortBucket(bucket, bucket + size);
+    for (std::size_t group = 0; group < size;) {
+      std::size_t end = group + 1;
+      while (end < size && bucket[end].high == bucket[group].high) ++end;
+      for (std::size_t i = group; i + 1 < end; ++i) {
+        const std::uint32_t e = bucket[i].edge;
+        if (neighbours[e] != 0) continue;
+        const std::uint32_t t = e / 3;
+        // The first equal edge of a later triangle: past this triangle's own edges.
+        std::size_t s = i + 1;
+        while (s < end && bucket[s].edge / 3 == t) ++s;
+        if (s == end) continue;
+        const std::uint32_t other = bucket[s].edge;
+        neighbours[e] = other / 3 + 1;
+        neighbours[other] = t + 1;
+      }
+      group = end;
+    }
   }
   return neighbours;
 }

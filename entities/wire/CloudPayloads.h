@@ -5,6 +5,8 @@
 // a large cloud streams from the host data without a second copy.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,8 +58,8 @@ int CheckCloud(const K7RCloudBody* cloud, int releaseIndex);
 // mesh too large for the length fields.
 int CheckMesh(const K7RCloudPolygon* mesh, int releaseIndex);
 
-// Deep copies owned by the entity until its geometry is written; null when
-// the source fails CheckCloud/CheckMesh or memory runs out (nothing is kept).
+// Deep copies of a host cloud or mesh; null when the source fails
+// CheckCloud/CheckMesh or memory runs out (nothing is kept).
 std::unique_ptr<K7RCloudBody> CopyCloud(const K7RCloudBody* cloud, int releaseIndex);
 std::unique_ptr<K7RCloudPolygon> CopyMesh(const K7RCloudPolygon* mesh, int releaseIndex);
 
@@ -81,6 +83,36 @@ template <class Sink>
 void Extents(Sink& sink, const K7RCloudPoints& p) {
   for (double v : {p.minX, p.minY, p.minZ, p.maxX, p.maxY, p.maxZ}) sink.F64(v);
 }
+
+// Sinks that hand out room in their buffer take the long runs of equal-sized
+// records in blocks, without a call per number.
+template <class Sink>
+concept Reserving = requires(Sink& s, std::uint8_t* out) {
+  s.Reserve(std::size_t{1});
+  s.StoreU32(std::uint32_t{0}, out);
+};
+
+// `count` records of `size` bytes, record i laid out at out by fill(i, out).
+template <class Sink, class Fill>
+void Blocks(Sink& sink, std::uint64_t count, std::size_t size, Fill fill) {
+  const std::uint64_t perBlock = Sink::kBufferSize / size;
+  for (std::uint64_t i = 0; i < count;) {
+    const std::uint64_t n = std::min<std::uint64_t>(perBlock, count - i);
+    std::uint8_t* out = sink.Reserve(static_cast<std::size_t>(n) * size);
+    if (out != nullptr) {
+      for (std::uint64_t k = 0; k < n; ++k, out += size) fill(i + k, out);
+    }
+    i += n;
+  }
+}
+
+// A counted number at out as Counted writes it; the byte after it.
+template <class Sink>
+std::uint8_t* PutCounted(const Sink& sink, bool prefix, std::uint32_t value, std::uint8_t* out) {
+  if (prefix) *out++ = 16;
+  sink.StoreU32(value, out);
+  return out + 4;
+}
 }  // namespace detail
 
 // O1 after its links: f64 0.0 and the extents as the host gives them.
@@ -97,10 +129,21 @@ void EmitPointsTail(Sink& sink, int releaseIndex, const K7RCloudPoints& points) 
   const bool prefix = CloudRelease(releaseIndex).countPrefix;
   const auto count = static_cast<std::uint32_t>(points.pointCount);
   detail::Counted(sink, prefix, count);
-  for (std::uint32_t i = 1; i <= count; ++i) detail::Counted(sink, prefix, i);
-  detail::Counted(sink, prefix, count);
   const std::uint64_t values = 3ull * count;
-  for (std::uint64_t i = 0; i < values; ++i) sink.F32(points.coordinates[i]);
+  if constexpr (detail::Reserving<Sink>) {
+    detail::Blocks(sink, count, prefix ? 5 : 4, [&](std::uint64_t i, std::uint8_t* out) {
+      detail::PutCounted(sink, prefix, static_cast<std::uint32_t>(i + 1), out);
+    });
+    detail::Counted(sink, prefix, count);
+    const float* xyz = points.coordinates;
+    detail::Blocks(sink, values, 4, [&](std::uint64_t i, std::uint8_t* out) {
+      sink.StoreU32(std::bit_cast<std::uint32_t>(xyz[i]), out);
+    });
+  } else {
+    for (std::uint32_t i = 1; i <= count; ++i) detail::Counted(sink, prefix, i);
+    detail::Counted(sink, prefix, count);
+    for (std::uint64_t i = 0; i < values; ++i) sink.F32(points.coordinates[i]);
+  }
   for (double v : {1.0, 0.0, 0.0, -1.0, 0.0, 0.0}) sink.F64(v);
 }
 
@@ -112,9 +155,16 @@ void EmitFlagsTail(Sink& sink, int releaseIndex, const K7RCloudBody& cloud) {
   const auto count = static_cast<std::uint32_t>(cloud.points->pointCount);
   sink.U8(cloud.protection);
   detail::Counted(sink, prefix, count);
-  for (std::uint32_t i = 1; i <= count; ++i) {
-    detail::Counted(sink, prefix, i);
-    sink.U8(cloud.activationFlags[i - 1]);
+  if constexpr (detail::Reserving<Sink>) {
+    const unsigned char* flags = cloud.activationFlags;
+    detail::Blocks(sink, count, prefix ? 6 : 5, [&](std::uint64_t i, std::uint8_t* out) {
+      *detail::PutCounted(sink, prefix, static_cast<std::uint32_t>(i + 1), out) = flags[i];
+    });
+  } else {
+    for (std::uint32_t i = 1; i <= count; ++i) {
+      detail::Counted(sink, prefix, i);
+      sink.U8(cloud.activationFlags[i - 1]);
+    }
   }
   detail::Extents(sink, *cloud.points);
 }
@@ -127,16 +177,30 @@ void EmitTrianglesTail(Sink& sink, int releaseIndex, const K7RCloudPolygon& mesh
   const bool prefix = CloudRelease(releaseIndex).countPrefix;
   for (std::uint8_t b : {0, 1, 1, 1, 0}) sink.U8(b);
   const auto count = static_cast<std::uint32_t>(mesh.points->pointCount);
-  detail::Counted(sink, prefix, count);
-  for (std::uint32_t i = 1; i <= count; ++i) {
-    detail::Counted(sink, prefix, i);
-    sink.U8(5);
-  }
   const auto triangles = static_cast<std::uint32_t>(mesh.triangleCount);
-  detail::Counted(sink, prefix, triangles);
-  for (std::uint64_t t = 0; t < triangles; ++t) {
-    for (int k = 0; k < 3; ++k) detail::Counted(sink, prefix, static_cast<std::uint32_t>(mesh.triangles[3 * t + k]));
-    for (int k = 0; k < 3; ++k) detail::Counted(sink, prefix, neighbours[3 * t + k]);
+  detail::Counted(sink, prefix, count);
+  if constexpr (detail::Reserving<Sink>) {
+    detail::Blocks(sink, count, prefix ? 6 : 5, [&](std::uint64_t i, std::uint8_t* out) {
+      *detail::PutCounted(sink, prefix, static_cast<std::uint32_t>(i + 1), out) = 5;
+    });
+    detail::Counted(sink, prefix, triangles);
+    const int* corners = mesh.triangles;
+    const std::uint32_t* across = neighbours.data();
+    detail::Blocks(sink, triangles, prefix ? 30 : 24, [&](std::uint64_t t, std::uint8_t* out) {
+      for (std::uint64_t k = 0; k < 3; ++k)
+        out = detail::PutCounted(sink, prefix, static_cast<std::uint32_t>(corners[3 * t + k]), out);
+      for (std::uint64_t k = 0; k < 3; ++k) out = detail::PutCounted(sink, prefix, across[3 * t + k], out);
+    });
+  } else {
+    for (std::uint32_t i = 1; i <= count; ++i) {
+      detail::Counted(sink, prefix, i);
+      sink.U8(5);
+    }
+    detail::Counted(sink, prefix, triangles);
+    for (std::uint64_t t = 0; t < triangles; ++t) {
+      for (int k = 0; k < 3; ++k) detail::Counted(sink, prefix, static_cast<std::uint32_t>(mesh.triangles[3 * t + k]));
+      for (int k = 0; k < 3; ++k) detail::Counted(sink, prefix, neighbours[3 * t + k]);
+    }
   }
   detail::Extents(sink, *mesh.points);
 }

@@ -136,7 +136,7 @@ std::vector<std::vector<int>> VertexPoints(const CCatiaV5File& document) {
   std::vector<std::vector<int>> vertices;
   for (const auto& [id, entity] : document.m_entities) {
     if (entity->m_typeCode != kTypeVertex) continue;
-    const std::vector<EntityEncodedValue>& pieces = entity->m_encodedValues;
+    const auto& pieces = entity->m_encodedValues;
     const int count = decode(pieces.at(0));
     std::vector<int> points;
     for (int i = 1; i <= count; ++i) points.push_back(decode(pieces.at(static_cast<std::size_t>(i))));
