@@ -4,6 +4,7 @@
 // a part's named-view container parse back in our reader with every object.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,7 +127,7 @@ namespace {
 
 // Two parts and a foreign file placed under the root, and a fourth part under
 // the foreign one, with relative paths; 1 when closed.
-int WriteAssembly(int release, const std::filesystem::path& folder) {
+int WriteAssembly(int release, const std::filesystem::path& folder, bool overrides = false) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   std::filesystem::create_directories("parts");
@@ -155,6 +156,13 @@ int WriteAssembly(int release, const std::filesystem::path& folder) {
       placement.m[12] = 100.0 * number;
       std::string path = c.path;
       if (module->AddExistingComponent(path.data(), &placement, c.parent) != ++number) ready = false;
+    }
+    if (overrides && ready) {
+      // The first part red and half transparent, the second hidden, the foreign
+      // file (parent of the fourth component) green.
+      ready = module->SetComponentColor(1, K7RColor{200, 30, 40}) == 0 &&
+              module->SetComponentTransparency(1, 128) == 0 && module->SetComponentVisibility(2, K7R_HIDE) == 0 &&
+              module->SetComponentColor(3, K7RColor{10, 220, 30}) == 0;
     }
     result = id > 0 ? module->CloseV5File(id) : -1;
   }
@@ -227,5 +235,53 @@ TEST(CC5SpecRecordKindWriterTest, WrittenPartCameraContainerParses) {
     const std::multiset<std::string> names = FeatureNames(&p.block);
     EXPECT_EQ(NameOf(CC5SpecBlock::GetObject(&p.block, 0)), "catalogManager");
     EXPECT_EQ(names.count("Top"), 1u);
+  }
+}
+
+// The overrides of an assembly our writer writes read back through the
+// assembly queries of the product objects: colour, transparency and show
+// state. The writer's components are instance products (10,2), so the climb
+// over (10,31) parents is not met here (the fixtures of the graphics tests
+// cover it).
+TEST(CC5SpecRecordKindWriterTest, WrittenComponentOverridesReadBack) {
+  for (int release : {5, 11, 18}) {
+    SCOPED_TRACE(release);
+    test::TempDir dir;
+    ASSERT_EQ(WriteAssembly(release, dir.path(), true), 1);
+    auto streams = StreamsOf((dir.path() / "asm.CATProduct").string());
+    Parsed p(streams["CATProdCont"], kCC5ProductContainer);
+    ASSERT_EQ(p.result, 1) << p.message;
+    // Each component is an instance product (10,2) named after its file; the
+    // override records sit on one of the objects of that name.
+    std::map<std::string, int> coloured, hidden, transparent;
+    std::map<std::string, std::array<int, 3>> colours;
+    int others = 0;
+    for (int i = 0; i < CC5SpecBlock::GetObjectCount(&p.block); ++i) {
+      const CC5SpecObject* o = CC5SpecBlock::GetObject(&p.block, i);
+      const std::string name = NameOf(o);
+      int rgb[3] = {0, 0, 0};
+      int t = 0;
+      if (CC5SpecObject::GetAssemblyColor(o, rgb)) {
+        ++coloured[name];
+        colours[name] = {rgb[0], rgb[1], rgb[2]};
+      }
+      if (CC5SpecObject::GetAssemblyTransparency(o, &t) == 1) transparent[name] = t;
+      if (!CC5SpecObject::IsShownInAssembly(o)) ++hidden[name];
+      if (name != "Part1" && name != "Part2" && name != "mesh_cgr") {
+        others += CC5SpecObject::HasAssemblyColor(o) ? 1 : 0;
+        others += CC5SpecObject::IsShownInAssembly(o) ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(coloured["Part1"], 1);
+    EXPECT_EQ(colours["Part1"], (std::array<int, 3>{200, 30, 40}));
+    EXPECT_EQ(transparent.count("Part1"), 1u);
+    EXPECT_EQ(transparent["Part1"], 128);
+    EXPECT_EQ(hidden["Part2"], 1);
+    EXPECT_EQ(coloured["Part2"], 0);
+    EXPECT_EQ(coloured["mesh_cgr"], 1);
+    EXPECT_EQ(colours["mesh_cgr"], (std::array<int, 3>{10, 220, 30}));
+    EXPECT_EQ(hidden["mesh_cgr"], 0);
+    EXPECT_EQ(hidden["Part1"], 0);
+    EXPECT_EQ(others, 0);
   }
 }
