@@ -4,6 +4,7 @@
 // hand in the container bytes).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "tests/SamplesDir.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -93,6 +95,33 @@ TEST(PartInsideSampleTest, FileThatDoesNotOpenSets2107) {
   EXPECT_EQ(CC5GetLastError(), 2107);
   EXPECT_EQ(part.GetSpecBlock(), nullptr);
   EXPECT_FALSE(part.LoadFailed());
+  CC5SetLastError(0);
+}
+
+}  // namespace
+
+namespace {
+
+// A file that opens but is no V5 document: the load fails and the document
+// says so; identified, it is no part and nothing is loaded.
+TEST(PartInsideSampleTest, LoadThatFailsSetsTheLoadFailedFlag) {
+  test::TempDir dir;
+  const std::string path = dir.File("junk.CATPart");
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const char junk[64] = "not a document";
+    std::fwrite(junk, 1, sizeof junk, f);
+    std::fclose(f);
+  }
+  int type = 0;
+  CC5PartInside part(path.c_str(), nullptr, &type, nullptr, 0);
+  EXPECT_TRUE(part.LoadFailed());
+  type = -3;
+  CC5PartInside identified(path.c_str(), nullptr, &type, nullptr, 0);
+  EXPECT_LT(type, 0);
+  EXPECT_FALSE(identified.LoadFailed());
+  EXPECT_EQ(identified.GetSpecBlock(), nullptr);
   CC5SetLastError(0);
 }
 
