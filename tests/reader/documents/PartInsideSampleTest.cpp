@@ -126,3 +126,42 @@ TEST(PartInsideSampleTest, LoadThatFailsSetsTheLoadFailedFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mode and the options the part document loads with: mode 2 stops after
+// the document properties, mode 1 of a part reads no feature container; no
+// record takes the process-wide options; graphic properties alone make a
+// graphics-only load.
+TEST(PartInsideSampleTest, ModesAndOptions) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const std::string path = root + "/r28-cube/Cube.CATPart";
+  const CC5ReadOptions spec = SpecOptions();
+  for (int mode : {1, 2}) {
+    int type = -3;
+    CC5PartInside part(path.c_str(), nullptr, &type, &spec, mode);
+    EXPECT_EQ(type, 0) << mode;
+    EXPECT_FALSE(part.LoadFailed()) << mode;
+    EXPECT_EQ(part.GetSpecBlock(), nullptr) << mode;
+    EXPECT_NE(part.GetLoadedDocument()->DocumentProperty, nullptr) << mode;
+  }
+  {
+    int type = -3;
+    CC5PartInside part(path.c_str(), nullptr, &type, nullptr, 0);
+    const CC5ReadOptions process = V5FileProcessReadOptions();
+    EXPECT_EQ(part.GetFileContext()->ReadSpecifications, process.ReadSpecifications);
+    EXPECT_EQ(part.GetFileContext()->ReadGeometry, process.ReadGeometry);
+    EXPECT_EQ(part.GetFileContext()->ReadGraphicProperties, process.ReadGraphicProperties);
+  }
+  CC5ReadOptions graphics;
+  graphics.ReadGeometry = 0;
+  graphics.ReadSpecifications = 0;
+  graphics.ReadAnnotations = 0;
+  graphics.ReadGraphicProperties = 1;
+  int type = -3;
+  CC5PartInside part(path.c_str(), nullptr, &type, &graphics, 0);
+  EXPECT_EQ(part.GetFileContext()->GraphicsOnly, 1);
+  CC5SetLastError(0);
+}
+
+}  // namespace
