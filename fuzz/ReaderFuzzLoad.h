@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5BlockHolder.h"
@@ -67,6 +68,24 @@ inline int LoadOnce(const std::string& path, const LoadOptions& o) {
   return result;
 }
 
+// The part document's own load, then its graphic getters on the first tags.
+inline void LoadAsPartDocument(const std::string& path) {
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  options.ReadGraphicProperties = 1;
+  int type = 0;
+  CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
+  int rgb[3] = {0, 0, 0}, value = 0;
+  for (int tag = 1; tag < 8; ++tag) {
+    part.GetFeatureColor(tag, rgb);
+    part.GetSolidColor(tag, rgb);
+    part.GetFeatureLayer(tag);
+    part.GetFeatureLineType(0, 2, tag, &value);
+    part.GetSurfaceTransparency(tag, &value);
+  }
+  CC5SetLastError(0);
+}
+
 // Whether a round loads its input as a document; the corpus replay turns it
 // off for its many damaged copies, which the loader's own tests cover.
 inline bool& LoadRoundOn() {
@@ -91,6 +110,7 @@ inline void LoadAsDocument(const std::string& path) {
   for (const LoadOptions& o : kSets) {
     if (loads) LoadOnce(path, o);
   }
+  if (loads) LoadAsPartDocument(path);
   char* version = nullptr;
   char* date = nullptr;
   char* minimal = nullptr;

@@ -6,21 +6,245 @@
 #include "catv5/reader/CC5Buffer.h"
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
 #include "reader/cgr/C5Cgr.h"
+#include "reader/file/CC5DataBlock.h"
+#include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/spec/C5GraphicAttributeSet.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+
+namespace {
+
+// The CGR data of a load goes to the part document that is loading.
+void OpenLoadedCgr(unsigned char** data, std::uint32_t size, int release, int platform, void* owner) {
+  CC5OpenEmbeddedCgr(data, size, CC5CgrReleaseOfPart(release), platform >= 0 ? platform : 1,
+                     static_cast<CC5PartInside*>(owner));
+}
+
+// The negated last error when one is set that the getters pass on, else 0.
+int PendingError() {
+  const int e = CC5GetLastError();
+  return (e != 0 && e != 2009) ? -e : 0;
+}
+
+void SetRgb(int rgb[3], int r, int g, int b) {
+  rgb[0] = r;
+  rgb[1] = g;
+  rgb[2] = b;
+}
+
+}  // namespace
+
+int CompareGeometryRecordTags(const void* first, const void* second) {
+  std::uint32_t a = 0, b = 0;
+  std::memcpy(&a, static_cast<const unsigned char*>(first) + 12, 4);
+  std::memcpy(&b, static_cast<const unsigned char*>(second) + 12, 4);
+  return a < b ? -1 : (a == b ? 0 : 1);
+}
 
 int CC5CgrReleaseOfPart(int partRelease) {
   if (partRelease < 0) return 0;
   return partRelease < 19 ? partRelease : 19;
 }
 
-CC5PartInside::CC5PartInside() { V5FileInitContext(&m_context, 0); }
+CC5PartInside::CC5PartInside() {
+  m_document = this;
+  V5FileInitContext(&m_context, 0);
+  CC5CreateBlockTable(&m_holder);
+}
+
+CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* type, const CC5ReadOptions* options,
+                             int mode) {
+  m_document = this;
+  CC5SetLastError(0);
+  V5FileInitContext(&m_context, 0);
+  CC5CreateBlockTable(&m_holder);
+  V5FileApplyReadOptions(options != nullptr ? *options : V5FileProcessReadOptions(), &m_context);
+  m_readOption11 = m_context.ReadOption11;
+  int kind = type != nullptr ? *type : -3;
+  if (kind == -3) {
+    int release = -1, servicePack = -1, extension = -1, platform = -1;
+    V5FileContext probe;
+    V5FileInitContext(&probe, 1);
+    kind = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+    m_fileRelease = release;
+    if (type != nullptr) *type = kind;
+  }
+  if (m_context.ReadGeometry == 0 && m_context.ReadSpecifications == 0 && m_context.ReadAnnotations == 0 &&
+      m_context.ReadGraphicProperties == 1)
+    m_context.GraphicsOnly = 1;
+  if (V5FileBindPath(path, companionName, &m_context) != 0) {
+    CC5SetLastError(2107);
+    return;
+  }
+  if (kind == kV5TypePart || kind == kV5TypeShape) {
+    m_context.DocumentType = kind;
+    m_loaded.BlockTable = m_holder.blockTable;
+    m_loaded.Owner = this;
+    m_loaded.OpenCgr = &OpenLoadedCgr;
+    if (V5FileLoadDocument(&m_context, &m_loaded, mode) == -1) m_loadFailed = 1;
+  } else if (kind == kCC5CgrFileDocument) {
+    ReadCgrFile(path);
+  }
+}
 
 CC5PartInside::~CC5PartInside() {
+  V5FileFreeDocument(&m_loaded);
+  CC5DeleteBlockTable(&m_holder);
   delete m_cgr;
   m_cgr = nullptr;
   V5FileClose(&m_context);
+}
+
+CC5SpecBlock* CC5PartInside::GetSpecBlock() const { return CC5GetBlock(&m_holder, 1); }
+
+CC5ExportFactory* CC5PartInside::SetExportFactory(CC5ExportFactory* factory) {
+  CC5ExportFactory* before = m_exportFactory;
+  m_exportFactory = factory;
+  return before;
+}
+
+bool CC5PartInside::HasCgrVisualData() const {
+  CC5Cgr* cgr = nullptr;
+  return GetCgr(&cgr) == 1;
+}
+
+bool CC5PartInside::UseSpecVisuals() const {
+  return !HasCgrVisualData() && V5FileGetReadGraphicProperties(&m_context) != 0 && m_context.CgmLevel >= 12 &&
+         m_context.CgmLevel <= 30;
+}
+
+// The CGR reader holds no per-element visual lookup yet: no attribute is found,
+// with or without CGR data.
+bool CC5PartInside::FindCgrGraphicAttribute(CC5GraphicAttributeSet*, const CC5Entity*, int, int) const {
+  return false;
+}
+
+bool CC5PartInside::FindCgrObjectColor(int, int[3], int, int) const { return false; }
+
+int CC5PartInside::GetObjectFeatureIndex(std::int32_t) const { return GetSpecBlock() == nullptr ? 0 : -1; }
+
+char* CC5PartInside::GetBodyFeatureName(int, int, int, int) const { return nullptr; }
+
+char* CC5PartInside::GetToolName(int) const { return nullptr; }
+
+int CC5PartInside::GetScopeChain(int, char*** names, int** tags) const {
+  if (names != nullptr) *names = nullptr;
+  if (tags != nullptr) *tags = nullptr;
+  return 0;
+}
+
+int CC5PartInside::GetFeatureColor(int featureTag, int rgb[3]) const {
+  SetRgb(rgb, -1, -1, -1);
+  if (const int e = PendingError()) return e;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
+  if (o == nullptr) return -1;
+  return CC5SpecObject::GetColor(o, rgb) ? 1 : 0;
+}
+
+int CC5PartInside::GetFeatureLayer(int featureTag) const {
+  if (const int e = PendingError()) return e;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
+  int layer = -1;
+  if (o == nullptr || !CC5SpecObject::GetLayer(o, &layer)) return -1;
+  return layer;
+}
+
+int CC5PartInside::GetFeatureLineThickness(int edge, int elementKind, int featureTag, int* value) const {
+  *value = -1;
+  if (const int e = PendingError()) return e;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
+  if (o == nullptr) return 0;
+  return CC5SpecObject::GetLineThicknessForKind(o, edge != 0, elementKind, value) ? 1 : 0;
+}
+
+int CC5PartInside::GetFeatureLineType(int edge, int elementKind, int featureTag, int* value) const {
+  *value = -1;
+  if (const int e = PendingError()) return e;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
+  if (o == nullptr) return 0;
+  return CC5SpecObject::GetLineTypeForKind(o, edge != 0, elementKind, value) ? 1 : 0;
+}
+
+int CC5PartInside::GetFeatureTransparency(int featureTag, int* value) const {
+  *value = 0;
+  if (const int e = PendingError()) return e;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
+  if (o == nullptr) return -1;
+  return CC5SpecObject::GetTransparency(o, value) ? 1 : 0;
+}
+
+int CC5PartInside::GetSolidColor(int featureTag, int rgb[3]) const {
+  SetRgb(rgb, 210, 210, 255);
+  if (const int e = PendingError()) return e;
+  const CC5SpecBlock* block = GetSpecBlock();
+  if (block == nullptr) return 0;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(block, featureTag);
+  if (o == nullptr) return -1;
+  int found = 0;
+  CC5SpecObject::GetBodyMeshColor(o, rgb, &found);
+  return 1;
+}
+
+int CC5PartInside::GetSolidLayer(int featureTag) const {
+  if (const int e = PendingError()) return e;
+  const CC5SpecBlock* block = GetSpecBlock();
+  if (block == nullptr) return 0;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(block, featureTag);
+  if (o == nullptr) return -1;
+  int layer = -1;
+  CC5SpecObject::GetBodyLayer(o, &layer);
+  return layer;
+}
+
+int CC5PartInside::GetSolidLineThickness(int edge, int featureTag, int* value) const {
+  *value = -1;
+  if (const int e = PendingError()) return e;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
+  if (o == nullptr) return 0;
+  return CC5SpecObject::GetEffectiveLineThickness(o, edge != 0, value) ? 1 : 0;
+}
+
+int CC5PartInside::GetSolidLineType(int edge, int featureTag, int* value) const {
+  *value = -1;
+  if (const int e = PendingError()) return e;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
+  if (o == nullptr) return 0;
+  return CC5SpecObject::GetEffectiveLineType(o, edge != 0, value) ? 1 : 0;
+}
+
+int CC5PartInside::GetSolidTransparency(int featureTag, int* value) const {
+  *value = 0;
+  if (const int e = PendingError()) return e;
+  const CC5SpecBlock* block = GetSpecBlock();
+  if (block == nullptr) return 0;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(block, featureTag);
+  if (o == nullptr) return -1;
+  int t = 0;
+  if (CC5SpecObject::GetMeshOrGlobalTransparency(o, &t)) *value = t;
+  return 1;
+}
+
+int CC5PartInside::GetSurfaceColor(int featureTag, int rgb[3]) const {
+  if (UseSpecVisuals())
+    SetRgb(rgb, -1, -1, -1);
+  else
+    SetRgb(rgb, 243, 254, 177);
+  if (const int e = PendingError()) return e;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
+  if (o == nullptr) return -1;
+  return CC5SpecObject::GetColor(o, rgb) ? 1 : 0;
+}
+
+int CC5PartInside::GetSurfaceTransparency(int featureTag, int* value) const {
+  *value = UseSpecVisuals() ? -1 : 0;
+  if (const int e = PendingError()) return e;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
+  if (o == nullptr) return -1;
+  return CC5SpecObject::GetTransparency(o, value) ? 1 : 0;
 }
 
 void CC5PartInside::SetCgrDocument(CC5Cgr* cgr) {

@@ -1,20 +1,35 @@
-// The least of the reader's part document that its CGR data needs: the file
-// context (read options, document kind), the CGR document slot, the .cgr file
-// entry and the loader's step for a part's "CATCGRCont" container.
+// The reader's part document: it binds and loads a file (its own file
+// context, feature block table, document property and data block), holds the
+// CGR document slot, and answers the graphic queries of its entities by
+// feature tag from the feature model. It is itself an entity whose document
+// is itself.
 #pragma once
 
-#include "catv5/reader/CC5Object.h"
+#include <cstdint>
+
+#include "catv5/reader/CC5Entity.h"
+#include "reader/documents/CC5BlockHolder.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileLoader.h"
 
 class CC5Cgr;
+class CC5GraphicAttributeSet;
+class CC5ReadOptions;
+class CC5SpecBlock;
 
 // Document kinds a file context records for CGR data.
 inline constexpr int kCC5PartDocument = 0;
 inline constexpr int kCC5CgrFileDocument = 2;
 
-class CC5PartInside : public CC5Object {
+class CC5PartInside : public CC5Part {
 public:
+  // An empty document on a fresh file context.
   CC5PartInside();
+  // Binds the path (with the companion name) and loads it in the mode (0 full,
+  // 1 structure only, 2 up to the document properties) under the record's
+  // options or the process-wide ones; a type of -3 is identified and written
+  // back. 2107 is the last error when the file cannot be opened.
+  CC5PartInside(const char* path, const char* companionName, int* type, const CC5ReadOptions* options, int mode);
   ~CC5PartInside() override;
   CC5PartInside(const CC5PartInside&) = delete;
   CC5PartInside& operator=(const CC5PartInside&) = delete;
@@ -40,11 +55,67 @@ public:
   // The release the part's file gives (-1 before a file is opened).
   int GetFileRelease() const { return m_fileRelease; }
 
+  int GetType() const override { return kCC5PartDocument; }
+  bool LoadFailed() const { return m_loadFailed != 0; }
+  int GetReadOption11() const { return m_readOption11; }
+  const CC5BlockHolder* GetBlockHolder() const { return &m_holder; }
+  const V5FileDocument* GetLoadedDocument() const { return &m_loaded; }
+  // The main feature block (slot 1), or null.
+  CC5SpecBlock* GetSpecBlock() const;
+  CC5ExportFactory* GetExportFactory() const { return m_exportFactory; }
+  // Stores the factory (not owned) and returns the one before.
+  CC5ExportFactory* SetExportFactory(CC5ExportFactory* factory);
+  // The B-rep lookup data and the CGR face colours are not built yet: 0.
+  int CompleteLoad() { return 0; }
+
+  // The document's own CGR data (a CGR document that opened).
+  virtual bool HasCgrVisualData() const;
+  // True when graphic properties come from the feature model: no CGR data,
+  // graphic properties read and a document level of 12 to 30.
+  virtual bool UseSpecVisuals() const;
+  // The CGR graphic attribute of key A (key B among several); false without
+  // CGR data and, until the CGR visual lookup is read, always.
+  virtual bool FindCgrGraphicAttribute(CC5GraphicAttributeSet* set, const CC5Entity* entity, int keyA, int keyB) const;
+  // The CGR object colour lookup; false until the CGR visual lookup is read.
+  virtual bool FindCgrObjectColor(int ownTag, int rgb[3], int flag, int keyB) const;
+  // The feature whose B-rep scope produced the record of that tag: 0 without
+  // feature block, -1 without B-rep scope block (not read yet) or feature.
+  virtual int GetObjectFeatureIndex(std::int32_t recordTag) const;
+  // Names through the feature-interpretation context: null (or 0) while the
+  // document has none.
+  virtual char* GetBodyFeatureName(int featureTag, int isSolid, int sketchFlag, int aliasMode) const;
+  virtual char* GetToolName(int featureTag) const;
+  virtual int GetScopeChain(int featureTag, char*** names, int** tags) const;
+
+  // Graphic values by feature tag; each writes its preset first and answers
+  // the negated last error when one other than 0 or 2009 is set.
+  virtual int GetFeatureColor(int featureTag, int rgb[3]) const;
+  virtual int GetFeatureLayer(int featureTag) const;
+  virtual int GetFeatureLineThickness(int edge, int elementKind, int featureTag, int* value) const;
+  virtual int GetFeatureLineType(int edge, int elementKind, int featureTag, int* value) const;
+  virtual int GetFeatureTransparency(int featureTag, int* value) const;
+  virtual int GetSolidColor(int featureTag, int rgb[3]) const;
+  virtual int GetSolidLayer(int featureTag) const;
+  virtual int GetSolidLineThickness(int edge, int featureTag, int* value) const;
+  virtual int GetSolidLineType(int edge, int featureTag, int* value) const;
+  virtual int GetSolidTransparency(int featureTag, int* value) const;
+  virtual int GetSurfaceColor(int featureTag, int rgb[3]) const;
+  virtual int GetSurfaceTransparency(int featureTag, int* value) const;
+
 private:
   V5FileContext m_context;
   CC5Cgr* m_cgr = nullptr;
   int m_fileRelease = -1;
+  CC5BlockHolder m_holder;
+  V5FileDocument m_loaded;
+  CC5ExportFactory* m_exportFactory = nullptr;
+  int m_readOption11 = 0;
+  unsigned char m_loadFailed = 0;
 };
+
+// Orders geometry records by their tags (the fourth 32-bit word) as unsigned
+// numbers: -1, 0 or 1.
+int CompareGeometryRecordTags(const void* first, const void* second);
 
 // The CGR release of the data a part of that V5 release holds: the release
 // itself up to 18, 19 from V5R19 on (the level every later CGR carries).
