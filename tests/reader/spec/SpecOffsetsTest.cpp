@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -112,4 +111,57 @@ TEST(CC5SpecOffsetsTest, NoRecordsWithoutOffsetKeeping) {
     EXPECT_EQ(CC5SpecBlock::GetObject(&p.block, 0)->GetOffsets(), nullptr);
     EXPECT_EQ(CC5SpecObject::FindAttribute(CC5SpecBlock::GetObject(&p.block, 0), "N")->GetOffsets(), nullptr);
   }
+}
+
+namespace {
+
+Bytes ReadStream(const std::string& path, const std::string& wanted) {
+  Bytes out;
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
+    for (int i = 0; i < V5FileStreamCount(&c) && out.empty(); ++i) {
+      char name[kV5NameBufferSize] = {};
+      unsigned char* data = nullptr;
+      const int n = V5FileReadStream(i, name, &data, &c);
+      if (n > 0 && data != nullptr && wanted == name) out.assign(data, data + n);
+      std::free(data);
+    }
+  }
+  V5FileClose(&c);
+  return out;
+}
+
+}  // namespace
+
+// The "CATPrtCont" stream of r28-cube/Cube.CATPart, read by hand: the
+// string-table word at 101 holds 15408; the descriptor section's prefix at 105
+// ("7C 0C 73090000") gives 2419 bytes and is followed by A5 (36 descriptors);
+// the object count D1 6C (108) at 2524; the header section's prefix at 2526
+// gives 0x25F2 (9714), the body section's at 12240 0x0A20 (2592), the property
+// section's at 14832 0x023F (575); the string table at 15408 ("7C 02 76090000
+// D1 D8") is 2422 bytes long, counts its strings in two bytes and ends the
+// stream at 17830. The first object's header prefix at 2532 ("7C 05 5D000000")
+// puts the second at 2625; its body prefix at 12246 ("7C 09 0F000000") puts
+// the second body at 12261; its properties at 14838 are the lone byte 81.
+TEST(CC5SpecOffsetsSampleTest, PartContainerOfTheR28Cube) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  Bytes bytes = ReadStream(root + "/r28-cube/Cube.CATPart", "CATPrtCont");
+  ASSERT_EQ(bytes.size(), 17830u);
+  KeptParse p(bytes, 1);
+  ASSERT_EQ(p.message, "no exception");
+  EXPECT_EQ(p.result, 1);
+  EXPECT_EQ(Positions(CC5SpecBlock::GetOffsets(&p.block), 16),
+            (std::vector<std::int32_t>{101, 15408, 2422, 2, 105, 2419, 36, 2526, 9714, 12240, 2592, 14832, 575, 17830,
+                                       108, 2524}));
+  const std::int32_t* first = CC5SpecBlock::GetObject(&p.block, 0)->GetOffsets();
+  const std::int32_t* second = CC5SpecBlock::GetObject(&p.block, 1)->GetOffsets();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first[0], 2532);
+  EXPECT_EQ(second[0], 2625);
+  EXPECT_EQ(first[1], 12246);
+  EXPECT_EQ(second[1], 12261);
+  EXPECT_EQ(first[2], 14838);
+  EXPECT_EQ(first[3], 14839);
 }
