@@ -894,11 +894,13 @@ void CC5SpecBlock::ReadProperties(CC5SpecObject* object) {
   }
   const std::int32_t n = s.ReadInt();
   for (std::int32_t i = 0; i < n; ++i) {
-    auto* property = new CC5SpecProperty(m_keepOffsets);
+    // Held until the object owns it, so a name read past the end leaks nothing.
+    std::unique_ptr<CC5SpecProperty> held(new CC5SpecProperty(m_keepOffsets));
+    CC5SpecProperty* property = held.get();
     Keep(property->GetOffsets(), 0, s.GetPosition());
     const char* name = s.ReadString();
     CC5SpecProperty::SetName(property, name);
-    CC5SpecObject::AddProperty(object, property);
+    CC5SpecObject::AddProperty(object, held.release());
     const std::int32_t kind = s.ReadInt();
     property->SetKind(kind);
     const bool identifier = Same(name, "Identifier") || Same(name, "OwnerName");
@@ -956,10 +958,11 @@ void CC5SpecBlock::ReadDataObjectProperties(CC5SpecObject* object) {
   CC5SpecStream& s = *m_stream;
   const std::int32_t n = s.ReadInt();
   for (std::int32_t i = 0; i < n; ++i) {
-    auto* property = new CC5SpecProperty(m_keepOffsets);
+    std::unique_ptr<CC5SpecProperty> held(new CC5SpecProperty(m_keepOffsets));
+    CC5SpecProperty* property = held.get();
     Keep(property->GetOffsets(), 0, s.GetPosition());
     CC5SpecProperty::SetName(property, s.ReadString());
-    CC5SpecObject::AddProperty(object, property);
+    CC5SpecObject::AddProperty(object, held.release());
     const std::int32_t kind = s.ReadInt();
     switch (kind) {
       case 0: break;

@@ -165,3 +165,14 @@ TEST(CC5SpecOffsetsSampleTest, PartContainerOfTheR28Cube) {
   EXPECT_EQ(first[2], 14838);
   EXPECT_EQ(first[3], 14839);
 }
+
+// A property name running past the end throws the stream's exception; the
+// property read so far is freed with the block (the sanitizer checks it).
+TEST(CC5SpecOffsetsTest, PropertyNamePastTheEndLeaksNothing) {
+  for (int keep : {0, 1}) {
+    Bytes bytes = Hex(kFixture);
+    bytes[253] = 0x31;  // a 48-byte name where 13 bytes are left
+    KeptParse p(bytes, keep);
+    EXPECT_EQ(p.message, "Out of buffer range @ Spec Stream");
+  }
+}
