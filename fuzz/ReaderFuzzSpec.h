@@ -109,11 +109,13 @@ inline void SpecDataBlockReads(const std::uint8_t* data, std::size_t size) {
 }
 
 // Parses the bytes as a feature container of a kind the first byte selects,
-// and every container whose magic stands inside them (a file's containers).
+// and every container whose magic stands inside them (a file's containers),
+// with offsets kept or not.
 inline void SpecContainerParses(const std::uint8_t* data, std::size_t size) {
   auto parse = [](const std::uint8_t* at, std::size_t n, int kind) {
     V5FileContext context;
-    CC5SpecBlock block(&context, nullptr, 0);
+    // Odd lengths parse with offset keeping, so both modes see every input shape.
+    CC5SpecBlock block(&context, nullptr, (n & 1) != 0 ? 1 : 0);
     const unsigned char* p = at;
     CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(n), kind);
     try {

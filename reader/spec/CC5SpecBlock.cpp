@@ -163,12 +163,18 @@ int CC5SpecBlock::ParseAll() {
   if (v >= 27) ReadStringTable();
   if (v >= 19) ReadDescriptorSection();
   m_declaredObjects = s.ReadInt();
+  Keep(m_offsets, 14, m_declaredObjects);
+  const std::uint32_t headers = s.GetPosition();
+  Keep(m_offsets, 7, headers);
   if (v >= 27) SectionPrefix();
   for (int position = 0;; ++position) {
     CC5SpecObject* object = ReadObjectHeader(position);
     if (object == nullptr) break;
     if (CC5SpecObject::GetParseError(object)) return -1;
   }
+  const std::uint32_t bodies = s.GetPosition();
+  Keep(m_offsets, 8, static_cast<std::int64_t>(bodies) - headers);
+  Keep(m_offsets, 9, bodies);
   if (v >= 27) {
     s.Skip(1);
     const int id = s.ReadByte();
@@ -177,6 +183,7 @@ int CC5SpecBlock::ParseAll() {
   }
   for (int i = 0; i < m_objects.Count(); ++i) {
     CC5SpecObject* object = m_objects.GetAt(i, nullptr);
+    Keep(object->GetOffsets(), 1, s.GetPosition());
     if (v >= 27) SectionPrefix();
     if (CC5SpecObject::GetRecordKind(object) == kCC5RecordDataObject) {
       ReadDataObjectBody(object);
@@ -185,14 +192,21 @@ int CC5SpecBlock::ParseAll() {
     }
     if (CC5SpecObject::GetParseError(object)) return -1;
   }
+  const std::uint32_t properties = s.GetPosition();
+  Keep(m_offsets, 10, static_cast<std::int64_t>(properties) - bodies);
+  Keep(m_offsets, 11, properties);
   if (v >= 27) SectionPrefix();
   for (int i = 0; i < m_objects.Count(); ++i) {
     CC5SpecObject* object = m_objects.GetAt(i, nullptr);
+    std::int32_t* kept = object->GetOffsets();
+    Keep(kept, 2, s.GetPosition());
     if (CC5SpecObject::GetRecordKind(object) == kCC5RecordDataObject) {
       ReadDataObjectProperties(object);
     } else {
       ReadProperties(object);
     }
+    Keep(kept, 3, s.GetPosition());
+    Keep(m_offsets, 12, static_cast<std::int64_t>(s.GetPosition()) - properties);
     if (CC5SpecObject::GetTypeFamily(object) == 3 && m_family3Tag == -1) m_family3Tag = CC5SpecObject::GetTag(object);
     if (CC5SpecObject::GetParseError(object)) return -1;
   }
@@ -221,25 +235,42 @@ void CC5SpecBlock::ReadHeader() {
 void CC5SpecBlock::ReadStringTable() {
   CC5SpecStream& s = *m_stream;
   s.ClearStringTable();
+  Keep(m_offsets, 0, s.GetPosition());
   const std::uint32_t at = s.ReadWord32();
   const std::uint32_t back = s.GetPosition();
+  Keep(m_offsets, 1, at);
   s.SetPosition(at);
   s.Skip(2);
-  s.ReadWord32();
+  Keep(m_offsets, 2, s.ReadWord32());
   const std::int32_t n = s.ReadInt();
+  Keep(m_offsets, 3, static_cast<std::int64_t>(s.GetPosition()) - at - 6);
   // Every string takes at least one byte, so a bad count ends at the buffer's end.
   for (std::int32_t i = 0; i < n; ++i) s.ReadString();
+  Keep(m_offsets, 13, s.GetPosition());
   s.SetPosition(back);
 }
 
 void CC5SpecBlock::ReadDescriptorSection() {
   CC5SpecStream& s = *m_stream;
   const int v = Version();
+  const std::uint32_t start = s.GetPosition();
+  Keep(m_offsets, 4, start);
   if (v >= 27) SectionPrefix();
-  if (s.ReadByte() == kEndByte) return;
+  if (s.ReadByte() != kEndByte) {
+    ReadDescriptors();
+    if (s.ReadByte() != kEndByte) s.StepBack();
+  }
+  Keep(m_offsets, 15, s.GetPosition());
+  Keep(m_offsets, 5, static_cast<std::int64_t>(s.GetPosition()) - start);
+}
+
+void CC5SpecBlock::ReadDescriptors() {
+  CC5SpecStream& s = *m_stream;
+  const int v = Version();
   s.StepBack();
   if (v < 35) s.ReadInt();
   const std::int64_t n = s.ReadInt();
+  Keep(m_offsets, 6, n);
   if (v < 35) {
     for (std::int64_t i = 0; i < 2 * n; ++i) delete s.ReadByteBlock();
   } else {
@@ -260,7 +291,6 @@ void CC5SpecBlock::ReadDescriptorSection() {
       }
     }
   }
-  if (s.ReadByte() != kEndByte) s.StepBack();
 }
 
 // ---- object headers ----
@@ -290,6 +320,7 @@ void CC5SpecBlock::Append(CC5SpecObject* object, int position) {
 CC5SpecObject* CC5SpecBlock::ReadObjectHeader(int position) {
   CC5SpecStream& s = *m_stream;
   const int v = Version();
+  const std::uint32_t start = s.GetPosition();
   if (v >= 27) {
     if (s.ReadByte() == 222) return nullptr;
     s.Skip(1);
@@ -320,6 +351,7 @@ CC5SpecObject* CC5SpecBlock::ReadObjectHeader(int position) {
       Fail("Unknow SpecObject Type");
   }
   if (v >= 35) delete ReadObjectId();
+  Keep(object->GetOffsets(), 0, start);
   Append(object, position);
   return object;
 }
@@ -412,6 +444,7 @@ void CC5SpecBlock::ResolveFeatureType(CC5SpecObject* object) {
   if (v >= 35) {
     s.StepBack();
     const std::int32_t r = s.ReadInt();
+    Keep(object->GetOffsets(), 9, r);
     if (r <= 0) return;
     if (static_cast<std::size_t>(r) > m_descriptors.size()) Fail("Invalid Vector Subscipt");
     CC5SpecDescriptor* d = m_descriptors[static_cast<std::size_t>(r - 1)];
@@ -429,6 +462,7 @@ void CC5SpecBlock::ResolveFeatureType(CC5SpecObject* object) {
   }
   if (b == 253) {
     const std::int32_t r = s.ReadInt();
+    Keep(object->GetOffsets(), 9, r);
     if (r != 0 && r <= m_typeObjects.Count()) CC5SpecObject::SetTypeObject(object, TypeObjectByNumber(r));
     return;
   }
@@ -441,6 +475,7 @@ void CC5SpecBlock::ResolveFeatureType(CC5SpecObject* object) {
   }
   if (d.object == nullptr && !hasRecord) return;
   AddTypeObject(object);
+  if (release < 21) Keep(object->GetOffsets(), 9, m_typeObjects.Count());
   // An object that brings its own descriptor is its own type object.
   CC5SpecObject::SetTypeObject(object, d.object != nullptr ? d.object : object);
 }
@@ -626,7 +661,9 @@ void CC5SpecBlock::ReadNamedBlockObject(CC5SpecObject* object) {
   for (std::int32_t i = 0; i < count; ++i) {
     auto* block = new CC5SpecDataBlock(m_stream, m_keepOffsets);
     CC5SpecObject::AddDataBlock(object, block);
+    Keep(block->GetOffsets(), kCC5BlockStart, s.GetPosition());
     CC5SpecDataBlock::Read(block);
+    Keep(block->GetOffsets(), kCC5BlockEnd, s.GetPosition());
   }
   const int b = s.PeekByte();
   if (b >= 128 && b != 222) s.ReadInt();
@@ -677,12 +714,16 @@ CC5SpecObject* CC5SpecBlock::ReadTypedObjectHeader() {
 
 int CC5SpecBlock::ReadAttributeDeclarations(CC5SpecObject* object) {
   CC5SpecStream& s = *m_stream;
+  Keep(object->GetOffsets(), 4, s.GetPosition());
   if (s.ReadByte() == kEndByte) return -1;
   s.StepBack();
   for (int i = 0; i < kMaxDeclarations; ++i) {
     if (s.ReadByte() == kEndByte) return 1;
     s.StepBack();
+    const std::uint32_t start = s.GetPosition();
     CC5SpecAttribute* attribute = ReadAttributeDeclaration();
+    Keep(attribute->GetOffsets(), kCC5AttrDeclStart, start);
+    Keep(attribute->GetOffsets(), kCC5AttrDeclEnd, s.GetPosition());
     CC5SpecObject::AddAttribute(object, attribute);
     if (Version() >= 10) {
       s.ReadString();
@@ -764,7 +805,10 @@ CC5SpecAttribute* CC5SpecBlock::ReadAttributeDeclaration() {
     } else if (effective == 18) {
       auto* value = new CC5SpecValString(m_context);
       attribute->SetValue(value);
+      const std::uint32_t start = s.GetPosition();
+      Keep(attribute->GetOffsets(), kCC5AttrStringStart, start);
       CC5SpecValString::Append(value, s.ReadString());
+      Keep(attribute->GetOffsets(), kCC5AttrStringLength, static_cast<std::int64_t>(s.GetPosition()) - start);
       if (facets) ReadFacets('C', attribute.get(), false);
     }
     return attribute.release();
@@ -822,6 +866,9 @@ void CC5SpecBlock::ReadLiteralValue(CC5SpecObject* object) {
     const char* text = s.ReadString();
     if (text != nullptr) CC5SpecObject::SetLiteralTypeName(object, text);
   }
+  std::int32_t* kept = object->GetOffsets();
+  const std::uint32_t start = s.GetPosition();
+  Keep(kept, 5, start);
   if (t == 7 || t == 21) {
     auto* value = new CC5SpecValDouble;
     CC5SpecObject::SetLiteralValue(object, value);
@@ -835,6 +882,7 @@ void CC5SpecBlock::ReadLiteralValue(CC5SpecObject* object) {
     CC5SpecObject::SetLiteralValue(object, value);
     CC5SpecValString::Append(value, s.ReadString());
   }
+  if (CC5SpecObject::GetLiteralValue(object) != nullptr) Keep(kept, 6, static_cast<std::int64_t>(s.GetPosition()) - start);
 }
 
 void CC5SpecBlock::ReadProperties(CC5SpecObject* object) {
@@ -846,10 +894,13 @@ void CC5SpecBlock::ReadProperties(CC5SpecObject* object) {
   }
   const std::int32_t n = s.ReadInt();
   for (std::int32_t i = 0; i < n; ++i) {
-    auto* property = new CC5SpecProperty(m_keepOffsets);
+    // Held until the object owns it, so a name read past the end leaks nothing.
+    std::unique_ptr<CC5SpecProperty> held(new CC5SpecProperty(m_keepOffsets));
+    CC5SpecProperty* property = held.get();
+    Keep(property->GetOffsets(), 0, s.GetPosition());
     const char* name = s.ReadString();
     CC5SpecProperty::SetName(property, name);
-    CC5SpecObject::AddProperty(object, property);
+    CC5SpecObject::AddProperty(object, held.release());
     const std::int32_t kind = s.ReadInt();
     property->SetKind(kind);
     const bool identifier = Same(name, "Identifier") || Same(name, "OwnerName");
@@ -899,6 +950,7 @@ void CC5SpecBlock::ReadProperties(CC5SpecObject* object) {
         break;
       default: s.ReadInt(); break;
     }
+    Keep(property->GetOffsets(), 1, s.GetPosition());
   }
 }
 
@@ -906,9 +958,11 @@ void CC5SpecBlock::ReadDataObjectProperties(CC5SpecObject* object) {
   CC5SpecStream& s = *m_stream;
   const std::int32_t n = s.ReadInt();
   for (std::int32_t i = 0; i < n; ++i) {
-    auto* property = new CC5SpecProperty(m_keepOffsets);
+    std::unique_ptr<CC5SpecProperty> held(new CC5SpecProperty(m_keepOffsets));
+    CC5SpecProperty* property = held.get();
+    Keep(property->GetOffsets(), 0, s.GetPosition());
     CC5SpecProperty::SetName(property, s.ReadString());
-    CC5SpecObject::AddProperty(object, property);
+    CC5SpecObject::AddProperty(object, held.release());
     const std::int32_t kind = s.ReadInt();
     switch (kind) {
       case 0: break;
@@ -920,5 +974,6 @@ void CC5SpecBlock::ReadDataObjectProperties(CC5SpecObject* object) {
         break;
       default: property->SetIntValue(s.ReadInt()); break;
     }
+    if (kind != 11 && kind != 13) Keep(property->GetOffsets(), 1, s.GetPosition());
   }
 }

@@ -96,6 +96,8 @@ public:
   // has a feature-interpretation context; -1 when none.
   static std::int32_t GetFamily3Tag(const CC5SpecBlock* b) { return b != nullptr ? b->m_family3Tag : -1; }
   static std::int32_t GetDeclaredObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_declaredObjects : 0; }
+  // The sixteen section positions, or null without offset keeping.
+  static const std::int32_t* GetOffsets(const CC5SpecBlock* b) { return b != nullptr ? b->m_offsets : nullptr; }
   // The extension map: link index -> tag of the (20,2) feature whose first
   // "ListOfExtensions" object is a "CATTPSExtension" linked to a data object.
   static void RegisterExtensions(CC5SpecBlock* b);
@@ -141,6 +143,10 @@ public:
   void* GetOwningDocument() const { return m_document; }
 
 private:
+  // Stores a stream position into an offsets record when offsets are kept.
+  static void Keep(std::int32_t* record, int index, std::int64_t value) {
+    if (record != nullptr) record[index] = static_cast<std::int32_t>(value);
+  }
   int ParseAll();
   void ReadHeader();
   CC5SpecObject* ReadObjectHeader(int position);
@@ -152,6 +158,7 @@ private:
   CC5SpecDescriptor& ReadTypeDescriptor();
   void ReadListTypeDescriptor(CC5SpecDescriptor& d);
   void ReadDescriptorSection();
+  void ReadDescriptors();
   void ReadStringTable();
   int ReadAttributeDeclarations(CC5SpecObject* object);
   CC5SpecAttribute* ReadAttributeDeclaration();

@@ -339,6 +339,7 @@ void CC5SpecBlock::ReadFeatureBodyNew(CC5SpecObject* object) {
     CC5SpecObject::SetLinkIndex(object, L);
   }
   if (v >= 27) {
+    Keep(object->GetOffsets(), 8, s.GetPosition());
     s.Skip(1);
     s.ReadByte();
     s.ReadWord32();
@@ -497,6 +498,7 @@ void CC5SpecBlock::ReadAttributeValues(CC5SpecObject* object) {
     }
     if (Same(name, "paramout") && CC5SpecObject::IsOfType(object, 5, 173)) a->SetCollectLinkNamesFlag(1);
     const int type = a->GetTypeKind();
+    Keep(a->GetOffsets(), kCC5AttrValueStart, s.GetPosition());
     if (s.ReadByte() != 253) {
       s.StepBack();
       if (a->GetListFlag() != 0) {
@@ -504,6 +506,7 @@ void CC5SpecBlock::ReadAttributeValues(CC5SpecObject* object) {
       } else {
         ReadReferenceValue(type, a);
       }
+      Keep(a->GetOffsets(), kCC5AttrValueEnd, s.GetPosition());
       continue;
     }
     const bool objects = type == 23 || type == 26;
@@ -518,6 +521,7 @@ void CC5SpecBlock::ReadAttributeValues(CC5SpecObject* object) {
       if (d.object != nullptr) CC5SpecValSpecObject::Append(list, d.object);
     }
     s.ReadString();
+    Keep(a->GetOffsets(), kCC5AttrValueEnd, s.GetPosition());
   }
 }
 
@@ -819,12 +823,15 @@ void CC5SpecBlock::ReadNamedBlockReferences(CC5SpecObject* object) {
     for (std::int32_t i = 0; i < n; ++i) {
       CC5SpecDataBlock* block = CC5SpecObject::GetDataBlock(object, i);
       if (block == nullptr) Fail("Invalid Vector Subscipt");
+      Keep(block->GetOffsets(), kCC5BlockReferencesStart, s.GetPosition());
       s.ReadString();
       s.ReadString();
-      if (s.ReadByte() == 1) continue;
-      s.StepBack();
-      ReadBlockReferences(block);
-      s.Skip(1);
+      if (s.ReadByte() != 1) {
+        s.StepBack();
+        ReadBlockReferences(block);
+        s.Skip(1);
+      }
+      Keep(block->GetOffsets(), kCC5BlockReferencesEnd, s.GetPosition());
     }
     return;
   }
