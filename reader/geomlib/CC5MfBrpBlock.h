@@ -161,6 +161,7 @@ public:
   static bool IsPlainResultResolved(const CC5MfBrpNode* n) { return n != nullptr && n->m_plainResolved; }
   // The result tool's mesh colour, trying its owners; false without a result tool.
   static bool GetResultMeshColor(const CC5MfBrpNode* n, int rgb[3]);
+  static bool GetResultMeshTransparency(const CC5MfBrpNode* n, int* value);
 
 private:
   friend class CC5MfBrpBlock;
@@ -261,6 +262,8 @@ public:
   static CC5MfBrpMap* FindFeatureMap(const CC5MfBrpBlock* b, std::int32_t bodyTag);
   // Through the body's feature map; outputs unchanged without one.
   static void GetCellMeshColor(const CC5MfBrpBlock* b, std::int32_t cell, std::int32_t bodyTag, int rgb[3], int* flag);
+  static void GetCellMeshTransparency(const CC5MfBrpBlock* b, std::int32_t cell, std::int32_t bodyTag, int* value,
+                                      int* flag);
 
 private:
   friend class CC5MfBrpNode;

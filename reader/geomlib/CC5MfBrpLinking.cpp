@@ -104,6 +104,11 @@ bool CC5MfBrpNode::GetResultMeshColor(const CC5MfBrpNode* n, int rgb[3]) {
   return tool != nullptr && CC5SpecObject::GetMeshColor(tool, rgb, true);
 }
 
+bool CC5MfBrpNode::GetResultMeshTransparency(const CC5MfBrpNode* n, int* value) {
+  CC5SpecObject* tool = GetResultTool(n);
+  return tool != nullptr && CC5SpecObject::GetMeshTransparency(tool, value, true);
+}
+
 // ---- passes ----
 
 void CC5MfBrpBlock::CollectSolidBodies(CC5MfBrpBlock* b, const V5FileContext* part, const void* document) {
@@ -224,4 +229,9 @@ CC5MfBrpMap* CC5MfBrpBlock::FindFeatureMap(const CC5MfBrpBlock* b, std::int32_t 
 void CC5MfBrpBlock::GetCellMeshColor(const CC5MfBrpBlock* b, std::int32_t cell, std::int32_t bodyTag, int rgb[3],
                                      int* flag) {
   if (const CC5MfBrpMap* map = FindFeatureMap(b, bodyTag)) CC5MfBrpMap::GetCellMeshColor(map, cell, rgb, flag);
+}
+
+void CC5MfBrpBlock::GetCellMeshTransparency(const CC5MfBrpBlock* b, std::int32_t cell, std::int32_t bodyTag, int* value,
+                                            int* flag) {
+  if (const CC5MfBrpMap* map = FindFeatureMap(b, bodyTag)) CC5MfBrpMap::GetCellMeshTransparency(map, cell, value, flag);
 }

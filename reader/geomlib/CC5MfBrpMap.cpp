@@ -106,16 +106,31 @@ CC5MfBrpBody* CC5MfBrpMap::FindBrpBody(const CC5MfBrpMap* m, int record) {
   return nullptr;
 }
 
+const CC5MfBrpNode* CC5MfBrpMap::FindCellNode(std::int32_t cell) const {
+  const int n = CC5MfBrpScope::GetNodeIdCount(m_scope);
+  for (int i = 0; i < n; ++i) {
+    const CC5MfBrpNode* node = CC5MfBrpScope::GetNode(m_scope, i);
+    if (node != nullptr && CC5MfBrpNode::HasCellTag(node, cell) == 0) return node;
+  }
+  return nullptr;
+}
+
 bool CC5MfBrpMap::GetCellMeshColor(const CC5MfBrpMap* m, std::int32_t cell, int rgb[3], int* flag) {
   if (m == nullptr) return false;
   if (flag != nullptr) *flag = 0;
-  const int n = CC5MfBrpScope::GetNodeIdCount(m->m_scope);
-  for (int i = 0; i < n; ++i) {
-    const CC5MfBrpNode* node = CC5MfBrpScope::GetNode(m->m_scope, i);
-    if (node == nullptr || CC5MfBrpNode::HasCellTag(node, cell) != 0) continue;
-    const bool found = CC5MfBrpNode::GetResultMeshColor(node, rgb);
-    if (flag != nullptr) *flag = found ? 1 : 0;
-    return true;
-  }
-  return false;
+  const CC5MfBrpNode* node = m->FindCellNode(cell);
+  if (node == nullptr) return false;
+  const bool found = CC5MfBrpNode::GetResultMeshColor(node, rgb);
+  if (flag != nullptr) *flag = found ? 1 : 0;
+  return true;
+}
+
+bool CC5MfBrpMap::GetCellMeshTransparency(const CC5MfBrpMap* m, std::int32_t cell, int* value, int* flag) {
+  if (m == nullptr) return false;
+  if (flag != nullptr) *flag = 0;
+  const CC5MfBrpNode* node = m->FindCellNode(cell);
+  if (node == nullptr) return false;
+  const bool found = CC5MfBrpNode::GetResultMeshTransparency(node, value);
+  if (flag != nullptr) *flag = found ? 1 : 0;
+  return true;
 }

@@ -13,6 +13,7 @@
 #include "catv5/reader/CC5Object.h"
 
 struct V5FileContext;
+class CC5MfBrpNode;
 class CC5MfBrpScope;
 class CC5SpecFtrList;
 
@@ -74,8 +75,12 @@ public:
   // or no resolved node of the scope carrying the cell; else true with the
   // flag set to the node's answer.
   static bool GetCellMeshColor(const CC5MfBrpMap* m, std::int32_t cell, int rgb[3], int* flag);
+  static bool GetCellMeshTransparency(const CC5MfBrpMap* m, std::int32_t cell, int* value, int* flag);
 
 private:
+  // The first non-null resolved node of the scope that carries the cell.
+  const CC5MfBrpNode* FindCellNode(std::int32_t cell) const;
+
   const V5FileContext* m_part = nullptr;
   CC5MfBrpScope* m_scope = nullptr;
   std::vector<int> m_bodies;

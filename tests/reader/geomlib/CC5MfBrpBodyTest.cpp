@@ -185,6 +185,10 @@ TEST(CC5MfBrpBodyTest, LinkingPassesOverTheSavedCube) {
   CC5MfBrpBlock::GetCellMeshColor(&m.block, tag, tag, rgb, &flag);
   EXPECT_EQ(flag, 9);
   EXPECT_EQ(rgb[0], 1);
+  int value = 7;
+  CC5MfBrpBlock::GetCellMeshTransparency(&m.block, tag, tag, &value, &flag);
+  EXPECT_EQ(flag, 9);
+  EXPECT_EQ(value, 7);
   // Passes on a null block do nothing.
   CC5MfBrpBlock::CollectSolidBodies(nullptr, &c, nullptr);
   CC5MfBrpBlock::AddScopeFeatures(nullptr);
@@ -274,4 +278,86 @@ TEST(CC5MfBrpBodyTest, DefaultBodyAndNulls) {
   EXPECT_EQ(flag, 5);
   EXPECT_FALSE(CC5MfBrpMap::GetCellMeshColor(&map, 1, rgb, &flag));
   EXPECT_EQ(flag, 0);
+  int value = 4;
+  flag = 5;
+  EXPECT_FALSE(CC5MfBrpMap::GetCellMeshTransparency(nullptr, 1, &value, &flag));
+  EXPECT_EQ(flag, 5);
+  EXPECT_FALSE(CC5MfBrpMap::GetCellMeshTransparency(&map, 1, &value, &flag));
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(value, 4);
+  EXPECT_FALSE(CC5MfBrpNode::GetResultMeshTransparency(nullptr, &value));
+}
+
+namespace {
+
+// A record table built by hand: {tag, type, children (indexes)} per record.
+struct TableRow {
+  std::uint32_t tag;
+  CgmRecordType type;
+  std::vector<std::int32_t> children;
+};
+
+void FillTable(V5FileContext* c, const std::vector<TableRow>& rows) {
+  V5FileInitContext(c, 0);
+  c->RecordCount = static_cast<std::int32_t>(rows.size());
+  c->Records = static_cast<CgmRecord**>(std::calloc(rows.size(), sizeof(CgmRecord*)));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto* r = static_cast<CgmRecord*>(std::calloc(1, sizeof(CgmRecord)));
+    r->Tag = rows[i].tag;
+    r->Type = rows[i].type;
+    r->ChildCount = static_cast<std::int32_t>(rows[i].children.size());
+    if (r->ChildCount > 0) {
+      r->Children = static_cast<std::int32_t*>(std::malloc(rows[i].children.size() * sizeof(std::int32_t)));
+      std::copy(rows[i].children.begin(), rows[i].children.end(), r->Children);
+    }
+    c->Records[i] = r;
+  }
+}
+
+}  // namespace
+
+TEST(CC5MfBrpBodyTest, FacesSharingTwoEdgesAreListedTwice) {
+  // body 10 -> skin 11 -> faces 12, 13; face 12 -> loop 14, face 13 -> loop
+  // 15; both loops use edges 16 and 17. A face child that is no loop (the
+  // surface 18) and a loop child that is no edge (the curve 19) are passed over.
+  V5FileContext c;
+  FillTable(&c, {{10, 513, {1}},
+                 {11, 520, {2, 3}},
+                 {12, 512, {8, 4}},
+                 {13, 512, {5}},
+                 {14, 521, {6, 9, 7}},
+                 {15, 521, {7, 6}},
+                 {16, 511, {}},
+                 {17, 511, {}},
+                 {18, 200, {}},
+                 {19, 150, {}}});
+  Closer closer{&c};
+  const CC5MfBrpBody body(0, &c);
+  EXPECT_EQ(CC5MfBrpBody::GetBodyTag(&body), 12);
+  EXPECT_EQ(*CC5MfBrpBody::GetFaces(&body), (std::vector<std::int32_t>{12, 13}));
+  EXPECT_EQ(*CC5MfBrpBody::GetEdges(&body), (std::vector<std::int32_t>{16, 17, 17, 16}));
+  const struct {
+    std::int32_t face;
+    std::vector<std::int32_t> edges, adjacent;
+  } faces[] = {{12, {16, 17}, {13, 13}}, {13, {17, 16}, {12, 12}}};
+  for (const auto& row : faces) {
+    std::vector<std::int32_t> edges, adjacent;
+    CC5MfBrpBody::GetFaceEdges(&body, row.face, edges);
+    CC5MfBrpBody::GetAdjacentFaces(&body, row.face, adjacent);
+    EXPECT_EQ(edges, row.edges) << row.face;
+    EXPECT_EQ(adjacent, row.adjacent) << row.face;
+  }
+  std::vector<std::int32_t> users;
+  CC5MfBrpBody::GetEdgeFaces(&body, 16, users);
+  EXPECT_EQ(users, (std::vector<std::int32_t>{12, 13}));
+  // A face with no loop has an empty edge list and no adjacency list.
+  V5FileContext lone;
+  FillTable(&lone, {{20, 513, {1}}, {21, 520, {2}}, {22, 512, {}}});
+  Closer closeLone{&lone};
+  const CC5MfBrpBody single(0, &lone);
+  EXPECT_EQ(*CC5MfBrpBody::GetFaces(&single), (std::vector<std::int32_t>{22}));
+  std::vector<std::int32_t> none;
+  CC5MfBrpBody::GetAdjacentFaces(&single, 22, none);
+  CC5MfBrpBody::GetFaceEdges(&single, 22, none);
+  EXPECT_TRUE(none.empty());
 }
