@@ -361,3 +361,40 @@ TEST(CC5MfBrpBodyTest, FacesSharingTwoEdgesAreListedTwice) {
   CC5MfBrpBody::GetFaceEdges(&single, 22, none);
   EXPECT_TRUE(none.empty());
 }
+
+TEST(CC5MfBrpBodyTest, PassesOnEverySavedPartResolveEveryNode) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  int parts = 0, scopesWithTools = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (e.path().extension() != ".CATPart") continue;
+    ++parts;
+    SampleMap m(e.path().string());
+    ASSERT_EQ(m.message, "") << e.path();
+    V5FileContext c;
+    Closer closer{&c};
+    ASSERT_TRUE(test::LoadPartGeometry(e.path().string(), &c));
+    CC5MfBrpBlock::CollectSolidBodies(&m.block, &c, nullptr);
+    CC5MfBrpBlock::AddScopeFeatures(&m.block);
+    CC5MfBrpBlock::LinkScopeTools(&m.block);
+    CC5MfBrpBlock::BuildFeatureMaps(&m.block);
+    CC5MfBrpBlock::CollectOperandTools(&m.block);
+    EXPECT_EQ(CC5MfBrpBlock::GetBodyCount(&m.block) > 0, !SolidBodies(c).empty()) << e.path();
+    for (int i = 0; i < CC5MfBrpBlock::GetScopeCount(&m.block); ++i)
+      scopesWithTools += CC5MfBrpScope::GetTool(CC5MfBrpBlock::GetScope(&m.block, i)) != nullptr ? 1 : 0;
+    for (int i = 0; i < CC5MfBrpBlock::GetNodeCount(&m.block); ++i) {
+      const CC5MfBrpNode* n = CC5MfBrpBlock::GetNode(&m.block, i);
+      if (CC5MfBrpNode::GetScope(n) == nullptr) continue;
+      EXPECT_TRUE(CC5MfBrpNode::IsResultResolved(n)) << e.path() << " " << i;
+      // A node whose scope has a tool gets a result: its own scope's or a child's.
+      if (CC5MfBrpNode::GetScopeTool(n) != nullptr && CC5MfBrpNode::GetKind(n) == 0) {
+        EXPECT_EQ(CC5MfBrpNode::GetPlainResultTool(n), CC5MfBrpNode::GetScopeTool(n));
+      }
+      CC5MfBrpNode::GetResultTool(n);
+    }
+    for (int i = 0; i < CC5SpecBlock::GetToolCount(&m.features); ++i)
+      EXPECT_TRUE(CC5SpecMechanicalTool::IsVisited(CC5SpecBlock::GetTool(&m.features, i))) << e.path();
+  }
+  EXPECT_GE(parts, 7);
+  // Scopes of the saved parts find their features' tools through the feature lists.
+  EXPECT_GT(scopesWithTools, 0);
+}
