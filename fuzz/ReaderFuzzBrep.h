@@ -1,7 +1,8 @@
 // The B-rep map's round of the reader fuzz entry: the bytes are read as a
 // "CATMFBRP" stream at several owner levels over an empty feature block, the
 // lookups run on what was read, and the bytes behind the head go through the
-// attribute graph reader. Reads past the end end in the stream's exception.
+// attribute graph reader; the linking passes run on what was read. Reads past
+// the end end in the stream's exception.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,7 @@ inline void BrepLookups(CC5MfBrpBlock* b) {
     CC5BrpAttribute* a = nullptr;
     CC5BrpGraph::FindAttribute(CC5MfBrpBlock::GetBrpGraph(b), &a, link);
     CC5MfBrpNode::GetChild(n, 0);
+    CC5MfBrpNode::GetResultTool(n);
   }
   for (int i = 0; i < CC5MfBrpBlock::GetScopeCount(b); ++i) {
     const CC5MfBrpScope* s = CC5MfBrpBlock::GetScope(b, i);
@@ -52,6 +54,10 @@ inline void BrepRound(const std::uint8_t* data, std::size_t size) {
     } catch (CC5Exception* e) {
       delete e;
     }
+    CC5MfBrpBlock::AddScopeFeatures(&block);
+    CC5MfBrpBlock::LinkScopeTools(&block);
+    CC5MfBrpBlock::BuildFeatureMaps(&block);
+    CC5MfBrpBlock::CollectOperandTools(&block);
     BrepLookups(&block);
   }
   CC5MfBrpStream stream;

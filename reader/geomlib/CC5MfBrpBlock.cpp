@@ -6,6 +6,7 @@
 
 #include "catv5/reader/CC5Exception.h"
 #include "reader/geomlib/CC5BrpGraph.h"
+#include "reader/geomlib/CC5MfBrpMap.h"
 #include "reader/geomlib/CC5MfBrpStream.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"

@@ -10,9 +10,12 @@
 
 #include "catv5/reader/CC5Object.h"
 
+struct V5FileContext;
+
 class CC5BrpGraph;
 class CC5MfBrpBlock;
 class CC5MfBrpNode;
+class CC5MfBrpMap;
 class CC5MfBrpStream;
 class CC5SpecBlock;
 class CC5SpecObject;
@@ -145,12 +148,32 @@ public:
   static CC5SpecObject* GetFirstNamedDescendantTool(const CC5MfBrpNode* n);
   static std::uint32_t GetRecordOffset(const CC5MfBrpNode* n) { return n != nullptr ? n->m_recordOffset : 0; }
   static std::uint32_t GetRecordLength(const CC5MfBrpNode* n) { return n != nullptr ? n->m_recordLength : 0; }
+  // The body or set the node's cell ends up in, resolved once through the
+  // children (each node entered once per walk, so child cycles end).
+  static void ResolveResultTool(CC5MfBrpNode* n);
+  static void ResolvePlainResultTool(CC5MfBrpNode* n);
+  // The result tool, climbing through first named descendants while it is a
+  // boolean operation; the climb ends when the node does not change or comes
+  // back to one climbed before. Null -> 0.
+  static CC5SpecObject* GetResultTool(const CC5MfBrpNode* n);
+  static CC5SpecObject* GetPlainResultTool(const CC5MfBrpNode* n) { return n != nullptr ? n->m_plainResult : nullptr; }
+  static bool IsResultResolved(const CC5MfBrpNode* n) { return n != nullptr && n->m_resultResolved; }
+  static bool IsPlainResultResolved(const CC5MfBrpNode* n) { return n != nullptr && n->m_plainResolved; }
+  // The result tool's mesh colour, trying its owners; false without a result tool.
+  static bool GetResultMeshColor(const CC5MfBrpNode* n, int rgb[3]);
+  static bool GetResultMeshTransparency(const CC5MfBrpNode* n, int* value);
 
 private:
   friend class CC5MfBrpBlock;
   void Read();
+  void Resolve(bool plain);
 
   const CC5MfBrpPart* m_part;
+  CC5SpecObject* m_result = nullptr;
+  CC5SpecObject* m_plainResult = nullptr;
+  bool m_resultResolved = false;
+  bool m_plainResolved = false;
+  bool m_onPath = false;  // set while a resolve walk is inside the node
   std::int16_t m_fieldA = 0;
   std::int32_t m_nodeId = 0;
   std::int32_t m_length = 0;
@@ -216,6 +239,32 @@ public:
   static CC5SpecBlock* GetFeatureBlock(const CC5MfBrpBlock* b) { return b != nullptr ? b->m_part.features : nullptr; }
   static CC5MfBrpStream* GetStream(const CC5MfBrpBlock* b) { return b != nullptr ? b->m_part.stream : nullptr; }
 
+  // The linking passes, run in this order once the map is read; each does
+  // nothing for a null block, and 2 to 5 nothing without a feature block.
+  // 1: the bodies (type 513 records) of the solids (525) of the part's solid
+  // groups, and the tags of those in see-body groups.
+  static void CollectSolidBodies(CC5MfBrpBlock* b, const V5FileContext* part, const void* document);
+  // 2: scope features registered with their bodies' tools.
+  static void AddScopeFeatures(CC5MfBrpBlock* b);
+  // 3: scope tools from the feature lists, then every node's results.
+  static void LinkScopeTools(CC5MfBrpBlock* b);
+  static void ResolveNodeResults(CC5MfBrpBlock* b);
+  // 4: one feature map per collected body whose tag names a scope's cell.
+  static void BuildFeatureMaps(CC5MfBrpBlock* b);
+  // 5: the second-operand tools of every tool's boolean features.
+  static void CollectOperandTools(CC5MfBrpBlock* b);
+  static int GetBodyCount(const CC5MfBrpBlock* b) { return b != nullptr ? static_cast<int>(b->m_bodies.size()) : 0; }
+  // Record index of the i-th collected body; -1 outside.
+  static int GetBody(const CC5MfBrpBlock* b, int i);
+  static int GetSeeBodyTagCount(const CC5MfBrpBlock* b) { return b != nullptr ? static_cast<int>(b->m_seeBodyTags.size()) : 0; }
+  static int GetFeatureMapCount(const CC5MfBrpBlock* b) { return b != nullptr ? static_cast<int>(b->m_featureMaps.size()) : 0; }
+  // 0 when absent or for a null block.
+  static CC5MfBrpMap* FindFeatureMap(const CC5MfBrpBlock* b, std::int32_t bodyTag);
+  // Through the body's feature map; outputs unchanged without one.
+  static void GetCellMeshColor(const CC5MfBrpBlock* b, std::int32_t cell, std::int32_t bodyTag, int rgb[3], int* flag);
+  static void GetCellMeshTransparency(const CC5MfBrpBlock* b, std::int32_t cell, std::int32_t bodyTag, int* value,
+                                      int* flag);
+
 private:
   friend class CC5MfBrpNode;
   void ReadRecords();
@@ -239,4 +288,8 @@ private:
   std::map<std::int32_t, std::vector<std::int32_t>> m_linkedFeatures;
   std::int32_t m_readState = 0;
   std::unique_ptr<CC5BrpGraph> m_graph;
+  const V5FileContext* m_geometry = nullptr;
+  std::vector<int> m_bodies;
+  std::vector<std::int32_t> m_seeBodyTags;
+  std::map<std::int32_t, std::unique_ptr<CC5MfBrpMap>> m_featureMaps;
 };

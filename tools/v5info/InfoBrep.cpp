@@ -1,6 +1,8 @@
 // v5info --brep FILE...: reads each part's B-rep map ("CATMFBRP") over its
 // feature block and prints the map's version and byte order, the scope and
-// node counts and the attribute count of its graph.
+// node counts and the attribute count of its graph; then runs the linking
+// passes and prints each collected body with its face and edge counts and
+// each face's neighbour count.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,10 @@
 #include "reader/file/V5FileStreams.h"
 #include "reader/geomlib/CC5BrpGraph.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/geomlib/CC5MfBrpMap.h"
+#include "reader/file/CgmDecode.h"
+#include "reader/file/CgmLinks.h"
+#include "reader/file/CgmQueries.h"
 #include "reader/geomlib/CC5MfBrpStream.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecStream.h"
@@ -46,6 +52,40 @@ bool Guarded(F call, std::string* message) {
     return false;
   }
   return true;
+}
+
+// The linking passes over the part's record table, then each collected
+// body: faces, distinct edges, edge uses, and per face its edges and neighbours.
+void ShowBodies(CC5MfBrpBlock* brep, const std::vector<unsigned char>& geometry) {
+  V5FileContext records;
+  V5FileInitContext(&records, 0);
+  if (geometry.empty() || V5FileParseCgmStream(geometry.data(), geometry.size(), &records) != 0 ||
+      V5FileLinkCgmRecords(&records) != 0 || V5FileDecodeLoadedRecords(&records) != 0) {
+    std::printf("  bodies: the geometry records do not read\n");
+    V5FileFreeContext(&records);
+    return;
+  }
+  CC5MfBrpBlock::CollectSolidBodies(brep, &records, nullptr);
+  CC5MfBrpBlock::AddScopeFeatures(brep);
+  CC5MfBrpBlock::LinkScopeTools(brep);
+  CC5MfBrpBlock::BuildFeatureMaps(brep);
+  CC5MfBrpBlock::CollectOperandTools(brep);
+  std::printf("  bodies %d, feature maps %d\n", CC5MfBrpBlock::GetBodyCount(brep), CC5MfBrpBlock::GetFeatureMapCount(brep));
+  for (int i = 0; i < CC5MfBrpBlock::GetBodyCount(brep); ++i) {
+    const int record = CC5MfBrpBlock::GetBody(brep, i);
+    const CC5MfBrpBody body(record, &records);
+    const std::vector<std::int32_t>& faces = *CC5MfBrpBody::GetFaces(&body);
+    std::printf("  body %d (record tag %d, body tag %d): %zu faces, %d edges (%zu uses)\n", i,
+                CgmGetRecordTag(record, &records), CC5MfBrpBody::GetBodyTag(&body), faces.size(),
+                CC5MfBrpBody::GetDistinctEdgeCount(&body), CC5MfBrpBody::GetEdges(&body)->size());
+    for (const std::int32_t face : faces) {
+      std::vector<std::int32_t> edges, adjacent;
+      CC5MfBrpBody::GetFaceEdges(&body, face, edges);
+      CC5MfBrpBody::GetAdjacentFaces(&body, face, adjacent);
+      std::printf("    face %d: %zu edges, %zu neighbours\n", face, edges.size(), adjacent.size());
+    }
+  }
+  V5FileFreeContext(&records);
 }
 
 int ShowBrep(const char* path) {
@@ -92,6 +132,7 @@ int ShowBrep(const char* path) {
     std::printf("  attribute graph: %d attributes\n", CC5BrpGraph::GetAttributeCount(graph));
   else
     std::printf("  attribute graph: none\n");
+  if (read && result == 1) ShowBodies(&brep, geometry);
   if (!read) {
     std::printf("  read failed: %s\n", message.c_str());
     status = 1;
