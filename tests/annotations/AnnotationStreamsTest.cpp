@@ -93,10 +93,11 @@ class AnnotationStreams : public ::testing::Test {
 TEST_F(AnnotationStreams, AnnotatedPartClosesWithItsStreams) {
   struct Row {
     int release;
-    std::size_t geometry;      // one default plane: 884 bytes at 11 as in saved parts
+    std::size_t geometry;      // one default plane: 884 bytes at 11 as in saved parts; at 0 a
+                               // third of the level-12 records (1229 bytes, 36 more than at 1)
     std::size_t releaseBlock;  // its B-rep stream: 309 bytes at 11 as in saved parts
   };
-  for (const Row& row : {Row{0, 1305, 297}, Row{10, 1095, 301}, Row{11, 884, 309}, Row{18, 500, 405}}) {
+  for (const Row& row : {Row{0, 1341, 297}, Row{10, 1095, 301}, Row{11, 884, 309}, Row{18, 500, 405}}) {
     const int r = row.release;
     SCOPED_TRACE(r);
     const std::string path = out.File("a" + std::to_string(r) + ".CATPart");

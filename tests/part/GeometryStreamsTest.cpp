@@ -117,16 +117,18 @@ TEST_F(GeometryStreamsTest, EmptyPartGeometryContainerAtFirstRelease) {
   const std::string cgm = part->TempPath(PartTempStream::Cgm);
   ASSERT_EQ(part->WriteGeometryStream(), 0);
   const Bytes out = Output(*part);
-  // L = 3684 fixed bytes + c1 (1) + c3 (1): the V5R19 model template of the
-  // CATIA-saved parts (3579 bytes) and their global block without the four
-  // masked values that V5R18 does not read and without the end bytes 80 80 (75).
-  const std::uint32_t l = 3686;
+  // L = 3792 fixed bytes + c1 (1) + c3 (1): the V5R19 model template of the
+  // CATIA-saved parts (3579 bytes) with the count of each of its 36 points on
+  // edges and parameter maps as a 32-bit word, as level 12 reads it (3 bytes
+  // more each: 3687), and their global block without the four masked values
+  // that V5R18 does not read and without the end bytes 80 80 (75).
+  const std::uint32_t l = 3794;
   ASSERT_EQ(out.size(), l + 5 + 240 + 142);
   // The tag of release index 0 is the reader's level text "V5R10", zero-padded.
   const Bytes head = Cat({{0x01}, U32(l), U32(10), Text("V5R10"), Zeros(5), {0x85}, {0x17, 0x00}, {0xE5, 0x0D, 0x06, 0x01, 0x00},
-                          U32(1 + 76), U32(0 + 3579)});
+                          U32(1 + 76), U32(0 + 3687)});
   EXPECT_EQ(Slice(out, 0, head.size()), head);
-  const std::size_t tail = head.size() + 3579;
+  const std::size_t tail = head.size() + 3687;
   EXPECT_EQ(Slice(out, tail, 2), (Bytes{0x80, 0x82}));
   EXPECT_EQ(tail + 2 + 75, l + 5u);
   // Storage property (the short form of the CATIA-saved parts, "CGMGeom" twice,
@@ -149,8 +151,8 @@ TEST_F(GeometryStreamsTest, EmptyPartGeometryContainerAtFirstRelease) {
 
 TEST_F(GeometryStreamsTest, GeometryContainerLengthByRelease) {
   // L of an empty part (c1 = c3 = 1), from the item tables, per release index.
-  const std::uint32_t expected[19] = {3686, 3688, 3700, 3700, 3700, 3700, 3700, 3704, 3706, 3706,
-                                      2975, 2340, 2335, 1068, 1066, 1090, 1094, 1101, 1104};
+  const std::uint32_t expected[19] = {3794, 3688, 3700, 3700, 3700, 3700, 3700, 3704, 3706, 3706,
+                                      2975, 2340, 2323, 1068, 1066, 1090, 1094, 1101, 1104};
   const int property[19] = {240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240, 240};
   for (int r = 0; r < 19; ++r) {
     auto part = Part(r);
@@ -198,7 +200,7 @@ TEST_F(GeometryStreamsTest, GeometryContainerLengthByRelease) {
       at += 3;
     }
     const int k1[19] = {76, 76, 76, 76, 76, 76, 76, 80, 80, 80, 81, 76, 73, 73, 73, 73, 73, 73, 73};
-    const int k2[19] = {3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 2823, 2187, 2187, 918, 918, 918, 918, 918, 921};
+    const int k2[19] = {3687, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 2823, 2187, 2175, 918, 918, 918, 918, 918, 921};
     EXPECT_EQ(Slice(out, at, 8), Cat({U32(1 + k1[r]), U32(k2[r])})) << r;
     at += 8 + k2[r];
     EXPECT_EQ(Slice(out, at, 2), (Bytes{0x80, 0x82})) << r;
@@ -255,7 +257,7 @@ TEST_F(GeometryStreamsTest, AxisSystemBlockBeforeAndFromRelease13) {
                     Text("CATCGMBODY"), U32(25), Text("CATCGMCoordSystemBodyAttr"), U32(1), U32(0),
                     {0xBE, 0x02, 0xB3, 0x00}, U32(9 + 12 + 4 + 1), {0x81}, U32(1), U32(0x01020304),
                     {0x06, 0x05, 0x08, 0x07}, U32(9), {0xAA, 0xB1, 0xB2, 0xB3, 0xB4}});
-    const std::uint32_t l = (r == 12 ? 2335u : 1068u) + static_cast<std::uint32_t>(block.size());
+    const std::uint32_t l = (r == 12 ? 2323u : 1068u) + static_cast<std::uint32_t>(block.size());
     EXPECT_EQ(Slice(out, 1, 4), U32(l)) << r;
     // u16 279 at item 9; the block just before the 12-byte tail.
     EXPECT_TRUE(Contains(Slice(out, 0, 80), Cat({{0x83, 0x82, 0xA3, 0xC4}, {0x17, 0x01}}))) << r;

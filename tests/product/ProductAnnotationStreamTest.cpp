@@ -69,8 +69,9 @@ TEST_F(ProductAnnotationStreamTest, ReleaseTagRecordAndStamp) {
   // The group's geometry stream holds one default plane (884 bytes at 11 and 492
   // at 16, as in CATIA-saved parts; the others by the release's record layout),
   // and its B-rep stream the plane's scope and nodes (309 and 405 bytes in saved parts).
+  // At 12 the plane's four edge lines hold one-byte kinds: 4 bytes less than at 11.
   const Case cases[] = {{9, 1322, 1, 0x0A, 297},  {10, 1095, 2, 0x0C, 301}, {11, 884, 2, 0x0D, 309},
-                        {12, 879, 2, 0x0D, 309},  {13, 458, 2, 0x0D, 313},  {14, 456, 2, 0x0F, 347},
+                        {12, 875, 2, 0x0D, 309},  {13, 458, 2, 0x0D, 313},  {14, 456, 2, 0x0F, 347},
                         {15, 480, 2, 0x0F, 347},  {16, 492, 2, 0x0F, 405},  {17, 499, 2, 0x0F, 405},
                         {18, 500, 2, 0x0F, 405}};
   for (const Case& c : cases) {

@@ -128,11 +128,12 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
   // among them) are derived.
   // Five material link records at V5R19, V5R20 (but the first, from the
   // sample), V5R21, V5-6R2015 and V5-6R2016 add 24 real rows and 10 derived
-  // ones (12 to 14, 17 and 18); the part's camera entries 2 derived ranges.
+  // ones (12 to 14, 17 and 18); the part's camera entries 2 derived ranges;
+  // the default-plane records of level 12 (release index 0) one more.
   EXPECT_EQ(taken, 11);
   EXPECT_EQ(facts, 22);
   EXPECT_EQ(realFiles, 45 + 36 + 24);
-  EXPECT_EQ(derived, 44 + 12 + 1 + 22 + 10 + 2);
+  EXPECT_EQ(derived, 44 + 12 + 1 + 22 + 10 + 2 + 1);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
@@ -169,8 +170,8 @@ TEST(ConstantBlocksTest, PartStreamBlockLengths) {
   const int tag[19] = {10, 12, 18, 18, 18, 18, 18, 18, 18, 18, 20, 18, 16, 14, 13, 21, 18, 21, 21};
   // The saved parts' lengths at 9, 10, 11, 15, 16 and 18 (918 and 921 bytes of
   // model template, 72 bytes of trailer from V5-6R2015); the neighbours' elsewhere.
-  const int model[19] = {3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579,
-                         2823, 2187, 2187, 918,  918,  918,  918,  918,  921};
+  const int model[19] = {3687, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579, 3579,
+                         2823, 2187, 2175, 918,  918,  918,  918,  918,  921};
   const int trailer[19] = {75, 75, 77, 77, 77, 77, 77, 81, 81, 81, 82, 75, 72, 72, 72, 72, 72, 72, 72};
   const int tagTail[19] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 4, 5, 5, 13, 23, 23, 23};
   for (int r = 0; r <= 18; ++r) {
@@ -208,6 +209,55 @@ TEST(ConstantBlocksTest, PartStreamBlockLengths) {
     EXPECT_EQ(ConstantBlockHex(Id::BRepStorageProperty, r).substr(0, 2), r <= 11 ? "4E" : "4D");
     EXPECT_EQ(ConstantBlockHex(Id::BRepStorageProperty, r).substr(2 * 229), "9F360846494E4A504C2020");
   }
+}
+
+// At release index 0 (level 12) the default-plane records are the V5R19 ones
+// with the count that opens each point on an edge (type 14) and parameter map
+// (type 192) as a 32-bit word: three bytes more in each record's length word.
+TEST(ConstantBlocksTest, ModelTemplateCountsAsWordsAtLevel12) {
+  using Id = ConstantBlockId;
+  const std::string v5r19 = ConstantBlockHex(Id::ModelTemplate, 1);
+  const std::string level12 = ConstantBlockHex(Id::ModelTemplate, 0);
+  ASSERT_EQ(v5r19.size(), 2u * 3579);
+  ASSERT_EQ(level12.size(), 2u * (3579 + 36 * 3));
+  // The records before the first parameter map (at byte 525) are kept.
+  EXPECT_EQ(level12.substr(0, 2 * 525), v5r19.substr(0, 2 * 525));
+  // The parameter map: tag 0x12, child 0x08, count 1 (81 -> 01000000), then
+  // kind 0 and its start, range and extra value.
+  EXPECT_EQ(v5r19.substr(2 * 525, 2 * 26), "E50D03C0002100000012000000818881000000000000D01263C1");
+  EXPECT_EQ(level12.substr(2 * 525, 2 * 29), "E50D03C0002400000012000000818801000000000000000000D01263C1");
+  // The point on edge after it: children 0x12, 0x08, count 2 (82 -> 02000000),
+  // then the parameter and segment of each point.
+  EXPECT_EQ(v5r19.substr(2 * 571, 2 * 41),
+            "E50D030E001C0000001300000082928882" "00000000D01263C101000000" "00000000D01263C101000000");
+  EXPECT_EQ(level12.substr(2 * 574, 2 * 44),
+            "E50D030E001F0000001300000082928802000000" "00000000D01263C101000000" "00000000D01263C101000000");
+  // Each plane's third grows alike, so the planes keep equal thirds.
+  EXPECT_EQ(level12.substr(2 * 1229, 2 * 13), "E50D03C8005A00000027000000");
+}
+
+// At release index 12 (level 24, whose option word gives edge lines a one-byte
+// kind) the default-plane records are the V5R21 ones with each edge line's
+// 16-bit kind as the byte (kind << 2) | 1: one byte less in its length byte.
+TEST(ConstantBlocksTest, ModelTemplateEdgeLineKindsAsBytesAtLevel24) {
+  using Id = ConstantBlockId;
+  const std::string v5r21 = ConstantBlockHex(Id::ModelTemplate, 11);
+  const std::string level24 = ConstantBlockHex(Id::ModelTemplate, 12);
+  ASSERT_EQ(v5r21.size(), 2u * 2187);
+  ASSERT_EQ(level24.size(), 2u * (2187 - 12));
+  // The plane body and the record of the software level are kept.
+  EXPECT_EQ(level24.substr(0, 2 * 60), v5r21.substr(0, 2 * 60));
+  // The four edge lines of the first plane: code 24, tag difference 1, the
+  // child, kinds 2, 1, 0 and 0 (0200 -> 09, 0100 -> 05, 0000 -> 01).
+  EXPECT_EQ(v5r21.substr(2 * 60, 2 * 7), "B203181B050902");
+  EXPECT_EQ(level24.substr(2 * 60, 2 * 7), "B203181A050909");
+  EXPECT_EQ(level24.substr(2 * 91, 2 * 7), "B203181A050D05");
+  EXPECT_EQ(level24.substr(2 * 122, 2 * 7), "B2031832051101");
+  EXPECT_EQ(level24.substr(2 * 177, 2 * 7), "B2031832051501");
+  // The rest of each edge line is kept.
+  EXPECT_EQ(level24.substr(2 * 67, 2 * 24), v5r21.substr(2 * 68, 2 * 24));
+  // Each plane's third shrinks alike (725 bytes), from the same plane body.
+  EXPECT_EQ(level24.substr(2 * 725, 2 * 60), v5r21.substr(2 * 729, 2 * 60));
 }
 
 // No row holds one saved file's identity: the time words and document

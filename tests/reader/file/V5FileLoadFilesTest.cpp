@@ -135,16 +135,12 @@ TEST(V5FileLoadFilesTest, OwnPartsRoundTrip) {
       EXPECT_EQ(x.FilledSlots(), Bit(0));
     }
     {
-      // With geometry on the records decode at every index but 0 (level 12)
-      // and 12 (level 24), where a default-plane record of our part does not
-      // decode and the load fails: at level 12 the points on edges and the
-      // parameter maps hold masked counts where that level reads 32-bit words.
+      // With geometry on the records decode at every index, the default
+      // planes' too: counts as 32-bit words at level 12 (index 0), one-byte
+      // edge-line kinds at level 24 (index 12).
       Loaded x;
-      const bool fails = r == 0 || r == 12;
-      EXPECT_EQ(LoadFile(x, path), fails ? -1 : 0);
-      if (!fails) {
-        EXPECT_EQ(x.c.RecordCount, PlainRecordCount(path));
-      }
+      EXPECT_EQ(LoadFile(x, path), 0);
+      EXPECT_EQ(x.c.RecordCount, PlainRecordCount(path));
     }
   }
 }

@@ -92,15 +92,11 @@ void ExpectOneFaceSkinOn(int surface, const V5FileContext& c, const std::map<int
   EXPECT_EQ(faces, 1);
 }
 
-// Every release index but 0 and 12, whose default-plane records do not decode:
-// at 12 the stream's option word has the bit that gives edge lines a one-byte
-// kind, while the default planes' edge lines carry a 16-bit one; at 0 (level
-// 12) their points on edges and parameter maps hold masked counts where that
-// level reads 32-bit words.
+// Every release index (the default-plane records decode at each).
 std::vector<int> ReleasesRead() {
   std::vector<int> releases;
   for (int r = 0; r <= 18; ++r) {
-    if (r != 0 && r != 12) releases.push_back(r);
+    releases.push_back(r);
   }
   return releases;
 }
