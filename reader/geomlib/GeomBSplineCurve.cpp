@@ -1,4 +1,5 @@
 #include "reader/geomlib/GeomBSplineCurve.h"
+#include "reader/geomlib/GeomDecodeSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -171,35 +172,23 @@ int Knots(int index, std::int32_t type, const double** knots, const V5FileContex
   return d->FullKnotCount;
 }
 
-// Copies count doubles into out: count, or 0 when memory runs out.
-int CopyInto(const double* from, std::int64_t count, int result, std::vector<double>* out) {
-  if (out == nullptr) return 0;
-  try {
-    out->assign(from, from + count);
-  } catch (...) {
-    out->clear();
-    return 0;
-  }
-  return result;
-}
-
 int CopyKnots(int index, std::int32_t type, std::vector<double>* out, const V5FileContext* c) {
   const CgmBSplineCurveData* d = CgmGetBSplineCurveData(index, type, c);
   if (d == nullptr) return 0;
-  return CopyInto(d->FullKnots(), d->FullKnotCount, d->FullKnotCount, out);
+  return CgmCopyDoubles(d->FullKnots(), d->FullKnotCount, d->FullKnotCount, out);
 }
 
 int CopyPoles(int index, std::int32_t type, std::vector<double>* out, const V5FileContext* c) {
   const CgmBSplineCurveData* d = CgmGetBSplineCurveData(index, type, c);
   if (d == nullptr) return 0;
-  return CopyInto(d->Poles(), std::int64_t{d->PoleCount} * d->Dimension, d->PoleCount, out);
+  return CgmCopyDoubles(d->Poles(), std::int64_t{d->PoleCount} * d->Dimension, d->PoleCount, out);
 }
 
 int CopyWeights(int index, std::int32_t type, std::vector<double>* out, const V5FileContext* c) {
   const CgmBSplineCurveData* d = CgmGetBSplineCurveData(index, type, c);
   if (out != nullptr) out->clear();
   if (d == nullptr || d->Weights() == nullptr) return 0;
-  return CopyInto(d->Weights(), d->PoleCount, d->PoleCount, out);
+  return CgmCopyDoubles(d->Weights(), d->PoleCount, d->PoleCount, out);
 }
 
 int IsRational(int index, std::int32_t type, const V5FileContext* c) {

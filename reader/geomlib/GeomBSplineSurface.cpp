@@ -468,17 +468,6 @@ int TrimmedRange(int index, bool u, double* start, double* end, const V5FileCont
   return 0;
 }
 
-int CopyDoubles(const double* from, std::int64_t count, int result, std::vector<double>* out) {
-  if (out == nullptr) return 0;
-  try {
-    out->assign(from, from + count);
-  } catch (...) {
-    out->clear();
-    return 0;
-  }
-  return result;
-}
-
 }  // namespace
 
 double CgmPredictPoleCoordinate(double a, double b, double c) {
@@ -659,11 +648,11 @@ int CgmGetBSplineSurfaceVKnotVector(int index, const double** out, const V5FileC
 }
 int CgmCopyBSplineSurfaceUKnotVector(int index, std::vector<double>* out, const V5FileContext* c) {
   const CgmBSplineSurfaceData* d = Data(index, c);
-  return d != nullptr ? CopyDoubles(d->UKnotVector(), d->U.KnotVectorLength, d->U.KnotVectorLength, out) : 0;
+  return d != nullptr ? CgmCopyDoubles(d->UKnotVector(), d->U.KnotVectorLength, d->U.KnotVectorLength, out) : 0;
 }
 int CgmCopyBSplineSurfaceVKnotVector(int index, std::vector<double>* out, const V5FileContext* c) {
   const CgmBSplineSurfaceData* d = Data(index, c);
-  return d != nullptr ? CopyDoubles(d->VKnotVector(), d->V.KnotVectorLength, d->V.KnotVectorLength, out) : 0;
+  return d != nullptr ? CgmCopyDoubles(d->VKnotVector(), d->V.KnotVectorLength, d->V.KnotVectorLength, out) : 0;
 }
 int CgmGetBSplineSurfaceUKnotVectorLength(int index, const V5FileContext* c) {
   const auto* d = Direction(index, true, c);
@@ -676,13 +665,13 @@ int CgmGetBSplineSurfaceVKnotVectorLength(int index, const V5FileContext* c) {
 int CgmCopyBSplineSurfacePoles(int index, std::vector<double>* out, const V5FileContext* c) {
   const CgmBSplineSurfaceData* d = Data(index, c);
   if (d == nullptr) return 0;
-  return CopyDoubles(d->Poles(), 3 * d->PoleCount(), static_cast<int>(d->PoleCount()), out);
+  return CgmCopyDoubles(d->Poles(), 3 * d->PoleCount(), static_cast<int>(d->PoleCount()), out);
 }
 int CgmCopyBSplineSurfaceWeights(int index, std::vector<double>* out, const V5FileContext* c) {
   const CgmBSplineSurfaceData* d = Data(index, c);
   if (out != nullptr) out->clear();
   if (d == nullptr || d->RationalKind == 0 || d->Weights() == nullptr) return 0;
-  return CopyDoubles(d->Weights(), d->PoleCount(), static_cast<int>(d->PoleCount()), out);
+  return CgmCopyDoubles(d->Weights(), d->PoleCount(), static_cast<int>(d->PoleCount()), out);
 }
 int CgmGetBSplineSurfaceRationalKind(int index, const V5FileContext* c) {
   const CgmBSplineSurfaceData* d = Data(index, c);

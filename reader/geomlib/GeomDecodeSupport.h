@@ -4,7 +4,9 @@
 // getters start from.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "reader/file/CgmCursor.h"
 #include "reader/file/CgmDecode.h"
@@ -74,3 +76,15 @@ private:
   V5FileContext* context_;
   int saved_;
 };
+
+// Copies count doubles into out: result, or 0 when out is null or memory runs out.
+inline int CgmCopyDoubles(const double* from, std::int64_t count, int result, std::vector<double>* out) {
+  if (out == nullptr) return 0;
+  try {
+    out->assign(from, from + count);
+  } catch (...) {
+    out->clear();
+    return 0;
+  }
+  return result;
+}

@@ -73,8 +73,7 @@ TEST_F(CC5MfBrpRoundTripTest, CubeMapOfEveryReleaseReadsBackWithTheWritersIds) {
     EXPECT_NE(CC5MfBrpScope::GetFeature(s), nullptr);
     ASSERT_EQ(CC5MfBrpScope::GetNodeCount(s), 6);
     V5FileContext geometry;
-    // The record table is enough here, whether or not every record decodes.
-    test::LoadPartGeometry(path, &geometry);
+    ASSERT_TRUE(test::LoadPartGeometry(path, &geometry));
     EXPECT_GT(geometry.RecordCount, 0);
     EXPECT_EQ(TypeOfTag(geometry, w.body), 500);
     std::set<std::int32_t> faces;

@@ -22,42 +22,14 @@
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
+#include "tests/reader/spec/SpecFileSupport.h"
 #include "tests/reader/spec/SpecTestSupport.h"
 
 using namespace spec_test;
 
 namespace {
 
-// The streams of a file by name, read through the reader's file layer.
-std::map<std::string, Bytes> StreamsOf(const std::string& path) {
-  std::map<std::string, Bytes> streams;
-  V5FileContext c;
-  V5FileInitContext(&c, 0);
-  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
-    for (int i = 0; i < V5FileStreamCount(&c); ++i) {
-      char name[kV5NameBufferSize] = {};
-      unsigned char* data = nullptr;
-      const int n = V5FileReadStream(i, name, &data, &c);
-      if (n > 0 && data != nullptr && streams.count(name) == 0) streams[name] = Bytes(data, data + n);
-      std::free(data);
-    }
-  }
-  V5FileClose(&c);
-  return streams;
-}
-
-struct Parsed {
-  Parsed(Bytes data, int kind) : bytes(std::move(data)), block(&context, nullptr, 0) {
-    const unsigned char* p = bytes.data();
-    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kind);
-    message = ThrownMessage([&] { result = CC5SpecBlock::Parse(&block); });
-  }
-  Bytes bytes;
-  V5FileContext context;
-  CC5SpecBlock block;
-  int result = 0;
-  std::string message;
-};
+using Parsed = ParsedBlock;
 
 std::string NameOf(const CC5SpecObject* o) {
   const char* name = CC5SpecObject::GetName(o);
@@ -84,7 +56,7 @@ std::multiset<std::string> FeatureNames(const CC5SpecBlock* block) {
 // same in its camera start-up container for the catalog manager and the camera.
 TEST(CC5SpecRecordKindSampleTest, CatiaWritesKindZeroForProductsAndCameras) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
-  auto streams = StreamsOf(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
+  auto streams = ReadStreams(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
   ASSERT_EQ(streams.count("CATProdCont"), 1u);
   ASSERT_EQ(streams.count("CameraStartupContainer"), 1u);
   const struct {
@@ -204,7 +176,7 @@ TEST(CC5SpecRecordKindWriterTest, WrittenProductWithComponentsParses) {
     SCOPED_TRACE(release);
     test::TempDir dir;
     ASSERT_EQ(WriteAssembly(release, dir.path()), 1);
-    auto streams = StreamsOf((dir.path() / "asm.CATProduct").string());
+    auto streams = ReadStreams((dir.path() / "asm.CATProduct").string());
     ASSERT_EQ(streams.count("CATProdCont"), 1u);
     Parsed p(streams["CATProdCont"], kCC5ProductContainer);
     EXPECT_EQ(p.message, "no exception");
@@ -226,7 +198,7 @@ TEST(CC5SpecRecordKindWriterTest, WrittenPartCameraContainerParses) {
     test::TempDir dir;
     const std::string path = dir.File("views.CATPart");
     ASSERT_TRUE(WritePartWithViews(release, path));
-    auto streams = StreamsOf(path);
+    auto streams = ReadStreams(path);
     ASSERT_EQ(streams.count("CATCameraContainer"), 1u);
     Parsed p(streams["CATCameraContainer"], kCC5CameraContainer);
     EXPECT_EQ(p.message, "no exception");
@@ -248,7 +220,7 @@ TEST(CC5SpecRecordKindWriterTest, WrittenComponentOverridesReadBack) {
     SCOPED_TRACE(release);
     test::TempDir dir;
     ASSERT_EQ(WriteAssembly(release, dir.path(), true), 1);
-    auto streams = StreamsOf((dir.path() / "asm.CATProduct").string());
+    auto streams = ReadStreams((dir.path() / "asm.CATProduct").string());
     Parsed p(streams["CATProdCont"], kCC5ProductContainer);
     ASSERT_EQ(p.result, 1) << p.message;
     // Each component is an instance product (10,2) named after its file; the

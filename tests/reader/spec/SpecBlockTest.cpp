@@ -22,46 +22,16 @@
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
+#include "tests/reader/spec/SpecFileSupport.h"
 #include "tests/reader/spec/SpecTestSupport.h"
 
 using namespace spec_test;
 
 namespace {
 
-// A block parsed from bytes it keeps alive; result is the parse result, or 0
-// with the message when it threw.
-struct Parsed {
-  Parsed(Bytes data, int kind) : bytes(std::move(data)), block(&context, nullptr, 0) {
-    const unsigned char* p = bytes.data();
-    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kind);
-    message = ThrownMessage([&] { result = CC5SpecBlock::Parse(&block); });
-  }
-  Bytes bytes;
-  V5FileContext context;
-  CC5SpecBlock block;
-  int result = 0;
-  std::string message;
-};
+using Parsed = ParsedBlock;
 
 Bytes Magic(const char* m) { return Bytes(m, m + 4); }
-
-// The streams of a file by name, read through the reader's file layer.
-std::map<std::string, Bytes> ReadStreams(const std::string& path) {
-  std::map<std::string, Bytes> streams;
-  V5FileContext c;
-  V5FileInitContext(&c, 0);
-  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
-    for (int i = 0; i < V5FileStreamCount(&c); ++i) {
-      char name[kV5NameBufferSize] = {};
-      unsigned char* data = nullptr;
-      const int n = V5FileReadStream(i, name, &data, &c);
-      if (n > 0 && data != nullptr && streams.count(name) == 0) streams[name] = Bytes(data, data + n);
-      std::free(data);
-    }
-  }
-  V5FileClose(&c);
-  return streams;
-}
 
 std::string TypeName(const CC5SpecObject* o) {
   const char* name = CC5SpecObject::GetTypeName(o);

@@ -21,28 +21,12 @@
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
 #include "tests/SessionSupport.h"
+#include "tests/reader/spec/SpecFileSupport.h"
 #include "tests/reader/spec/SpecTestSupport.h"
 
 using namespace spec_test;
 
 namespace {
-
-std::map<std::string, Bytes> Streams(const std::string& path) {
-  std::map<std::string, Bytes> out;
-  V5FileContext c;
-  V5FileInitContext(&c, 0);
-  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
-    for (int i = 0; i < V5FileStreamCount(&c); ++i) {
-      char name[kV5NameBufferSize] = {};
-      unsigned char* data = nullptr;
-      const int n = V5FileReadStream(i, name, &data, &c);
-      if (n > 0 && data != nullptr && out.count(name) == 0) out[name] = Bytes(data, data + n);
-      std::free(data);
-    }
-  }
-  V5FileClose(&c);
-  return out;
-}
 
 // The object names and the string values of every attribute of a parsed container.
 struct ParsedTexts {
@@ -103,7 +87,7 @@ TEST_F(SpecContainerRoundTripTest, MaterialAndSelectionSetContainers) {
     view.zenith[1] = 1.0;
     EXPECT_EQ(handle->CreateNamedView(&view), 0);
     ASSERT_EQ(module->CloseV5CATPart(handle), 1);
-    auto streams = Streams(path);
+    auto streams = ReadStreams(path);
     const struct {
       const char* container;
       int kind;
@@ -132,7 +116,7 @@ TEST_F(SpecContainerRoundTripTest, ProductContainerWithoutComponents) {
     const int id = module->CreateV5File(const_cast<char*>(path.c_str()), false);
     ASSERT_GT(id, 0);
     ASSERT_EQ(module->CloseV5File(id), 1);
-    auto streams = Streams(path);
+    auto streams = ReadStreams(path);
     ASSERT_EQ(streams.count("CATProdCont"), 1u);
     ParsedTexts p(streams["CATProdCont"], kCC5ProductContainer);
     EXPECT_EQ(p.message, "no exception");

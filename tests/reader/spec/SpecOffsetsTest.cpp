@@ -17,23 +17,16 @@
 #include "reader/spec/CC5SpecProperty.h"
 #include "tests/SamplesDir.h"
 #include "tests/TestSupport.h"
+#include "tests/reader/spec/SpecFileSupport.h"
 #include "tests/reader/spec/SpecTestSupport.h"
 
 using namespace spec_test;
 
 namespace {
 
-struct KeptParse {
-  KeptParse(Bytes data, int keep) : bytes(std::move(data)), block(&context, nullptr, keep) {
-    const unsigned char* p = bytes.data();
-    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kCC5PartContainer);
-    message = ThrownMessage([&] { result = CC5SpecBlock::Parse(&block); });
-  }
-  Bytes bytes;
-  V5FileContext context;
-  CC5SpecBlock block;
-  int result = 0;
-  std::string message;
+// A part container parsed with offset keeping as asked.
+struct KeptParse : ParsedBlock {
+  KeptParse(Bytes data, int keep) : ParsedBlock(std::move(data), kCC5PartContainer, keep) {}
 };
 
 std::vector<std::int32_t> Positions(const std::int32_t* p, int n) {
@@ -115,23 +108,6 @@ TEST(CC5SpecOffsetsTest, NoRecordsWithoutOffsetKeeping) {
 
 namespace {
 
-Bytes ReadStream(const std::string& path, const std::string& wanted) {
-  Bytes out;
-  V5FileContext c;
-  V5FileInitContext(&c, 0);
-  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
-    for (int i = 0; i < V5FileStreamCount(&c) && out.empty(); ++i) {
-      char name[kV5NameBufferSize] = {};
-      unsigned char* data = nullptr;
-      const int n = V5FileReadStream(i, name, &data, &c);
-      if (n > 0 && data != nullptr && wanted == name) out.assign(data, data + n);
-      std::free(data);
-    }
-  }
-  V5FileClose(&c);
-  return out;
-}
-
 }  // namespace
 
 // The "CATPrtCont" stream of r28-cube/Cube.CATPart, read by hand: the
@@ -146,7 +122,7 @@ Bytes ReadStream(const std::string& path, const std::string& wanted) {
 // the second body at 12261; its properties at 14838 are the lone byte 81.
 TEST(CC5SpecOffsetsSampleTest, PartContainerOfTheR28Cube) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
-  Bytes bytes = ReadStream(root + "/r28-cube/Cube.CATPart", "CATPrtCont");
+  Bytes bytes = ReadNamedStream(root + "/r28-cube/Cube.CATPart", "CATPrtCont");
   ASSERT_EQ(bytes.size(), 17830u);
   KeptParse p(bytes, 1);
   ASSERT_EQ(p.message, "no exception");

@@ -18,41 +18,14 @@
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecToolTree.h"
 #include "tests/SessionSupport.h"
+#include "tests/reader/spec/SpecFileSupport.h"
 #include "tests/reader/spec/SpecTestSupport.h"
 
 using namespace spec_test;
 
 namespace {
 
-Bytes Stream(const std::string& path, const char* wanted) {
-  Bytes out;
-  V5FileContext c;
-  V5FileInitContext(&c, 0);
-  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
-    for (int i = 0; i < V5FileStreamCount(&c) && out.empty(); ++i) {
-      char name[kV5NameBufferSize] = {};
-      unsigned char* data = nullptr;
-      const int n = V5FileReadStream(i, name, &data, &c);
-      if (n > 0 && data != nullptr && std::strcmp(name, wanted) == 0) out.assign(data, data + n);
-      std::free(data);
-    }
-  }
-  V5FileClose(&c);
-  return out;
-}
-
-struct Parsed {
-  Parsed(Bytes data, int kind) : bytes(std::move(data)), block(&context, nullptr, 0) {
-    const unsigned char* p = bytes.data();
-    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kind);
-    message = ThrownMessage([&] { result = CC5SpecBlock::Parse(&block); });
-  }
-  Bytes bytes;
-  V5FileContext context;
-  CC5SpecBlock block;
-  int result = 0;
-  std::string message;
-};
+using Parsed = ParsedBlock;
 
 
 class SpecToolTreeRoundTripTest : public test::SessionTest {};
@@ -161,7 +134,7 @@ TEST_F(SpecToolTreeRoundTripTest, BodiesSetsAndTheirLooks) {
     EXPECT_EQ(point.SetVisibility(K7R_HIDE), 0);
     ASSERT_EQ(module->CloseV5CATPart(handle), 1);
 
-    Parsed p(Stream(path, "CATPrtCont"), kCC5PartContainer);
+    Parsed p(ReadNamedStream(path, "CATPrtCont"), kCC5PartContainer);
     ASSERT_EQ(p.result, 1) << p.message;
     const CC5SpecBlock* b = &p.block;
     // The tree: bodies and sets in the order written; tools for the bodies

@@ -16,35 +16,16 @@
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecToolTree.h"
 #include "tests/SamplesDir.h"
+#include "tests/reader/spec/SpecFileSupport.h"
 #include "tests/reader/spec/SpecTestSupport.h"
 
 using namespace spec_test;
 
 namespace {
 
-Bytes PartContainer(const std::string& path) {
-  Bytes out;
-  V5FileContext c;
-  V5FileInitContext(&c, 0);
-  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
-    for (int i = 0; i < V5FileStreamCount(&c) && out.empty(); ++i) {
-      char name[kV5NameBufferSize] = {};
-      unsigned char* data = nullptr;
-      const int n = V5FileReadStream(i, name, &data, &c);
-      if (n > 0 && data != nullptr && std::strcmp(name, "CATPrtCont") == 0) out.assign(data, data + n);
-      std::free(data);
-    }
-  }
-  V5FileClose(&c);
-  return out;
-}
-
-struct ParsedPart {
-  explicit ParsedPart(const std::string& path) : bytes(PartContainer(path)), block(&context, nullptr, 0) {
-    const unsigned char* p = bytes.data();
-    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kCC5PartContainer);
-    message = ThrownMessage([&] { result = CC5SpecBlock::Parse(&block); });
-  }
+struct ParsedPart : ParsedBlock {
+  explicit ParsedPart(const std::string& path)
+      : ParsedBlock(ReadNamedStream(path, "CATPrtCont"), kCC5PartContainer) {}
   // The first object of that name that carries the property.
   CC5SpecObject* Named(const char* name, const char* property) {
     for (int i = 0; i < CC5SpecBlock::GetObjectCount(&block); ++i) {
@@ -54,11 +35,6 @@ struct ParsedPart {
     }
     return nullptr;
   }
-  Bytes bytes;
-  V5FileContext context;
-  CC5SpecBlock block;
-  int result = 0;
-  std::string message;
 };
 
 }  // namespace
