@@ -142,6 +142,10 @@ int CC5PartInside::GetFeatureColor(int featureTag, int rgb[3]) const {
   if (const int e = PendingError()) return e;
   const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
   if (o == nullptr) return -1;
+  // An axis system keeps its colour in its own line record.
+  const char* type = CC5SpecObject::GetTypeName(o);
+  if (type != nullptr && std::strcmp(type, "AxisSystem") == 0)
+    return CC5SpecObject::GetLineRecordColor(o, rgb) ? 1 : 0;
   return CC5SpecObject::GetColor(o, rgb) ? 1 : 0;
 }
 
@@ -236,6 +240,10 @@ int CC5PartInside::GetSurfaceColor(int featureTag, int rgb[3]) const {
   if (const int e = PendingError()) return e;
   const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(GetSpecBlock(), featureTag);
   if (o == nullptr) return -1;
+  // An axis system keeps its colour in its own line record.
+  const char* type = CC5SpecObject::GetTypeName(o);
+  if (type != nullptr && std::strcmp(type, "AxisSystem") == 0)
+    return CC5SpecObject::GetLineRecordColor(o, rgb) ? 1 : 0;
   return CC5SpecObject::GetColor(o, rgb) ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "catv5/catv5.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
@@ -165,3 +166,46 @@ TEST(PartInsideSampleTest, ModesAndOptions) {
 }
 
 }  // namespace
+
+// An axis system our writer writes with a colour: the part document answers
+// the colour of its own line record.
+TEST(PartInsideSampleTest, AxisSystemTakesTheColourOfItsLineRecord) {
+  test::TempDir dir;
+  const std::string path = dir.File("axes.CATPart");
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  std::string file = path;
+  ASSERT_EQ(module->InitializeCATPart(&body, K7R_V5R20), 0);
+  ASSERT_GT(module->CreateV5File(file.data(), false), 0);
+  CK7RAxisSystem axes;
+  ASSERT_GT(axes.CreateEntity(K7RVector{0, 0, 0}, K7RVector{1, 0, 0}, K7RVector{0, 1, 0}, K7RVector{0, 0, 1}, "Axes",
+                              false),
+            0);
+  ASSERT_EQ(axes.SetColor(K7RColor{12, 34, 56}), 0);
+  ASSERT_EQ(module->CloseV5File(0), 1);
+  CCatiaV5Session::TerminateV5Session();
+
+  const CC5ReadOptions options = SpecOptions();
+  int type = -3;
+  CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
+  ASSERT_FALSE(part.LoadFailed());
+  // Our parts' "CATProdCont" does not parse in the reader yet: its loader
+  // leaves last error 2001, which every getter would answer first.
+  EXPECT_EQ(CC5GetLastError(), 2001);
+  CC5SetLastError(0);
+  const CC5SpecBlock* block = part.GetSpecBlock();
+  int tag = -1;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(block); ++i) {
+    const CC5SpecObject* o = CC5SpecBlock::GetObject(block, i);
+    const char* typeName = CC5SpecObject::GetTypeName(o);
+    if (typeName != nullptr && std::strcmp(typeName, "AxisSystem") == 0) tag = CC5SpecObject::GetTag(o);
+  }
+  ASSERT_GT(tag, 0);
+  int rgb[3] = {0, 0, 0};
+  EXPECT_EQ(part.GetFeatureColor(tag, rgb), 1);
+  EXPECT_EQ(rgb[0], 12);
+  EXPECT_EQ(rgb[1], 34);
+  EXPECT_EQ(rgb[2], 56);
+}
