@@ -16,6 +16,7 @@
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "fuzz/ReaderFuzzCurves.h"
+#include "fuzz/ReaderFuzzOneRecord.h"
 #include "fuzz/ReaderFuzzGeomRecords.h"
 #include "fuzz/ReaderFuzzPointsLaws.h"
 #include "fuzz/ReaderFuzzSurfaces.h"
@@ -118,24 +119,7 @@ inline void DecodeOneRecord(const std::uint8_t* data, std::size_t size) {
   V5FileInitContext(&context, 0);
   context.CgmLevel = data[2] % 31;
   context.SwapBytes = data[3] & 1;
-  const std::size_t payload = size - 4;
-  auto* record = static_cast<CgmRecord*>(std::calloc(1, sizeof(CgmRecord)));
-  auto** records = static_cast<CgmRecord**>(std::malloc(sizeof(CgmRecord*)));
-  auto* bytes = static_cast<unsigned char*>(std::calloc(payload + 10, 1));
-  if (record == nullptr || records == nullptr || bytes == nullptr) {
-    std::free(record);
-    std::free(records);
-    std::free(bytes);
-    return;
-  }
-  std::memcpy(bytes, data + 4, payload);
-  record->Type = type;
-  record->Size = static_cast<std::int32_t>(payload);
-  record->Payload = bytes;
-  record->Tag = 1;
-  records[0] = record;
-  context.Records = records;
-  context.RecordCount = 1;
+  if (!SetOneRecord(&context, type, data + 4, size - 4, 10)) return;
   const CgmDecoder decode = CgmFindDispatchRow(type)->Decode;
   decode(0, &context);
   decode(0, &context);

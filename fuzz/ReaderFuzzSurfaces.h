@@ -1,5 +1,5 @@
 // The fuzz rounds of the B-spline surface, fillet, ruled, draft, chamfer and
-// specification surface records and of the equation curves: every query and
+// spec surface records and of the equation curves: every query and
 // evaluation on a record, and one record of these types whose type, level,
 // byte order, stream option word and payload come from the input.
 #pragma once
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/ReaderFuzzOneRecord.h"
 #include "reader/file/CgmDecode.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
@@ -98,24 +99,7 @@ inline void SurfaceRecordRound(const std::uint8_t* data, std::size_t size) {
   context.CgmLevel = data[1] % 31;
   context.SwapBytes = data[2] & 1;
   context.ModellerVersion = static_cast<std::uint16_t>(words[data[3] % 5]);
-  const std::size_t payload = size - 4;
-  auto* record = static_cast<CgmRecord*>(std::calloc(1, sizeof(CgmRecord)));
-  auto** records = static_cast<CgmRecord**>(std::malloc(sizeof(CgmRecord*)));
-  auto* bytes = static_cast<unsigned char*>(std::malloc(payload + 1));
-  if (record == nullptr || records == nullptr || bytes == nullptr) {
-    std::free(record);
-    std::free(records);
-    std::free(bytes);
-    return;
-  }
-  if (payload != 0) std::memcpy(bytes, data + 4, payload);
-  record->Type = type;
-  record->Size = static_cast<std::int32_t>(payload);
-  record->Payload = bytes;
-  record->Tag = 1;
-  records[0] = record;
-  context.Records = records;
-  context.RecordCount = 1;
+  if (!SetOneRecord(&context, type, data + 4, size - 4, 1)) return;
   const CgmDecoder decode = CgmFindDispatchRow(type)->Decode;
   if (decode != nullptr) decode(0, &context);
   QuerySurfaces(0, &context);

@@ -266,7 +266,7 @@ TEST(CgmDecodeTest, DispatchTable) {
     ASSERT_NE(row, nullptr) << type;
     EXPECT_NE(row->Decode, nullptr) << type;
   }
-  // Equation curves, fillets, B-spline, ruled, draft, chamfer and specification surfaces.
+  // Equation curves, fillets, B-spline, ruled, draft, chamfer and spec surfaces.
   for (int type : {155, 216, 231, 241, 242, 243, 244, 251}) EXPECT_NE(CgmFindDispatchRow(type)->Decode, nullptr) << type;
   // Points on curves and edges, helices and spirals, parameter maps and laws.
   for (int type : {11, 14, 105, 106, 191, 192, 193, 300, 301, 304}) EXPECT_NE(CgmFindDispatchRow(type)->Decode, nullptr) << type;

@@ -1,5 +1,5 @@
 // Circular-section fillets (216), proxy fillets (241), ruled surfaces (243)
-// and the draft, chamfer and specification surfaces (242, 244, 251) built byte
+// and the draft, chamfer and spec surfaces (242, 244, 251) built byte
 // by byte: the section choice at its thresholds, a circular fillet between two
 // perpendicular planes, ellipse sections with exact derivatives, a ruled
 // surface between parallel rails, the codes of the proxies, and the records
