@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "reader/names/CC5NameTables.h"
+#include "reader/spec/CC5SpecObject.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ const char* CC5GetLocalizedBodyTypeName(const char* typeName, std::int32_t openB
   }
   if (static_cast<std::uint32_t>(language) > 7u) return nullptr;
   return kCC5BodyNameTables[language][row];
+}
+
+const char* CC5GetLocalizedBodyName(const CC5SpecObject* object, std::int32_t language) {
+  if (object == nullptr) return nullptr;
+  const char* typeName = CC5SpecObject::GetTypeName(object);
+  std::int32_t openBodyType = -1;
+  if (CC5IsOpenBodyTypeName(typeName)) CC5SpecObject::GetAttributeInt(object, "_Type", &openBodyType);
+  return CC5GetLocalizedBodyTypeName(typeName, openBodyType, language);
 }
 
 const char* CC5GetLocalizedConstraintName(std::int32_t language, std::int32_t type) {

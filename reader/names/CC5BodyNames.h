@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CC5SpecObject;
+
 // The name of a body or set by its type name: "HybridBody" and "MechanicalTool"
 // give the main-body name of the language, "Open_body" the ordered-geometrical-
 // set name when openBodyType (its "_Type" attribute) is 1 and the geometrical-set
@@ -14,8 +16,12 @@ const char* CC5GetLocalizedBodyTypeName(const char* typeName, std::int32_t openB
 // Whether the type name is "Open_body".
 bool CC5IsOpenBodyTypeName(const char* typeName);
 
-// The same for a spec object: its type name, and for an "Open_body" its "_Type"
-// (-1 when absent). Null for a null object.
+// The same for a spec object of the feature model: its catalogue type name, and
+// for an "Open_body" its "_Type" (-1 when absent). Null for a null object.
+const char* CC5GetLocalizedBodyName(const CC5SpecObject* object, std::int32_t language);
+
+// The same for any object that answers GetTypeName() and GetAttributeInt(name, out)
+// as members.
 template <class SpecObject>
 const char* CC5GetLocalizedBodyName(const SpecObject* object, std::int32_t language) {
   if (object == nullptr) return nullptr;

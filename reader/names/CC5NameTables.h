@@ -1,6 +1,7 @@
-// The constant tables of the localised names, generated at build time from the
-// UTF-8 texts in reader/names/tables (see generate_name_tables.py). Every text is
-// stored in the code page of its language and handed out as it is.
+// The constant tables of the localised names, generated from the UTF-8 texts in
+// reader/names/tables by generate_name_tables.py into CC5NameTables.cpp (checked
+// in, and checked against the generator at every build). Every text is stored in
+// the code page of its language and handed out as it is.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,10 @@ TABLES_DIR holds group01.txt .. group14.txt (the name keys and their display
 names), bodies.txt and constraints.txt. Each display name is stored in the code
 page of its language; a name that its code page cannot hold, or whose bytes do
 not decode back to the same text, stops the build with a message.
+
+A key listed without display names takes, in English only, the English name
+that the same key has in another group (the first in search order); keys
+without any stay without a name in every language. No other text is made up.
 """
 import os
 import sys
@@ -25,6 +29,7 @@ CODECS = {
     "ru": ("cp1251", None),
 }
 GROUP_COUNT = 14
+SEARCH_ORDER = [1, 2, 3, 4, 14, 5, 6, 7, 8, 9, 10, 11, 12, 13]
 
 
 class TableError(Exception):
@@ -114,10 +119,19 @@ def generate(tables_dir):
         "namespace {",
         "",
     ]
+    tables = {}
+    for group in range(1, GROUP_COUNT + 1):
+        tables[group] = read_table(os.path.join(tables_dir, "group%02d.txt" % group))
+    english = {}
+    for group in SEARCH_ORDER:
+        for _, key, names in tables[group][1]:
+            if "en" in names:
+                english.setdefault(key, names["en"])
     groups = []
     for group in range(1, GROUP_COUNT + 1):
         file_name = "group%02d.txt" % group
-        languages, rows = read_table(os.path.join(tables_dir, file_name))
+        languages, rows = tables[group]
+        rows = [(index, key, names if names or key not in english else {"en": english[key]}) for index, key, names in rows]
         keys = []
         for index, key, _ in rows:
             if not key or any(ord(c) < 0x21 or ord(c) > 0x7E for c in key):

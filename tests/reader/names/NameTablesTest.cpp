@@ -215,6 +215,52 @@ std::string ToUtf8(const char* bytes, std::int32_t language) {
   return out;
 }
 
+// The keys listed without names of their own whose key has an English name in
+// another group: in English they show that name, in the other languages none.
+struct Fallback {
+  std::int32_t group;
+  std::int32_t index;
+  const char* english;
+};
+const Fallback kEnglishFallbacks[] = {
+    {8, 54, "Activity"},      // "NewActivity", named at group 3 index 121 (and group 5 index 14)
+    {11, 0, "Sheet Metal Parameter"},  // "ShePart", named at group 8 index 0
+    {11, 42, "NumberInDir1"},  // "Nb1", named at group 3 index 76
+    {11, 49, "i"},             // "i", named at group 3 index 83
+    {11, 119, "Activity"},     // "NewActivity"
+};
+
+const char* EnglishFallback(std::int32_t group, std::int32_t index) {
+  for (const Fallback& f : kEnglishFallbacks) {
+    if (f.group == group && f.index == index) return f.english;
+  }
+  return nullptr;
+}
+
+TEST(CC5NameTables, KeysWithoutNamesShowTheEnglishNameOfTheirKeyElsewhere) {
+  for (const Fallback& f : kEnglishFallbacks) {
+    EXPECT_STREQ(CC5GetLocalizedName(f.group, f.index, CC5NameEnglish), f.english) << f.group << "/" << f.index;
+    EXPECT_STREQ(CC5GetEnglishName(f.group, f.index), f.english) << f.group << "/" << f.index;
+    for (std::int32_t language = 1; language < 8; ++language) {
+      EXPECT_EQ(CC5GetLocalizedName(f.group, f.index, language), nullptr) << f.group << "/" << f.index << "/" << language;
+    }
+  }
+  // Keys named nowhere have no name in any language: "FirstLimit", "Pad",
+  // "Length" (groups 3, 6, 8, 9), "BendAngle" (groups 8, 11).
+  const std::pair<std::int32_t, std::int32_t> unnamed[] = {{3, 1}, {3, 70}, {3, 3}, {6, 187}, {8, 89}, {9, 158}, {8, 20}, {11, 10}};
+  for (const auto& [group, index] : unnamed) {
+    for (std::int32_t language = 0; language < 8; ++language) {
+      EXPECT_EQ(CC5GetLocalizedName(group, index, language), nullptr) << group << "/" << index << "/" << language;
+    }
+  }
+  // Every English name of the tables: the 180 named rows and the five above.
+  int english = 0;
+  for (std::int32_t g = 1; g <= 14; ++g) {
+    for (std::int32_t i = 0; i < kCC5NameGroupTables[g - 1].Count; ++i) english += CC5GetEnglishName(g, i) != nullptr;
+  }
+  EXPECT_EQ(english, 185);
+}
+
 TEST(CC5NameTables, StoredBytesDecodeBackToTheSourceTexts) {
   int names = 0;
   for (std::int32_t g = 1; g <= 14; ++g) {
@@ -233,8 +279,12 @@ TEST(CC5NameTables, StoredBytesDecodeBackToTheSourceTexts) {
         ++names;
       }
       for (std::int32_t language = 0; language < 8; ++language) {
-        if (!given[language]) {
-          EXPECT_EQ(CC5GetLocalizedName(g, row.index, language), nullptr) << file << " " << row.index;
+        if (given[language]) continue;
+        const char* fallback = language == CC5NameEnglish ? EnglishFallback(g, row.index) : nullptr;
+        if (fallback != nullptr) {
+          EXPECT_STREQ(CC5GetLocalizedName(g, row.index, language), fallback) << file << " " << row.index;
+        } else {
+          EXPECT_EQ(CC5GetLocalizedName(g, row.index, language), nullptr) << file << " " << row.index << " " << language;
         }
       }
     }
