@@ -48,7 +48,9 @@ std::string InfoFeatureName(const CC5SpecObject* feature, int language) {
   std::int32_t group = 0;
   std::int32_t index = 0;
   CC5FindNameKey(own, &group, &index);
-  const char* shown = group > 0 ? CC5GetLocalizedName(group, index, language) : nullptr;
+  // A name that is no key is the user's own ("Part1"): shown as it is.
+  if (group <= 0) return own;
+  const char* shown = CC5GetLocalizedName(group, index, language);
   std::string name = shown != nullptr && *shown != '\0' ? shown : own;
   return name + "." + std::to_string(feature->GetInstanceNumber());
 }

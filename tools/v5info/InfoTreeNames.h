@@ -14,10 +14,12 @@ int InfoParseLanguage(const char* text);
 
 // The name of a feature in language 0 to 7, as bytes in that language's code
 // page. A body or geometrical set (type "HybridBody", "MechanicalTool" or
-// "Open_body") shows its localised body name. Any other object shows its
-// default name: its own name (for most features the name of their type),
-// replaced by the key's display name where the key has a non-empty one, then
-// "." and its instance number. Empty for a null object or a nameless one.
+// "Open_body") shows its localised body name. An object whose own name is a
+// name key (for most features the name of their type, "Sketch", "Pad") shows
+// its default name: the key's display name where it has a non-empty one, else
+// the key, then "." and its instance number. Any other own name ("Part1") is
+// shown as it is. Empty for a null object, a nameless one or a language
+// outside 0 to 7.
 std::string InfoFeatureName(const CC5SpecObject* feature, int language);
 
 // A name in the code page of its language as UTF-8 for the terminal; its bytes

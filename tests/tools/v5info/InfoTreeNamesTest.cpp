@@ -52,6 +52,35 @@ TEST(InfoTreeNames, TerminalTextOfEachCodePage) {
   for (const auto& c : cases) EXPECT_EQ(InfoNameForTerminal(c.bytes, c.language), c.utf8) << c.utf8;
 }
 
+// Objects named by hand: a key shows its display name where it has a non-empty
+// one, else itself, then the instance number; other names stay as they are.
+TEST(InfoTreeNames, DisplayNamesOrOwnNames) {
+  const struct {
+    const char* name;
+    int instance;
+    int language;
+    const char* shown;
+  } cases[] = {
+      {"Sketch", 2, 5, "\xBD\xBA\xC4\xC9\xC4\xA1.2"},
+      {"_PartNumber", 1, 1, "R\xE9" "f\xE9rence.1"},
+      {"DefaultValue", 3, 0, "Default Value.3"},  // group 8 index 42
+      {"DefaultValue", 3, 1, "DefaultValue.3"},   // the empty text in French
+      {"FirstLimit", 1, 2, "FirstLimit.1"},       // a key without names
+      {"NoSuchKey", 4, 0, "NoSuchKey"},  // no key: the own name as it is
+      {"sketch", 1, 1, "sketch"},
+      {"Sketch", 1, 8, ""},
+      {"Sketch", 1, -1, ""},
+  };
+  for (const auto& c : cases) {
+    CC5SpecObject o(nullptr, 0, 0);
+    CC5SpecObject::SetName(&o, c.name);
+    CC5SpecObject::SetInstanceNumber(&o, c.instance);
+    EXPECT_EQ(InfoFeatureName(&o, c.language), c.shown) << c.name << " in " << c.language;
+  }
+  CC5SpecObject nameless(nullptr, 0, 0);
+  EXPECT_EQ(InfoFeatureName(&nameless, 0), "");
+}
+
 // A default name "Name.N" with the part before the dot replaced.
 std::string Renamed(const CC5SpecObject* o, const std::string& shown) {
   return shown + "." + std::to_string(o->GetInstanceNumber());
@@ -72,6 +101,8 @@ TEST(InfoTreeNames, FeaturesOfTheSamplePartsInSeveralLanguages) {
     EXPECT_EQ(InfoFeatureName(main, 0), "PartBody");
     EXPECT_EQ(InfoFeatureName(main, 1), "Corps principal");
     EXPECT_EQ(InfoFeatureName(main, 7), "\xD2\xE5\xEB\xEE");
+    // The part feature's own name, no key, in every language.
+    for (int language = 0; language < 8; ++language) EXPECT_EQ(InfoFeatureName(CC5SpecBlock::GetRoot(&p.block), language), "Part1");
     int sketches = 0;
     int pads = 0;
     for (int i = 0; i < CC5SpecBlock::GetObjectCount(&p.block); ++i) {
