@@ -67,6 +67,9 @@ public:
   CC5ExportFactory* SetExportFactory(CC5ExportFactory* factory);
   // The B-rep lookup data and the CGR face colours are not built yet: 0.
   int CompleteLoad() { return 0; }
+  // The number the entry functions or the manager gave the document (0 before).
+  int GetHandle() const { return m_handle; }
+  void SetHandle(int handle) { m_handle = handle; }
 
   // The document's own CGR data (a CGR document that opened).
   virtual bool HasCgrVisualData() const;
@@ -111,6 +114,7 @@ private:
   CC5ExportFactory* m_exportFactory = nullptr;
   int m_readOption11 = 0;
   unsigned char m_loadFailed = 0;
+  int m_handle = 0;
 };
 
 // Orders geometry records by their tags (the fourth 32-bit word) as unsigned

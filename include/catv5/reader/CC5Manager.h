@@ -3,6 +3,11 @@
 
 #include "catv5/Export.h"
 
+class CC5Entity;
+class CC5Object;
+class CC5Part;
+class CC5ReadOptions;
+
 class CATV5_API CC5Manager {
 public:
   // Creates the instance when there is none and returns it through out; 1.
@@ -17,6 +22,40 @@ public:
   // outs. 1 done; 4 for a null path (type -2); 12 when reading threw (type -1).
   virtual int IdentifyDocument(const char* path, int* release, int* servicePack, int* extensionFlag,
                                int* type) = 0;
+  // The preview image's size (the file layer's value) with a new buffer, freed
+  // by FreeBufferA/B/C. 1; 4 for a null argument; 12 when reading threw (size 0).
+  virtual int GetPreview(const char* path, unsigned char** buffer, int* size) = 0;
+  // Opens a part (type 0, 2, 4 or -3, which becomes the identified type) under
+  // the record's options, or the process-wide ones for a null record. 1 with
+  // the document (numbered by the manager, not registered, given back with
+  // DeleteObject); 23 when the file does not open; 0 when its load failed;
+  // 4 for a null argument; 12 when reading threw. The document is null unless 1.
+  virtual int OpenPart(const char* path, const char* companionName, CC5Part** document, int type,
+                       const CC5ReadOptions* options) = 0;
+  // Opens a product: 1 with the document; 23 for a missing file; 4; 12.
+  virtual int OpenProduct(const char* path, CC5Object** document, int type, const CC5ReadOptions* options) = 0;
+  // Frees a buffer the reader handed out (the address of its pointer, of any
+  // pointer type) and clears the pointer: 1; 4 for a null address.
+  virtual int FreeBufferA(void* bufferAddress) = 0;
+  virtual int FreeBufferB(void* bufferAddress) = 0;
+  // Deletes the object and clears the pointer: 1; 4 for a null address. A
+  // document the entry functions opened is unregistered first.
+  virtual int DeleteObject(CC5Object** object) = 0;
+  virtual int FreeBufferC(void* bufferAddress) = 0;
+  // The index of the body tool that owns the entity's body in the document: 1;
+  // 0 when an axis system's record has no body (index unchanged); 4 for a
+  // null entity or document (index -1); 12 when reading threw (index -1).
+  virtual int ResolveEntity(CC5Entity* entity, CC5Part* document, int* index) = 0;
+  // The version text, build date, "OMBDocument_0001" value and
+  // "MinimalVersionToRead" text (new texts, freed by FreeBufferA/B/C): 1; 0
+  // when the file layer failed; 4; 12. All four outs are cleared first.
+  virtual int GetVersionInfo(const char* path, char** version, char** buildDate, int* documentValue,
+                             char** minimalVersion) = 0;
+  // Opens a material library: 1 with the document; 23 when the file does not open; 4; 12.
+  virtual int OpenMaterialLibrary(const char* path, CC5Object** document, int type) = 0;
+  // The file layer's answer for the root container's identifier (16 with a new
+  // copy) in *result: 1; 4; 12 (result 0).
+  virtual int GetContainerInfo(const char* path, unsigned char** identifier, int* result) = 0;
 
 protected:
   CC5Manager() = default;
