@@ -73,13 +73,48 @@ struct SectionedForm {
   bool lateHeader;            // late level, late flags and late type lead the header
   std::uint8_t attributeMark;  // after an attribute's type code
   bool compactDataLength;     // compact data length, the catalog number between FE FE pairs
+  // After the build text of a header that carries the release's own stamp:
+  // derived from the feature containers of CATIA-saved products and parts (one
+  // byte block, then from V5R25 on, stream version 37, the four bytes "LS=0").
+  std::string_view stampedTail;
 };
 constexpr SectionedForm kSectionedForms[] = {
-    {7, 7, 7, "", false, 0x36, true},
-    {8, 8, 8, "\xE7\x05", false, 0x36, false},
-    {9, 9, 9, "\xE7\x05", true, 0x37, false},
-    {10, 18, 10, "\xE7\x05", true, 0x37, false},
+    {7, 7, 7, "", false, 0x36, true, ""},
+    {8, 8, 8, "\xE7\x05", false, 0x36, false, "\xE7\x05"},
+    {9, 9, 9, "\xE7\x05", true, 0x37, false, "\xE7\x05"},
+    {10, 10, 10, "\xE7\x05", true, 0x37, false, "\xE7\x05"},
+    {11, 14, 10, "\xE7\x05", true, 0x37, false, "\xE7\x04"},
+    {15, 18, 10, "\xE7\x05", true, 0x37, false, "\xE7\x04LS=0"},
 };
+
+// From release index 11 (stream version 35) a stamped stream lists the type
+// descriptors in a table of its own, objects name theirs by number, and every
+// object record ends in an object id.
+constexpr int kDescriptorTableRelease = 11;
+
+// The byte count of a byte block's body that follows its lead byte (229 to 252):
+// the u32 length word and its bytes for 229, lead - 230 bytes for the others;
+// -1 when the hex is too short.
+std::int64_t BlockBodyBytes(std::uint8_t lead, std::string_view hex) {
+  if (lead == 229) {
+    if (hex.size() < 8) return -1;
+    std::uint32_t length = 0;
+    for (int i = 3; i >= 0; --i) {
+      std::uint32_t byte = 0;
+      for (int k = 0; k < 2; ++k) {
+        const char c = hex[static_cast<std::size_t>(2 * i + k)];
+        const int nibble = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (nibble < 0) return -1;
+        byte = (byte << 4) | static_cast<std::uint32_t>(nibble);
+      }
+      length = (length << 8) | byte;
+    }
+    const std::int64_t total = 4 + static_cast<std::int64_t>(length);
+    return 2 * total <= static_cast<std::int64_t>(hex.size()) ? total : -1;
+  }
+  const std::int64_t total = static_cast<std::int64_t>(lead) - 230;
+  return total >= 0 && 2 * total <= static_cast<std::int64_t>(hex.size()) ? total : -1;
+}
 
 template <typename Form, std::size_t N>
 const Form* FindForm(const Form (&forms)[N], int releaseIndex) {
@@ -234,15 +269,18 @@ private:
   // Sectioned body (release indexes 7 and later).
 
   void WriteSectioned(const SectionedForm& form) {
-    const std::string_view tail =
+    std::string_view tail =
         settings_.releaseBytes != nullptr && !form.tail.empty() ? std::string_view(settings_.releaseBytes) : form.tail;
+    if (settings_.stampOfRelease) tail = form.stampedTail;
     const int headerRelease = settings_.stampOfRelease ? settings_.releaseIndex : form.headerRelease;
+    descriptorTable_ = headerRelease >= kDescriptorTableRelease;
     const std::size_t offsetField = AppendSectionedStreamHeader(out_, headerRelease, tail);
-    out_.Raw(std::string_view("\x7C\x03\x07\x00\x00\x00\xFE", 7));
+    if (descriptorTable_) WriteDescriptorTable();
+    else out_.Raw(std::string_view("\x7C\x03\x07\x00\x00\x00\xFE", 7));
     out_.CompactInt(static_cast<std::int64_t>(objects_.size()));
 
     const std::size_t objectsSection = out_.BeginSection(0x04);
-    for (const auto& entry : objects_) WriteObjectSection(*entry->Header, form);
+    for (std::size_t i = 0; i < objects_.size(); ++i) WriteObjectSection(*objects_[i]->Header, form, i == 0);
     out_.U8(0xDE);
     out_.EndSection(objectsSection);
 
@@ -285,7 +323,59 @@ private:
     out_.PatchU32(offsetField, static_cast<std::uint32_t>(tableOffset));
   }
 
-  void WriteObjectSection(const SpecObjectRecord& h, const SectionedForm& form) {
+  // The descriptor table: a row per object that brings a descriptor of its own
+  // (its number, the descriptor's byte block, E6 and 0), numbered from 1 in
+  // object order; the number follows the block in the record, or is the
+  // record's type index when the record leaves it out.
+  void WriteDescriptorTable() {
+    const std::size_t section = out_.BeginSection(0x0C);
+    std::size_t rows = 0;
+    for (const auto& entry : objects_) {
+      if (OwnDescriptorBytes(*entry->Header) >= 0) ++rows;
+    }
+    if (rows == 0) {
+      out_.U8(0xFE);
+      out_.EndSection(section);
+      return;
+    }
+    out_.CompactInt(static_cast<std::int64_t>(rows));
+    for (const auto& entry : objects_) {
+      const SpecObjectRecord& h = *entry->Header;
+      const std::int64_t body = OwnDescriptorBytes(h);
+      if (body < 0) continue;
+      const std::string_view hex(h.TypeDescriptor);
+      const std::string_view number = hex.substr(static_cast<std::size_t>(2 * body));
+      if (!number.empty()) out_.Hex(number);
+      else out_.CompactInt(h.TypeCatalogue);
+      out_.U8(h.DescriptorMode);
+      out_.Hex(hex.substr(0, static_cast<std::size_t>(2 * body)));
+      out_.U8(0xE6);
+      out_.U8(0x81);
+    }
+    out_.EndSection(section);
+  }
+
+  // The byte count of the descriptor block a record brings, or -1 for none.
+  static std::int64_t OwnDescriptorBytes(const SpecObjectRecord& h) {
+    if (h.Kind == 3 || h.DescriptorMode < 229 || h.DescriptorMode > 252) return -1;
+    return BlockBodyBytes(h.DescriptorMode, h.TypeDescriptor);
+  }
+
+  // The object's descriptor in a header with a descriptor table: its row's
+  // number, the number of the row given (a reference, 253) or the record's
+  // own type word (0 for none).
+  void DescriptorReference(const SpecObjectRecord& h) {
+    if (OwnDescriptorBytes(h) >= 0) {
+      out_.CompactInt(++descriptorRows_);
+    } else if (h.DescriptorMode == 253) {
+      out_.Hex(h.TypeDescriptor);
+    } else {
+      out_.U8(h.DescriptorMode);
+      out_.Hex(h.TypeDescriptor);
+    }
+  }
+
+  void WriteObjectSection(const SpecObjectRecord& h, const SectionedForm& form, bool first) {
     const std::size_t objectSection = out_.BeginSection(0x05);
     out_.U8(h.Kind);
     const std::size_t headerSection = out_.BeginSection(0x06);
@@ -308,6 +398,17 @@ private:
       out_.Hex(h.LiteralHex);
       if (h.LiteralText) out_.CompactIndex(Number(*h.LiteralText));
       if (h.HasLiteralReal != 0) out_.Real(h.LiteralReal);
+    }
+    if (descriptorTable_) {
+      // The first object's id in full (zero), every later one as the first's.
+      if (first) {
+        out_.U8(0xFE);
+        out_.U8(0xF6);
+        for (int i = 0; i < 16; ++i) out_.U8(0x00);
+      } else {
+        out_.U8(0x81);
+        out_.U8(0x49);
+      }
     }
     out_.EndSection(objectSection);
   }
@@ -336,13 +437,30 @@ private:
           else out_.U8(0x82);
         },
         [&] { LinkName(h); });
+    if (descriptorTable_) {
+      DescriptorReference(h);
+      return;
+    }
     out_.U8(h.DescriptorMode);
     out_.Hex(h.TypeDescriptor);
+  }
+
+  // A data part's code from stream version 35: codes 1, 5 and 85 as they are,
+  // every other one raised by 2 and followed by the byte 01, as the part's own
+  // container writes them (3 and 83 have no raised form and stay).
+  void DataCode(std::uint8_t code) {
+    if (code == 1 || code == 3 || code == 5 || code == 83 || code == 85 || code >= 253) {
+      out_.U8(code);
+      return;
+    }
+    out_.U8(static_cast<std::uint8_t>(code + 2));
+    out_.U8(0x01);
   }
 
   void WriteDataSection(const SpecObjectData& d, const SectionedForm& form) {
     const std::size_t section = out_.BeginSection(0x09);
     if (form.compactDataLength) out_.CompactLength(d.ClassSlot);
+    else if (descriptorTable_) DataCode(static_cast<std::uint8_t>(d.ClassSlot & 0xFF));
     else out_.U8(static_cast<std::uint8_t>(d.ClassSlot & 0xFF));
     if (!d.Path.empty()) {
       out_.Hex(d.Path);
@@ -374,6 +492,8 @@ private:
   const ContainerStreamSettings& settings_;
   const ContainerStringTable& table_;
   SpecStreamBuffer out_;
+  bool descriptorTable_ = false;
+  std::int64_t descriptorRows_ = 0;
 };
 
 bool TableComplete(const ContainerStringTable* table) {

@@ -51,7 +51,9 @@ struct ContainerStreamSettings {
   // E7 05 (a product's material stream carries E7 04).
   const char* releaseBytes = nullptr;
   // Release index 11 on: the header carries the version byte and build text of
-  // the release itself (the annotation streams) instead of V5R20's.
+  // the release itself (the annotation streams) instead of V5R20's, and the body
+  // takes that stream version's form (a descriptor table and object ids from
+  // release index 11, the four header bytes of version 37 from 15).
   bool stampOfRelease = false;
 };
 

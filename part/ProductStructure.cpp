@@ -230,7 +230,9 @@ void AddRootText(CCatV5Part& part, SpecObjectRecord& header, const char* name, c
     a.TextFlag = 1;
     part.AddProductSpecString(valueName);
   } else {
+    // The string's number, then the end byte every declaration closes with.
     a.Text = std::string(text);
+    a.Value = "FE";
   }
   header.Attributes.push_back(std::move(a));
 }
@@ -378,6 +380,7 @@ int CCatV5Part::AddProductRootObject(const K7RFileProperties& properties) {
       AddProductSpecString("_Source Value");
     } else {
       a.Text = std::string(made ? "made" : "bought");
+      a.Value = "FE";
     }
     attrs.push_back(std::move(a));
   }
@@ -470,7 +473,7 @@ int CCatV5Part::AddShapeRepresentationObject() {
     h.Attributes.push_back(
         Attribute(*this, "_Name", Naming::Named, "E0E0E80012", LenOfStringId(*this, "Shape 1") + "FE"));
   } else {
-    SpecAttributeRecord a = Attribute(*this, "_Name", Naming::Named, "E0E0E8C012", "");
+    SpecAttributeRecord a = Attribute(*this, "_Name", Naming::Named, "E0E0E8C012", "FE");
     a.Text = std::string("Shape 1");
     h.Attributes.push_back(std::move(a));
   }
@@ -507,7 +510,7 @@ int CCatV5Part::AddConnectorObject(const PublicationRecord& publication) {
   h.Attributes.push_back(Attribute(*this, "_ShapeConnector", Naming::LookedUp, "808DC80000E8C018", "FEFE"));
   h.Attributes.push_back(Attribute(*this, "_geosynchrots", Naming::LookedUp, "8095C80000E8C81C", "808B2A0000FE"));
   SpecAttributeRecord techno =
-      Attribute(*this, "_TechnoLinkAttr", Naming::LookedUp, "808FC80000E9C01D02", early ? "FEFE" : "FE");
+      Attribute(*this, "_TechnoLinkAttr", Naming::LookedUp, "808FC80000E9C01D02", "FEFE");
   techno.Text = technoLink;
   RegisterObjectName(*this, technoLink.c_str());
   h.Attributes.push_back(std::move(techno));
@@ -546,7 +549,7 @@ int CCatV5Part::AddPublishingObject(const PublicationRecord& publication) {
     h.Attributes.push_back(
         Attribute(*this, "_PubName", Naming::LookedUp, "8090C80000E80012", LenOfStringId(*this, name) + "FE"));
   } else {
-    SpecAttributeRecord a = Attribute(*this, "_PubName", Naming::LookedUp, "8090C80000E80012", "");
+    SpecAttributeRecord a = Attribute(*this, "_PubName", Naming::LookedUp, "8090C80000E80012", "FE");
     a.Text = publication.name;
     h.Attributes.push_back(std::move(a));
   }

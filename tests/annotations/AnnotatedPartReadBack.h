@@ -57,15 +57,32 @@ inline int CompactInt(const test::Bytes& b, std::size_t at) {
 }
 
 // The object count of an annotation list's stream: after the compact head
-// below release index 7, from 7 after the header (whose build text follows the
-// release) and the opening 7C 03 07 00 00 00 FE of its type section.
+// below release index 7; from 7 after the header (whose build text follows the
+// release) and its type section: the empty 7C 03 07 00 00 00 FE, or from release
+// index 11 the descriptor table 7C 0C with its u32 length.
 inline int ObjectCount(const test::Bytes& stream, int release) {
   if (release <= 6) return CompactInt(stream, 6);
-  static constexpr std::uint8_t kOpening[7] = {0x7C, 0x03, 0x07, 0x00, 0x00, 0x00, 0xFE};
-  for (std::size_t at = 0; at + 7 < stream.size() && at < 256; ++at) {
-    if (std::memcmp(stream.data() + at, kOpening, 7) == 0) return CompactInt(stream, at + 7);
+  // "OSMX", the version byte and 82, two inline texts, the byte block after the
+  // build text (E7 and one byte), four more bytes from version A6, the u32 offset.
+  std::size_t at = 6;
+  for (int text = 0; text < 2; ++text) {
+    if (at >= stream.size()) return -1;
+    if (stream[at] == 0) {
+      if (at + 5 > stream.size()) return -1;
+      at += 5 + (stream[at + 1] | stream[at + 2] << 8 | stream[at + 3] << 16 | static_cast<std::size_t>(stream[at + 4]) << 24);
+    } else if (stream[at] <= 0x31) {
+      at += stream[at];
+    } else {
+      return -1;
+    }
   }
-  return -1;
+  if (release >= 8) at += 2;
+  if (stream.size() > 4 && stream[4] >= 0xA6) at += 4;
+  at += 4;
+  if (at + 6 > stream.size() || stream[at] != 0x7C) return -1;
+  const std::size_t length =
+      stream[at + 2] | stream[at + 3] << 8 | stream[at + 4] << 16 | static_cast<std::size_t>(stream[at + 5]) << 24;
+  return CompactInt(stream, at + length);
 }
 
 // One directory record parsed alone by the reader, at its index position.

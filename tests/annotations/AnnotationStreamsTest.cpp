@@ -124,25 +124,44 @@ TEST_F(AnnotationStreams, AnnotatedPartClosesWithItsStreams) {
                                           : "V5R28SP0HF0";
       const std::uint8_t version = r == 10 ? 0xA1 : r == 11 ? 0xA4 : 0xA7;
       const std::size_t end = 83 + build.size();
+      // The byte block after the build text (E7 05 to V5R20, E7 04 from V5R21),
+      // then from V5-6R2015 the four bytes of stream version 37, as the feature
+      // containers of CATIA-saved files carry them (r28-cube/Cube.CATPart,
+      // "CATProdCont" offset 0x5F: E7 04 "LS=0").
+      const std::string tail = r == 10 ? std::string("\xE7\x05") : r == 11 ? std::string("\xE7\x04")
+                                                                        : std::string("\xE7\x04LS=0", 6);
+      const std::size_t types = end + tail.size() + 4;
+      std::size_t count[3] = {0, 0, 0};
+      int k = 0;
       for (const Bytes* stream : std::vector<const Bytes*>{&first, &streams[kStream2], &third}) {
         EXPECT_EQ(std::string(stream->begin(), stream->begin() + 4), "OSMX");
         EXPECT_EQ((*stream)[4], version);
         EXPECT_EQ((*stream)[82], build.size() + 1);
         EXPECT_EQ(std::string(stream->begin() + 83, stream->begin() + static_cast<std::ptrdiff_t>(end)), build);
-        EXPECT_EQ((*stream)[end], 0xE7);
-        EXPECT_EQ((*stream)[end + 1], 0x05);
+        EXPECT_EQ(std::string(stream->begin() + static_cast<std::ptrdiff_t>(end),
+                              stream->begin() + static_cast<std::ptrdiff_t>(end + tail.size())),
+                  tail);
         // The string table's offset after them names its section.
-        const std::uint32_t table = Le32(*stream, end + 2);
+        const std::uint32_t table = Le32(*stream, end + tail.size());
         ASSERT_LT(table + 1u, stream->size());
         EXPECT_EQ((*stream)[table], 0x7C);
         EXPECT_EQ((*stream)[table + 1], 0x02);
-        // The constant type section, then the object count.
-        EXPECT_EQ(Bytes(stream->begin() + static_cast<std::ptrdiff_t>(end + 6),
-                        stream->begin() + static_cast<std::ptrdiff_t>(end + 13)),
-                  (Bytes{0x7C, 0x03, 0x07, 0, 0, 0, 0xFE}));
+        // The type section, then the object count: to V5R20 the constant empty
+        // section, from V5R21 (stream version 35) the descriptor table.
+        if (r == 10) {
+          EXPECT_EQ(Bytes(stream->begin() + static_cast<std::ptrdiff_t>(types),
+                          stream->begin() + static_cast<std::ptrdiff_t>(types + 7)),
+                    (Bytes{0x7C, 0x03, 0x07, 0, 0, 0, 0xFE}));
+          count[k] = types + 7;
+        } else {
+          EXPECT_EQ((*stream)[types], 0x7C);
+          EXPECT_EQ((*stream)[types + 1], 0x0C);
+          count[k] = types + Le32(*stream, types + 2);
+        }
+        ++k;
       }
-      EXPECT_EQ(first[end + 13], 0x81 + 9);
-      EXPECT_EQ(third[end + 13], 0x82);
+      EXPECT_EQ(first[count[0]], 0x81 + 9);
+      EXPECT_EQ(third[count[2]], 0x82);
     }
     // The group's storage block and its empty member stream.
     EXPECT_EQ(streams["ad82fa52_550_4435e9a9_949"].size(), 570u);

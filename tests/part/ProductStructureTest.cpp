@@ -496,9 +496,13 @@ TEST_F(ProductStructureTest, PublicationsFromV5R17) {
     EXPECT_EQ(H(*part, 8).TypeDescriptor.empty(), !c.secondHeader);
     EXPECT_EQ(H(*part, 7).TypeCatalogue, c.secondHeader ? 5u : 0u);
     EXPECT_EQ(H(*part, 8).TypeCatalogue, c.secondHeader ? 5u : 0u);
-    EXPECT_EQ(H(*part, 5).Attributes[2].Value, "FE");
+    // The link text's number, the declaration's end byte and the list's end
+    // byte, as the connectors of Cube_Assembly.CATProduct hold them (its
+    // "CATProdCont", offset 1903: 55 DC4D E9 C01D02 37 56 FE FE).
+    EXPECT_EQ(H(*part, 5).Attributes[2].Value, "FEFE");
     EXPECT_EQ(*H(*part, 6).Attributes[0].Text, "Pub A");
-    EXPECT_TRUE(H(*part, 6).Attributes[0].Value.empty());
+    // The text's number, then the end byte that closes every declaration.
+    EXPECT_EQ(H(*part, 6).Attributes[0].Value, "FE");
     EXPECT_TRUE(D(*part, 5).Attributes.empty());
     // "_Pointage" names the connector built just before.
     EXPECT_EQ(*D(*part, 8).Attributes[0].Name, "_Pointage");

@@ -334,7 +334,9 @@ void KindsFixture::ExpectGroupInTheFile(const std::vector<Kind>& kinds) {
     EXPECT_EQ(Slice(file, s + table, 2), Bytes({0x7C, 0x02}));
   }
   // The drafting, drawing and catalog streams: the version byte and build text
-  // of the release (V5R20's at 10), then "E705" and the patched word.
+  // of the release (V5R20's at 10), then "E705" to V5R20 and from V5R21 the tag
+  // of the TTRS stream above ("E704", "E704" "LS=0" from V5-6R2015), and the
+  // patched word.
   for (const char* name : {"Cont_6a678a5b_1e8c_5a1000fa_c5a", "Cont_6a678a5b_1e8c_5a1000fa_c5d",
                            "Cont_6a678a5b_1e8c_5a1000fa_c63"}) {
     SCOPED_TRACE(name);
@@ -344,8 +346,11 @@ void KindsFixture::ExpectGroupInTheFile(const std::vector<Kind>& kinds) {
     EXPECT_EQ(file[s + 4], r.draftingVersion);
     EXPECT_EQ(static_cast<std::size_t>(file[s + 82]), build.size() + 1);
     EXPECT_EQ(Slice(file, s + 83, build.size()), Text(build));
-    EXPECT_EQ(Slice(file, s + 83 + build.size(), 2), Bytes({0xE7, 0x05}));
-    const std::uint32_t table = Le32(file, s + 85 + build.size());
+    const Bytes tag = r.index <= 10 ? Bytes{0xE7, 0x05}
+                      : r.longTag   ? Bytes{0xE7, 0x04, 0x4C, 0x53, 0x3D, 0x30}
+                                    : Bytes{0xE7, 0x04};
+    EXPECT_EQ(Slice(file, s + 83 + build.size(), tag.size()), tag);
+    const std::uint32_t table = Le32(file, s + 83 + build.size() + tag.size());
     ASSERT_LT(table, Find(t, name)->size);
     EXPECT_EQ(Slice(file, s + table, 2), Bytes({0x7C, 0x02}));
   }

@@ -261,7 +261,9 @@ TEST_F(ProductAnnotationStreamTest, StreamHeaders) {
 
     // The three container streams: A0 or A1 and the V5R19 or V5R20 text to
     // V5R20, from V5R21 the version byte and text of the product's release;
-    // then E7 05.
+    // then E7 05 to V5R20, E7 04 from V5R21 and E7 04 "LS=0" from V5-6R2015,
+    // as the feature containers of CATIA-saved files carry them
+    // (r28-cube/Cube.CATPart, "CATProdCont" offset 0x5F).
     const bool own = c.release >= 11;
     const std::string build = own ? c.ttrsBuild : c.draftingBuild;
     std::size_t at = static_cast<std::size_t>(ttrs);
@@ -272,11 +274,19 @@ TEST_F(ProductAnnotationStreamTest, StreamHeaders) {
       Append(expected, Text(kInfosLong));
       expected.push_back(static_cast<std::uint8_t>(build.size() + 1));
       Append(expected, Text(build));
-      Append(expected, {0xE7, 0x05});
-      ASSERT_EQ(expected.size(), 85u + build.size());
+      if (c.release <= 10) {
+        Append(expected, {0xE7, 0x05});
+      } else if (c.release <= 14) {
+        Append(expected, {0xE7, 0x04});
+      } else {
+        Append(expected, {0xE7, 0x04});
+        Append(expected, Text("LS=0"));
+      }
+      ASSERT_EQ(expected.size(), (c.release >= 15 ? 89u : 85u) + build.size());
       EXPECT_EQ(Bytes(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + expected.size())),
                 expected);
       const std::uint32_t tableAt = Le32(file, at + expected.size());
+      ASSERT_LT(at + tableAt + 1, file.size());
       EXPECT_EQ(file[at + tableAt], 0x7C);
       EXPECT_EQ(file[at + tableAt + 1], 0x02);
       at += static_cast<std::size_t>(size);

@@ -191,9 +191,8 @@ TEST(PartInsideSampleTest, AxisSystemTakesTheColourOfItsLineRecord) {
   int type = -3;
   CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
   ASSERT_FALSE(part.LoadFailed());
-  // Our parts' "CATProdCont" does not parse in the reader yet: its loader
-  // leaves last error 2001, which every getter would answer first.
-  EXPECT_EQ(CC5GetLastError(), 2001);
+  // Every container of our part loads, its "CATProdCont" included.
+  EXPECT_EQ(CC5GetLastError(), 0);
   CC5SetLastError(0);
   const CC5SpecBlock* block = part.GetSpecBlock();
   int tag = -1;

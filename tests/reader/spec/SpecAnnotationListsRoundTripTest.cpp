@@ -1,0 +1,126 @@
+// The three annotation lists of our annotated cube parse back through the spec
+// reader at the sectioned release indexes: every object declared, the catalog
+// managers, the drafting standard and the font mapping table with their names,
+// and up to release index 12 the type of every object the same as at 10, whose
+// types stand inline (from 11 on they come through the descriptor table).
+// From V5-6R2015 (stream version 37) the header carries the four bytes the
+// CATIA-saved feature containers carry there (r28-cube/Cube.CATPart,
+// "CATProdCont" offset 0x5F: E7 04 "LS=0").
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "catv5/K7RAnnotation.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5SpecStream.h"
+#include "tests/TestSupport.h"
+#include "tests/annotations/AnnotatedPartReadBack.h"
+#include "tests/reader/spec/SpecTestSupport.h"
+
+namespace {
+
+// The demo's text: two lines, framed, its leader at (50, 50).
+int FramedText(CCatV5Module& module) {
+  K7RDrwText text;
+  text.lineCount = 2;
+  text.lines = new K7RText[2];
+  text.lines[0].text = annotated_part::HostText("Cube 100 x 100 x 100");
+  text.lines[1].text = annotated_part::HostText("Annotated");
+  text.textProperties.frameType = 1;
+  text.viewSet.leaderPosition[0] = 50.0;
+  text.viewSet.leaderPosition[1] = 50.0;
+  text.viewSet.annotationPosition[0] = 150.0;
+  text.viewSet.annotationPosition[1] = 120.0;
+  return module.SetAnnotation(&text);
+}
+
+struct ParsedList {
+  explicit ParsedList(const test::Bytes& data) : bytes(data), block(&context, nullptr, 0) {
+    const unsigned char* p = bytes.data();
+    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kCC5DrawingContainer);
+    message = spec_test::ThrownMessage([&] { result = CC5SpecBlock::Parse(&block); });
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < CC5SpecBlock::GetObjectCount(&block); ++i) {
+      const char* name = CC5SpecObject::GetName(CC5SpecBlock::GetObject(&block, i));
+      names.push_back(name != nullptr ? name : "");
+    }
+    return names;
+  }
+  std::vector<std::string> Types() const {
+    std::vector<std::string> types;
+    for (int i = 0; i < CC5SpecBlock::GetObjectCount(&block); ++i) {
+      const char* type = CC5SpecObject::GetTypeName(CC5SpecBlock::GetObject(&block, i));
+      types.push_back(type != nullptr ? type : "");
+    }
+    return types;
+  }
+  test::Bytes bytes;
+  V5FileContext context;
+  CC5SpecBlock block;
+  int result = 0;
+  std::string message;
+};
+
+class SpecAnnotationListsRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override { CK7RSetTemporaryDir(temp.path().string().c_str()); }
+  void TearDown() override { CK7RSetTemporaryDir(nullptr); }
+  test::TempDir temp;
+  test::TempDir out;
+};
+
+const char* const kLists[3] = {annotated_part::kFirstListStream, annotated_part::kSecondListStream,
+                               annotated_part::kThirdListStream};
+
+}  // namespace
+
+TEST_F(SpecAnnotationListsRoundTrip, SectionedListsParseWithTheirObjects) {
+  std::vector<std::string> typesAt10[3];
+  for (int r : {10, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18}) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("lists" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, FramedText), 1);
+    const annotated_part::ReadBack back = annotated_part::Read(path, r);
+    // Catalog manager, drafting standard, the text's view of seven objects and
+    // the text's six; the drawing catalog manager and the font mapping table;
+    // the catalog manager.
+    const int counts[3] = {15, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(kLists[i]);
+      ASSERT_EQ(back.streams.count(kLists[i]), 1u);
+      const ParsedList list(back.streams.at(kLists[i]));
+      EXPECT_EQ(list.message, "no exception");
+      EXPECT_EQ(list.result, 1);
+      EXPECT_EQ(CC5SpecBlock::GetObjectCount(&list.block), counts[i]);
+      EXPECT_EQ(CC5SpecBlock::GetDeclaredObjectCount(&list.block), counts[i]);
+      EXPECT_EQ(back.objects[i], counts[i]);
+      const std::vector<std::string> names = list.Names();
+      ASSERT_EQ(names.size(), static_cast<std::size_t>(counts[i]));
+      EXPECT_EQ(names[0], "catalogManager");
+      if (i == 0) {
+        EXPECT_EQ(names[1], "DrwStandard");
+      } else if (i == 1) {
+        EXPECT_EQ(names[1], "DrwMappingTable");
+      }
+      // From release index 13 (V5R23) the reader types an object by the long
+      // descriptor form, which these lists do not carry yet.
+      if (r == 10) {
+        typesAt10[i] = list.Types();
+      } else if (r <= 12) {
+        EXPECT_EQ(list.Types(), typesAt10[i]);
+      }
+
+      const test::Bytes& bytes = back.streams.at(kLists[i]);
+      const std::string head(bytes.begin(), bytes.begin() + std::min<std::ptrdiff_t>(128, bytes.size()));
+      if (r >= 15) {
+        EXPECT_NE(head.find(std::string("\xE7\x04LS=0", 6)), std::string::npos);
+      }
+    }
+  }
+}
