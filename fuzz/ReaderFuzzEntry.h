@@ -33,6 +33,7 @@
 #include "fuzz/ReaderFuzzRtf.h"
 #include "fuzz/ReaderFuzzLoad.h"
 #include "fuzz/ReaderFuzzBrep.h"
+#include "fuzz/ReaderFuzzDocuments.h"
 
 namespace catv5::fuzz {
 
@@ -147,6 +148,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   }
   V5FileClose(&context);
   LoadAsDocument(path);
+  DocumentsRound(path, data, size);
   Identify(data, size);
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);

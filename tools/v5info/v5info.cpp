@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   if (std::string(argv[1]) == "--specs") return InfoSpecsMain(argc, argv);
+  if (std::string(argv[1]) == "--tree") { int InfoTreeMain(int, char**); return InfoTreeMain(argc, argv); }  // InfoTree.cpp
   if (std::string(argv[1]) == "--brep") { int InfoBrepMain(int, char**); return InfoBrepMain(argc, argv); }  // InfoBrep.cpp
   if (std::string(argv[1]) == "--geometry") return InfoGeometryMain(argc, argv);
   if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);
