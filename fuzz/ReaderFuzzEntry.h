@@ -34,6 +34,7 @@
 #include "fuzz/ReaderFuzzLoad.h"
 #include "fuzz/ReaderFuzzBrep.h"
 #include "fuzz/ReaderFuzzEntryPoints.h"
+#include "fuzz/ReaderFuzzDocuments.h"
 
 namespace catv5::fuzz {
 
@@ -149,6 +150,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   V5FileClose(&context);
   LoadAsDocument(path);
   EntryPointsRound(path, data, size);
+  DocumentsRound(path, data, size);
   Identify(data, size);
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);

@@ -12,6 +12,10 @@
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/documents/CC5PartProductInfo.h"
+#include "reader/documents/CC5DocProp.h"
+#include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/product/CC5PartStandards.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -23,6 +27,25 @@ void OpenLoadedCgr(unsigned char** data, std::uint32_t size, int release, int pl
   CC5OpenEmbeddedCgr(data, size, CC5CgrReleaseOfPart(release), platform >= 0 ? platform : 1,
                      static_cast<CC5PartInside*>(owner));
 }
+
+// The "CATMFBRP" bytes go to the part's B-rep holder, which keeps them for
+// its stream while the map is not read yet.
+void ReadLoadedBrepMap(unsigned char** data, int size, V5FileContext* context, void* owner) {
+  auto* part = static_cast<CC5PartInside*>(owner);
+  CC5BrepHolder* holder = part->GetBrepHolder();
+  if (holder->brepBlock == nullptr || CC5MfBrpBlock::GetReadState(holder->brepBlock) != 0) return;
+  if (CC5GetLastError() == 2002) return;
+  std::free(holder->brepBytes);
+  holder->brepBytes = *data;
+  *data = nullptr;
+  CC5LoadMfBrpBlock(holder->brepBytes, size, 0, context, part);
+}
+
+void ReadLoadedStandards(unsigned char** data, int size, V5FileContext* context, void* owner) {
+  CC5LoadStdBlock(*data, size, context, static_cast<CC5PartInside*>(owner));
+}
+
+CC5CgrFaceColorCollector g_faceColorCollector = nullptr;
 
 // The negated last error when one is set that the getters pass on, else 0.
 int PendingError() {
@@ -50,20 +73,26 @@ int CC5CgrReleaseOfPart(int partRelease) {
   return partRelease < 19 ? partRelease : 19;
 }
 
+CC5CgrFaceColorCollector CC5SetCgrFaceColorCollector(CC5CgrFaceColorCollector collector) {
+  const CC5CgrFaceColorCollector before = g_faceColorCollector;
+  g_faceColorCollector = collector;
+  return before;
+}
+
 CC5PartInside::CC5PartInside() {
   m_document = this;
   V5FileInitContext(&m_context, 0);
-  CC5CreateBlockTable(&m_holder);
+  CC5CreateBlockTable(&m_brep.blocks);
 }
 
 CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* type, const CC5ReadOptions* options,
                              int mode) {
   m_document = this;
-  CC5SetLastError(0);
+  // The context and the table exist whatever the mode, so that every later
+  // query and the destructor find them.
   V5FileInitContext(&m_context, 0);
-  CC5CreateBlockTable(&m_holder);
-  V5FileApplyReadOptions(options != nullptr ? *options : V5FileProcessReadOptions(), &m_context);
-  m_readOption11 = m_context.ReadOption11;
+  if (mode < 0 || mode > 2) return;
+  CC5SetLastError(0);
   int kind = type != nullptr ? *type : -3;
   if (kind == -3) {
     int release = -1, servicePack = -1, extension = -1, platform = -1;
@@ -73,33 +102,110 @@ CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* t
     m_fileRelease = release;
     if (type != nullptr) *type = kind;
   }
-  if (m_context.ReadGeometry == 0 && m_context.ReadSpecifications == 0 && m_context.ReadAnnotations == 0 &&
-      m_context.ReadGraphicProperties == 1)
-    m_context.GraphicsOnly = 1;
+  CC5CreateBlockTable(&m_brep.blocks);
+  m_context.DocumentType = kind;
+  V5FileApplyReadOptions(options != nullptr ? *options : V5FileProcessReadOptions(), &m_context);
+  m_readOption11 = m_context.ReadOption11;
+  if (kind == kCC5CgrFileDocument) {
+    try {
+      ReadCgrFile(path);
+    } catch (CC5Exception* x) {
+      // Kept as an empty part: nothing of the file is held.
+      delete x;
+      SetCgrDocument(nullptr);
+      CC5SetLastError(2107);
+    }
+    return;
+  }
+  if (kind != kV5TypePart && kind != kV5TypeShape) return;
+  CC5CreateMfBrpBlock(&m_brep.brepBlock);
   if (V5FileBindPath(path, companionName, &m_context) != 0) {
     CC5SetLastError(2107);
     return;
   }
-  if (kind == kV5TypePart || kind == kV5TypeShape) {
-    m_context.DocumentType = kind;
-    m_loaded.BlockTable = m_holder.blockTable;
-    m_loaded.Owner = this;
-    m_loaded.OpenCgr = &OpenLoadedCgr;
-    if (V5FileLoadDocument(&m_context, &m_loaded, mode) == -1) m_loadFailed = 1;
-  } else if (kind == kCC5CgrFileDocument) {
-    ReadCgrFile(path);
-  }
+  if (m_context.ReadGeometry == 0 && m_context.ReadSpecifications == 0 && m_context.ReadAnnotations == 0 &&
+      m_context.ReadGraphicProperties != 0)
+    m_context.GraphicsOnly = 1;
+  m_loaded.BlockTable = m_brep.blocks.blockTable;
+  m_loaded.Owner = this;
+  m_loaded.OpenCgr = &OpenLoadedCgr;
+  m_loaded.ReadBrepMap = &ReadLoadedBrepMap;
+  m_loaded.ReadStandards = &ReadLoadedStandards;
+  if (V5FileLoadDocument(&m_context, &m_loaded, mode) == -1) m_loadFailed = 1;
 }
 
 CC5PartInside::~CC5PartInside() {
-  V5FileFreeDocument(&m_loaded);
-  CC5DeleteBlockTable(&m_holder);
+  CC5DeleteBlockTable(&m_brep.blocks);
+  CC5DeleteMfBrpBlock(&m_brep.brepBlock);
+  CC5DeleteStdBlock(&m_brep.standards);
   delete m_cgr;
   m_cgr = nullptr;
+  delete m_docProp;
+  m_docProp = nullptr;
+  V5FileFreeDocument(&m_loaded);
   V5FileClose(&m_context);
+  std::free(m_brep.brepBytes);
+  m_brep.brepBytes = nullptr;
 }
 
-CC5SpecBlock* CC5PartInside::GetSpecBlock() const { return CC5GetBlock(&m_holder, 1); }
+void CC5PartInside::LinkBrepBlock() {
+  CC5MfBrpBlock* block = m_brep.brepBlock;
+  if (block == nullptr || m_linked) return;
+  // A CGR that carries its own representations at V5R10 and later needs no
+  // links; the CGR reader reports none yet.
+  if (HasCgrVisualData() && m_cgr->GetBlockCount() > 0 && m_context.CgmLevel >= 12) return;
+  m_linked = true;
+  CC5MfBrpBlock::CollectSolidBodies(block, &m_context, &m_loaded);
+  CC5MfBrpBlock::AddScopeFeatures(block);
+  CC5MfBrpBlock::LinkScopeTools(block);
+  CC5MfBrpBlock::ResolveNodeResults(block);
+  CC5MfBrpBlock::BuildFeatureMaps(block);
+  CC5MfBrpBlock::CollectOperandTools(block);
+}
+
+int CC5PartInside::CompleteLoad() {
+  if (m_context.ReadSpecifications != 0) LinkBrepBlock();
+  if (CC5SpecBlock* block = GetSpecBlock()) CC5SpecBlock::SetPostLoad(block, 1);
+  if (m_cgr != nullptr && g_faceColorCollector != nullptr) {
+    try {
+      g_faceColorCollector(this);
+    } catch (CC5Exception* x) {
+      delete x;
+      CC5SetLastError(2009);
+      return 2009;
+    }
+  }
+  return 0;
+}
+
+CC5DocProp* CC5PartInside::GetDocProp() {
+  if (m_docProp != nullptr) return m_docProp;
+  CC5Buffer* buffer = m_loaded.DocumentProperty;
+  if (buffer == nullptr || buffer->status != 0) return nullptr;
+  try {
+    buffer->Rewind();
+    m_docProp = new CC5DocProp(buffer, 0);
+    m_docProp->SetFileContext(&m_context);
+    m_docProp->SetDocumentPath(m_context.Path);
+  } catch (CC5Exception* x) {
+    delete x;
+    delete m_docProp;
+    m_docProp = nullptr;
+    buffer->status = -1;  // not read again
+    CC5SetLastError(4001);
+  }
+  return m_docProp;
+}
+
+CC5PartProductInfo* CC5PartInside::GetPartProductInfo() const {
+  const int e = CC5GetLastError();
+  if (e == 2001 || e == 2002) return nullptr;
+  CC5SpecBlock* block = CC5GetBlock(&m_brep.blocks, 0);
+  if (block == nullptr) block = CC5GetBlock(&m_brep.blocks, 1);
+  return new CC5PartProductInfo(block, 0);
+}
+
+CC5SpecBlock* CC5PartInside::GetSpecBlock() const { return CC5GetBlock(&m_brep.blocks, 1); }
 
 CC5ExportFactory* CC5PartInside::SetExportFactory(CC5ExportFactory* factory) {
   CC5ExportFactory* before = m_exportFactory;

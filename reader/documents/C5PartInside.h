@@ -9,6 +9,7 @@
 
 #include "catv5/reader/CC5Entity.h"
 #include "reader/documents/CC5BlockHolder.h"
+#include "reader/documents/CC5BrepHolder.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileLoader.h"
 
@@ -16,6 +17,9 @@ class CC5Cgr;
 class CC5GraphicAttributeSet;
 class CC5ReadOptions;
 class CC5SpecBlock;
+class CC5PartProductInfo;
+class CC5DocProp;
+class CC5MfBrpBlock;
 
 // Document kinds a file context records for CGR data.
 inline constexpr int kCC5PartDocument = 0;
@@ -58,18 +62,32 @@ public:
   int GetType() const override { return kCC5PartDocument; }
   bool LoadFailed() const { return m_loadFailed != 0; }
   int GetReadOption11() const { return m_readOption11; }
-  const CC5BlockHolder* GetBlockHolder() const { return &m_holder; }
+  const CC5BlockHolder* GetBlockHolder() const { return &m_brep.blocks; }
+  CC5BrepHolder* GetBrepHolder() { return &m_brep; }
+  const CC5BrepHolder* GetBrepHolder() const { return &m_brep; }
+  CC5MfBrpBlock* GetBrepBlock() const { return m_brep.brepBlock; }
+  // Document type 5000 of a part document.
+  int GetDocumentTypeId() const { return 5000; }
   const V5FileDocument* GetLoadedDocument() const { return &m_loaded; }
   // The main feature block (slot 1), or null.
   CC5SpecBlock* GetSpecBlock() const;
   CC5ExportFactory* GetExportFactory() const { return m_exportFactory; }
   // Stores the factory (not owned) and returns the one before.
   CC5ExportFactory* SetExportFactory(CC5ExportFactory* factory);
-  // The B-rep lookup data and the CGR face colours are not built yet: 0.
-  int CompleteLoad() { return 0; }
   // The number the entry functions or the manager gave the document (0 before).
   int GetHandle() const { return m_handle; }
   void SetHandle(int handle) { m_handle = handle; }
+  // After the load: with ReadSpecifications the B-rep map block runs its five
+  // link passes (unless the CGR carries its data at release code 12 or more),
+  // the main feature block is marked loaded; the CGR face colours are
+  // collected. 0, or 2009 when the colour collector throws. Links once.
+  int CompleteLoad();
+  // A new properties reader over block slot 0, or slot 1 when slot 0 is empty;
+  // null while the last error is 2001 or 2002. The caller deletes it.
+  CC5PartProductInfo* GetPartProductInfo() const;
+  // The document properties, read on first use from the kept property stream;
+  // null without one. A reader error becomes last error 4001 (null).
+  CC5DocProp* GetDocProp();
 
   // The document's own CGR data (a CGR document that opened).
   virtual bool HasCgrVisualData() const;
@@ -109,13 +127,23 @@ private:
   V5FileContext m_context;
   CC5Cgr* m_cgr = nullptr;
   int m_fileRelease = -1;
-  CC5BlockHolder m_holder;
+  void LinkBrepBlock();
+  CC5BrepHolder m_brep;
+  bool m_linked = false;
+  CC5DocProp* m_docProp = nullptr;
   V5FileDocument m_loaded;
   CC5ExportFactory* m_exportFactory = nullptr;
   int m_readOption11 = 0;
   unsigned char m_loadFailed = 0;
   int m_handle = 0;
 };
+
+// Collects the CGR face colours of a part's solids and skins in CompleteLoad;
+// the CGR reader brings none yet, so by default nothing runs. A collector
+// that throws CC5Exception* makes CompleteLoad answer 2009.
+using CC5CgrFaceColorCollector = void (*)(CC5PartInside* part);
+// Installs a collector (null: none) and returns the one before.
+CC5CgrFaceColorCollector CC5SetCgrFaceColorCollector(CC5CgrFaceColorCollector collector);
 
 // Orders geometry records by their tags (the fourth 32-bit word) as unsigned
 // numbers: -1, 0 or 1.

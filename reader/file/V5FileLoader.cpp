@@ -134,13 +134,13 @@ int Dispatch(const V5FileContainerEntry& e, Bytes& bytes, int size, V5FileContex
 const V5FileContainerRow kV5ContainerRows[kV5ContainerRowCount] = {
     {"CGMGeom", false, false, 0, kV5LoaderGeometry, -1},
     {"CATSeeBodyCont", false, false, 0, kV5LoaderSeeBody, -1},
-    {"CATMFBRP", true, false, kV5NeedSpecifications, kV5LoaderNotYet, -1},
+    {"CATMFBRP", true, false, kV5NeedSpecifications, kV5LoaderBrepMap, -1},
     {"CATPrtCont", true, false, kV5NeedSpecifications, kV5LoaderFeatures, 1},
     {"CATMaterialCont", true, false, kV5NeedSpecifications | kV5NeedMaterials, kV5LoaderFeatures, 6},
     {"CATDrwCont", true, true, kV5NeedAnnotations, kV5LoaderFeatures, 2},
     {"CATTTRSCont", true, false, kV5NeedAnnotations, kV5LoaderFeatures, 3},
     {"CATProdCont", true, true, 0, kV5LoaderFeatures, 0},
-    {"CATStdCont", true, false, kV5NeedSpecifications, kV5LoaderNotYet, -1},
+    {"CATStdCont", true, false, kV5NeedSpecifications, kV5LoaderStandards, -1},
     {"CATCGRCont", true, false, kV5NeedGraphics, kV5LoaderCgr, -1},
     {"contmeasure", true, false, kV5NeedSpecifications, kV5LoaderFeatures, 4},
     {"CATTechnoResultContainer", true, false, kV5NeedSpecifications, kV5LoaderFeatures, 5},
@@ -174,6 +174,8 @@ const char* V5FileContainerSkipReason(const char* name, const V5FileContext* c, 
   if (row->Loader == kV5LoaderNotYet) return "reader not built yet";
   if (row->Loader == kV5LoaderFeatures && (d == nullptr || d->BlockTable == nullptr)) return "no feature table";
   if (row->Loader == kV5LoaderCgr && (d == nullptr || d->OpenCgr == nullptr)) return "no CGR reader";
+  if (row->Loader == kV5LoaderBrepMap && (d == nullptr || d->ReadBrepMap == nullptr)) return "no B-rep map reader";
+  if (row->Loader == kV5LoaderStandards && (d == nullptr || d->ReadStandards == nullptr)) return "no standards reader";
   return nullptr;
 }
 
@@ -192,6 +194,12 @@ int V5FileLoadContainer(const char* name, unsigned char** data, int size, V5File
       return 0;
     case kV5LoaderCgr:
       if (size > 0) d->OpenCgr(data, static_cast<std::uint32_t>(size), c->CgmLevel - 2, c->Platform, d->Owner);
+      return 0;
+    case kV5LoaderBrepMap:
+      d->ReadBrepMap(data, size, c, d->Owner);
+      return 0;
+    case kV5LoaderStandards:
+      d->ReadStandards(data, size, c, d->Owner);
       return 0;
     default:
       return 0;

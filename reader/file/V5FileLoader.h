@@ -24,6 +24,9 @@ using V5FileCgrOpener = void (*)(unsigned char** data, std::uint32_t size, int r
 using V5FileSeeBodyNeedsCheck = int (*)(const unsigned char* seeBodyData, std::int32_t elementId, const void* owner);
 using V5FileSeeBodyCheckElement = int (*)(std::int32_t count, const std::int32_t* list, std::int32_t elementId,
                                           const void* owner);
+// Hands a "CATMFBRP" or "CATStdCont" container's bytes (malloc) to the
+// document's reader, which may take them over by clearing *data.
+using V5FileContainerReader = void (*)(unsigned char** data, int size, V5FileContext* context, void* owner);
 
 // What a document gives the loader: its 13-slot feature block table, the
 // places for the document property and the data block, and the hooks of the
@@ -37,6 +40,8 @@ struct V5FileDocument {
   V5FileCgrOpener OpenCgr = nullptr;
   V5FileSeeBodyNeedsCheck SeeBodyNeedsCheck = nullptr;
   V5FileSeeBodyCheckElement SeeBodyCheckElement = nullptr;
+  V5FileContainerReader ReadBrepMap = nullptr;    // "CATMFBRP"
+  V5FileContainerReader ReadStandards = nullptr;  // "CATStdCont"
   std::int32_t CgrHandedOver = -1;       // the container handed to OpenCgr in this load, or -1
 };
 
@@ -88,6 +93,8 @@ inline constexpr int kV5LoaderSeeBody = 1;
 inline constexpr int kV5LoaderFeatures = 2;
 inline constexpr int kV5LoaderCgr = 3;
 inline constexpr int kV5LoaderNotYet = 4;  // its reader is not part of the library yet
+inline constexpr int kV5LoaderBrepMap = 5;
+inline constexpr int kV5LoaderStandards = 6;
 
 inline constexpr int kV5ContainerRowCount = 16;
 extern const V5FileContainerRow kV5ContainerRows[kV5ContainerRowCount];

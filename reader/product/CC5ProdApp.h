@@ -1,13 +1,25 @@
-// The part of the product document reader that a product-structure node asks
-// for, kept here as an interface until the product document reader exists: it
-// answers with nothing unless a reader overrides it.
+// The product document reader: it opens one CATProduct, reads its product
+// container and document properties, finds the root product object and
+// builds the tree of product-structure nodes, loading each referenced
+// CATProduct once through a nested reader. Nodes ask it, through the virtual
+// operations, for what only the reader knows (a test may stand in for it).
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/file/V5FileContext.h"
+
 class CC5SpecObject;
+class CC5SpecBlock;
 class CC5ProdAsm;
+class CC5DocProp;
 
 // One entry of an object's "_Component" list, as the tag index walks it.
 struct CC5ProdComponentEntry {
@@ -16,22 +28,98 @@ struct CC5ProdComponentEntry {
   std::int32_t instanceNumber = -1;
 };
 
-class CC5ProdApp {
+// Last errors of the product reader.
+inline constexpr int kCC5ProductContainerUnreadable = 1002;
+
+class CC5ProdApp : public CC5Object {
  public:
-  virtual ~CC5ProdApp() = default;
+  // A reader of nothing (for nodes made without a document).
+  CC5ProdApp() = default;
+  // A reader of the document at path under the read options (option 11, the
+  // UTF-8 folding, included).
+  CC5ProdApp(const char* path, const CC5ReadOptions& options);
+  ~CC5ProdApp() override;
+  CC5ProdApp(const CC5ProdApp&) = delete;
+  CC5ProdApp& operator=(const CC5ProdApp&) = delete;
+
   // A new text (malloc) naming the document's release, or null.
-  virtual char* GetVersionText() const { return nullptr; }
+  virtual char* GetVersionText() const;
   // The stored data of the document-property entry with that id (a first
   // byte, then 16 identifier bytes), or null when there is none.
-  virtual const unsigned char* GetDocPropEntryData(int /*id*/) const { return nullptr; }
+  virtual const unsigned char* GetDocPropEntryData(int id) const;
   // The 16 identifier bytes of the product container, or null.
   virtual const unsigned char* GetProductContainerId() const { return nullptr; }
   // The "_Component" object list of the object with that tag in the product
   // spec block: false when the object is absent or has no such list.
-  virtual bool GetComponentList(int /*tag*/, std::vector<CC5ProdComponentEntry>& /*out*/) const { return false; }
+  virtual bool GetComponentList(int tag, std::vector<CC5ProdComponentEntry>& out) const;
   // Whether the instance object's first component has a "_BagRepsList" whose
   // first object carries "_Position".
   virtual bool HasFirstComponentPosition(const CC5SpecObject* /*instance*/) const { return false; }
   // Knowledge registration of a product child (kind 1 or 2) added to parent.
   virtual void RegisterChildKnowledge(CC5ProdAsm* /*parent*/, CC5ProdAsm* /*child*/) {}
+
+  // The top-level open: the root node and the load; true when it gave a root.
+  bool Open(int mode);
+  // Opens, scans and closes the file, then builds the tree: the root or null.
+  CC5ProdAsm* Load(int mode);
+  CC5ProdAsm* GetRoot() const { return m_root; }
+  signed char GetRelease() const { return m_release; }
+  unsigned char IsTopLevel() const { return m_topLevel; }
+  CC5SpecBlock* GetProductBlock() const { return m_productBlock; }
+  CC5DocProp* GetDocProp() const { return m_docProp; }
+  const std::string& GetPath() const { return m_path; }
+  const std::string& GetDirectory() const { return m_directory; }
+  // This reader when top-level, else the first top-level reader up the chain.
+  CC5ProdApp* GetTopReader();
+  bool FindComponentByNumber(int number, CC5ProdAsm** out);
+  bool FindComponentNumberByName(const char* name, int* out);
+  void ClearComponentNumbers();
+  // The release a "CATProdCont" stream's bytes 4 and 87 give (-2, -1 or 6..28).
+  static int ReleaseOfProductStream(const unsigned char* data, int size);
+  // The root product tag: the first object after object 0 with "IsRoot".
+  static std::int32_t FindRootObject(const CC5SpecBlock* block);
+
+ private:
+  bool ScanContainers(int mode);
+  CC5ProdAsm* BuildComponents(std::int32_t productTag, int idCount, const int* ids);
+  CC5ProdAsm* CreateEmbeddedProductNode(std::int32_t productTag);
+  CC5ProdAsm* CreateEmbeddedInstanceNode(std::int32_t bagTag, std::int32_t ownerTag, int idCount, const int* ids);
+  CC5ProdAsm* CreateComponentNode(std::int32_t ownerTag, bool hasPlacement, const double placement[12], int idCount,
+                                  const int* ids, std::int32_t instanceId);
+  CC5ProdAsm* LoadReferencedProduct(const std::string& name, int idCount, const int* ids, std::int32_t id);
+  CC5SpecObject* FindInstanceBag(const CC5SpecObject* entry, std::int32_t* ownerTag, bool* hasPlacement,
+                                 double placement[12]) const;
+  std::int32_t GetInstanceLinks(std::int32_t tag);
+  std::string ResolveDocumentName(std::int32_t linkId, bool* found, bool* exists) const;
+  int ReadPlacement(std::int32_t tag, double out[12]) const;
+  void RegisterNode(std::int32_t tag, CC5ProdAsm* node);
+  void CopyStructure(const CC5ProdAsm* source, CC5ProdAsm* target, bool embedded);
+  void SetInstanceDetails(CC5ProdAsm* node, std::int32_t ownerTag) const;
+  CC5ProdAsm* NewNode(const char* path, int idCount, const int* ids);
+  CC5SpecObject* Object(std::int32_t tag) const;
+
+  CC5SpecBlock* m_productBlock = nullptr;
+  std::string m_directory;
+  std::string m_path;
+  V5FileContext m_context;
+  CC5ReadOptions m_options;
+  CC5DocProp* m_docProp = nullptr;
+  CC5ProdAsm* m_root = nullptr;
+  std::map<std::int32_t, CC5ProdAsm*> m_tagTable;
+  std::vector<CC5ProdAsm*> m_created;  // the creation table: owns its nodes
+  std::vector<CC5ProdApp*> m_nested;   // owned
+  unsigned char m_topLevel = 0;
+  signed char m_release = 0;
+  std::int32_t m_currentLinkId = 0;
+  std::int32_t m_currentReferenceTag = -1;
+  std::set<std::int32_t> m_expanded;
+  std::int32_t m_rootTag = 0;
+  std::map<std::int32_t, std::int32_t> m_embeddedMap;
+  std::map<int, CC5ProdAsm*> m_componentNumbers;  // top-level reader only
+  int m_componentCounter = 0;
+  std::vector<std::string> m_componentNames;
+  std::unordered_map<std::string, int> m_componentNumberByName;  // first number of each name
+  std::vector<unsigned char*> m_keptBytes;  // the product stream bytes, which its block reads
+  int m_walkDepth = 0;
+  static constexpr int kMaxNesting = 256;  // kept for the document-property reader
 };

@@ -107,6 +107,9 @@ public:
   // Set by a container loader for the blocks it puts into a document's table.
   static void SetDocumentOwned(CC5SpecBlock* b, int flag) { if (b) b->m_documentOwned = static_cast<std::uint8_t>(flag); }
   static int GetDocumentOwned(const CC5SpecBlock* b) { return b != nullptr ? b->m_documentOwned : 0; }
+  // Set once the document that holds the block has completed its load.
+  static void SetPostLoad(CC5SpecBlock* b, int flag) { if (b) b->m_postLoad = static_cast<std::uint8_t>(flag); }
+  static int GetPostLoad(const CC5SpecBlock* b) { return b != nullptr ? b->m_postLoad : 0; }
   // The tool tree of a part container (built by the post-parse pass).
   static int GetToolTagCount(const CC5SpecBlock* b);
   // -1 outside 0..count-1.
@@ -207,6 +210,7 @@ private:
   const char* m_releaseText = nullptr;
   bool m_skipRelease = false;
   std::uint8_t m_documentOwned = 0;
+  std::uint8_t m_postLoad = 0;
   std::map<std::int32_t, std::int32_t> m_extensions;
   std::map<std::int32_t, std::int32_t> m_technoResults;
   bool m_technoResultsBuilt = false;

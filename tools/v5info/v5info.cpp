@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
   }
   if (std::string(argv[1]) == "--specs") return InfoSpecsMain(argc, argv);
   if (std::string(argv[1]) == "--open") { int InfoOpenMain(int, char**); return InfoOpenMain(argc, argv); }  // InfoOpen.cpp
+  if (std::string(argv[1]) == "--tree") { int InfoTreeMain(int, char**); return InfoTreeMain(argc, argv); }  // InfoTree.cpp
   if (std::string(argv[1]) == "--brep") { int InfoBrepMain(int, char**); return InfoBrepMain(argc, argv); }  // InfoBrep.cpp
   if (std::string(argv[1]) == "--geometry") return InfoGeometryMain(argc, argv);
   if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);

@@ -61,8 +61,8 @@ constexpr int kEveryFeatureSlot = Bit(0) | Bit(1) | Bit(2) | Bit(3) | Bit(6) | B
 
 }  // namespace
 
-// The dispatch table whole, in its order, with the rows whose readers are
-// not part of the library yet.
+// The dispatch table whole, in its order: the B-rep map and standards rows go
+// to the document's readers, and are skipped for a document without them.
 TEST(V5FileLoaderTest, DispatchTableRows) {
   const struct {
     const char* name;
@@ -71,13 +71,13 @@ TEST(V5FileLoaderTest, DispatchTableRows) {
   } expected[] = {
       {"CGMGeom", false, false, 0, kV5LoaderGeometry},
       {"CATSeeBodyCont", false, false, 0, kV5LoaderSeeBody},
-      {"CATMFBRP", true, false, kV5NeedSpecifications, kV5LoaderNotYet},
+      {"CATMFBRP", true, false, kV5NeedSpecifications, kV5LoaderBrepMap},
       {"CATPrtCont", true, false, kV5NeedSpecifications, kV5LoaderFeatures},
       {"CATMaterialCont", true, false, kV5NeedSpecifications | kV5NeedMaterials, kV5LoaderFeatures},
       {"CATDrwCont", true, true, kV5NeedAnnotations, kV5LoaderFeatures},
       {"CATTTRSCont", true, false, kV5NeedAnnotations, kV5LoaderFeatures},
       {"CATProdCont", true, true, 0, kV5LoaderFeatures},
-      {"CATStdCont", true, false, kV5NeedSpecifications, kV5LoaderNotYet},
+      {"CATStdCont", true, false, kV5NeedSpecifications, kV5LoaderStandards},
       {"CATCGRCont", true, false, kV5NeedGraphics, kV5LoaderCgr},
       {"contmeasure", true, false, kV5NeedSpecifications, kV5LoaderFeatures},
       {"CATTechnoResultContainer", true, false, kV5NeedSpecifications, kV5LoaderFeatures},
@@ -102,8 +102,15 @@ TEST(V5FileLoaderTest, DispatchTableRows) {
   V5FileContext c;
   AllOptions(c);
   c.CgmLevel = 12;
-  EXPECT_STREQ(V5FileContainerSkipReason("CATMFBRP", &c, nullptr, 0), "reader not built yet");
-  EXPECT_STREQ(V5FileContainerSkipReason("CATStdCont", &c, nullptr, 0), "reader not built yet");
+  EXPECT_STREQ(V5FileContainerSkipReason("CATMFBRP", &c, nullptr, 0), "no B-rep map reader");
+  EXPECT_STREQ(V5FileContainerSkipReason("CATStdCont", &c, nullptr, 0), "no standards reader");
+  V5FileDocument d;
+  d.ReadBrepMap = [](unsigned char**, int, V5FileContext*, void*) {};
+  d.ReadStandards = [](unsigned char**, int, V5FileContext*, void*) {};
+  EXPECT_EQ(V5FileContainerSkipReason("CATMFBRP", &c, &d, 0), nullptr);
+  EXPECT_EQ(V5FileContainerSkipReason("CATStdCont", &c, &d, 0), nullptr);
+  // No row is left without its reader but the CGR one of a document without a CGR reader.
+  for (const V5FileContainerRow& row : kV5ContainerRows) EXPECT_NE(row.Loader, kV5LoaderNotYet) << row.Name;
   EXPECT_STREQ(V5FileContainerSkipReason("Unknown", &c, nullptr, 0), "no loader");
 }
 

@@ -1,0 +1,92 @@
+// The reader's product document: a CATProduct opened from a file (it owns its
+// product application, root node and block table), or a light object for one
+// node of an opened product's structure (it owns nothing). Every query answers
+// its default for an object without a node.
+#pragma once
+
+#include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/CC5BlockHolder.h"
+#include "reader/file/V5FileContext.h"
+
+class CC5ProdApp;
+class CC5ProdAsm;
+class CC5PartProductInfo;
+
+// The public face of a product document or component.
+class CC5Product : public CC5Object {
+ public:
+  ~CC5Product() override = default;
+
+ protected:
+  CC5Product() = default;
+};
+
+// Representation kind of a path by its extension, without regard to case:
+// 1 ".cgr", 2 ".model", 3 ".igs", 4 ".iges", 5 any other, 0 without one.
+int CC5RepresentationKind(const char* path);
+// Whether two placements of 12 values differ: some element by 1e-8 or more.
+bool CC5PlacementsDiffer(const double a[12], const double b[12]);
+
+class CC5ProductInside : public CC5Product {
+ public:
+  // Opens the product at path (type -3 is identified and written back; any
+  // type other than 1 leaves an empty object). A reader error while loading
+  // becomes last error 2100; the object keeps what it read.
+  CC5ProductInside(const char* path, int* type, const CC5ReadOptions* options, int mode);
+  // An object for a node of a loaded product (owns nothing).
+  CC5ProductInside(CC5ProdAsm* node, CC5ProdApp* application);
+  ~CC5ProductInside() override;
+  CC5ProductInside(const CC5ProductInside&) = delete;
+  CC5ProductInside& operator=(const CC5ProductInside&) = delete;
+
+  int GetComponentCount() const;
+  // A new object for child index of the node (the caller deletes it); null
+  // outside 0..count-1.
+  CC5ProductInside* GetComponent(int index) const;
+  // 1 product, 2 component stored in the product, 3 part, 0 document link not
+  // found; -1 without node.
+  int GetComponentType() const;
+  // The component number the product application gave the node; -1 without.
+  int GetComponentNumber() const;
+  // The file path of the node's document; status -1 when that document was
+  // not found when the product loaded, else 0.
+  const char* GetFilePath(int* status) const;
+  const char* GetPartNumber() const;
+  const char* GetInstanceName() const;
+  const char* GetInstanceDescription() const;
+  // A new info object (the caller deletes it), or null (no node, last error 1002).
+  CC5PartProductInfo* GetPartProductInfo() const;
+  int IsLoaded() const { return m_loaded != 0 ? 1 : 0; }
+  // A new text (malloc): the document's release, or "Unknown Version".
+  char* GetVersionText() const;
+  int GetLayer() const;
+  int IsActive() const;
+  int IsShown() const;
+  // Transformation override: identity until overrides are read.
+  void GetTransformation(double out[12]) const;
+  // Show override of the node: 1 until overrides are read.
+  int GetShow() const { return 1; }
+  // The node's two placements and whether they differ; 1, or 0 without node.
+  int GetPositions(double second[12], int* differ, double first[12]) const;
+  // The node's instance id path (new[], the caller deletes it); true when not empty.
+  bool GetInstancePath(int* count, int** ids) const;
+  int GetLastInstanceId() const;
+  int Unused(int, int) const { return -1; }
+
+  CC5ProdAsm* GetNode() const { return m_node; }
+  CC5ProdApp* GetApplication() const { return m_application; }
+  const V5FileContext* GetFileContext() const { return m_context; }
+
+ private:
+  CC5ProdApp* m_application = nullptr;
+  CC5ProdAsm* m_node = nullptr;
+  char* m_path = nullptr;
+  unsigned char m_loaded = 0;
+  CC5BlockHolder m_holder;
+  V5FileContext* m_context = nullptr;
+  int m_option11 = 0;
+  // Set by the file-opening constructor only: the object owns the application,
+  // the root node, the path copy, the block table and the file context.
+  bool m_ownsDocument = false;
+};

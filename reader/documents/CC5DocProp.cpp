@@ -1,0 +1,393 @@
+#include "reader/documents/CC5DocProp.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "catv5/reader/CC5Buffer.h"
+#include "catv5/reader/CC5Exception.h"
+#include "reader/file/V5FileContext.h"
+
+namespace {
+
+CC5DocPropTextDecoder g_decoder = &CC5DecodeLinkPath;
+
+char* CopyText(const char* text, std::size_t n) {
+  char* copy = static_cast<char*>(std::malloc(n + 1));
+  if (copy == nullptr) return nullptr;
+  if (n > 0) std::memcpy(copy, text, n);
+  copy[n] = 0;
+  return copy;
+}
+
+unsigned char Byte(CC5Buffer& b) {
+  unsigned char c = 0;
+  b.ReadUChar(c);
+  return c;
+}
+
+unsigned char PeekByte(CC5Buffer& b) {
+  char c = 0;
+  b.PeekChar(c);
+  return static_cast<unsigned char>(c);
+}
+
+std::int32_t Int(CC5Buffer& b) {
+  int v = 0;
+  b.ReadInt(v);
+  return v;
+}
+
+unsigned short Short(CC5Buffer& b) {
+  unsigned short v = 0;
+  b.ReadUShort(v);
+  return v;
+}
+
+void Back(CC5Buffer& b, unsigned int n) { b.Seek(b.offset >= n ? b.offset - n : 0); }
+
+bool Fits(const CC5Buffer& b, std::int64_t n) {
+  return n >= 0 && b.offset <= b.length && n <= static_cast<std::int64_t>(b.length - b.offset);
+}
+
+// The body of a property record, N bytes: lead data, value, names, then the
+// value text in its short or long form.
+void ParseBody(CC5Buffer& b, DocumPropStruct* e, std::int64_t N) {
+  std::int64_t used = 0;
+  const unsigned char b0 = Byte(b);
+  if (b0 == 17) {
+    if (Fits(b, 17)) {
+      std::memcpy(e->identifier, b.data + b.offset, 17);
+      e->hasIdentifier = 1;
+    }
+    b.Skip(17);
+    used = 18;
+  } else if (b0 == 'o') {
+    used = 1;
+  } else {
+    b.Skip(b0);
+    used = 1 + b0;
+  }
+  e->firstWord = Int(b);
+  const unsigned char c1 = Byte(b);
+  b.Skip(c1);
+  used += 5 + c1;
+  if (!(used < N)) return;
+  const std::int32_t L = Int(b);
+  used += 4;
+  if (!(used + L <= N)) return;
+  const unsigned char c2 = Byte(b);
+  b.Skip(c2);
+  used += c2;
+  const unsigned short s = Short(b);
+  if (!(used + s + 3 <= N)) return;
+  const unsigned char f = Byte(b);
+  std::string owner;
+  if (f == 1) {
+    const unsigned char c3 = Byte(b);
+    if (Fits(b, c3)) owner.assign(reinterpret_cast<const char*>(b.data + b.offset), c3);
+    b.Skip(c3);
+    used += 5 + c3;
+    if (!(used < N)) return;
+    const unsigned char c4 = Byte(b);
+    const bool present = c4 != 0 && Fits(b, c4);
+    const std::string value = present ? std::string(reinterpret_cast<const char*>(b.data + b.offset), c4) : "";
+    b.Skip(c4);
+    used += 1 + c4;
+    if (used >= N && c4 != 0) {
+      std::free(e->text);
+      e->text = CopyText(value.data(), value.size());
+      e->decoded = 1;
+      return;
+    }
+  } else {
+    Back(b, 3);
+    used += 1;
+  }
+  if (!(used < N)) return;
+  const unsigned short t = Short(b);
+  std::string text;
+  if (used + 2 + t <= N && Fits(b, t)) text.assign(reinterpret_cast<const char*>(b.data + b.offset), t);
+  b.Skip(t);
+  for (char& c : owner) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (owner == "TEAMPDM") {
+    const std::size_t cut = text.rfind('%');
+    if (cut != std::string::npos) text.resize(cut);
+  }
+  if (t != 0) {
+    std::free(e->text);
+    e->text = CopyText(text.data(), text.size());
+  }
+}
+
+void SkipTaggedValue(CC5Buffer& b) {
+  const unsigned char tag = Byte(b);
+  if (tag == '!') b.Skip(2);
+  else if (tag == '"' || tag == '#') b.Skip(4);
+}
+
+void SkipTrailer(CC5Buffer& b) {
+  if (Byte(b) != 0x9F) return;
+  int k = 0;
+  for (; k < 5 && b.AtEnd() == 0; ++k) {
+    if (PeekByte(b) == 0x9F) {
+      b.Skip(1);
+      break;
+    }
+    SkipTaggedValue(b);
+  }
+  if (k == 5) b.Skip(1);
+  if (b.AtEnd() == 0 && PeekByte(b) == 0xE0) {
+    b.Skip(1);
+    if (Byte(b) == 2) {
+      b.Skip(4);
+      b.Skip(1);
+      b.Skip(4);
+    }
+  }
+}
+
+std::string Directory(const std::string& path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::string Normalised(std::string s) {
+  for (char& c : s) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+DocumPropStruct::~DocumPropStruct() {
+  std::free(text);
+  std::free(decodedText);
+}
+
+CC5DocPropTextDecoder CC5SetDocPropTextDecoder(CC5DocPropTextDecoder decoder) {
+  const CC5DocPropTextDecoder before = g_decoder;
+  g_decoder = decoder != nullptr ? decoder : &CC5DecodeLinkPath;
+  return before;
+}
+
+void CC5DecodeLinkPath(const char* title, const DocumPropStruct* record, const char* documentPath, char** out,
+                       unsigned char* found, unsigned char* valid) {
+  *out = nullptr;
+  *found = 0;
+  *valid = 0;
+  if (record == nullptr || record->text == nullptr) return;
+  const std::string link = record->text;
+  const std::string here = documentPath != nullptr ? Directory(documentPath) : "";
+  std::string chosen;
+  if (Exists(link)) {
+    chosen = link;
+  } else {
+    // The link relative to the directory the document was saved in, applied
+    // to the directory it lies in now; else the file name beside it.
+    const std::string savedDir = title != nullptr ? Normalised(Directory(title)) : "";
+    const std::string normal = Normalised(link);
+    std::string relative;
+    if (!savedDir.empty() && normal.size() > savedDir.size() + 1 && normal.compare(0, savedDir.size(), savedDir) == 0 &&
+        normal[savedDir.size()] == '/') {
+      relative = link.substr(savedDir.size() + 1);
+      std::replace(relative.begin(), relative.end(), '\\', '/');
+    } else {
+      const std::size_t cut = link.find_last_of("\\/");
+      relative = cut == std::string::npos ? link : link.substr(cut + 1);
+    }
+    // Not found: the last place looked at is reported.
+    chosen = here.empty() ? relative : here + "/" + relative;
+  }
+  *found = Exists(chosen) ? 1 : 0;
+  *valid = *found;
+  *out = CopyText(chosen.data(), chosen.size());
+}
+
+void CC5ReadDocPropRecord(CC5Buffer& b, DocumPropStruct* e) {
+  if (Byte(b) != 3) return;
+  Int(b);   // record id
+  Byte(b);  // flag
+  std::int64_t length = 0;
+  bool empty = false;
+  const unsigned short w = Short(b);
+  bool longForm = false;
+  if (b.swapBytes == 0 && w == 0) {
+    const unsigned short w2 = Short(b);
+    if (w2 == 0) {
+      empty = true;
+    } else {
+      Back(b, 2);
+      longForm = true;
+    }
+  } else {
+    Back(b, 2);
+    length = Int(b);
+  }
+  if (longForm) {
+    const unsigned int start = b.offset;
+    if (Byte(b) == 17) {
+      b.Skip(17);
+      Int(b);
+      b.Skip(Byte(b));
+      const std::int32_t L = Int(b);
+      Back(b, 32);
+      length = static_cast<std::int64_t>(L) + 32;
+    } else {
+      b.Seek(start);
+      length = 0;
+    }
+  }
+  if (!empty && length > 0) {
+    if (!Fits(b, length)) {
+      // A body cut short: the rest of the stream cannot be records.
+      b.Seek(b.length);
+      return;
+    }
+    auto* bytes = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(length)));
+    if (bytes == nullptr) {
+      b.Seek(b.length);
+      return;
+    }
+    std::memcpy(bytes, b.data + b.offset, static_cast<std::size_t>(length));
+    b.Skip(static_cast<int>(length));
+    CC5Buffer body(bytes, static_cast<int>(length));
+    body.swapBytes = b.swapBytes;
+    ParseBody(body, e, length);
+  }
+  SkipTrailer(b);
+}
+
+CC5DocProp::CC5DocProp(int mode) : m_mode(static_cast<unsigned char>(mode == 1 ? 1 : 0)) {
+  m_entries.reserve(100);
+  m_ids.reserve(100);
+  m_title = CopyText("", 0);
+}
+
+CC5DocProp::CC5DocProp(CC5Buffer* buffer, int mode) : CC5DocProp(mode) {
+  if (buffer == nullptr) return;
+  try {
+    ReadHeader(*buffer);
+    // The literal dictionary's records are not read here.
+    if (m_mode == 1 || ReadBody(*buffer) == -1) m_status = -1;
+  } catch (...) {
+    for (DocumPropStruct* e : m_entries) delete e;
+    m_entries.clear();
+    std::free(m_title);
+    m_title = nullptr;
+    throw;
+  }
+}
+
+CC5DocProp::~CC5DocProp() {
+  for (DocumPropStruct* e : m_entries) delete e;
+  std::free(m_title);
+}
+
+void CC5DocProp::ReadHeader(CC5Buffer& b) {
+  unsigned char kind = Byte(b);
+  if (kind == 'T') kind = 'U';
+  if (kind == 'U') b.swapBytes = 1;
+  auto lengthOrThrow = [&](std::int64_t n) {
+    if (n < 0 || !Fits(b, n)) throw new CC5Exception("Error while reading Document Property");
+    return static_cast<int>(n);
+  };
+  for (int k = 0; k < 3; ++k) b.Skip(lengthOrThrow(Int(b)));
+  b.Skip(lengthOrThrow(Int(b)));
+  b.Skip(2);
+  b.Skip(Byte(b));
+  b.Skip(16);
+  b.Skip(2);
+  b.Skip(Byte(b));
+  b.Skip(11);
+  b.Skip(2);
+  b.Skip(Byte(b));
+  if (b.AtEnd() == 0) b.Compact();
+}
+
+int CC5DocProp::ReadBody(CC5Buffer& b) {
+  for (;;) {
+    if (b.AtEnd() != 0) return -1;
+    const unsigned char lead = Byte(b);
+    if (lead == 34 || lead == 36) {
+      Back(b, 1);
+      break;
+    }
+    auto* e = new DocumPropStruct();
+    CC5ReadDocPropRecord(b, e);
+    if (m_recordCount == 0) {
+      std::free(m_title);
+      m_title = CopyText(e->text != nullptr ? e->text : "", e->text != nullptr ? std::strlen(e->text) : 0);
+      delete e;
+    } else {
+      m_entries.push_back(e);
+    }
+    ++m_recordCount;
+  }
+  std::vector<std::int32_t> ids;
+  unsigned int previous = b.offset;
+  bool first = true;
+  for (;;) {
+    if (b.AtEnd() != 0) return -1;
+    const unsigned char lead = Byte(b);
+    if (lead == 159) break;
+    const std::int32_t id = Int(b);
+    const unsigned char next = PeekByte(b);
+    if (next != lead && next != 159) Back(b, 2);
+    ids.push_back(id);
+    if (!first && b.offset == previous) throw new CC5Exception("Problem While Reading DocProp");
+    first = false;
+    previous = b.offset;
+  }
+  if (ids.size() != m_entries.size() || ids.empty())
+    throw new CC5Exception("Error while reading Document Property");
+  for (std::size_t i = 0; i < ids.size(); ++i) m_ids.emplace_back(ids[i], m_entries[i]);
+  std::stable_sort(m_ids.begin(), m_ids.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+  return 1;
+}
+
+void CC5DocProp::SetDocumentPath(const char* path) { m_documentPath = path != nullptr ? path : ""; }
+
+const DocumPropStruct* CC5DocProp::FindEntry(std::int32_t id) const {
+  const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), id,
+                                   [](const auto& p, std::int32_t v) { return p.first < v; });
+  return it != m_ids.end() && it->first == id ? it->second : nullptr;
+}
+
+const char* CC5DocProp::GetEntryText(std::int32_t id) const {
+  if (id == 0) return m_title;
+  if (id < 0) return nullptr;
+  const DocumPropStruct* e = FindEntry(id);
+  return e != nullptr ? e->text : nullptr;
+}
+
+std::int32_t CC5DocProp::GetEntryValue(std::int32_t id) const {
+  const DocumPropStruct* e = FindEntry(id);
+  return e != nullptr ? e->firstWord : 0;
+}
+
+const char* CC5DocProp::GetLiteral(std::int32_t id, unsigned char* flag1, unsigned char* flag2) {
+  if (flag1 != nullptr) *flag1 = 0;
+  if (flag2 != nullptr) *flag2 = 0;
+  auto* e = const_cast<DocumPropStruct*>(FindEntry(id));
+  if (e == nullptr) return nullptr;
+  if (e->decodedText == nullptr) {
+    char* text = nullptr;
+    unsigned char found = 0, valid = 0;
+    g_decoder(m_title, e, m_documentPath.c_str(), &text, &found, &valid);
+    e->decodedText = text;
+    e->flag1 = found;
+    e->flag2 = valid;
+  }
+  if (flag1 != nullptr) *flag1 = e->flag1;
+  if (flag2 != nullptr) *flag2 = e->flag2;
+  return e->decodedText;
+}

@@ -1,0 +1,87 @@
+// The document-property stream of a V5 document: a header, one record per
+// property (the first gives the document's title, the path it was saved
+// under), then an id section that numbers the other records. Texts are handed
+// out on request; a record's decoded text (a link path looked up anew) is
+// decoded once and kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catv5/reader/CC5Object.h"
+
+class CC5Buffer;
+struct V5FileContext;
+
+// One property record.
+struct DocumPropStruct {
+  std::int32_t firstWord = 0;       // the 32-bit value of the record's body
+  char* text = nullptr;             // the record's value as stored (malloc)
+  unsigned char identifier[17] = {};  // byte 0 unused, 1..16 the linked container's identifier
+  unsigned char hasIdentifier = 0;
+  unsigned char flag1 = 0, flag2 = 0, decoded = 0;
+  char* decodedText = nullptr;      // malloc
+  ~DocumPropStruct();
+};
+
+// Decodes a record's text: sets *out (malloc) and the two flags (found,
+// valid). The default one looks the link path up beside the document; the
+// manager's link lookup replaces it.
+using CC5DocPropTextDecoder = void (*)(const char* title, const DocumPropStruct* record, const char* documentPath,
+                                       char** out, unsigned char* found, unsigned char* valid);
+// HOOK (reader manager): installs the decoder of linked-document paths; null
+// restores the default. Returns the one before.
+CC5DocPropTextDecoder CC5SetDocPropTextDecoder(CC5DocPropTextDecoder decoder);
+// The default decoder: the path as stored when that file exists; else the
+// same place relative to where the document lies now (the stored path taken
+// relative to the title's directory), else the file name beside the document.
+void CC5DecodeLinkPath(const char* title, const DocumPropStruct* record, const char* documentPath, char** out,
+                       unsigned char* found, unsigned char* valid);
+
+class CC5DocProp : public CC5Object {
+ public:
+  // An empty reader (status 1).
+  explicit CC5DocProp(int mode);
+  // Reads the stream (mode 0 document properties). Throws CC5Exception* on an
+  // id section that does not progress ("Problem While Reading DocProp") or
+  // whose count differs from the records' ("Error while reading Document
+  // Property"), and on a header length outside the buffer.
+  CC5DocProp(CC5Buffer* buffer, int mode);
+  ~CC5DocProp() override;
+  CC5DocProp(const CC5DocProp&) = delete;
+  CC5DocProp& operator=(const CC5DocProp&) = delete;
+
+  // The decoded text of the record with that id (owned by the reader), or null.
+  const char* GetLiteral(std::int32_t id, unsigned char* flag1, unsigned char* flag2);
+  // id 0: the title; negative: null; else the record's stored text or null.
+  const char* GetEntryText(std::int32_t id) const;
+  std::int32_t GetEntryValue(std::int32_t id) const;
+  // The record with that id, or null.
+  const DocumPropStruct* FindEntry(std::int32_t id) const;
+  static int GetEntryCount(const CC5DocProp* d) { return d != nullptr ? d->m_recordCount : 0; }
+  static int GetStatus(const CC5DocProp* d) { return d != nullptr ? d->m_status : -1; }
+  void SetStatus(int value) { m_status = static_cast<signed char>(value); }
+  void SetFileContext(const V5FileContext* context) { m_context = context; }
+  // The path the document was opened from: links are looked up from there.
+  void SetDocumentPath(const char* path);
+  const char* GetTitle() const { return m_title; }
+  int GetIdCount() const { return static_cast<int>(m_ids.size()); }
+
+ private:
+  void ReadHeader(CC5Buffer& b);
+  int ReadBody(CC5Buffer& b);
+
+  std::vector<DocumPropStruct*> m_entries;
+  std::vector<std::pair<std::int32_t, DocumPropStruct*>> m_ids;  // sorted by id
+  const V5FileContext* m_context = nullptr;
+  unsigned char m_mode = 0;
+  int m_recordCount = 0;
+  signed char m_status = 1;
+  char* m_title = nullptr;
+  std::string m_documentPath;
+};
+
+// Reads one property record at the buffer's offset into the entry (the part
+// of the record format the document-property reader needs).
+void CC5ReadDocPropRecord(CC5Buffer& buffer, DocumPropStruct* entry);
