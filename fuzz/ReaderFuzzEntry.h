@@ -20,6 +20,7 @@
 #include "reader/file/CgmLinks.h"
 #include "reader/file/CgmRecords.h"
 #include "fuzz/ReaderFuzzCgr.h"
+#include "fuzz/ReaderFuzzCgrAnnot.h"
 
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
@@ -99,6 +100,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   BrepRound(data, size);
   DecodeOneRecord(data, size);
   OpenAsCgr(data, size);
+  CgrAnnotRound(data, size);
   {
     V5FileContext raw;
     V5FileInitContext(&raw, 0);

@@ -75,4 +75,34 @@ bool Base64Decode(const std::string& text, std::vector<std::uint8_t>& out) {
   return true;
 }
 
+int Base64VariantValue(char c) {
+  if (c == ':') return 62;
+  const int value = DigitValue(c);
+  return value < 0 ? 255 : value;
+}
+
+bool Base64DecodeVariant(const char* text, std::size_t length, std::vector<std::uint8_t>& out) {
+  out.clear();
+  const std::size_t rest = length % 4;
+  if (rest == 1) return false;
+  out.reserve(length / 4 * 3 + (rest == 0 ? 0 : rest - 1));
+  auto v = [text](std::size_t i) { return static_cast<unsigned>(Base64VariantValue(text[i])); };
+  std::size_t i = 0;
+  if (rest == 2) {
+    out.push_back(static_cast<std::uint8_t>((v(0) % 4) * 64 + v(1)));
+    i = 2;
+  } else if (rest == 3) {
+    out.push_back(static_cast<std::uint8_t>((v(0) % 16) * 16 + v(1) / 4));
+    out.push_back(static_cast<std::uint8_t>((v(1) % 4) * 64 + v(2)));
+    i = 3;
+  }
+  for (; i + 4 <= length; i += 4) {
+    const unsigned a = v(i), b = v(i + 1), c = v(i + 2), d = v(i + 3);
+    out.push_back(static_cast<std::uint8_t>(a * 4 + b / 16));
+    out.push_back(static_cast<std::uint8_t>((b % 16) * 16 + c / 4));
+    out.push_back(static_cast<std::uint8_t>((c % 4) * 64 + d));
+  }
+  return true;
+}
+
 }  // namespace catv5::text

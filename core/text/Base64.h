@@ -16,4 +16,13 @@ std::string Base64Encode(const std::vector<std::uint8_t>& bytes);
 // alphabet, a length that is not a multiple of 4 or a misplaced fill character.
 bool Base64Decode(const std::string& text, std::vector<std::uint8_t>& out);
 
+// The value of a character in the variant of CGR tolerancing documents: the
+// standard alphabet with ':' read as '+'; 255 for any other character.
+int Base64VariantValue(char c);
+// Decodes that variant: no fill characters, a short group of two or three
+// characters comes first (as if the text began with enough 'A's), and every
+// value, 255 included, enters the bytes modulo 256. False (and `out` cleared)
+// when the length leaves one character over.
+bool Base64DecodeVariant(const char* text, std::size_t length, std::vector<std::uint8_t>& out);
+
 }  // namespace catv5::text

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "catv5/reader/CC5Exception.h"
+#include "reader/cgr/C5CgrAnnot.h"
 #include "reader/cgr/C5CgrContainer.h"
 #include "reader/cgr/C5CgrMaterial.h"
 #include "reader/cgr/C5Rep.h"
@@ -60,6 +61,7 @@ CC5Cgr::CC5Cgr(const unsigned char* data, std::uint32_t size, int release, int b
 }
 
 CC5Cgr::~CC5Cgr() {
+  delete m_annotState;
   delete m_rootRep;
   m_rootRep = nullptr;
   std::free(m_errorText);

@@ -16,6 +16,13 @@ class CC5PartInside;
 class CC5CGRContainer;
 class CC5CGRMaterialInternal;
 class CC5Rep;
+class CC5CGRReps;
+class CC5CGRGraphicPrimitive;
+class CC5CGRAnnotationSet;
+class CC5CGRAnnotationInside;
+class CC5CGRViewPlaneInside;
+struct CC5CGRMatrix;
+struct CC5CgrAnnotState;
 
 inline constexpr char kCgrCorruptedBlock[] = "Corrupted cgr block";
 inline constexpr char kCgrHeaderError[] = "Error while reading the header";
@@ -96,6 +103,25 @@ public:
   void SetCurrentElementId(std::int32_t id) { m_currentElementId = id; }
   bool IsFirstAnnotationRecord() const { return m_firstAnnotationRecord != 0; }
   void SetFirstAnnotationRecord(bool first) { m_firstAnnotationRecord = first ? 1 : 0; }
+  // 3D annotations (releases 14 to 19, read option 4): the set stays the document's.
+  bool ReadAnnotationSet(CC5CGRAnnotationSet** out);
+  bool HasAnnotationContainers(int* flag) const;
+  bool ReadAnnotationStreams();
+  bool ReadTPSContainer(CC5CGRAnnotationInside*** annotations, int* count);
+  bool ReadViewContainer(CC5CGRViewPlaneInside*** views, int* count);
+  bool ReadTolerancingData(CC5CGRAnnotationInside** annotations, int annotationCount, CC5CGRViewPlaneInside** views, int viewCount);
+  bool ReadFunctionalToleranceData(CC5CGRAnnotationInside*** annotations, int* count, CC5CGRViewPlaneInside*** views, int* viewCount);
+  void ReadAnnotationRep(CC5CgrStream* stream, CC5CGRReps** out, CC5CGRReps* parent);
+  void ReadGraphicPrimitives(CC5CgrStream* stream, CC5CGRGraphicPrimitive** out);
+  void CopyAnnotationRep(const CC5CGRReps* rep, CC5CGRReps** out, CC5CGRReps* parent);
+  void CopyGraphicPrimitive(CC5CGRGraphicPrimitive** out, const CC5CGRGraphicPrimitive* primitive);
+  static void ApplyAnnotationTransform(const CC5CGRReps* rep, CC5CGRMatrix* matrix);
+  static void ReadMatrix4x4(CC5CGRMatrix** out, CC5CgrStream* stream);
+  static void NewIdentityMatrix(CC5CGRMatrix** out);
+  static void ComposeMatrix(const CC5CGRMatrix* source, CC5CGRMatrix** target, int mode);
+  static int DecodeBase64(const char* text, int* length, unsigned char** bytes);
+  static int Base64CharValue(char c);
+  CC5CgrAnnotState* GetAnnotationState();
   bool IsRootPending() const { return m_rootPending != 0; }
   // The root of the rep tree, owned.
   CC5Rep* GetRootRep() const { return m_rootRep; }
@@ -136,6 +162,7 @@ private:
   V5FileDirEntry* m_directory = nullptr;
   V5FileStreamEntry* m_streams = nullptr;
   unsigned char m_firstAnnotationRecord = 1;
+  CC5CgrAnnotState* m_annotState = nullptr;
   CC5CgrStream m_scanStream;
   CC5PartInside* m_owner = nullptr;
   std::map<int, CC5CGRMaterialInternal*> m_materials;

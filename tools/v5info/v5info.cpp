@@ -151,6 +151,7 @@ int InfoLoadMain(int argc, char** argv);  // v5info --load FILE..., in InfoLoad.
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--names") return InfoNames(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "--cgr-annotations") { int InfoCgrAnnotationsMain(int, char**); return InfoCgrAnnotationsMain(argc, argv); }  // InfoCgrAnnotations.cpp
   if (argc >= 2 && std::string(argv[1]) == "--load") return InfoLoadMain(argc, argv);
   if (argc >= 3 && std::string(argv[1]) == "--standards") {
     int status = 0;
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
                  "       v5info --specs FILE...\n"
                  "       v5info --geometry FILE...\n"
                  "       v5info --cgr FILE...\n"
+                 "       v5info --cgr-annotations FILE...\n"
                  "       v5info --standards FILE...   (the standards container: layers, filters, standards)\n"
                  "Lists the streams of each V5 file (number, kind, size, name), or says why\n"
                  "a file cannot be read; with --records, gives the geometry record table of\n"

@@ -35,4 +35,33 @@ TEST(Base64Test, RefusesMalformedText) {
   }
 }
 
+// The variant of CGR tolerancing documents: ':' as '+', no fill, the short
+// group first, other characters taken as 255.
+TEST(Base64Test, VariantOfTolerancingDocuments) {
+  using catv5::text::Base64DecodeVariant;
+  struct Case {
+    const char* text;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {{"QUJD", {0x41, 0x42, 0x43}},
+                        {"QQ", {0x10}},
+                        {"QUI", {0x05, 0x08}},
+                        {"QQQUJD", {0x10, 0x41, 0x42, 0x43}},
+                        {"+/+/", {0xFB, 0xFF, 0xBF}},
+                        {":/:/", {0xFB, 0xFF, 0xBF}},
+                        {"", {}},
+                        // '=' is no fill here: 255, its bits modulo 256.
+                        {"QQ==", {0x41, static_cast<std::uint8_t>((16 % 16) * 16 + 255 / 4), static_cast<std::uint8_t>((255 % 4) * 64 + 255)}}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> out{9};
+    ASSERT_TRUE(Base64DecodeVariant(c.text, std::char_traits<char>::length(c.text), out)) << c.text;
+    EXPECT_EQ(out, c.bytes) << c.text;
+  }
+  std::vector<std::uint8_t> out{9};
+  EXPECT_FALSE(Base64DecodeVariant("QUJDQ", 5, out));
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(catv5::text::Base64VariantValue(':'), 62);
+  EXPECT_EQ(catv5::text::Base64VariantValue(' '), 255);
+}
+
 }  // namespace
