@@ -85,7 +85,9 @@ TEST(PartLoadTest, SavedPartsLoadTheirBrepMapAndStandards) {
     const CC5BrepHolder* holder = part.GetBrepHolder();
     ASSERT_NE(holder->brepBlock, nullptr);
     EXPECT_EQ(CC5MfBrpBlock::GetReadState(holder->brepBlock), 2);
-    if (c.solid) EXPECT_GT(CC5MfBrpBlock::GetScopeCount(holder->brepBlock), 0);
+    if (c.solid) {
+      EXPECT_GT(CC5MfBrpBlock::GetScopeCount(holder->brepBlock), 0);
+    }
     if (c.scopes >= 0) {
       EXPECT_EQ(CC5MfBrpBlock::GetScopeCount(holder->brepBlock), c.scopes);
     }
