@@ -71,6 +71,7 @@ CC5ProductInside::CC5ProductInside(const char* path, int* type, const CC5ReadOpt
   } catch (CC5Exception* x) {
     delete x;
     CC5SetLastError(2100);
+    m_readFailed = 1;
     if (m_application != nullptr) m_node = m_application->GetRoot();
   }
 }

@@ -58,6 +58,8 @@ class CC5ProductInside : public CC5Product {
   // A new info object (the caller deletes it), or null (no node, last error 1002).
   CC5PartProductInfo* GetPartProductInfo() const;
   int IsLoaded() const { return m_loaded != 0 ? 1 : 0; }
+  // Whether a reader error ended the load (the constructor stored 2100).
+  bool ReadFailed() const { return m_readFailed != 0; }
   // A new text (malloc): the document's release, or "Unknown Version".
   char* GetVersionText() const;
   int GetLayer() const;
@@ -83,6 +85,7 @@ class CC5ProductInside : public CC5Product {
   CC5ProdAsm* m_node = nullptr;
   char* m_path = nullptr;
   unsigned char m_loaded = 0;
+  unsigned char m_readFailed = 0;
   CC5BlockHolder m_holder;
   V5FileContext* m_context = nullptr;
   int m_option11 = 0;

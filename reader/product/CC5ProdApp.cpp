@@ -157,7 +157,7 @@ bool CC5ProdApp::Open(int mode) {
 }
 
 CC5ProdAsm* CC5ProdApp::Load(int mode) {
-  V5FileOpen(m_path.c_str(), &m_context, 0);
+  m_openFailed = V5FileOpen(m_path.c_str(), &m_context, 0) != 0;
   bool scanned = false;
   try {
     scanned = ScanContainers(mode);

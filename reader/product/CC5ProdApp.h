@@ -60,6 +60,8 @@ class CC5ProdApp : public CC5Object {
 
   // The top-level open: the root node and the load; true when it gave a root.
   bool Open(int mode);
+  // Whether the last load could not open the product file at all.
+  bool OpenFailed() const { return m_openFailed; }
   // Opens, scans and closes the file, then builds the tree: the root or null.
   CC5ProdAsm* Load(int mode);
   CC5ProdAsm* GetRoot() const { return m_root; }
@@ -102,6 +104,7 @@ class CC5ProdApp : public CC5Object {
   std::string m_directory;
   std::string m_path;
   V5FileContext m_context;
+  bool m_openFailed = false;
   CC5ReadOptions m_options;
   CC5DocProp* m_docProp = nullptr;
   CC5ProdAsm* m_root = nullptr;

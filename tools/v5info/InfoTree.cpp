@@ -26,6 +26,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
+#include "tools/v5info/InfoTreeNames.h"
 
 namespace {
 
@@ -176,13 +177,21 @@ int TreeOfProduct(const char* path) {
   return PrintComponents(product) > 0 ? 2 : 0;
 }
 
+// The language of --lang (0 English .. 7 Russian); -1 shows the names as stored.
+int g_language = -1;
+
+std::string FeatureName(const CC5SpecObject* feature) {
+  if (g_language < 0) return Shown(CC5SpecObject::GetName(feature));
+  return catv5::tools::InfoNameForTerminal(catv5::tools::InfoFeatureName(feature, g_language), g_language);
+}
+
 void PrintFeatureTree(const CC5SpecBlock* block) {
   if (block == nullptr) {
     std::printf("  feature tree: none (no \"CATPrtCont\" block)\n");
     return;
   }
   const CC5SpecObject* main = CC5SpecBlock::GetMainTool(block);
-  std::printf("  main body: %s\n", main != nullptr ? Shown(CC5SpecObject::GetName(main)).c_str() : "(none)");
+  std::printf("  main body: %s\n", main != nullptr ? FeatureName(main).c_str() : "(none)");
   std::printf("  feature tree:\n");
   const int n = CC5SpecBlock::GetToolTagCount(block);
   for (int i = 0; i < n; ++i) {
@@ -190,14 +199,14 @@ void PrintFeatureTree(const CC5SpecBlock* block) {
     const CC5SpecObject* tool = CC5SpecBlock::GetFeatureById(block, tag);
     const int depth = CC5SpecBlock::GetToolPathLength(block, tag);
     const std::string indent(static_cast<std::size_t>(2 * (depth > 0 ? depth : 1)), ' ');
-    std::printf("  %s%s [%s]\n", indent.c_str(), Shown(CC5SpecObject::GetName(tool)).c_str(), TypeOf(tool));
+    std::printf("  %s%s [%s]\n", indent.c_str(), FeatureName(tool).c_str(), TypeOf(tool));
     const CC5SpecVal* list = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(tool, "_FtrList"));
     if (CC5SpecVal::GetKind(list) != kCC5SpecValSpecObject) continue;
     const auto* objects = static_cast<const CC5SpecValSpecObject*>(list);
     for (int k = 0; k < objects->GetCount(); ++k) {
       const CC5SpecObject* f = CC5SpecValSpecObject::GetAt(objects, k);
       if (f == nullptr) continue;
-      std::printf("  %s  %s [%s]\n", indent.c_str(), Shown(CC5SpecObject::GetName(f)).c_str(), TypeOf(f));
+      std::printf("  %s  %s [%s]\n", indent.c_str(), FeatureName(f).c_str(), TypeOf(f));
     }
   }
 }
@@ -242,13 +251,22 @@ int Tree(const char* path) {
 }  // namespace
 
 int InfoTreeMain(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: v5info --tree FILE...\n";
+  int first = 2;
+  if (argc > 3 && std::string(argv[2]) == "--lang") {
+    g_language = catv5::tools::InfoParseLanguage(argv[3]);
+    if (g_language < 0) {
+      std::cerr << "v5info --tree: --lang takes 0 (English) to 7 (Russian)\n";
+      return 1;
+    }
+    first = 4;
+  }
+  if (argc <= first) {
+    std::cerr << "usage: v5info --tree [--lang N] FILE...\n";
     return 1;
   }
   int status = 0;
   // 1 (a file that does not open) wins over 2 (a component file missing).
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     const int s = Tree(argv[i]);
     if (s == 1 || (s == 2 && status == 0)) status = s;
   }

@@ -211,12 +211,20 @@ TEST_F(C5EntryPointsTest, ProductsThroughTheEntryFunctions) {
   CC5ReleaseObject(&opened);
   EXPECT_EQ(CC5RegisteredDocumentCount(), 0);
 
-  // Components are listed by the product structure reader; without it none.
+  // The assembly's three part files, each once, found beside it in 01_CATParts.
   int count = -7;
-  char** paths = reinterpret_cast<char**>(&count);
+  char** paths = nullptr;
   EXPECT_EQ(CC5OpenProductComponents(product.c_str(), &count, &paths), 1);
-  EXPECT_EQ(paths, nullptr);
-  EXPECT_EQ(count, -7);
+  ASSERT_EQ(count, 3);
+  ASSERT_NE(paths, nullptr);
+  const char* kParts[] = {"01_CATParts/Parameters.CATPart", "01_CATParts/Cube.CATPart",
+                          "01_CATParts/Cube_part_2.CATPart"};
+  for (int i = 0; i < 3; ++i) {
+    const std::string listed = paths[i];
+    EXPECT_NE(listed.find(kParts[i]), std::string::npos) << listed;
+  }
+  for (int i = 0; i < 3; ++i) CC5FreeBuffer(&paths[i]);
+  CC5FreeBuffer(&paths);
   EXPECT_EQ(CC5OpenProductComponents(nullptr, &count, &paths), 0);
   EXPECT_EQ(CC5OpenProductComponents((root + "/r28-cube/Cube.CATPart").c_str(), &count, &paths), 0);
   CC5SetLastError(0);

@@ -292,7 +292,6 @@ protected:
 TEST_F(OwnProductTest, PartsAndProductReadBack) {
   const char* kGehause = "Geh\xC3\xA4use-\xC3\x98" "20";  // "Gehäuse-Ø20"
   const char* kBuhin = "\xE9\x83\xA8\xE5\x93\x81-1";       // "部品-1"
-  bool writerFault = false;
   for (int release = 0; release <= 18; ++release) {
     SCOPED_TRACE(release);
     const std::string path = out.File("cube" + std::to_string(release) + ".CATPart");
@@ -304,24 +303,17 @@ TEST_F(OwnProductTest, PartsAndProductReadBack) {
     EXPECT_FALSE(part.LoadFailed());
     EXPECT_EQ(part.GetFileContext()->CgmLevel, release + 12);
     EXPECT_EQ(part.CompleteLoad(), 0);
-    // Our parts' "CATProdCont" does not parse yet (an open fault of the part
-    // writer, last error 2001), and the properties reader refuses then.
-    if (CC5GetLastError() == 2001) {
-      EXPECT_EQ(PartNumberOf(path), "(refused)");
-      writerFault = true;
-    } else {
-      EXPECT_EQ(PartNumberOf(path), kGehause);
-    }
+    // The product container parses at every index: no 2001, the part number as written.
+    EXPECT_EQ(CC5GetLastError(), 0);
+    EXPECT_EQ(PartNumberOf(path), kGehause);
     CC5SetLastError(0);
   }
   const std::string left = out.File("left.CATPart");
   const std::string right = out.File("right.CATPart");
   ASSERT_TRUE(WriteCube(10, left, kGehause));
   ASSERT_TRUE(WriteCube(10, right, kBuhin));
-  if (!writerFault) {
-    EXPECT_EQ(PartNumberOf(left, 1), "Geh\xE4use-\xD8" "20");
-    EXPECT_EQ(PartNumberOf(right, 1), kBuhin);  // three-byte sequences are not folded
-  }
+  EXPECT_EQ(PartNumberOf(left, 1), "Geh\xE4use-\xD8" "20");
+  EXPECT_EQ(PartNumberOf(right, 1), kBuhin);  // three-byte sequences are not folded
 
   const std::string productPath = out.File("pair.CATProduct");
   K7RProdOpt options;
