@@ -60,7 +60,8 @@ inline bool HandleStyle() { return SessionState().m_handleStyle; }
 // allocation), the entity goes with the failure.
 inline std::shared_ptr<CK7RInternalSlot> AdoptSlot(CCatV5Entity* entity, CCatiaV5File* document) {
   std::unique_ptr<CCatV5Entity> owned(entity);
-  auto slot = std::make_shared<CK7RInternalSlot>(entity, document);
+  // The slot and its count block come from the writer's block pool.
+  auto slot = std::allocate_shared<CK7RInternalSlot>(catv5::memory::PoolAllocator<CK7RInternalSlot>(), entity, document);
   owned.release();
   return slot;
 }

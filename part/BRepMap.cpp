@@ -1,6 +1,7 @@
 #include "part/BRepMap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "core/output/HexText.h"
@@ -10,6 +11,59 @@ namespace {
 
 // The flag byte of scopes and nodes: set for release indexes 2 to 13.
 std::uint8_t MapFlag(int r) { return r >= 2 && r <= 13 ? 1 : 0; }
+
+// The map records of one stream gathered little-endian in a block that goes to
+// the stream in one write when it is full and at the end, instead of a write
+// per number.
+class MapRecordBuffer {
+public:
+  MapRecordBuffer(CCatV5Part& part, std::FILE* stream) : part_(part), stream_(stream) {}
+  ~MapRecordBuffer() { Flush(); }
+  MapRecordBuffer(const MapRecordBuffer&) = delete;
+  MapRecordBuffer& operator=(const MapRecordBuffer&) = delete;
+
+  void U8(std::uint8_t value) { *Room(1) = value; }
+  void U16(std::uint16_t value) { Number(value); }
+  void U32(std::uint32_t value) { Number(value); }
+  // The bytes of a hex text (two digits a byte).
+  void Hex(std::string_view hex) {
+    const std::size_t count = hex.size() / 2;
+    if (count == 0) return;
+    if (count > kSize) {
+      Flush();
+      CCatiaV5File::WriteStreamHex(hex, stream_);
+      return;
+    }
+    std::uint8_t* out = Room(count);
+    std::memset(out, 0, count);
+    HexToBytes(hex, out, count);
+  }
+  void Flush() {
+    if (used_ == 0) return;
+    part_.WriteStreamBytes(buffer_, static_cast<int>(used_), stream_);
+    used_ = 0;
+  }
+
+private:
+  static constexpr std::size_t kSize = 16 * 1024;
+
+  template <typename T>
+  void Number(T value) {
+    std::uint8_t* out = Room(sizeof(T));
+    for (std::size_t i = 0; i < sizeof(T); ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+  std::uint8_t* Room(std::size_t count) {
+    if (used_ + count > kSize) Flush();
+    std::uint8_t* at = buffer_ + used_;
+    used_ += count;
+    return at;
+  }
+
+  CCatV5Part& part_;
+  std::FILE* stream_;
+  std::size_t used_ = 0;
+  std::uint8_t buffer_[kSize];
+};
 
 }  // namespace
 
@@ -52,45 +106,51 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
   const std::uint8_t flag = scope.flagCleared     ? std::uint8_t{0}
                             : scope.flagUnbounded ? static_cast<std::uint8_t>(r >= 2 ? 1 : 0)
                                                   : MapFlag(r);
-  part.WriteStreamU16(2, scopes);
-  part.WriteStreamU32(scope.scopeId, scopes);
-  part.WriteStreamU32(BRepScopeRestLength(r, scope.nodes.size()), scopes);
-  part.WriteStreamU8(0, scopes);
-  CCatiaV5File::WriteStreamHex(scope.classHex, scopes);
-  part.WriteStreamU16(4, scopes);
-  part.WriteStreamU32(scope.featureTag, scopes);
-  part.WriteStreamU8(flag, scopes);
-  if (r <= 9) part.WriteStreamU16(static_cast<std::uint16_t>(scope.nodes.size()), scopes);
-  else part.WriteStreamU32(static_cast<std::uint32_t>(scope.nodes.size()), scopes);
-  for (std::size_t i = 0; i < scope.nodes.size(); ++i) {
-    part.WriteStreamU32(scope.scopeId + 1 + static_cast<std::uint32_t>(i), scopes);
-  }
-  part.WriteStreamU16(0, scopes);
-  part.WriteStreamU16(1, scopes);
-  part.WriteStreamU16(4, scopes);
-  part.WriteStreamU32(scope.cellTag, scopes);
-  if (r >= 10) part.WriteStreamU16(0, scopes);
-  if (r >= 11) part.WriteStreamU32(0, scopes);
+  {
+    MapRecordBuffer scopeOut(part, scopes);
+    MapRecordBuffer nodeOut(part, nodes);
+    scopeOut.U16(2);
+    scopeOut.U32(scope.scopeId);
+    scopeOut.U32(BRepScopeRestLength(r, scope.nodes.size()));
+    scopeOut.U8(0);
+    scopeOut.Hex(scope.classHex);
+    scopeOut.U16(4);
+    scopeOut.U32(scope.featureTag);
+    scopeOut.U8(flag);
+    if (r <= 9) scopeOut.U16(static_cast<std::uint16_t>(scope.nodes.size()));
+    else scopeOut.U32(static_cast<std::uint32_t>(scope.nodes.size()));
+    for (std::size_t i = 0; i < scope.nodes.size(); ++i) {
+      scopeOut.U32(scope.scopeId + 1 + static_cast<std::uint32_t>(i));
+    }
+    scopeOut.U16(0);
+    scopeOut.U16(1);
+    scopeOut.U16(4);
+    scopeOut.U32(scope.cellTag);
+    if (r >= 10) scopeOut.U16(0);
+    if (r >= 11) scopeOut.U32(0);
+    // The scope goes out before its nodes, as it would were both one stream.
+    scopeOut.Flush();
 
-  for (std::size_t i = 0; i < scope.nodes.size(); ++i) {
-    const BRepNodeRecord& node = scope.nodes[i];
-    const std::size_t nameBytes = node.nameHex.size() / 2;
-    part.WriteStreamU16(3, nodes);
-    part.WriteStreamU32(scope.scopeId + 1 + static_cast<std::uint32_t>(i), nodes);
-    part.WriteStreamU32(BRepNodeRestLength(r, nameBytes), nodes);
-    part.WriteStreamU32(scope.scopeId, nodes);
-    part.WriteStreamU16(0, nodes);
-    part.WriteStreamU8(0, nodes);
-    part.WriteStreamU16(static_cast<std::uint16_t>(nameBytes), nodes);
-    CCatiaV5File::WriteStreamHex(node.nameHex, nodes);
-    part.WriteStreamU16(0, nodes);
-    if (r <= 13) part.WriteStreamU8(flag, nodes);
-    else part.WriteStreamU16(flag, nodes);
-    part.WriteStreamU16(0, nodes);
-    part.WriteStreamU16(1, nodes);
-    part.WriteStreamU16(4, nodes);
-    part.WriteStreamU32(node.cellTag, nodes);
-    if (r >= 10) part.WriteStreamU8(0, nodes);
+    for (std::size_t i = 0; i < scope.nodes.size(); ++i) {
+      const BRepNodeRecord& node = scope.nodes[i];
+      const std::size_t nameBytes = node.nameHex.size() / 2;
+      nodeOut.U16(3);
+      nodeOut.U32(scope.scopeId + 1 + static_cast<std::uint32_t>(i));
+      nodeOut.U32(BRepNodeRestLength(r, nameBytes));
+      nodeOut.U32(scope.scopeId);
+      nodeOut.U16(0);
+      nodeOut.U8(0);
+      nodeOut.U16(static_cast<std::uint16_t>(nameBytes));
+      nodeOut.Hex(node.nameHex);
+      nodeOut.U16(0);
+      if (r <= 13) nodeOut.U8(flag);
+      else nodeOut.U16(flag);
+      nodeOut.U16(0);
+      nodeOut.U16(1);
+      nodeOut.U16(4);
+      nodeOut.U32(node.cellTag);
+      if (r >= 10) nodeOut.U8(0);
+    }
   }
   part.m_swap = swap;
 }

@@ -28,7 +28,7 @@ int CCatiaV5File::ReservedOperation68() { return 0; }
 int CCatiaV5File::ReservedOperation69() { return 0; }
 
 bool CCatiaV5File::RegisterEntity(int entityId, CCatV5Entity* entity) {
-  const bool taken = m_entities.emplace(entityId, entity);
+  const bool taken = m_entities.emplace(entityId, entity, entity != nullptr ? entity->m_typeCode : 0);
   if (taken && entity != nullptr && entity->m_handleOwns != nullptr) {
     *entity->m_handleOwns = false;
     entity->m_handleOwns = nullptr;
@@ -37,6 +37,12 @@ bool CCatiaV5File::RegisterEntity(int entityId, CCatV5Entity* entity) {
 }
 
 CCatV5Entity* CCatiaV5File::FindEntity(int entityId) const { return m_entities.Find(entityId); }
+
+int CCatiaV5File::EntityTypeOf(int entityId) const {
+  if (EntityMap::Dense(entityId)) return m_entities.TypeOf(entityId);
+  const CCatV5Entity* entity = m_entities.Find(entityId);
+  return entity != nullptr ? entity->m_typeCode : 0;
+}
 
 CCatiaV5File* WorkPartDocument() {
   return static_cast<CCatiaV5File*>(CCatiaV5Session::GetSessionObject());

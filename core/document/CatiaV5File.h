@@ -89,6 +89,8 @@ public:
   // Entity map: an id already present keeps its first entity; always true.
   bool RegisterEntity(int entityId, CCatV5Entity* entity);
   CCatV5Entity* FindEntity(int entityId) const;
+  // The type code of the registered entity of the id (as it was registered), 0 when there is none.
+  int EntityTypeOf(int entityId) const;
 
   // Name pools: AddX and FindX for every pool of the registry table.
 #define CATV5_NAME_POOL(Name, Kind, Start, Shared, List)                  \

@@ -1,6 +1,8 @@
 // Entities of a document by id, visited in id order. Ids from 0 to kDenseLimit
 // stand in a flat array indexed by id (the geometry tags of a part are dense),
 // any other id in an ordered map; lookups of the flat part cost one index.
+// Beside each flat slot stands the type code it was entered with, so that the
+// checks on ids received need not visit the entity itself.
 #pragma once
 
 #include <cstddef>
@@ -148,20 +150,29 @@ public:
     return it == others_.end() ? nullptr : it->second;
   }
   std::size_t count(int id) const { return find(id) == end() ? 0 : 1; }
+  // Whether the id stands in the flat part, where TypeOf answers.
+  static bool Dense(int id) { return id >= 0 && id < kDenseLimit; }
+  // The type code an id of the flat part was entered with; 0 when it has no entity.
+  int TypeOf(int id) const {
+    const auto index = static_cast<std::size_t>(id);
+    return index < types_.size() ? types_[index] : 0;
+  }
 
   // An id already present keeps its entity; true when the entry was added.
-  bool emplace(int id, CCatV5Entity* entity) {
+  bool emplace(int id, CCatV5Entity* entity, int typeCode = 0) {
     if (!Dense(id)) return others_.emplace(id, entity).second;
     const auto index = static_cast<std::size_t>(id);
     if (index >= slots_.size()) {
       // The flags grow first: should the slots fail to grow, the flags still
       // cover every slot, and the map stays as it was.
       present_.resize(index + 1, false);
+      types_.resize(index + 1, 0);
       slots_.resize(index + 1, nullptr);
     }
     if (present_[index]) return false;
     present_[index] = true;
     slots_[index] = entity;
+    types_[index] = typeCode;
     ++denseCount_;
     return true;
   }
@@ -171,6 +182,7 @@ public:
     if (index >= slots_.size() || !present_[index]) return 0;
     present_[index] = false;
     slots_[index] = nullptr;
+    types_[index] = 0;
     --denseCount_;
     return 1;
   }
@@ -189,6 +201,7 @@ public:
       if (present_[i] && pred(iterator::value_type{static_cast<int>(i), slots_[i]})) {
         present_[i] = false;
         slots_[i] = nullptr;
+        types_[i] = 0;
         --denseCount_;
         ++erased;
       }
@@ -205,15 +218,15 @@ public:
   void clear() {
     std::vector<CCatV5Entity*>().swap(slots_);
     std::vector<bool>().swap(present_);
+    std::vector<int>().swap(types_);
     others_.clear();
     denseCount_ = 0;
   }
 
 private:
-  static bool Dense(int id) { return id >= 0 && id < kDenseLimit; }
-
   std::vector<CCatV5Entity*> slots_;
   std::vector<bool> present_;
+  std::vector<int> types_;
   std::size_t denseCount_ = 0;
   std::map<int, CCatV5Entity*> others_;
 };

@@ -1,6 +1,7 @@
 // Registries of the document: pool-addressed forms, material tags, body lookups,
 // container registries and the entity map's parking.
 #include "core/document/CatiaV5File.h"
+#include "core/entity/CatV5Entity.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ void CCatiaV5File::ParkEntity(int entityId) {
 void CCatiaV5File::UnparkEntity(int entityId) {
   auto it = m_parkedEntities.find(entityId);
   if (it == m_parkedEntities.end()) return;
-  m_entities.emplace(entityId, it->second);
+  m_entities.emplace(entityId, it->second, it->second != nullptr ? it->second->m_typeCode : 0);
   m_parkedEntities.erase(it);
   m_writeQueue.Append(entityId);
 }

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/util/SmallBlockPool.h"
+
 // Header of one geometry record prepared by Build.
 struct EntityRecordHeader {
   std::uint8_t type = 0;
@@ -114,6 +116,11 @@ public:
   virtual ~CCatV5Entity();
   CCatV5Entity(const CCatV5Entity&) = delete;
   CCatV5Entity& operator=(const CCatV5Entity&) = delete;
+
+  // Entities come from the writer's block pool: a part holds many small ones
+  // until it is closed. The sized delete gets the size of the entity's class.
+  static void* operator new(std::size_t size) { return catv5::memory::AllocateSmall(size); }
+  static void operator delete(void* pointer, std::size_t size) noexcept { catv5::memory::FreeSmall(pointer, size); }
 
   // Builds the entity's records; the entity classes return the entity id.
   virtual int Build();

@@ -4,8 +4,7 @@
 #include "part/CatV5Part.h"
 
 int CBRepEntity::TypeOf(int id) const {
-  CCatV5Entity* entity = m_document != nullptr ? m_document->FindEntity(id) : nullptr;
-  return entity != nullptr ? entity->m_typeCode : 0;
+  return m_document != nullptr ? m_document->EntityTypeOf(id) : 0;
 }
 
 bool CBRepEntity::IsRegisteredAs(int id, int typeCode) const { return TypeOf(id) == typeCode; }

@@ -103,4 +103,30 @@ TEST(EntityMapTest, ErasesByIdByPositionAndByPredicate) {
   p.Check();
 }
 
+// The type codes beside the flat slots follow every way an entry is added,
+// kept, erased and cleared.
+TEST(EntityMapTest, KeepsTheTypeCodeOfEachFlatEntry) {
+  EntityMap map;
+  EXPECT_EQ(map.TypeOf(5), 0);
+  EXPECT_TRUE(map.emplace(5, Tag(5), 19));
+  EXPECT_TRUE(map.emplace(9, Tag(9), 25));
+  // An id already present keeps its entity and its type.
+  EXPECT_FALSE(map.emplace(5, Tag(6), 11));
+  EXPECT_EQ(map.TypeOf(5), 19);
+  EXPECT_EQ(map.TypeOf(9), 25);
+  EXPECT_EQ(map.TypeOf(7), 0);
+  EXPECT_EQ(map.TypeOf(1 << 20), 0);
+  EXPECT_EQ(map.erase(5), 1u);
+  EXPECT_EQ(map.TypeOf(5), 0);
+  EXPECT_TRUE(map.emplace(5, Tag(5), 12));
+  EXPECT_EQ(map.TypeOf(5), 12);
+  EXPECT_EQ(map.EraseIf([](const auto& entry) { return entry.first == 9; }), 1u);
+  EXPECT_EQ(map.TypeOf(9), 0);
+  map.clear();
+  EXPECT_EQ(map.TypeOf(5), 0);
+  EXPECT_TRUE(EntityMap::Dense(0));
+  EXPECT_FALSE(EntityMap::Dense(-1));
+  EXPECT_FALSE(EntityMap::Dense(EntityMap::kDenseLimit));
+}
+
 }  // namespace

@@ -1,0 +1,50 @@
+#include "core/util/SmallBlockPool.h"
+
+namespace catv5::memory {
+
+namespace {
+
+// Chunks start small (a document of a few entities keeps little) and double up
+// to the pool's chunk size.
+constexpr std::size_t kFirstChunkBytes = 1024;
+
+}  // namespace
+
+void* SmallBlockPool::Carve(std::size_t c) {
+  const std::size_t bytes = (c + 1) * kGranule;
+  if (bump_ == nullptr || static_cast<std::size_t>(end_ - bump_) < bytes) {
+    std::size_t size = kFirstChunkBytes;
+    for (std::size_t n = 0; n < chunks_ && size < kChunkBytes; ++n) size *= 2;
+    auto* raw = static_cast<std::uint8_t*>(::operator new(size));
+    auto* chunk = reinterpret_cast<Chunk*>(raw);
+    chunk->next = chunk_;
+    chunk_ = chunk;
+    ++chunks_;
+    bump_ = raw + kChunkHeader;
+    end_ = raw + size;
+  }
+  void* block = bump_;
+  bump_ += bytes;
+  ++live_;
+  return block;
+}
+
+void SmallBlockPool::ReleaseChunks() noexcept {
+  for (Chunk* chunk = chunk_; chunk != nullptr;) {
+    Chunk* next = chunk->next;
+    ::operator delete(static_cast<void*>(chunk));
+    chunk = next;
+  }
+  chunk_ = nullptr;
+  bump_ = end_ = nullptr;
+  chunks_ = 0;
+  for (FreeBlock*& list : free_) list = nullptr;
+}
+
+SmallBlockPool& WriterPool() {
+  // Never destroyed: objects freed during the static destructors still find it.
+  static SmallBlockPool* pool = new SmallBlockPool();
+  return *pool;
+}
+
+}  // namespace catv5::memory

@@ -1,0 +1,113 @@
+// Small blocks of the writer's many short objects (entities, handle slots and
+// their data) carved from large chunks: a block costs a pop from a free list or
+// a bump of a pointer, and freeing one never walks the heap. The writer is
+// used from one thread at a time, as its session is; the pool takes no lock.
+// Builds with the address sanitizer take every block from the heap itself, so
+// that leaks and overruns of single objects are still found.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+namespace catv5::memory {
+
+class SmallBlockPool {
+public:
+  // Blocks above this size come from the heap.
+  static constexpr std::size_t kMaxBlock = 512;
+  static constexpr std::size_t kGranule = 16;
+  static constexpr std::size_t kChunkBytes = 64 * 1024;
+
+  constexpr SmallBlockPool() = default;
+  ~SmallBlockPool() { ReleaseChunks(); }
+  SmallBlockPool(const SmallBlockPool&) = delete;
+  SmallBlockPool& operator=(const SmallBlockPool&) = delete;
+
+  // A block of at least `size` bytes (16-byte aligned); throws std::bad_alloc.
+  void* Allocate(std::size_t size) {
+    if (size > kMaxBlock) return ::operator new(size);
+    const std::size_t c = ClassOf(size);
+    if (FreeBlock* block = free_[c]) {
+      free_[c] = block->next;
+      ++live_;
+      return block;
+    }
+    return Carve(c);
+  }
+  // Gives back a block of Allocate(size); the same size as asked for.
+  void Free(void* pointer, std::size_t size) noexcept {
+    if (pointer == nullptr) return;
+    if (size > kMaxBlock) {
+      ::operator delete(pointer);
+      return;
+    }
+    const std::size_t c = ClassOf(size);
+    auto* block = static_cast<FreeBlock*>(pointer);
+    block->next = free_[c];
+    free_[c] = block;
+    // With no block in use, the chunks go back to the heap.
+    if (--live_ == 0) ReleaseChunks();
+  }
+
+  std::size_t LiveBlocks() const { return live_; }
+  std::size_t Chunks() const { return chunks_; }
+
+private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  struct Chunk {
+    Chunk* next;
+  };
+  static constexpr std::size_t kClasses = kMaxBlock / kGranule;
+  // The chunk header takes one granule, so blocks stay 16-byte aligned.
+  static constexpr std::size_t kChunkHeader = kGranule;
+
+  static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+  void* Carve(std::size_t c);
+  void ReleaseChunks() noexcept;
+
+  FreeBlock* free_[kClasses] = {};
+  Chunk* chunk_ = nullptr;
+  std::uint8_t* bump_ = nullptr;
+  std::uint8_t* end_ = nullptr;
+  std::size_t live_ = 0;
+  std::size_t chunks_ = 0;
+};
+
+// The writer's pool.
+SmallBlockPool& WriterPool();
+
+#if defined(__SANITIZE_ADDRESS__)
+inline void* AllocateSmall(std::size_t size) { return ::operator new(size); }
+inline void FreeSmall(void* pointer, std::size_t) noexcept { ::operator delete(pointer); }
+#else
+inline void* AllocateSmall(std::size_t size) { return WriterPool().Allocate(size); }
+inline void FreeSmall(void* pointer, std::size_t size) noexcept { WriterPool().Free(pointer, size); }
+#endif
+
+// Class-scope allocation functions for the classes whose objects come from the
+// writer's pool (the sized delete receives the size of the dynamic type).
+struct PooledObject {
+  static void* operator new(std::size_t size) { return AllocateSmall(size); }
+  static void operator delete(void* pointer, std::size_t size) noexcept { FreeSmall(pointer, size); }
+};
+
+// An allocator over the writer's pool, for one-object allocations such as the
+// control block of a shared slot.
+template <typename T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <typename U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateSmall(n * sizeof(T))); }
+  void deallocate(T* pointer, std::size_t n) noexcept { FreeSmall(pointer, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const PoolAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace catv5::memory
