@@ -1,7 +1,8 @@
 // The B-rep map's round of the reader fuzz entry: the bytes are read as a
 // "CATMFBRP" stream at several owner levels over an empty feature block, the
 // lookups run on what was read, and the bytes behind the head go through the
-// attribute graph reader; the linking passes run on what was read. Reads past
+// attribute graph reader; the linking passes run on what was read, and a
+// feature map over each scope answers the colours of its nodes' cells. Reads past
 // the end end in the stream's exception.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/geomlib/CC5BrpGraph.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/geomlib/CC5MfBrpMap.h"
 #include "reader/geomlib/CC5MfBrpStream.h"
 #include "reader/spec/CC5SpecBlock.h"
 
@@ -30,6 +32,8 @@ inline void BrepLookups(CC5MfBrpBlock* b) {
     CC5BrpGraph::FindAttribute(CC5MfBrpBlock::GetBrpGraph(b), &a, link);
     CC5MfBrpNode::GetChild(n, 0);
     CC5MfBrpNode::GetResultTool(n);
+    CC5MfBrpNode::GetNamedDescendant(n, CC5MfBrpNode::GetNamedDescendantCount(n) - 1);
+    CC5MfBrpNode::GetFirstNamedDescendantTool(n);
   }
   for (int i = 0; i < CC5MfBrpBlock::GetScopeCount(b); ++i) {
     const CC5MfBrpScope* s = CC5MfBrpBlock::GetScope(b, i);
@@ -37,6 +41,17 @@ inline void BrepLookups(CC5MfBrpBlock* b) {
     CC5MfBrpBlock::GetScopeByFeatureTag(b, tag, 1, true);
     CC5MfBrpBlock::GetLinkedFeature(b, tag, 0);
     CC5MfBrpBlock::GetScopeByCellTag(b, CC5MfBrpScope::GetFirstCellTag(s), 1);
+    // A feature map over the scope, asked for every cell of its nodes.
+    CC5MfBrpMap map(-1, CC5MfBrpBlock::GetScope(b, i), nullptr, nullptr);
+    for (int k = 0; k < CC5MfBrpScope::GetNodeCount(s); ++k) {
+      CC5MfBrpNode* n = CC5MfBrpScope::GetNode(s, k);
+      int rgb[3] = {0, 0, 0};
+      int value = 0, flag = 0;
+      CC5MfBrpMap::GetCellMeshColor(&map, CC5MfBrpNode::GetFirstCellTag(n), rgb, &flag);
+      CC5MfBrpMap::GetCellMeshTransparency(&map, CC5MfBrpNode::GetFirstCellTag(n), &value, &flag);
+      CC5MfBrpNode::ResolveMeshOwner(n);
+      CC5MfBrpNode::GetMeshOwnerColor(n, rgb);
+    }
   }
 }
 

@@ -4,10 +4,11 @@
 #include "reader/file/CgmRecords.h"
 
 std::uint32_t CgmGetFirstGrandchildTag(int index, const V5FileContext* context) {
-  // The child lists, not the parent lists: a body record is named by no other
-  // record, so its parent list is empty in every saved part.
-  const int child = CgmGetChildIndex(context, index, 0);
-  if (child < 0) return 0;
-  const CgmRecord* grandchild = CgmGetRecord(CgmGetChildIndex(context, child, 0), context);
-  return grandchild != nullptr ? grandchild->Tag : 0;
+  // The parent lists, not the child lists: in saved parts a scope's first cell
+  // is the body record above the lump, while the first face of the first shell
+  // names no scope.
+  const int parent = CgmGetLinkedRecord(context, index, 0);
+  if (parent < 0) return 0;
+  const CgmRecord* grandparent = CgmGetRecord(CgmGetLinkedRecord(context, parent, 0), context);
+  return grandparent != nullptr ? grandparent->Tag : 0;
 }

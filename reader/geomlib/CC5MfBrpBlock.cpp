@@ -206,14 +206,14 @@ int CC5MfBrpNode::HasCellTag(const CC5MfBrpNode* n, std::int32_t tag) {
 }
 
 CC5MfBrpNode* CC5MfBrpNode::GetNamedDescendant(const CC5MfBrpNode* n, int index) {
-  return n != nullptr ? AtOrNull(n->m_namedDescendants, index) : nullptr;
+  if (n == nullptr || index < 0 || index >= n->m_namedCount || n->m_part == nullptr || n->m_part->block == nullptr)
+    return nullptr;
+  return n->m_part->block->m_named[static_cast<std::size_t>(n->m_namedBegin + index)];
 }
 
 CC5SpecObject* CC5MfBrpNode::GetFirstNamedDescendantTool(const CC5MfBrpNode* n) {
-  if (n == nullptr) return nullptr;
-  for (const CC5MfBrpNode* d : n->m_namedDescendants)
-    if (d != nullptr) return CC5MfBrpScope::GetTool(d->m_scope);
-  return nullptr;
+  const CC5MfBrpNode* d = GetNamedDescendant(n, 0);
+  return d != nullptr ? CC5MfBrpScope::GetTool(d->m_scope) : nullptr;
 }
 
 // ---- block ----
@@ -287,38 +287,144 @@ bool CC5MfBrpBlock::IsNamed(const CC5MfBrpNode* n) const {
   return f != nullptr && CC5SpecObject::GetTypeFamily(f) == 9 && CC5SpecObject::GetTypeCode(f) == 30;
 }
 
-// Depth first in child order from the root; each node is visited once, so a
-// node that is its own descendant ends the walk instead of looping.
-void CC5MfBrpBlock::CollectNamedDescendants(CC5MfBrpNode* root, std::vector<unsigned char>& seen,
-                                            std::vector<int>& stack) const {
-  std::vector<int> touched;
-  stack.clear();
-  stack.push_back(root->m_index);
-  while (!stack.empty()) {
-    const int index = stack.back();
-    stack.pop_back();
-    if (seen[static_cast<std::size_t>(index)] != 0) continue;
-    seen[static_cast<std::size_t>(index)] = 1;
-    touched.push_back(index);
-    CC5MfBrpNode* n = m_nodes[static_cast<std::size_t>(index)].get();
-    if (IsNamed(n)) root->m_namedDescendants.push_back(n);
-    for (std::size_t c = n->m_childIds.size(); c-- > 0;) {
-      const CC5MfBrpNode* child = FindNodeById(this, n->m_childIds[c]);
-      if (child != nullptr && seen[static_cast<std::size_t>(child->m_index)] == 0) stack.push_back(child->m_index);
-    }
+// The named descendants of every node at once. Where the child links form a
+// tree below a node (no node below it reached twice, no cycle), its named
+// descendants are the named nodes of its subtree in one depth-first preorder
+// over all nodes, so each node's list is a run of one shared list: linear on
+// chains, where a walk per node is quadratic. A node above a node with two
+// parents or above a cycle gets a walk of its own (each node entered once)
+// within a budget of steps; once that is spent the remaining such nodes keep
+// their run of the preorder, which holds the named nodes first reached through
+// them.
+void CC5MfBrpBlock::CollectNamedDescendants() {
+  const std::size_t n = m_nodes.size();
+  m_named.clear();
+  // Children as node indexes, absent ones passed over.
+  std::vector<std::size_t> childStart(n + 1, 0);
+  std::vector<int> children;
+  for (std::size_t i = 0; i < n; ++i) {
+    childStart[i] = children.size();
+    for (const std::int32_t id : m_nodes[i]->m_childIds)
+      if (const CC5MfBrpNode* c = FindNodeById(this, id)) children.push_back(c->m_index);
   }
-  for (const int index : touched) seen[static_cast<std::size_t>(index)] = 0;
+  childStart[n] = children.size();
+  std::vector<int> inDegree(n, 0);
+  for (const int c : children) ++inDegree[static_cast<std::size_t>(c)];
+  std::vector<std::size_t> parentStart(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) parentStart[i + 1] = parentStart[i] + static_cast<std::size_t>(inDegree[i]);
+  std::vector<int> parents(children.size());
+  {
+    std::vector<std::size_t> fill(parentStart.begin(), parentStart.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t k = childStart[i]; k < childStart[i + 1]; ++k)
+        parents[fill[static_cast<std::size_t>(children[k])]++] = static_cast<int>(i);
+  }
+  // Nodes that reach a cycle: those left when leaves are taken off repeatedly.
+  std::vector<std::size_t> childrenLeft(n);
+  std::vector<int> queue;
+  for (std::size_t i = 0; i < n; ++i) {
+    childrenLeft[i] = childStart[i + 1] - childStart[i];
+    if (childrenLeft[i] == 0) queue.push_back(static_cast<int>(i));
+  }
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    const auto v = static_cast<std::size_t>(queue[q]);
+    for (std::size_t k = parentStart[v]; k < parentStart[v + 1]; ++k)
+      if (--childrenLeft[static_cast<std::size_t>(parents[k])] == 0) queue.push_back(parents[k]);
+  }
+  // Walked on their own: those nodes and every ancestor of a node with two parents.
+  std::vector<unsigned char> own(n, 0);
+  queue.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (childrenLeft[i] != 0 && own[i] == 0) {
+      own[i] = 1;
+      queue.push_back(static_cast<int>(i));
+    }
+    if (inDegree[i] >= 2)
+      for (std::size_t k = parentStart[i]; k < parentStart[i + 1]; ++k)
+        if (own[static_cast<std::size_t>(parents[k])] == 0) {
+          own[static_cast<std::size_t>(parents[k])] = 1;
+          queue.push_back(parents[k]);
+        }
+  }
+  for (std::size_t q = 0; q < queue.size(); ++q) {
+    const auto v = static_cast<std::size_t>(queue[q]);
+    for (std::size_t k = parentStart[v]; k < parentStart[v + 1]; ++k)
+      if (own[static_cast<std::size_t>(parents[k])] == 0) {
+        own[static_cast<std::size_t>(parents[k])] = 1;
+        queue.push_back(parents[k]);
+      }
+  }
+  std::vector<unsigned char> named(n, 0);
+  for (std::size_t i = 0; i < n; ++i) named[i] = IsNamed(m_nodes[i].get()) ? 1 : 0;
+  // One preorder over all nodes: roots (no parent) in read order, then what a
+  // cycle keeps from them. An entry ~i on the stack closes node i's run.
+  std::vector<unsigned char> seen(n, 0);
+  std::vector<int> stack;
+  auto preorder = [&](int root) {
+    stack.push_back(root);
+    while (!stack.empty()) {
+      const int top = stack.back();
+      stack.pop_back();
+      if (top < 0) {
+        CC5MfBrpNode* closed = m_nodes[static_cast<std::size_t>(~top)].get();
+        closed->m_namedCount = static_cast<std::int32_t>(m_named.size()) - closed->m_namedBegin;
+        continue;
+      }
+      const auto i = static_cast<std::size_t>(top);
+      if (seen[i] != 0) continue;
+      seen[i] = 1;
+      CC5MfBrpNode* node = m_nodes[i].get();
+      node->m_namedBegin = static_cast<std::int32_t>(m_named.size());
+      if (named[i] != 0) m_named.push_back(node);
+      stack.push_back(~top);
+      for (std::size_t k = childStart[i + 1]; k-- > childStart[i];)
+        if (seen[static_cast<std::size_t>(children[k])] == 0) stack.push_back(children[k]);
+    }
+  };
+  for (std::size_t i = 0; i < n; ++i)
+    if (inDegree[i] == 0) preorder(static_cast<int>(i));
+  for (std::size_t i = 0; i < n; ++i)
+    if (seen[i] == 0) preorder(static_cast<int>(i));
+  // The walks of their own, depth first in child order, each node entered once.
+  // The budget also bounds what they add to the list: a few entries per node
+  // and link, about the bytes the stream holds for them.
+  std::int64_t budget = 4 * static_cast<std::int64_t>(n + children.size()) + 65536;
+  std::vector<int> touched;
+  std::fill(seen.begin(), seen.end(), 0);
+  for (std::size_t r = 0; r < n && budget > 0; ++r) {
+    if (own[r] == 0) continue;
+    const std::size_t begin = m_named.size();
+    touched.clear();
+    stack.assign(1, static_cast<int>(r));
+    while (!stack.empty() && budget > 0) {
+      const auto i = static_cast<std::size_t>(stack.back());
+      stack.pop_back();
+      --budget;
+      if (seen[i] != 0) continue;
+      seen[i] = 1;
+      touched.push_back(static_cast<int>(i));
+      if (named[i] != 0) m_named.push_back(m_nodes[i].get());
+      budget -= static_cast<std::int64_t>(childStart[i + 1] - childStart[i]);
+      for (std::size_t k = childStart[i + 1]; k-- > childStart[i];)
+        if (seen[static_cast<std::size_t>(children[k])] == 0) stack.push_back(children[k]);
+    }
+    for (const int i : touched) seen[static_cast<std::size_t>(i)] = 0;
+    if (!stack.empty()) {
+      m_named.resize(begin);  // budget spent inside the walk: the preorder run stays
+      break;
+    }
+    m_nodes[r]->m_namedBegin = static_cast<std::int32_t>(begin);
+    m_nodes[r]->m_namedCount = static_cast<std::int32_t>(m_named.size() - begin);
+  }
+  stack.clear();
 }
 
 void CC5MfBrpBlock::LinkPass() {
   if (m_part.features == nullptr) return;
-  const int featureVersion = CC5SpecBlock::GetStreamVersion(m_part.features);
-  std::vector<unsigned char> seen(m_nodes.size(), 0);
-  std::vector<int> stack;
-  for (const auto& node : m_nodes) {
-    if (featureVersion < 17) CollectNamedDescendants(node.get(), seen, stack);
-    CC5MfBrpScope::AddMemberNode(FindScopeById(this, node->m_scopeId), node.get());
-  }
+  // Named descendants do not depend on the scopes' member lists: collected for
+  // all nodes first, in one pass.
+  if (CC5SpecBlock::GetStreamVersion(m_part.features) < 17) CollectNamedDescendants();
+  for (const auto& node : m_nodes) CC5MfBrpScope::AddMemberNode(FindScopeById(this, node->m_scopeId), node.get());
   for (const auto& scope : m_scopes) {
     const std::size_t n =
         std::min(scope->m_nodeIds.size(), static_cast<std::size_t>(std::max(0, scope->m_nodeIdCount)));

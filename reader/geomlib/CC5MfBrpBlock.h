@@ -138,9 +138,9 @@ public:
   }
   static int GetCellCount(const CC5MfBrpNode* n) { return n->m_cellCount; }
   static int HasCellTag(const CC5MfBrpNode* n, std::int32_t tag);
-  static int GetNamedDescendantCount(const CC5MfBrpNode* n) {
-    return n != nullptr ? static_cast<int>(n->m_namedDescendants.size()) : 0;
-  }
+  // The named nodes reached from the node, itself first when named, depth
+  // first in child order; each a run of the block's one list. Null -> 0.
+  static int GetNamedDescendantCount(const CC5MfBrpNode* n) { return n != nullptr ? n->m_namedCount : 0; }
   static CC5MfBrpNode* GetNamedDescendant(const CC5MfBrpNode* n, int index);
   static CC5SpecObject* GetScopeTool(const CC5MfBrpNode* n) {
     return n != nullptr ? CC5MfBrpScope::GetTool(n->m_scope) : nullptr;
@@ -162,15 +162,27 @@ public:
   // The result tool's mesh colour, trying its owners; false without a result tool.
   static bool GetResultMeshColor(const CC5MfBrpNode* n, int rgb[3]);
   static bool GetResultMeshTransparency(const CC5MfBrpNode* n, int* value);
+  // The object whose mesh attributes the node's cell takes, from the node's
+  // children or its result tool; only a feature map's ResolveMeshOwners sets it.
+  static void ResolveMeshOwner(CC5MfBrpNode* n);
+  static CC5SpecObject* GetMeshOwner(const CC5MfBrpNode* n) { return n != nullptr ? n->m_meshOwner : nullptr; }
+  // A null owner is not stored.
+  static void SetMeshOwner(CC5MfBrpNode* n, CC5SpecObject* owner) {
+    if (n != nullptr && owner != nullptr) n->m_meshOwner = owner;
+  }
+  // The mesh owner's own mesh colour (no climb to its owners); false without one.
+  static bool GetMeshOwnerColor(const CC5MfBrpNode* n, int rgb[3]);
 
 private:
   friend class CC5MfBrpBlock;
+  friend class CC5MfBrpMap;
   void Read();
   void Resolve(bool plain);
 
   const CC5MfBrpPart* m_part;
   CC5SpecObject* m_result = nullptr;
   CC5SpecObject* m_plainResult = nullptr;
+  CC5SpecObject* m_meshOwner = nullptr;
   bool m_resultResolved = false;
   bool m_plainResolved = false;
   bool m_onPath = false;  // set while a resolve walk is inside the node
@@ -190,7 +202,8 @@ private:
   std::vector<std::int32_t> m_linkIds;
   std::int16_t m_cellCount = 0;
   std::vector<CC5MfBrep_GUUID> m_cells;
-  std::vector<CC5MfBrpNode*> m_namedDescendants;
+  std::int32_t m_namedBegin = 0;  // the run of the block's named-descendant list
+  std::int32_t m_namedCount = 0;
   std::uint32_t m_recordOffset = 0;
   std::uint32_t m_recordLength = 0;
   CC5MfBrpScope* m_scope = nullptr;
@@ -270,7 +283,7 @@ private:
   void ReadRecords();
   void LinkPass();
   bool IsNamed(const CC5MfBrpNode* n) const;
-  void CollectNamedDescendants(CC5MfBrpNode* root, std::vector<unsigned char>& seen, std::vector<int>& stack) const;
+  void CollectNamedDescendants();
 
   CC5MfBrpPart m_part;
   std::int32_t m_scopeCount = 0;
@@ -279,6 +292,8 @@ private:
   std::uint8_t m_version = 0;
   std::vector<std::unique_ptr<CC5MfBrpScope>> m_scopes;
   std::vector<std::unique_ptr<CC5MfBrpNode>> m_nodes;
+  // Every node's named descendants, a run per node (see CollectNamedDescendants).
+  std::vector<CC5MfBrpNode*> m_named;
   std::map<std::int32_t, CC5MfBrpScope*> m_scopeMap;
   std::map<std::int32_t, CC5MfBrpNode*> m_nodeMap;
   std::map<std::int32_t, CC5MfBrpNode*> m_nodeByCellTag;

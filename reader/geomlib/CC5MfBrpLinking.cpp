@@ -87,12 +87,7 @@ CC5SpecObject* CC5MfBrpNode::GetResultTool(const CC5MfBrpNode* n) {
     CC5SpecObject* r = m->m_result;
     if (r == nullptr || !CC5SpecObject::IsBooleanOperation(r)) return r;
     climbed.insert(m);
-    const CC5MfBrpNode* next = nullptr;
-    for (const CC5MfBrpNode* d : m->m_namedDescendants)
-      if (d != nullptr) {
-        next = d;
-        break;
-      }
+    const CC5MfBrpNode* next = GetNamedDescendant(m, 0);
     if (next == nullptr || next == m || climbed.count(next) != 0) return r;
     m = next;
   }
@@ -107,6 +102,36 @@ bool CC5MfBrpNode::GetResultMeshColor(const CC5MfBrpNode* n, int rgb[3]) {
 bool CC5MfBrpNode::GetResultMeshTransparency(const CC5MfBrpNode* n, int* value) {
   CC5SpecObject* tool = GetResultTool(n);
   return tool != nullptr && CC5SpecObject::GetMeshTransparency(tool, value, true);
+}
+
+// ---- mesh owners ----
+
+void CC5MfBrpNode::ResolveMeshOwner(CC5MfBrpNode* n) {
+  if (n == nullptr || n->m_kind == 0 || n->m_meshOwner != nullptr) return;
+  if (n->m_kind == 1 && n->m_codeCount == 7 && CC5SpecObject::HasProperty(n->m_result, "VPMesh")) return;
+  if (n->m_childCount == 1) {
+    if (const CC5MfBrpNode* child = GetChild(n, 0)) {
+      SetMeshOwner(n, child->m_meshOwner);
+      return;
+    }
+  }
+  if (n->m_childCount == 0) {
+    SetMeshOwner(n, n->m_result);
+    return;
+  }
+  for (int i = 0; i < GetStoredChildCount(n); ++i) {
+    const CC5MfBrpNode* child = GetChild(n, i);
+    if (child != nullptr && child->m_meshOwner != nullptr) {
+      SetMeshOwner(n, child->m_meshOwner);
+      return;
+    }
+  }
+  SetMeshOwner(n, n->m_result);
+}
+
+bool CC5MfBrpNode::GetMeshOwnerColor(const CC5MfBrpNode* n, int rgb[3]) {
+  const CC5SpecObject* owner = GetMeshOwner(n);
+  return owner != nullptr && CC5SpecObject::GetMeshColor(owner, rgb, false);
 }
 
 // ---- passes ----

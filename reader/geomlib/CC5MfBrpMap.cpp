@@ -1,10 +1,14 @@
 #include "reader/geomlib/CC5MfBrpMap.h"
 
+#include <algorithm>
+
 #include "reader/file/CgmBodyTag.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5SpecToolTree.h"
 
 namespace {
 
@@ -85,7 +89,18 @@ void CC5MfBrpBody::GetAdjacentFaces(const CC5MfBrpBody* b, std::int32_t face, st
 }
 
 CC5MfBrpMap::CC5MfBrpMap(int /*body*/, CC5MfBrpScope* scope, CC5SpecFtrList* /*list*/, const V5FileContext* part)
-    : m_part(part), m_scope(scope) {}
+    : m_part(part), m_scope(scope) {
+  const int n = CC5MfBrpScope::GetNodeIdCount(scope);
+  for (int i = 0; i < n; ++i)
+    if (const CC5MfBrpNode* node = CC5MfBrpScope::GetNode(scope, i))
+      for (const CC5MfBrep_GUUID& c : node->m_cells) m_cellNodes.emplace_back(c.cellTag, node);
+  // Equal tags keep the scope's order, so the first entry of a tag is its first node.
+  std::stable_sort(m_cellNodes.begin(), m_cellNodes.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  m_cellNodes.erase(std::unique(m_cellNodes.begin(), m_cellNodes.end(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    m_cellNodes.end());
+}
 
 void CC5MfBrpMap::AddBody(CC5MfBrpMap* m, int body) {
   if (m == nullptr || body < 0) return;
@@ -107,12 +122,9 @@ CC5MfBrpBody* CC5MfBrpMap::FindBrpBody(const CC5MfBrpMap* m, int record) {
 }
 
 const CC5MfBrpNode* CC5MfBrpMap::FindCellNode(std::int32_t cell) const {
-  const int n = CC5MfBrpScope::GetNodeIdCount(m_scope);
-  for (int i = 0; i < n; ++i) {
-    const CC5MfBrpNode* node = CC5MfBrpScope::GetNode(m_scope, i);
-    if (node != nullptr && CC5MfBrpNode::HasCellTag(node, cell) == 0) return node;
-  }
-  return nullptr;
+  const auto it = std::lower_bound(m_cellNodes.begin(), m_cellNodes.end(), cell,
+                                   [](const auto& entry, std::int32_t tag) { return entry.first < tag; });
+  return it != m_cellNodes.end() && it->first == cell ? it->second : nullptr;
 }
 
 bool CC5MfBrpMap::GetCellMeshColor(const CC5MfBrpMap* m, std::int32_t cell, int rgb[3], int* flag) {
@@ -133,4 +145,16 @@ bool CC5MfBrpMap::GetCellMeshTransparency(const CC5MfBrpMap* m, std::int32_t cel
   const bool found = CC5MfBrpNode::GetResultMeshTransparency(node, value);
   if (flag != nullptr) *flag = found ? 1 : 0;
   return true;
+}
+
+void CC5MfBrpMap::ResolveMeshOwners(CC5MfBrpMap* m, CC5SpecMechanicalTool* tool, int /*word*/) {
+  if (m == nullptr || m->m_scope == nullptr || tool == nullptr) return;
+  const int n = CC5MfBrpScope::GetNodeIdCount(m->m_scope);
+  for (int i = 0; i < n; ++i) {
+    CC5MfBrpNode* node = CC5MfBrpScope::GetNode(m->m_scope, i);
+    if (node == nullptr) continue;
+    // The lookup of the result in the tool's lists answers nothing that is used.
+    CC5SpecMechanicalTool::FindFeatureList(tool, CC5SpecObject::GetTag(CC5MfBrpNode::GetResultTool(node)));
+    CC5MfBrpNode::ResolveMeshOwner(node);
+  }
 }

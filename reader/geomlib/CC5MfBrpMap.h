@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "catv5/reader/CC5Object.h"
@@ -16,6 +17,7 @@ struct V5FileContext;
 class CC5MfBrpNode;
 class CC5MfBrpScope;
 class CC5SpecFtrList;
+class CC5SpecMechanicalTool;
 
 class CC5MfBrpBody : public CC5Object {
 public:
@@ -76,6 +78,9 @@ public:
   // flag set to the node's answer.
   static bool GetCellMeshColor(const CC5MfBrpMap* m, std::int32_t cell, int rgb[3], int* flag);
   static bool GetCellMeshTransparency(const CC5MfBrpMap* m, std::int32_t cell, int* value, int* flag);
+  // Gives each resolved node of the scope its mesh owner; nothing for a null
+  // map, no scope or a null tool. The word is not used.
+  static void ResolveMeshOwners(CC5MfBrpMap* m, CC5SpecMechanicalTool* tool, int word);
 
 private:
   // The first non-null resolved node of the scope that carries the cell.
@@ -83,6 +88,9 @@ private:
 
   const V5FileContext* m_part = nullptr;
   CC5MfBrpScope* m_scope = nullptr;
+  // Every cell tag of the scope's resolved nodes with the first node carrying
+  // it, sorted by tag: a face's node is found without a walk over the nodes.
+  std::vector<std::pair<std::int32_t, const CC5MfBrpNode*>> m_cellNodes;
   std::vector<int> m_bodies;
   std::vector<std::unique_ptr<CC5MfBrpBody>> m_brpBodies;
 };

@@ -113,6 +113,12 @@ struct ReadMap {
     CC5MfBrpBlock::SetSources(&block, &stream, features.get());
     CC5MfBrpBlock::SetOwnerLevel(&block, ownerLevel);
   }
+  // Over a feature block of the caller's.
+  ReadMap(Bytes data, int ownerLevel, CC5SpecBlock* external) : bytes(std::move(data)) {
+    stream.Attach(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
+    CC5MfBrpBlock::SetSources(&block, &stream, external);
+    CC5MfBrpBlock::SetOwnerLevel(&block, ownerLevel);
+  }
   // The message thrown by the read ("" when none); result holds Read's answer.
   std::string Read() {
     return Thrown([&] { result = CC5MfBrpBlock::Read(&block); });

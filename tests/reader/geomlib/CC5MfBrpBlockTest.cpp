@@ -390,3 +390,112 @@ TEST(CC5MfBrpBlockTest, CyclesInTheNamedDescendantWalkEnd) {
   EXPECT_EQ(N::GetNamedDescendant(n0, 1), B::GetNode(&r.block, 1));
   EXPECT_EQ(N::GetNamedDescendantCount(B::GetNode(&r.block, 1)), 2);
 }
+
+namespace {
+
+NodeSpec Named(std::int32_t id, std::vector<std::int32_t> children, const char* name = "F") {
+  NodeSpec n;
+  n.id = id;
+  n.name = name;
+  n.children = std::move(children);
+  return n;
+}
+
+// The named descendants of a node as node ids.
+std::vector<std::int32_t> NamedIds(const CC5MfBrpBlock* b, std::int32_t id) {
+  const N* n = B::FindNodeById(b, id);
+  std::vector<std::int32_t> out;
+  for (int i = 0; i < N::GetNamedDescendantCount(n); ++i) out.push_back(N::GetNodeId(N::GetNamedDescendant(n, i)));
+  return out;
+}
+
+}  // namespace
+
+TEST(CC5MfBrpBlockTest, NamedDescendantsOfTreesAndSharedNodes) {
+  // Read order 1..9 and 20..24, "" for an unnamed node:
+  //   tree:   1 "" -> {2, 5}; 2 "" -> {3, 4}; 3, 4, 5 named, 5 -> {6 absent}
+  //   shared: 7 "" -> {8, 9}; 8 -> {9}; 9 named, met twice from 7
+  //   twice:  20 -> {21, 21}
+  //   cycle above a chain: 22 -> {23}; 23 -> {24, 22}; 24 -> {} (all named)
+  const struct {
+    std::int32_t id;
+    std::vector<std::int32_t> children;
+    const char* name;
+  } nodes[] = {{1, {2, 5}, ""},  {2, {3, 4}, ""}, {3, {}, "F"},       {4, {}, "F"},   {5, {6}, "F"},
+               {7, {8, 9}, ""},  {8, {9}, "F"},   {9, {}, "F"},       {20, {21, 21}, "F"}, {21, {}, "F"},
+               {22, {23}, "F"},  {23, {24, 22}, "F"}, {24, {}, "F"}};
+  MapBuilder m(15, 28, true);
+  m.Count(0).Count(static_cast<std::int64_t>(std::size(nodes)));
+  for (const auto& n : nodes) m.Node(Named(n.id, n.children, n.name));
+  ReadMap r(m.bytes(), 28);
+  ASSERT_EQ(r.Read(), "");
+  const struct {
+    std::int32_t id;
+    std::vector<std::int32_t> named;
+  } expected[] = {{1, {3, 4, 5}}, {2, {3, 4}}, {3, {3}},        {5, {5}},       {7, {8, 9}},
+                  {8, {8, 9}},    {9, {9}},    {20, {20, 21}},  {21, {21}},     {22, {22, 23, 24}},
+                  {23, {23, 24, 22}}, {24, {24}}};
+  for (const auto& e : expected) EXPECT_EQ(NamedIds(&r.block, e.id), e.named) << e.id;
+  // Outside the list, and null.
+  EXPECT_EQ(N::GetNamedDescendant(B::FindNodeById(&r.block, 1), 3), nullptr);
+  EXPECT_EQ(N::GetNamedDescendant(B::FindNodeById(&r.block, 1), -1), nullptr);
+  EXPECT_EQ(N::GetNamedDescendant(nullptr, 0), nullptr);
+  EXPECT_EQ(N::GetNamedDescendantCount(nullptr), 0);
+  EXPECT_EQ(N::GetFirstNamedDescendantTool(nullptr), nullptr);
+}
+
+TEST(CC5MfBrpBlockTest, NamedDescendantsOfALongChainInOnePass) {
+  // Node k -> node k + 1 for 60,000 nodes, every third one named: node k's
+  // list is every named node from k on. A walk per node would take 1.8 x 10^9
+  // steps (a 6,000-node chain took 23 s so); the one preorder a few per node. A second chain read in the
+  // opposite order (child before parent) gives the same lists.
+  constexpr int kNodes = 60000;
+  for (const bool reversed : {false, true}) {
+    MapBuilder m(15, 28, true);
+    m.Count(0).Count(kNodes);
+    for (int i = 0; i < kNodes; ++i) {
+      const int k = reversed ? kNodes - i : i + 1;
+      m.Node(Named(k, k < kNodes ? std::vector<std::int32_t>{k + 1} : std::vector<std::int32_t>{}, k % 3 == 0 ? "F" : ""));
+    }
+    ReadMap r(m.bytes(), 28);
+    ASSERT_EQ(r.Read(), "");
+    for (const int k : {1, 2, 3, 4, 29999, 59998, 59999, kNodes}) {
+      const N* n = B::FindNodeById(&r.block, k);
+      const int first = (k + 2) / 3 * 3;  // the first multiple of 3 from k on
+      const int count = first <= kNodes ? (kNodes - first) / 3 + 1 : 0;
+      ASSERT_EQ(N::GetNamedDescendantCount(n), count) << k;
+      if (count == 0) continue;
+      EXPECT_EQ(N::GetNodeId(N::GetNamedDescendant(n, 0)), first) << k;
+      EXPECT_EQ(N::GetNodeId(N::GetNamedDescendant(n, count - 1)), kNodes - kNodes % 3) << k;
+    }
+  }
+}
+
+TEST(CC5MfBrpBlockTest, NamedDescendantWalksAboveASharedNodeEndWithinTheirBudget) {
+  // Node 5000 -> 3000 is read first, then the chain 1 -> 2 -> ... -> 3000, all
+  // named: 3000 has two parents, so 5000 and every chain node above it is
+  // walked on its own. Those walks (9 x 10^6 steps) exceed the budget of 4
+  // steps per node and link plus 65,536: the first ones give the whole list,
+  // [k .. 3000]; the rest keep their run of the one preorder, [k .. 2999],
+  // which the walk from 5000 reached first. Each list starts with its node.
+  constexpr int kChain = 3000;
+  MapBuilder m(15, 28, true);
+  m.Count(0).Count(kChain + 1);
+  m.Node(Named(5000, {kChain}));
+  for (int k = 1; k <= kChain; ++k)
+    m.Node(Named(k, k < kChain ? std::vector<std::int32_t>{k + 1} : std::vector<std::int32_t>{}));
+  ReadMap r(m.bytes(), 28);
+  ASSERT_EQ(r.Read(), "");
+  EXPECT_EQ(NamedIds(&r.block, 5000), (std::vector<std::int32_t>{5000, kChain}));
+  int whole = 0;
+  for (int k = 1; k <= kChain; ++k) {
+    const N* n = B::FindNodeById(&r.block, k);
+    const int count = N::GetNamedDescendantCount(n);
+    ASSERT_TRUE(count == kChain - k + 1 || (k < kChain && count == kChain - k)) << k;
+    EXPECT_EQ(N::GetNodeId(N::GetNamedDescendant(n, 0)), k);
+    EXPECT_EQ(N::GetNodeId(N::GetNamedDescendant(n, count - 1)), k + count - 1);
+    whole += count == kChain - k + 1 ? 1 : 0;
+  }
+  EXPECT_GE(whole, 10);  // the walks the budget allows, from node 1 on
+  EXPECT_EQ(N::GetNamedDescendantCount(B::FindNodeById(&r.block, 1)), kChain);
+}
