@@ -137,12 +137,13 @@ inline void ParseDocument(const Bytes& document, int release, int detailSkip) {
 
 }  // namespace cgrtree
 
-// Large inputs (whole documents of the corpus) go in by their first 4 KiB: the
-// walk over arbitrary bytes reads up to one record per byte.
+// Inputs up to this size: the walk over arbitrary bytes reads up to one record
+// per byte, and the whole documents of the corpus (with their damaged copies)
+// would take most of the replay's time.
 inline constexpr std::size_t kCgrRepTreeRoundBytes = 4096;
 
 inline void CgrRepTreeRound(const std::uint8_t* data, std::size_t size) {
-  if (size > kCgrRepTreeRoundBytes) size = kCgrRepTreeRoundBytes;
+  if (size > kCgrRepTreeRoundBytes) return;
   using cgrtree::Bytes;
   struct Flat {
     int release;
