@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "catv5/reader/CC5Exception.h"
+#include "fuzz/ReaderFuzzCgrRepTree.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrMaterial.h"
 #include "reader/cgr/C5CgrStream.h"
@@ -92,6 +93,7 @@ inline void OpenAsCgr(const std::uint8_t* data, std::size_t size) {
   }
   CC5CgrStream raw(data, n, static_cast<int>(size % 2), 19, false, false, nullptr);
   DrainCgrStream(&raw, nullptr, 19);
+  CgrRepTreeRound(data, size);
 }
 
 }  // namespace catv5::fuzz

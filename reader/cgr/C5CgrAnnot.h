@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "reader/cgr/C5CgrRepTree.h"
+
 class CC5CGRReps;
 class CC5CGRAnnotationSetInside;
 class CC5PartInside;
 
 // Deepest nesting of annotation reps followed (the rep-tree parsers' limit).
-inline constexpr int kCgrAnnotMaxDepth = 256;
+inline constexpr int kCgrAnnotMaxDepth = kCgrMaxRepDepth;
 // Largest tolerancing XML text accepted, compressed documents once inflated.
 inline constexpr std::uint64_t kCgrAnnotMaxXml = 64u << 20;
 // zlib's largest inflation ratio: an inflated size above 1032 times the

@@ -194,6 +194,7 @@ public:
   void SetAttributeIndex(std::uint8_t index) { m_attributeIndex = index; }
   std::uint8_t GetAttributeIndex() const { return m_attributeIndex; }
   std::uint8_t GetPointKind() const { return m_kind; }
+  void SetPointKind(std::uint8_t kind) { m_kind = kind; }
   std::uint8_t GetPointByte() const { return m_zero; }
 
 protected:

@@ -86,6 +86,9 @@ public:
   void ReadUnicodeString(char** out, int n);
   int PeekBigEndianIntAt(std::uint32_t position) const;
   void Skip(int n);
+  // Moves to an offset a record's length gives: only forward from start and
+  // within the data, else the overflow failure.
+  void SetRecordEnd(std::uint32_t start, std::uint64_t to);
 
 private:
   // Throws the overflow failure unless k bytes lie at the offset.

@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
   if (std::string(argv[1]) == "--brep") { int InfoBrepMain(int, char**); return InfoBrepMain(argc, argv); }  // InfoBrep.cpp
   if (std::string(argv[1]) == "--geometry") return InfoGeometryMain(argc, argv);
   if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);
+  if (std::string(argv[1]) == "--cgr-reps") { int InfoCgrRepsMain(int, char**); return InfoCgrRepsMain(argc, argv); }  // InfoCgrReps.cpp
   const bool records = std::string(argv[1]) == "--records";
   if (records && argc < 3) {
     std::cerr << "usage: v5info --records FILE...\n";
