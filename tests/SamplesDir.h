@@ -28,6 +28,16 @@ inline std::string MissingSamplesMessage(const std::string& dir) {
          " is absent (it sits beside the repository, not in it); CATV5_REQUIRE_SAMPLES=1 makes this a failure";
 }
 
+// Every CATIA-saved CATPart of the folder, relative to it.
+inline constexpr const char* kSavedParts[] = {"Roger_Armbaserotationcollar.CATPart",
+                                              "Roger_breadboardplacementplate.CATPart",
+                                              "Roger_frontwheelshaftcoupling.CATPart",
+                                              "Roger_rearwheelshaftcoupling.CATPart",
+                                              "r28-cube/Cube.CATPart",
+                                              "r28-cube-assembly/01_CATParts/Cube.CATPart",
+                                              "r28-cube-assembly/01_CATParts/Cube_part_2.CATPart",
+                                              "r28-cube-assembly/01_CATParts/Parameters.CATPart"};
+
 }  // namespace test
 
 // Declares `const std::string var` holding the samples folder; when the folder is absent the

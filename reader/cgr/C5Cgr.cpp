@@ -1,4 +1,5 @@
 #include "reader/cgr/C5Cgr.h"
+#include "core/text/TextCopy.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -27,13 +28,6 @@ std::uint32_t Be32(const unsigned char* p) {
 }
 std::uint32_t Le32(const unsigned char* p) {
   return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-}
-
-char* CopyText(const char* text) {
-  const std::size_t n = std::strlen(text) + 1;
-  auto* copy = static_cast<char*>(std::malloc(n));
-  if (copy != nullptr) std::memcpy(copy, text, n);
-  return copy;
 }
 
 bool SameIgnoringCase(const unsigned char* bytes, const char* text, std::size_t n) {
@@ -344,7 +338,7 @@ bool CC5Cgr::OpenFromDirectory() {
     m_rootContainer = new CC5CGRContainer;
     std::map<int, bool> visited{{0, true}};
     std::int64_t budget = std::int64_t{m_documentLength} - (size > 0 ? size : 0);
-    if (!ReadContainerTree(block, size, CopyText("MAIN"), m_rootContainer, 1, visited, budget)) {
+    if (!ReadContainerTree(block, size, catv5::text::MallocTextCopy("MAIN"), m_rootContainer, 1, visited, budget)) {
       SetErrorText(kCgrCorruptedBlock);
       return false;
     }

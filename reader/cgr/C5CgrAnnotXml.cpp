@@ -2,6 +2,7 @@
 // blocks, their parsing (pugixml, from memory, no DTD) and how their values
 // name and type the annotations and fill the views.
 #include "reader/cgr/C5CgrAnnotXml.h"
+#include "core/text/TextCopy.h"
 
 #include <algorithm>
 #include <climits>
@@ -29,14 +30,6 @@ int HexValue(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-char* CopyText(const char* text) {
-  if (text == nullptr) return nullptr;
-  const std::size_t n = std::strlen(text) + 1;
-  auto* copy = static_cast<char*>(std::malloc(n));
-  if (copy != nullptr) std::memcpy(copy, text, n);
-  return copy;
 }
 
 struct FreeDeleter {
@@ -305,7 +298,7 @@ bool CC5Cgr::ReadTolerancingData(CC5CGRAnnotationInside** annotations, int annot
     const pugi::xml_node nameNode = r14 ? NthChild(tps, "A", 2) : tps.child("Na");
     int type = 0;
     if (ScanAttribute(typeNode, "V", &type)) a->SetType(type);
-    if (const char* name = AttributeOf(nameNode, "V")) a->SetName(CopyText(name));
+    if (const char* name = AttributeOf(nameNode, "V")) a->SetName(catv5::text::MallocTextCopy(name));
   }
   int j = 0;
   const pugi::xml_node viewRoot = root.child(r14 ? "View" : "ViewRoot");
@@ -313,7 +306,7 @@ bool CC5Cgr::ReadTolerancingData(CC5CGRAnnotationInside** annotations, int annot
   for (pugi::xml_node v = viewRoot.child(viewName); v && j < viewCount; v = v.next_sibling(viewName), ++j) {
     CC5CGRViewPlaneInside* view = views != nullptr ? views[j] : nullptr;
     if (view == nullptr) continue;
-    if (const char* name = AttributeOf(r14 ? NthChild(v, "A", 1) : v.child("Na"), "V")) view->SetName(CopyText(name));
+    if (const char* name = AttributeOf(r14 ? NthChild(v, "A", 1) : v.child("Na"), "V")) view->SetName(catv5::text::MallocTextCopy(name));
     if (r14) {
       // One number per "A" child of "TPSId"; entries that hold none are left out.
       const pugi::xml_node ids = v.child("TPSId");
@@ -385,7 +378,7 @@ bool CC5Cgr::ReadFunctionalToleranceData(CC5CGRAnnotationInside*** annotations, 
   for (pugi::xml_node tps = tpsRoot.child("TPS"); tps && i < made.count; tps = tps.next_sibling("TPS"), ++i) {
     auto* a = new CC5CGRAnnotationInside;
     made.items[i] = a;
-    if (const char* name = AttributeOf(tps.child("TPSId"), "Name")) a->SetName(CopyText(name));
+    if (const char* name = AttributeOf(tps.child("TPSId"), "Name")) a->SetName(catv5::text::MallocTextCopy(name));
     int code = 0;
     a->SetType(ScanAttribute(tps.child("TPSLoc"), "Type", &code) ? CC5CgrMapTpsLocType(code) : 0);
     std::unique_ptr<CC5CgrStream> graph =
@@ -405,7 +398,7 @@ bool CC5Cgr::ReadFunctionalToleranceData(CC5CGRAnnotationInside*** annotations, 
   for (pugi::xml_node v = viewRoot.child("TPSView"); v && j < planes.count; v = v.next_sibling("TPSView"), ++j) {
     auto* view = new CC5CGRViewPlaneInside;
     planes.items[j] = view;
-    if (const char* name = AttributeOf(v.child("TPSId"), "Name")) view->SetName(CopyText(name));
+    if (const char* name = AttributeOf(v.child("TPSId"), "Name")) view->SetName(catv5::text::MallocTextCopy(name));
     const char* list = v.child("TPSs").child_value();
     if (list != nullptr && *list != 0) {
       std::int64_t blanks = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catv5/reader/CC5Entity.h"
+#include "core/text/TextCopy.h"
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
@@ -25,13 +26,6 @@
 namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
-
-char* CopyText(const char* text) {
-  const std::size_t n = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(n + 1));
-  if (copy != nullptr) std::memcpy(copy, text, n + 1);
-  return copy;
-}
 
 // The document the path opened before, made current; or null.
 CC5Object* Reopened(const char* path) {
@@ -75,7 +69,7 @@ CC5Object* CC5OpenPartDocument(const char* path, const char* companionName, int 
   try {
     CC5RunFaultHook("CC5OpenPartDocument");
     if (CC5Object* found = Reopened(path)) return found;
-    copy = CopyText(path);
+    copy = catv5::text::MallocTextCopy(path);
     char converted[kCC5PathBufferSize];
     if (copy == nullptr || !CC5ConvertPath(path, converted) || !CC5FileOpensForReading(converted)) {
       std::free(copy);
@@ -116,7 +110,7 @@ CC5Object* CC5OpenProductDocument(const char* path, int type) {
     delete product;
     return nullptr;
   }
-  char* copy = CopyText(path);
+  char* copy = catv5::text::MallocTextCopy(path);
   if (copy == nullptr) {
     delete product;
     return nullptr;
@@ -133,7 +127,7 @@ CC5Object* CC5OpenMaterialDocument(const char* path, int type) {
   try {
     CC5RunFaultHook("CC5OpenMaterialDocument");
     if (CC5Object* found = Reopened(path)) return found;
-    copy = CopyText(path);
+    copy = catv5::text::MallocTextCopy(path);
     char converted[kCC5PathBufferSize];
     if (copy == nullptr || !CC5ConvertPath(path, converted) || !CC5FileOpensForReading(converted)) {
       std::free(copy);
@@ -190,7 +184,7 @@ int CC5OpenProductComponents(const char* path, int* count, char*** paths) {
     char** out = static_cast<char**>(std::calloc(list.size(), sizeof(char*)));
     bool complete = out != nullptr;
     for (std::size_t i = 0; complete && i < list.size(); ++i) {
-      out[i] = CopyText(list[i].c_str());
+      out[i] = catv5::text::MallocTextCopy(list[i].c_str());
       complete = out[i] != nullptr;
     }
     if (complete) {

@@ -1,4 +1,5 @@
 #include "reader/documents/C5ProductInside.h"
+#include "core/text/TextCopy.h"
 
 #include <strings.h>
 
@@ -13,18 +14,6 @@
 #include "reader/file/V5FileIdentify.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
-
-namespace {
-
-char* CopyText(const char* text) {
-  if (text == nullptr) return nullptr;
-  const std::size_t n = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(n + 1));
-  if (copy != nullptr) std::memcpy(copy, text, n + 1);
-  return copy;
-}
-
-}  // namespace
 
 int CC5RepresentationKind(const char* path) {
   if (path == nullptr) return 0;
@@ -67,7 +56,7 @@ CC5ProductInside::CC5ProductInside(const char* path, int* type, const CC5ReadOpt
     m_application = new CC5ProdApp(path, applied);
     m_loaded = m_application->Open(mode & 0xFF) ? 1 : 0;
     m_node = m_application->GetRoot();
-    m_path = CopyText(path);
+    m_path = catv5::text::MallocTextCopy(path);
   } catch (CC5Exception* x) {
     delete x;
     CC5SetLastError(2100);
@@ -136,7 +125,7 @@ CC5PartProductInfo* CC5ProductInside::GetPartProductInfo() const {
 }
 
 char* CC5ProductInside::GetVersionText() const {
-  if (m_node == nullptr) return CopyText("Unknown Version");
+  if (m_node == nullptr) return catv5::text::MallocTextCopy("Unknown Version");
   return m_node->GetVersionText();
 }
 

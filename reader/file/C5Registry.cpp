@@ -1,4 +1,5 @@
 #include "reader/file/C5Registry.h"
+#include "core/text/TextCopy.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -57,13 +58,6 @@ Registry& TheRegistry() {
 CC5FaultHook g_faultHook = nullptr;
 
 unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-char* CopyText(const char* text) {
-  const std::size_t n = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(n + 1));
-  if (copy != nullptr) std::memcpy(copy, text, n + 1);
-  return copy;
-}
 
 void FreePointerAt(void* address) {
   if (address == nullptr) return;
@@ -260,7 +254,7 @@ int CC5AddKnownPaths(int count, const char* const* paths, int** statuses) {
     } else if (r.knownIndex.count(std::string(converted)) != 0) {
       (*statuses)[i] = 2;
     } else {
-      char* copy = CopyText(converted);
+      char* copy = catv5::text::MallocTextCopy(converted);
       if (copy == nullptr) {
         (*statuses)[i] = 0;
         continue;

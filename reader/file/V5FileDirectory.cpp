@@ -1,4 +1,5 @@
 #include "reader/file/V5FileDirectory.h"
+#include "core/text/TextCopy.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,13 +37,6 @@ std::int64_t FileSize(std::FILE* f) {
 bool ReadAt(std::FILE* f, std::int64_t offset, void* buffer, std::size_t n) {
   if (catv5::platform::Seek64(f, offset, SEEK_SET) != 0) return false;
   return std::fread(buffer, 1, n, f) == n;
-}
-
-char* CopyText(const char* text) {
-  const std::size_t n = std::strlen(text) + 1;
-  auto* copy = static_cast<char*>(std::malloc(n));
-  if (copy != nullptr) std::memcpy(copy, text, n);
-  return copy;
 }
 
 std::uint32_t Be32(const unsigned char* p) {
@@ -345,12 +339,12 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
       std::free(context->Path);
       context->Path = nullptr;
       if (!file) file.reset(catv5::platform::OpenNarrow(path, "rb"));
-      if (file) context->Path = CopyText(path);
+      if (file) context->Path = catv5::text::MallocTextCopy(path);
     }
   }
   if (companionName != nullptr) {
     std::free(context->CompanionName);
-    context->CompanionName = CopyText(companionName);
+    context->CompanionName = catv5::text::MallocTextCopy(companionName);
   }
   // A file held for an earlier binding is closed; the new one is opened by the
   // first operation that reads it.

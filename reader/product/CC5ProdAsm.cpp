@@ -1,6 +1,7 @@
 // The product-structure node: fields, id path, names with their Latin-1
 // copies, representations, the document identifier and the tag index.
 #include "reader/product/CC5ProdAsm.h"
+#include "core/text/TextCopy.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,14 +14,6 @@
 namespace {
 
 constexpr double kIdentity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-
-char* CopyText(const char* text) {
-  if (text == nullptr) return nullptr;
-  const std::size_t n = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(n + 1));
-  if (copy != nullptr) std::memcpy(copy, text, n + 1);
-  return copy;
-}
 
 char* FoldedCopy(const char* text) {
   if (text == nullptr) return nullptr;
@@ -53,7 +46,7 @@ CC5ProdAsm::CC5ProdAsm() {
 }
 
 CC5ProdAsm::CC5ProdAsm(const char* filePath, int idCount, const int* ids) : CC5ProdAsm() {
-  m_filePath = CopyText(filePath);
+  m_filePath = catv5::text::MallocTextCopy(filePath);
   SetIdPath(idCount, ids);
 }
 
@@ -71,11 +64,11 @@ CC5ProdAsm::CC5ProdAsm(const CC5ProdAsm& s, int copyPlacement, int idCount, cons
   m_storedInProduct = s.m_storedInProduct;
   m_active = s.m_active;
   std::memcpy(m_initialPlacement, s.m_initialPlacement, sizeof m_initialPlacement);
-  m_filePath = CopyText(s.m_filePath);
-  m_partNumber = CopyText(s.m_partNumber);
-  m_objectName = CopyText(s.m_objectName);
+  m_filePath = catv5::text::MallocTextCopy(s.m_filePath);
+  m_partNumber = catv5::text::MallocTextCopy(s.m_partNumber);
+  m_objectName = catv5::text::MallocTextCopy(s.m_objectName);
   if (s.m_instanceName != nullptr) SetInstanceName(s.m_instanceName);
-  m_description = CopyText(s.m_description);
+  m_description = catv5::text::MallocTextCopy(s.m_description);
   m_kind = s.m_kind;
   m_instanceNumber = s.m_instanceNumber;
   m_referenceTag = s.m_referenceTag;
@@ -126,7 +119,7 @@ CC5ProdAsm::~CC5ProdAsm() {
 
 void CC5ProdAsm::ReplaceText(char*& field, const char* text) {
   if (text == nullptr) return;
-  char* copy = CopyText(text);
+  char* copy = catv5::text::MallocTextCopy(text);
   std::free(field);
   field = copy;
 }
@@ -261,7 +254,7 @@ void CC5ProdAsm::SetInitialPlacement(const double in[12]) {
 
 void CC5ProdAsm::SetFilePath(const char* path) {
   std::free(m_filePath);
-  m_filePath = CopyText(path);
+  m_filePath = catv5::text::MallocTextCopy(path);
 }
 
 void CC5ProdAsm::ResetFilePath(const char* path) {
@@ -287,7 +280,7 @@ char* CC5ProdAsm::GetVersionText() const {
   if (m_releaseKnown != 0 && m_owningReader != nullptr) {
     if (char* text = m_owningReader->GetVersionText()) return text;
   }
-  return CopyText("Unknown Version");
+  return catv5::text::MallocTextCopy("Unknown Version");
 }
 
 unsigned char* CC5ProdAsm::GetDocumentId() const {
@@ -319,12 +312,12 @@ void CC5ProdAsm::SetColor(const int in[3]) {
 }
 
 void CC5ProdAsm::AddRepresentation(const char* path, const char* name) {
-  m_repPaths.Append(m_utf8 != 0 ? FoldedCopy(path) : CopyText(path));
-  if (name != nullptr) m_repNames.Append(CopyText(name));
+  m_repPaths.Append(m_utf8 != 0 ? FoldedCopy(path) : catv5::text::MallocTextCopy(path));
+  if (name != nullptr) m_repNames.Append(catv5::text::MallocTextCopy(name));
 }
 
 void CC5ProdAsm::AddRepresentationText(const char* text) {
-  if (text != nullptr) m_repTexts.Append(CopyText(text));
+  if (text != nullptr) m_repTexts.Append(catv5::text::MallocTextCopy(text));
 }
 
 void CC5ProdAsm::SetRepresentationDocPropId(int index, int id) {

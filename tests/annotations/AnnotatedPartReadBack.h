@@ -169,6 +169,21 @@ inline char* HostText(const char* text) {
   return copy;
 }
 
+// The demo's text on the work part: two lines, framed, its leader at (50, 50).
+inline int FramedText(CCatV5Module& module) {
+  K7RDrwText text;
+  text.lineCount = 2;
+  text.lines = new K7RText[2];
+  text.lines[0].text = HostText("Cube 100 x 100 x 100");
+  text.lines[1].text = HostText("Annotated");
+  text.textProperties.frameType = 1;
+  text.viewSet.leaderPosition[0] = 50.0;
+  text.viewSet.leaderPosition[1] = 50.0;
+  text.viewSet.annotationPosition[0] = 150.0;
+  text.viewSet.annotationPosition[1] = 120.0;
+  return module.SetAnnotation(&text);
+}
+
 // Writes the cube of the demo in its own session, then lets `annotate` set
 // its annotations on the work part (its result 0 means all were taken); the
 // close result, or -1 when the part could not be made or an annotation failed.

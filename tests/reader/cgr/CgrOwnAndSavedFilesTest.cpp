@@ -213,15 +213,7 @@ TEST(CgrEmbedded, ZeroBytesMakeNoDocument) {
 // it). Cut short anywhere it fails cleanly.
 TEST(CgrSavedParts, EmbeddedDataOpens) {
   CATV5_REQUIRE_SAMPLES_DIR(dir);
-  const char* files[] = {"Roger_Armbaserotationcollar.CATPart",
-                         "Roger_breadboardplacementplate.CATPart",
-                         "Roger_frontwheelshaftcoupling.CATPart",
-                         "Roger_rearwheelshaftcoupling.CATPart",
-                         "r28-cube/Cube.CATPart",
-                         "r28-cube-assembly/01_CATParts/Cube.CATPart",
-                         "r28-cube-assembly/01_CATParts/Cube_part_2.CATPart",
-                         "r28-cube-assembly/01_CATParts/Parameters.CATPart"};
-  for (const char* file : files) {
+  for (const char* file : test::kSavedParts) {
     SCOPED_TRACE(file);
     CC5PartInside part;
     ASSERT_EQ(part.OpenPartFile((dir + "/" + file).c_str()), 0);

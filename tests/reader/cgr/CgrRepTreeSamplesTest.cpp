@@ -13,15 +13,6 @@
 
 namespace {
 
-const char* const kFiles[] = {"Roger_Armbaserotationcollar.CATPart",
-                              "Roger_breadboardplacementplate.CATPart",
-                              "Roger_frontwheelshaftcoupling.CATPart",
-                              "Roger_rearwheelshaftcoupling.CATPart",
-                              "r28-cube/Cube.CATPart",
-                              "r28-cube-assembly/01_CATParts/Cube.CATPart",
-                              "r28-cube-assembly/01_CATParts/Cube_part_2.CATPart",
-                              "r28-cube-assembly/01_CATParts/Parameters.CATPart"};
-
 std::string Parse(CC5Cgr* cgr) {
   try {
     cgr->ParseRepTree();
@@ -37,7 +28,7 @@ std::string Parse(CC5Cgr* cgr) {
 
 TEST(CgrRepTreeSamples, EmbeddedDataParses) {
   CATV5_REQUIRE_SAMPLES_DIR(dir);
-  for (const char* file : kFiles) {
+  for (const char* file : test::kSavedParts) {
     SCOPED_TRACE(file);
     CC5PartInside part;
     ASSERT_EQ(part.OpenPartFile((dir + "/" + file).c_str()), 0);
@@ -56,7 +47,7 @@ TEST(CgrRepTreeSamples, CutAndDamagedMainStreams) {
   CATV5_REQUIRE_SAMPLES_DIR(dir);
   const std::set<std::string> known = {"", kCgrOverflowMessage, kCgrParsingMessage, kCgrContainerError,
                                        kCgrInvalidFaceStart, kCgrInvalidEdgeStart, kCgrNormalError};
-  for (const char* file : {kFiles[0], kFiles[4]}) {
+  for (const char* file : {test::kSavedParts[0], test::kSavedParts[4]}) {
     SCOPED_TRACE(file);
     CC5PartInside part;
     ASSERT_EQ(part.OpenPartFile((dir + "/" + file).c_str()), 0);

@@ -18,21 +18,6 @@
 
 namespace {
 
-// A framed two-line text with its leader at (50, 50).
-int FramedText(CCatV5Module& module) {
-  K7RDrwText text;
-  text.lineCount = 2;
-  text.lines = new K7RText[2];
-  text.lines[0].text = annotated_part::HostText("Cube 100 x 100 x 100");
-  text.lines[1].text = annotated_part::HostText("Annotated");
-  text.textProperties.frameType = 1;
-  text.viewSet.leaderPosition[0] = 50.0;
-  text.viewSet.leaderPosition[1] = 50.0;
-  text.viewSet.annotationPosition[0] = 150.0;
-  text.viewSet.annotationPosition[1] = 120.0;
-  return module.SetAnnotation(&text);
-}
-
 struct KeptBlock {
   KeptBlock(const test::Bytes& data, int kind) : block(&context, nullptr, 1) {
     const unsigned char* p = data.data();
@@ -59,7 +44,7 @@ TEST_F(SpecAnnotatedRoundTrip, PartContainerParsesThroughTheDirectory) {
   for (int r : {10, 18}) {
     SCOPED_TRACE(r);
     const std::string path = out.File("annotated" + std::to_string(r) + ".CATPart");
-    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, FramedText), 1);
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, annotated_part::FramedText), 1);
     const annotated_part::ReadBack back = annotated_part::Read(path, r);
     // The part container's stream name is made per file: of all the streams,
     // exactly one parses as a part with its main tool and the objects the

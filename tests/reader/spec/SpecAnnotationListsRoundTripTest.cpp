@@ -23,21 +23,6 @@
 
 namespace {
 
-// The demo's text: two lines, framed, its leader at (50, 50).
-int FramedText(CCatV5Module& module) {
-  K7RDrwText text;
-  text.lineCount = 2;
-  text.lines = new K7RText[2];
-  text.lines[0].text = annotated_part::HostText("Cube 100 x 100 x 100");
-  text.lines[1].text = annotated_part::HostText("Annotated");
-  text.textProperties.frameType = 1;
-  text.viewSet.leaderPosition[0] = 50.0;
-  text.viewSet.leaderPosition[1] = 50.0;
-  text.viewSet.annotationPosition[0] = 150.0;
-  text.viewSet.annotationPosition[1] = 120.0;
-  return module.SetAnnotation(&text);
-}
-
 struct ParsedList {
   explicit ParsedList(const test::Bytes& data) : bytes(data), block(&context, nullptr, 0) {
     const unsigned char* p = bytes.data();
@@ -85,7 +70,7 @@ TEST_F(SpecAnnotationListsRoundTrip, SectionedListsParseWithTheirObjects) {
   for (int r : {10, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18}) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("lists" + std::to_string(r) + ".CATPart");
-    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, FramedText), 1);
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, annotated_part::FramedText), 1);
     const annotated_part::ReadBack back = annotated_part::Read(path, r);
     // Catalog manager, drafting standard, the text's view of seven objects and
     // the text's six; the drawing catalog manager and the font mapping table;
