@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -98,7 +99,7 @@ private:
   std::uint32_t m_recordLength = 0;
   std::vector<CC5MfBrpNode*> m_nodes;
   std::vector<CC5MfBrpNode*> m_members;
-  std::map<std::int32_t, CC5MfBrpNode*> m_nodesByCellTag;
+  std::unordered_map<std::int32_t, CC5MfBrpNode*> m_nodesByCellTag;
   CC5SpecObject* m_feature = nullptr;
   CC5SpecObject* m_tool = nullptr;
 };
@@ -294,9 +295,10 @@ private:
   std::vector<std::unique_ptr<CC5MfBrpNode>> m_nodes;
   // Every node's named descendants, a run per node (see CollectNamedDescendants).
   std::vector<CC5MfBrpNode*> m_named;
-  std::map<std::int32_t, CC5MfBrpScope*> m_scopeMap;
-  std::map<std::int32_t, CC5MfBrpNode*> m_nodeMap;
-  std::map<std::int32_t, CC5MfBrpNode*> m_nodeByCellTag;
+  // Lookups by id and by first cell tag: hashed, as a map holds up to millions of nodes.
+  std::unordered_map<std::int32_t, CC5MfBrpScope*> m_scopeMap;
+  std::unordered_map<std::int32_t, CC5MfBrpNode*> m_nodeMap;
+  std::unordered_map<std::int32_t, CC5MfBrpNode*> m_nodeByCellTag;
   std::multimap<std::int32_t, CC5MfBrpScope*> m_scopesByFeatureTag;
   std::multimap<std::int32_t, CC5MfBrpScope*> m_scopesByCellTag;
   std::vector<std::int32_t> m_linkedScratch;
