@@ -1,6 +1,7 @@
 #include "reader/cgr/C5Cgr.h"
 #include "core/text/TextCopy.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -121,12 +122,16 @@ int CC5Cgr::ReadBlockDirectory() {
   return 0;
 }
 
-std::int64_t CC5Cgr::Assemble(int index, unsigned char** data) const {
+std::int64_t CC5Cgr::Assemble(int index, unsigned char** data, std::int64_t limit) const {
   *data = nullptr;
   const V5FileStreamEntry& s = m_streams[index];
   const std::int64_t size = s.Size;
   if (size < 1) return size;
-  auto* block = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(size) + 1, 1));
+  // Only the first `limit` bytes are copied; the segments are checked all the same.
+  const std::int64_t kept = std::min(size, std::max<std::int64_t>(limit, 0));
+  // Read whole, the last segment may also fill the byte after the S bytes.
+  const std::int64_t room = kept == size ? size + 1 : kept;
+  auto* block = static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(kept) + 1, 1));
   if (block == nullptr) return 0;
   const int k = s.Blocks != nullptr ? s.BlockCount : 0;
   const bool reverse = k > 0 && s.Blocks[0].word[4] != 0;
@@ -141,7 +146,8 @@ std::int64_t CC5Cgr::Assemble(int index, unsigned char** data) const {
     }
     // A segment whose bytes are not all in the data is skipped.
     if (offset + count > std::int64_t{m_documentLength}) continue;
-    if (count != 0) std::memcpy(block + copied, m_data + offset, static_cast<std::size_t>(count));
+    if (count != 0 && copied < room)
+      std::memcpy(block + copied, m_data + offset, static_cast<std::size_t>(std::min(count, room - copied)));
     copied += count;
   }
   *data = block;
@@ -221,7 +227,22 @@ bool CC5Cgr::ReadContainerTree(unsigned char* block, int sizePlusOne, char* name
       char* blockName = nullptr;
       int size = 0;
       try {
-        size = ReadNamedBlock(index, &data, &blockName);
+        // Only a container directory is read whole (its first word is its
+        // size); a data stream, the main stream among them, is read once,
+        // later, by whoever needs it: here only its name is checked.
+        unsigned char* head = nullptr;
+        const bool known = index >= 0 && index < m_entryCount;
+        const std::int64_t whole = known ? Assemble(index, &head, 4) : 0;
+        const bool directory = whole >= 4 && head != nullptr && Be32(head) == static_cast<std::uint32_t>(whole - 1);
+        std::free(head);
+        if (directory) {
+          size = ReadNamedBlock(index, &data, &blockName);
+        } else if (known && !(whole == -1 && m_streams[index].Size >= 1)) {
+          size = static_cast<int>(whole);
+          char* leafName = CopyBlockName(index);
+          if (leafName == nullptr) throw new CC5Exception(kCgrDataError);
+          std::free(leafName);
+        }
       } catch (CC5Exception* x) {
         delete x;
         ok = false;

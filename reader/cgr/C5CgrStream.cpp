@@ -68,18 +68,48 @@ unsigned char CC5CgrStream::ByteAtEndRule() {
   return m_buffer[m_offset++];
 }
 
-void CC5CgrStream::Take(void* out, unsigned width, bool swappable) {
-  Require(width);
-  unsigned char b[8];
-  std::memcpy(b, m_buffer + m_offset, width);
-  if (swappable && m_swap) {
-    for (unsigned i = 0; i < width / 2; ++i) {
+namespace {
+
+// A value of N bytes, byte-swapped on request; N is fixed so the copies are
+// plain moves, not a library call per value.
+template <unsigned N>
+void TakeFixed(const unsigned char* from, void* out, bool swap) {
+  unsigned char b[N];
+  std::memcpy(b, from, N);
+  if (swap) {
+    for (unsigned i = 0; i < N / 2; ++i) {
       const unsigned char t = b[i];
-      b[i] = b[width - 1 - i];
-      b[width - 1 - i] = t;
+      b[i] = b[N - 1 - i];
+      b[N - 1 - i] = t;
     }
   }
-  std::memcpy(out, b, width);
+  std::memcpy(out, b, N);
+}
+
+}  // namespace
+
+void CC5CgrStream::Take(void* out, unsigned width, bool swappable) {
+  Require(width);
+  const bool swap = swappable && m_swap;
+  const unsigned char* from = m_buffer + m_offset;
+  switch (width) {
+    case 2: TakeFixed<2>(from, out, swap); break;
+    case 4: TakeFixed<4>(from, out, swap); break;
+    case 8: TakeFixed<8>(from, out, swap); break;
+    default: {
+      unsigned char b[8];
+      std::memcpy(b, from, width);
+      if (swap) {
+        for (unsigned i = 0; i < width / 2; ++i) {
+          const unsigned char t = b[i];
+          b[i] = b[width - 1 - i];
+          b[width - 1 - i] = t;
+        }
+      }
+      std::memcpy(out, b, width);
+      break;
+    }
+  }
   m_offset += width;
 }
 
