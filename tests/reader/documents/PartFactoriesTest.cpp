@@ -1,0 +1,229 @@
+// The part's entity factories (class by record type, the spiral or helix
+// choice, the owner rule, null for types without class and for classes not
+// built yet), its entity type id and when graphic attributes come from the
+// features.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "catv5/reader/CC5Entity.h"
+#include "reader/cgr/C5Cgr.h"
+#include "reader/documents/C5PartInside.h"
+#include "tests/reader/geomlib/GeomRecordTable.h"
+
+namespace {
+
+using Kind = CC5FactoryKind;
+
+struct ClassCase {
+  int type;
+  const char* curve;    // CreateCurve
+  const char* segment;  // CreateCurveSegment
+};
+
+// Curve classes by record type; null where no class belongs to the type.
+const ClassCase kCurveCases[] = {
+    {99, nullptr, nullptr},
+    {100, "CC5Line", "CC5LineSegment"},
+    {101, "CC5Arc", "CC5ArcSegment"},
+    {102, "CC5Ellipse", "CC5EllipseSegment"},
+    {103, nullptr, nullptr},
+    {104, nullptr, nullptr},
+    {105, "CC5Helix", "CC5HelixSegment"},  // without spiral laws
+    {106, "CC5Helix", "CC5HelixSegment"},
+    {110, "CC5ProcCurve", "CC5ProcCurveSegment"},
+    {120, "CC5PolynomialCurve", "CC5PolynomialCurveSegment"},
+    {130, "CC5BSplineCurve", "CC5BSplineCurveSegment"},
+    {140, nullptr, nullptr},
+    {150, "CC5EdgeLine", "CC5EdgeLineSegment"},
+    {151, "CC5EdgeArc", "CC5EdgeArcSegment"},
+    {152, "CC5EdgeEllipse", "CC5EdgeEllipseSegment"},
+    {153, "CC5EdgeParabola", "CC5EdgeParabolaSegment"},
+    {154, "CC5EdgeHyperbola", "CC5EdgeHyperbolaSegment"},
+    {155, "CC5EdgeEquCurve", "CC5EdgeEquCurveSegment"},
+    {156, nullptr, nullptr},
+    {160, "CC5EdgePolynomialCurve", "CC5EdgePolynomialCurveSegment"},
+    {170, "CC5EdgeBSplineCurve", "CC5EdgeBSplineCurveSegment"},
+    {171, nullptr, nullptr},
+    {200, nullptr, nullptr},
+    {-1, nullptr, nullptr},
+};
+
+// Face and surface classes by record type (first: CreateFace, second:
+// CreateSurface).
+const ClassCase kSurfaceCases[] = {
+    {199, nullptr, nullptr},
+    {200, "CC5PlanarFace", "CC5Plane"},
+    {201, "CC5CylindricalFace", "CC5Cylinder"},
+    {202, "CC5ConicalFace", "CC5Cone"},
+    {203, "CC5SphericalFace", "CC5Sphere"},
+    {204, "CC5ToricFace", "CC5Torus"},
+    {205, nullptr, nullptr},
+    {210, "CC5ExtrudeFace", "CC5Extrude"},
+    {211, "CC5RevolveFace", "CC5Revolve"},
+    {212, "CC5SweepFace", "CC5Sweep"},
+    {213, nullptr, nullptr},
+    {214, "CC5OffsetFace", "CC5OffsetSurface"},
+    {215, "CC5ProcOffsetFace", "CC5ProcOffsetSurface"},
+    {216, "CC5FilletCRFace", "CC5FilletCR"},
+    {230, nullptr, nullptr},
+    {231, "CC5BSplineFace", "CC5BSplineSurface"},
+    {241, "CC5FilletFace", "CC5Fillet"},
+    {242, "CC5DraftFace", "CC5DraftSurface"},
+    {243, "CC5RuleFace", "CC5RuleSurface"},
+    {244, "CC5ChamferFace", "CC5ChamferSurface"},
+    {245, "CC5NonLinTrfFace", "CC5NonLinTrfSurface"},
+    {246, "CC5LinTrfFace", "CC5LinTrfSurface"},
+    {247, nullptr, nullptr},
+    {251, "CC5SpecFace", "CC5SpecSurface"},
+    {252, nullptr, nullptr},
+    {100, nullptr, nullptr},
+};
+
+void ExpectName(const char* got, const char* want, int type) {
+  if (want == nullptr) {
+    EXPECT_EQ(got, nullptr) << "type " << type;
+  } else {
+    ASSERT_NE(got, nullptr) << "type " << type;
+    EXPECT_STREQ(got, want) << "type " << type;
+  }
+}
+
+TEST(PartFactories, ClassByRecordType) {
+  CC5PartInside part;
+  const V5FileContext* c = part.GetFileContext();
+  for (const ClassCase& k : kCurveCases) {
+    ExpectName(CC5FactoryClassName(Kind::kCurve, k.type, 0, c), k.curve, k.type);
+    ExpectName(CC5FactoryClassName(Kind::kCurveSegment, k.type, 0, c), k.segment, k.type);
+  }
+  for (const ClassCase& k : kSurfaceCases) {
+    ExpectName(CC5FactoryClassName(Kind::kFace, k.type, 0, c), k.curve, k.type);
+    ExpectName(CC5FactoryClassName(Kind::kSurface, k.type, 0, c), k.segment, k.type);
+  }
+}
+
+// Type 105 is a spiral when its record has the radius and angle laws
+// (children 0 and 2 of type 301); a segment asks the curve under its edge.
+TEST(PartFactories, SpiralOrHelixByLimits) {
+  test::geom::Table t(21);
+  const int radius = t.Add(301, {});
+  const int angle = t.Add(301, {});
+  const int point = t.Add(10, {});
+  const int spiral = t.Add(105, {}, {radius, point, angle});
+  const int helix = t.Add(105, {}, {point});
+  const int spiralEdge = t.Add(1200, {}, {spiral});
+  const int helixEdge = t.Add(1200, {}, {helix});
+  ExpectName(CC5FactoryClassName(Kind::kCurve, 105, spiral, &t.c), "CC5Spiral", 105);
+  ExpectName(CC5FactoryClassName(Kind::kCurve, 105, helix, &t.c), "CC5Helix", 105);
+  ExpectName(CC5FactoryClassName(Kind::kCurveSegment, 105, spiralEdge, &t.c), "CC5SpiralSegment", 105);
+  ExpectName(CC5FactoryClassName(Kind::kCurveSegment, 105, helixEdge, &t.c), "CC5HelixSegment", 105);
+  // The segment's test is on its edge, not on the curve record itself.
+  ExpectName(CC5FactoryClassName(Kind::kCurveSegment, 105, spiral, &t.c), "CC5HelixSegment", 105);
+  // Type 106 stays a helix whatever the record holds; a missing record is a helix.
+  ExpectName(CC5FactoryClassName(Kind::kCurve, 106, spiral, &t.c), "CC5Helix", 106);
+  ExpectName(CC5FactoryClassName(Kind::kCurve, 105, 9999, &t.c), "CC5Helix", 105);
+  ExpectName(CC5FactoryClassName(Kind::kCurveSegment, 105, -5, &t.c), "CC5HelixSegment", 105);
+}
+
+class Made : public CC5Entity {
+public:
+  Made(std::int32_t record, std::int32_t curve, CC5Entity* parent) : CC5Entity(record, parent), curveRecord(curve) {}
+  int GetType() const override { return 1200; }
+  std::int32_t curveRecord;
+};
+
+CC5Entity* MakeMade(std::int32_t record, std::int32_t curve, CC5Entity* parent) {
+  return new Made(record, curve, parent);
+}
+
+CC5Entity* MakeNothing(std::int32_t, std::int32_t, CC5Entity*) { return nullptr; }
+
+TEST(PartFactories, OwnerRule) {
+  CC5PartInside part;
+  // Without owner: made under the part, which stays its document, then
+  // cleared of the owner link.
+  CC5Entity* alone = part.MakeEntity(&MakeMade, 17, 23, nullptr);
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->GetDocument(), &part);
+  EXPECT_EQ(alone->GetOwner(), nullptr);
+  EXPECT_EQ(alone->GetRecordIndex(), 17);
+  EXPECT_EQ(static_cast<Made*>(alone)->curveRecord, 23);
+  EXPECT_EQ(alone->GetTopOwner(), alone);
+  // With an owner: under it, with its document.
+  CC5Entity* child = part.MakeEntity(&MakeMade, 18, 18, alone);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->GetOwner(), alone);
+  EXPECT_EQ(child->GetDocument(), &part);
+  EXPECT_EQ(child->GetTopOwner(), alone);
+  delete child;
+  delete alone;
+  EXPECT_EQ(part.MakeEntity(nullptr, 1, 1, nullptr), nullptr);
+  EXPECT_EQ(part.MakeEntity(&MakeNothing, 1, 1, nullptr), nullptr);
+}
+
+// The entity classes are not built yet: every factory answers null, for the
+// types with a class as for those without.
+TEST(PartFactories, ClassesNotBuiltGiveNull) {
+  CC5PartInside part;
+  for (const ClassCase& k : kCurveCases) {
+    if (k.curve != nullptr) {
+      EXPECT_EQ(CC5FindEntityMaker(k.curve), nullptr) << k.curve;
+    }
+    if (k.segment != nullptr) {
+      EXPECT_EQ(CC5FindEntityMaker(k.segment), nullptr) << k.segment;
+    }
+    EXPECT_EQ(part.CreateCurve(k.type, 0, nullptr), nullptr) << k.type;
+    EXPECT_EQ(part.CreateCurveSegment(k.type, 0, 0, &part), nullptr) << k.type;
+  }
+  for (const ClassCase& k : kSurfaceCases) {
+    EXPECT_EQ(part.CreateFace(k.type, 0, nullptr), nullptr) << k.type;
+    EXPECT_EQ(part.CreateSurface(k.type, 0, &part), nullptr) << k.type;
+  }
+  EXPECT_EQ(CC5FindEntityMaker("CC5Spiral"), nullptr);
+  EXPECT_EQ(CC5FindEntityMaker(nullptr), nullptr);
+  EXPECT_EQ(part.CreateCurve(103, 0, nullptr), nullptr);
+  EXPECT_EQ(part.CreateFace(213, 0, nullptr), nullptr);
+  EXPECT_EQ(part.CreateSurface(252, 0, nullptr), nullptr);
+}
+
+TEST(PartInsideType, PartAnswers5000) {
+  CC5PartInside part;
+  EXPECT_EQ(part.GetType(), 5000);
+  const CC5Entity& entity = part;
+  EXPECT_EQ(entity.GetType(), 5000);
+  EXPECT_EQ(part.GetDocumentTypeId(), 5000);
+  // The document type code of the context is another number: 0 for a CATPart.
+  EXPECT_EQ(kCC5PartDocument, 0);
+}
+
+// Graphic attributes come from the features for release codes 12 (V5R10) to
+// 30 (V5R28) with graphic properties read and no CGR data.
+TEST(PartInsideType, UseSpecVisuals) {
+  struct Case {
+    int level;
+    int graphics;
+    bool cgr;
+    bool want;
+  };
+  const Case cases[] = {
+      {11, 1, false, false}, {12, 1, false, true}, {20, 1, false, true}, {30, 1, false, true},
+      {31, 1, false, false}, {0, 1, false, false}, {12, 0, false, false}, {30, 0, false, false},
+      {20, 1, true, false},  {12, 1, true, false},
+  };
+  for (const Case& k : cases) {
+    CC5PartInside part;
+    part.GetFileContext()->CgmLevel = k.level;
+    part.GetFileContext()->ReadGraphicProperties = k.graphics;
+    const unsigned char bytes[4] = {0, 0, 0, 0};
+    if (k.cgr) part.SetCgrDocument(new CC5Cgr(bytes, sizeof bytes, 19, 1, &part));
+    EXPECT_EQ(part.UseSpecVisuals(), k.want) << "level " << k.level << " graphics " << k.graphics << " cgr " << k.cgr;
+    // A CGR whose open failed (status -1) is no CGR data.
+    if (k.cgr) {
+      part.GetCgrDocument()->SetStatus(-1);
+      EXPECT_EQ(part.UseSpecVisuals(), k.level >= 12 && k.level <= 30 && k.graphics != 0);
+    }
+  }
+}
+
+}  // namespace
