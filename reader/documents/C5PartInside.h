@@ -177,6 +177,14 @@ const char* CC5FactoryClassName(CC5FactoryKind kind, int type, std::int32_t reco
 // The maker of a reader entity class; null while the class is not built.
 CC5EntityMaker CC5FindEntityMaker(const char* className);
 
+// Which entities a part traversal visits by read option 10: 0 those whose
+// see-body flag is 0, 2 all, any other value (the default -1 too) those whose
+// flag is not 0.
+bool CC5TraverseVisitsEntity(int option10, int seeBodyFlag);
+// Groups, by their see-body flag and result-object answer: option 0 flag 0
+// and a result object, 2 flag or result set, any other value flag not 0.
+bool CC5TraverseVisitsGroup(int option10, int seeBodyFlag, int isResultObject);
+
 // Orders geometry records by their tags (the fourth 32-bit word) as unsigned
 // numbers: -1, 0 or 1.
 int CompareGeometryRecordTags(const void* first, const void* second);

@@ -227,3 +227,52 @@ TEST(PartInsideType, UseSpecVisuals) {
 }
 
 }  // namespace
+
+namespace {
+
+class Plain : public CC5Entity {
+public:
+  explicit Plain(CC5Entity* parent) : CC5Entity(0, parent) {}
+  int GetType() const override { return 9; }
+};
+
+// Option 10 decides which entities and groups a part traversal visits; a
+// fresh entity's see-body flag is -1, which counts as set.
+TEST(PartTraverseFilter, OptionTen) {
+  struct Case {
+    int option;
+    int flag;
+    bool entity;
+  };
+  const Case entities[] = {
+      {0, 0, true},   {0, 1, false},  {0, -1, false}, {2, 0, true},  {2, 1, true},  {2, -1, true},
+      {-1, 0, false}, {-1, 1, true},  {-1, -1, true}, {1, 0, false}, {1, 5, true},  {7, 0, false},
+  };
+  for (const Case& k : entities)
+    EXPECT_EQ(CC5TraverseVisitsEntity(k.option, k.flag), k.entity) << k.option << " " << k.flag;
+
+  struct GroupCase {
+    int option;
+    int flag;
+    int result;
+    bool group;
+  };
+  const GroupCase groups[] = {
+      {0, 0, 1, true},  {0, 0, 0, false}, {0, 1, 1, false}, {0, -1, 0, false}, {2, 0, 0, false},
+      {2, 1, 0, true},  {2, 0, 1, true},  {2, -1, 1, true}, {-1, 0, 1, false}, {-1, 1, 0, true},
+      {-1, -1, 0, true}, {3, 0, 1, false}, {3, 2, 1, true},
+  };
+  for (const GroupCase& k : groups)
+    EXPECT_EQ(CC5TraverseVisitsGroup(k.option, k.flag, k.result), k.group) << k.option << " " << k.flag << " " << k.result;
+
+  CC5PartInside part;
+  Plain fresh(&part);
+  EXPECT_EQ(fresh.GetSeeBodyFlag(), -1);
+  EXPECT_TRUE(CC5TraverseVisitsEntity(-1, fresh.GetSeeBodyFlag()));
+  EXPECT_FALSE(CC5TraverseVisitsEntity(0, fresh.GetSeeBodyFlag()));
+  EXPECT_TRUE(CC5TraverseVisitsEntity(2, fresh.GetSeeBodyFlag()));
+  // The part's context carries option 10: -1 unless the options say otherwise.
+  EXPECT_EQ(V5FileGetReadOption10(part.GetFileContext()), -1);
+}
+
+}  // namespace
