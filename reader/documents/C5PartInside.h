@@ -13,6 +13,7 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileLoader.h"
 
+class CC5Callback;
 class CC5Cgr;
 class CC5GraphicAttributeSet;
 class CC5ReadOptions;
@@ -108,6 +109,17 @@ public:
                                 CC5Entity* owner);
   CC5Entity* CreateFace(int type, std::int32_t recordIndex, CC5Entity* owner);
   CC5Entity* CreateSurface(int type, std::int32_t recordIndex, CC5Entity* owner);
+  // The process-wide progress callback; the setter returns the one before.
+  static CC5Callback* GetCallback();
+  static CC5Callback* SetCallback(CC5Callback* callback);
+  // Visits the part: its handler's begin, the axis systems, feature-tree
+  // nodes, groups and cloud bodies that read option 10 passes, its handler's
+  // end. The progress callback is the process-wide one (reset), or a local
+  // one installed for the visit; none is left installed afterwards. 0 when
+  // the callback asked to stop, a begin other than 1 as it is, else the end
+  // (1 without handler).
+  int Traverse() override;
+
   // The maker's entity under the owner, or made under the part and then
   // cleared of its owner link when there is none; null without maker.
   CC5Entity* MakeEntity(CC5EntityMaker maker, std::int32_t recordIndex, std::int32_t curveRecordIndex,

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "catv5/reader/CC5Callback.h"
 #include "catv5/reader/CC5Entity.h"
+#include "catv5/reader/CC5ExportEntity.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/documents/C5PartInside.h"
 #include "tests/reader/geomlib/GeomRecordTable.h"
@@ -273,6 +276,137 @@ TEST(PartTraverseFilter, OptionTen) {
   EXPECT_TRUE(CC5TraverseVisitsEntity(2, fresh.GetSeeBodyFlag()));
   // The part's context carries option 10: -1 unless the options say otherwise.
   EXPECT_EQ(V5FileGetReadOption10(part.GetFileContext()), -1);
+}
+
+}  // namespace
+
+namespace {
+
+struct VisitLog {
+  int begin = 1;  // what the part's handler answers on entering
+  int end = 1;
+  bool stopOnBegin = false;
+  int begins = 0, ends = 0;
+  std::vector<int> asked;  // type ids the factory was asked for
+};
+
+class Handler : public CC5ExportEntity {
+public:
+  explicit Handler(VisitLog* log) : m_log(log) {}
+  int BeginVisit() override {
+    ++m_log->begins;
+    if (m_log->stopOnBegin && CC5PartInside::GetCallback() != nullptr) CC5PartInside::GetCallback()->RequestStop();
+    return m_log->begin;
+  }
+  int EndVisit() override {
+    ++m_log->ends;
+    return m_log->end;
+  }
+
+private:
+  VisitLog* m_log;
+};
+
+class Factory : public CC5ExportFactory {
+public:
+  explicit Factory(VisitLog* log) : m_log(log) {}
+  CC5ExportEntity* CreateExportEntity(int typeId) override {
+    m_log->asked.push_back(typeId);
+    return typeId == 5000 || typeId == 4001 ? new Handler(m_log) : nullptr;
+  }
+
+private:
+  VisitLog* m_log;
+};
+
+// The part's traversal: its handler's begin and end, a stop request, and the
+// process-wide progress callback (a local one, or the host's reset) that is
+// never left installed.
+TEST(PartTraverse, HandlerStopAndCallback) {
+  struct Case {
+    int begin, end;
+    bool stop;
+    int axes;
+    bool hostCallback;
+    int want, wantEnds;
+  };
+  const Case cases[] = {
+      {1, 1, false, 0, false, 1, 1},  // handler's end
+      {1, 7, false, 0, false, 7, 1},
+      {1, 7, false, 3, false, 7, 1},  // axis systems without their class: none visited
+      {3, 9, false, 2, false, 3, 1},  // a begin other than 1 is the result, after the end
+      {1, 7, true, 2, false, 0, 1},   // stop after the first axis system: 0
+      {1, 7, true, 0, false, 7, 1},   // no axis system: the stop is never looked at
+      {1, 7, true, 2, true, 0, 1},    // the host's callback takes the stop as well
+      {1, 5, false, 1, true, 5, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.begin << " " << k.end << " " << k.stop << " " << k.axes << " "
+                                    << k.hostCallback);
+    VisitLog log;
+    log.begin = k.begin;
+    log.end = k.end;
+    log.stopOnBegin = k.stop;
+    Factory factory(&log);
+    CC5Callback host(0);
+    host.RequestStop();  // reset by the traversal
+    if (k.hostCallback) CC5PartInside::SetCallback(&host);
+    {
+      CC5PartInside part;
+      part.SetExportFactory(&factory);
+      part.GetFileContext()->TailRecordCount = k.axes;
+      EXPECT_EQ(part.Traverse(), k.want);
+      part.GetFileContext()->TailRecordCount = 0;
+      EXPECT_EQ(log.begins, 1);
+      EXPECT_EQ(log.ends, k.wantEnds);
+      EXPECT_EQ(CC5PartInside::GetCallback(), nullptr);
+      ASSERT_FALSE(log.asked.empty());
+      EXPECT_EQ(log.asked[0], 5000);
+      // The node handler is asked for only when the visit got past the axis systems.
+      const bool pastAxes = k.begin == 1 && k.want != 0;
+      EXPECT_EQ(log.asked.size(), pastAxes ? 2u : 1u);
+      if (pastAxes) {
+        EXPECT_EQ(log.asked[1], 4001);
+      }
+    }
+    if (k.hostCallback) {
+      EXPECT_EQ(host.IsStopRequested(), k.stop ? 1 : 0);
+      EXPECT_EQ(host.GetCount(), 0);  // its level closed again
+    }
+  }
+  // Without handler factory the visit answers 1.
+  CC5PartInside part;
+  EXPECT_EQ(part.Traverse(), 1);
+  EXPECT_EQ(CC5PartInside::GetCallback(), nullptr);
+}
+
+TEST(PartTraverse, CallbackLevels) {
+  CC5Callback c(0);
+  EXPECT_EQ(c.GetCount(), 0);
+  EXPECT_EQ(c.GetProgress(), 0);
+  c.PushLevel(4);
+  c.Advance();
+  c.PushLevel(2);
+  c.Advance();
+  c.Advance();
+  EXPECT_EQ(c.GetLevelCount(1), 4);
+  EXPECT_EQ(c.GetLevelProgress(1), 1);
+  EXPECT_EQ(c.GetCount(), 2);
+  EXPECT_EQ(c.GetProgress(), 2);
+  EXPECT_EQ(c.GetLevelCount(3), 0);
+  c.PopLevel();
+  EXPECT_EQ(c.GetCount(), 4);
+  c.RequestStop();
+  EXPECT_EQ(c.IsStopRequested(), 1);
+  c.Reset();
+  EXPECT_EQ(c.IsStopRequested(), 0);
+  EXPECT_EQ(c.GetCount(), 0);
+  for (int i = 0; i < 60; ++i) c.PushLevel(i);  // beyond 50 levels ignored
+  EXPECT_EQ(c.GetLevelCount(50), 49);
+  EXPECT_EQ(c.GetLevelCount(51), 0);
+  CC5Callback* before = CC5PartInside::SetCallback(&c);
+  EXPECT_EQ(before, nullptr);
+  EXPECT_EQ(CC5PartInside::SetCallback(nullptr), &c);
 }
 
 }  // namespace
