@@ -6,13 +6,17 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "catv5/reader/CC5Callback.h"
 #include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5ExportEntity.h"
+#include "catv5/reader/CC5ReadOptions.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/file/CgmAxis.h"
+#include "tests/SamplesDir.h"
 #include "tests/reader/geomlib/GeomRecordTable.h"
 
 namespace {
@@ -407,6 +411,57 @@ TEST(PartTraverse, CallbackLevels) {
   CC5Callback* before = CC5PartInside::SetCallback(&c);
   EXPECT_EQ(before, nullptr);
   EXPECT_EQ(CC5PartInside::SetCallback(nullptr), &c);
+}
+
+}  // namespace
+
+namespace {
+
+class EndFactory : public CC5ExportFactory {
+public:
+  std::vector<int> asked;
+  VisitLog log;
+  CC5ExportEntity* CreateExportEntity(int typeId) override {
+    asked.push_back(typeId);
+    return typeId == 5000 ? new Handler(&log) : nullptr;
+  }
+};
+
+// The CATIA-saved V5R28 cube (release code 30): the part's handler is made for
+// type 5000, the visit ends with its end answer (0 when a stop is asked and
+// the part has an axis system), graphic attributes come from the features
+// unless the part holds CGR data, and the factories answer null.
+TEST(PartTraverse, SavedR28Cube) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const std::string path = root + "/r28-cube/Cube.CATPart";
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  options.ReadGraphicProperties = 1;
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    int type = -3;
+    CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
+    ASSERT_EQ(type, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    EXPECT_EQ(part.CompleteLoad(), 0);
+    EXPECT_EQ(part.GetType(), 5000);
+    EXPECT_EQ(part.GetFileContext()->CgmLevel, 30);
+    EXPECT_EQ(part.UseSpecVisuals(), !part.HasCgrVisualData());
+    EndFactory factory;
+    factory.log.end = 4;
+    factory.log.stopOnBegin = stop;
+    part.SetExportFactory(&factory);
+    const bool axes = V5FileGetTailRecordCount(part.GetFileContext()) > 0;
+    EXPECT_EQ(part.Traverse(), stop && axes ? 0 : 4);
+    EXPECT_EQ(CC5PartInside::GetCallback(), nullptr);
+    ASSERT_FALSE(factory.asked.empty());
+    EXPECT_EQ(factory.asked[0], 5000);
+    EXPECT_EQ(factory.log.begins, 1);
+    EXPECT_EQ(factory.log.ends, 1);
+    EXPECT_EQ(part.CreateCurve(100, 0, nullptr), nullptr);
+    EXPECT_EQ(part.CreateSurface(200, 0, nullptr), nullptr);
+    part.SetExportFactory(nullptr);
+  }
 }
 
 }  // namespace
