@@ -13,6 +13,7 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileLoader.h"
 
+class CC5Callback;
 class CC5Cgr;
 class CC5GraphicAttributeSet;
 class CC5ReadOptions;
@@ -24,6 +25,16 @@ class CC5MfBrpBlock;
 // Document kinds a file context records for CGR data.
 inline constexpr int kCC5PartDocument = 0;
 inline constexpr int kCC5CgrFileDocument = 2;
+// The entity type id of a part document.
+inline constexpr int kCC5PartTypeId = 5000;
+
+// Makes an entity of one reader class for its record (for a curve segment the
+// edge record, with its curve record) under the parent, whose document it
+// takes; the caller deletes it.
+using CC5EntityMaker = CC5Entity* (*)(std::int32_t recordIndex, std::int32_t curveRecordIndex, CC5Entity* parent);
+
+// The four entity factories of a part.
+enum class CC5FactoryKind { kCurve, kCurveSegment, kFace, kSurface };
 
 class CC5PartInside : public CC5Part {
 public:
@@ -59,7 +70,7 @@ public:
   // The release the part's file gives (-1 before a file is opened).
   int GetFileRelease() const { return m_fileRelease; }
 
-  int GetType() const override { return kCC5PartDocument; }
+  int GetType() const override { return kCC5PartTypeId; }
   bool LoadFailed() const { return m_loadFailed != 0; }
   int GetReadOption11() const { return m_readOption11; }
   const CC5BlockHolder* GetBlockHolder() const { return &m_brep.blocks; }
@@ -67,7 +78,7 @@ public:
   const CC5BrepHolder* GetBrepHolder() const { return &m_brep; }
   CC5MfBrpBlock* GetBrepBlock() const { return m_brep.brepBlock; }
   // Document type 5000 of a part document.
-  int GetDocumentTypeId() const { return 5000; }
+  int GetDocumentTypeId() const { return kCC5PartTypeId; }
   const V5FileDocument* GetLoadedDocument() const { return &m_loaded; }
   // The main feature block (slot 1), or null.
   CC5SpecBlock* GetSpecBlock() const;
@@ -88,6 +99,31 @@ public:
   // The document properties, read on first use from the kept property stream;
   // null without one. A reader error becomes last error 4001 (null).
   CC5DocProp* GetDocProp();
+
+  // Entity factories: a new entity of the class the type names (curves and
+  // segments 100-170, faces and surfaces 200-251), deleted by the caller; null
+  // for another type and for a class not built. Without owner the entity
+  // stands directly under the part: the part is its document, it has no owner.
+  CC5Entity* CreateCurve(int type, std::int32_t recordIndex, CC5Entity* owner);
+  CC5Entity* CreateCurveSegment(int curveType, std::int32_t edgeRecordIndex, std::int32_t curveRecordIndex,
+                                CC5Entity* owner);
+  CC5Entity* CreateFace(int type, std::int32_t recordIndex, CC5Entity* owner);
+  CC5Entity* CreateSurface(int type, std::int32_t recordIndex, CC5Entity* owner);
+  // The process-wide progress callback; the setter returns the one before.
+  static CC5Callback* GetCallback();
+  static CC5Callback* SetCallback(CC5Callback* callback);
+  // Visits the part: its handler's begin, the axis systems, feature-tree
+  // nodes, groups and cloud bodies that read option 10 passes, its handler's
+  // end. The progress callback is the process-wide one (reset), or a local
+  // one installed for the visit; none is left installed afterwards. 0 when
+  // the callback asked to stop, a begin other than 1 as it is, else the end
+  // (1 without handler).
+  int Traverse() override;
+
+  // The maker's entity under the owner, or made under the part and then
+  // cleared of its owner link when there is none; null without maker.
+  CC5Entity* MakeEntity(CC5EntityMaker maker, std::int32_t recordIndex, std::int32_t curveRecordIndex,
+                        CC5Entity* owner);
 
   // The document's own CGR data (a CGR document that opened).
   virtual bool HasCgrVisualData() const;
@@ -144,6 +180,22 @@ private:
 using CC5CgrFaceColorCollector = void (*)(CC5PartInside* part);
 // Installs a collector (null: none) and returns the one before.
 CC5CgrFaceColorCollector CC5SetCgrFaceColorCollector(CC5CgrFaceColorCollector collector);
+
+// The reader class a factory makes for a record type, or null for a type
+// without one. Type 105 is a spiral when CgmCheckSpiralLimits answers 1 for
+// the record (for a segment, for its edge's curve), else a helix.
+const char* CC5FactoryClassName(CC5FactoryKind kind, int type, std::int32_t recordIndex,
+                                const V5FileContext* context);
+// The maker of a reader entity class; null while the class is not built.
+CC5EntityMaker CC5FindEntityMaker(const char* className);
+
+// Which entities a part traversal visits by read option 10: 0 those whose
+// see-body flag is 0, 2 all, any other value (the default -1 too) those whose
+// flag is not 0.
+bool CC5TraverseVisitsEntity(int option10, int seeBodyFlag);
+// Groups, by their see-body flag and result-object answer: option 0 flag 0
+// and a result object, 2 flag or result set, any other value flag not 0.
+bool CC5TraverseVisitsGroup(int option10, int seeBodyFlag, int isResultObject);
 
 // Orders geometry records by their tags (the fourth 32-bit word) as unsigned
 // numbers: -1, 0 or 1.

@@ -342,6 +342,19 @@ TEST_F(OwnProductTest, PartsAndProductReadBack) {
   EXPECT_EQ(walked[1].file, "right.CATPart");
   EXPECT_EQ(walked[1].instance, "B\xC3\xBCgel.1");
   EXPECT_EQ(walked[1].status, 0);
+
+  // Option 11 on: the instance name read from the product comes folded to
+  // Latin-1 (C3 BC becomes FC); the ASCII file names stay as they are.
+  const CC5ReadOptions latin1 = SpecOptions(1);
+  type = -3;
+  CC5ProductInside folded(productPath.c_str(), &type, &latin1, 0);
+  ASSERT_EQ(folded.IsLoaded(), 1);
+  const std::vector<Component> foldedWalk = Walk(folded);
+  ASSERT_EQ(foldedWalk.size(), 2u);
+  EXPECT_EQ(foldedWalk[1].instance, "B\xFCgel.1");
+  EXPECT_EQ(foldedWalk[0].file, "left.CATPart");
+  EXPECT_EQ(foldedWalk[1].file, "right.CATPart");
+  EXPECT_EQ(foldedWalk[1].status, 0);
 }
 
 // The assembly with its document properties' id section cut one id short
