@@ -14,15 +14,25 @@
 
 namespace {
 
-// Reads `count` 32-bit ints in stream order; a negative count reads none. The
-// values are appended as they are read, so a count larger than the stream
-// allocates no more than the bytes that exist.
+// Reads `count` 32-bit ints in stream order onto the end of `out`; a negative
+// count reads none. The values are appended as they are read, so a count
+// larger than the stream allocates no more than the bytes that exist.
 void ReadInts(CC5MfBrpStream* s, std::int64_t count, std::vector<std::int32_t>& out) {
   for (std::int64_t i = 0; i < count; ++i) out.push_back(s->ReadInt());
 }
 
 template <typename T>
-T* AtOrNull(const std::vector<T*>& v, int index) {
+CC5MfBrpRun RunFrom(const std::vector<T>& list, std::size_t begin) {
+  return CC5MfBrpRun{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(list.size() - begin)};
+}
+
+template <typename T>
+std::span<const T> SpanOf(const std::vector<T>& list, CC5MfBrpRun run) {
+  return std::span<const T>(list.data() + run.begin, run.size);
+}
+
+template <typename T>
+T* AtOrNull(std::span<T* const> v, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= v.size()) return nullptr;
   return v[static_cast<std::size_t>(index)];
 }
@@ -52,19 +62,24 @@ void CC5MfBrpScope::Read() {
     m_nodeIdCount = static_cast<std::uint16_t>(s->ReadShort());
   else
     m_nodeIdCount = s->ReadInt();
-  ReadInts(s, m_nodeIdCount, m_nodeIds);
+  CC5MfBrpBlock* block = m_part->block;
+  const std::size_t ids = block->m_ids.size();
+  ReadInts(s, m_nodeIdCount, block->m_ids);
   if (version >= 10) {
     m_extraIdCount = s->ReadShort();
-    ReadInts(s, m_extraIdCount, m_nodeIds);
+    ReadInts(s, m_extraIdCount, block->m_ids);
   }
+  m_nodeIds = RunFrom(block->m_ids, ids);
   m_cellCount = s->ReadShort();
+  const std::size_t cells = block->m_cellList.size();
   for (int i = 0; i < m_cellCount; ++i) {
     CC5MfBrep_GUUID cell;
     cell.kind = s->ReadShort();
     if (cell.kind == 0) continue;
     cell.cellTag = s->ReadRawInt();
-    m_cells.push_back(cell);
+    block->m_cellList.push_back(cell);
   }
+  m_cells = RunFrom(block->m_cellList, cells);
   if (level >= 20) {
     const std::int16_t n = s->ReadShort();
     for (int i = 0; i < n; ++i) s->ReadInt();
@@ -72,47 +87,58 @@ void CC5MfBrpScope::Read() {
   if (level >= 21) s->ReadInt();
 }
 
+std::span<const std::int32_t> CC5MfBrpScope::NodeIds() const { return SpanOf(m_part->block->m_ids, m_nodeIds); }
+std::span<const CC5MfBrep_GUUID> CC5MfBrpScope::Cells() const { return SpanOf(m_part->block->m_cellList, m_cells); }
+std::span<CC5MfBrpNode* const> CC5MfBrpScope::Nodes() const { return SpanOf(m_part->block->m_nodeList, m_nodes); }
+std::span<CC5MfBrpNode* const> CC5MfBrpScope::Members() const {
+  return SpanOf(m_part->block->m_nodeList, m_members);
+}
+
 bool CC5MfBrpScope::HasBooleanTool(const CC5MfBrpScope* s) {
   return s != nullptr && s->m_tool != nullptr && CC5SpecObject::IsBooleanOperation(s->m_tool);
 }
 
 CC5MfBrpNode* CC5MfBrpScope::GetNode(const CC5MfBrpScope* s, int index) {
-  return s != nullptr ? AtOrNull(s->m_nodes, index) : nullptr;
+  return s != nullptr ? AtOrNull(s->Nodes(), index) : nullptr;
 }
 
 std::int32_t CC5MfBrpScope::GetNodeId(const CC5MfBrpScope* s, int index) {
-  if (s == nullptr || index < 0 || static_cast<std::size_t>(index) >= s->m_nodeIds.size()) return 0;
-  return s->m_nodeIds[static_cast<std::size_t>(index)];
+  if (s == nullptr || index < 0 || static_cast<std::size_t>(index) >= s->m_nodeIds.size) return 0;
+  return s->NodeIds()[static_cast<std::size_t>(index)];
 }
 
 int CC5MfBrpScope::HasNodeId(const CC5MfBrpScope* s, std::int32_t id) {
   if (s == nullptr) return -1;
-  const std::size_t n = std::min(s->m_nodeIds.size(), static_cast<std::size_t>(std::max(0, s->m_nodeIdCount)));
+  const std::span<const std::int32_t> ids = s->NodeIds();
+  const std::size_t n = std::min(ids.size(), static_cast<std::size_t>(std::max(0, s->m_nodeIdCount)));
   for (std::size_t i = 0; i < n; ++i)
-    if (s->m_nodeIds[i] == id) return 0;
+    if (ids[i] == id) return 0;
   return -1;
 }
 
 CC5MfBrpNode* CC5MfBrpScope::GetMemberNode(const CC5MfBrpScope* s, int index) {
-  return s != nullptr ? AtOrNull(s->m_members, index) : nullptr;
+  return s != nullptr ? AtOrNull(s->Members(), index) : nullptr;
 }
 
 std::int32_t CC5MfBrpScope::GetCellTag(const CC5MfBrpScope* s, int index) {
-  if (s == nullptr || index < 0 || static_cast<std::size_t>(index) >= s->m_cells.size()) return 0;
-  return s->m_cells[static_cast<std::size_t>(index)].cellTag;
+  if (s == nullptr || index < 0 || static_cast<std::size_t>(index) >= s->m_cells.size) return 0;
+  return s->Cells()[static_cast<std::size_t>(index)].cellTag;
 }
 
 int CC5MfBrpScope::HasCellTag(const CC5MfBrpScope* s, std::int32_t tag) {
   if (s == nullptr) return -1;
-  for (const CC5MfBrep_GUUID& c : s->m_cells)
+  for (const CC5MfBrep_GUUID& c : s->Cells())
     if (c.cellTag == tag) return 0;
   return -1;
 }
 
 CC5MfBrpNode* CC5MfBrpScope::FindNodeByCellTag(const CC5MfBrpScope* s, std::int32_t tag) {
   if (s == nullptr) return nullptr;
-  const auto it = s->m_nodesByCellTag.find(tag);
-  return it != s->m_nodesByCellTag.end() ? it->second : nullptr;
+  const std::span<const std::pair<std::int32_t, CC5MfBrpNode*>> index =
+      SpanOf(s->m_part->block->m_cellNodeList, s->m_nodesByCellTag);
+  const auto it = std::lower_bound(index.begin(), index.end(), tag,
+                                   [](const auto& entry, std::int32_t t) { return entry.first < t; });
+  return it != index.end() && it->first == tag ? it->second : nullptr;
 }
 
 // ---- node ----
@@ -134,73 +160,94 @@ void CC5MfBrpNode::Read() {
   if (end <= static_cast<std::int64_t>(start) || end > static_cast<std::int64_t>(s->GetSize()))
     CC5MfBrpStream::ThrowOverflow();
   m_scopeId = s->ReadInt();
+  CC5MfBrpBlock* block = m_part->block;
+  std::vector<std::int32_t>& ids = block->m_ids;
+  std::vector<unsigned char>& bytes = block->m_bytes;
   m_childCount = s->ReadShort();
-  ReadInts(s, m_childCount, m_childIds);
+  std::size_t begin = ids.size();
+  ReadInts(s, m_childCount, ids);
+  m_childIds = RunFrom(ids, begin);
   m_kind = s->ReadUChar();
   m_nameLength = s->ReadShort();
-  for (int i = 0; i < m_nameLength; ++i) m_name.push_back(s->ReadUChar());
+  begin = bytes.size();
+  for (int i = 0; i < m_nameLength; ++i) bytes.push_back(s->ReadUChar());
+  m_name = RunFrom(bytes, begin);
   m_codeCount = s->ReadShort();
-  for (int i = 0; i < m_codeCount; ++i) m_codes.push_back(s->ReadUChar());
+  begin = bytes.size();
+  for (int i = 0; i < m_codeCount; ++i) bytes.push_back(s->ReadUChar());
+  m_codes = RunFrom(bytes, begin);
   if (version >= 10) m_flag = s->ReadUChar();
   if (version == 15) s->ReadUChar();
   if (version >= 10) {
     m_linkCount = s->ReadShort();
-    ReadInts(s, m_linkCount, m_linkIds);
+    begin = ids.size();
+    ReadInts(s, m_linkCount, ids);
+    m_linkIds = RunFrom(ids, begin);
   }
   m_cellCount = s->ReadShort();
+  std::vector<CC5MfBrep_GUUID>& cells = block->m_cellList;
+  begin = cells.size();
   for (int i = 0; i < m_cellCount; ++i) {
     CC5MfBrep_GUUID cell;
     cell.kind = s->ReadShort();
     if (cell.kind <= 0) {
-      m_cells.push_back(cell);
+      cells.push_back(cell);
       break;
     }
     cell.cellTag = s->ReadRawInt();
-    m_cells.push_back(cell);
+    cells.push_back(cell);
   }
+  m_cells = RunFrom(cells, begin);
   if (level >= 17) s->ReadUChar();
   m_scope = CC5MfBrpBlock::FindScopeById(m_part->block, m_scopeId);
   if (s->GetOffset() != static_cast<std::uint32_t>(end)) s->Seek(static_cast<std::uint32_t>(end));
 }
 
+std::span<const std::int32_t> CC5MfBrpNode::ChildIds() const { return SpanOf(m_part->block->m_ids, m_childIds); }
+std::span<const unsigned char> CC5MfBrpNode::Name() const { return SpanOf(m_part->block->m_bytes, m_name); }
+std::span<const unsigned char> CC5MfBrpNode::Codes() const { return SpanOf(m_part->block->m_bytes, m_codes); }
+std::span<const std::int32_t> CC5MfBrpNode::LinkIds() const { return SpanOf(m_part->block->m_ids, m_linkIds); }
+std::span<const CC5MfBrep_GUUID> CC5MfBrpNode::Cells() const { return SpanOf(m_part->block->m_cellList, m_cells); }
+
 std::int32_t CC5MfBrpNode::GetChildId(const CC5MfBrpNode* n, int index) {
-  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_childIds.size()) return 0;
-  return n->m_childIds[static_cast<std::size_t>(index)];
+  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_childIds.size) return 0;
+  return n->ChildIds()[static_cast<std::size_t>(index)];
 }
 
 CC5MfBrpNode* CC5MfBrpNode::GetChild(const CC5MfBrpNode* n, int index) {
-  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_childIds.size()) return nullptr;
-  return CC5MfBrpBlock::FindNodeById(n->m_part->block, n->m_childIds[static_cast<std::size_t>(index)]);
+  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_childIds.size) return nullptr;
+  return CC5MfBrpBlock::FindNodeById(n->m_part->block, n->ChildIds()[static_cast<std::size_t>(index)]);
 }
 
 unsigned char CC5MfBrpNode::GetNameChar(const CC5MfBrpNode* n, int index) {
-  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_name.size()) return 0;
-  return n->m_name[static_cast<std::size_t>(index)];
+  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_name.size) return 0;
+  return n->Name()[static_cast<std::size_t>(index)];
 }
 
 char* CC5MfBrpNode::GetName(const CC5MfBrpNode* n) {
-  if (n == nullptr || n->m_name.empty()) return nullptr;
-  char* copy = static_cast<char*>(std::malloc(n->m_name.size() + 1));
+  if (n == nullptr || n->m_name.size == 0) return nullptr;
+  const std::span<const unsigned char> name = n->Name();
+  char* copy = static_cast<char*>(std::malloc(name.size() + 1));
   if (copy == nullptr) return nullptr;
-  std::memcpy(copy, n->m_name.data(), n->m_name.size());
-  copy[n->m_name.size()] = '\0';
+  std::memcpy(copy, name.data(), name.size());
+  copy[name.size()] = '\0';
   return copy;
 }
 
 unsigned char CC5MfBrpNode::GetCodeByte(const CC5MfBrpNode* n, int index) {
-  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_codes.size()) return 0;
-  return n->m_codes[static_cast<std::size_t>(index)];
+  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_codes.size) return 0;
+  return n->Codes()[static_cast<std::size_t>(index)];
 }
 
 int CC5MfBrpNode::GetFirstLinkId(const CC5MfBrpNode* n, std::int32_t* id) {
   if (n == nullptr || id == nullptr) return 0;
-  *id = n->m_linkIds.empty() ? 0 : n->m_linkIds.front();
+  *id = n->m_linkIds.size == 0 ? 0 : n->LinkIds().front();
   return 0;
 }
 
 int CC5MfBrpNode::HasCellTag(const CC5MfBrpNode* n, std::int32_t tag) {
   if (n == nullptr) return -1;
-  for (const CC5MfBrep_GUUID& c : n->m_cells)
+  for (const CC5MfBrep_GUUID& c : n->Cells())
     if (c.cellTag == tag) return 0;
   return -1;
 }
@@ -255,30 +302,72 @@ void CC5MfBrpBlock::ReadRecords() {
   m_version = s->ReadUChar();
   s->Skip(6);
   m_scopeCount = s->ReadInt();
+  // The lookups are built once a list is read, and also when reading stops
+  // inside it, as what was read stays usable.
+  try {
   for (std::int32_t i = 0; i < m_scopeCount; ++i) {
     const std::uint32_t before = s->GetOffset();
-    auto scope = std::make_unique<CC5MfBrpScope>(&m_part);
-    CC5MfBrpScope* p = scope.get();
-    m_scopes.push_back(std::move(scope));
-    m_scopeMap[p->m_scopeId] = p;
+    m_scopes.emplace_back(&m_part);
+    CC5MfBrpScope* p = &m_scopes.back();
+    const auto index = static_cast<std::int32_t>(m_scopes.size() - 1);
+    m_nextByCellTag.push_back(-1);
+    m_nextByFeatureTag.push_back(-1);
     const std::int32_t cell = CC5MfBrpScope::GetFirstCellTag(p);
-    if (cell != 0) m_scopesByCellTag.emplace(cell, p);
-    if (p->m_featureTag != 0) m_scopesByFeatureTag.emplace(p->m_featureTag, p);
+    if (cell != 0) Link(m_scopesByCellTag, m_nextByCellTag, cell, index);
+    if (p->m_featureTag != 0) Link(m_scopesByFeatureTag, m_nextByFeatureTag, p->m_featureTag, index);
     p->m_recordOffset = before;
     p->m_recordLength = s->GetOffset() - before;
   }
+  } catch (...) {
+    IndexScopes();
+    throw;
+  }
+  IndexScopes();
+  try {
   m_nodeCount = s->ReadInt();
   for (std::int32_t i = 0; i < m_nodeCount; ++i) {
     const std::uint32_t before = s->GetOffset();
-    auto node = std::make_unique<CC5MfBrpNode>(&m_part);
-    CC5MfBrpNode* p = node.get();
-    p->m_index = static_cast<int>(m_nodes.size());
-    m_nodes.push_back(std::move(node));
-    m_nodeMap[p->m_nodeId] = p;
-    m_nodeByCellTag.emplace(CC5MfBrpNode::GetFirstCellTag(p), p);
+    m_nodes.emplace_back(&m_part);
+    CC5MfBrpNode* p = &m_nodes.back();
+    p->m_index = static_cast<int>(m_nodes.size() - 1);
     p->m_recordOffset = before;
     p->m_recordLength = s->GetOffset() - before;
   }
+  } catch (...) {
+    IndexNodes();
+    throw;
+  }
+  IndexNodes();
+}
+
+void CC5MfBrpBlock::IndexScopes() {
+  m_scopeMap.Build(m_scopes.size(), [this](std::size_t i) { return m_scopes[i].m_scopeId; }, true);
+}
+
+void CC5MfBrpBlock::IndexNodes() {
+  m_nodeMap.Build(m_nodes.size(), [this](std::size_t i) { return m_nodes[i].m_nodeId; }, true);
+  m_nodeByCellTag.Build(
+      m_nodes.size(), [this](std::size_t i) { return CC5MfBrpNode::GetFirstCellTag(&m_nodes[i]); }, false);
+}
+
+void CC5MfBrpBlock::Link(IdTable<Chain>& chains, std::vector<std::int32_t>& next, std::int32_t key,
+                         std::int32_t scope) {
+  Chain& chain = chains[key];
+  if (chain.count == 0)
+    chain.first = scope;
+  else
+    next[static_cast<std::size_t>(chain.last)] = scope;
+  chain.last = scope;
+  ++chain.count;
+}
+
+CC5MfBrpScope* CC5MfBrpBlock::NthOf(const IdTable<Chain>& chains, const std::vector<std::int32_t>& next,
+                                    std::int32_t key, int index) const {
+  const Chain* chain = chains.Find(key);
+  if (index < 0 || chain == nullptr || index >= chain->count) return nullptr;
+  std::int32_t at = chain->first;
+  for (int i = 0; i < index && at >= 0; ++i) at = next[static_cast<std::size_t>(at)];
+  return at >= 0 ? const_cast<CC5MfBrpScope*>(&m_scopes[static_cast<std::size_t>(at)]) : nullptr;
 }
 
 bool CC5MfBrpBlock::IsNamed(const CC5MfBrpNode* n) const {
@@ -304,7 +393,7 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
   std::vector<int> children;
   for (std::size_t i = 0; i < n; ++i) {
     childStart[i] = children.size();
-    for (const std::int32_t id : m_nodes[i]->m_childIds)
+    for (const std::int32_t id : m_nodes[i].ChildIds())
       if (const CC5MfBrpNode* c = FindNodeById(this, id)) children.push_back(c->m_index);
   }
   childStart[n] = children.size();
@@ -355,7 +444,7 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
       }
   }
   std::vector<unsigned char> named(n, 0);
-  for (std::size_t i = 0; i < n; ++i) named[i] = IsNamed(m_nodes[i].get()) ? 1 : 0;
+  for (std::size_t i = 0; i < n; ++i) named[i] = IsNamed(&m_nodes[i]) ? 1 : 0;
   // One preorder over all nodes: roots (no parent) in read order, then what a
   // cycle keeps from them. An entry ~i on the stack closes node i's run.
   std::vector<unsigned char> seen(n, 0);
@@ -366,14 +455,14 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
       const int top = stack.back();
       stack.pop_back();
       if (top < 0) {
-        CC5MfBrpNode* closed = m_nodes[static_cast<std::size_t>(~top)].get();
+        CC5MfBrpNode* closed = &m_nodes[static_cast<std::size_t>(~top)];
         closed->m_namedCount = static_cast<std::int32_t>(m_named.size()) - closed->m_namedBegin;
         continue;
       }
       const auto i = static_cast<std::size_t>(top);
       if (seen[i] != 0) continue;
       seen[i] = 1;
-      CC5MfBrpNode* node = m_nodes[i].get();
+      CC5MfBrpNode* node = &m_nodes[i];
       node->m_namedBegin = static_cast<std::int32_t>(m_named.size());
       if (named[i] != 0) m_named.push_back(node);
       stack.push_back(~top);
@@ -403,7 +492,7 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
       if (seen[i] != 0) continue;
       seen[i] = 1;
       touched.push_back(static_cast<int>(i));
-      if (named[i] != 0) m_named.push_back(m_nodes[i].get());
+      if (named[i] != 0) m_named.push_back(&m_nodes[i]);
       budget -= static_cast<std::int64_t>(childStart[i + 1] - childStart[i]);
       for (std::size_t k = childStart[i + 1]; k-- > childStart[i];)
         if (seen[static_cast<std::size_t>(children[k])] == 0) stack.push_back(children[k]);
@@ -413,8 +502,8 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
       m_named.resize(begin);  // budget spent inside the walk: the preorder run stays
       break;
     }
-    m_nodes[r]->m_namedBegin = static_cast<std::int32_t>(begin);
-    m_nodes[r]->m_namedCount = static_cast<std::int32_t>(m_named.size() - begin);
+    m_nodes[r].m_namedBegin = static_cast<std::int32_t>(begin);
+    m_nodes[r].m_namedCount = static_cast<std::int32_t>(m_named.size() - begin);
   }
   stack.clear();
 }
@@ -424,75 +513,99 @@ void CC5MfBrpBlock::LinkPass() {
   // Named descendants do not depend on the scopes' member lists: collected for
   // all nodes first, in one pass.
   if (CC5SpecBlock::GetStreamVersion(m_part.features) < 17) CollectNamedDescendants();
-  for (const auto& node : m_nodes) CC5MfBrpScope::AddMemberNode(FindScopeById(this, node->m_scopeId), node.get());
-  for (const auto& scope : m_scopes) {
-    const std::size_t n =
-        std::min(scope->m_nodeIds.size(), static_cast<std::size_t>(std::max(0, scope->m_nodeIdCount)));
-    for (std::size_t i = 0; i < n; ++i) scope->m_nodes.push_back(FindNodeById(this, scope->m_nodeIds[i]));
-    for (CC5MfBrpNode* node : scope->m_nodes)
-      if (node != nullptr) scope->m_nodesByCellTag[CC5MfBrpNode::GetFirstCellTag(node)] = node;
+  // Each scope's member nodes (the nodes naming it, in read order): counted
+  // first, so that every scope's run of the one list is laid out at once.
+  m_nodeList.clear();
+  m_cellNodeList.clear();
+  std::vector<CC5MfBrpScope*> scopeOf(m_nodes.size(), nullptr);
+  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+    scopeOf[i] = FindScopeById(this, m_nodes[i].m_scopeId);
+    if (scopeOf[i] != nullptr) ++scopeOf[i]->m_members.size;
+  }
+  std::uint32_t at = 0;
+  for (CC5MfBrpScope& scope : m_scopes) {
+    scope.m_members.begin = at;
+    at += scope.m_members.size;
+    scope.m_members.size = 0;
+  }
+  m_nodeList.resize(at);
+  for (std::size_t i = 0; i < m_nodes.size(); ++i)
+    if (CC5MfBrpScope* scope = scopeOf[i]) m_nodeList[scope->m_members.begin + scope->m_members.size++] = &m_nodes[i];
+  for (CC5MfBrpScope& scope : m_scopes) {
+    const std::span<const std::int32_t> ids = scope.NodeIds();
+    const std::size_t n = std::min(ids.size(), static_cast<std::size_t>(std::max(0, scope.m_nodeIdCount)));
+    const std::size_t nodes = m_nodeList.size();
+    for (std::size_t i = 0; i < n; ++i) m_nodeList.push_back(FindNodeById(this, ids[i]));
+    scope.m_nodes = RunFrom(m_nodeList, nodes);
+    // By first cell tag, sorted; of nodes sharing a tag the last one stays.
+    const std::size_t cells = m_cellNodeList.size();
+    for (std::size_t i = nodes; i < m_nodeList.size(); ++i)
+      if (CC5MfBrpNode* node = m_nodeList[i]) m_cellNodeList.emplace_back(CC5MfBrpNode::GetFirstCellTag(node), node);
+    const auto first = m_cellNodeList.begin() + static_cast<std::ptrdiff_t>(cells);
+    std::stable_sort(first, m_cellNodeList.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto out = first;
+    for (auto it = first; it != m_cellNodeList.end(); ++it) {
+      if (out != first && (out - 1)->first == it->first)
+        *(out - 1) = *it;
+      else
+        *out++ = *it;
+    }
+    m_cellNodeList.erase(out, m_cellNodeList.end());
+    scope.m_nodesByCellTag = RunFrom(m_cellNodeList, cells);
   }
 }
 
 CC5MfBrpScope* CC5MfBrpBlock::GetScope(const CC5MfBrpBlock* b, int index) {
   if (b == nullptr || index < 0 || static_cast<std::size_t>(index) >= b->m_scopes.size()) return nullptr;
-  return b->m_scopes[static_cast<std::size_t>(index)].get();
+  return const_cast<CC5MfBrpScope*>(&b->m_scopes[static_cast<std::size_t>(index)]);
 }
 
 CC5MfBrpNode* CC5MfBrpBlock::GetNode(const CC5MfBrpBlock* b, int index) {
   if (b == nullptr || index < 0 || static_cast<std::size_t>(index) >= b->m_nodes.size()) return nullptr;
-  return b->m_nodes[static_cast<std::size_t>(index)].get();
+  return const_cast<CC5MfBrpNode*>(&b->m_nodes[static_cast<std::size_t>(index)]);
 }
 
 CC5MfBrpScope* CC5MfBrpBlock::FindScopeById(const CC5MfBrpBlock* b, const std::int32_t& id) {
   if (b == nullptr) return nullptr;
-  const auto it = b->m_scopeMap.find(id);
-  return it != b->m_scopeMap.end() ? it->second : nullptr;
+  const std::int32_t at = b->m_scopeMap.Find(id);
+  return at >= 0 ? const_cast<CC5MfBrpScope*>(&b->m_scopes[static_cast<std::size_t>(at)]) : nullptr;
 }
 
 CC5MfBrpNode* CC5MfBrpBlock::FindNodeById(const CC5MfBrpBlock* b, std::int32_t id) {
   if (b == nullptr) return nullptr;
-  const auto it = b->m_nodeMap.find(id);
-  return it != b->m_nodeMap.end() ? it->second : nullptr;
+  const std::int32_t at = b->m_nodeMap.Find(id);
+  return at >= 0 ? const_cast<CC5MfBrpNode*>(&b->m_nodes[static_cast<std::size_t>(at)]) : nullptr;
 }
 
 CC5MfBrpNode* CC5MfBrpBlock::FindNodeByCellTag(const CC5MfBrpBlock* b, const std::int32_t& tag) {
   if (b == nullptr) return nullptr;
-  const auto it = b->m_nodeByCellTag.find(tag);
-  return it != b->m_nodeByCellTag.end() ? it->second : nullptr;
+  const std::int32_t at = b->m_nodeByCellTag.Find(tag);
+  return at >= 0 ? const_cast<CC5MfBrpNode*>(&b->m_nodes[static_cast<std::size_t>(at)]) : nullptr;
 }
 
 int CC5MfBrpBlock::CountScopesByFeatureTag(const CC5MfBrpBlock* b, std::int32_t tag) {
-  return b != nullptr ? static_cast<int>(b->m_scopesByFeatureTag.count(tag)) : 0;
+  if (b == nullptr) return 0;
+  const Chain* chain = b->m_scopesByFeatureTag.Find(tag);
+  return chain != nullptr ? chain->count : 0;
 }
-
-namespace {
-
-CC5MfBrpScope* NthOf(const std::multimap<std::int32_t, CC5MfBrpScope*>& map, std::int32_t tag, int index) {
-  if (index < 0) return nullptr;
-  auto [it, end] = map.equal_range(tag);
-  for (int i = 0; it != end; ++it, ++i)
-    if (i == index) return it->second;
-  return nullptr;
-}
-
-}  // namespace
 
 CC5MfBrpScope* CC5MfBrpBlock::GetScopeByFeatureTag(const CC5MfBrpBlock* b, std::int32_t tag, int index, bool useIndex) {
   if (b == nullptr) return nullptr;
-  return NthOf(b->m_scopesByFeatureTag, tag, useIndex ? index : 0);
+  return b->NthOf(b->m_scopesByFeatureTag, b->m_nextByFeatureTag, tag, useIndex ? index : 0);
 }
 
 int CC5MfBrpBlock::CountScopesByCellTag(const CC5MfBrpBlock* b, std::int32_t tag) {
-  return b != nullptr ? static_cast<int>(b->m_scopesByCellTag.count(tag)) : 0;
+  if (b == nullptr) return 0;
+  const Chain* chain = b->m_scopesByCellTag.Find(tag);
+  return chain != nullptr ? chain->count : 0;
 }
 
 CC5MfBrpScope* CC5MfBrpBlock::FindScopeByCellTag(const CC5MfBrpBlock* b, std::int32_t tag) {
-  return b != nullptr ? NthOf(b->m_scopesByCellTag, tag, 0) : nullptr;
+  return b != nullptr ? b->NthOf(b->m_scopesByCellTag, b->m_nextByCellTag, tag, 0) : nullptr;
 }
 
 CC5MfBrpScope* CC5MfBrpBlock::GetScopeByCellTag(const CC5MfBrpBlock* b, std::int32_t tag, int index) {
-  return b != nullptr ? NthOf(b->m_scopesByCellTag, tag, index) : nullptr;
+  return b != nullptr ? b->NthOf(b->m_scopesByCellTag, b->m_nextByCellTag, tag, index) : nullptr;
 }
 
 std::int32_t CC5MfBrpBlock::GetFeatureTagForCell(const CC5MfBrpBlock* b, std::int32_t tag) {
@@ -500,10 +613,12 @@ std::int32_t CC5MfBrpBlock::GetFeatureTagForCell(const CC5MfBrpBlock* b, std::in
   const CC5MfBrpScope* s = FindScopeByCellTag(b, tag);
   if (s == nullptr) return -1;
   if (CC5SpecBlock::GetObjectById(b->m_part.features, s->m_featureTag) != nullptr) return s->m_featureTag;
-  auto [it, end] = b->m_scopesByCellTag.equal_range(tag);
-  for (; it != end; ++it)
-    if (CC5SpecBlock::GetObjectById(b->m_part.features, it->second->m_featureTag) != nullptr)
-      return it->second->m_featureTag;
+  const Chain* chain = b->m_scopesByCellTag.Find(tag);
+  for (std::int32_t at = chain != nullptr ? chain->first : -1; at >= 0;
+       at = b->m_nextByCellTag[static_cast<std::size_t>(at)]) {
+    const CC5MfBrpScope& scope = b->m_scopes[static_cast<std::size_t>(at)];
+    if (CC5SpecBlock::GetObjectById(b->m_part.features, scope.m_featureTag) != nullptr) return scope.m_featureTag;
+  }
   return -1;
 }
 
@@ -515,9 +630,9 @@ int CC5MfBrpBlock::CollectLinkedFeatures(CC5MfBrpBlock* b, std::int32_t tag) {
   if (b == nullptr) return 0;
   b->m_linkedScratch.clear();
   const CC5MfBrpScope* s = FindScopeByCellTag(b, tag);
-  if (s == nullptr || s->m_members.empty()) return 0;
-  for (const CC5MfBrpNode* m : s->m_members) {
-    if (m->m_kind != 1 || CC5MfBrpNode::GetScopeFeatureTag(m) != s->m_featureTag || m->m_childIds.empty()) continue;
+  if (s == nullptr || s->m_members.size == 0) return 0;
+  for (const CC5MfBrpNode* m : s->Members()) {
+    if (m->m_kind != 1 || CC5MfBrpNode::GetScopeFeatureTag(m) != s->m_featureTag || m->m_childIds.size == 0) continue;
     const CC5MfBrpNode* child = CC5MfBrpNode::GetChild(m, 0);
     if (child == nullptr) continue;
     const std::int32_t linked = CC5MfBrpNode::GetScopeFeatureTag(child);

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
-#include <unordered_map>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
+
+#include "core/document/IdTable.h"
+#include "reader/geomlib/CC5MfBrpIndex.h"
 
 #include "catv5/reader/CC5Object.h"
 
@@ -25,6 +30,12 @@ class CC5SpecObject;
 struct CC5MfBrep_GUUID {
   std::int16_t kind = 0;
   std::int32_t cellTag = -1;
+};
+
+// A run of entries in one of the block's shared lists.
+struct CC5MfBrpRun {
+  std::uint32_t begin = 0;
+  std::uint32_t size = 0;
 };
 
 // What a scope or node reads through: the map's stream, its block and the
@@ -49,26 +60,23 @@ public:
     if (s != nullptr && tool != nullptr) s->m_tool = tool;
   }
   static bool HasBooleanTool(const CC5MfBrpScope* s);
-  static int GetNodeCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_nodes.size()) : 0; }
+  static int GetNodeCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_nodes.size) : 0; }
   static CC5MfBrpNode* GetNode(const CC5MfBrpScope* s, int index);
   static int GetNodeIdCount(const CC5MfBrpScope* s) { return s != nullptr ? s->m_nodeIdCount : 0; }
   // 0 outside the list.
   static std::int32_t GetNodeId(const CC5MfBrpScope* s, int index);
   static int HasNodeId(const CC5MfBrpScope* s, std::int32_t id);
-  static int GetMemberNodeCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_members.size()) : 0; }
+  static int GetMemberNodeCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_members.size) : 0; }
   static CC5MfBrpNode* GetMemberNode(const CC5MfBrpScope* s, int index);
-  static void AddMemberNode(CC5MfBrpScope* s, CC5MfBrpNode* node) {
-    if (s != nullptr && node != nullptr) s->m_members.push_back(node);
-  }
   static std::int32_t GetFirstCellTag(const CC5MfBrpScope* s) {
-    return s != nullptr && !s->m_cells.empty() ? s->m_cells.front().cellTag : 0;
+    return s != nullptr && s->m_cells.size != 0 ? s->Cells().front().cellTag : 0;
   }
   static int GetCellCount(const CC5MfBrpScope* s) { return s->m_cellCount; }
-  static int GetStoredCellCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_cells.size()) : 0; }
+  static int GetStoredCellCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_cells.size) : 0; }
   // 0 outside the stored entries.
   static std::int32_t GetCellTag(const CC5MfBrpScope* s, int index);
   static std::int32_t GetFirstCellTagOrNone(const CC5MfBrpScope* s) {
-    return s != nullptr && !s->m_cells.empty() ? s->m_cells.front().cellTag : -1;
+    return s != nullptr && s->m_cells.size != 0 ? s->Cells().front().cellTag : -1;
   }
   static int HasCellTag(const CC5MfBrpScope* s, std::int32_t tag);
   static int GetFlagByte(const CC5MfBrpScope* s) { return s->m_flag; }
@@ -79,6 +87,11 @@ public:
 private:
   friend class CC5MfBrpBlock;
   void Read();
+  // The scope's lists, runs of the block's shared lists.
+  std::span<const std::int32_t> NodeIds() const;
+  std::span<const CC5MfBrep_GUUID> Cells() const;
+  std::span<CC5MfBrpNode* const> Nodes() const;
+  std::span<CC5MfBrpNode* const> Members() const;
 
   const CC5MfBrpPart* m_part;
   std::int16_t m_fieldA = 0;
@@ -91,15 +104,15 @@ private:
   std::int32_t m_featureTag = 0;
   std::int8_t m_flag = -1;
   std::int32_t m_nodeIdCount = 0;
-  std::vector<std::int32_t> m_nodeIds;
+  CC5MfBrpRun m_nodeIds;  // the node ids, then the extra ids
   std::int16_t m_extraIdCount = 0;
   std::int16_t m_cellCount = 0;
-  std::vector<CC5MfBrep_GUUID> m_cells;
+  CC5MfBrpRun m_cells;
   std::uint32_t m_recordOffset = 0;
   std::uint32_t m_recordLength = 0;
-  std::vector<CC5MfBrpNode*> m_nodes;
-  std::vector<CC5MfBrpNode*> m_members;
-  std::unordered_map<std::int32_t, CC5MfBrpNode*> m_nodesByCellTag;
+  CC5MfBrpRun m_nodes;
+  CC5MfBrpRun m_members;
+  CC5MfBrpRun m_nodesByCellTag;  // sorted by tag, one entry per tag
   CC5SpecObject* m_feature = nullptr;
   CC5SpecObject* m_tool = nullptr;
 };
@@ -120,7 +133,7 @@ public:
   }
   static int GetKind(const CC5MfBrpNode* n) { return n != nullptr ? n->m_kind : -1; }
   static int GetChildCount(const CC5MfBrpNode* n) { return n != nullptr ? n->m_childCount : -1; }
-  static int GetStoredChildCount(const CC5MfBrpNode* n) { return n != nullptr ? static_cast<int>(n->m_childIds.size()) : 0; }
+  static int GetStoredChildCount(const CC5MfBrpNode* n) { return n != nullptr ? static_cast<int>(n->m_childIds.size) : 0; }
   static std::int32_t GetChildId(const CC5MfBrpNode* n, int index);
   // The node with the index-th child id; null outside the list or when absent.
   static CC5MfBrpNode* GetChild(const CC5MfBrpNode* n, int index);
@@ -135,7 +148,7 @@ public:
   static int GetFirstLinkId(const CC5MfBrpNode* n, std::int32_t* id);
   static std::int32_t GetFirstCellTag(const CC5MfBrpNode* n) {
     if (n == nullptr) return -1;
-    return n->m_cells.empty() ? 0 : n->m_cells.front().cellTag;
+    return n->m_cells.size == 0 ? 0 : n->Cells().front().cellTag;
   }
   static int GetCellCount(const CC5MfBrpNode* n) { return n->m_cellCount; }
   static int HasCellTag(const CC5MfBrpNode* n, std::int32_t tag);
@@ -179,6 +192,12 @@ private:
   friend class CC5MfBrpMap;
   void Read();
   void Resolve(bool plain);
+  // The node's lists, runs of the block's shared lists.
+  std::span<const std::int32_t> ChildIds() const;
+  std::span<const unsigned char> Name() const;
+  std::span<const unsigned char> Codes() const;
+  std::span<const std::int32_t> LinkIds() const;
+  std::span<const CC5MfBrep_GUUID> Cells() const;
 
   const CC5MfBrpPart* m_part;
   CC5SpecObject* m_result = nullptr;
@@ -192,17 +211,17 @@ private:
   std::int32_t m_length = 0;
   std::int32_t m_scopeId = 0;
   std::int16_t m_childCount = 0;
-  std::vector<std::int32_t> m_childIds;
+  CC5MfBrpRun m_childIds;
   std::uint8_t m_kind = 0;
   std::int16_t m_nameLength = 0;
-  std::vector<unsigned char> m_name;
+  CC5MfBrpRun m_name;
   std::int16_t m_codeCount = 0;
-  std::vector<unsigned char> m_codes;
+  CC5MfBrpRun m_codes;
   std::uint8_t m_flag = 0;
   std::int16_t m_linkCount = 0;
-  std::vector<std::int32_t> m_linkIds;
+  CC5MfBrpRun m_linkIds;
   std::int16_t m_cellCount = 0;
-  std::vector<CC5MfBrep_GUUID> m_cells;
+  CC5MfBrpRun m_cells;
   std::int32_t m_namedBegin = 0;  // the run of the block's named-descendant list
   std::int32_t m_namedCount = 0;
   std::uint32_t m_recordOffset = 0;
@@ -281,7 +300,19 @@ public:
 
 private:
   friend class CC5MfBrpNode;
+  friend class CC5MfBrpScope;
+  // Scopes with the same key in read order: the first, the last and how many.
+  struct Chain {
+    std::int32_t first = -1;
+    std::int32_t last = -1;
+    std::int32_t count = 0;
+  };
+  static void Link(IdTable<Chain>& chains, std::vector<std::int32_t>& next, std::int32_t key, std::int32_t scope);
+  CC5MfBrpScope* NthOf(const IdTable<Chain>& chains, const std::vector<std::int32_t>& next, std::int32_t key,
+                       int index) const;
   void ReadRecords();
+  void IndexScopes();
+  void IndexNodes();
   void LinkPass();
   bool IsNamed(const CC5MfBrpNode* n) const;
   void CollectNamedDescendants();
@@ -291,16 +322,28 @@ private:
   std::int32_t m_nodeCount = 0;
   std::int32_t m_ownerLevel = -1;
   std::uint8_t m_version = 0;
-  std::vector<std::unique_ptr<CC5MfBrpScope>> m_scopes;
-  std::vector<std::unique_ptr<CC5MfBrpNode>> m_nodes;
+  // Scopes and nodes in read order; a deque keeps their addresses as it grows
+  // and allocates them in chunks, not one by one.
+  std::deque<CC5MfBrpScope> m_scopes;
+  std::deque<CC5MfBrpNode> m_nodes;
+  // The lists of every scope and node, each a run of one of these.
+  std::vector<std::int32_t> m_ids;
+  std::vector<unsigned char> m_bytes;
+  std::vector<CC5MfBrep_GUUID> m_cellList;
+  std::vector<CC5MfBrpNode*> m_nodeList;
+  std::vector<std::pair<std::int32_t, CC5MfBrpNode*>> m_cellNodeList;
   // Every node's named descendants, a run per node (see CollectNamedDescendants).
   std::vector<CC5MfBrpNode*> m_named;
-  // Lookups by id and by first cell tag: hashed, as a map holds up to millions of nodes.
-  std::unordered_map<std::int32_t, CC5MfBrpScope*> m_scopeMap;
-  std::unordered_map<std::int32_t, CC5MfBrpNode*> m_nodeMap;
-  std::unordered_map<std::int32_t, CC5MfBrpNode*> m_nodeByCellTag;
-  std::multimap<std::int32_t, CC5MfBrpScope*> m_scopesByFeatureTag;
-  std::multimap<std::int32_t, CC5MfBrpScope*> m_scopesByCellTag;
+  // Lookups by id and by first cell tag: open-addressed, as a map holds up to
+  // millions of nodes. Scopes sharing a feature tag or first cell tag are
+  // chained through the next lists (indexed by scope) in read order.
+  CC5MfBrpIndex m_scopeMap;
+  CC5MfBrpIndex m_nodeMap;
+  CC5MfBrpIndex m_nodeByCellTag;
+  IdTable<Chain> m_scopesByFeatureTag;
+  IdTable<Chain> m_scopesByCellTag;
+  std::vector<std::int32_t> m_nextByFeatureTag;
+  std::vector<std::int32_t> m_nextByCellTag;
   std::vector<std::int32_t> m_linkedScratch;
   std::map<std::int32_t, std::vector<std::int32_t>> m_linkedFeatures;
   std::int32_t m_readState = 0;

@@ -55,7 +55,7 @@ void CC5MfBrpNode::Resolve(bool plain) {
     result = tool;
     resolved = true;
   } else if (m_kind == 1 && m_childCount >= 2) {
-    for (const std::int32_t id : m_childIds) {
+    for (const std::int32_t id : ChildIds()) {
       CC5MfBrpNode* child = CC5MfBrpBlock::FindNodeById(block, id);
       if (!usable(child)) continue;
       CC5SpecObject* childResult = ResultOf(child, plain);
@@ -67,8 +67,8 @@ void CC5MfBrpNode::Resolve(bool plain) {
       }
     }
   } else if (m_childCount == 1) {
-    CC5MfBrpNode* child = CC5MfBrpBlock::FindNodeById(block, m_childIds.empty() ? 0 : m_childIds.front());
-    if (!m_childIds.empty() && usable(child)) {
+    CC5MfBrpNode* child = CC5MfBrpBlock::FindNodeById(block, m_childIds.size == 0 ? 0 : ChildIds().front());
+    if (m_childIds.size != 0 && usable(child)) {
       result = ResultOf(child, plain);
       resolved = true;
     }
@@ -159,8 +159,8 @@ void CC5MfBrpBlock::CollectSolidBodies(CC5MfBrpBlock* b, const V5FileContext* pa
 
 void CC5MfBrpBlock::AddScopeFeatures(CC5MfBrpBlock* b) {
   if (b == nullptr || b->m_part.features == nullptr) return;
-  for (const auto& scope : b->m_scopes) {
-    CC5SpecObject* feature = CC5MfBrpScope::GetFeature(scope.get());
+  for (CC5MfBrpScope& scope : b->m_scopes) {
+    CC5SpecObject* feature = CC5MfBrpScope::GetFeature(&scope);
     if (feature == nullptr) continue;
     CC5SpecMechanicalTool* tool = CC5SpecBlock::FindTool(b->m_part.features, CC5SpecObject::GetBodyTag(feature));
     if (tool != nullptr && CC5SpecMechanicalTool::FindFeatureList(tool, CC5SpecObject::GetTag(feature)) == nullptr)
@@ -170,18 +170,18 @@ void CC5MfBrpBlock::AddScopeFeatures(CC5MfBrpBlock* b) {
 
 void CC5MfBrpBlock::LinkScopeTools(CC5MfBrpBlock* b) {
   if (b == nullptr || b->m_part.features == nullptr) return;
-  for (const auto& scope : b->m_scopes) {
-    const CC5SpecFtrList* list = CC5SpecBlock::FindFeatureList(b->m_part.features, scope->m_featureTag);
-    if (list != nullptr) CC5MfBrpScope::SetTool(scope.get(), CC5SpecFtrList::GetTool(list));
+  for (CC5MfBrpScope& scope : b->m_scopes) {
+    const CC5SpecFtrList* list = CC5SpecBlock::FindFeatureList(b->m_part.features, scope.m_featureTag);
+    if (list != nullptr) CC5MfBrpScope::SetTool(&scope, CC5SpecFtrList::GetTool(list));
   }
   ResolveNodeResults(b);
 }
 
 void CC5MfBrpBlock::ResolveNodeResults(CC5MfBrpBlock* b) {
   if (b == nullptr || b->m_part.features == nullptr) return;
-  for (const auto& node : b->m_nodes) {
-    CC5MfBrpNode::ResolveResultTool(node.get());
-    CC5MfBrpNode::ResolvePlainResultTool(node.get());
+  for (CC5MfBrpNode& node : b->m_nodes) {
+    CC5MfBrpNode::ResolveResultTool(&node);
+    CC5MfBrpNode::ResolvePlainResultTool(&node);
   }
 }
 

@@ -93,7 +93,7 @@ CC5MfBrpMap::CC5MfBrpMap(int /*body*/, CC5MfBrpScope* scope, CC5SpecFtrList* /*l
   const int n = CC5MfBrpScope::GetNodeIdCount(scope);
   for (int i = 0; i < n; ++i)
     if (const CC5MfBrpNode* node = CC5MfBrpScope::GetNode(scope, i))
-      for (const CC5MfBrep_GUUID& c : node->m_cells) m_cellNodes.emplace_back(c.cellTag, node);
+      for (const CC5MfBrep_GUUID& c : node->Cells()) m_cellNodes.emplace_back(c.cellTag, node);
   // Equal tags keep the scope's order, so the first entry of a tag is its first node.
   std::stable_sort(m_cellNodes.begin(), m_cellNodes.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
