@@ -84,18 +84,35 @@ bool LongArrow(int symbolType) {
   }
 }
 
+// Symbol types whose arrow record (0x87) goes on with the direction and the
+// angle; for the others the record ends at the symbol byte.
+bool ArrowRecordHasDirection(int symbolType) { return LongArrow(symbolType) || symbolType == 32; }
+
+void ArrowTail(HexBuilder& h, const K7RCGRArrowSymbol& a) {
+  F(h, a.directionX);
+  F(h, a.directionY);
+  F(h, a.angle);
+}
+
 // An arrow symbol without its colour: the long form for the symbols with a
-// direction (or whenever `longForm` is forced), else the short form.
+// direction, else the short form.
 void Arrow(HexBuilder& h, const K7RCGRArrowSymbol& a, bool longForm) {
   h.U8(longForm ? 0x87 : 0x88).Hex("00000000000001");
   F(h, a.pointX);
   F(h, a.pointY);
   F(h, a.size);
   h.U8(static_cast<std::uint32_t>(a.symbolType));
-  if (!longForm) return;
-  F(h, a.directionX);
-  F(h, a.directionY);
-  F(h, a.angle);
+  if (longForm) ArrowTail(h, a);
+}
+
+// Texts in these fonts have no closing block of 28 bytes.
+bool SymbolFont(const char* name) {
+  static constexpr std::string_view kFonts[] = {"SYM1.font", "SYM2.font", "SYM3.font", "SYM4.font", "SSS1.font",
+                                                "SSS2.font", "SSS3.font", "SSS4.font", "SYM2_Italic.font"};
+  if (name == nullptr) return false;
+  for (std::string_view font : kFonts)
+    if (font == name) return true;
+  return false;
 }
 
 void GeometricText(HexBuilder& h, const K7RCGR2DGeometricText& t, int release, int& fontLength, int& units) {
@@ -144,6 +161,7 @@ void GeometricText(HexBuilder& h, const K7RCGR2DGeometricText& t, int release, i
   F(h, t.positionY);
   h.Hex("00000000").Hex(kHalfPi);
   F(h, t.lastValue);
+  if (SymbolFont(t.fontName)) return;
   h.Hex("8C253F3D8C253F3D8C253F3D").Hex("8C253F3D00000000000000008C253F3D");
 }
 
@@ -189,9 +207,13 @@ int PrimitiveRecord(const K7RCGRGraphicPrimitive& p, HexBuilder& h, int release)
       const auto* polygon = dynamic_cast<const K7RCGR2DPolygon*>(&p);
       if (polygon == nullptr) return -1;
       const std::uint32_t n = PointCount(polygon->pointCount, polygon->points);
+      // From release index 9 a count before the points and a kind byte after
+      // them announce ints that follow the points: both 0, none follow.
       h.U8(0x83).Zeros(6).U8(0);
+      if (release >= 9) h.U8(0);
       CountFF32(h, n);
       Points(h, n, polygon->points);
+      if (release >= 9) h.U8(0);
       Colour(h, p);
       return static_cast<int>(20 + 8 * n);
     }
@@ -213,7 +235,7 @@ int PrimitiveRecord(const K7RCGRGraphicPrimitive& p, HexBuilder& h, int release)
       int units = 0;
       GeometricText(h, *text, release, fontLength, units);
       Colour(h, p);
-      return 231 + fontLength + 2 * units;
+      return 231 + fontLength + 2 * units - (SymbolFont(text->fontName) ? 28 : 0);
     }
     case 6: {
       const auto* arrow = dynamic_cast<const K7RCGRArrowSymbol*>(&p);
@@ -314,16 +336,42 @@ void AnnotationNode(HexBuilder& h, const CCatiaV5File& document, const K7RCGRAnn
   if (release == 5 || release == 6) h.Zeros(3);
 }
 
-void Axis(HexBuilder& h, const K7RCGR2DPolyLine& line, const K7RCGRArrowSymbol& arrow) {
+// An axis: its polyline (with the polyline's extra zero byte from release
+// index 8) and its arrow, always an arrow record (0x87), with the direction
+// only for the symbol types that carry one.
+void Axis(HexBuilder& h, const K7RCGR2DPolyLine& line, const K7RCGRArrowSymbol& arrow, int release) {
   const std::uint32_t n = PointCount(line.pointCount, line.points);
   h.Hex("71FF90FFFFFF").Hex("00002404F5FF0000000100").Hex("000000000000F04100000000000000000000000002");
   h.U8(0x81).Zeros(6);
   CountFF32(h, n);
   h.U8(static_cast<std::uint32_t>(line.lineType));
   Points(h, n, line.points);
+  if (release >= 8) h.U8(0);
   h.Hex("002404F5FF000000");
-  Arrow(h, arrow, true);
+  h.U8(0x87).Hex("00000000000001");
+  F(h, arrow.pointX);
+  F(h, arrow.pointY);
+  F(h, arrow.size);
+  h.U8(static_cast<std::uint32_t>(arrow.symbolType));
+  if (ArrowRecordHasDirection(arrow.symbolType)) ArrowTail(h, arrow);
   h.Hex("002404F5FF00000000");
+}
+
+// The view frame: a group holding one polygon record through the frame
+// rectangle's four corners, bottom left first, counter-clockwise. Below
+// release index 9 the group is 86 bytes after "71FF".
+void FrameGroup(HexBuilder& h, const K7RCGR2DRectangle& r, int release) {
+  HexBuilder body;
+  body.Hex("00000404FDFF0000000200").Hex("000000BF0000003F000000BF0000003F00000000").U8(1);
+  body.U8(0x83).Zeros(6).U8(0);
+  if (release >= 9) body.U8(0);  // as in the polygon records
+  body.U8(4);
+  for (float value : {r.bottomLeftX, r.bottomLeftY, r.topRightX, r.bottomLeftY, r.topRightX, r.topRightY,
+                      r.bottomLeftX, r.topRightY})
+    F(body, value);
+  if (release >= 9) body.U8(0);
+  body.Hex("00040CFBFF000000").U8(0);
+  h.Hex("71FF").U32(~static_cast<std::uint32_t>(4 + body.ByteCount())).Hex(body.Str());
 }
 
 void ViewPlaneNode(HexBuilder& h, const K7RCGRViewPlane& v, int release) {
@@ -339,25 +387,21 @@ void ViewPlaneNode(HexBuilder& h, const K7RCGRViewPlane& v, int release) {
   const bool axes = v.axisLinesFlag != 0;
   CountFF32(h, (frame ? 1u : 0u) + (axes ? 2u : 0u));
   h.U8(0);
-  if (frame) {
-    h.Hex("71FFA9FFFFFF").Hex("00000404FDFF0000000200").Hex("000000BF0000003F000000BF0000003F0000000001");
-    h.Hex("84").Hex("00000000000000");
-    F(h, v.frameRectangle.topRightX);
-    F(h, v.frameRectangle.topRightY);
-    F(h, v.frameRectangle.bottomLeftX);
-    F(h, v.frameRectangle.bottomLeftY);
-    h.Hex("00040CFBFF00000000");
-  }
+  if (frame) FrameGroup(h, v.frameRectangle, release);
   if (axes)
-    for (int axis = 0; axis < 2; ++axis) Axis(h, v.axisLines[axis], v.arrows[axis]);
+    for (int axis = 0; axis < 2; ++axis) Axis(h, v.axisLines[axis], v.arrows[axis], release);
   Origin(h, &v, release);
   h.Hex("0089").Hex("00000404FDFF0000000100");
   Sphere(h, v.boundingSphere);
   h.Hex("00000000FFFF000001");
   Matrix(h, v.secondTransformation);
   h.Hex("FF01000000").Hex("00").Hex("70").Hex("00000404FDFF0000000100");
-  h.Hex("0000000000002041000000000000000000000000").Hex("00").Hex("FF0100000000");
-  if (axes) Axis(h, v.axisLines[2], v.arrows[2]);
+  // The third axis is this node's only child; without axes the count is 0,
+  // so that no child record is announced that does not follow.
+  h.Hex("0000000000002041000000000000000000000000").Hex("00");
+  CountFF32(h, axes ? 1u : 0u);
+  h.U8(0);
+  if (axes) Axis(h, v.axisLines[2], v.arrows[2], release);
   Origin(h, &v, release);
 }
 

@@ -316,10 +316,14 @@ int FrameTolerancingStream(const std::string& xml, int release, std::vector<std:
     return 0;
   }
   if (release <= 6) {
-    bytes.reserve(5 + xml.size());
+    // At release index 5 the length counts four bytes more than the text,
+    // which a release-15 reader takes off: four blanks follow the XML.
+    const std::uint32_t pad = release == 5 ? 4 : 0;
+    bytes.reserve(5 + xml.size() + pad);
     bytes.push_back(0xFF);
-    AppendLe32(bytes, length);
+    AppendLe32(bytes, length + pad);
     bytes.insert(bytes.end(), xml.begin(), xml.end());
+    bytes.insert(bytes.end(), pad, static_cast<std::uint8_t>(' '));
     return 0;
   }
   std::vector<std::uint8_t> lead;

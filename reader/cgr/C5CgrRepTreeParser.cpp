@@ -231,8 +231,9 @@ int CC5Cgr::ReadBagRep(CC5RepCollectionInside* bag, CC5Rep* parent, int tag) {
   bag->SetFlags(flags);
   ReadBagHeader(bag);
   if (s->ReadUChar() == 1) {
+    // Stored column by column, kept row by row: float k is row k % 4, column k / 4.
     float m[16];
-    for (float& v : m) v = s->ReadFloat();
+    for (int k = 0; k < 16; ++k) m[4 * (k % 4) + k / 4] = s->ReadFloat();
     bag->SetMatrix(m);
   }
   std::uint64_t count = static_cast<std::uint32_t>(s->ReadCompactInt());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,13 @@ TEST(CgrAnnotationBlocksTest, PrimitiveRecords) {
   EXPECT_EQ(Record(polygon, 5, size), std::string("8300000000000000FF01000000") + "0000803F00000040" + kColour);
   EXPECT_EQ(size, 28);  // the counted size is one byte short of the 29 written
 
+  // From release index 9 a zero count before the points and a zero kind byte after them.
+  EXPECT_EQ(Record(polygon, 8, size), std::string("8300000000000000FF01000000") + "0000803F00000040" + kColour);
+  EXPECT_EQ(Record(polygon, 9, size),
+            std::string("830000000000000000FF01000000") + "0000803F00000040" + "00" + kColour);
+  EXPECT_EQ(Record(polygon, 18, size),
+            std::string("830000000000000000FF01000000") + "0000803F00000040" + "00" + kColour);
+
   K7RCGR2DArcCircle circle;
   circle.red = 1, circle.green = 2, circle.blue = 3;
   // Centre 0, 0, radius 1, angles 0 and 2pi (as float), cos 0 = 1, sin 0 = 0.
@@ -106,6 +115,25 @@ TEST(CgrAnnotationBlocksTest, GeometricTextRecord) {
   const std::string hex = Record(*named, 5, size);
   EXPECT_EQ(size, 231 + 1 + 4);
   EXPECT_EQ(hex.substr(0, 32), "69FF0100000046FF0200000041006200");
+  // A text in one of the nine symbol fonts has no closing block of 28 bytes:
+  // the record ends with the last float (0) and the colour.
+  for (const char* font : {"SYM1.font", "SYM2.font", "SYM3.font", "SYM4.font", "SSS1.font", "SSS2.font", "SSS3.font",
+                           "SSS4.font", "SYM2_Italic.font"}) {
+    std::unique_ptr<K7RCGR2DGeometricText> symbol(AnnotatedCgr::Text("Ab", font));
+    const int fontLength = static_cast<int>(std::strlen(font));
+    for (int release : {4, 7, 18}) {
+      const std::string record = Record(*symbol, release, size);
+      const int bytes = 231 + fontLength + 4 - 28 + (release >= 6 ? 1 : 0) + (release >= 7 ? 1 : 0);
+      EXPECT_EQ(record.size(), 2u * static_cast<std::size_t>(bytes)) << font << release;
+      EXPECT_EQ(size, 231 + fontLength + 4 - 28) << font;
+      EXPECT_EQ(record.substr(record.size() - 32), std::string("DB0FC93F00000000") + "001C04FFFFFFFFFF") << font;
+    }
+  }
+  // Names compare exactly: another case keeps the block.
+  std::unique_ptr<K7RCGR2DGeometricText> plain(AnnotatedCgr::Text("Ab", "sym1.font"));
+  const std::string plainRecord = Record(*plain, 5, size);
+  EXPECT_EQ(size, 231 + 9 + 4);
+  EXPECT_EQ(plainRecord.substr(plainRecord.size() - 48, 32), "8C253F3D00000000000000008C253F3D");
   // A text outside the Basic Multilingual Plane cannot be written: one space.
   std::unique_ptr<K7RCGR2DGeometricText> emoji(AnnotatedCgr::Text("\xF0\x9F\x98\x80"));
   EXPECT_EQ(Record(*emoji, 5, size).substr(0, 44), "69FF090000004D6F6E6F732E706662FF010000002000");
@@ -192,7 +220,7 @@ TEST(CgrAnnotationBlocksTest, ViewPlaneBlock) {
     unsigned char frame;
     unsigned char axes;
     std::size_t bytes;
-  } cases[] = {{0, 0, 1 + 372}, {1, 0, 1 + 372 + 71}, {0, 1, 1 + 372 + 303}, {1, 1, 1 + 372 + 374}};
+  } cases[] = {{0, 0, 1 + 372}, {1, 0, 1 + 372 + 88}, {0, 1, 1 + 372 + 267}, {1, 1, 1 + 372 + 355}};
   for (const auto& c : cases) {
     AnnotatedCgr cgr(4);
     K7RCGRViewPlane& v = cgr.AddPlane(1);
@@ -203,7 +231,9 @@ TEST(CgrAnnotationBlocksTest, ViewPlaneBlock) {
     EXPECT_EQ(block.m_content.size(), 2 * c.bytes) << int(c.frame) << int(c.axes);
     const std::string children = std::string("FF0") + char('0' + c.frame + 2 * c.axes) + "00000000";
     EXPECT_NE(block.m_content.find("F041000000000000F04100000000" "00" + children), std::string::npos);
-    EXPECT_NE(block.m_content.find("0000000000002041000000000000000000000000" "00" "FF0100000000"), std::string::npos);
+    // The second node's one child is the third axis: no child without axes.
+    const std::string secondChildren = std::string("FF0") + char('0' + c.axes) + "00000000";
+    EXPECT_NE(block.m_content.find("0000000000002041000000000000000000000000" "00" + secondChildren), std::string::npos);
   }
   AnnotatedCgr cgr(10);
   cgr.AddPlane(4);
@@ -218,6 +248,70 @@ TEST(CgrAnnotationBlocksTest, ViewPlaneBlock) {
   old.AddPlane(1);
   EXPECT_EQ(block.BuildContent(old.document, 1), 0);
   EXPECT_TRUE(block.m_content.empty());
+}
+
+std::string HexOf(const std::vector<std::uint8_t>& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string hex;
+  for (std::uint8_t b : bytes) {
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  return hex;
+}
+
+// The view plane block's hex: as built below release index 7, decoded from
+// Base64 from 7 on.
+std::string ViewBlockHex(AnnotatedCgr& cgr, int key) {
+  CCGRAnnotMainDataStream5Block block;
+  EXPECT_EQ(block.BuildContent(cgr.document, key), 0);
+  if (cgr.document.m_cgrReleaseIndex < 7) return block.m_content;
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(catv5::text::Base64Decode(block.m_content, bytes));
+  return HexOf(bytes);
+}
+
+// The view frame is a group of one polygon through the frame rectangle's four
+// corners (bottom left, bottom right, top right, top left), 86 bytes after
+// "71FF" as the group size says; from release index 9 the polygon has the zero
+// count and kind byte of the polygon records. Axes: the polyline with its zero
+// byte from release index 8, then an arrow record (0x87) with the direction
+// and angle only for symbol types 14 to 17 and 30 to 32.
+TEST(CgrAnnotationBlocksTest, ViewFrameAndAxes) {
+  const std::string corners = std::string("0000803F00000040") + "0000404000000040" + "0000404000008040" +
+                              "0000803F00008040";  // (1, 2), (3, 2), (3, 4), (1, 4)
+  const std::string groupHead = std::string("00000404FDFF0000000200") + "000000BF0000003F000000BF0000003F00000000" + "01";
+  for (int r = 4; r <= 18; ++r) {
+    SCOPED_TRACE(r);
+    AnnotatedCgr cgr(r);
+    K7RCGRViewPlane& v = cgr.AddPlane(1);
+    v.frameRectangle.bottomLeftX = 1;
+    v.frameRectangle.bottomLeftY = 2;
+    v.frameRectangle.topRightX = 3;
+    v.frameRectangle.topRightY = 4;
+    const int symbols[3] = {3, 14, 32};
+    for (int axis = 0; axis < 3; ++axis) {
+      v.axisLines[axis].pointCount = 1;
+      v.axisLines[axis].points = Points({0.5f, 1.0f});
+      v.axisLines[axis].lineType = 1;
+      v.arrows[axis].pointX = 1.0f;
+      v.arrows[axis].directionY = 1.0f;
+      v.arrows[axis].symbolType = symbols[axis];
+    }
+    const std::string hex = ViewBlockHex(cgr, 1);
+    const std::string frame = r < 9 ? "71FFA9FFFFFF" + groupHead + "83000000000000" + "00" + "04" + corners
+                                    : "71FFA7FFFFFF" + groupHead + "83000000000000" + "0000" + "04" + corners + "00";
+    EXPECT_NE(hex.find("FF0300000000" + frame + "00040CFBFF000000" "00" "71FF90FFFFFF"), std::string::npos);
+    EXPECT_EQ(hex.find("84000000000000"), std::string::npos);
+    const std::string line = std::string("81000000000000") + "FF01000000" + "01" + "0000003F0000803F" +
+                             (r >= 8 ? "00" : "") + "002404F5FF000000";
+    const std::string arrowHead = std::string("8700000000000001") + "0000803F00000000" + "00000040";
+    const std::string direction = std::string("000000000000803F") + "0000B441";
+    const std::string axisEnd = "002404F5FF00000000";
+    EXPECT_NE(hex.find(line + arrowHead + "03" + axisEnd), std::string::npos);
+    EXPECT_NE(hex.find(line + arrowHead + "0E" + direction + axisEnd), std::string::npos);
+    EXPECT_NE(hex.find(line + arrowHead + "20" + direction + axisEnd), std::string::npos);
+  }
 }
 
 }  // namespace

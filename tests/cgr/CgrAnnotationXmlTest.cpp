@@ -249,12 +249,17 @@ TEST(CgrAnnotationXmlTest, StreamFramingByRelease) {
   for (char c : std::string("3C613E263C2F613E0A")) expected.push_back(static_cast<std::uint8_t>(c));
   EXPECT_EQ(bytes, expected);
 
-  for (int r : {5, 6}) {
-    ASSERT_EQ(FrameTolerancingStream(xml, r, bytes), 0);
-    expected = {0xFF, 8, 0, 0, 0};
-    expected.insert(expected.end(), xml.begin(), xml.end());
-    EXPECT_EQ(bytes, expected);
-  }
+  // Index 6: the length is the text's. Index 5: a release-15 reader takes
+  // 4 off the length, so it counts 4 blanks more, which follow the text.
+  ASSERT_EQ(FrameTolerancingStream(xml, 6, bytes), 0);
+  expected = {0xFF, 8, 0, 0, 0};
+  expected.insert(expected.end(), xml.begin(), xml.end());
+  EXPECT_EQ(bytes, expected);
+  ASSERT_EQ(FrameTolerancingStream(xml, 5, bytes), 0);
+  expected = {0xFF, 12, 0, 0, 0};
+  expected.insert(expected.end(), xml.begin(), xml.end());
+  expected.insert(expected.end(), {' ', ' ', ' ', ' '});
+  EXPECT_EQ(bytes, expected);
 
   const std::string leadText =
       "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Functional_Tolerancing_Annotation Version=\"52600\" "
@@ -298,7 +303,7 @@ TEST(CgrAnnotationXmlTest, XmlStreamOfADocument) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.m_content.data());
     EXPECT_TRUE(stream.m_contentIsBytes);
     if (r == 4) EXPECT_EQ(stream.m_content.size(), 5 + 2 * xml.size() + 2);
-    else if (r <= 6) EXPECT_EQ(stream.m_content.size(), 5 + xml.size());
+    else if (r <= 6) EXPECT_EQ(stream.m_content.size(), 5 + xml.size() + (r == 5 ? 4 : 0));
     else EXPECT_EQ(Inflate(bytes + 203, stream.m_content.size() - 203, xml.size()), xml);
   }
 }

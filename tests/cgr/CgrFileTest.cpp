@@ -259,6 +259,8 @@ Bytes FramedXml(const std::string& xml, int r) {
     for (unsigned char c : xml) e.U8(digits[c >> 4]).U8(digits[c & 15]);
     return e.Text("0A").b;
   }
+  // Index 5: the length counts four blanks after the text (a release-15 reader takes 4 off).
+  if (r == 5) return e.U8(0xFF).LE32(length + 4).Text(xml.c_str()).Text("    ").b;
   if (r <= 6) return e.U8(0xFF).LE32(length).Text(xml.c_str()).b;
   const std::string lead =
       "<?xml version=\"1.0\" encoding=\"utf-8\" ?><Functional_Tolerancing_Annotation Version=\"52600\" "

@@ -1,6 +1,6 @@
 // The CGR annotation reader on the annotated CGR files our writer writes: a
-// body, a view plane and one annotation of each of the six types, at the
-// release indexes of the annotation layouts; and on the CGR data of the
+// body, a view plane (its frame and three axes) and one annotation of each of
+// the six types, at the release indexes of the annotation layouts; and on the CGR data of the
 // CATIA-saved samples, which hold no annotation.
 #include <gtest/gtest.h>
 
@@ -78,6 +78,7 @@ const int kRecordType[] = {0, 105, 129, 121, 128, 132, 135};
 // the "TPSLoc" table from release 17 on.
 const int kXmlType[] = {0, 1, 2, 4, 5, 35, 29};
 const int kTpsLocType[] = {0, 1, 2, 3, 4, 24, 21};
+const int kAxisArrowKind[] = {14, 3, 32};
 
 class CgrAnnotRoundTrip : public test::SessionTest {
 protected:
@@ -117,15 +118,19 @@ protected:
     plane.firstTransformation[14] = 30;
     plane.secondTransformation[13] = 5;
     plane.boundingSphere.radius = 50;
-    // From release index 8 the writer's axis polylines lack the byte that
-    // the reader's layout has there: the view is written without axes.
-    plane.axisLinesFlag = r >= 8 ? 0 : 1;
-    // The writer gives axis arrows the long form whatever their kind; the
-    // reader's layout has the second point only for kinds 14 to 17 and 30 to 32.
-    for (K7RCGRArrowSymbol& arrow : plane.arrows) arrow.symbolType = 14;
+    plane.frameRectangle.bottomLeftX = -4;
+    plane.frameRectangle.bottomLeftY = -3;
+    plane.frameRectangle.topRightX = 6;
+    plane.frameRectangle.topRightY = 5;
+    // Arrows of a kind with a second point (14, 32) and of one without (3).
     for (int axis = 0; axis < 3; ++axis) {
       plane.axisLines[axis].pointCount = 2;
       plane.axisLines[axis].points = Points({0, 0, axis == 2 ? 0.0f : 1.0f, axis == 2 ? 1.0f : 0.0f});
+      plane.axisLines[axis].lineType = axis + 1;
+      plane.arrows[axis].symbolType = kAxisArrowKind[axis];
+      plane.arrows[axis].pointX = static_cast<float>(axis + 1);
+      plane.arrows[axis].directionX = 0.5f;
+      plane.arrows[axis].angle = 30.0f;
     }
     for (int type = 1; type <= 6; ++type) {
       K7RCGRAnnotation& a = test::AddCgrAnnotation(*doc, type, type, 1, {PrimitiveOfType(type)});
@@ -251,13 +256,39 @@ TEST_F(CgrAnnotRoundTrip, EveryAnnotationReleaseIndex) {
     CC5CGR3DBoundingSphere* sphere = nullptr;
     ASSERT_TRUE(v->GetBoundingSphere(&sphere));
     EXPECT_EQ(sphere->GetRadius(), 50);
-    // The writer's frame is a rectangle, not the polygon the query asks for.
+    // The frame: a polygon through the rectangle's corners from the bottom left.
     CC5CGRGraphicPrimitive* p = nullptr;
-    EXPECT_FALSE(v->GetFramePolygon(&p));
+    ASSERT_TRUE(v->GetFramePolygon(&p));
+    {
+      const float* points = nullptr;
+      int n = 0;
+      ASSERT_TRUE(static_cast<CC5CGR2DPolygon*>(p)->GetPoints(&points, &n));
+      ASSERT_EQ(n, 4);
+      const float corners[8] = {-4, -3, 6, -3, 6, 5, -4, 5};
+      for (int k = 0; k < 8; ++k) EXPECT_EQ(points[k], corners[k]) << k;
+    }
     for (int axis = 0; axis < 3; ++axis) {
+      SCOPED_TRACE(axis);
       int k = axis;
-      EXPECT_EQ(v->GetAxisLine(&p, k), r < 8) << axis;
-      EXPECT_EQ(v->GetAxisArrow(&p, k), r < 8) << axis;
+      ASSERT_TRUE(v->GetAxisLine(&p, k));
+      const float* points = nullptr;
+      int n = 0, flag = 0;
+      ASSERT_TRUE(static_cast<CC5CGR2DPolyLine*>(p)->GetPoints(&points, &n, &flag));
+      ASSERT_EQ(n, 2);
+      EXPECT_EQ(points[2], axis == 2 ? 0.0f : 1.0f);
+      EXPECT_EQ(points[3], axis == 2 ? 1.0f : 0.0f);
+      EXPECT_EQ(flag, axis + 1);
+      ASSERT_TRUE(v->GetAxisArrow(&p, k));
+      float position[2], second[2], size = 0, g3 = 0;
+      int kind = 0;
+      ASSERT_TRUE(static_cast<CC5CGR2DArrowSymbol*>(p)->GetArrow(position, second, &size, &g3, &kind));
+      EXPECT_EQ(kind, kAxisArrowKind[axis]);
+      EXPECT_EQ(position[0], static_cast<float>(axis + 1));
+      EXPECT_EQ(size, 2.0f);
+      // The direction and angle only for the kinds that carry them.
+      const bool directed = kAxisArrowKind[axis] != 3;
+      EXPECT_EQ(second[0], directed ? 0.5f : 0.0f);
+      EXPECT_EQ(g3, directed ? 30.0f : 0.0f);
     }
     EXPECT_GT(catv5::fuzz::ExerciseAnnotationSet(set), 0);
   }

@@ -112,9 +112,10 @@ TEST(CgrRepTreeParser, BagLayouts) {
       EXPECT_EQ(bag->GetElementId(), 42);
       EXPECT_EQ(d.cgr->GetCurrentElementId(), 42);
       EXPECT_EQ(bag->GetLayerWord(), CgrPackLayerWord(9, 2));
+      // Float k of the record is row k % 4, column k / 4 of the matrix kept row by row.
       float got[16];
       bag->GetMatrix(got);
-      for (int k = 0; k < 16; ++k) EXPECT_EQ(got[k], m[k]) << k;
+      for (int k = 0; k < 16; ++k) EXPECT_EQ(got[4 * (k % 4) + k / 4], m[k]) << k;
       CC5BoundingSphere* sphere = nullptr;
       ASSERT_EQ(bag->GetBoundingSphere(&sphere), 1);
       EXPECT_EQ(sphere->GetRadius(), 2.5f);

@@ -123,10 +123,16 @@ TEST_F(CgrRepTreeRoundTrip, TreesAndBodiesAtEveryReleaseIndex) {
     CK7RCATCgr* handle = nullptr;
     ASSERT_EQ(module->CreateV5Cgr(&options, handle), 0);
     ASSERT_EQ(handle->SetDefaultPlanesOff(), 0);
+    // A host placement row by row, its translation in the fourth row, with a
+    // rotation about z that tells a matrix from its transpose.
     K7RTransform t;
     for (int k = 0; k < 16; ++k) t.m[k] = (k % 5 == 0) ? 1.0 : 0.0;
-    t.m[3] = 10.5;
-    t.m[7] = -2.0;
+    t.m[0] = t.m[5] = 0.6;
+    t.m[1] = 0.8;
+    t.m[4] = -0.8;
+    t.m[12] = 10.5;
+    t.m[13] = -2.0;
+    t.m[14] = 4.0;
     {
       K7RRepCollection root(handle), group(handle), shared(handle), holder(handle);
       K7RColor red;
@@ -183,9 +189,17 @@ TEST_F(CgrRepTreeRoundTrip, TreesAndBodiesAtEveryReleaseIndex) {
     EXPECT_EQ(rgb[1], 10);
     EXPECT_EQ(rgb[2], 30);
     EXPECT_EQ(tr, 55);
+    // The reader keeps the placement for column vectors: the host's matrix
+    // transposed, its translation in the fourth column.
     float m[16];
     Bag(group)->GetMatrix(m);
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(m[k], static_cast<float>(t.m[k])) << k;
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 4; ++col)
+        EXPECT_EQ(m[4 * row + col], static_cast<float>(t.m[4 * col + row])) << row << col;
+    EXPECT_EQ(m[3], 10.5f);
+    EXPECT_EQ(m[7], -2.0f);
+    EXPECT_EQ(m[11], 4.0f);
+    EXPECT_EQ(m[1], -0.8f);
     CC5Rep* shared = Child(group, 0);
     ASSERT_NE(Bag(shared), nullptr);
     CC5MaterialInheritance* material = nullptr;
