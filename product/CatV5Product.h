@@ -1,6 +1,7 @@
 // The CATProduct document object.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,11 +106,31 @@ public:
   int SetComponentInstanceName(int componentId, const char* name) override;
   int SetSubCompTransformationMatrix(int componentId, int subComponentId, const K7RTransform* transform) override;
 
-  // Adds an existing CATPart, CGR, IGES, STEP or model file as a component: its
-  // index (the new component count), or -5104 (parent), -5002 (no path), -5103
-  // (extension, or a CATPart newer than the product) or -5108 (a CATProduct,
-  // whose structure the reader cannot read yet). A refusal appends nothing.
+  // Adds an existing CATPart, CATProduct, CGR, IGES, STEP or model file as a
+  // component: its index (the new component count), or -5104 (parent), -5002
+  // (no path), -5103 (extension, or a CATPart/CATProduct newer than the
+  // product) or -5108 (a CATProduct whose structure cannot be read: no
+  // product container, one that does not parse, a reader exception, or a
+  // product that reaches itself). A refusal appends nothing.
   int LinkExistingComponent(const char* fileName, K7RTransform* placement, int parentComponentId);
+  // Reads a CATProduct's structure once: the counter advances by the objects
+  // counted before the component's own (parent above the root: (descendants
+  // + 1) x depth + 1; then 1 and one per component object), and records gets
+  // one record per component object, depth-first. 0, -5108 or -5104 (numbers
+  // past the int range).
+  int LoadSubComponents(const char* path, int depth, int parentComponentId, std::int64_t& counter,
+                        std::vector<SubComponentRecord>& records);
+  // The file's part number into m_componentPartNumber when the reader opens
+  // it (as a product or as a part); 0 also when it does not open.
+  int ReadPartNumber(const char* path, bool isProduct);
+  // The record of a component's sub-component by its number, or null.
+  SubComponentRecord* FindSubComponent(int componentId, int number);
+  // Sub-component placements (CatV5ProductComponents.cpp).
+  void AddChildPlacements(const SubComponentRecord& record, int componentId, int number);
+  void AddPeerPlacements(const SubComponentRecord& record, int componentId);
+  SubComponentPlacement* FindSubComponentPlacement(int componentId, int number);
+  // Names read from files are kept to this many bytes.
+  static constexpr std::size_t kMaxSubComponentName = 259;
   // Ancestors of a parent index that are components: 0 for the root, else the
   // parent's level + 1 (0 for an index outside the list).
   int ComponentDepth(int parentComponentId) const;
@@ -130,6 +151,17 @@ public:
   // order, and its file in the document property. 0, or the negative result of
   // the component that failed (-5604 when its file cannot be listed).
   int AddComponentObjects();
+  // Before component k's objects: for a CATProduct, its structure read once
+  // for all passes and checked against the records made when it was added,
+  // and the placements the container writes. 0, or -5108 when the file can no
+  // longer be read or no longer holds the structure it held.
+  int PrepareLinkedStructure(int componentId);
+  // After the component display overrides: the sub-component display
+  // overrides, then the sub-component placements with their representation
+  // bags and the assembly geometry objects. 0, or -5604.
+  int WriteSubComponentOverrides();
+  // Object number -> sequence number of the placements the container writes.
+  std::map<int, int> m_writtenPlacements;
 
   // Sets the document identifier (32 lowercase hex digits): the preset one when
   // kept, else 16 random digits, the time in seconds as 8 digits, 8 random digits.
@@ -257,6 +289,18 @@ public:
   // parent index element k-1 of m_componentParents.
   std::vector<ComponentRecord> m_components;
   std::vector<int> m_componentParents;
+  // Sub-component records of CATProduct components by component index, in
+  // number order (record i has number i + 1).
+  std::map<int, std::vector<SubComponentRecord>> m_subComponents;
+  // Sub-component placements by component index, in creation order; the
+  // depths at which a component has placements; object number -> sequence.
+  std::map<int, std::vector<SubComponentPlacement>> m_subComponentPlacements;
+  std::map<int, std::vector<int>> m_placementDepths;
+  // Positions in m_subComponentPlacements by object number (creation order
+  // among equal numbers), so that a matrix call finds its placement directly.
+  std::map<int, std::multimap<int, std::size_t>> m_placementsByObject;
+  void AppendPlacement(int componentId, const SubComponentPlacement& placement);
+  std::map<int, int> m_placementSequence;
   // Scratch of one LinkExistingComponent call, cleared at its end.
   int m_descendantCount = 0;
   std::optional<std::string> m_componentPartNumber;

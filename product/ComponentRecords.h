@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,18 @@ struct SubComponentRecord {
   int parentNumber = -1;  // -1 for a direct component
   std::vector<int> children;
   int childCount = 0;
+};
+
+// A placement of a sub-component (identity for the children and peers of
+// the sub-component whose matrix the host set).
+struct SubComponentPlacement {
+  std::array<double, 16> matrix{};  // 4 x 4, rows in order
+  int subComponentNumber = -1;
+  int objectNumber = -1;  // the record's object number + 1
+  int depth = -1;
+  int parentNumber = -1;
+  std::uint8_t writeFlag = 0;  // the container writes it
+  std::uint8_t hostFlag = 0;   // the matrix came from the host
 };
 
 // The scene writer's record of a component (element 0: the root product).

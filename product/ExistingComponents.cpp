@@ -7,9 +7,18 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <cstring>
+#include <vector>
 
 #include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5Reader.h"
 #include "product/CatV5Product.h"
+#include "product/LinkedProducts.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/documents/CC5PartProductInfo.h"
+#include "reader/spec/CC5SpecObject.h"
 
 namespace {
 
@@ -73,15 +82,29 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
   if (kind == kKindCatPart || kind == kKindCatProduct) {
     if (FileRelease(fileName) > m_productReleaseIndex + 10) return -5103;
   }
-  // The structure of an existing CATProduct cannot be read yet.
-  if (kind == kKindCatProduct) return -5108;
-
   const int depth = ComponentDepth(parentComponentId);
+  std::int64_t counter = m_objectCounter;
+  std::vector<SubComponentRecord> subComponents;
+  if (kind == kKindCatProduct) {
+    // The structure is read once; a file whose structure cannot be read is
+    // refused, so that the save never meets a component it cannot write.
+    const int loaded = LoadSubComponents(fileName, depth, parentComponentId, counter, subComponents);
+    if (loaded < 0) return loaded;
+  }
+  const int numbered = ReadPartNumber(fileName, kind == kKindCatProduct);
+  if (numbered < 0) {
+    m_componentPartNumber.reset();
+    return numbered;
+  }
+
   // Object numbers are ints and the scene record uses the counter + 1: a nesting
   // so deep that the numbers would run past that is refused as a parent.
-  const std::int64_t counter = static_cast<std::int64_t>(m_objectCounter) + CountedObjects(kind, depth);
-  if (counter >= std::numeric_limits<int>::max()) return -5104;
-  m_descendantCount = 0;
+  counter += CountedObjects(kind, depth);
+  if (counter >= std::numeric_limits<int>::max()) {
+    m_componentPartNumber.reset();
+    return -5104;
+  }
+  m_descendantCount = static_cast<int>(subComponents.size());
   m_objectCounter = static_cast<int>(counter);
 
   ComponentRecord record;
@@ -95,6 +118,7 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
   record.level = depth;  // the parent's level + 1, or 0 under the root
   record.kind = kind;
   record.objectNumber = m_objectCounter;
+  record.descendantCount = kind == kKindCatProduct ? m_descendantCount : 0;
   record.partNumber = m_componentPartNumber;
   const int level = record.level;
   const std::optional<std::array<double, 16>> placementCopy = record.placement;
@@ -107,7 +131,21 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
   if (m_sceneSwitch && m_sceneComponents.size() == static_cast<std::size_t>(index)) {
     auto scene = std::make_unique<SceneComponentRecord>();
     const int c = m_objectCounter;
-    if (depth == 0) {
+    const int sCount = static_cast<int>(subComponents.size());
+    if (kind == kKindCatProduct) {
+      scene->firstObjectNumber = depth == 0 ? c - sCount : c - sCount + 1;
+      scene->secondObjectNumber = depth == 0 ? c + 1 : c - (sCount + 1) * depth + 1;
+      scene->thirdObjectNumber = -1;
+      for (const SubComponentRecord& sub : subComponents) {
+        scene->subComponents.push_back(sub);
+        SubComponentRecord& copy = scene->subComponents.back();
+        copy.objectNumber += 1;
+        copy.lineType = -2;
+        copy.lineThickness = -2;
+        copy.childCount = 0;
+        if (sub.depth == 1) scene->firstLevelNumbers.push_back(sub.number);
+      }
+    } else if (depth == 0) {
       scene->firstObjectNumber = c - 1;
       scene->secondObjectNumber = c;
       scene->thirdObjectNumber = c + 1;
@@ -116,9 +154,10 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
       scene->secondObjectNumber = c - depth;
       scene->thirdObjectNumber = c - depth + 1;
     }
-    // A CATPart is named by its part number; unread, its base name stands in.
-    scene->description.path =
-        kind == kKindCatPart ? m_componentPartNumber.value_or(catv5::product::ComponentBaseName(fileName)) : std::string(fileName);
+    // A CATPart or CATProduct is named by its part number; unread, its base name stands in.
+    scene->description.path = kind == kKindCatPart || kind == kKindCatProduct
+                                  ? m_componentPartNumber.value_or(catv5::product::ComponentBaseName(fileName))
+                                  : std::string(fileName);
     scene->description.placement = placementCopy;
     scene->description.parent = parentComponentId;
     scene->description.level = level;
@@ -127,6 +166,100 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
     m_sceneComponents[static_cast<std::size_t>(parentComponentId)]->children.push_back(index);
     m_sceneComponents.push_back(std::move(scene));
   }
+  if (!subComponents.empty()) m_subComponents[index] = std::move(subComponents);
   m_componentPartNumber.reset();
   return index;
+}
+
+int CCatV5Product::LoadSubComponents(const char* path, int depth, int parentComponentId, std::int64_t& counter,
+                                     std::vector<SubComponentRecord>& records) {
+  records.clear();
+  catv5::product::ProductContainerRead read;
+  if (read.Open(path) < 0) return catv5::product::kLinkedProductUnreadable;
+  // Counting and reading walk the same parsed container.
+  std::vector<catv5::product::ComponentWalkNode> nodes;
+  const int walked = catv5::product::WalkComponents(read.Root(), [&](const catv5::product::ComponentWalkNode& n) {
+    nodes.push_back(n);
+    return 0;
+  });
+  if (walked < 0) return walked;
+  const std::int64_t descendants = static_cast<std::int64_t>(nodes.size());
+  if (parentComponentId >= 1) counter += (descendants + 1) * depth + 1;
+  counter += 1;
+  if (counter + descendants + 1 >= std::numeric_limits<int>::max()) return -5104;
+  m_subComponentCounter = 0;
+  records.reserve(nodes.size());
+  for (const catv5::product::ComponentWalkNode& n : nodes) {
+    ++counter;
+    SubComponentRecord r;
+    const char* name = CC5SpecObject::GetName(n.object);
+    // Names from the file are bounded like the structure records' names.
+    if (name != nullptr) r.name.assign(name, strnlen(name, kMaxSubComponentName));
+    r.depth = n.depth;
+    r.objectNumber = static_cast<int>(counter);
+    r.number = ++m_subComponentCounter;
+    r.parentNumber = n.parent < 0 ? -1 : n.parent + 1;
+    r.childCount = n.childCount;
+    if (m_sceneSwitch) {
+      int rgb[3] = {-1, -1, -1};
+      if (!CC5SpecObject::GetAssemblyColor(n.object, rgb)) rgb[0] = rgb[1] = rgb[2] = -1;
+      r.red = rgb[0];
+      r.green = rgb[1];
+      r.blue = rgb[2];
+      int transparency = -1;
+      r.transparency = CC5SpecObject::GetAssemblyTransparency(n.object, &transparency) == 1 ? transparency : -1;
+      r.shown = CC5SpecObject::IsShown(n.object) != 0 ? 1 : 0;
+    }
+    if (r.parentNumber > 0) records[static_cast<std::size_t>(r.parentNumber - 1)].children.push_back(r.number);
+    records.push_back(std::move(r));
+  }
+  return 0;
+}
+
+int CCatV5Product::ReadPartNumber(const char* path, bool isProduct) {
+  CC5Manager* manager = nullptr;
+  if (CC5Manager::CreateManager(&manager) != 1 || manager == nullptr) return 0;
+  CC5ReadOptions options;
+  if (isProduct) {
+    options.ReadOption2 = 0;
+    options.ReadOption7 = 0;
+  } else {
+    options.ReadAnnotations = 0;
+    options.ReadMaterials = 0;
+    options.ReadSelectionSets = 0;
+    options.ReadGraphicProperties = 0;
+    options.ReadCgrSceneGraph = 0;
+    options.ReadGeometry = 0;
+  }
+  CC5PartProductInfo* info = nullptr;
+  CC5Object* document = nullptr;
+  if (isProduct) {
+    if (manager->OpenProduct(path, &document, 1, &options) == 1 && document != nullptr) {
+      if (auto* product = dynamic_cast<CC5ProductInside*>(document)) info = product->GetPartProductInfo();
+    }
+  } else {
+    CC5Part* part = nullptr;
+    if (manager->OpenPart(path, nullptr, &part, 0, &options) == 1 && part != nullptr) {
+      document = part;
+      if (auto* inside = dynamic_cast<CC5PartInside*>(part)) info = inside->GetPartProductInfo();
+    }
+  }
+  if (info != nullptr) {
+    char* number = info->GetPartNumber();
+    if (number != nullptr) m_componentPartNumber = std::string(number, strnlen(number, kMaxSubComponentName));
+    CC5FreeBuffer(&number);
+    CC5Object* object = info;
+    CC5ReleaseObject(&object);
+  }
+  if (document != nullptr) manager->DeleteObject(&document);
+  return 0;
+}
+
+SubComponentRecord* CCatV5Product::FindSubComponent(int componentId, int number) {
+  const auto found = m_subComponents.find(componentId);
+  if (found == m_subComponents.end() || number < 1 || static_cast<std::size_t>(number) > found->second.size()) {
+    return nullptr;
+  }
+  // Numbers are 1, 2, ... in record order.
+  return &found->second[static_cast<std::size_t>(number) - 1];
 }

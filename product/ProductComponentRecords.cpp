@@ -273,8 +273,7 @@ int AddRepresentationBag(CProductSPEC& spec, int componentObject, const double* 
 int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
                          const K7RFileProperties* fileProperties, const char* instanceName, bool subPlacementsSet) {
   if (spec.m_document == nullptr) return kProductSpecBuildFailed;
-  // The objects of a CATProduct component need the structure read from its file.
-  if (spec.m_currentIsProduct != 0) return kProductSpecBuildFailed;
+  const bool product = spec.m_currentIsProduct != 0;
   CCatiaV5File& doc = *spec.m_document;
   const int r = doc.m_releaseIndex;
   const bool foreign = spec.m_nonV5 == 1;
@@ -301,7 +300,7 @@ int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
   doc.AddPartSpecName(baseName.c_str());
   if (!nested) doc.AddPartSpecName("3DIC");
   if (instance && !nested) spec.NoteInstanceBase(referenceName);
-  if (!nested) doc.AddPartSpecName("Shape 1");
+  if (!nested && !product) doc.AddPartSpecName("Shape 1");
   auto entry = std::make_unique<SpecObjectEntry>();
   entry->PropertyCount = 0x84;
   const int c = static_cast<int>(spec.m_objects.size());
@@ -443,8 +442,10 @@ int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
       break;
   }
 
-  // Links to the followers, by their object numbers.
-  if (!nested) {
+  // Links to the followers, by their object numbers (a CATProduct's after them).
+  if (product) {
+    if (nested && r <= 7) d.Path += "FE";
+  } else if (!nested) {
     d.Attributes.push_back(Indexed(doc, "_BagRepsList", "8281", doc.EncodeIntHex(c + 2) + (late ? "81" : "")));
     if (referenceCall) {
       if (addedProperties) d.Attributes.push_back(Indexed(doc, "_BOMRefLiterals", "", ""));
@@ -463,14 +464,454 @@ int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
   entry->Properties.push_back(NamedProperty(doc, "VPGlobal", "8EEA84E7FF00"));
 
   spec.AppendComponentObject(std::move(entry));
+  if (product) {
+    // A failed read ends the save: the links below would name wrong objects.
+    const int subProducts = AddSubProducts(spec, subPlacementsSet);
+    if (subProducts < 0) return subProducts;
+  }
   if (!nested) {
     const int bag = AddRepresentationBag(spec, n, placement, subPlacementsSet);
     if (bag < 0) return bag;
-    const int shape = AddShapeRep(spec);
-    if (shape < 0) return shape;
+    if (!product) {
+      const int shape = AddShapeRep(spec);
+      if (shape < 0) return shape;
+    }
+  }
+  if (product) {
+    const std::size_t k = spec.m_linkedStructure.size();
+    const int last = static_cast<int>(spec.m_objects.size());
+    if (static_cast<std::size_t>(c) >= spec.m_objects.size() || spec.m_objects[static_cast<std::size_t>(c)] == nullptr) {
+      return kProductSpecBuildFailed;
+    }
+    SpecObjectData& own = *spec.m_objects[static_cast<std::size_t>(c)]->Data;
+    if (k >= 2) {
+      int m = 0;
+      std::string numbers;
+      for (std::size_t j = 1; j < k; ++j) {
+        if (spec.m_linkedStructure[j].depth != 1) continue;
+        ++m;
+        numbers += doc.EncodeIntHex(n + static_cast<int>(j)) + (late ? "81" : "");
+      }
+      own.Attributes.push_back(Indexed(doc, "_Component", doc.EncodeIntHex(m) + "81", numbers));
+      if (!nested) own.Attributes.push_back(Indexed(doc, "_BagRepsList", "8281", doc.EncodeIntHex(last) + (late ? "81" : "")));
+    } else if (nested) {
+      if (r <= 6) own.Path += "FE";
+    } else {
+      own.Attributes.push_back(Indexed(doc, "_BagRepsList", "8281", doc.EncodeIntHex(last) + (late ? "81" : "")));
+    }
   }
   if (instance && depth == 0) spec.m_rootComponentList.push_back(n);
   return c;
+}
+
+namespace {
+
+// "Identifier" and "OwnerName" below index 7 (no "CreationDate"): "81" at index 0 and 3, else "8F".
+void AddIdentifierProperties(CCatiaV5File& doc, SpecObjectEntry& entry, int r) {
+  const char* value = r == 0 || r == 3 ? "81" : "8F";
+  for (const char* name : {"Identifier", "OwnerName"}) {
+    SpecPropertyRecord p;
+    p.NameId = static_cast<std::uint32_t>(std::max(0, doc.FindPartSpecAttributeName(name)));
+    p.Value = value;
+    entry.Properties.push_back(std::move(p));
+  }
+}
+
+// A property named by its attribute-name id only.
+SpecPropertyRecord IdProperty(CCatiaV5File& doc, const char* name, std::string value) {
+  SpecPropertyRecord p;
+  p.NameId = static_cast<std::uint32_t>(std::max(0, doc.FindPartSpecAttributeName(name)));
+  p.Value = std::move(value);
+  return p;
+}
+
+std::string ByteHex(int value) { return HexByte(static_cast<unsigned>(value) & 0xFFu); }
+
+// The link block to an object by tag in a component document, with its tail.
+std::string TaggedLink(const std::string& documentId, int tag, const char* tail) {
+  return "E52E0000001103" + documentId + "07000000050009" + HexU32(static_cast<std::uint32_t>(tag)) + tail;
+}
+
+// Appends an object that takes no entry of the per-object component lists.
+void AppendUnlisted(CProductSPEC& spec, std::unique_ptr<SpecObjectEntry> entry) {
+  spec.m_objects.push_back(std::move(entry));
+}
+
+}  // namespace
+
+int AddSubProducts(CProductSPEC& spec, bool subPlacementsSet) {
+  if (spec.m_document == nullptr) return kProductSpecBuildFailed;
+  CCatiaV5File& doc = *spec.m_document;
+  const int r = doc.m_releaseIndex;
+  const bool nested = spec.m_instanceOnly != 0;
+  const std::vector<StructureNodeRecord>& records = spec.m_linkedStructure;
+  const int n0 = static_cast<int>(spec.m_objects.size());
+  const int base = n0 - 1;
+  // The structure is read once per component; each pass takes it over.
+  spec.m_structureNodes = records;
+  const std::size_t k = records.size();
+  if (subPlacementsSet && k >= 1) {
+    auto info = std::make_unique<LinkedProductRecord>();
+    info->path = records[0].filePath != nullptr ? records[0].filePath : spec.m_currentComponentPath;
+    info->depth = records[0].depth;
+    info->representationTag = records[0].representationTag;
+    info->fileKind = records[0].fileKind;
+    info->representedByTag = records[0].representedByTag;
+    info->represented = records[0].represented;
+    spec.m_linkedProducts[n0] = std::move(info);
+    if (records[0].represented != 0) spec.m_representedObjects.push_back(n0);
+  }
+  if (k <= 1) return 0;
+  if (nested && spec.m_subProductSerials.size() < k - 1) return kProductSpecBuildFailed;
+  if (!nested) spec.m_subProductSerials.clear();
+  const int productId = doc.FindPartSpecObjectName("CATProduct1");
+  const int t = productId < 0 ? 0 : productId;
+  const int linkNumber = spec.GetCurrentDocumentNumber();
+  std::string documentId;
+  spec.GetCurrentDocumentIdentifier(documentId);
+  const bool late = r >= kNamedValuesRelease;
+  // Direct children of each record, by record index.
+  std::vector<std::vector<int>> children(k);
+  for (std::size_t j = 1; j < k; ++j) {
+    const int parent = records[j].parentNode - 1;
+    if (parent < 0 || static_cast<std::size_t>(parent) >= j) return kProductSpecBuildFailed;
+    children[static_cast<std::size_t>(parent)].push_back(static_cast<int>(j));
+  }
+  for (std::size_t j = 1; j < k; ++j) {
+    const StructureNodeRecord& record = records[j];
+    const int n = n0 + static_cast<int>(j);
+    const std::string name = record.name;
+    const bool known = doc.FindProductStructureName(name.c_str()) != -1;
+    doc.AddPartSpecName(name.c_str());
+    bool hasBag = false;
+    if (subPlacementsSet) {
+      if (spec.m_overriddenSubProducts != nullptr) {
+        const auto listed = spec.m_overriddenSubProducts->find(n);
+        hasBag = listed != spec.m_overriddenSubProducts->end() && listed->second > 0;
+      }
+      auto info = std::make_unique<LinkedProductRecord>();
+      info->path = record.filePath != nullptr ? record.filePath : spec.m_currentComponentPath;
+      info->depth = record.depth;
+      info->representationTag = record.representationTag;
+      info->fileKind = record.fileKind;
+      info->representedByTag = record.representedByTag;
+      spec.m_linkedProducts[n] = std::move(info);
+      if (record.representedByTag > 0) spec.m_representedObjects.push_back(n);
+    }
+    auto entry = std::make_unique<SpecObjectEntry>();
+    entry->PropertyCount = 0x84;
+    SpecObjectRecord& h = *entry->Header;
+    if (known) {
+      h.NameId = static_cast<std::uint32_t>(doc.FindProductStructureName(name.c_str()));
+    } else {
+      doc.AddProductStructureName(name.c_str());
+      h.TypeName = name;
+    }
+    if (r >= kLateTypeRelease) {
+      h.TypeFlagsB = 4;
+      h.SecondTypeName = "ASMPRODUCT";
+      RegisteredIndex(doc, "ASMPRODUCT");
+    }
+    h.HeaderFlags = 5;
+    h.InstanceNumber = 1;
+    const int serial = spec.m_runningObjectNumber++;
+    h.ObjectId = static_cast<std::uint32_t>(serial);
+    h.DescriptorMode = 0xFD;
+    h.TypeDescriptor = doc.EncodeIntHex(t);
+    h.TypeNameId = static_cast<std::uint32_t>(t);
+    auto& attributes = h.Attributes;
+    attributes.push_back(Indexed(doc, "_ViewsList", "DCE1E8E01A", "FEFE"));
+    spec.AppendInstanceAttributes(attributes, n);
+    attributes.push_back(Indexed(doc, "_Connectors", late ? "DCE2E8F41A" : "DCE2E8E41A", "FEFE"));
+    attributes.push_back(Indexed(doc, "_RepresentedBy", late ? "DCE3E8F41A" : "DCE3E8E41A", "FEFE"));
+    attributes.push_back(Indexed(doc, "_Component", late ? "DCE4E8F41A" : "DCE4E8E41A", "FEFE"));
+    if (hasBag) attributes.push_back(Indexed(doc, "_BagRepsList", "DCEFE9E01A20", "FEFE"));
+    attributes.push_back(Indexed(doc, "_PubConnectors", "DCE6E8E01A", "FEFE"));
+    attributes.push_back(Indexed(doc, "_AttrForLiterals", "DCE7E8E01A", "FEFEFE"));
+
+    SpecObjectData& d = *entry->Data;
+    const int owner = record.parentNode + base;
+    if (!nested) {
+      const std::string link = TaggedLink(documentId, record.tag, "000C000000000000000000000400000000") +
+                               doc.EncodeIntHex(linkNumber);
+      const std::string instance = doc.EncodeIntHex(record.instanceNumber);
+      switch (BandOf(r)) {
+        case DataBand::Early:
+          d.ClassSlot = 0x17;
+          d.Path = link + instance + doc.EncodeIntHex(owner);
+          break;
+        case DataBand::Typed:
+          d.ClassSlot = 0x1E;
+          d.Path = doc.EncodeIntHex(t) + link + instance + doc.EncodeIntHex(owner);
+          break;
+        case DataBand::Formed:
+          d.ClassSlot = subPlacementsSet ? 0x1C : 0x14;
+          d.Path = "00" + link + (subPlacementsSet ? instance : std::string()) + doc.EncodeIntHex(owner);
+          break;
+      }
+      spec.m_subProductSerials.push_back(serial);
+    } else {
+      const std::string prev = doc.EncodeIntHex(spec.m_subProductSerials[j - 1]);
+      switch (BandOf(r)) {
+        case DataBand::Early:
+          d.ClassSlot = 0x15;
+          d.Path = prev + doc.EncodeIntHex(owner);
+          break;
+        case DataBand::Typed:
+          d.ClassSlot = subPlacementsSet ? 0x1E : 0x16;
+          d.Path = doc.EncodeIntHex(t) + prev + doc.EncodeIntHex(owner);
+          break;
+        case DataBand::Formed:
+          d.ClassSlot = 0x14;
+          d.Path = "00" + prev + doc.EncodeIntHex(owner);
+          break;
+      }
+      spec.m_subProductSerials[j - 1] = serial;
+    }
+    const std::vector<int>& own = children[j];
+    if (own.empty()) {
+      if (r <= 6) d.Path += hasBag ? "FE" : "FEFE";
+      else if (r == 7) d.Path += "FE";
+    } else {
+      if (r <= 7) d.Path += "FE";
+      std::string value;
+      for (int child : own) value += doc.EncodeIntHex(n0 + child) + (late ? "81" : "");
+      d.Attributes.push_back(Indexed(doc, "_Component", doc.EncodeIntHex(static_cast<int>(own.size())) + "81", value));
+    }
+
+    if (!late) {
+      entry->PropertyCount = record.shown == 1 ? 0x85 : 0x86;
+      if (!spec.AddStandardPropertyIds(*entry)) return kProductSpecBuildFailed;
+    }
+    int flags = 0;
+    if (record.red != -1) flags += 1;
+    if (record.transparency != -1) flags += 2;
+    if (record.lineType != -1) flags += 8;
+    if (record.lineThickness != -1) flags += 16;
+    entry->Properties.push_back(IdProperty(doc, "VPAsm",
+                                           "8EEF843B" + ByteHex(record.red) + ByteHex(record.green) +
+                                               ByteHex(record.blue) + ByteHex(~record.transparency) +
+                                               ByteHex(record.lineType) + ByteHex(record.lineThickness) +
+                                               ByteHex(flags)));
+    if (record.shown == 0) entry->Properties.push_back(IdProperty(doc, "VPGlobal", "8EEA84EFFF00"));
+    spec.AppendComponentObject(std::move(entry));
+  }
+  return 0;
+}
+
+int AddSubComponentShapeRep(CProductSPEC& spec, int tag, int linkNumber, const std::string& documentId) {
+  if (spec.m_document == nullptr) return kProductSpecBuildFailed;
+  CCatiaV5File& doc = *spec.m_document;
+  const int r = doc.m_releaseIndex;
+  auto entry = std::make_unique<SpecObjectEntry>();
+  entry->PropertyCount = 0x84;
+  const int n = static_cast<int>(spec.m_objects.size());
+  SpecObjectRecord& h = *entry->Header;
+  const bool known = doc.FindProductStructureName("Shape 1") != -1;
+  if (r >= kLateTypeRelease) {
+    h.TypeFlagsB = 4;
+    h.SecondTypeName = "PRDREP";
+    doc.AddProductStructureName("PRDREP");
+  }
+  if (!known) {
+    h.TypeName = "Shape 1";
+    h.DescriptorMode = 0xE5;
+    h.TypeDescriptor = ShapeTypeDescriptor(r);
+    h.TypeCatalogue = kProductStructureTypeKey;
+    doc.AddProductStructureName("Shape 1");
+    doc.AddPartSpecName("Shape 1");
+    doc.AddPartSpecObjectName("Shape 1");
+  }
+  const int s = std::max(0, doc.FindPartSpecObjectName("Shape 1"));
+  if (known) {
+    h.NameId = static_cast<std::uint32_t>(RegisteredIndex(doc, "Shape 1"));
+    h.DescriptorMode = 0xFD;
+    h.TypeDescriptor = doc.EncodeIntHex(s);
+  }
+  h.TypeNameId = static_cast<std::uint32_t>(s);
+  h.HeaderFlags = 4;
+  h.ObjectId = static_cast<std::uint32_t>(spec.m_runningObjectNumber++);
+  if (r < kNamedValuesRelease) h.TypeDescriptor += "FE";
+  const std::string link =
+      TaggedLink(documentId, tag, r <= 7 ? "000C0000000000000000000004865CC141" : "000C0000000000000000000004665CC141") +
+      doc.EncodeIntHex(linkNumber) + doc.EncodeIntHex(n);
+  SpecObjectData& d = *entry->Data;
+  switch (BandOf(r)) {
+    case DataBand::Early:
+      d.ClassSlot = 0x45;
+      d.Path = link + (r == 7 ? "FE" : "FEFE");
+      break;
+    case DataBand::Typed:
+      d.ClassSlot = 0x16;
+      d.Path = doc.EncodeIntHex(s) + link;
+      break;
+    case DataBand::Formed:
+      d.ClassSlot = 0x14;
+      d.Path = "00" + link;
+      break;
+  }
+  if (r < kNamedValuesRelease) {
+    entry->PropertyCount = 0x83;
+    AddIdentifierProperties(doc, *entry, r);
+  }
+  AppendUnlisted(spec, std::move(entry));
+  return 0;
+}
+
+int AddSubComponentRepresentationBag(CProductSPEC& spec, const SubComponentPlacement& placement, bool listed) {
+  if (spec.m_document == nullptr) return kProductSpecBuildFailed;
+  CCatiaV5File& doc = *spec.m_document;
+  const int r = doc.m_releaseIndex;
+  const int o = placement.objectNumber;
+  // Entries without a sub-product or outside the object list are skipped.
+  const auto found = spec.m_linkedProducts.find(o);
+  if (found == spec.m_linkedProducts.end() || o < 1 || static_cast<std::size_t>(o) > spec.m_objects.size() ||
+      spec.m_objects[static_cast<std::size_t>(o) - 1] == nullptr) {
+    return 0;
+  }
+  const LinkedProductRecord& s = *found->second;
+  const int q = spec.FindDocumentNumber(s.path);
+  // The link names the sub-component's own file.
+  std::string documentId;
+  spec.FindDocumentIdentifier(documentId, s.path);
+  if (documentId.empty()) documentId.assign(32, 'F');
+  const int g = RegisteredIndex(doc, "_BagRepsList");
+  const bool late = r >= kNamedValuesRelease;
+  const bool shapeFollows = s.fileKind != 1 && s.representedByTag < 0;
+
+  auto entry = std::make_unique<SpecObjectEntry>();
+  entry->PropertyCount = 0x84;
+  const int n = static_cast<int>(spec.m_objects.size());
+  SpecObjectRecord& h = *entry->Header;
+  h.NameId = static_cast<std::uint32_t>(RegisteredIndex(doc, "3DIC"));
+  h.HeaderFlags = 0;
+  if (r >= kLateTypeRelease) {
+    h.TypeFlagsB = 4;
+    h.SecondTypeName = "PRDBAGREP";
+    RegisteredIndex(doc, "PRDBAGREP");
+  }
+  h.ObjectId = static_cast<std::uint32_t>(spec.m_runningObjectNumber++);
+  h.DescriptorMode = 0xFD;
+  const int b = std::max(0, doc.FindPartSpecObjectName("3DIC"));
+  h.TypeDescriptor = doc.EncodeIntHex(b);
+  h.TypeNameId = static_cast<std::uint32_t>(b);
+  h.Attributes.push_back(LookedUpAttribute(doc, "_Position", TypeCodePair{"DD0CE83407", "DD0CE8F407"}.For(r),
+                                           "8D81" + CProductSPEC::EncodePlacementHex(placement.matrix.data()) + "FE"));
+  h.Attributes.push_back(Indexed(doc, "_Reps", "DCEDE8E01A", "FEFEFE"));
+
+  const std::string link = TaggedLink(documentId, s.representationTag, "000C0000000000000000000004865CC141") +
+                           doc.EncodeIntHex(q);
+  SpecObjectData& d = *entry->Data;
+  switch (BandOf(r)) {
+    case DataBand::Early:
+      d.ClassSlot = listed ? 0x25 : 0x2D;
+      d.Path = link + (listed ? std::string() : doc.EncodeLengthHex(g) + "82") + doc.EncodeIntHex(o) + "FE";
+      break;
+    case DataBand::Typed:
+      d.ClassSlot = 0x16;
+      d.Path = doc.EncodeIntHex(b) + link + doc.EncodeIntHex(o);
+      break;
+    case DataBand::Formed:
+      d.ClassSlot = 0x14;
+      d.Path = "00" + link + doc.EncodeIntHex(o);
+      break;
+  }
+  if (shapeFollows) {
+    d.Attributes.push_back(Indexed(doc, "_Reps", "8281", doc.EncodeIntHex(n + 2) + (late ? "81FE" : "FE")));
+  } else if (!late) {
+    d.Path += "FE";
+  }
+  if (!late) {
+    AddIdentifierProperties(doc, *entry, r);
+    SpecPropertyRecord scene = NamedProperty(doc, "InSceneActivated", "");
+    scene.Value = "8C0844656661756C74";
+    entry->Properties.push_back(std::move(scene));
+  }
+  AppendUnlisted(spec, std::move(entry));
+
+  // The sub-product lists its new bag first among its data links.
+  SpecObjectData& sub = *spec.m_objects[static_cast<std::size_t>(o) - 1]->Data;
+  const bool hadLinks = !sub.Attributes.empty();
+  SpecAttributeRecord back;
+  back.NameId = static_cast<std::uint32_t>(g);
+  back.TypeCode = "8281";
+  back.Value = doc.EncodeIntHex(n + 1) + (late ? "81" : "") + (hadLinks ? "" : "FE");
+  sub.Attributes.insert(sub.Attributes.begin(), std::move(back));
+
+  if (shapeFollows) return AddSubComponentShapeRep(spec, s.representationTag + 1, q, documentId);
+  return 0;
+}
+
+int AddAssemblyGeometry(CProductSPEC& spec, int p) {
+  if (spec.m_document == nullptr || p < 1 || static_cast<std::size_t>(p) > spec.m_objects.size() ||
+      spec.m_objects[static_cast<std::size_t>(p) - 1] == nullptr) {
+    return kProductSpecBuildFailed;
+  }
+  CCatiaV5File& doc = *spec.m_document;
+  const int r = doc.m_releaseIndex;
+  auto entry = std::make_unique<SpecObjectEntry>();
+  entry->PropertyCount = 0x84;
+  const int n = static_cast<int>(spec.m_objects.size());
+  spec.m_representationMap.emplace(p, n + 1);
+  const SpecObjectRecord& listed = *spec.m_objects[static_cast<std::size_t>(p) - 1]->Header;
+  SpecObjectRecord& h = *entry->Header;
+  if (r >= kLateTypeRelease) {
+    h.TypeFlagsB = 4;
+    if (doc.FindProductStructureName("ASMGEOMETRY") < 0) {
+      h.SecondTypeName = "ASMGEOMETRY";
+      doc.AddProductStructureName("ASMGEOMETRY");
+    } else {
+      h.SecondTypeName = "ASMGEOMETRY";
+    }
+  }
+  std::string name = listed.TypeName ? *listed.TypeName
+                                      : doc.FindProductStructureNameById(static_cast<int>(listed.NameId));
+  name += "_geom";
+  h.HeaderFlags = 0;
+  h.ObjectId = static_cast<std::uint32_t>(spec.m_runningObjectNumber++);
+  if (doc.FindPartSpecObjectName("_Geom") == -1) {
+    h.DescriptorMode = 0xE5;
+    h.TypeDescriptor = FixedLinkHeader(r, "05", "09DC64110000011835DC4AA700000007000C", "34DF2345", "C14ADC35", "86");
+    doc.AddPartSpecObjectName("_Geom");
+    h.TypeCatalogue = 5;
+  } else {
+    h.DescriptorMode = 0xFD;
+    h.TypeDescriptor = doc.EncodeIntHex(doc.FindPartSpecObjectName("_Geom"));
+  }
+  if (doc.FindProductStructureName(name.c_str()) < 0) {
+    doc.AddProductStructureName(name.c_str());
+    h.TypeName = name;
+  } else {
+    h.NameId = static_cast<std::uint32_t>(doc.FindProductStructureName(name.c_str()));
+  }
+  doc.AddPartSpecName(name.c_str());
+  const int g = std::max(0, doc.FindPartSpecObjectName("_Geom"));
+  h.TypeNameId = static_cast<std::uint32_t>(g);
+  h.Attributes.push_back(LookedUpAttribute(doc, "_hasConnections", "81E9F41A20", "FEFE"));
+  h.Attributes.push_back(LookedUpAttribute(doc, "_AlternateShapeRep", "81E8E01A", "FEFE"));
+  h.Attributes.push_back(LookedUpAttribute(doc, "_Position", r <= 6 ? "DD0CE83407" : "DD0CE8F407",
+                                           "8D81E7E8E8E8E7E8E8E8E7E8E8E8FEFE"));
+  SpecObjectData& d = *entry->Data;
+  switch (BandOf(r)) {
+    case DataBand::Early:
+      d.ClassSlot = 0x34;
+      d.Path = doc.EncodeIntHex(p) + (r == 7 ? "FE" : "FEFE");
+      break;
+    case DataBand::Typed:
+      d.ClassSlot = 0x12;
+      d.Path = doc.EncodeIntHex(g) + doc.EncodeIntHex(p);
+      break;
+    case DataBand::Formed:
+      d.ClassSlot = 0x14;
+      d.Path = "01" + doc.EncodeIntHex(g) + doc.EncodeIntHex(p);
+      break;
+  }
+  if (r < kNamedValuesRelease) {
+    entry->PropertyCount = 0x83;
+    AddIdentifierProperties(doc, *entry, r);
+  }
+  AppendUnlisted(spec, std::move(entry));
+  return 0;
 }
 
 }  // namespace catv5::product

@@ -9,6 +9,9 @@
 // the file here.
 #pragma once
 
+#include <string>
+
+#include "product/ComponentRecords.h"
 #include "product/ProductStructureContainer.h"
 
 class K7RFileProperties;
@@ -42,5 +45,25 @@ int AddRepresentationBag(CProductSPEC& spec, int objectNumber, const double* pla
 // the used instance bases and the root's component list as it goes.
 int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
                          const K7RFileProperties* fileProperties, const char* instanceName, bool subPlacementsSet);
+
+// The sub-product objects of the CATProduct component just appended: one per
+// record 1 .. K-1 of m_linkedStructure (read once for the component), in
+// record order; the nested passes refer to the objects of the pass before.
+// With sub-component placements each object gets its entry in
+// m_linkedProducts (and m_representedObjects when represented). 0, or -5604
+// for a structure that does not match the passes (nothing appended then).
+int AddSubProducts(CProductSPEC& spec, bool subPlacementsSet);
+
+// The representation bag of one sub-component placement, after all
+// components, hooked first into the sub-product's data links; a shape
+// representation follows it when the sub-product is not of kind 1 and not
+// represented. Entries without a sub-product are skipped. 0, or -5604.
+int AddSubComponentRepresentationBag(CProductSPEC& spec, const SubComponentPlacement& placement, bool listed);
+// The shape representation of a sub-component: the object tagged tag in the
+// document documentId with link number linkNumber. 0, or -5604.
+int AddSubComponentShapeRep(CProductSPEC& spec, int tag, int linkNumber, const std::string& documentId);
+// The "<name>_geom" object of listed object p (recorded in m_representationMap;
+// an earlier entry for p stays). 0, or -5604 for p outside the object list.
+int AddAssemblyGeometry(CProductSPEC& spec, int p);
 
 }  // namespace catv5::product

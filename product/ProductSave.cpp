@@ -126,6 +126,7 @@ int CCatV5Product::SaveDocument() {
     if (m_productReleaseIndex <= 6 && spec.CloseEmptyLinkTexts() < 0) return kBuildFailed;
     WriteSections();
     if (WriteComponentDisplayOverrides() < 0) return kBuildFailed;
+    if (WriteSubComponentOverrides() < 0) return kBuildFailed;
     if (WriteComponentMaterials() < 0) return kBuildFailed;
     if (WriteProductLiterals(cleaned.get()) < 0) return kBuildFailed;
     // The drafting type entries of the document property stream follow its
@@ -164,15 +165,18 @@ int CCatV5Product::AddComponentObjects() {
   std::string identifier;
   for (std::size_t i = 0; i < m_components.size(); ++i) {
     const ComponentRecord& c = m_components[i];
-    // Sub-component placements of components are not kept yet: none is passed.
     const int k = static_cast<int>(i) + 1;
+    const int linked = PrepareLinkedStructure(k);
+    if (linked < 0) return linked;
+    const auto placed = m_subComponentPlacements.find(k);
+    const bool hasPlacements = placed != m_subComponentPlacements.end() && !placed->second.empty();
     const auto properties = m_componentProductProperties.find(k);
     const auto name = m_componentInstanceNames.find(k);
     const int result = catv5::product::AddComponent(
         spec, c.path.c_str(), c.partNumber ? c.partNumber->c_str() : nullptr,
         c.placement ? c.placement->data() : nullptr, k, c.parent, c.level,
         properties != m_componentProductProperties.end() ? properties->second.get() : nullptr,
-        name != m_componentInstanceNames.end() ? name->second.c_str() : nullptr, false);
+        name != m_componentInstanceNames.end() ? name->second.c_str() : nullptr, hasPlacements);
     if (result < 0) return result;
     spec.GetCurrentDocumentIdentifier(identifier);
     if (m_documentProperty == nullptr ||

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <memory>
 #include <string>
@@ -192,6 +193,14 @@ public:
   // Sub-component transformations the product document keeps (the
   // "_RepresentedBy" links need at least one).
   int m_subComponentTransformCount = 0;
+  // The structure of the CATProduct component being written (root first),
+  // read once for all of its passes; the serials of its sub-product objects
+  // of the latest pass; the product document's sub-products with a placement
+  // (object number -> sequence number); the paths the structure nodes point at.
+  std::vector<StructureNodeRecord> m_linkedStructure;
+  std::vector<int> m_subProductSerials;
+  const std::map<int, int>* m_overriddenSubProducts = nullptr;
+  std::set<std::string> m_structurePaths;
   // The object number whose instance attributes HasInstanceAttributes found last, 0 for none.
   int m_foundInstanceAttributes = 0;
 

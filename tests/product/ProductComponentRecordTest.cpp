@@ -465,8 +465,8 @@ TEST_F(ProductComponentRecordTest, LongInstanceNames) {
   }
 }
 
-// Refusals: no document, a CATProduct component, a nested call without its
-// instance, instance attributes that cannot be written yet. Nothing is appended.
+// Refusals: no document, a nested call (of a CATProduct or a CATPart) without
+// its instance, instance attributes that cannot be written yet. Nothing is appended.
 TEST_F(ProductComponentRecordTest, Refusals) {
   Start(11);
   CProductSPEC detached("x");
@@ -476,9 +476,9 @@ TEST_F(ProductComponentRecordTest, Refusals) {
   EXPECT_EQ(AddShapeRep(detached), kProductSpecBuildFailed);
 
   spec->m_currentIsProduct = 1;
-  EXPECT_EQ(WriteComponentObject(*spec, nullptr, 0, nullptr, nullptr, false), kProductSpecBuildFailed);
-  spec->m_currentIsProduct = 0;
   spec->m_instanceOnly = 1;
+  EXPECT_EQ(WriteComponentObject(*spec, nullptr, 1, nullptr, nullptr, false), kProductSpecBuildFailed);
+  spec->m_currentIsProduct = 0;
   EXPECT_EQ(WriteComponentObject(*spec, nullptr, 1, nullptr, nullptr, false), kProductSpecBuildFailed);
   spec->m_instanceOnly = 0;
   EXPECT_EQ(spec->m_objects.size(), 3u);

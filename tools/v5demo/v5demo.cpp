@@ -15,6 +15,8 @@
 //             annotations of its own from V5R19, for a target release
 //   wire      write a CATPart with one of each wireframe entity, an axis system,
 //             a small point cloud and a mesh
+//   assembly  write two cube CATParts, a CATProduct of both and a CATProduct
+//             holding that sub-product twice and a cube once, with overrides
 //   cgr       write a CGR holding a tessellated sphere through a CGR handle
 #include <cstdio>
 #include <cctype>
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "catv5/catv5.h"
+#include "AssemblyModel.h"
 #include "CgrModel.h"
 #include "SolidModels.h"
 #include "WireModel.h"
@@ -60,6 +63,9 @@ void PrintUsage(std::ostream& out) {
          "            (also <name>_scenes.CATProduct: the first cube with a scene,\n"
          "            a section and the same six annotations, through a product\n"
          "            handle)\n"
+         "  assembly  write CubeA and CubeB CATParts, SubAssembly.CATProduct of both\n"
+         "            and Assembly.CATProduct holding the sub-product twice and\n"
+         "            CubeA once, with a colour and a placement on a sub-component\n"
          "  cgr       write a sphere of T triangles as a CGR through a CGR handle,\n"
          "            demo.cgr or the .cgr path given as output\n"
          "\n"
@@ -775,6 +781,11 @@ int main(int argc, char** argv) {
   if (command == "session") return RunSession(OutputFolder(output));
   if (command == "part") return RunPart(PartPath(output), release);
   if (command == "product") return RunProduct(ProductPath(output), release);
+  if (command == "assembly") {
+    return v5demo::RunAssembly(OutputFolder(output), release, [release](const std::string& path) {
+      return RunModel(path, release, false, [](v5demo::Handles& handles) { return WriteModel(handles, "cube"); });
+    });
+  }
   if (command == "cgr") return v5demo::RunCgr(CgrPath(output), release, triangles, flat, cgrAnnotations);
   if (command == "wire") {
     return RunModel(PartPath(output, "wire.CATPart"), release, false,

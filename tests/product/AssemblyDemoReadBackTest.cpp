@@ -1,0 +1,91 @@
+// `v5demo assembly` read back through the reader at release indexes 0, 10 and
+// 18 (geometry off): the top product holds the sub-product twice and a cube,
+// each sub-product its two cubes, every document found; the colour and the
+// placement set on a sub-component are in the written product structure.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "product/LinkedProducts.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+
+namespace {
+
+std::string FileName(const char* path) { return path != nullptr ? std::filesystem::path(path).filename().string() : ""; }
+
+}  // namespace
+
+TEST(AssemblyDemoReadBack, ProductOfProducts) {
+  for (int release : {0, 10, 18}) {
+    SCOPED_TRACE(release);
+    test::TempDir dir;
+    const std::string folder = dir.File("assembly");
+    const std::string line = std::string("\"") + CATV5_V5DEMO + "\" assembly --release " + std::to_string(release) +
+                             " \"" + folder + "\" > \"" + folder + ".log\" 2>&1";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    const std::string top = folder + "/Assembly.CATProduct";
+    CC5ReadOptions o;
+    o.ReadGeometry = 0;
+    int type = -3;
+    CC5ProductInside product(top.c_str(), &type, &o, 0);
+    EXPECT_EQ(type, 1);
+    ASSERT_EQ(product.IsLoaded(), 1);
+    ASSERT_EQ(product.GetComponentCount(), 3);
+    const struct {
+      int kind;
+      const char* file;
+      int children;
+    } expected[] = {{1, "SubAssembly.CATProduct", 2}, {1, "SubAssembly.CATProduct", 2}, {3, "CubeA.CATPart", 0}};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      std::unique_ptr<CC5ProductInside> c(product.GetComponent(i));
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->GetComponentType(), expected[i].kind);
+      int status = -1;
+      EXPECT_EQ(FileName(c->GetFilePath(&status)), expected[i].file);
+      EXPECT_EQ(status, 0);
+      ASSERT_EQ(c->GetComponentCount(), expected[i].children);
+      const char* cubes[] = {"CubeA.CATPart", "CubeB.CATPart"};
+      for (int j = 0; j < expected[i].children; ++j) {
+        std::unique_ptr<CC5ProductInside> cube(c->GetComponent(j));
+        ASSERT_NE(cube, nullptr);
+        EXPECT_EQ(cube->GetComponentType(), 3);
+        EXPECT_EQ(FileName(cube->GetFilePath(&status)), cubes[j]);
+        EXPECT_EQ(status, 0);
+      }
+    }
+
+    // The written structure: the second instance's sub-products, the second
+    // of them green; the placement's bag lists it.
+    catv5::product::ProductContainerRead read;
+    ASSERT_EQ(read.Open(top.c_str()), 0);
+    ASSERT_NE(read.Root(), nullptr);
+    ASSERT_EQ(catv5::product::ComponentObjectCount(read.Root()), 3);
+    const CC5SpecObject* second = CC5SpecObject::GetAttributeObject(read.Root(), "_Component", 1);
+    ASSERT_EQ(catv5::product::ComponentObjectCount(second), 2);
+    const CC5SpecObject* moved = CC5SpecObject::GetAttributeObject(second, "_Component", 1);
+    int rgb[3] = {};
+    ASSERT_TRUE(CC5SpecObject::GetAssemblyColor(moved, rgb));
+    EXPECT_EQ(rgb[0], 30);
+    EXPECT_EQ(rgb[1], 200);
+    EXPECT_EQ(rgb[2], 30);
+    const CC5SpecObject* bag = CC5SpecObject::GetAttributeObject(moved, "_BagRepsList", 0);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_STREQ(CC5SpecObject::GetName(bag), "3DIC");
+    EXPECT_NE(CC5SpecObject::FindAttribute(bag, "_Position"), nullptr);
+    // The first instance's sub-products carry no bag.
+    const CC5SpecObject* first = CC5SpecObject::GetAttributeObject(read.Root(), "_Component", 0);
+    EXPECT_EQ(CC5SpecObject::GetAttributeObject(CC5SpecObject::GetAttributeObject(first, "_Component", 1),
+                                                "_BagRepsList", 0),
+              nullptr);
+  }
+}
