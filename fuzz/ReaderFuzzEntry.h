@@ -37,6 +37,7 @@
 #include "fuzz/ReaderFuzzEntryPoints.h"
 #include "fuzz/ReaderFuzzDocuments.h"
 #include "fuzz/ReaderFuzzProductComponent.h"
+#include "fuzz/ReaderFuzzEntities.h"
 
 namespace catv5::fuzz {
 
@@ -155,6 +156,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   EntryPointsRound(path, data, size);
   DocumentsRound(path, data, size);
   ProductComponentRound(data, size);
+  EntitiesRound(path);
   Identify(data, size);
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);

@@ -6,6 +6,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmNavigation.h"
 #include "reader/geomlib/GeomHelix.h"
+#include "reader/geometry/CC5GeometryMakers.h"
 
 namespace {
 
@@ -85,8 +86,7 @@ const char* CC5FactoryClassName(CC5FactoryKind kind, int type, std::int32_t reco
 CC5EntityMaker CC5FindEntityMaker(const char* className) {
   // The curve, surface, face and segment classes come with their own readers;
   // until a class is built its factory answers null.
-  (void)className;
-  return nullptr;
+  return CC5FindGeometryMaker(className);
 }
 
 CC5Entity* CC5PartInside::MakeEntity(CC5EntityMaker maker, std::int32_t recordIndex, std::int32_t curveRecordIndex,

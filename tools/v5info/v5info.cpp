@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
                  "       v5info --cgr-reps FILE...\n"
                  "       v5info --standards FILE...   (the standards container: layers, filters, standards)\n"
                  "       v5info --brep FILE...\n"
+                 "       v5info --entities FILE...\n"
                  "       v5info --load FILE...\n"
                  "       v5info --open FILE...\n"
                  "       v5info --tree [--lang N] FILE...\n"
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
   if (std::string(argv[1]) == "--brep") { int InfoBrepMain(int, char**); return InfoBrepMain(argc, argv); }  // InfoBrep.cpp
   if (std::string(argv[1]) == "--geometry") return InfoGeometryMain(argc, argv);
   if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);
+  if (std::string(argv[1]) == "--entities") { int InfoEntitiesMain(int, char**); return InfoEntitiesMain(argc, argv); }  // InfoEntities.cpp
   if (std::string(argv[1]) == "--cgr-reps") { int InfoCgrRepsMain(int, char**); return InfoCgrRepsMain(argc, argv); }  // InfoCgrReps.cpp
   const bool records = std::string(argv[1]) == "--records";
   if (records && argc < 3) {

@@ -15,6 +15,9 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/geometry/CC5Curve.h"
+#include "reader/geometry/CC5Surface.h"
 #include "reader/file/CgmAxis.h"
 #include "tests/SamplesDir.h"
 #include "tests/reader/geomlib/GeomRecordTable.h"
@@ -169,25 +172,53 @@ TEST(PartFactories, OwnerRule) {
   EXPECT_EQ(part.MakeEntity(&MakeNothing, 1, 1, nullptr), nullptr);
 }
 
-// The entity classes are not built yet: every factory answers null, for the
-// types with a class as for those without.
-TEST(PartFactories, ClassesNotBuiltGiveNull) {
+// The curve and surface classes that are built make an entity of their type
+// id (a type-105 record without spiral laws is a helix reporting 106); the
+// segment and face classes are not built yet and their factories answer null,
+// as every factory does for a type without class.
+bool IsBuilt(const char* name) {
+  static const char* const kBuilt[] = {"CC5Line",  "CC5Arc",      "CC5Ellipse", "CC5Spiral", "CC5Helix",
+                                       "CC5PolynomialCurve", "CC5BSplineCurve", "CC5Plane", "CC5Cylinder",
+                                       "CC5Cone", "CC5Sphere", "CC5Torus"};
+  if (name == nullptr) return false;
+  for (const char* b : kBuilt)
+    if (std::strcmp(b, name) == 0) return true;
+  return false;
+}
+
+TEST(PartFactories, BuiltClassesOnly) {
   CC5PartInside part;
   for (const ClassCase& k : kCurveCases) {
+    const bool built = IsBuilt(k.curve);
     if (k.curve != nullptr) {
-      EXPECT_EQ(CC5FindEntityMaker(k.curve), nullptr) << k.curve;
+      EXPECT_EQ(CC5FindEntityMaker(k.curve) != nullptr, built) << k.curve;
     }
     if (k.segment != nullptr) {
       EXPECT_EQ(CC5FindEntityMaker(k.segment), nullptr) << k.segment;
     }
-    EXPECT_EQ(part.CreateCurve(k.type, 0, nullptr), nullptr) << k.type;
+    CC5Entity* curve = part.CreateCurve(k.type, 0, nullptr);
+    EXPECT_EQ(curve != nullptr, built) << k.type;
+    if (curve != nullptr) {
+      EXPECT_EQ(curve->GetType(), k.type == 105 ? 106 : k.type);
+      EXPECT_EQ(curve->GetOwner(), nullptr);
+      EXPECT_EQ(curve->GetDocument(), &part);
+    }
+    delete curve;
     EXPECT_EQ(part.CreateCurveSegment(k.type, 0, 0, &part), nullptr) << k.type;
   }
   for (const ClassCase& k : kSurfaceCases) {
     EXPECT_EQ(part.CreateFace(k.type, 0, nullptr), nullptr) << k.type;
-    EXPECT_EQ(part.CreateSurface(k.type, 0, &part), nullptr) << k.type;
+    const bool built = IsBuilt(k.segment);
+    CC5Entity* surface = part.CreateSurface(k.type, 0, &part);
+    EXPECT_EQ(surface != nullptr, built) << k.type;
+    if (surface != nullptr) {
+      EXPECT_EQ(surface->GetType(), k.type);
+      EXPECT_EQ(surface->GetOwner(), &part);
+    }
+    delete surface;
   }
-  EXPECT_EQ(CC5FindEntityMaker("CC5Spiral"), nullptr);
+  EXPECT_NE(CC5FindEntityMaker("CC5Spiral"), nullptr);
+  EXPECT_EQ(CC5FindEntityMaker("CC5SpiralSegment"), nullptr);
   EXPECT_EQ(CC5FindEntityMaker(nullptr), nullptr);
   EXPECT_EQ(part.CreateCurve(103, 0, nullptr), nullptr);
   EXPECT_EQ(part.CreateFace(213, 0, nullptr), nullptr);
@@ -430,7 +461,8 @@ public:
 // The CATIA-saved V5R28 cube (release code 30): the part's handler is made for
 // type 5000, the visit ends with its end answer (0 when a stop is asked and
 // the part has an axis system), graphic attributes come from the features
-// unless the part holds CGR data, and the factories answer null.
+// unless the part holds CGR data, and the factories make the built classes
+// (a line over record 0, a plane, evaluates to nothing).
 TEST(PartTraverse, SavedR28Cube) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
   const std::string path = root + "/r28-cube/Cube.CATPart";
@@ -458,8 +490,19 @@ TEST(PartTraverse, SavedR28Cube) {
     EXPECT_EQ(factory.asked[0], 5000);
     EXPECT_EQ(factory.log.begins, 1);
     EXPECT_EQ(factory.log.ends, 1);
-    EXPECT_EQ(part.CreateCurve(100, 0, nullptr), nullptr);
-    EXPECT_EQ(part.CreateSurface(200, 0, nullptr), nullptr);
+    ASSERT_EQ(CgmGetRecordType(0, part.GetFileContext()), 200);
+    CC5Entity* curve = part.CreateCurve(100, 0, nullptr);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetType(), 100);
+    double P[3] = {1, 1, 1};
+    EXPECT_EQ(static_cast<CC5Curve*>(curve)->Eval(0.5, P, nullptr, nullptr), 0);
+    EXPECT_EQ(P[0], 0.0);
+    delete curve;
+    CC5Entity* surface = part.CreateSurface(200, 0, nullptr);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->GetType(), 200);
+    EXPECT_EQ(static_cast<CC5Surface*>(surface)->Eval(0, 0, P, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 1);
+    delete surface;
     part.SetExportFactory(nullptr);
   }
 }

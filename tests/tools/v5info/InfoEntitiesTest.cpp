@@ -1,0 +1,131 @@
+// v5info --entities on every CATIA-saved CATPart: the covered types and the
+// "not yet" ones add up to the record table's curve and surface records, each
+// covered record is counted under its class's type id, and the planes and
+// cylinders of the V5R20 parts evaluate to points on their stored geometry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "reader/documents/C5PartInside.h"
+#include "reader/file/CgmRecords.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/geometry/CC5AnalyticSurfaces.h"
+#include "reader/geomlib/GeomSurfaces.h"
+#include "tests/SamplesDir.h"
+#include "tools/v5info/InfoEntities.h"
+
+using catv5::tools::InfoCollectEntities;
+using catv5::tools::InfoEntitySummary;
+using catv5::tools::InfoFormatEntities;
+
+namespace {
+
+bool Covered(int type) {
+  switch (type) {
+    case 100: case 101: case 102: case 105: case 106: case 120: case 130:
+    case 200: case 201: case 202: case 203: case 204:
+      return true;
+    default:
+      return false;
+  }
+}
+
+double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+TEST(InfoEntities, CountsAgreeWithTheRecordTable) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  for (const char* name : test::kSavedParts) {
+    SCOPED_TRACE(name);
+    int type = -3;
+    CC5PartInside part((root + "/" + name).c_str(), nullptr, &type, nullptr, 0);
+    ASSERT_EQ(type, 0);
+    const V5FileContext* c = part.GetFileContext();
+    ASSERT_GT(c->RecordCount, 0);
+    std::map<int, int> curves, notYet;
+    for (int i = 0; i < c->RecordCount; ++i) {
+      const int t = c->Records[i]->Type;
+      if ((t < 100 || t > 170) && (t < 200 || t > 251)) continue;
+      if (Covered(t))
+        ++curves[t == 105 && CgmGetRecord(i, c)->ChildCount < 3 ? 106 : t];
+      else
+        ++notYet[t];
+    }
+    const InfoEntitySummary s = InfoCollectEntities(&part);
+    EXPECT_EQ(s.notYet, notYet);
+    // A spiral record with its limits reports 105; every other covered record its own type.
+    std::map<int, int> covered = s.covered;
+    EXPECT_EQ(covered, curves);
+    int rows = 0;
+    for (const auto& [t, n] : curves) rows += n;
+    EXPECT_EQ(static_cast<int>(s.rows.size()), rows);
+    for (const auto& row : s.rows) EXPECT_EQ(row.evaluated, 1) << "record " << row.record;
+    const std::string text = InfoFormatEntities(s);
+    EXPECT_NE(text.find("not yet: "), std::string::npos);
+  }
+}
+
+// The V5R20 parts' planes and cylinders: points of the entities at their
+// middle and near their bounds lie on the plane (O, U x V) and on the
+// cylinder of the stored axis and radius.
+TEST(InfoEntities, PlanesAndCylindersOfTheV5R20Parts) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  int planes = 0, cylinders = 0;
+  for (const char* name : test::kSavedParts) {
+    if (std::string(name).rfind("Roger_", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    int type = -3;
+    CC5PartInside part((root + "/" + name).c_str(), nullptr, &type, nullptr, 0);
+    const V5FileContext* c = part.GetFileContext();
+    for (int i = 0; i < c->RecordCount; ++i) {
+      const int t = c->Records[i]->Type;
+      if (t != 200 && t != 201) continue;
+      std::unique_ptr<CC5Surface> s(static_cast<CC5Surface*>(part.CreateSurface(t, i, nullptr)));
+      ASSERT_NE(s, nullptr);
+      double o[3], a[3], b[3];
+      if (t == 200) {
+        ASSERT_EQ(CgmGetPlaneOrigin(i, o, c), 0);
+        ASSERT_EQ(CgmGetPlaneUAxis(i, a, c), 0);
+        ASSERT_EQ(CgmGetPlaneVAxis(i, b, c), 0);
+        const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        const double len = std::sqrt(Dot(n, n));
+        ASSERT_GT(len, 0.0);
+        for (double u : {-3.0, 0.0, 17.5})
+          for (double v : {-8.0, 0.0, 2.25}) {
+            double P[3];
+            ASSERT_EQ(s->Eval(u, v, P, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 1);
+            const double d[3] = {P[0] - o[0], P[1] - o[1], P[2] - o[2]};
+            EXPECT_NEAR(Dot(d, n) / len, 0.0, 1e-9) << "record " << i;
+          }
+        ++planes;
+      } else {
+        double r = 0;
+        ASSERT_EQ(CgmGetCylinderOrigin(i, o, c), 0);
+        ASSERT_EQ(CgmGetCylinderXAxis(i, a, c), 0);
+        ASSERT_EQ(CgmGetCylinderYAxis(i, b, c), 0);
+        ASSERT_EQ(CgmGetCylinderRadius(i, &r, c), 0);
+        double z[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        const double len = std::sqrt(Dot(z, z));
+        for (double& k : z) k /= len;
+        const double u0 = s->GetUStartParameter(), u1 = s->GetUEndParameter();
+        const double v0 = s->GetVStartParameter(), v1 = s->GetVEndParameter();
+        for (double u : {u0, (u0 + u1) / 2, u1})
+          for (double v : {v0, (v0 + v1) / 2, v1}) {
+            double P[3];
+            ASSERT_EQ(s->Eval(u, v, P, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 1);
+            const double d[3] = {P[0] - o[0], P[1] - o[1], P[2] - o[2]};
+            const double along = Dot(d, z);
+            const double radial[3] = {d[0] - along * z[0], d[1] - along * z[1], d[2] - along * z[2]};
+            EXPECT_NEAR(std::sqrt(Dot(radial, radial)), r, 1e-9) << "record " << i;
+          }
+        ++cylinders;
+      }
+    }
+  }
+  EXPECT_GT(planes, 0);
+  EXPECT_GT(cylinders, 0);
+}
+
+}  // namespace
