@@ -21,6 +21,7 @@
 #include "reader/file/CgmRecords.h"
 #include "fuzz/ReaderFuzzCgr.h"
 #include "fuzz/ReaderFuzzCgrAnnot.h"
+#include "fuzz/ReaderFuzzCgrParse.h"
 
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
@@ -103,6 +104,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   DecodeOneRecord(data, size);
   OpenAsCgr(data, size);
   CgrAnnotRound(data, size);
+  CgrParseRound(data, size);
   {
     V5FileContext raw;
     V5FileInitContext(&raw, 0);

@@ -339,6 +339,8 @@ void CC5SurfacicRepInside::SetSectionOrder(const char order[3]) {
 
 CC5CustomRepInside::CC5CustomRepInside(CC5PartInside* owner) : m_parts(owner) { m_parts.m_elementId = -1; }
 
+CC5CustomRepInside::~CC5CustomRepInside() { delete m_attributes; }
+
 int CC5CustomRepInside::GetLayer(int* layer) const {
   if (layer != nullptr) *layer = CgrReportedLayer(static_cast<std::int16_t>(m_parts.m_layerWord & 0xFFFF));
   return 1;

@@ -197,9 +197,13 @@ public:
   std::uint32_t GetDetailOffset() const { return m_detailOffset; }
   void SetIndexWidth(std::uint8_t width) { m_parts.m_indexWidth = width; }
   std::uint8_t GetIndexWidth() const { return m_parts.m_indexWidth; }
+  // Entries of a sectioned body's compact face list (its detail record skips as many).
+  void SetCompactFaceCount(std::uint32_t count) { m_compactFaceCount = count; }
+  std::uint32_t GetCompactFaceCount() const { return m_compactFaceCount; }
 
 private:
   CgrBodyRepParts m_parts;
+  std::uint32_t m_compactFaceCount = 0;
   int m_vertexCount = 0;
   int m_normalCount = 0;
   int m_partBody = 0;
@@ -215,7 +219,7 @@ private:
 class CC5CustomRepInside : public CC5CustomRep, public CC5CGRBodyData {
 public:
   explicit CC5CustomRepInside(CC5PartInside* owner);
-  ~CC5CustomRepInside() override = default;
+  ~CC5CustomRepInside() override;
   CC5CustomRepInside(const CC5CustomRepInside&) = delete;
   CC5CustomRepInside& operator=(const CC5CustomRepInside&) = delete;
 

@@ -56,6 +56,7 @@ CC5Cgr::CC5Cgr(const unsigned char* data, std::uint32_t size, int release, int b
 }
 
 CC5Cgr::~CC5Cgr() {
+  ReleaseParseResults();
   delete m_annotState;
   delete m_rootRep;
   m_rootRep = nullptr;
@@ -506,6 +507,7 @@ CC5Cgr* CC5OpenEmbeddedCgr(unsigned char** data, std::uint32_t size, int release
     if (cgr->GetErrorText() == nullptr) {
       cgr->GetScanStream()->SetByteOrder(cgr->GetByteOrder());
       cgr->GetScanStream()->SetRelease(cgr->GetRelease());
+      cgr->GetScanStream()->AttachPartData(*data, size);
     }
   } catch (CC5Exception* x) {
     delete x;

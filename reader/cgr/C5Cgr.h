@@ -9,6 +9,7 @@
 #include <map>
 
 #include "catv5/reader/CC5Object.h"
+#include "reader/cgr/C5CgrParse.h"
 #include "reader/cgr/C5CgrRepTree.h"
 #include "reader/cgr/C5CgrStream.h"
 #include "reader/file/V5FileDirectory.h"
@@ -128,6 +129,7 @@ public:
   CC5Rep* GetRootRep() const { return m_rootRep; }
   void SetRootRep(CC5Rep* rep);
   CATV5_CGR_REP_TREE_MEMBERS
+  CATV5_CGR_PARSE_MEMBERS
 
 private:
   void SetErrorText(const char* text);

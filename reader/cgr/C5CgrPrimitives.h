@@ -240,6 +240,9 @@ public:
   std::uint8_t GetPointMode() const { return m_pointMode; }
   std::uint8_t GetEdgeKind() const { return m_kind; }
   std::uint8_t GetEdgeByte() const { return m_byte255; }
+  // The edge type of a sectioned body's edge section, and where its points are.
+  void SetEdgeType(std::uint8_t type) { m_byte255 = type; }
+  void SetPointMode(std::uint8_t mode) { m_pointMode = mode; }
 
 protected:
   CC5Rep* m_rep = nullptr;

@@ -20,8 +20,7 @@ void CC5CgrStream::SetRecordEnd(std::uint32_t start, std::uint64_t to) {
 
 namespace {
 
-// Tags whose records belong to readers the reader does not have yet (custom,
-// wire and curved-pipe reps, sectioned bodies): the walk stops there.
+// Curved-pipe, custom and wire reps and sectioned bodies (C5CgrSectioned.cpp, C5CgrCustomRecords.cpp).
 bool IsLaterRecord(int tag) { return tag == 99 || tag == 100 || tag == 120 || tag == 149; }
 
 bool IsBagTag(int tag) { return tag == 98 || tag == 147 || tag == 154 || tag == 163; }
@@ -62,7 +61,9 @@ void CC5Cgr::AttachRep(CC5Rep* rep, CC5Rep* parent) {
 }
 
 int CC5Cgr::ParseRepTree() {
-  if (m_mainStream == nullptr) return -1;
+  // One parse per document: the tree and its tables are built once.
+  if (m_mainStream == nullptr || m_treeParsed) return -1;
+  m_treeParsed = true;
   m_repDepth = 0;
   m_repWalkStopped = false;
   ReadRep(nullptr, -1);
@@ -89,10 +90,6 @@ int CC5Cgr::ReadRep(CC5Rep* parent, std::int32_t repId) {
   if (s == nullptr || m_repWalkStopped || s->GetOffset() >= s->GetLength()) return -1;
   int tag = s->ReadUChar();
   if (tag == 0) tag = s->ReadUChar();
-  if (IsLaterRecord(tag)) {
-    m_repWalkStopped = true;
-    return -1;
-  }
   struct Depth {
     int& d;
     explicit Depth(int& depth) : d(depth) { ++d; }
@@ -100,17 +97,21 @@ int CC5Cgr::ReadRep(CC5Rep* parent, std::int32_t repId) {
   } depth(m_repDepth);
   if (m_repDepth > kCgrMaxRepDepth && (IsBagTag(tag) || tag == 1 || tag == 112)) FailRecord(kCgrContainerError);
 
-  if (IsBagTag(tag) || tag == 103) {
+  if (IsBagTag(tag) || tag == 103 || IsLaterRecord(tag)) {
     const std::size_t logSize = m_repTables.repIdLog.size();
     std::unique_ptr<CC5Rep> rep;
-    if (tag == 103) {
+    if (IsLaterRecord(tag)) {
+      rep.reset(NewRecordRep(tag));
+    } else if (tag == 103) {
       rep = std::make_unique<CC5SurfacicRepInside>(m_owner);
     } else {
       rep = std::make_unique<CC5RepCollectionInside>(m_owner);
     }
     if (repId != -1) EnterRepId(repId, rep.get());
     try {
-      if (tag == 103) {
+      if (IsLaterRecord(tag)) {
+        ReadRecordRep(rep.get(), parent, tag);
+      } else if (tag == 103) {
         ReadSurfacicRep(static_cast<CC5SurfacicRepInside*>(rep.get()), parent);
       } else {
         ReadBagRep(static_cast<CC5RepCollectionInside*>(rep.get()), parent, tag);

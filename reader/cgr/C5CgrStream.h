@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "catv5/reader/CC5Object.h"
+#include "reader/cgr/C5CgrFaceScan.h"
 
 class CC5PartInside;
 
@@ -89,6 +90,7 @@ public:
   // Moves to an offset a record's length gives: only forward from start and
   // within the data, else the overflow failure.
   void SetRecordEnd(std::uint32_t start, std::uint64_t to);
+  CATV5_CGR_SCAN_MEMBERS
 
 private:
   // Throws the overflow failure unless k bytes lie at the offset.

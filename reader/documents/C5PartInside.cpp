@@ -166,9 +166,13 @@ void CC5PartInside::LinkBrepBlock() {
 int CC5PartInside::CompleteLoad() {
   if (m_context.ReadSpecifications != 0) LinkBrepBlock();
   if (CC5SpecBlock* block = GetSpecBlock()) CC5SpecBlock::SetPostLoad(block, 1);
-  if (m_cgr != nullptr && g_faceColorCollector != nullptr) {
+  if (m_cgr != nullptr) {
     try {
-      g_faceColorCollector(this);
+      if (g_faceColorCollector != nullptr) {
+        g_faceColorCollector(this);
+      } else {
+        m_cgr->GetScanStream()->CollectFaceColors(this);
+      }
     } catch (CC5Exception* x) {
       delete x;
       CC5SetLastError(2009);
@@ -389,7 +393,17 @@ int CC5PartInside::ReadCgrFile(const char* path) {
     file.Release();
     try {
       m_cgr->OpenDocument();
-      if (m_cgr->GetErrorText() == nullptr) result = 0;
+      if (m_cgr->GetErrorText() == nullptr) {
+        result = 0;
+        // The parse's result is the document's status (-1: the part does not hand it out).
+        const int parsed = m_cgr->ParseStream(1);
+        try {
+          m_cgr->ReadSurfacicReps();
+        } catch (CC5Exception* y) {
+          delete y;
+        }
+        m_cgr->SetStatus(parsed);
+      }
     } catch (CC5Exception* x) {
       delete x;
     }

@@ -60,7 +60,9 @@ int Print(const char* path, const CC5Cgr& cgr) {
     std::printf("container tree:\n");
     PrintTree(cgr.GetRootContainer(), 0);
   }
-  if (cgr.GetErrorText() != nullptr) {
+  // After a parse the error text holds the stream's last status text: a
+  // failure is an open without main stream or a parse that set status -1.
+  if (cgr.GetErrorText() != nullptr && (cgr.GetMainStream() == nullptr || cgr.GetStatus() == -1)) {
     std::printf("%s: error: %s\n", path, cgr.GetErrorText());
     return 1;
   }

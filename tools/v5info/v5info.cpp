@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
                  "       v5info --cgr FILE...\n"
                  "       v5info --cgr-annotations FILE...\n"
                  "       v5info --cgr-reps FILE...\n"
+                 "       v5info --cgr-bodies FILE...\n"
                  "       v5info --standards FILE...   (the standards container: layers, filters, standards)\n"
                  "       v5info --brep FILE...\n"
                  "       v5info --entities FILE...\n"
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
   if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);
   if (std::string(argv[1]) == "--entities") { int InfoEntitiesMain(int, char**); return InfoEntitiesMain(argc, argv); }  // InfoEntities.cpp
   if (std::string(argv[1]) == "--cgr-reps") { int InfoCgrRepsMain(int, char**); return InfoCgrRepsMain(argc, argv); }  // InfoCgrReps.cpp
+  if (std::string(argv[1]) == "--cgr-bodies") { int InfoCgrBodiesMain(int, char**); return InfoCgrBodiesMain(argc, argv); }  // InfoCgrBodies.cpp
   const bool records = std::string(argv[1]) == "--records";
   if (records && argc < 3) {
     std::cerr << "usage: v5info --records FILE...\n";

@@ -20,6 +20,20 @@
 
 namespace {
 
+// Opened (and parsed, which the open of a .cgr file and of a part's CGR data
+// now does) without a failure: the open leaves no error text; the parse then
+// copies its stream's last status text, never the overflow text, and leaves
+// the status other than -1.
+::testing::AssertionResult OpenedWithoutError(CC5Cgr* cgr) {
+  const char* text = cgr->GetErrorText();
+  if (cgr->GetStatus() == -1) return ::testing::AssertionFailure() << "status -1";
+  if (text == nullptr) return ::testing::AssertionSuccess();
+  if (cgr->GetMainStream() == nullptr || std::string(text) != cgr->GetMainStream()->GetStatusText() ||
+      std::string(text) == kCgrOverflowStatus)
+    return ::testing::AssertionFailure() << "error text " << text;
+  return ::testing::AssertionSuccess();
+}
+
 using test::Bytes;
 
 // The release stamp our writer gives a CGR of each release index.
@@ -121,7 +135,7 @@ TEST_F(CgrOwnFiles, EveryReleaseIndexOpens) {
     EXPECT_EQ(part.ReadCgrFile(path.c_str()), 0);
     CC5Cgr* cgr = part.GetCgrDocument();
     ASSERT_NE(cgr, nullptr);
-    EXPECT_EQ(cgr->GetErrorText(), nullptr);
+    EXPECT_TRUE(OpenedWithoutError(cgr));
     EXPECT_EQ(cgr->GetRelease(), StampRelease(r));
     EXPECT_EQ(cgr->GetByteOrder(), 1);
     ASSERT_NE(cgr->GetMainStream(), nullptr);
@@ -165,7 +179,7 @@ TEST_F(CgrOwnFiles, CgrDataOfOurParts) {
       ASSERT_EQ(part.OpenPartFile(path.c_str()), 0);
       CC5Cgr* cgr = nullptr;
       ASSERT_EQ(part.GetCgr(&cgr), 1);
-      EXPECT_EQ(cgr->GetErrorText(), nullptr);
+      EXPECT_TRUE(OpenedWithoutError(cgr));
       EXPECT_EQ(cgr->GetRelease(), CC5CgrReleaseOfPart(part.GetFileRelease()));
       if (r >= 3) {
         EXPECT_EQ(cgr->GetLevel(), static_cast<std::int32_t>(Stamp(r)));
@@ -219,7 +233,7 @@ TEST(CgrSavedParts, EmbeddedDataOpens) {
     ASSERT_EQ(part.OpenPartFile((dir + "/" + file).c_str()), 0);
     CC5Cgr* cgr = nullptr;
     ASSERT_EQ(part.GetCgr(&cgr), 1);
-    EXPECT_EQ(cgr->GetErrorText(), nullptr);
+    EXPECT_TRUE(OpenedWithoutError(cgr));
     EXPECT_EQ(cgr->GetStatus(), 0);
     EXPECT_EQ((cgr->GetLevel() / 100) % 100, CC5CgrReleaseOfPart(part.GetFileRelease()));
     ASSERT_NE(cgr->GetMainStream(), nullptr);

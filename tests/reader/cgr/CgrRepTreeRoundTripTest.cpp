@@ -207,13 +207,7 @@ TEST_F(CgrRepTreeRoundTrip, TreesAndBodiesAtEveryReleaseIndex) {
     ASSERT_EQ(Bag(shared)->GetMaterial(&material, &mode), 1);
     EXPECT_EQ(material->GetDiffuseColor()[1], 0.5f);
     EXPECT_EQ(material->GetSpecularExpt(), 3.0f);
-    if (r >= 4) {
-      // From release index 4 bodies are written in the sectioned form, which
-      // this walk does not read: it stops at the first one.
-      EXPECT_TRUE(cgr->IsRepWalkStopped());
-      EXPECT_EQ(Bag(shared)->GetChildCount(), 0);
-      continue;
-    }
+    // From release index 4 the bodies are written in the sectioned form.
     EXPECT_FALSE(cgr->IsRepWalkStopped());
     ASSERT_EQ(Bag(shared)->GetChildCount(), 1);
     ExpectBody(Child(shared, 0), small, 1);

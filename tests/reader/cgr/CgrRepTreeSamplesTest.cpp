@@ -46,7 +46,11 @@ TEST(CgrRepTreeSamples, EmbeddedDataParses) {
 TEST(CgrRepTreeSamples, CutAndDamagedMainStreams) {
   CATV5_REQUIRE_SAMPLES_DIR(dir);
   const std::set<std::string> known = {"", kCgrOverflowMessage, kCgrParsingMessage, kCgrContainerError,
-                                       kCgrInvalidFaceStart, kCgrInvalidEdgeStart, kCgrNormalError};
+                                       kCgrInvalidFaceStart, kCgrInvalidEdgeStart, kCgrNormalError,
+                                       kCgrInvalidEdgeFlag, kCgrInvalidPointFlag,
+                                       // Sectioned faces and edges naming a vertex the body lacks.
+                                       "Error while parsing CGR Container-26", "Error while parsing CGR Container-51",
+                                       "Error while parsing CGR Container-52"};
   for (const char* file : {test::kSavedParts[0], test::kSavedParts[4]}) {
     SCOPED_TRACE(file);
     CC5PartInside part;
