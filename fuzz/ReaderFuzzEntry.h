@@ -39,6 +39,7 @@
 #include "fuzz/ReaderFuzzDocuments.h"
 #include "fuzz/ReaderFuzzProductComponent.h"
 #include "fuzz/ReaderFuzzEntities.h"
+#include "fuzz/ReaderFuzzFeatures.h"
 
 namespace catv5::fuzz {
 
@@ -159,6 +160,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   DocumentsRound(path, data, size);
   ProductComponentRound(data, size);
   EntitiesRound(path);
+  FeatureContextRound(path);
   Identify(data, size);
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);

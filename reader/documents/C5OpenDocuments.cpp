@@ -15,6 +15,7 @@
 #include "catv5/reader/CC5Reader.h"
 #include "core/platform/PathHelpers.h"
 #include "reader/documents/C5EntryHelpers.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/documents/C5MaterialDocumentInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductHook.h"
@@ -214,10 +215,9 @@ int CC5ResolveEntityIn(CC5Entity* entity, CC5PartInside* document, bool* noBody)
   } else {
     tag = entity->GetTopOwner()->GetRecordTag();
   }
-  // The owning body tool comes from the feature-interpretation context, which
-  // the document does not build yet: no tool owns the body.
-  static_cast<void>(tag);
-  return -1;
+  // The body or set that owns the body, from the document's context.
+  FeatureInterpretationContext* context = document->GetFeatureContext();
+  return context != nullptr ? context->GetBodyTool(static_cast<std::int32_t>(tag)) : -1;
 }
 
 int CC5ResolveEntity(CC5Entity* entity) {

@@ -1,4 +1,5 @@
 #include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,7 @@ CC5PartInside::CC5PartInside() {
   m_document = this;
   V5FileInitContext(&m_context, 0);
   CC5CreateBlockTable(&m_brep.blocks);
+  CreateFeatureContext();
 }
 
 CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* type, const CC5ReadOptions* options,
@@ -132,9 +134,17 @@ CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* t
   m_loaded.ReadBrepMap = &ReadLoadedBrepMap;
   m_loaded.ReadStandards = &ReadLoadedStandards;
   if (V5FileLoadDocument(&m_context, &m_loaded, mode) == -1) m_loadFailed = 1;
+  if (m_loadFailed == 0) CreateFeatureContext();
+}
+
+void CC5PartInside::CreateFeatureContext() {
+  FeatureInterpretationContext::Destroy(&m_featureContext);
+  FeatureInterpretationContext::Create(&m_featureContext);
+  if (m_featureContext != nullptr) m_featureContext->SetOwner(this);
 }
 
 CC5PartInside::~CC5PartInside() {
+  FeatureInterpretationContext::Destroy(&m_featureContext);
   CC5DeleteBlockTable(&m_brep.blocks);
   CC5DeleteMfBrpBlock(&m_brep.brepBlock);
   CC5DeleteStdBlock(&m_brep.standards);
@@ -237,14 +247,20 @@ bool CC5PartInside::FindCgrObjectColor(int, int[3], int, int) const { return fal
 
 int CC5PartInside::GetObjectFeatureIndex(std::int32_t) const { return GetSpecBlock() == nullptr ? 0 : -1; }
 
-char* CC5PartInside::GetBodyFeatureName(int, int, int, int) const { return nullptr; }
+char* CC5PartInside::GetBodyFeatureName(int featureTag, int isSolid, int sketchFlag, int aliasMode) const {
+  if (m_featureContext == nullptr) return nullptr;
+  return m_featureContext->GetBodyFeatureName(featureTag, isSolid, static_cast<std::uint8_t>(sketchFlag), aliasMode);
+}
 
-char* CC5PartInside::GetToolName(int) const { return nullptr; }
+char* CC5PartInside::GetToolName(int featureTag) const {
+  return m_featureContext != nullptr ? m_featureContext->GetToolName(featureTag) : nullptr;
+}
 
-int CC5PartInside::GetScopeChain(int, char*** names, int** tags) const {
+int CC5PartInside::GetScopeChain(int featureTag, char*** names, int** tags) const {
   if (names != nullptr) *names = nullptr;
   if (tags != nullptr) *tags = nullptr;
-  return 0;
+  if (m_featureContext == nullptr || names == nullptr || tags == nullptr) return 0;
+  return m_featureContext->GetOwnerPathNames(featureTag, names, tags);
 }
 
 int CC5PartInside::GetFeatureColor(int featureTag, int rgb[3]) const {

@@ -21,6 +21,7 @@ class CC5SpecBlock;
 class CC5PartProductInfo;
 class CC5DocProp;
 class CC5MfBrpBlock;
+class FeatureInterpretationContext;
 
 // Document kinds a file context records for CGR data.
 inline constexpr int kCC5PartDocument = 0;
@@ -143,6 +144,9 @@ public:
   virtual char* GetBodyFeatureName(int featureTag, int isSolid, int sketchFlag, int aliasMode) const;
   virtual char* GetToolName(int featureTag) const;
   virtual int GetScopeChain(int featureTag, char*** names, int** tags) const;
+  // The document's feature-interpretation context, made with the document
+  // and destroyed with it (at once when the load fails); null then.
+  FeatureInterpretationContext* GetFeatureContext() const { return m_featureContext; }
 
   // Graphic values by feature tag; each writes its preset first and answers
   // the negated last error when one other than 0 or 2009 is set.
@@ -172,6 +176,8 @@ private:
   int m_readOption11 = 0;
   unsigned char m_loadFailed = 0;
   int m_handle = 0;
+  FeatureInterpretationContext* m_featureContext = nullptr;
+  void CreateFeatureContext();
 };
 
 // Collects the CGR face colours of a part's solids and skins in CompleteLoad;

@@ -139,6 +139,11 @@ public:
   // kind 0, block and tag map set), and the post-parse pass runs on demand.
   static void AdoptFeature(CC5SpecBlock* b, CC5SpecObject* o);
   static void RunPostParse(CC5SpecBlock* b);
+  // The object that carries the display name of `feature` when the name climb
+  // of the feature context stands at `owner`; null when none. The first
+  // argument is not used.
+  static CC5SpecObject* SelectBodyNameObject(const CC5SpecBlock* b, const CC5SpecObject* object,
+                                             CC5SpecObject* owner, CC5SpecObject* feature);
   V5FileContext* GetFileContext() const { return m_context; }
   // Reads one object identifier at the stream's cursor into a new 16-byte array
   // (caller owns), extending the stream's identifier tables.

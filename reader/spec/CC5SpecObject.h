@@ -228,6 +228,12 @@ public:
   static void SetLiteralFlags(CC5SpecObject* o, int v) { if (o) o->m_literalFlags = static_cast<std::uint8_t>(v); }
   static void SetDataBodyCode(CC5SpecObject* o, int v) { if (o) o->m_dataBodyCode = v; }
   static int GetDataBodyCode(const CC5SpecObject* o) { return o != nullptr ? o->m_dataBodyCode : -1; }
+  // The interpretation state the feature context gives (2 until classified)
+  // and the tag of the feature that consumed the object.
+  static int GetInterpretationState(const CC5SpecObject* o) { return o != nullptr ? o->m_state : -1; }
+  static void SetInterpretationState(CC5SpecObject* o, int v) { if (o) o->m_state = static_cast<std::uint8_t>(v); }
+  static std::int32_t GetConsumerWord(const CC5SpecObject* o) { return o != nullptr ? o->m_word : 0; }
+  static void SetConsumerWord(CC5SpecObject* o, std::int32_t v) { if (o) o->m_word = v; }
   // Family and code from the type descriptor record: 38 when broken, else the
   // catalogue identifier at bytes 1..17 and the code by release.
   static void IdentifyType(CC5SpecObject* o, int referenceNumber, int release, bool broken);

@@ -28,6 +28,8 @@
 #include "reader/spec/CC5SpecVal.h"
 #include "tools/v5info/InfoTreeNames.h"
 
+void PrintContextFeatureTree(CC5PartInside* part);  // InfoFeatureTree.cpp
+
 namespace {
 
 // Well-formed UTF-8 sequences as stored, every other byte as \xNN.
@@ -234,6 +236,7 @@ int TreeOfPart(const char* path, int type) {
   }
   std::printf("  title: %s\n", Owned(DocumentTitle(&part)).c_str());
   PrintFeatureTree(part.GetSpecBlock());
+  PrintContextFeatureTree(&part);
   return 0;
 }
 
