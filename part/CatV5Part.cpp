@@ -94,9 +94,10 @@ void CCatV5Part::ReleaseFiles() {
 
 CCatV5Part::~CCatV5Part() {
   // Entities still registered (a part deleted without being closed) belong to the part.
-  std::set<CCatV5Entity*> entities;
-  for (const auto& [id, entity] : m_entities) entities.insert(entity);
-  for (const auto& [id, entity] : m_parkedEntities) entities.insert(entity);
+  std::vector<CCatV5Entity*> entities;
+  entities.reserve(m_entities.size() + m_parkedEntities.size());
+  CollectDistinct(m_entities.begin(), m_entities.end(), entities);
+  CollectDistinct(m_parkedEntities.begin(), m_parkedEntities.end(), entities);
   m_entities.clear();
   m_parkedEntities.clear();
   for (CCatV5Entity* entity : entities) delete entity;
@@ -139,7 +140,7 @@ void CCatV5Part::AddLoop(int loopId, std::unique_ptr<LoopRecord> loop) {
   const LoopRecord* added = loop.get();
   if (!m_loops.Emplace(loopId, std::move(loop))) return;
   for (int pcurve : added->pcurveIds) {
-    std::vector<int>& loops = m_loopsOfPCurve[pcurve];
+    ShortIdList& loops = m_loopsOfPCurve[pcurve];
     if (loops.empty() || loops.back() != loopId) loops.push_back(loopId);
   }
 }
@@ -150,13 +151,13 @@ const LoopRecord* CCatV5Part::GetLoop(int loopId) const {
 }
 
 void CCatV5Part::AddEdgeCurvePCurves(const std::vector<int>* pcurves, int edgeCurveId) {
-  if (pcurves != nullptr) m_edgeCurvePCurves.Emplace(edgeCurveId, *pcurves);
+  if (pcurves != nullptr) m_edgeCurvePCurves.Emplace(edgeCurveId, ShortIdList(pcurves->data(), pcurves->size()));
 }
 
 std::optional<std::vector<int>> CCatV5Part::GetEdgeCurvePCurves(int edgeCurveId) const {
-  const std::vector<int>* pcurves = m_edgeCurvePCurves.Find(edgeCurveId);
+  const ShortIdList* pcurves = m_edgeCurvePCurves.Find(edgeCurveId);
   if (pcurves == nullptr) return std::nullopt;
-  return *pcurves;
+  return pcurves->ToVector();
 }
 
 // Class slots.
@@ -506,7 +507,7 @@ void CCatV5Part::AddLoopFace(int loopId, int faceId) { m_loopFaces.Emplace(loopI
 int CCatV5Part::GetLoopFace(int loopId) const { return FindOr(m_loopFaces, loopId, -1); }
 
 int CCatV5Part::FindLoopsOfPCurve(int pcurveId, std::vector<int>& loops) const {
-  if (const std::vector<int>* found = m_loopsOfPCurve.Find(pcurveId)) loops.insert(loops.end(), found->begin(), found->end());
+  if (const ShortIdList* found = m_loopsOfPCurve.Find(pcurveId)) loops.insert(loops.end(), found->begin(), found->end());
   return -1;
 }
 

@@ -19,6 +19,7 @@
 #include "catv5/K7RMaterial.h"
 #include "core/document/CatiaV5File.h"
 #include "core/document/IdTable.h"
+#include "core/util/ShortIdList.h"
 #include "part/FilterRecord.h"
 
 class K7RDrwDatumElement;
@@ -67,15 +68,10 @@ struct K7RGEOMFace {
   bool hasColour = false;
   bool hasTransparency = false;
   int transparency = 0;
-  bool hasAnnotations = false;
   int colour[3] = {0, 0, 0};
+  // The face's attributes (colour, selection sets, annotations) stay in the
+  // part's tables by face id; the record keeps only what the shell builder walks.
   std::vector<LoopRecord*> loops;
-  std::vector<std::shared_ptr<AnnotationCopy>> texts, flagNotes, geometricalTolerances, roughnesses, datumElements,
-      datumTargets;
-  std::vector<int> textNumbers, flagNoteNumbers, geometricalToleranceNumbers, roughnessNumbers, datumElementNumbers,
-      datumTargetNumbers;
-  bool hasSelectionSets = false;
-  std::vector<int> selectionSets;
 };
 using FaceRecord = K7RGEOMFace;
 
@@ -1051,7 +1047,7 @@ private:
   std::map<int, int> m_faceTransparencies;
   IdTable<std::unique_ptr<FaceRecord>> m_faces;
   IdTable<std::unique_ptr<LoopRecord>> m_loops;
-  IdTable<std::vector<int>> m_edgeCurvePCurves;
+  IdTable<ShortIdList> m_edgeCurvePCurves;
   IdTable<int> m_pcurveOwners;
   IdTable<int> m_pcurveEdges;
   IdTable<int> m_pcurveStartVertices;
@@ -1059,7 +1055,7 @@ private:
   IdTable<int> m_loopFaces;
   std::array<std::map<int, std::pair<double, double>>, 8> m_shellEdgeFaces;
   // Loops by p-curve, so a p-curve's loops are found without a scan.
-  IdTable<std::vector<int>> m_loopsOfPCurve;
+  IdTable<ShortIdList> m_loopsOfPCurve;
   // The last shell-building error: the record handed out and the ids it points to.
   std::vector<int> m_shellErrorIds;
   K7RShellErrDetails m_shellErrorRecord;

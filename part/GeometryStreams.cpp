@@ -41,6 +41,7 @@ public:
     return true;
   }
   bool Contains(const CCatV5Entity* entity) const { return entity != nullptr && slots_[Slot(entity)] == entity; }
+  std::size_t Size() const { return count_; }
 
 private:
   static std::size_t TableSize(std::size_t expected) {
@@ -662,9 +663,20 @@ int CCatV5Part::BuildBRepModeStream() {
   bool wellFormed = true;
   // The B-rep-mode data is the last reader of the entities: each is deleted once
   // and leaves the registries, so nothing keeps a pointer to a freed entity.
-  EntitySet deleted(m_entities.size());
-  for (const auto& [id, entity] : m_entities) {
-    if (entity == nullptr || !deleted.Insert(entity)) continue;
+  // The parked and visual entries (few) that stand for entities deleted here
+  // leave their registries; their pointers are only compared. Everything that
+  // allocates comes before the entities are marked.
+  EntitySet others(m_parkedEntities.size() + m_visualData.size());
+  for (const auto& entry : m_parkedEntities) others.Insert(entry.second);
+  for (const auto& entry : m_visualData) others.Insert(entry.second);
+  EntitySet deleted(others.Size());
+  std::vector<CCatV5Entity*> entities;
+  entities.reserve(m_entities.size());
+  CollectDistinct(m_entities.begin(), m_entities.end(), entities);
+  for (CCatV5Entity* entity : entities) {
+    if (others.Size() != 0 && others.Contains(entity)) deleted.Insert(entity);
+  }
+  for (CCatV5Entity* entity : entities) {
     if (char* text = entity->GetSpecIdText(); text != nullptr) {
       if (count == 0) buffer.resize(56, 0);
       if (PutIdText(buffer, text)) {

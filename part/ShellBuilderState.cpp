@@ -34,9 +34,9 @@ std::unique_ptr<LoopRecord> CCatV5Part::TakeLoop(int loopId) {
   m_loops.Erase(loopId);
   if (loop != nullptr) {
     for (int pcurve : loop->pcurveIds) {
-      std::vector<int>* loops = m_loopsOfPCurve.Find(pcurve);
+      ShortIdList* loops = m_loopsOfPCurve.Find(pcurve);
       if (loops == nullptr) continue;
-      loops->erase(std::remove(loops->begin(), loops->end(), loopId), loops->end());
+      loops->Remove(loopId);
       if (loops->empty()) m_loopsOfPCurve.Erase(pcurve);
     }
   }

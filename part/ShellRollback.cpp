@@ -13,15 +13,14 @@ namespace {
 
 // Deletes and unregisters every entity whose id is at least firstId; the count.
 int DeleteEntitiesFrom(CCatV5Part& part, int firstId) {
-  std::set<CCatV5Entity*> doomed;
   std::vector<int> ids;
-  for (auto it = part.m_entities.lower_bound(firstId); it != part.m_entities.end(); ++it) {
-    ids.push_back(it->first);
-    doomed.insert(it->second);
-  }
+  for (auto it = part.m_entities.lower_bound(firstId); it != part.m_entities.end(); ++it) ids.push_back(it->first);
+  std::vector<CCatV5Entity*> doomed;
+  doomed.reserve(ids.size());
   // The write queue first: should it fail (an allocation), every entity is
   // still registered and the part's; leaving the registry and the deletes cannot fail.
   for (int id : ids) part.m_writeQueue.RemoveAll(id);
+  CollectDistinct(part.m_entities.lower_bound(firstId), part.m_entities.end(), doomed);
   for (int id : ids) part.m_entities.erase(id);
   for (CCatV5Entity* entity : doomed) delete entity;
   return static_cast<int>(ids.size());

@@ -2,10 +2,12 @@
 // integer id once, from a counter that never goes back.
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 enum class NameAddKind {
@@ -40,9 +42,14 @@ public:
 private:
   void Insert(std::string name, int id);
 
-  std::map<std::string, int, std::less<>> ids_;
-  // Names by id, for the reverse lookup.
-  std::map<int, std::set<std::string>> names_;
+  // Hashed by the name's bytes, looked up by a view without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
+  // Names by id, for the reverse lookup (in name order).
+  std::unordered_map<int, std::set<std::string>> names_;
   std::vector<std::string> list_;
   int ownCounter_;
   int* counter_;

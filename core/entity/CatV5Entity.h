@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -90,22 +91,24 @@ public:
     if (count_ == 0) {
       first_ = header;
     } else {
-      rest_.push_back(header);
+      if (rest_ == nullptr) rest_ = std::make_unique<std::vector<EntityRecordHeader>>();
+      rest_->push_back(header);
     }
     ++count_;
   }
-  const EntityRecordHeader& operator[](std::size_t index) const { return index == 0 ? first_ : rest_[index - 1]; }
-  EntityRecordHeader& operator[](std::size_t index) { return index == 0 ? first_ : rest_[index - 1]; }
+  const EntityRecordHeader& operator[](std::size_t index) const { return index == 0 ? first_ : (*rest_)[index - 1]; }
+  EntityRecordHeader& operator[](std::size_t index) { return index == 0 ? first_ : (*rest_)[index - 1]; }
   // Empties the list and frees the room of the further headers.
   void Release() {
     count_ = 0;
-    std::vector<EntityRecordHeader>().swap(rest_);
+    rest_.reset();
   }
 
 private:
   EntityRecordHeader first_;
   std::uint32_t count_ = 0;
-  std::vector<EntityRecordHeader> rest_;
+  // Made by the second header only: an entity keeps one pointer, not a list.
+  std::unique_ptr<std::vector<EntityRecordHeader>> rest_;
 };
 
 class CCatiaV5File;
@@ -135,23 +138,46 @@ public:
   // The document the entity is built on; null for a class bound to none.
   virtual CCatiaV5File* BoundDocument() const { return nullptr; }
 
+  // The fields stand so that they pack without holes: a part holds many
+  // entities until it is closed.
   int m_specObjectId = 0;
   int m_geometryId = 0;
-  std::uint8_t m_colourSet = 0;
-  std::uint8_t m_visibilitySet = 0;
-  std::int32_t m_reserved[3] = {0, 0, 0};
-  std::uint8_t m_layerSet = 0;
-  EntityRecordHeaders m_recordHeaders;
-  EntityPieces m_encodedValues;
-  std::vector<std::uint16_t> m_shortItems;
   int m_recordLength = 0;
   int m_typeCode = 0;
+  std::uint8_t m_colourSet = 0;
+  std::uint8_t m_visibilitySet = 0;
+  std::uint8_t m_layerSet = 0;
   std::uint8_t m_show = 1;
+  // Set only while CollectDistinct walks a registry (it stands in a hole of
+  // the layout and costs no room).
+  std::uint8_t m_walkMark = 0;
+  EntityRecordHeaders m_recordHeaders;
+  EntityPieces m_encodedValues;
   // The ownership flag of the handle that owns the entity until its document
   // registers it (null otherwise): the registration hands it to the document,
   // also when the call that made it fails afterwards.
   bool* m_handleOwns = nullptr;
 };
+
+// Appends each distinct entity of the (id, entity) entries from first to last
+// to out once, in entry order (an entity may stand under several ids), and no
+// null: a mark on the entity replaces a set of pointers. Every entity of the
+// entries must be alive. The collected entities stay marked, so that further
+// calls over other registries skip them too, until ClearWalkMarks (or their
+// deletion). out must have room reserved for every entry, so that nothing
+// throws while entities are marked.
+template <typename Iterator>
+void CollectDistinct(Iterator first, Iterator last, std::vector<CCatV5Entity*>& out) {
+  for (; first != last; ++first) {
+    CCatV5Entity* entity = first->second;
+    if (entity == nullptr || entity->m_walkMark != 0) continue;
+    entity->m_walkMark = 1;
+    out.push_back(entity);
+  }
+}
+inline void ClearWalkMarks(const std::vector<CCatV5Entity*>& entities) {
+  for (CCatV5Entity* entity : entities) entity->m_walkMark = 0;
+}
 
 // 0x10 then the value's four bytes, least significant first; always 5 bytes.
 // The new buffer (new[]) belongs to the caller.

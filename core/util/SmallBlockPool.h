@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 namespace catv5::memory {
 
@@ -103,8 +104,16 @@ struct PooledObject {
   static void operator delete(void* pointer, std::size_t size) noexcept { FreeSmall(pointer, size); }
 };
 
+// Class-scope allocation functions for a plain data block whose objects come
+// from the writer's pool; unlike a base class, it leaves an aggregate one.
+#define CATV5_POOLED_BLOCK                                                                         \
+  static void* operator new(std::size_t size) { return ::catv5::memory::AllocateSmall(size); } \
+  static void operator delete(void* pointer, std::size_t size) noexcept {                      \
+    ::catv5::memory::FreeSmall(pointer, size);                                                   \
+  }
+
 // An allocator over the writer's pool, for one-object allocations such as the
-// control block of a shared slot.
+// control block of a shared slot, and for the short lists of data blocks.
 template <typename T>
 struct PoolAllocator {
   using value_type = T;
@@ -118,5 +127,9 @@ struct PoolAllocator {
     return true;
   }
 };
+
+// A list whose room comes from the writer's pool (blocks above kMaxBlock from the heap).
+template <typename T>
+using PooledVector = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace catv5::memory

@@ -197,7 +197,7 @@ int CPOEC::CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, 
 int CPOEC::Build() {
   if (m_data == nullptr || m_part == nullptr) return 0;
   return LayOutOneObject(14, 6, [&](int tag) {
-    const std::vector<Value>& values = m_data->values;
+    const auto& values = m_data->values;
     PushCount(static_cast<int>(values.size()));
     PushRef(tag, m_data->edgeCurveId);
     for (std::size_t i = 1; i < values.size(); ++i) PushRef(tag, values[i].pcurveId);

@@ -40,6 +40,7 @@ protected:
 
 private:
   struct Data {
+    CATV5_POOLED_BLOCK
     std::vector<int> ids;
     int kind = 0;
     int segmentCount = 0;
@@ -83,8 +84,9 @@ private:
     bool singleSpan = false;
   };
   struct Data {
+    CATV5_POOLED_BLOCK
     int edgeCurveId = 0;
-    std::vector<Value> values;
+    catv5::memory::PooledVector<Value> values;
   };
   std::unique_ptr<Data> m_data;
 

@@ -96,6 +96,7 @@ private:
 };
 
 struct EdgeLineData {
+  CATV5_POOLED_BLOCK
   int surfaceId = 0;
   double origin[2] = {0.0, 0.0};
   double direction[2] = {0.0, 0.0};
@@ -116,6 +117,7 @@ protected:
 };
 
 struct EdgeArcData {
+  CATV5_POOLED_BLOCK
   int surfaceId = 0;
   // Whether the support is a B-spline surface (its patch numbers are written then).
   bool onBSplineSurface = false;

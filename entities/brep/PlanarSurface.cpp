@@ -228,7 +228,7 @@ int CPlanarSurface::Build() {
     scope.nodes.push_back(BRepNodeRecord{BRepMemberName(static_cast<std::size_t>(side)),
                                          static_cast<std::uint32_t>(m_baseTag + EdgeObject(side))});
   }
-  m_scope = std::move(scope);
+  m_scope = std::make_unique<BRepScopeRecord>(std::move(scope));
   return m_geometryId;
 }
 

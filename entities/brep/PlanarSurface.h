@@ -16,6 +16,7 @@
 struct SpecObjectEntry;
 
 struct PlaneData {
+  CATV5_POOLED_BLOCK
   K7RVector origin;
   K7RVector uAxis;
   K7RVector vAxis;
@@ -88,7 +89,8 @@ private:
   void Journal(const char* attribute, const std::string& body) const;
 
   std::unique_ptr<PlaneData> m_data;
-  std::optional<BRepScopeRecord> m_scope;
+  // Named plane only, until its records are written.
+  std::unique_ptr<BRepScopeRecord> m_scope;
   // The tag skipped before the first object; object k has the tag m_baseTag + k.
   int m_baseTag = 0;
   K7RColor m_lineColour;

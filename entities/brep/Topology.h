@@ -32,7 +32,8 @@ protected:
 
 private:
   struct Data {
-    std::vector<int> poecIds;
+    CATV5_POOLED_BLOCK
+    catv5::memory::PooledVector<int> poecIds;
   };
   std::unique_ptr<Data> m_data;
 };
@@ -63,6 +64,7 @@ protected:
 
 private:
   struct Data {
+    CATV5_POOLED_BLOCK
     int edgeCurveId = 0;
     int startVertexId = 0;
     int endVertexId = 0;
@@ -88,13 +90,14 @@ protected:
 
 private:
   struct Data {
-    std::vector<int> pcurveIds;
-    std::vector<int> edgeIds;
+    CATV5_POOLED_BLOCK
+    catv5::memory::PooledVector<int> pcurveIds;
+    catv5::memory::PooledVector<int> edgeIds;
     int surfaceId = 0;
     std::uint8_t orientationOfLoop = 0;
     std::uint8_t loopFlag = 0;
-    std::vector<std::uint8_t> firstFlags;
-    std::vector<std::uint8_t> secondFlags;
+    catv5::memory::PooledVector<std::uint8_t> firstFlags;
+    catv5::memory::PooledVector<std::uint8_t> secondFlags;
   };
   std::unique_ptr<Data> m_data;
 };
@@ -130,8 +133,9 @@ protected:
 
 private:
   struct Data {
+    CATV5_POOLED_BLOCK
     int surfaceId = 0;
-    std::vector<int> loopIds;
+    catv5::memory::PooledVector<int> loopIds;
     std::uint8_t orientationOfFace = 0;
   };
   std::unique_ptr<Data> m_data;
@@ -160,8 +164,9 @@ protected:
 
 private:
   struct Data {
-    std::vector<int> faceIds;
-    std::vector<std::uint8_t> orientations;
+    CATV5_POOLED_BLOCK
+    catv5::memory::PooledVector<int> faceIds;
+    catv5::memory::PooledVector<std::uint8_t> orientations;
   };
   std::unique_ptr<Data> m_data;
   std::map<int, int> m_faceValues;
@@ -183,7 +188,8 @@ protected:
 
 private:
   struct Data {
-    std::vector<int> shellIds;
+    CATV5_POOLED_BLOCK
+    catv5::memory::PooledVector<int> shellIds;
   };
   std::unique_ptr<Data> m_data;
 };
@@ -204,6 +210,7 @@ protected:
 
 private:
   struct Data {
+    CATV5_POOLED_BLOCK
     int volumeId = 0;
   };
   std::unique_ptr<Data> m_data;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/entity/CatV5Entity.h"
 #include "tests/TestSupport.h"
 
@@ -66,7 +69,6 @@ TEST(EntityEncodingTest, EntityBaseDefaults) {
   EXPECT_EQ(entity.m_layerSet, 0);
   EXPECT_TRUE(entity.m_recordHeaders.empty());
   EXPECT_TRUE(entity.m_encodedValues.empty());
-  EXPECT_TRUE(entity.m_shortItems.empty());
   EXPECT_EQ(entity.m_recordLength, 0);
   EXPECT_EQ(entity.m_show, 1);
   EXPECT_EQ(entity.Build(), 0);
@@ -74,4 +76,25 @@ TEST(EntityEncodingTest, EntityBaseDefaults) {
   EXPECT_EQ(entity.WriteObjectRecord(), 0);
   EXPECT_EQ(entity.GetGeometryIdText(), nullptr);
   EXPECT_EQ(entity.GetSpecIdText(), nullptr);
+}
+
+// The distinct entities of registries: once each, in entry order, no null,
+// marked across calls until the marks are cleared.
+TEST(EntityEncodingTest, CollectDistinctTakesEachEntityOnce) {
+  CCatV5Entity a, b, c;
+  const std::vector<std::pair<int, CCatV5Entity*>> first = {{1, &b}, {2, nullptr}, {3, &a}, {4, &b}};
+  const std::vector<std::pair<int, CCatV5Entity*>> second = {{9, &a}, {10, &c}, {11, &c}};
+  std::vector<CCatV5Entity*> out;
+  out.reserve(first.size() + second.size());
+  CollectDistinct(first.begin(), first.end(), out);
+  EXPECT_EQ(out, (std::vector<CCatV5Entity*>{&b, &a}));
+  CollectDistinct(second.begin(), second.end(), out);
+  EXPECT_EQ(out, (std::vector<CCatV5Entity*>{&b, &a, &c}));
+  ClearWalkMarks(out);
+  for (const CCatV5Entity* entity : out) EXPECT_EQ(entity->m_walkMark, 0);
+  std::vector<CCatV5Entity*> again;
+  again.reserve(second.size());
+  CollectDistinct(second.begin(), second.end(), again);
+  EXPECT_EQ(again, (std::vector<CCatV5Entity*>{&a, &c}));
+  ClearWalkMarks(again);
 }
