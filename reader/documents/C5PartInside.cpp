@@ -135,6 +135,8 @@ CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* t
 }
 
 CC5PartInside::~CC5PartInside() {
+  delete m_annotationSet;
+  m_annotationSet = nullptr;
   CC5DeleteBlockTable(&m_brep.blocks);
   CC5DeleteMfBrpBlock(&m_brep.brepBlock);
   CC5DeleteStdBlock(&m_brep.standards);
