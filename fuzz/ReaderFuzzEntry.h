@@ -40,6 +40,7 @@
 #include "fuzz/ReaderFuzzProductComponent.h"
 #include "fuzz/ReaderFuzzEntities.h"
 #include "fuzz/ReaderFuzzFeatures.h"
+#include "fuzz/ReaderFuzzAnnotations.h"
 
 namespace catv5::fuzz {
 
@@ -161,6 +162,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   ProductComponentRound(data, size);
   EntitiesRound(path);
   FeatureContextRound(path);
+  AnnotationsRound(path, data, size);
   Identify(data, size);
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);

@@ -145,6 +145,8 @@ void CC5PartInside::CreateFeatureContext() {
 
 CC5PartInside::~CC5PartInside() {
   FeatureInterpretationContext::Destroy(&m_featureContext);
+  delete m_annotationSet;
+  m_annotationSet = nullptr;
   CC5DeleteBlockTable(&m_brep.blocks);
   CC5DeleteMfBrpBlock(&m_brep.brepBlock);
   CC5DeleteStdBlock(&m_brep.standards);

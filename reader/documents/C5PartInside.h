@@ -22,6 +22,8 @@ class CC5PartProductInfo;
 class CC5DocProp;
 class CC5MfBrpBlock;
 class FeatureInterpretationContext;
+class CC5TPSSetInside;
+class CC5DataBlock;
 
 // Document kinds a file context records for CGR data.
 inline constexpr int kCC5PartDocument = 0;
@@ -100,6 +102,13 @@ public:
   // The document properties, read on first use from the kept property stream;
   // null without one. A reader error becomes last error 4001 (null).
   CC5DocProp* GetDocProp();
+  // Takes the document properties or the data block over (documents put
+  // together from their containers), deleting the one held before.
+  void SetDocProp(CC5DocProp* docProp);
+  void SetDataBlock(CC5DataBlock* dataBlock);
+  // The part's 3D annotation set, made on the first call and kept by the part
+  // (released with it); null while the part has no annotations.
+  CC5TPSSetInside* CreateAnnotationSet();
 
   // Entity factories: a new entity of the class the type names (curves and
   // segments 100-170, faces and surfaces 200-251), deleted by the caller; null
@@ -178,6 +187,7 @@ private:
   int m_handle = 0;
   FeatureInterpretationContext* m_featureContext = nullptr;
   void CreateFeatureContext();
+  CC5Object* m_annotationSet = nullptr;
 };
 
 // Collects the CGR face colours of a part's solids and skins in CompleteLoad;

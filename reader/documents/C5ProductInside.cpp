@@ -69,6 +69,8 @@ CC5ProductInside::CC5ProductInside(CC5ProdAsm* node, CC5ProdApp* application)
     : m_application(application), m_node(node), m_loaded(1) {}
 
 CC5ProductInside::~CC5ProductInside() {
+  delete m_annotationSet;
+  m_annotationSet = nullptr;
   if (m_ownsDocument) {
     if (m_application != nullptr) m_application->ClearComponentNumbers();
     CC5ProdAsm* root = m_application != nullptr ? m_application->GetRoot() : nullptr;

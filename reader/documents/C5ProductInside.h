@@ -12,6 +12,7 @@
 class CC5ProdApp;
 class CC5ProdAsm;
 class CC5PartProductInfo;
+class CC5TPSSetInside;
 
 // The public face of a product document or component.
 class CC5Product : public CC5Object {
@@ -76,6 +77,10 @@ class CC5ProductInside : public CC5Product {
   int GetLastInstanceId() const;
   int Unused(int, int) const { return -1; }
 
+  // The product's or component's 3D annotation set, made on the first call
+  // and kept by the object (released with it); null when there is none.
+  CC5TPSSetInside* CreateAnnotationSet();
+
   CC5ProdAsm* GetNode() const { return m_node; }
   CC5ProdApp* GetApplication() const { return m_application; }
   const V5FileContext* GetFileContext() const { return m_context; }
@@ -92,4 +97,5 @@ class CC5ProductInside : public CC5Product {
   // Set by the file-opening constructor only: the object owns the application,
   // the root node, the path copy, the block table and the file context.
   bool m_ownsDocument = false;
+  CC5Object* m_annotationSet = nullptr;
 };

@@ -25,6 +25,7 @@ int Load(int row, const unsigned char* data, int size, V5FileContext* context, C
   try {
     slot = new CC5SpecBlock(context, nullptr, r.keepOffsetsFromCaller && mode == 1 ? 1 : 0);
     CC5SpecBlock::SetDocumentOwned(slot, 1);
+    CC5SpecBlock::SetLoaded(slot, 1);
     CC5SpecBlock::AttachStream(slot, &data, static_cast<std::uint32_t>(size), r.kind);
     result = CC5SpecBlock::Parse(slot);
   } catch (CC5Exception* e) {

@@ -144,6 +144,12 @@ public:
   // argument is not used.
   static CC5SpecObject* SelectBodyNameObject(const CC5SpecBlock* b, const CC5SpecObject* object,
                                              CC5SpecObject* owner, CC5SpecObject* feature);
+  // As AdoptFeature, keeping the object's record kind (literals, data objects).
+  static void AdoptObject(CC5SpecBlock* b, CC5SpecObject* o);
+  // The loaded flag: set by the part document's container loaders when they
+  // read the container from the file; clear on a new block.
+  static void SetLoaded(CC5SpecBlock* b, int flag) { if (b) b->m_loaded = static_cast<std::uint8_t>(flag); }
+  static int IsLoaded(const CC5SpecBlock* b) { return b != nullptr ? b->m_loaded : 0; }
   V5FileContext* GetFileContext() const { return m_context; }
   // Reads one object identifier at the stream's cursor into a new 16-byte array
   // (caller owns), extending the stream's identifier tables.
@@ -216,6 +222,7 @@ private:
   bool m_skipRelease = false;
   std::uint8_t m_documentOwned = 0;
   std::uint8_t m_postLoad = 0;
+  std::uint8_t m_loaded = 0;
   std::map<std::int32_t, std::int32_t> m_extensions;
   std::map<std::int32_t, std::int32_t> m_technoResults;
   bool m_technoResultsBuilt = false;

@@ -91,6 +91,12 @@ public:
   static void AddReferenceTag(CC5SpecDataBlock* b, std::int32_t tag);
   static void AddLinkTag(CC5SpecDataBlock* b, std::int32_t tag);
   static void AddReferenceId(CC5SpecDataBlock* b, const char* text);
+  // Fixtures built without a stream: the name (not copied), integers, doubles
+  // and strings (not copied); nothing on a null block.
+  static void SetName(CC5SpecDataBlock* b, const char* name) { if (b != nullptr) b->m_name = name; }
+  static void AddInt(CC5SpecDataBlock* b, std::int32_t v) { if (b != nullptr) b->m_ints.Append(v); }
+  static void AddReal(CC5SpecDataBlock* b, double v) { if (b != nullptr) b->m_doubles.Append(v); }
+  static void AddString(CC5SpecDataBlock* b, const char* v) { if (b != nullptr) b->m_strings.Append(v); }
 
   // The four positions, or null without offset keeping.
   std::int32_t* GetOffsets() { return m_offsets; }

@@ -526,6 +526,17 @@ void CC5SpecBlock::AdoptFeature(CC5SpecBlock* b, CC5SpecObject* o) {
   b->Append(o, position);
 }
 
+void CC5SpecBlock::AdoptObject(CC5SpecBlock* b, CC5SpecObject* o) {
+  if (b == nullptr || o == nullptr) {
+    delete o;
+    return;
+  }
+  CC5SpecObject::SetBlock(o, b);
+  const int position = b->m_objects.Count();
+  b->m_objects.Append(o);
+  b->Append(o, position);
+}
+
 void CC5SpecBlock::RunPostParse(CC5SpecBlock* b) {
   if (b != nullptr && b->m_stream != nullptr) b->PostParse();
 }

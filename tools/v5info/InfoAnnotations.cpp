@@ -1,0 +1,152 @@
+// v5info --annotations FILE...: the 3D annotation set of a part or product:
+// its name, drawing standard and flags, then per type code the count and per
+// annotation its type and name; views and construction geometry also give
+// their view and leader count. Exit status 0, 1 when a file does not open.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSReference.h"
+#include "reader/annotations/CC5TPSSet.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/file/V5FileIdentify.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+
+namespace {
+
+const char* const kTypeNames[kTPSTypeCount] = {
+    "set",       "view",      "text",      "flag note",           "datum feature",         "datum target",
+    "reference frame", "geometrical tolerance", "roughness", "dimension", "coordinate dimension", "leader",
+    "weld",      "capture",   "construction cylinder", "construction plane"};
+
+std::string Text(char* text) {
+  std::string s = text != nullptr ? text : "(none)";
+  std::free(text);
+  return s;
+}
+
+std::string Raw(const char* text) { return text != nullptr ? text : "(none)"; }
+
+void PrintSet(CC5TPSSetInside* set) {
+  if (set == nullptr) {
+    std::printf("  annotation set: (none)\n");
+    for (int t = 0; t < kTPSTypeCount; ++t) std::printf("  type %d %s: 0\n", t, kTypeNames[t]);
+    return;
+  }
+  char* name = nullptr;
+  set->GetName(&name);
+  std::printf("  annotation set: %s\n", Text(name).c_str());
+  char* standard = nullptr;
+  char* parent = nullptr;
+  std::int32_t version = 0, shown = -1;
+  std::uint8_t editor = 1;
+  set->GetStandardName(&standard);
+  set->GetParentStandardName(&parent);
+  set->GetStandardVersion(&version);
+  set->IsShown(&shown);
+  set->GetEditorVisu(&editor);
+  std::printf("  standard: %s, parent %s, version %d\n", Text(standard).c_str(), Text(parent).c_str(), version);
+  std::printf("  shown: %d, editor: %d\n", shown, editor);
+  // View names once per view.
+  std::map<std::int32_t, std::string> views;
+  auto viewName = [&](std::int32_t tag) -> std::string {
+    if (tag < 0) return "(none)";
+    const auto it = views.find(tag);
+    if (it != views.end()) return it->second;
+    CC5TPSShape* view = CC5TPSCreateAnnotation(CC5SpecBlock::GetDataObjectById(set->GetAnnotationContainer(), tag),
+                                               set->GetContext());
+    char* n = nullptr;
+    if (view != nullptr) view->GetName(&n);
+    delete view;
+    return views[tag] = Text(n);
+  };
+  for (int t = 0; t < kTPSTypeCount; ++t) {
+    std::int32_t count = 0;
+    set->GetAnnotationCount(t, &count);
+    std::printf("  type %d %s: %d\n", t, kTypeNames[t], count);
+    for (int i = 0; i < count; ++i) {
+      std::int32_t tag = 0;
+      set->GetAnnotationTag(t, i, &tag);
+      CC5TPSShape* shape = nullptr;
+      set->GetAnnotation(t, i, &shape);
+      if (shape == nullptr) {
+        const CC5SpecObject* f = CC5SpecBlock::GetDataObjectById(set->GetAnnotationContainer(), tag);
+        std::printf("    %d: type %d, name %s\n", i, t, Raw(CC5SpecObject::GetName(f)).c_str());
+        continue;
+      }
+      char* shapeName = nullptr;
+      shape->GetName(&shapeName);
+      std::string line = "type " + std::to_string(t) + ", name " + Text(shapeName);
+      if (auto* view = dynamic_cast<CC5TPSProjectedView*>(shape)) {
+        std::int32_t members = 0;
+        view->GetAnnotationCount(&members);
+        line += ", members " + std::to_string(members);
+      } else {
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
+      }
+      std::printf("    %d: %s\n", i, line.c_str());
+      delete shape;
+    }
+  }
+}
+
+CC5ReadOptions AnnotationOptions() {
+  CC5ReadOptions o;
+  o.ReadSpecifications = 1;
+  o.ReadGeometry = 1;
+  o.ReadAnnotations = 1;
+  return o;
+}
+
+int Annotations(const char* path) {
+  int release = -1, servicePack = -1, extension = -1, platform = -1;
+  V5FileContext probe;
+  V5FileInitContext(&probe, 1);
+  const int type = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+  CC5SetLastError(0);
+  const CC5ReadOptions options = AnnotationOptions();
+  if (type == kV5TypePart || type == kV5TypeShape) {
+    int kind = type;
+    CC5PartInside part(path, nullptr, &kind, &options, 0);
+    if (part.LoadFailed() || CC5GetLastError() == 2107) {
+      std::cerr << path << ": the part does not open (last error " << CC5GetLastError() << ")\n";
+      return 1;
+    }
+    part.CompleteLoad();
+    std::printf("%s:\n", path);
+    PrintSet(part.CreateAnnotationSet());
+    return 0;
+  }
+  if (type == 1) {
+    int kind = 1;
+    CC5ProductInside product(path, &kind, &options, 0);
+    if (product.GetNode() == nullptr || product.IsLoaded() == 0) {
+      std::cerr << path << ": the product does not open (last error " << CC5GetLastError() << ")\n";
+      return 1;
+    }
+    std::printf("%s:\n", path);
+    PrintSet(product.CreateAnnotationSet());
+    return 0;
+  }
+  std::cerr << path << ": neither a CATPart nor a CATProduct (type " << type << ")\n";
+  return 1;
+}
+
+}  // namespace
+
+int InfoAnnotationsMain(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: v5info --annotations FILE...\n";
+    return 1;
+  }
+  int status = 0;
+  for (int i = 2; i < argc; ++i) status |= Annotations(argv[i]);
+  return status;
+}
