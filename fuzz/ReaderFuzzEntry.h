@@ -36,6 +36,7 @@
 #include "fuzz/ReaderFuzzBrep.h"
 #include "fuzz/ReaderFuzzEntryPoints.h"
 #include "fuzz/ReaderFuzzDocuments.h"
+#include "fuzz/ReaderFuzzProduct.h"
 
 namespace catv5::fuzz {
 
@@ -153,6 +154,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   LoadAsDocument(path);
   EntryPointsRound(path, data, size);
   DocumentsRound(path, data, size);
+  ProductReaderRound(path, data, size);
   Identify(data, size);
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);

@@ -28,6 +28,10 @@
 #include "reader/spec/CC5SpecVal.h"
 #include "tools/v5info/InfoTreeNames.h"
 
+// The product structure of a product or part (InfoTreeProduct.cpp).
+int InfoTreeProductStructure(const CC5ProductInside& product);
+int InfoTreePartStructure(const char* path);
+
 namespace {
 
 // Well-formed UTF-8 sequences as stored, every other byte as \xNN.
@@ -174,7 +178,9 @@ int TreeOfProduct(const char* path) {
   std::printf("  release: %s\n", Owned(product.GetVersionText()).c_str());
   std::printf("  part number: %s\n", Shown(product.GetPartNumber()).c_str());
   std::printf("  components:\n");
-  return PrintComponents(product) > 0 ? 2 : 0;
+  const int missing = PrintComponents(product);
+  InfoTreeProductStructure(product);
+  return missing > 0 ? 2 : 0;
 }
 
 // The language of --lang (0 English .. 7 Russian); -1 shows the names as stored.
@@ -234,6 +240,7 @@ int TreeOfPart(const char* path, int type) {
   }
   std::printf("  title: %s\n", Owned(DocumentTitle(&part)).c_str());
   PrintFeatureTree(part.GetSpecBlock());
+  InfoTreePartStructure(path);
   return 0;
 }
 
