@@ -2,10 +2,11 @@
 // written by our writer, opened, its tree walked with details and visual
 // records; reports the open time per component (flat when neither the name
 // search nor the copies are quadratic), the node count, the visual-record
-// count and the heap held after the open.
+// count, the heap held after the open and the process's peak memory.
 // The writer takes no CATProduct components yet, so the product is flat:
 // sub-assemblies reused over several levels wait for it.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -77,6 +78,9 @@ void BM_ProductStructureOpen(benchmark::State& state) {
   state.counters["visual_records"] = records;
   state.counters["overrides"] = overrides;
   state.counters["heap_held_bytes"] = held;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_kb"] = static_cast<double>(usage.ru_maxrss);
   state.counters["per_component"] =
       benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.SetComplexityN(count);

@@ -5,7 +5,10 @@
 // visual records the override reader compares.
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catv5/reader/CUtByteArray.h"
@@ -156,18 +159,22 @@ void CC5ProdApp::OrderChildren(CC5ProdAsm* node, const CC5SpecObject* object) {
   const CC5SpecValSpecObject* entries = Objects(object, "_Component");
   const int m = node->GetChildCount();
   if (entries == nullptr || entries->GetCount() >= m) return;
+  // How many entries stand for each (spec name, instance number): a child is
+  // noted once per such entry, in child order.
+  std::map<std::pair<std::string_view, std::int32_t>, int> standing;
+  for (int e = 0; e < entries->GetCount(); ++e) {
+    const CC5SpecObject* entry = CC5SpecValSpecObject::GetAt(entries, e);
+    const char* name = CC5SpecObject::GetName(entry);
+    if (name != nullptr) ++standing[{std::string_view(name), entry->GetInstanceNumber()}];
+  }
   // At most m notes, so every exchange stays among the node's children.
   std::vector<int> noted;
   for (int c = 0; c < m && static_cast<int>(noted.size()) < m; ++c) {
     const CC5ProdAsm* child = node->GetChild(c);
     if (child == nullptr || child->GetObjectName() == nullptr) continue;
-    for (int e = 0; e < entries->GetCount() && static_cast<int>(noted.size()) < m; ++e) {
-      const CC5SpecObject* entry = CC5SpecValSpecObject::GetAt(entries, e);
-      const char* name = CC5SpecObject::GetName(entry);
-      if (name != nullptr && std::strcmp(name, child->GetObjectName()) == 0 &&
-          entry->GetInstanceNumber() == child->GetInstanceNumber())
-        noted.push_back(c);
-    }
+    const auto it = standing.find({std::string_view(child->GetObjectName()), child->GetInstanceNumber()});
+    for (int k = it != standing.end() ? it->second : 0; k > 0 && static_cast<int>(noted.size()) < m; --k)
+      noted.push_back(c);
   }
   for (int k = 0; k < static_cast<int>(noted.size()); ++k) node->SwapChildren(k, noted[static_cast<std::size_t>(k)]);
 }

@@ -73,6 +73,11 @@ test::Bytes ContainerDocument(const std::vector<std::pair<std::string, test::Byt
   return test::v5::BuildDocument(streams);
 }
 
+// Puts the process-wide path policy back to its defaults, however the test ends.
+struct PolicyReset {
+  ~PolicyReset() { CC5PathPolicy::Current().Reset(); }
+};
+
 }  // namespace
 
 // Bytes 4 and 87 of a "CATProdCont" stream: every row of the release table,
@@ -211,6 +216,7 @@ TEST(CC5ProdAppTest, PreviewStream) {
 // The path policy: below the referring folder or an added one; UNC, device
 // and escaping paths refused unless allowed.
 TEST(CC5ProdAppTest, PathPolicy) {
+  const PolicyReset reset;
   CC5PathPolicy& policy = CC5PathPolicy::Current();
   policy.Reset();
   const struct {
@@ -657,6 +663,7 @@ TEST_F(ProductReadBackTest, MalformedProductStreams) {
   const std::string own = out.File("own.CATProduct");
   ASSERT_TRUE(WriteProduct(own, {left, left}, true));
   sources.push_back(own);
+  const PolicyReset reset;
   CC5PathPolicy::Current().SetRefuseAll(true);
   const CC5ReadOptions o = SpecOptions();
   std::uint32_t seed = 12345;
