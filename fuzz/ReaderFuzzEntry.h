@@ -41,6 +41,7 @@
 #include "fuzz/ReaderFuzzEntities.h"
 #include "fuzz/ReaderFuzzFeatures.h"
 #include "fuzz/ReaderFuzzAnnotations.h"
+#include "fuzz/ReaderFuzzProduct.h"
 
 namespace catv5::fuzz {
 
@@ -163,6 +164,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   EntitiesRound(path);
   FeatureContextRound(path);
   AnnotationsRound(path, data, size);
+  ProductReaderRound(path, data, size);
   Identify(data, size);
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);

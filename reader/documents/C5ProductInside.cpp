@@ -56,6 +56,8 @@ CC5ProductInside::CC5ProductInside(const char* path, int* type, const CC5ReadOpt
     m_application = new CC5ProdApp(path, applied);
     m_loaded = m_application->Open(mode & 0xFF) ? 1 : 0;
     m_node = m_application->GetRoot();
+    // The top-level root's path holds its own id only.
+    if (m_node != nullptr) m_node->AppendPathId(m_node->GetOwnId());
     m_path = catv5::text::MallocTextCopy(path);
   } catch (CC5Exception* x) {
     delete x;
@@ -99,7 +101,7 @@ CC5ProductInside* CC5ProductInside::GetComponent(int index) const {
 
 int CC5ProductInside::GetComponentType() const { return m_node != nullptr ? m_node->GetKind() : -1; }
 
-int CC5ProductInside::GetComponentNumber() const { return m_node != nullptr ? m_node->GetOwnId() : -1; }
+int CC5ProductInside::GetComponentNumber() const { return m_node != nullptr ? m_node->GetComponentNumber() : -1; }
 
 const char* CC5ProductInside::GetFilePath(int* status) const {
   if (status != nullptr) *status = 0;

@@ -9,14 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "catv5/reader/CC5Buffer.h"
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
 #include "reader/documents/CC5DocProp.h"
+#include "reader/file/PathHelpers.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/product/CC5ProdAsm.h"
+#include "reader/product/CC5StdBlock.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -24,16 +27,6 @@
 #include "reader/spec/CC5SpecVal.h"
 
 namespace {
-
-// The last component is cut at the separator the path uses: '\' when its
-// first '\' (from the second character on) comes after its first '/'.
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t back = path.find('\\', 1);
-  const std::size_t slash = path.find('/', 1);
-  const char separator = (back != std::string::npos && (slash == std::string::npos || back > slash)) ? '\\' : '/';
-  const std::size_t cut = path.rfind(separator);
-  return cut == std::string::npos ? path : path.substr(0, cut);
-}
 
 std::string ExtensionOf(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -49,13 +42,38 @@ const CC5SpecValSpecObject* ObjectList(const CC5SpecObject* o, const char* name)
   return CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject ? static_cast<const CC5SpecValSpecObject*>(v) : nullptr;
 }
 
-const char* StringAttribute(const CC5SpecObject* o, const char* name) {
-  const CC5SpecVal* v = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(o, name));
-  if (CC5SpecVal::GetKind(v) != kCC5SpecValString || CC5SpecVal::GetCount(v) < 1) return nullptr;
-  return CC5SpecValString::GetAt(static_cast<const CC5SpecValString*>(v), 0);
+
+// The path as the file system resolves it, or as given when it cannot.
+std::string CanonicalPath(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+  return error ? path : canonical.string();
+}
+
+// Whether the path policy lets the reader of the document at referrer open
+// path; both are made absolute first, so a relative document path means the
+// current folder.
+bool PolicyAllows(const std::string& path, const std::string& referrer) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::path(referrer).parent_path();
+  if (folder.empty()) folder = ".";
+  const std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, error);
+  const std::filesystem::path absolutePath = std::filesystem::absolute(std::filesystem::path(path), error);
+  return CC5PathPolicy::Current().Allows(absolutePath.string(), absoluteFolder.string());
 }
 
 }  // namespace
+
+// The last component is cut at the separator the path uses: '\' when it
+// holds one and holds no '/' or its first '/' (from the second character on)
+// comes before its first '\', else '/'.
+std::string CC5ProdApp::DirectoryOf(const std::string& path) {
+  const std::size_t back = path.find('\\', 1);
+  const std::size_t slash = path.find('/', 1);
+  const char separator = (back != std::string::npos && (slash == std::string::npos || back > slash)) ? '\\' : '/';
+  const std::size_t cut = path.rfind(separator);
+  return cut == std::string::npos ? path : path.substr(0, cut);
+}
 
 CC5ProdApp::CC5ProdApp(const char* path, const CC5ReadOptions& options)
     : m_path(path != nullptr ? path : ""), m_options(options) {
@@ -69,15 +87,19 @@ CC5ProdApp::~CC5ProdApp() {
   for (CC5ProdAsm* node : m_created) delete node;
   for (CC5ProdApp* reader : m_nested) delete reader;
   delete m_docProp;
-  for (unsigned char* bytes : m_keptBytes) std::free(bytes);
+  for (CC5SpecBlock* block : m_blocks) delete block;
+  delete m_standards;
+  std::free(m_preview);
   delete m_productBlock;
+  for (unsigned char* bytes : m_keptBytes) std::free(bytes);
   V5FileFreeContext(&m_context);
 }
 
 int CC5ProdApp::ReleaseOfProductStream(const unsigned char* data, int size) {
-  if (data == nullptr || size < 5) return -1;
+  // Bytes 4 and 87 are read only from a stream that holds both.
+  if (data == nullptr || size < 88) return -1;
   const int b = data[4];
-  const int c = size > 87 ? data[87] : 0;
+  const int c = data[87];
   if (b < 141) return -2;
   switch (b) {
     case 141: case 142: return 6;
@@ -102,15 +124,19 @@ int CC5ProdApp::ReleaseOfProductStream(const unsigned char* data, int size) {
   }
 }
 
-char* CC5ProdApp::GetVersionText() const {
-  if (m_path.empty()) return nullptr;
+char* CC5ProdApp::VersionTextOf(int release) {
   char* text = static_cast<char*>(std::malloc(30));
   if (text == nullptr) return nullptr;
-  if (m_release >= 6 && m_release <= 28)
-    std::snprintf(text, 30, "Version 5 Release %d", m_release);
+  if (release >= 6 && release <= 28)
+    std::snprintf(text, 30, "Version 5 Release %d", release);
   else
     std::snprintf(text, 30, "Unknown Version");
   return text;
+}
+
+char* CC5ProdApp::GetVersionText() const {
+  if (m_path.empty()) return nullptr;
+  return VersionTextOf(m_release);
 }
 
 const unsigned char* CC5ProdApp::GetDocPropEntryData(int id) const {
@@ -148,6 +174,7 @@ std::int32_t CC5ProdApp::FindRootObject(const CC5SpecBlock* block) {
 
 bool CC5ProdApp::Open(int mode) {
   m_topLevel = 1;
+  m_loading.insert(CanonicalPath(m_path));
   m_root = new CC5ProdAsm(m_path.c_str(), 0, nullptr);
   m_root->SetUtf8Flag(static_cast<unsigned int>(m_options.ReadOption11));
   m_root->SetOwningReader(this);
@@ -175,75 +202,13 @@ CC5ProdAsm* CC5ProdApp::Load(int mode) {
   m_root->SetKind(1);
   m_root->SetReferenceTag(m_rootTag);
   m_tagTable[m_rootTag] = m_root;
-  if (const CC5SpecObject* root = Object(m_rootTag)) {
-    if (const char* number = StringAttribute(root, "_PartNumber")) m_root->SetPartNumber(number);
-    m_root->SetProductInfoObject(const_cast<CC5SpecObject*>(root));
-    m_root->SetObjectName(CC5SpecObject::GetName(root));
-  }
   int count = 0;
   int* ids = nullptr;
   m_root->GetPathIds(count, ids);
   BuildComponents(m_rootTag, count, ids);
   delete[] ids;
+  m_root->SetPreview(m_preview, m_previewSize);
   return m_root;
-}
-
-bool CC5ProdApp::ScanContainers(int mode) {
-  bool haveProperties = false;
-  for (int k = 0; k < V5FileStreamCount(&m_context); ++k) {
-    char name[kV5NameBufferSize] = {0};
-    V5FileStreamName(k, name, &m_context);
-    const bool properties = !haveProperties && std::strcmp(name, "_CATDocumentProperty") == 0;
-    const bool product = m_productBlock == nullptr && std::strcmp(name, "CATProdCont") == 0;
-    if (!properties && !product) continue;
-    unsigned char* data = nullptr;
-    const int size = V5FileReadStream(k, nullptr, &data, &m_context);
-    if (size == -1) {
-      std::free(data);
-      return false;
-    }
-    if (size < 1 || data == nullptr) {
-      std::free(data);
-      continue;
-    }
-    if (properties) {
-      haveProperties = true;
-      // The buffer reads the bytes in place; the reader keeps them.
-      // A reader exception goes to the product document (last error 2100).
-      CC5Buffer buffer(data, size);
-      CC5DocProp* docProp = new CC5DocProp(&buffer, mode != 0 ? 1 : 0);
-      if (docProp == nullptr || CC5DocProp::GetStatus(docProp) == -1) {
-        delete docProp;
-        return false;
-      }
-      docProp->SetFileContext(&m_context);
-      docProp->SetDocumentPath(m_path.c_str());
-      m_docProp = docProp;
-      continue;
-    }
-    m_release = static_cast<signed char>(ReleaseOfProductStream(data, size));
-    auto* block = new CC5SpecBlock(&m_context, this, mode);
-    const unsigned char* p = data;
-    CC5SpecBlock::AttachStream(block, &p, static_cast<std::uint32_t>(size), kCC5ProductContainer);
-    int parsed = -1;
-    try {
-      parsed = CC5SpecBlock::Parse(block);
-    } catch (CC5Exception* x) {
-      delete x;
-      parsed = -1;
-    }
-    if (parsed == -1) {
-      delete block;
-      std::free(data);
-      // A first, non-compound product container that fails leaves no block.
-      continue;
-    }
-    CC5SpecBlock::SetDocumentOwned(block, 1);
-    m_productBlock = block;
-    // The block reads its texts from the stream bytes: they stay with it.
-    m_keptBytes.push_back(data);
-  }
-  return true;
 }
 
 CC5ProdApp* CC5ProdApp::GetTopReader() {
@@ -348,25 +313,6 @@ std::string CC5ProdApp::ResolveDocumentName(std::int32_t linkId, bool* found, bo
   return text;
 }
 
-void CC5ProdApp::SetInstanceDetails(CC5ProdAsm* node, std::int32_t ownerTag) const {
-  CC5SpecObject* instance = Object(ownerTag);
-  if (node == nullptr || instance == nullptr) return;
-  node->SetInstanceObject(instance);
-  node->SetObjectName(CC5SpecObject::GetName(instance));
-  node->SetInstanceNumber(instance->GetInstanceNumber());
-  if (const char* name = StringAttribute(instance, "_InstanceName")) {
-    node->SetInstanceName(name);
-  } else if (const char* reference = CC5SpecObject::GetName(instance)) {
-    const std::string text = std::string(reference) + "." + std::to_string(instance->GetInstanceNumber());
-    node->SetInstanceName(text.c_str());
-  }
-  if (const char* description = StringAttribute(instance, "_DescriptionInst")) node->SetDescription(description);
-  const CC5SpecVal* active = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(instance, "_ComponentActivationState"));
-  if (CC5SpecVal::GetKind(active) == kCC5SpecValInt && CC5SpecVal::GetCount(active) > 0 &&
-      CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(active), 0) == 0)
-    node->SetActive(0);
-}
-
 CC5ProdAsm* CC5ProdApp::BuildComponents(std::int32_t productTag, int idCount, const int* ids) {
   if (m_productBlock == nullptr || m_walkDepth >= kMaxNesting) return nullptr;
   struct Depth {
@@ -378,6 +324,7 @@ CC5ProdAsm* CC5ProdApp::BuildComponents(std::int32_t productTag, int idCount, co
   if (product == nullptr) return nullptr;
   CC5ProdAsm* target = productTag == m_rootTag ? m_root : CreateEmbeddedProductNode(productTag);
   if (target == nullptr) return nullptr;
+  ReadRepresentations(product, target);
   const CC5SpecValSpecObject* entries = ObjectList(product, "_Component");
   for (int i = 0; entries != nullptr && i < entries->GetCount(); ++i) {
     const CC5SpecObject* entry = CC5SpecValSpecObject::GetAt(entries, i);
@@ -411,13 +358,26 @@ CC5ProdAsm* CC5ProdApp::BuildComponents(std::int32_t productTag, int idCount, co
       node = CreateComponentNode(owner, hasPlacement, placement, idCount, ids, -1);
     }
     if (node == nullptr) continue;
-    SetInstanceDetails(node, owner);
+    if (!embedded && node->GetKind() == 1 && node->IsDocumentLoaded() != 0) {
+      const CC5SpecObject* reference = Object(owner);
+      if (reference == nullptr) {
+        RegisterNode(-1, node);  // kept for deletion only, out of the tree
+        continue;
+      }
+      const CC5SpecValSpecObject* list = ObjectList(reference, "_Component");
+      if (list != nullptr && list->GetCount() > node->GetChildCount()) FillRepeatedChildren(reference, node);
+    }
     RegisterNode(owner, node);
     const auto parent = m_tagTable.find(parentTag);
-    if (parent != m_tagTable.end()) {
+    // A node never becomes its own child (an object that owns itself).
+    if (parent != m_tagTable.end() && parent->second != node) {
       parent->second->AddChild(node);
     }
   }
+  ReadComponentDetails(target, product, false);
+  // The root's pass covers the whole tree; an embedded product's pass would
+  // only repeat the records of nodes the root's pass reaches.
+  if (productTag == m_rootTag) BuildVisualRecords(m_root, m_root, false);
   return target;
 }
 
@@ -431,7 +391,6 @@ CC5ProdAsm* CC5ProdApp::CreateEmbeddedProductNode(std::int32_t productTag) {
   if (hasPlacement) node->SetPlacement(placement);
   node->SetKind(2);
   node->SetStoredInProduct(1);
-  if (const char* number = StringAttribute(product, "_PartNumber")) node->SetPartNumber(number);
   RegisterNode(productTag, node);
   return node;
 }
@@ -520,6 +479,8 @@ CC5ProdAsm* CC5ProdApp::CreateComponentNode(std::int32_t ownerTag, bool hasPlace
   CC5ProdAsm* early = nullptr;
   if (link != 0) {
     name = ResolveDocumentName(link, &found, &exists);
+    // A path the policy refuses is an unretrieved document.
+    if (found && exists && !PolicyAllows(name, m_path)) exists = false;
     if (!found || !exists) {
       early = NewNode(name.c_str(), idCount, ids);
       early->SetDocPropIndex(link);
@@ -562,7 +523,9 @@ CC5ProdAsm* CC5ProdApp::CreateComponentNode(std::int32_t ownerTag, bool hasPlace
       node->SetReferenceTag(first->GetReferenceTag());
       node->AppendPathId(appended);
       CopyStructure(first, node, first->IsStoredInProduct() != 0);
-      node->SetOwnId(number);
+      node->SetComponentNumber(number);
+      node->SetKind(1);
+      RefreshCopiedProduct(node);
     } else {
       node = LoadReferencedProduct(name, idCount, ids, appended);
       CC5ProdApp* top = GetTopReader();
@@ -571,7 +534,7 @@ CC5ProdAsm* CC5ProdApp::CreateComponentNode(std::int32_t ownerTag, bool hasPlace
         top->m_componentNumbers[next] = node;
         top->m_componentNames.push_back(name);
         top->m_componentNumberByName.emplace(name, next);
-        node->SetOwnId(next);
+        node->SetComponentNumber(next);
       }
     }
     if (node != nullptr) node->SetReleaseKnown(1);
@@ -593,19 +556,26 @@ CC5ProdAsm* CC5ProdApp::CreateComponentNode(std::int32_t ownerTag, bool hasPlace
   return node;
 }
 
+CC5ProdAsm* CC5ProdApp::Unretrieved(const std::string& name) {
+  (void)name;
+  CC5ProdAsm* placeholder = NewNode(kUnretrieved, 0, nullptr);
+  placeholder->SetDocumentLoaded(0);
+  placeholder->SetLoadStatus(-1);
+  return placeholder;
+}
+
 CC5ProdAsm* CC5ProdApp::LoadReferencedProduct(const std::string& name, int idCount, const int* ids, std::int32_t id) {
-  // A product that contains itself, directly or further down, and a nesting
-  // deeper than kMaxNesting get a placeholder instead of another load.
+  // A document that is being loaded further up (A -> B -> A) and a nesting
+  // deeper than kMaxNesting become unretrieved placeholders, not another load.
+  CC5ProdApp* top = GetTopReader();
+  const std::string canonical = CanonicalPath(name);
   int depth = 0;
-  for (CC5ProdApp* r = this; r != nullptr; ++depth) {
-    if (r->m_path == name || depth >= kMaxNesting) {
-      CC5ProdAsm* placeholder = NewNode(name.c_str(), 0, nullptr);
-      placeholder->SetDocumentLoaded(0);
-      return placeholder;
-    }
+  for (CC5ProdApp* r = this; r != nullptr && depth <= kMaxNesting; ++depth) {
     CC5ProdApp* up = r->m_root != nullptr ? r->m_root->GetParentReader() : nullptr;
     r = up == r ? nullptr : up;
   }
+  if (depth > kMaxNesting || (top != nullptr && top->m_loading.count(canonical) != 0)) return Unretrieved(name);
+  if (top != nullptr) top->m_loading.insert(canonical);
   auto* nested = new CC5ProdApp(name.c_str(), m_options);
   auto* root = new CC5ProdAsm(name.c_str(), idCount, ids);
   root->SetUtf8Flag(static_cast<unsigned int>(m_options.ReadOption11));
@@ -614,7 +584,18 @@ CC5ProdAsm* CC5ProdApp::LoadReferencedProduct(const std::string& name, int idCou
   root->SetDocPropIndex(m_currentLinkId);
   root->AppendPathId(id);
   nested->m_root = root;
-  if (nested->Load(0) == nullptr) {
+  CC5ProdAsm* loaded = nullptr;
+  try {
+    loaded = nested->Load(0);
+  } catch (...) {
+    if (top != nullptr) top->m_loading.erase(canonical);
+    delete root;
+    nested->m_root = nullptr;
+    delete nested;
+    throw;
+  }
+  if (top != nullptr) top->m_loading.erase(canonical);
+  if (loaded == nullptr) {
     delete root;
     nested->m_root = nullptr;
     delete nested;
@@ -623,5 +604,5 @@ CC5ProdAsm* CC5ProdApp::LoadReferencedProduct(const std::string& name, int idCou
     return placeholder;
   }
   m_nested.push_back(nested);
-  return root;
+  return root;  // the walk enters it in this reader's creation table
 }

@@ -31,6 +31,25 @@ struct CC5ProdComponentEntry {
 // Last errors of the product reader.
 inline constexpr int kCC5ProductContainerUnreadable = 1002;
 
+// The containers a product reader keeps a spec block of, in field order.
+enum CC5ProdContainer : int {
+  kCC5ProdDrawing, kCC5ProdTolerancing, kCC5ProdMaterial, kCC5ProdSection, kCC5ProdSimList, kCC5ProdCamera,
+  kCC5ProdWeld, kCC5ProdNewScene, kCC5ProdWorkScene, kCC5ProdWorkSceneProduct, kCC5ProdKweProxy,
+  kCC5ProdMechProduct, kCC5ProdPiping, kCC5ProdHanger, kCC5ProdMultiDiscipline, kCC5ProdEquipment,
+  kCC5ProdElectrical, kCC5ProdHVAC, kCC5ProdCameraStartup, kCC5ProdContainerCount
+};
+
+// One stream the container scan read: its name, container kind (0 for the
+// document properties, preview and standards) and the last error its failure
+// stored (0 when it was read).
+struct CC5ProdScanEntry {
+  std::string name;
+  int kind = 0;
+  int error = 0;
+};
+
+class CC5StdBlock;
+
 class CC5ProdApp : public CC5Object {
  public:
   // A reader of nothing (for nodes made without a document).
@@ -47,8 +66,8 @@ class CC5ProdApp : public CC5Object {
   // The stored data of the document-property entry with that id (a first
   // byte, then 16 identifier bytes), or null when there is none.
   virtual const unsigned char* GetDocPropEntryData(int id) const;
-  // The 16 identifier bytes of the product container, or null.
-  virtual const unsigned char* GetProductContainerId() const { return nullptr; }
+  // The 16 identifier bytes of the product container and a 0 byte, or null.
+  virtual const unsigned char* GetProductContainerId() const { return m_hasContainerId ? m_containerId : nullptr; }
   // The "_Component" object list of the object with that tag in the product
   // spec block: false when the object is absent or has no such list.
   virtual bool GetComponentList(int tag, std::vector<CC5ProdComponentEntry>& out) const;
@@ -76,8 +95,41 @@ class CC5ProdApp : public CC5Object {
   bool FindComponentByNumber(int number, CC5ProdAsm** out);
   bool FindComponentNumberByName(const char* name, int* out);
   void ClearComponentNumbers();
-  // The release a "CATProdCont" stream's bytes 4 and 87 give (-2, -1 or 6..28).
+  // The release a "CATProdCont" stream's bytes 4 and 87 give (-2, -1 or
+  // 6..28); -1 for a stream shorter than 88 bytes.
   static int ReleaseOfProductStream(const unsigned char* data, int size);
+  // "Version 5 Release %d" for a release of 6..28, else "Unknown Version" (new text, malloc).
+  static char* VersionTextOf(int release);
+  // The directory of a path: everything from the last separator removed
+  // ('\' when the path holds one and holds no '/' or its first '/' comes
+  // before its first '\', counted from the second character; else '/').
+  static std::string DirectoryOf(const std::string& path);
+  // The spec block of that container, or null.
+  CC5SpecBlock* GetBlock(CC5ProdContainer which) const { return m_blocks[which]; }
+  CC5StdBlock* GetStandards() const { return m_standards; }
+  // The preview bytes (those after the first 4 of "_CATPreview") and their count.
+  int GetPreview(const unsigned char*& bytes) const {
+    bytes = m_preview;
+    return m_previewSize;
+  }
+  // The 16 bytes of the "CATSimListCont" identifier and their count (0 when none).
+  int GetSimulationListId(const unsigned char*& bytes) const {
+    bytes = m_simListId;
+    return m_simListIdSize;
+  }
+  // The streams the scan read, in stream order.
+  const std::vector<CC5ProdScanEntry>& GetScanLog() const { return m_scanLog; }
+  // The nested readers (each referenced CATProduct read once).
+  int GetNestedReaderCount() const { return static_cast<int>(m_nested.size()); }
+  // A root node whose tree holds visual records: every node's records in
+  // child order, entered in root's list unless skipRootList.
+  static void BuildVisualRecords(CC5ProdAsm* node, CC5ProdAsm* root, bool skipRootList);
+  // A nested reader for the CATProduct at name, loaded: its root (the caller
+  // owns it), or a placeholder; a document that is being loaded further up
+  // gives an "Unretrieved Document" placeholder with load status -1.
+  CC5ProdAsm* LoadReferencedProduct(const std::string& name, int idCount, const int* ids, std::int32_t id);
+  // The file path given to components whose document could not be read.
+  static constexpr const char* kUnretrieved = "Unretrieved Document";
   // The root product tag: the first object after object 0 with "IsRoot".
   static std::int32_t FindRootObject(const CC5SpecBlock* block);
 
@@ -88,7 +140,6 @@ class CC5ProdApp : public CC5Object {
   CC5ProdAsm* CreateEmbeddedInstanceNode(std::int32_t bagTag, std::int32_t ownerTag, int idCount, const int* ids);
   CC5ProdAsm* CreateComponentNode(std::int32_t ownerTag, bool hasPlacement, const double placement[12], int idCount,
                                   const int* ids, std::int32_t instanceId);
-  CC5ProdAsm* LoadReferencedProduct(const std::string& name, int idCount, const int* ids, std::int32_t id);
   CC5SpecObject* FindInstanceBag(const CC5SpecObject* entry, std::int32_t* ownerTag, bool* hasPlacement,
                                  double placement[12]) const;
   std::int32_t GetInstanceLinks(std::int32_t tag);
@@ -96,7 +147,16 @@ class CC5ProdApp : public CC5Object {
   int ReadPlacement(std::int32_t tag, double out[12]) const;
   void RegisterNode(std::int32_t tag, CC5ProdAsm* node);
   void CopyStructure(const CC5ProdAsm* source, CC5ProdAsm* target, bool embedded);
-  void SetInstanceDetails(CC5ProdAsm* node, std::int32_t ownerTag) const;
+  bool LoadContainer(CC5ProdContainer which, int kind, int code, unsigned char* data, int size, int mode);
+  bool LoadProductContainer(int stream, unsigned char* data, int size, int mode);
+  void ReadComponentDetails(CC5ProdAsm* node, const CC5SpecObject* object, bool copy);
+  void AssignAnnotationData(CC5ProdAsm* node, const CC5SpecObject* object);
+  void OrderChildren(CC5ProdAsm* node, const CC5SpecObject* object);
+  void ReadInstanceProperties(CC5ProdAsm* node, const CC5SpecObject* object, bool copy);
+  void ReadRepresentations(const CC5SpecObject* product, CC5ProdAsm* node) const;
+  void FillRepeatedChildren(const CC5SpecObject* reference, CC5ProdAsm* node);
+  void RefreshCopiedProduct(CC5ProdAsm* node);
+  CC5ProdAsm* Unretrieved(const std::string& name);
   CC5ProdAsm* NewNode(const char* path, int idCount, const int* ids);
   CC5SpecObject* Object(std::int32_t tag) const;
 
@@ -124,5 +184,15 @@ class CC5ProdApp : public CC5Object {
   std::unordered_map<std::string, int> m_componentNumberByName;  // first number of each name
   std::vector<unsigned char*> m_keptBytes;  // the product stream bytes, which its block reads
   int m_walkDepth = 0;
+  CC5SpecBlock* m_blocks[kCC5ProdContainerCount] = {};
+  CC5StdBlock* m_standards = nullptr;
+  unsigned char* m_preview = nullptr;
+  int m_previewSize = 0;
+  unsigned char m_simListId[16] = {};
+  int m_simListIdSize = 0;
+  unsigned char m_containerId[17] = {};
+  bool m_hasContainerId = false;
+  std::vector<CC5ProdScanEntry> m_scanLog;
+  std::set<std::string> m_loading;  // top-level reader: canonical paths of the documents being loaded
   static constexpr int kMaxNesting = 256;  // kept for the document-property reader
 };

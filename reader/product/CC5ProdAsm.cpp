@@ -76,6 +76,7 @@ CC5ProdAsm::CC5ProdAsm(const CC5ProdAsm& s, int copyPlacement, int idCount, cons
   m_tolerancingBlock = s.m_tolerancingBlock;
   m_ownerDocProp = s.m_ownerDocProp;
   m_ownId = s.m_ownId;
+  m_componentNumber = s.m_componentNumber;
   m_owningReader = s.m_owningReader;
   m_embeddedTag = s.m_embeddedTag;
   m_loadStatus = s.m_loadStatus;

@@ -200,6 +200,9 @@ class CC5ProdAsm : public CC5Object {
   void SetStoredInProduct(unsigned char b) { m_storedInProduct = b; }
   int GetOwnId() const { return m_ownId; }
   void SetOwnId(int v) { m_ownId = v; }
+  // The number the top-level reader gave the referenced product document; -1 otherwise.
+  int GetComponentNumber() const { return m_componentNumber; }
+  void SetComponentNumber(int v) { m_componentNumber = v; }
   int GetReferenceTag() const { return m_referenceTag; }
   void SetReferenceTag(int v) { m_referenceTag = v; }
   int GetInstanceNumber() const { return m_instanceNumber; }
@@ -288,4 +291,5 @@ class CC5ProdAsm : public CC5Object {
   std::int32_t* m_ids = nullptr;
   CC5SpecObject* m_instanceObject = nullptr;
   unsigned char m_hasAsmRecord = 0, m_hasGlobalRecord = 0;
+  std::int32_t m_componentNumber = -1;
 };

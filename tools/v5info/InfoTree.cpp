@@ -29,6 +29,9 @@
 #include "tools/v5info/InfoTreeNames.h"
 
 void PrintContextFeatureTree(CC5PartInside* part);  // InfoFeatureTree.cpp
+// The product structure of a product or part (InfoTreeProduct.cpp).
+int InfoTreeProductStructure(const CC5ProductInside& product);
+int InfoTreePartStructure(const char* path);
 
 namespace {
 
@@ -176,7 +179,9 @@ int TreeOfProduct(const char* path) {
   std::printf("  release: %s\n", Owned(product.GetVersionText()).c_str());
   std::printf("  part number: %s\n", Shown(product.GetPartNumber()).c_str());
   std::printf("  components:\n");
-  return PrintComponents(product) > 0 ? 2 : 0;
+  const int missing = PrintComponents(product);
+  InfoTreeProductStructure(product);
+  return missing > 0 ? 2 : 0;
 }
 
 // The language of --lang (0 English .. 7 Russian); -1 shows the names as stored.
@@ -237,6 +242,7 @@ int TreeOfPart(const char* path, int type) {
   std::printf("  title: %s\n", Owned(DocumentTitle(&part)).c_str());
   PrintFeatureTree(part.GetSpecBlock());
   PrintContextFeatureTree(&part);
+  InfoTreePartStructure(path);
   return 0;
 }
 

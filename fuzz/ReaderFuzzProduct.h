@@ -1,0 +1,74 @@
+// The product reader on arbitrary bytes: the file opened as a CATProduct with
+// every document it refers to refused (its components unretrieved), its tree
+// walked with each node's details, visual records and overrides, and the
+// product stream's release read from the bytes themselves.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/file/PathHelpers.h"
+#include "reader/product/CC5ObjectCollection.h"
+#include "reader/product/CC5OverrideManager.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5ProdAsm.h"
+
+namespace catv5::fuzz {
+
+inline void ProductReaderRound(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  CC5ProdApp::ReleaseOfProductStream(data, static_cast<int>(size < 0x7FFFFFFF ? size : 0x7FFFFFFF));
+  CC5PathPolicy::Current().SetRefuseAll(true);
+  for (const int annotations : {0, 1}) {
+    CC5ReadOptions options;
+    options.ReadSpecifications = 1;
+    options.ReadGeometry = 0;
+    options.ReadAnnotations = annotations;
+    options.ReadMaterials = annotations;
+    int type = 1;
+    CC5SetLastError(0);
+    CC5ProductInside product(path.c_str(), &type, &options, 0);
+    CC5ProdAsm* root = product.GetNode();
+    if (root == nullptr) continue;
+    CC5OverrideManagerInside manager(root);
+    int kind = 0;
+    CC5ObjectCollection* collection = nullptr;
+    if (manager.GetOverrides(kind, collection) == 1 && collection != nullptr) {
+      int n = 0;
+      collection->GetCount(n);
+      for (int i = 0; i < n; ++i) {
+        CC5Object* o = nullptr;
+        collection->GetObject(i, o);
+        auto* p = dynamic_cast<CC5OverrideProp*>(o);
+        int count = 0;
+        int* ids = nullptr;
+        if (p != nullptr && p->GetInstancePath(count, ids) == 1) std::free(ids);
+        if (auto* c = dynamic_cast<CC5OverrideColor*>(o)) {
+          int r = 0, g = 0, b = 0;
+          c->GetValue(r, g, b);
+        }
+      }
+      CC5Object* owned = collection;
+      CC5ReleaseObject(&owned);
+    }
+    std::vector<CC5ProdAsm*> pending = {root};
+    for (std::size_t walked = 0; !pending.empty() && walked < 200000; ++walked) {
+      CC5ProdAsm* n = pending.back();
+      pending.pop_back();
+      n->GetFilePath();
+      for (int i = 0; i < n->GetChildCount(); ++i) pending.push_back(n->GetChild(i));
+    }
+    if (CC5ProdApp* app = product.GetApplication()) {
+      char* text = app->GetVersionText();
+      std::free(text);
+    }
+  }
+  CC5PathPolicy::Current().SetRefuseAll(false);
+  CC5SetLastError(0);
+}
+
+}  // namespace catv5::fuzz

@@ -1,0 +1,47 @@
+// Which paths read from a document the reader may open: a stored path is
+// opened only when it lies below the referring document's folder or below a
+// folder the host added; UNC, device and ".."-escaping paths are refused
+// unless the host allows them. A refused path is an unretrieved document.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CC5PathPolicy {
+ public:
+  // The process-wide policy the reader consults.
+  static CC5PathPolicy& Current();
+
+  // Whether the reader may open path, found through a document in the folder
+  // referringDirectory.
+  bool Allows(const std::string& path, const std::string& referringDirectory) const;
+
+  void AddAllowedDirectory(const std::string& directory);
+  void ClearAllowedDirectories();
+  void SetAllowUnc(bool allow);
+  void SetAllowDevices(bool allow);
+  // Paths outside the referring folder and the added folders.
+  void SetAllowOutside(bool allow);
+  // Refuses every path (a document read on its own, nothing it refers to).
+  void SetRefuseAll(bool refuse);
+  // Back to the defaults: nothing added, nothing extra allowed.
+  void Reset();
+
+  // Pure path helpers.
+  static bool IsUncPath(const std::string& path);
+  static bool IsDevicePath(const std::string& path);
+  // The path with '\' read as '/', "." dropped and ".." folded; "" when a
+  // ".." climbs above the start of a relative path.
+  static std::string Normalise(const std::string& path);
+  // Whether path lies inside directory (both normalised).
+  static bool LiesBelow(const std::string& path, const std::string& directory);
+
+ private:
+  mutable std::mutex m_mutex;
+  std::vector<std::string> m_allowed;
+  bool m_allowUnc = false;
+  bool m_allowDevices = false;
+  bool m_allowOutside = false;
+  bool m_refuseAll = false;
+};

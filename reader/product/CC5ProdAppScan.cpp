@@ -1,0 +1,247 @@
+// The product reader's container scan: each known stream of the open file is
+// read into its spec block (or the document properties, preview and
+// standards reader) by the table of names, conditions, container kinds and
+// the last error a failed parse stores.
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "catv5/reader/CC5Buffer.h"
+#include "catv5/reader/CC5Exception.h"
+#include "catv5/reader/CC5Manager.h"
+#include "reader/documents/CC5DocProp.h"
+#include "reader/file/V5FileContainers.h"
+#include "reader/file/V5FileStreams.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5StdBlock.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecStream.h"
+
+namespace {
+
+enum Condition { kAlways, kTop, kAnnotations, kMaterials, kOption2, kOption7Top, kOption12 };
+enum Target { kProperties = -1, kPreview = -2, kProduct = -3, kStandards = -4 };
+
+struct ScanRow {
+  const char* name;
+  Condition condition;
+  int target;  // a CC5ProdContainer, or one of Target
+  int kind;
+  int error;
+};
+
+constexpr ScanRow kScanTable[] = {
+    {"_CATDocumentProperty", kAlways, kProperties, 0, 0},
+    {"_CATPreview", kAlways, kPreview, 0, 0},
+    {"CATProdCont", kAlways, kProduct, 1, 1002},
+    {"contsectionplane", kTop, kCC5ProdSection, 9, 1009},
+    {"CATSimListCont", kTop, kCC5ProdSimList, 10, 1010},
+    {"CATDrwCont", kAnnotations, kCC5ProdDrawing, 3, 1004},
+    {"CATTTRSCont", kAnnotations, kCC5ProdTolerancing, 4, 1005},
+    {"CATMaterialCont", kMaterials, kCC5ProdMaterial, 6, 1006},
+    {"CATCameraContainer", kTop, kCC5ProdCamera, 8, 1007},
+    {"CATAsdWeldCont", kOption2, kCC5ProdWeld, 12, 1008},
+    {"CATNewSceneContainer", kOption7Top, kCC5ProdNewScene, 13, 1011},
+    {"CATWorkSceneContainer", kOption7Top, kCC5ProdWorkScene, 14, 1012},
+    {"CATWorkSceneProdContainer", kOption7Top, kCC5ProdWorkSceneProduct, 15, 1013},
+    {"CATKweProxyCont", kTop, kCC5ProdKweProxy, 16, 1014},
+    {"CATPipingExtCont", kAlways, kCC5ProdPiping, 19, 1009},
+    {"CATHangerExtCont", kAlways, kCC5ProdHanger, 20, 1009},
+    {"CATMultiDisciplineExtCont", kAlways, kCC5ProdMultiDiscipline, 21, 1009},
+    {"CATEquipmentExtCont", kAlways, kCC5ProdEquipment, 22, 1009},
+    {"CATElectricalExtCont", kAlways, kCC5ProdElectrical, 23, 1009},
+    {"CATHVACExtCont", kAlways, kCC5ProdHVAC, 24, 1009},
+    {"CameraStartupContainer", kAlways, kCC5ProdCameraStartup, 25, 1015},
+    {"CATStdCont", kAlways, kStandards, 0, 0},
+    {"CATMechProdCont", kOption12, kCC5ProdMechProduct, 18, 1015},
+};
+
+// Item 247 of an index record with at least 16 bytes, or null.
+const unsigned char* Identifier16(int record, const V5FileContext* context) {
+  if (context == nullptr || context->DataData == nullptr || record < 0 || record >= context->PropertyEntryCount)
+    return nullptr;
+  const V5FileDataEntry& e = context->DataData[record];
+  for (int i = 0; e.Items != nullptr && i < e.Shorts[1]; ++i)
+    if (e.Items[i].Tag == 247) return e.Items[i].Length >= 16 && e.Items[i].Data != nullptr ? e.Items[i].Data : nullptr;
+  return nullptr;
+}
+
+// Parses a block over the stream: 1 read (or stream version below 12), -1 failed.
+int ParseBlock(CC5SpecBlock* block, const unsigned char* data, int size, int kind) {
+  const unsigned char* p = data;
+  CC5SpecBlock::AttachStream(block, &p, static_cast<std::uint32_t>(size), kind);
+  try {
+    return CC5SpecBlock::Parse(block) == -1 ? -1 : 1;
+  } catch (CC5Exception* x) {
+    delete x;
+    return -1;
+  }
+}
+
+}  // namespace
+
+bool CC5ProdApp::LoadContainer(CC5ProdContainer which, int kind, int code, unsigned char* data, int size, int mode) {
+  (void)mode;
+  if (m_blocks[which] != nullptr) {
+    std::free(data);
+    return true;
+  }
+  auto* block = new CC5SpecBlock(&m_context, this, 0);
+  if (ParseBlock(block, data, size, kind) == -1) {
+    delete block;
+    std::free(data);
+    CC5SetLastError(code);
+    return false;
+  }
+  CC5SpecBlock::SetDocumentOwned(block, 1);
+  m_blocks[which] = block;
+  m_keptBytes.push_back(data);  // the block reads its texts from the stream bytes
+  return true;
+}
+
+bool CC5ProdApp::LoadProductContainer(int stream, unsigned char* data, int size, int mode) {
+  int linkedCount = 0;
+  int* linked = nullptr;
+  V5FileGetLinkedRecords(stream, &linkedCount, &linked, &m_context);
+  bool compound = false;
+  for (int i = 0; i < linkedCount && !compound; ++i) {
+    const char* name = nullptr;
+    V5FileGetEntryIds(linked[i], nullptr, &name, &m_context);
+    compound = name != nullptr && strcasecmp(name, "CATCompoundCont") == 0;
+  }
+  std::free(linked);
+  const bool replacing = m_productBlock != nullptr;
+  if (replacing && !compound) {
+    std::free(data);
+    return true;
+  }
+  m_release = static_cast<signed char>(ReleaseOfProductStream(data, size));
+  auto* block = new CC5SpecBlock(&m_context, this, mode);
+  if (ParseBlock(block, data, size, kCC5ProductContainer) == -1) {
+    delete block;
+    std::free(data);
+    if (replacing || compound) {
+      CC5SetLastError(kCC5ProductContainerUnreadable);
+      return false;
+    }
+    return true;  // a first, plain product container that fails leaves no block
+  }
+  CC5SpecBlock::SetDocumentOwned(block, 1);
+  delete m_productBlock;  // a compound container replaces the block read first
+  m_productBlock = block;
+  m_keptBytes.push_back(data);
+  if (const unsigned char* id = Identifier16(V5FileFindStreamRecord(stream, &m_context), &m_context)) {
+    std::memcpy(m_containerId, id, 16);
+    m_containerId[16] = 0;
+    m_hasContainerId = true;
+  }
+  return true;
+}
+
+bool CC5ProdApp::ScanContainers(int mode) {
+  const bool top = m_topLevel != 0;
+  for (int k = 0; k < V5FileStreamCount(&m_context); ++k) {
+    char name[kV5NameBufferSize] = {0};
+    V5FileStreamName(k, name, &m_context);
+    const ScanRow* row = nullptr;
+    for (const ScanRow& r : kScanTable) {
+      if (std::strcmp(name, r.name) != 0) continue;
+      bool holds = true;
+      switch (r.condition) {
+        case kAlways: break;
+        case kTop: holds = top; break;
+        case kAnnotations: holds = V5FileGetReadAnnotations(&m_context) != 0; break;
+        case kMaterials: holds = V5FileGetReadMaterials(&m_context) != 0; break;
+        case kOption2: holds = V5FileGetReadOption2(&m_context) != 0; break;
+        case kOption7Top: holds = V5FileGetReadOption7(&m_context) != 0 && top; break;
+        case kOption12: holds = V5FileGetReadOption12(&m_context) != 0; break;
+      }
+      if (holds) {
+        row = &r;
+        break;
+      }
+    }
+    if (row == nullptr) continue;
+    unsigned char* data = nullptr;
+    const int size = V5FileReadStream(k, nullptr, &data, &m_context);
+    if (size == -1) {
+      std::free(data);
+      return false;
+    }
+    if (size < 1 || data == nullptr) {
+      std::free(data);
+      continue;
+    }
+    CC5ProdScanEntry entry{name, row->kind, 0};
+    switch (row->target) {
+      case kProperties: {
+        if (m_docProp != nullptr) {
+          std::free(data);
+          break;
+        }
+        // The buffer takes the bytes over; a reader exception goes to the
+        // product document (last error 2100).
+        CC5Buffer buffer(data, size);
+        auto* docProp = new CC5DocProp(&buffer, mode != 0 ? 1 : 0);
+        if (CC5DocProp::GetStatus(docProp) == -1) {
+          delete docProp;
+          return false;
+        }
+        docProp->SetFileContext(&m_context);
+        docProp->SetDocumentPath(m_path.c_str());
+        m_docProp = docProp;
+        break;
+      }
+      case kPreview:
+        if (size >= 4 && m_preview == nullptr) {
+          m_previewSize = size - 4;
+          m_preview = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(m_previewSize) + 1));
+          if (m_preview == nullptr) m_previewSize = 0;
+          else std::memcpy(m_preview, data + 4, static_cast<std::size_t>(m_previewSize));
+        }
+        std::free(data);
+        break;
+      case kProduct:
+        if (!LoadProductContainer(k, data, size, mode)) {
+          entry.error = row->error;
+          m_scanLog.push_back(entry);
+          return false;
+        }
+        break;
+      case kStandards:
+        if (m_standards == nullptr) {
+          m_standards = new CC5StdBlock(&m_context, 0);
+          m_standards->SetKept();
+          if (V5FileGetReadAnnotations(&m_context) != 0) {
+            m_standards->LoadStandards(data, size);
+            m_keptBytes.push_back(data);  // the standards stream reads from these bytes
+            break;
+          }
+        }
+        std::free(data);
+        break;
+      default: {
+        const auto which = static_cast<CC5ProdContainer>(row->target);
+        if (!LoadContainer(which, row->kind, row->error, data, size, mode)) entry.error = row->error;
+        if (which == kCC5ProdSimList && m_blocks[which] != nullptr && m_simListIdSize == 0) {
+          // The identifier of the simulation list: item 247 of the first
+          // record named "CATSimListCont", kept as its 16 bytes.
+          for (int r = 0; r < m_context.PropertyEntryCount; ++r) {
+            const char* recordName = nullptr;
+            V5FileGetEntryIds(r, nullptr, &recordName, &m_context);
+            if (recordName == nullptr || std::strcmp(recordName, "CATSimListCont") != 0) continue;
+            if (const unsigned char* id = Identifier16(r, &m_context)) {
+              std::memcpy(m_simListId, id, 16);
+              m_simListIdSize = 16;
+            }
+            break;
+          }
+        }
+        break;
+      }
+    }
+    m_scanLog.push_back(entry);
+  }
+  return true;
+}

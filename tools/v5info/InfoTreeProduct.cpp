@@ -1,0 +1,116 @@
+// v5info --tree, product structure part: the product reader's header (release,
+// version text, stamp), the containers its scan read with their kinds and the
+// code a failed one stored, and every node of the structure by depth: kind,
+// instance name, part number, file path stored and resolved, load state,
+// show state and the number of overrides listed for it. A CATPart read this
+// way is one node.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/documents/CC5DocProp.h"
+#include "reader/product/CC5ObjectCollection.h"
+#include "reader/product/CC5OverrideManager.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5ProdAsm.h"
+#include "reader/spec/CC5SpecBlock.h"
+
+namespace {
+
+const char* StructureKind(int kind) {
+  switch (kind) {
+    case 1: return "product";
+    case 2: return "embedded";
+    case 3: return "part";
+    default: return "other";
+  }
+}
+
+std::string Quoted(const char* text) {
+  if (text == nullptr) return "(none)";
+  std::string out = "\"";
+  for (const char* p = text; *p != 0; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+int OverrideCount(CC5ProdAsm* node) {
+  if (node->RootVisualRecords().GetCount() == 0) return 0;
+  CC5OverrideManagerInside manager(node);
+  return manager.GetEntryCount();
+}
+
+}  // namespace
+
+// Prints the structure of the product document; the count of nodes.
+int InfoTreeProductStructure(const CC5ProductInside& product) {
+  CC5ProdApp* app = product.GetApplication();
+  CC5ProdAsm* root = product.GetNode();
+  if (app == nullptr || root == nullptr) return 0;
+  char* version = app->GetVersionText();
+  const char* stamp = CC5SpecBlock::GetReleaseText(app->GetProductBlock());
+  std::printf("  structure: release %d, \"%s\", stamp %s\n", app->GetRelease(), version != nullptr ? version : "",
+              Quoted(stamp).c_str());
+  std::free(version);
+  std::printf("  containers read:\n");
+  for (const CC5ProdScanEntry& e : app->GetScanLog()) {
+    if (e.error != 0)
+      std::printf("    %s kind %d: not read, last error %d\n", e.name.c_str(), e.kind, e.error);
+    else
+      std::printf("    %s kind %d\n", e.name.c_str(), e.kind);
+  }
+  std::printf("  nodes:\n");
+  struct Step {
+    CC5ProdAsm* node;
+    int depth;
+  };
+  std::vector<Step> pending = {{root, 0}};
+  int count = 0;
+  while (!pending.empty()) {
+    const Step step = pending.back();
+    pending.pop_back();
+    CC5ProdAsm* n = step.node;
+    ++count;
+    const CC5ProdApp* parent = n->GetParentReader();
+    const CC5DocProp* properties = parent != nullptr ? parent->GetDocProp() : nullptr;
+    const char* stored = properties != nullptr && n->GetDocPropIndex() > 0 ? properties->GetEntryText(n->GetDocPropIndex())
+                                                                            : nullptr;
+    const char* load = n->GetLoadStatus() == -1 ? "not found" : n->IsDocumentLoaded() != 0 ? "loaded" : "not loaded";
+    const std::string indent(static_cast<std::size_t>(2 * step.depth + 4), ' ');
+    std::printf("%sdepth %d %s %s part number %s", indent.c_str(), step.depth, StructureKind(n->GetKind()),
+                Quoted(n->GetInstanceName()).c_str(), Quoted(n->GetPartNumber()).c_str());
+    if (n->GetComponentNumber() >= 0) std::printf(" #%d", n->GetComponentNumber());
+    std::printf("\n%s  stored %s, resolved %s, %s, %s%s, overrides %d\n", indent.c_str(), Quoted(stored).c_str(),
+                Quoted(n->GetFilePath()).c_str(), load, n->IsShown() != 0 ? "shown" : "hidden",
+                n->IsPickable() != 0 ? "" : " (not pickable)", OverrideCount(n));
+    for (int i = n->GetChildCount() - 1; i >= 0; --i)
+      if (n->GetChild(i) != nullptr) pending.push_back({n->GetChild(i), step.depth + 1});
+  }
+  return count;
+}
+
+// A part opened through the product reader: the one node it gives.
+int InfoTreePartStructure(const char* path) {
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  options.ReadGeometry = 0;
+  int type = 1;
+  const int saved = CC5GetLastError();
+  CC5ProductInside product(path, &type, &options, 0);
+  const int n = InfoTreeProductStructure(product);
+  CC5SetLastError(0);
+  CC5SetLastError(saved);
+  return n;
+}
