@@ -251,13 +251,7 @@ void CC5SpecObject::SetLiteralValue(CC5SpecObject* o, CC5SpecVal* v) {
 
 void CC5SpecObject::Unlink(CC5SpecObject* self, CC5SpecObject* previous) {
   if (previous == nullptr) return;
-  CC5SpecArray<CC5SpecObject*>& list = previous->m_referrers;
-  for (int i = 0; i < list.Count(); ++i) {
-    if (list.GetAt(i, nullptr) == self) {
-      list.removeAt(static_cast<std::uint32_t>(i));
-      return;
-    }
-  }
+  previous->m_referrers.RemoveFirst(self);
 }
 
 void CC5SpecObject::Link(CC5SpecObject* self, CC5SpecObject* target) {

@@ -3,7 +3,9 @@
 // the setters; the getters take the object as a pointer and answer a fixed
 // empty value for null, so that callers chain them without testing.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "catv5/reader/CC5Object.h"
 #include "reader/spec/CC5SpecArray.h"
@@ -11,6 +13,7 @@
 class CC5SpecAttribute;
 class CC5SpecBlock;
 class CC5SpecDataBlock;
+class CC5SpecObject;
 class CC5SpecProperty;
 class CC5SpecVal;
 class CUtByteArray;
@@ -26,6 +29,43 @@ struct CC5SpecIdList {
   CC5SpecArray<std::int32_t> ids;
   const char* text = nullptr;
   CUtByteArray* bytes = nullptr;
+};
+
+// The objects that link to an object, once per link, in the order the links
+// were set. A parse sets each object's type link twice, in object order, so the
+// entry taken off is usually the first one: that costs no move of the others.
+class CC5SpecReferrers {
+public:
+  int Count() const { return static_cast<int>(m_items.size() - m_head); }
+  CC5SpecObject* GetAt(int i, CC5SpecObject* fallback) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= m_items.size() - m_head) return fallback;
+    return m_items[m_head + static_cast<std::size_t>(i)];
+  }
+  void Append(CC5SpecObject* o) { m_items.push_back(o); }
+  // Takes the first entry of o out; false when o is not listed.
+  bool RemoveFirst(const CC5SpecObject* o) {
+    for (std::size_t i = m_head; i < m_items.size(); ++i) {
+      if (m_items[i] != o) continue;
+      if (i == m_head) {
+        ++m_head;
+        if (m_head == m_items.size()) {
+          m_items.clear();
+          m_head = 0;
+        } else if (m_head >= 64 && 2 * m_head >= m_items.size()) {
+          m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(m_head));
+          m_head = 0;
+        }
+      } else {
+        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+      return true;
+    }
+    return false;
+  }
+
+private:
+  std::vector<CC5SpecObject*> m_items;
+  std::size_t m_head = 0;
 };
 
 class CC5SpecObject : public CC5Object {
@@ -127,7 +167,7 @@ public:
   static bool GetParseError(const CC5SpecObject* o) { return o != nullptr && o->m_parseError != 0; }
   static int GetLiteralFlags(const CC5SpecObject* o) { return o != nullptr ? o->m_literalFlags : 0; }
   static const CUtByteArray* GetRawIdentifier(const CC5SpecObject* o) { return o != nullptr ? o->m_rawId : nullptr; }
-  static const CC5SpecArray<CC5SpecObject*>* GetReferrers(const CC5SpecObject* o) {
+  static const CC5SpecReferrers* GetReferrers(const CC5SpecObject* o) {
     return o != nullptr ? &o->m_referrers : nullptr;
   }
   void* GetOwningDocument() const { return m_document; }
@@ -251,7 +291,7 @@ private:
   CC5SpecBlock* m_block = nullptr;
   CC5SpecArray<CC5SpecAttribute*> m_attributes;
   CC5SpecArray<CC5SpecProperty*> m_properties;
-  CC5SpecArray<CC5SpecObject*> m_referrers;
+  CC5SpecReferrers m_referrers;
   CC5SpecObject* m_typeObject = nullptr;
   CC5SpecObject* m_reference = nullptr;
   CUtByteBlock* m_secondaryLink = nullptr;

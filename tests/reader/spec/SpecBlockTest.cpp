@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "catv5/catv5.h"
 #include "catv5/reader/CUtByteArray.h"
@@ -327,4 +328,38 @@ TEST(CC5SpecBlockSampleTest, ParametersKeepCountAndArrayTogether) {
   }
   EXPECT_EQ(CC5SpecObject::GetParameter(nullptr, 0, nullptr, nullptr, nullptr, nullptr), 0);
   RecordProperty("parameters", collected);
+}
+
+// Referrers are listed once per link in the order the links were set; setting
+// a link again takes the object's first entry off the old target and appends
+// it to the new one, so a pass that relinks every object keeps their order.
+TEST(CC5SpecBlockTest, ReferrersKeepTheOrderOfTheLinks) {
+  CC5SpecObject t(nullptr, 0, 0), u(nullptr, 0, 0);
+  std::vector<std::unique_ptr<CC5SpecObject>> objects;
+  for (int i = 0; i < 300; ++i) objects.push_back(std::make_unique<CC5SpecObject>(nullptr, 0, 0));
+  auto order = [](const CC5SpecObject* target) {
+    std::vector<const CC5SpecObject*> out;
+    const CC5SpecReferrers* list = CC5SpecObject::GetReferrers(target);
+    for (int i = 0; i < list->Count(); ++i) out.push_back(list->GetAt(i, nullptr));
+    return out;
+  };
+  for (auto& o : objects) CC5SpecObject::SetTypeObject(o.get(), &t);
+  // The parse's second pass: every object set to the same type again, in order.
+  for (auto& o : objects) CC5SpecObject::SetTypeObject(o.get(), &t);
+  std::vector<const CC5SpecObject*> expected;
+  for (auto& o : objects) expected.push_back(o.get());
+  EXPECT_EQ(order(&t), expected);
+  // One object moved to another target, one set again: out of the middle, to the end.
+  CC5SpecObject::SetTypeObject(objects[5].get(), &u);
+  CC5SpecObject::SetTypeObject(objects[7].get(), &t);
+  expected.erase(expected.begin() + 7);
+  expected.erase(expected.begin() + 5);
+  expected.push_back(objects[7].get());
+  EXPECT_EQ(order(&t), expected);
+  EXPECT_EQ(order(&u), std::vector<const CC5SpecObject*>{objects[5].get()});
+  EXPECT_EQ(CC5SpecObject::GetReferrers(&t)->GetAt(-1, &u), &u);
+  EXPECT_EQ(CC5SpecObject::GetReferrers(&t)->GetAt(299, &u), &u);
+  // A type link and a reference to the same target list the object twice.
+  CC5SpecObject::SetReference(objects[5].get(), &u);
+  EXPECT_EQ(CC5SpecObject::GetReferrers(&u)->Count(), 2);
 }
