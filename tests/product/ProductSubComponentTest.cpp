@@ -20,6 +20,7 @@
 #include "product/LinkedProducts.h"
 #include "product/ProductComponentRecords.h"
 #include "product/ProductStructureContainer.h"
+#include "reader/file/PathHelpers.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -241,6 +242,12 @@ TEST_F(ProductSubComponentTest, SavedAssemblyAsAComponent) {
   // Written and read back: the product walks down to the assembly and its three parts.
   ASSERT_EQ(product->SaveAndClose(), 1);
   product.reset();
+  // The written product lies in a scratch folder and refers to the samples'
+  // folder: the host lets the reader open documents there.
+  CC5PathPolicy::Current().AddAllowedDirectory(root);
+  struct ResetPolicy {
+    ~ResetPolicy() { CC5PathPolicy::Current().Reset(); }
+  } resetPolicy;
   const CC5ReadOptions o = StructureOptions();
   int type = -3;
   CC5ProductInside back(out.File("cubes.CATProduct").c_str(), &type, &o, 0);

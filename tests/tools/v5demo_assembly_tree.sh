@@ -32,6 +32,8 @@ for release in 0 10 18; do
     #-1 part "CubeA.1" part number CubeA
       stored "$work/CubeA.CATPart", looked up "$work/CubeA.CATPart": found
 END
-  grep -A 100 "part number: Assembly" "$work/out.txt" | diff "$work/expected.txt" - || { echo "tree differs at $release"; exit 1; }
+  # The component walk, up to the product structure block that follows it.
+  sed -n '/part number: Assembly/,/^  structure:/p' "$work/out.txt" | grep -v '^  structure:' |
+    diff "$work/expected.txt" - || { echo "tree differs at $release"; exit 1; }
 done
 exit 0

@@ -24,7 +24,9 @@ TEST(ShortIdListTest, KeepsInsertionOrderInPlaceAndBeyond) {
     EXPECT_EQ(list.empty(), c.ids.empty());
     EXPECT_EQ(Ids(list), c.ids);
     EXPECT_EQ(list.ToVector(), c.ids);
-    if (!c.ids.empty()) EXPECT_EQ(list.back(), c.ids.back());
+    if (!c.ids.empty()) {
+      EXPECT_EQ(list.back(), c.ids.back());
+    }
     const ShortIdList fromRange(c.ids.data(), c.ids.size());
     EXPECT_EQ(Ids(fromRange), c.ids);
   }
