@@ -105,19 +105,12 @@ void SetTextValue(CCatiaV5File& doc, SpecAttributeRecord& a, const char* text, i
 
 bool HasText(const char* text) { return text != nullptr && *text != '\0'; }
 
-}  // namespace
-
-int AddShapeRep(CProductSPEC& spec) {
-  if (spec.m_document == nullptr) return kProductSpecBuildFailed;
-  CCatiaV5File& doc = *spec.m_document;
-  const int r = doc.m_releaseIndex;
-  const bool foreign = spec.m_nonV5 == 1;
-  const bool referenceCall = foreign && spec.m_nonV5WriteCount == 0;
-
-  auto entry = std::make_unique<SpecObjectEntry>();
-  entry->PropertyCount = 0x84;
-  const int n = static_cast<int>(spec.m_objects.size());
-  SpecObjectRecord& h = *entry->Header;
+// Starts the header of a "Shape 1" shape representation: its late type from
+// kLateTypeRelease, the type descriptor on the first one and the type's ids on
+// later ones, the object kind and the running object number. The sub-product
+// form also registers the name among the part spec names. Returns the type's
+// object-name id.
+int BeginShapeRep(CProductSPEC& spec, CCatiaV5File& doc, SpecObjectRecord& h, int r, bool partSpecName) {
   const bool known = doc.FindProductStructureName("Shape 1") != -1;
   if (r >= kLateTypeRelease) {
     h.TypeFlagsB = 4;
@@ -131,10 +124,10 @@ int AddShapeRep(CProductSPEC& spec) {
     h.TypeDescriptor = ShapeTypeDescriptor(r);
     h.TypeCatalogue = kProductStructureTypeKey;
     doc.AddProductStructureName("Shape 1");
+    if (partSpecName) doc.AddPartSpecName("Shape 1");
     doc.AddPartSpecObjectName("Shape 1");
   }
-  const int shapeId = doc.FindPartSpecObjectName("Shape 1");
-  const int s = shapeId < 0 ? 0 : shapeId;
+  const int s = std::max(0, doc.FindPartSpecObjectName("Shape 1"));
   if (known) {
     h.NameId = static_cast<std::uint32_t>(RegisteredIndex(doc, "Shape 1"));
     h.DescriptorMode = 0xFD;
@@ -144,6 +137,23 @@ int AddShapeRep(CProductSPEC& spec) {
   // The object kind goes in the option byte; the record kind stays 0 (a feature).
   h.HeaderFlags = 4;
   h.ObjectId = static_cast<std::uint32_t>(spec.m_runningObjectNumber++);
+  return s;
+}
+
+}  // namespace
+
+int AddShapeRep(CProductSPEC& spec) {
+  if (spec.m_document == nullptr) return kProductSpecBuildFailed;
+  CCatiaV5File& doc = *spec.m_document;
+  const int r = doc.m_releaseIndex;
+  const bool foreign = spec.m_nonV5 == 1;
+  const bool referenceCall = foreign && spec.m_nonV5WriteCount == 0;
+
+  auto entry = std::make_unique<SpecObjectEntry>();
+  entry->PropertyCount = 0x84;
+  const int n = static_cast<int>(spec.m_objects.size());
+  SpecObjectRecord& h = *entry->Header;
+  const int s = BeginShapeRep(spec, doc, h, r, false);
   if (r < kNamedValuesRelease && !referenceCall && spec.HasInstanceAttributes(n + 1) == -1) h.TypeDescriptor += "FE";
 
   const std::string linkNumber = doc.EncodeIntHex(spec.GetCurrentDocumentNumber());
@@ -707,30 +717,7 @@ int AddSubComponentShapeRep(CProductSPEC& spec, int tag, int linkNumber, const s
   entry->PropertyCount = 0x84;
   const int n = static_cast<int>(spec.m_objects.size());
   SpecObjectRecord& h = *entry->Header;
-  const bool known = doc.FindProductStructureName("Shape 1") != -1;
-  if (r >= kLateTypeRelease) {
-    h.TypeFlagsB = 4;
-    h.SecondTypeName = "PRDREP";
-    doc.AddProductStructureName("PRDREP");
-  }
-  if (!known) {
-    h.TypeName = "Shape 1";
-    h.DescriptorMode = 0xE5;
-    h.TypeDescriptor = ShapeTypeDescriptor(r);
-    h.TypeCatalogue = kProductStructureTypeKey;
-    doc.AddProductStructureName("Shape 1");
-    doc.AddPartSpecName("Shape 1");
-    doc.AddPartSpecObjectName("Shape 1");
-  }
-  const int s = std::max(0, doc.FindPartSpecObjectName("Shape 1"));
-  if (known) {
-    h.NameId = static_cast<std::uint32_t>(RegisteredIndex(doc, "Shape 1"));
-    h.DescriptorMode = 0xFD;
-    h.TypeDescriptor = doc.EncodeIntHex(s);
-  }
-  h.TypeNameId = static_cast<std::uint32_t>(s);
-  h.HeaderFlags = 4;
-  h.ObjectId = static_cast<std::uint32_t>(spec.m_runningObjectNumber++);
+  const int s = BeginShapeRep(spec, doc, h, r, true);
   if (r < kNamedValuesRelease) h.TypeDescriptor += "FE";
   const std::string link =
       TaggedLink(documentId, tag, r <= 7 ? "000C0000000000000000000004865CC141" : "000C0000000000000000000004665CC141") +

@@ -467,11 +467,15 @@ TEST(CgrBodyTessellations, InheritedPlacementColourTransparency) {
   EXPECT_EQ(transparency, 255 - 0x80);
   float m[16];
   first->GetMatrix(m);
-  // Row-major outer × inner: the inner's last row scaled by nothing, its
-  // diagonal by 2.
+  // Placements are kept row by row for column vectors (the file's floats
+  // 12-14 are the fourth column): outer × inner scales the inner translation
+  // (5, 6, 7) by the outer 2.
   EXPECT_EQ(m[0], 2.0f);
-  EXPECT_EQ(m[12], 5.0f);
-  EXPECT_EQ(m[14], 7.0f);
+  EXPECT_EQ(m[3], 10.0f);
+  EXPECT_EQ(m[7], 12.0f);
+  EXPECT_EQ(m[11], 14.0f);
+  EXPECT_EQ(m[12], 0.0f);
+  EXPECT_EQ(m[15], 1.0f);
   EXPECT_EQ(first->GetVertexCount(), 3);
   // Body 1: the outer bag only.
   EXPECT_EQ(d.cgr->GetBody(1)->HasColor(), 1);
