@@ -21,7 +21,7 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/geometry/CC5AnalyticCurves.h"
 #include "reader/geometry/CC5AnalyticSurfaces.h"
-#include "reader/geometry/CC5PiecewiseCurves.h"
+#include "reader/geometry/CC5SegmentedCurves.h"
 #include "reader/geomlib/GeomHermite.h"
 #include "reader/geomlib/GeomLines.h"
 #include "reader/geomlib/GeomSurfaces.h"

@@ -5,7 +5,7 @@
 
 #include "reader/geometry/CC5AnalyticCurves.h"
 #include "reader/geometry/CC5AnalyticSurfaces.h"
-#include "reader/geometry/CC5PiecewiseCurves.h"
+#include "reader/geometry/CC5SegmentedCurves.h"
 
 namespace {
 

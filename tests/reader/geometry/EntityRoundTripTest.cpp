@@ -20,7 +20,7 @@
 #include "reader/file/CgmRecords.h"
 #include "reader/geometry/CC5AnalyticCurves.h"
 #include "reader/geometry/CC5AnalyticSurfaces.h"
-#include "reader/geometry/CC5PiecewiseCurves.h"
+#include "reader/geometry/CC5SegmentedCurves.h"
 #include "reader/geometry/CgmFaceLoop.h"
 #include "reader/geomlib/GeomBSplineCurve.h"
 #include "tests/SessionSupport.h"

@@ -1,4 +1,4 @@
-// Polynomial (120) and B-spline (130) curves: piecewise curves whose global
+// Polynomial (120) and B-spline (130) curves: curves made of segments whose global
 // parameter runs over the record's knots; the segment operations translate
 // between it and a segment number with a local parameter.
 #pragma once

@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5PiecewiseCurves.h"
+#include "reader/geometry/CC5SegmentedCurves.h"
 
 #include <cstdlib>
 #include <cstring>

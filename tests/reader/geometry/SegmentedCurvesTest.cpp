@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "reader/geometry/CC5PiecewiseCurves.h"
+#include "reader/geometry/CC5SegmentedCurves.h"
 #include "reader/geomlib/GeomHermite.h"
 #include "tests/reader/geometry/EntityTable.h"
 
@@ -31,7 +31,7 @@ Bytes Record(const std::vector<double>& knots) {
   return o.b;
 }
 
-TEST(PiecewiseCurves, PolynomialSegments) {
+TEST(SegmentedCurves, PolynomialSegments) {
   EntityTable e;
   const int r = e.t.Add(120, Record({1.0, 3.0, 7.0}));
   ASSERT_EQ(CgmDecodePolynomialCurve(r, &e.t.c), 0);
@@ -68,7 +68,7 @@ TEST(PiecewiseCurves, PolynomialSegments) {
   EXPECT_EQ(static_cast<CC5PolynomialCurve*>(c.get())->GetXCoefficients(5, coefficients), 0);
 }
 
-TEST(PiecewiseCurves, RecordOfAnotherType) {
+TEST(SegmentedCurves, RecordOfAnotherType) {
   EntityTable e;
   const int plane = e.AddBare(200);
   for (int type : {120, 130}) {
