@@ -374,6 +374,16 @@ void FrameGroup(HexBuilder& h, const K7RCGR2DRectangle& r, int release) {
   h.Hex("71FF").U32(~static_cast<std::uint32_t>(4 + body.ByteCount())).Hex(body.Str());
 }
 
+// A frame group without primitives: it holds the frame's place, child 0 of
+// the view's first node, when the view has axes but no frame, so that the
+// first two axes stand at children 1 and 2, where a reader looks for them.
+void EmptyFrameGroup(HexBuilder& h) {
+  HexBuilder body;
+  body.Hex("00000404FDFF0000000200").Hex("000000BF0000003F000000BF0000003F00000000").U8(0);
+  body.U8(0);
+  h.Hex("71FF").U32(~static_cast<std::uint32_t>(4 + body.ByteCount())).Hex(body.Str());
+}
+
 void ViewPlaneNode(HexBuilder& h, const K7RCGRViewPlane& v, int release) {
   h.Hex("6200").Hex("00").Hex("0404FDFF000000").Hex("03").Hex("00");
   Sphere(h, v.boundingSphere);
@@ -385,9 +395,13 @@ void ViewPlaneNode(HexBuilder& h, const K7RCGRViewPlane& v, int release) {
   h.Hex("000000000000F041000000000000F04100000000").Hex("00");
   const bool frame = v.viewFrameFlag != 0;
   const bool axes = v.axisLinesFlag != 0;
-  CountFF32(h, (frame ? 1u : 0u) + (axes ? 2u : 0u));
+  CountFF32(h, (frame || axes ? 1u : 0u) + (axes ? 2u : 0u));
   h.U8(0);
-  if (frame) FrameGroup(h, v.frameRectangle, release);
+  if (frame) {
+    FrameGroup(h, v.frameRectangle, release);
+  } else if (axes) {
+    EmptyFrameGroup(h);
+  }
   if (axes)
     for (int axis = 0; axis < 2; ++axis) Axis(h, v.axisLines[axis], v.arrows[axis], release);
   Origin(h, &v, release);

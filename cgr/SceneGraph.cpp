@@ -37,25 +37,28 @@ constexpr ReleaseHexRow kPlaneHeader[] = {
 };
 
 // The content piece of a default plane: lead and node header, the sphere
-// (radius 0, 11.0, centre 0), the plane's number words, its origin and two
-// in-plane directions at 45 degrees, the size 15.0 twice and the closing bytes.
+// (radius 0, 11.0, centre 0), the plane's number words and its origin, two
+// in-plane directions at 45 degrees and the size 15.0. Below index 2 it is a
+// graphic attribute record. From index 2 it is a custom rep holding one plane
+// item: element id, layer FFFF, mode 2, no material, one item 'V' with the
+// plane's tag, origin, directions, size, and the attribute words, as the V5R20
+// parts hold it.
 struct PlaneContentRow {
   int firstRelease;
   int lastRelease;
   std::string_view lead;
   std::string_view header;
   bool zeroNumber;        // the u32 plane number is 0
-  bool numberByte;        // a byte 1, 39, 77 follows the kind words
-  std::string_view kind;  // the kind words after the number
+  bool planeItem;         // a custom rep with one 'V' item
+  std::string_view kind;  // the words after the number
   std::string_view pad;   // after the sizes
   std::string_view tail;  // the last bytes, before the trailing prefix
 };
 constexpr PlaneContentRow kPlaneContent[] = {
     {0, 0, "74FF5D000000", "00000000000404FDFF0000000100", true, false, "FFFF0000", "000101", ""},
     {1, 1, "74FF5D000000", "00000000000404FDFF0000000100", false, false, "FFFF0000", "000101", ""},
-    {2, 3, "64FF97FFFFFF", "00000000000404FDFF0000000100", false, true, "FFFF0200", "0001010000", "1404FFFFFFFFFF"},
-    {4, INT_MAX, "64FF9AFFFFFF", "00000404FDFF0000000100", false, true, "FFFF0200", "0001010000",
-     "1404FFFFFFFFFF"},
+    {2, 3, "64FF97FFFFFF", "00000000000404FDFF0000000100", false, true, "FFFF0200", "0000", "1404FFFFFFFFFF"},
+    {4, INT_MAX, "64FF9AFFFFFF", "00000404FDFF0000000100", false, true, "FFFF0200", "0000", "1404FFFFFFFFFF"},
 };
 
 const PlaneContentRow& PlaneContentFor(int release) {
@@ -66,18 +69,38 @@ const PlaneContentRow& PlaneContentFor(int release) {
 }
 
 constexpr float kHalfRoot2 = 0.70710677f;
-// Per plane: its number word, number byte and two in-plane directions.
+// Per plane: two in-plane directions, as the V5R20 parts hold them.
 struct PlaneAxes {
-  std::uint32_t number;
-  std::uint8_t numberByte;
   float u[3];
   float v[3];
 };
 constexpr PlaneAxes kPlanes[3] = {
-    {3, 1, {kHalfRoot2, kHalfRoot2, 0.0f}, {-kHalfRoot2, kHalfRoot2, 0.0f}},
-    {41, 39, {0.0f, kHalfRoot2, kHalfRoot2}, {0.0f, -kHalfRoot2, kHalfRoot2}},
-    {79, 77, {kHalfRoot2, 0.0f, kHalfRoot2}, {kHalfRoot2, 0.0f, -kHalfRoot2}},
+    {{kHalfRoot2, kHalfRoot2, 0.0f}, {kHalfRoot2, -kHalfRoot2, 0.0f}},
+    {{0.0f, kHalfRoot2, kHalfRoot2}, {0.0f, kHalfRoot2, -kHalfRoot2}},
+    {{kHalfRoot2, 0.0f, kHalfRoot2}, {-kHalfRoot2, 0.0f, kHalfRoot2}},
 };
+
+// The planes' element ids (the plane bodies' tags) and the plane items' tags,
+// which follow the part's default-plane records: V5R20 parts (index 10) hold
+// 3, 41, 79 and 1, 39, 77; the V5-6R2018 part (index 18) 2, 35, 68 and 1, 34,
+// 67, the tags the plane records carry from index 11.
+struct PlaneIdRow {
+  int firstRelease;
+  int lastRelease;
+  std::uint32_t element[3];
+  std::uint32_t tag[3];
+};
+constexpr PlaneIdRow kPlaneIds[] = {
+    {0, 10, {3, 41, 79}, {1, 39, 77}},
+    {11, INT_MAX, {2, 35, 68}, {1, 34, 67}},
+};
+
+const PlaneIdRow& PlaneIdsFor(int release) {
+  for (const PlaneIdRow& row : kPlaneIds) {
+    if (release >= row.firstRelease && release <= row.lastRelease) return row;
+  }
+  return kPlaneIds[std::size(kPlaneIds) - 1];
+}
 
 void AppendZeroSphere(float second, std::string& text) {
   AppendF32(0.0f, text);
@@ -89,24 +112,30 @@ void AppendZeroSphere(float second, std::string& text) {
 
 void AppendDefaultPlanes(int release, bool trailingLast, std::string& text) {
   const PlaneContentRow& content = PlaneContentFor(release);
+  const PlaneIdRow& ids = PlaneIdsFor(release);
   for (int i = 0; i < 3; ++i) {
     const PlaneAxes& plane = kPlanes[i];
     text += PickHex(kPlaneHeader, release);
     AppendZeroSphere(11.0f, text);
-    AppendHexU32(static_cast<std::uint32_t>(3 + 2 * i), text);
+    // The node's element id: 9, 11, 13 in the V5R20 and V5-6R2018 parts.
+    AppendHexU32(static_cast<std::uint32_t>(9 + 2 * i), text);
     AppendHexU16(0x03FF, text);
     text += "010000FF0100000000";
     text += content.lead;
     text += content.header;
     AppendZeroSphere(11.0f, text);
-    AppendHexU32(content.zeroNumber ? 0u : plane.number, text);
+    AppendHexU32(content.zeroNumber ? 0u : ids.element[i], text);
     text += content.kind;
-    if (content.numberByte) AppendHexByte(plane.numberByte, text);
+    if (content.planeItem) {
+      text += "0156";
+      AppendHexU32(ids.tag[i], text);
+      text += "0000";
+    }
     for (int k = 0; k < 3; ++k) AppendF32(0.0f, text);
     for (float c : plane.u) AppendF32(c, text);
     for (float c : plane.v) AppendF32(c, text);
     AppendF32(15.0f, text);
-    AppendF32(15.0f, text);
+    if (!content.planeItem) AppendF32(15.0f, text);
     text += content.pad;
     text += content.tail;
     if (i < 2 || trailingLast) text += "00";

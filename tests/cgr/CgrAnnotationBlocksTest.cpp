@@ -220,7 +220,7 @@ TEST(CgrAnnotationBlocksTest, ViewPlaneBlock) {
     unsigned char frame;
     unsigned char axes;
     std::size_t bytes;
-  } cases[] = {{0, 0, 1 + 372}, {1, 0, 1 + 372 + 88}, {0, 1, 1 + 372 + 267}, {1, 1, 1 + 372 + 355}};
+  } cases[] = {{0, 0, 1 + 372}, {1, 0, 1 + 372 + 88}, {0, 1, 1 + 372 + 267 + 39}, {1, 1, 1 + 372 + 355}};
   for (const auto& c : cases) {
     AnnotatedCgr cgr(4);
     K7RCGRViewPlane& v = cgr.AddPlane(1);
@@ -229,7 +229,8 @@ TEST(CgrAnnotationBlocksTest, ViewPlaneBlock) {
     CCGRAnnotMainDataStream5Block block;
     ASSERT_EQ(block.BuildContent(cgr.document, 0), 0);
     EXPECT_EQ(block.m_content.size(), 2 * c.bytes) << int(c.frame) << int(c.axes);
-    const std::string children = std::string("FF0") + char('0' + c.frame + 2 * c.axes) + "00000000";
+    // Axes without a frame: an empty frame group (39 bytes) keeps child 0.
+    const std::string children = std::string("FF0") + char('0' + (c.frame | c.axes) + 2 * c.axes) + "00000000";
     EXPECT_NE(block.m_content.find("F041000000000000F04100000000" "00" + children), std::string::npos);
     // The second node's one child is the third axis: no child without axes.
     const std::string secondChildren = std::string("FF0") + char('0' + c.axes) + "00000000";
@@ -311,6 +312,14 @@ TEST(CgrAnnotationBlocksTest, ViewFrameAndAxes) {
     EXPECT_NE(hex.find(line + arrowHead + "03" + axisEnd), std::string::npos);
     EXPECT_NE(hex.find(line + arrowHead + "0E" + direction + axisEnd), std::string::npos);
     EXPECT_NE(hex.find(line + arrowHead + "20" + direction + axisEnd), std::string::npos);
+    // Without the frame: three children, the first an empty frame group of
+    // 4 + 33 bytes after "71FF" (~37 = DAFFFFFF), no primitive in it.
+    v.viewFrameFlag = 0;
+    const std::string axesOnly = ViewBlockHex(cgr, 1);
+    EXPECT_NE(axesOnly.find("FF0300000000" "71FFDAFFFFFF" + groupHead.substr(0, groupHead.size() - 2) + "00" "00" +
+                            "71FF90FFFFFF"),
+              std::string::npos);
+    EXPECT_EQ(axesOnly.find("83000000000000"), std::string::npos);
   }
 }
 

@@ -7,15 +7,20 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cgr/CatV5CGR.h"
 #include "cgr/RepCollection.h"
+#include "cgr/SceneNodes.h"
 #include "core/output/HexText.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileValues.h"
+#include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 
 namespace {
@@ -97,7 +102,7 @@ TEST_F(SceneGraphTest, EmptyRootFromReleaseFour) {
     EXPECT_EQ(doc->m_runningLength - before, hex.size() / 2);
     std::size_t at = lead.size();
     for (int plane = 0; plane < 3; ++plane) {
-      const std::string head = "6200000404FDFF0000000100" + kPlaneSphere + U(3 + 2 * plane) + "FF03" "010000FF0100000000" "64FF9AFFFFFF";
+      const std::string head = "6200000404FDFF0000000100" + kPlaneSphere + U(9 + 2 * plane) + "FF03" "010000FF0100000000" "64FF9AFFFFFF";
       EXPECT_EQ(hex.substr(at, head.size()), head) << r << " plane " << plane;
       at += 2 * (47 + 103);
     }
@@ -125,11 +130,43 @@ TEST_F(SceneGraphTest, PlaneNodesByRelease) {
     Open(c.r, true);
     ASSERT_GT(doc->WriteSceneGraph(), 0);
     const std::string hex = Written();
-    const std::string node = c.header + kPlaneSphere + "03000000FF03" "010000FF0100000000" + c.content;
+    const std::string node = c.header + kPlaneSphere + "09000000FF03" "010000FF0100000000" + c.content;
     const std::size_t first = hex.find(node);
     ASSERT_NE(first, std::string::npos) << c.r;
     const std::size_t nodeBytes = c.header.size() / 2 + 20 + 6 + 9;
     EXPECT_EQ(hex.size() / 2 - first / 2, 3 * (nodeBytes + c.contentBytes) + 2) << c.r;
+  }
+}
+
+// The default-plane nodes of the CGR data CATIA saved in a V5R20 part (index
+// 10) and in a V5-6R2018 part (index 18): each plane's content is a custom rep
+// (64 FF, length code 9AFFFFFF) of one plane item 'V'. Our plane nodes equal
+// them byte for byte.
+TEST(SceneGraphSavedPlanes, DefaultPlaneNodesEqualTheSavedParts) {
+  CATV5_REQUIRE_SAMPLES_DIR(dir);
+  struct Case {
+    int release;
+    const char* file;
+  };
+  for (const Case& c : {Case{10, "Roger_frontwheelshaftcoupling.CATPart"},
+                        Case{18, "r28-cube-assembly/01_CATParts/Parameters.CATPart"}}) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(dir + "/" + c.file, std::ios::binary);
+    ASSERT_TRUE(in) << c.file;
+    const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string saved;
+    for (char b : raw) AppendHexByte(static_cast<std::uint8_t>(b), saved);
+    const std::string bagHead = "6200000404FDFF0000000100" + kPlaneSphere;
+    const std::size_t first = saved.find(bagHead + "09000000FF03010000FF0100000000" "64FF9AFFFFFF");
+    ASSERT_NE(first, std::string::npos);
+    std::string ours;
+    cgrscene::AppendDefaultPlanes(c.release, true, ours);
+    // Three nodes of a 47-byte bag and a 103-byte content with its trailing prefix byte.
+    ASSERT_EQ(ours.size(), 2u * 3 * 150);
+    for (int plane = 0; plane < 3; ++plane) {
+      const std::size_t at = 2 * 150 * static_cast<std::size_t>(plane);
+      EXPECT_EQ(ours.substr(at, 2 * 150), saved.substr(first + at, 2 * 150)) << plane;
+    }
   }
 }
 

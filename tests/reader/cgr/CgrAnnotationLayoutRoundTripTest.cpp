@@ -238,9 +238,9 @@ TEST(CgrAnnotLayoutFraming, TolerancingTextComesBackWhole) {
 
 // Views with the frame or the axes switched off, at every index: the
 // annotations and the view still read back, the frame query answers as the
-// flag says and the third axis (the second node's only child) whenever the
-// axes are on. (Without a frame the first two axes stand at the frame's
-// place in the view's first node, where the view queries do not look for them.)
+// flag says and all three axes whenever the axes are on: without a frame an
+// empty frame group keeps the frame's place, so that the first two axes stand
+// at children 1 and 2 of the view's first node.
 TEST_F(CgrAnnotLayoutRoundTrip, ViewsWithoutFrameOrAxes) {
   for (int r = 4; r <= 18; ++r) {
     for (unsigned char frame = 0; frame < 2; ++frame) {
@@ -272,11 +272,16 @@ TEST_F(CgrAnnotLayoutRoundTrip, ViewsWithoutFrameOrAxes) {
         int axis = 2;
         EXPECT_EQ(v->GetAxisLine(&p, axis), axes == 1);
         EXPECT_EQ(v->GetAxisArrow(&p, axis), axes == 1);
-        if (frame == 1) {
-          for (int k = 0; k < 2; ++k) {
-            int at = k;
-            EXPECT_EQ(v->GetAxisLine(&p, at), axes == 1) << k;
-          }
+        for (int k = 0; k < 3; ++k) {
+          int at = k;
+          ASSERT_EQ(v->GetAxisLine(&p, at), axes == 1) << k;
+          if (axes == 0) continue;
+          const float* points = nullptr;
+          int n = 0, flag = 0;
+          ASSERT_TRUE(static_cast<CC5CGR2DPolyLine*>(p)->GetPoints(&points, &n, &flag)) << k;
+          ASSERT_EQ(n, 2) << k;
+          EXPECT_EQ(points[3], static_cast<float>(k)) << k;
+          EXPECT_TRUE(v->GetAxisArrow(&p, at)) << k;
         }
       }
     }
