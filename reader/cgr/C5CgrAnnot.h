@@ -36,8 +36,10 @@ struct CC5CgrAnnotState {
   ~CC5CgrAnnotState();
 };
 
-// Whether the part is the reader's current document. The document registry
-// installs its test here; with none installed every part counts as current.
+// Whether the part is the reader's current document. By default a part the
+// entry functions opened counts as current when its handle is the current
+// handle, and a part no entry function opened always counts; a test may
+// install its own rule here (null restores the default).
 using CC5CgrCurrentDocumentTest = bool (*)(const CC5PartInside* part);
 void CC5CgrSetCurrentDocumentTest(CC5CgrCurrentDocumentTest test);
 CC5CgrCurrentDocumentTest CC5CgrGetCurrentDocumentTest();

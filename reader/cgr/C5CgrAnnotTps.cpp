@@ -3,18 +3,31 @@
 // or the compressed document of releases 17 to 19.
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "catv5/reader/CC5Exception.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrAnnot.h"
 #include "reader/cgr/annotations/C5CgrAnnotSet.h"
+#include "catv5/reader/CC5Reader.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/file/C5ManagerInside.h"
+#include "reader/file/C5Registry.h"
 #include "reader/file/V5FileContext.h"
 
 namespace {
 
 CC5CgrCurrentDocumentTest g_currentDocumentTest = nullptr;
+
+// The registry's rule: a part the entry functions opened is current when its
+// handle is the current handle; a part no entry function opened (handle 0)
+// is in no registry, so no other document can be current in its place.
+bool PartIsCurrentDocument(const CC5PartInside* part) {
+  const std::lock_guard<std::recursive_mutex> lock(CC5ReaderMutex());
+  const int handle = CC5FindDocumentHandle(part);
+  return handle == 0 || handle == CC5GetCurrentHandle();
+}
 
 template <class T>
 void DeleteAll(T** items, int count) {
@@ -120,7 +133,10 @@ bool CC5Cgr::ReadAnnotationStreams() {
 
 bool CC5Cgr::ReadAnnotationSet(CC5CGRAnnotationSet** out) {
   if (out != nullptr) *out = nullptr;
-  if (m_owner != nullptr && g_currentDocumentTest != nullptr && !g_currentDocumentTest(m_owner)) return false;
+  if (m_owner != nullptr) {
+    const CC5CgrCurrentDocumentTest test = g_currentDocumentTest != nullptr ? g_currentDocumentTest : PartIsCurrentDocument;
+    if (!test(m_owner)) return false;
+  }
   CC5CgrAnnotState* state = GetAnnotationState();
   if (state->read) {
     // The set of the first read stays the one handed out.

@@ -3,6 +3,7 @@
 // the on-demand id searches (over an index built once per buffer).
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "catv5/reader/CC5Exception.h"
@@ -427,4 +428,20 @@ bool CC5Cgr::GetFaceTransparency(int tag, int* value, int kind, int rootId) {
   *value = 0;
   if (kind != 0 && kind != 1) return false;
   return GetScanStream()->GetFaceTransparency(static_cast<std::uint32_t>(tag), value, kind, rootId);
+}
+
+bool CC5Cgr::FindObjectAttribute(CC5GraphicAttributeSet* set, int objectId, int rootId) const {
+  if (set == nullptr) return false;
+  const auto range = m_repTables.faceAttributes.equal_range(objectId);
+  if (range.first == range.second) return false;
+  const FaceAttributeEntry* taken = nullptr;
+  if (std::next(range.first) == range.second) {
+    taken = &range.first->second;
+  } else {
+    for (auto it = range.first; it != range.second && taken == nullptr; ++it)
+      if (it->second.elementId == rootId) taken = &it->second;
+  }
+  if (taken == nullptr) return false;
+  set->SetWords(taken->attributes.GetFlags(), taken->attributes.GetColorWord());
+  return true;
 }

@@ -87,6 +87,9 @@ inline constexpr char kCgrNoError[] = "NO ERROR";
   bool GetFaceColor(int tag, int rgb[3], int kind, int rootId);                                    \
   /* Kinds 0 and 1: the transparency the scan found (255 - alpha). */                             \
   bool GetFaceTransparency(int tag, int* value, int kind, int rootId);                             \
+  /* The face attribute table's record of the object: the only one, or the */                     \
+  /* first whose element id is rootId; its two words go into the set. */                           \
+  bool FindObjectAttribute(CC5GraphicAttributeSet* set, int objectId, int rootId) const;           \
                                                                                                    \
  private:                                                                                          \
   void ReleaseParseResults();                                                                      \

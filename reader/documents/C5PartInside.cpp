@@ -10,11 +10,13 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/file/CC5DataBlock.h"
+#include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/documents/CC5PartProductInfo.h"
 #include "reader/documents/CC5DocProp.h"
+#include "reader/geometry/CgmFaceLoop.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/product/CC5PartStandards.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
@@ -239,13 +241,23 @@ bool CC5PartInside::UseSpecVisuals() const {
          m_context.CgmLevel <= 30;
 }
 
-// The CGR reader holds no per-element visual lookup yet: no attribute is found,
-// with or without CGR data.
-bool CC5PartInside::FindCgrGraphicAttribute(CC5GraphicAttributeSet*, const CC5Entity*, int, int) const {
-  return false;
+// The CGR's face attribute table for the object; a composite curve without a
+// record of its own asks again with its first child's tag.
+bool CC5PartInside::FindCgrGraphicAttribute(CC5GraphicAttributeSet* set, const CC5Entity* entity, int keyA,
+                                            int keyB) const {
+  if (m_cgr == nullptr || set == nullptr) return false;
+  if (m_cgr->FindObjectAttribute(set, keyA, keyB)) return true;
+  constexpr int kCompositeCurve = 1181;
+  if (entity == nullptr || entity->GetType() != kCompositeCurve) return false;
+  const int child = CgmGetFirstChild(entity->GetRecordIndex(), &m_context);
+  if (child < 0) return false;
+  return m_cgr->FindObjectAttribute(set, CgmGetRecordTag(child, &m_context), keyB);
 }
 
-bool CC5PartInside::FindCgrObjectColor(int, int[3], int, int) const { return false; }
+// The colour the face-colour scan or the id records of the CGR give the tag.
+bool CC5PartInside::FindCgrObjectColor(int ownTag, int rgb[3], int flag, int keyB) const {
+  return m_cgr != nullptr && m_cgr->GetFaceColor(ownTag, rgb, flag, keyB);
+}
 
 int CC5PartInside::GetObjectFeatureIndex(std::int32_t) const { return GetSpecBlock() == nullptr ? 0 : -1; }
 

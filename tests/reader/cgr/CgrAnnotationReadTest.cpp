@@ -13,6 +13,7 @@
 #include <zlib.h>
 
 #include "catv5/reader/CC5Exception.h"
+#include "catv5/reader/CC5Reader.h"
 #include "core/text/Base64.h"
 #include "fuzz/ReaderFuzzCgrAnnot.h"
 #include "reader/cgr/C5Cgr.h"
@@ -20,6 +21,7 @@
 #include "reader/cgr/C5CgrAnnotXml.h"
 #include "reader/cgr/annotations/C5CgrAnnotSet.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/file/C5Registry.h"
 #include "reader/file/V5FileContext.h"
 #include "tests/reader/cgr/CgrAnnotFixture.h"
 
@@ -1003,6 +1005,23 @@ TEST(CgrAnnotDocument, RefusedAndUnreadSets) {
     CC5CgrSetCurrentDocumentTest(nullptr);
     EXPECT_TRUE(doc.cgr->ReadAnnotationSet(&set));
     EXPECT_NE(set, nullptr);
+  }
+  // The registry's rule: a part opened under handle 7 is not current while
+  // handle 8 is, and is once its own handle is current.
+  {
+    Doc doc(15, Release15Streams(kXml15));
+    CC5ResetRegistryForTest();
+    CC5RegisterHandle(7, &doc.part);
+    CC5SetCurrentHandle(8);
+    CC5CGRAnnotationSet* set = reinterpret_cast<CC5CGRAnnotationSet*>(&doc);
+    EXPECT_FALSE(doc.cgr->ReadAnnotationSet(&set));
+    EXPECT_EQ(set, nullptr);
+    CC5SetCurrentHandle(7);
+    EXPECT_TRUE(doc.cgr->ReadAnnotationSet(&set));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetAnnotationCount(), 2);
+    CC5UnregisterHandle(7);
+    CC5ResetRegistryForTest();
   }
   // A scene graph without "V5SceneGraph", or of another release: the read is false.
   for (int release : {17, 19}) {
