@@ -196,12 +196,14 @@ std::uint32_t WriteTextBody(const DraftingList& t, K7RTextProperties& p, const K
   const RichTextProperties rtfProperties(p, true);
   const std::string rtf = doc.BuildRtfTextLines(rtfProperties.value, lineCount, lines);
   std::string rtfValue;
-  if (r >= 7 || doc.FindAnnotationString(rtf.c_str()) > 0) {
+  // Below index 7 a first text is written in place and takes the next string
+  // number where it stands, after the names of the attributes before it.
+  const bool rtfInPlace = r < 7 && doc.FindAnnotationString(rtf.c_str()) < 1;
+  if (!rtfInPlace) {
     if (doc.FindAnnotationString(rtf.c_str()) < 1) doc.AddAnnotationString(rtf.c_str());
     rtfValue = doc.EncodeLengthHex(doc.FindAnnotationString(rtf.c_str())) + "FE";
   } else {
     rtfValue = "00" + U32(static_cast<std::uint32_t>(rtf.size())) + TextHex(rtf) + "FE";
-    doc.AddAnnotationString(rtf.c_str());
   }
 
   o.Attribute("AnnPositionY", "80381B0000E8C007", doc.EncodeRealHex(v.annotationPosition[1]) + "FE");
@@ -219,6 +221,7 @@ std::uint32_t WriteTextBody(const DraftingList& t, K7RTextProperties& p, const K
   if (framed) o.Attribute("GlobalTextFrame", "8094160000E8C01A", "FEFE");
   o.Attribute("InactivationFlag", "808A2F0000E8D41A", "FEFE");
   o.Attribute("RTFString", "80271B0000E8C012", rtfValue);
+  if (rtfInPlace) doc.AddAnnotationString(rtf.c_str());
   o.Attribute("AnchorPos", "80FB1A0000E8C01C", o.E(v.anchorPosition + 1) + "FE");
   if (r >= 1) {
     o.Attribute("AutoFlip", "8091390000E8C01C", "82FE");

@@ -9,6 +9,8 @@
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/file/CC5DataBlock.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5ProdAsm.h"
 
 namespace {
 
@@ -51,8 +53,21 @@ CC5TPSSetInside* CC5ProductInside::CreateAnnotationSet() {
   if (m_annotationSet != nullptr) return static_cast<CC5TPSSetInside*>(m_annotationSet);
   const int e = CC5GetLastError();
   if (e != 0 && e != 2009) return nullptr;
-  // The set needs the structure node's drawing and annotation containers; the
-  // product reader does not load them into its nodes yet, so a product has
-  // no annotation set.
-  return nullptr;
+  // The structure node's drawing and annotation containers and the owning
+  // product's document properties, as the product reader assigned them, and
+  // the product reader's own container.
+  CC5ProdAsm* node = m_node;
+  CC5SpecBlock* products = m_application != nullptr ? m_application->GetProductBlock() : nullptr;
+  if (node == nullptr || products == nullptr) return nullptr;
+  CC5SpecBlock* drawing = node->GetDrawingBlock();
+  CC5SpecBlock* annotations = node->GetTolerancingBlock();
+  CC5DocProp* docProp = node->GetOwnerDocProp();
+  if (drawing == nullptr || annotations == nullptr || docProp == nullptr) return nullptr;
+  // A product names its extension by the tag of its own object, a component
+  // stored in it by the tag of its reference object.
+  const std::int32_t link = node->GetKind() == 1 ? node->GetOwnId() : node->GetEmbeddedComponentTag();
+  auto* set = new (std::nothrow) CC5TPSSetInside(this, nullptr, drawing, annotations, docProp, link, products, node);
+  if (set == nullptr) return nullptr;
+  m_annotationSet = set;
+  return set;
 }

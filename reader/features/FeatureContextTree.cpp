@@ -3,11 +3,13 @@
 // and the result test of object ids.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5Manager.h"
 #include "reader/features/FeatureContextSupport.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/V5FileContext.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/spec/CC5SpecBlock.h"
 
@@ -556,6 +558,31 @@ void FeatureInterpretationContext::AttachRemainingFeatures() {
       if (g != nullptr && g->GetType() == kSolidGroupType) continue;
       AddTreeRelation(ot, tag);
       break;
+    }
+  }
+  AttachSeeBodyElements();
+}
+
+void FeatureInterpretationContext::AttachSeeBodyElements() {
+  // At stream version 17 the ids of the see-body lists that have a group hang
+  // under the feature that produced them. The lists are a 32-bit count and
+  // that many ids each; the first three are read, as the see-body lookup does.
+  if (m_file == nullptr || m_file->SeeBodyData == nullptr || m_file->SeeBodySize < 4) return;
+  if (CC5SpecBlock::GetStreamVersion(m_features) != 17) return;
+  const unsigned char* data = m_file->SeeBodyData;
+  const std::size_t size = static_cast<std::size_t>(m_file->SeeBodySize);
+  std::size_t at = 0;
+  for (int list = 0; list < 3 && size - at >= 4; ++list) {
+    std::int32_t count = 0;
+    std::memcpy(&count, data + at, 4);
+    at += 4;
+    if (count < 0 || static_cast<std::uint64_t>(count) > (size - at) / 4) return;
+    for (std::int32_t k = 0; k < count; ++k, at += 4) {
+      std::int32_t id = 0;
+      std::memcpy(&id, data + at, 4);
+      if (FindGroup(id) == nullptr) continue;
+      const std::int32_t feature = GetObjectFeatureTag(id);
+      if (feature != 0) AddTreeRelation(feature, id);
     }
   }
 }

@@ -366,3 +366,29 @@ int FeatureInterpretationContext::GetFeatureOrder(std::int32_t tag) {
   const auto it = m_featureOrder.find(tag);
   return it == m_featureOrder.end() ? 0 : it->second;
 }
+
+int FeatureInterpretationContext::GetVisibleColour(std::int32_t* tag, const char* property, int rgb[3],
+                                                   const char* secondProperty) {
+  if (rgb != nullptr) rgb[0] = rgb[1] = rgb[2] = -1;
+  if (tag == nullptr || rgb == nullptr || property == nullptr) return 0;
+  // The set's direct parent in the tool path; -1 for a set walked from the part.
+  const auto toolLevel = [this](const CC5SpecObject* set) {
+    const std::int32_t t = CC5SpecObject::GetTag(set);
+    const int n = CC5SpecBlock::GetToolPathLength(m_features, t);
+    return n > 0 ? CC5SpecBlock::GetToolPathTag(m_features, t, n - 1) : -1;
+  };
+  CC5SpecObject* o = ObjectOf(*tag);
+  std::unordered_set<std::int32_t> seen;
+  while (o != nullptr && seen.insert(CC5SpecObject::GetTag(o)).second) {
+    const CC5SpecObject* set = CC5SpecObject::GetOwner(o);
+    if (Family(o) != 0 || !IsOrderedSet(set)) break;
+    const char* name = GetGsmInputAttributeName(Code(o));
+    CC5SpecObject* input = name != nullptr ? First(o, name) : nullptr;
+    const CC5SpecObject* other = CC5SpecObject::GetOwner(input);
+    if (input == nullptr || other == set || !Is(other, 8, 77) || toolLevel(other) != toolLevel(set)) break;
+    o = input;
+    *tag = CC5SpecObject::GetTag(input);
+  }
+  if (o == nullptr) return 0;
+  return CC5SpecObject::GetInheritedColor(o, *tag, property, rgb, secondProperty) ? 1 : 0;
+}

@@ -156,6 +156,12 @@ public:
   int IsCellVisible(int count, const std::int32_t* cells, std::int32_t cellTag);
   int HasNoSolidCells(const std::int32_t* cellLists, int count);
   int GetFeatureOrder(std::int32_t tag);
+  // The colour of an element through its set, from the named visual record or
+  // the second one: an element of an ordered geometrical set that consumes an
+  // input lying in another set under the same tool shows that input's colour.
+  // *tag becomes the tag whose colour was asked; rgb stays -1 when none is
+  // found; 1 when found, else 0.
+  int GetVisibleColour(std::int32_t* tag, const char* property, int rgb[3], const char* secondProperty);
   // The cached visibility: -1 when the tag has no entry.
   int GetCachedVisibility(std::int32_t tag) const;
 
@@ -178,6 +184,7 @@ private:
   void JoinTools(std::int32_t tag, bool treeMode);
   void AttachToolFeatures(CC5SpecObject* tool);
   void AttachRemainingFeatures();
+  void AttachSeeBodyElements();
   void AttachSketch(CC5SpecObject* sketch, CC5SpecObject* tool);
   void BuildConsumedSketches();
   void BuildFeatureOrder();

@@ -97,6 +97,8 @@ bool CC5ProdApp::LoadContainer(CC5ProdContainer which, int kind, int code, unsig
   CC5SpecBlock::SetDocumentOwned(block, 1);
   m_blocks[which] = block;
   m_keptBytes.push_back(data);  // the block reads its texts from the stream bytes
+  // The annotation extensions of the tolerancing container, by link index.
+  if (which == kCC5ProdTolerancing) CC5SpecBlock::RegisterExtensions(block);
   return true;
 }
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "reader/file/V5FileContext.h"
 #include "tests/reader/features/FeatureFixture.h"
 
 using feature_test::Fixture;
@@ -289,4 +291,39 @@ TEST(FeatureTreeTest, TenThousandOwners) {
   std::free(tags);
   EXPECT_EQ(Name(c.GetBodyFeatureName(CC5SpecObject::GetTag(deepest), 0, 0, 0)), "Body.1");
   EXPECT_EQ(c.GetChildCount(0), 1);
+}
+
+// At stream version 17 the see-body lists' ids join the tree only through a
+// group (none without the group classes): the tree is the same with lists
+// of every shape, one whose count runs past its bytes included.
+TEST(FeatureTreeTest, SeeBodyIdsAtVersion17NeedAGroup) {
+  const std::vector<std::vector<std::int32_t>> lists = {
+      {}, {2, 11, 12}, {1, 11, 0, 2, 12, 13}, {1000, 11}, {-1}, {3, 11, 12}};
+  std::vector<std::int32_t> rootChildren, bodyChildren;
+  for (const auto& words : lists) {
+    SCOPED_TRACE(words.size());
+    Fixture f(17);
+    CC5SpecObject* part = f.Feature(2, 8, 4, nullptr, "Part1", 1);
+    CC5SpecObject* main = f.Feature(10, 8, 62, part, "PartBody", 1);
+    CC5SpecObject* pad = f.Feature(11, 9, 32, main, "Pad", 1);
+    Fixture::Objects(part, "MainTool", {main});
+    Fixture::Objects(part, "_FtrList", {main});
+    Fixture::Objects(main, "_FtrList", {pad});
+    f.Finish();
+    V5FileContext file;
+    std::vector<unsigned char> bytes(words.size() * 4);
+    if (!bytes.empty()) std::memcpy(bytes.data(), words.data(), bytes.size());
+    file.SeeBodyData = bytes.empty() ? nullptr : bytes.data();
+    file.SeeBodySize = static_cast<std::int32_t>(bytes.size());
+    f.ctx.SetSources(&f.block, nullptr, &file);
+    if (words.empty()) {
+      rootChildren = Children(f.ctx, 0);
+      bodyChildren = Children(f.ctx, 10);
+      EXPECT_EQ(rootChildren, (std::vector<std::int32_t>{10}));
+    } else {
+      EXPECT_EQ(Children(f.ctx, 0), rootChildren);
+      EXPECT_EQ(Children(f.ctx, 10), bodyChildren);
+    }
+    file.SeeBodyData = nullptr;
+  }
 }

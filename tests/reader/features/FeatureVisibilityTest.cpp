@@ -131,3 +131,102 @@ TEST(FeatureVisibilityTest, DisplayOrder) {
   EXPECT_EQ(c.GetFeatureOrder(42), 7);
   EXPECT_EQ(c.GetFeatureOrder(12345), 0);
 }
+
+namespace {
+
+// Ordered sets A and D and the plain set B under the part, the ordered set C
+// inside a hybrid body; each element carries its own line colour (r, g, b) =
+// (tag, tag + 1, tag + 2) in a five-byte "VPLine" record.
+struct ColouredSets : Fixture {
+  ColouredSets() {
+    part = Feature(2, 8, 4, nullptr, "Part1", 1);
+    body = Feature(10, 8, 62, part, "PartBody", 1);
+    setA = Set(30, part, true);
+    setB = Set(40, part, false);
+    hybrid = Feature(50, 8, 106, part, "Body", 2);
+    setC = Set(51, hybrid, true);
+    setD = Set(60, part, true);
+    b1 = Element(41, 17, setB);
+    a1 = Element(31, 70, setA);  // a split: its input is its "Support"
+    a2 = Element(32, 17, setA);
+    a3 = Element(33, 70, setA);
+    a4 = Element(34, 66, setA);  // a join: its input is its "Elements"
+    a5 = Element(35, 70, setA);
+    c1 = Element(52, 70, setC);
+    d1 = Element(61, 70, setD);
+    d2 = Element(62, 70, setD);
+    Objects(a1, "Support", {b1});
+    Objects(a3, "Support", {a2});
+    Objects(a4, "Elements", {d1});
+    Objects(d1, "Support", {b1});
+    Objects(a5, "Support", {d2});
+    Objects(d2, "Support", {a5});
+    Objects(c1, "Support", {b1});
+    Objects(part, "MainTool", {body});
+    Objects(part, "_FtrList", {body, setA, setB, hybrid, setD});
+    Objects(hybrid, "_FtrList", {setC});
+    Objects(setA, "_FtrList", {a1, a2, a3, a4, a5});
+    Objects(setB, "_FtrList", {b1});
+    Objects(setC, "_FtrList", {c1});
+    Objects(setD, "_FtrList", {d1, d2});
+    Finish();
+    Context();
+  }
+  CC5SpecObject* Set(std::int32_t tag, CC5SpecObject* owner, bool ordered) {
+    CC5SpecObject* s = Feature(tag, 8, 77, owner, "Open_body", tag);
+    Ints(s, "_Type", {ordered ? 1 : 0});
+    return s;
+  }
+  CC5SpecObject* Element(std::int32_t tag, int code, CC5SpecObject* set) {
+    CC5SpecObject* e = Feature(tag, 0, code, set, "GSMElement", 1);
+    const auto v = static_cast<std::uint8_t>(tag);
+    Record(e, "VPLine", {0x84, 0x01, v, static_cast<std::uint8_t>(v + 1), static_cast<std::uint8_t>(v + 2)});
+    return e;
+  }
+  CC5SpecObject *part, *body, *setA, *setB, *hybrid, *setC, *setD, *a1, *a2, *a3, *a4, *a5, *b1, *c1, *d1, *d2;
+};
+
+}  // namespace
+
+// Each row: the element asked for, the tag whose colour it shows.
+TEST(FeatureVisibilityTest, VisibleColourThroughTheConsumedInput) {
+  ColouredSets p;
+  const struct {
+    std::int32_t tag;
+    std::int32_t shown;
+  } rows[] = {
+      {31, 41},  // a split in an ordered set, its support in another set of the part
+      {32, 32},  // no input attribute
+      {33, 33},  // its support in the same set
+      {34, 41},  // a join whose element is itself a split in a third set: followed on
+      {35, 35},  // two splits consuming each other: the walk ends where it began
+      {52, 52},  // in a set under the hybrid body: another tool level
+      {41, 41},  // in a plain set
+      {10, 10},  // not an element of a set: the body's own record (none)
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.tag);
+    std::int32_t tag = row.tag;
+    int rgb[3] = {0, 0, 0};
+    const int found = p.ctx.GetVisibleColour(&tag, "VPLine", rgb, nullptr);
+    EXPECT_EQ(tag, row.shown);
+    if (row.shown == 10) {
+      EXPECT_EQ(found, 0);
+      EXPECT_EQ(rgb[0], -1);
+    } else {
+      EXPECT_EQ(found, 1);
+      EXPECT_EQ(rgb[0], row.shown);
+      EXPECT_EQ(rgb[1], row.shown + 1);
+      EXPECT_EQ(rgb[2], row.shown + 2);
+    }
+  }
+  // The second property answers when the first is absent; nothing for an unknown tag.
+  std::int32_t tag = 32;
+  int rgb[3] = {0, 0, 0};
+  EXPECT_EQ(p.ctx.GetVisibleColour(&tag, "VPPoint", rgb, "VPLine"), 1);
+  EXPECT_EQ(rgb[0], 32);
+  tag = 999;
+  EXPECT_EQ(p.ctx.GetVisibleColour(&tag, "VPLine", rgb, nullptr), 0);
+  EXPECT_EQ(rgb[2], -1);
+  EXPECT_EQ(p.ctx.GetVisibleColour(nullptr, "VPLine", rgb, nullptr), 0);
+}

@@ -10,6 +10,7 @@
 #include "catv5/K7RAnnotation.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecDataBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
 #include "tests/TestSupport.h"
@@ -66,5 +67,84 @@ TEST_F(SpecAnnotatedRoundTrip, PartContainerParsesThroughTheDirectory) {
       EXPECT_EQ(kept[13], static_cast<std::int32_t>(bytes.size())) << name;
     }
     EXPECT_EQ(parts, 1);
+  }
+}
+
+namespace {
+
+// The text a string read at that offset gives: a new string (lead 0x01 ..
+// 0x31, its length + 1, then its bytes) or a reference (lead 0x33 .. 0xFD to
+// table entries 1 .. 202); "?" otherwise.
+std::string StringAt(const test::Bytes& bytes, std::int32_t at, const CC5SpecStream* stream) {
+  if (at < 0 || static_cast<std::size_t>(at) >= bytes.size()) return "?";
+  const int b = bytes[at];
+  if (b >= 0x01 && b <= 0x31) {
+    const std::size_t n = static_cast<std::size_t>(b - 1);
+    if (static_cast<std::size_t>(at) + 1 + n > bytes.size()) return "?";
+    return std::string(reinterpret_cast<const char*>(bytes.data()) + at + 1, n);
+  }
+  if (b >= 0x33 && b <= 0xFD) {
+    const char* entry = stream->GetStringAt(b - 51);
+    return entry != nullptr ? entry : "?";
+  }
+  return "?";
+}
+
+}  // namespace
+
+// With offsets kept, each data block of the annotation data objects records
+// where its record and its references begin and end: the record begins with
+// the block's name, the references with the name again (two strings lead
+// both); the blocks of an object follow one another without a gap, the
+// records inside the object's header, the references inside its body.
+TEST_F(SpecAnnotatedRoundTrip, DataBlockPositions) {
+  for (int r : {10, 18}) {
+    SCOPED_TRACE(r);
+    const std::string path = out.File("blocks" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, annotated_part::FramedText), 1);
+    const annotated_part::ReadBack back = annotated_part::Read(path, r);
+    int blocksSeen = 0;
+    for (const auto& [name, bytes] : back.streams) {
+      if (bytes.size() < 4) continue;
+      KeptBlock kept(bytes, kCC5PartContainer);
+      if (!CC5SpecObject::IsOfType(CC5SpecBlock::GetRoot(&kept.block), 8, 4)) continue;
+      ASSERT_EQ(kept.result, 1);
+      const CC5SpecStream* stream = CC5SpecBlock::GetStream(&kept.block);
+      const int objects = CC5SpecBlock::GetObjectCount(&kept.block);
+      for (int i = 0; i < objects; ++i) {
+        CC5SpecObject* o = CC5SpecBlock::GetObject(&kept.block, i);
+        const int n = CC5SpecObject::GetDataBlockCount(o);
+        if (n == 0) continue;
+        const std::int32_t* object = o->GetOffsets();
+        ASSERT_NE(object, nullptr);
+        const std::int32_t* next = i + 1 < objects ? CC5SpecBlock::GetObject(&kept.block, i + 1)->GetOffsets() : nullptr;
+        for (int k = 0; k < n; ++k) {
+          CC5SpecDataBlock* block = CC5SpecObject::GetDataBlock(o, k);
+          const std::int32_t* p = block->GetOffsets();
+          ASSERT_NE(p, nullptr);
+          const std::string blockName = CC5SpecDataBlock::GetName(block) != nullptr ? CC5SpecDataBlock::GetName(block) : "";
+          SCOPED_TRACE(blockName);
+          ++blocksSeen;
+          EXPECT_FALSE(blockName.empty());
+          EXPECT_EQ(StringAt(bytes, p[kCC5BlockStart], stream), blockName);
+          EXPECT_EQ(StringAt(bytes, p[kCC5BlockReferencesStart], stream), blockName);
+          EXPECT_LT(p[kCC5BlockStart], p[kCC5BlockEnd]);
+          EXPECT_LT(p[kCC5BlockReferencesStart], p[kCC5BlockReferencesEnd]);
+          EXPECT_GT(p[kCC5BlockStart], object[0]);
+          EXPECT_GT(p[kCC5BlockReferencesStart], object[1]);
+          if (next != nullptr) {
+            EXPECT_LE(p[kCC5BlockEnd], next[0]);
+            EXPECT_LE(p[kCC5BlockReferencesEnd], next[1]);
+          }
+          if (k + 1 < n) {
+            const std::int32_t* q = CC5SpecObject::GetDataBlock(o, k + 1)->GetOffsets();
+            EXPECT_EQ(p[kCC5BlockEnd], q[kCC5BlockStart]);
+            EXPECT_EQ(p[kCC5BlockReferencesEnd], q[kCC5BlockReferencesStart]);
+          }
+        }
+      }
+    }
+    // The set's, the view's and the text's data objects carry named blocks.
+    EXPECT_GE(blocksSeen, 3);
   }
 }

@@ -14,9 +14,11 @@
 
 #include "catv5/K7RAnnotation.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
+#include "reader/spec/CC5SpecVal.h"
 #include "tests/TestSupport.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
 #include "tests/reader/spec/SpecTestSupport.h"
@@ -106,6 +108,55 @@ TEST_F(SpecAnnotationListsRoundTrip, SectionedListsParseWithTheirObjects) {
       if (r >= 15) {
         EXPECT_NE(head.find(std::string("\xE7\x04LS=0", 6)), std::string::npos);
       }
+    }
+  }
+}
+
+// Below release index 7 (stream version 17) the lists are written in the
+// compact form, whose strings are numbered in the order they stand in the
+// stream: the text's rich text, written in place, is the string right after
+// its attribute's name "RTFString", and the names of the dress-up body's
+// links ("AssocPos", "LeaderList", "InactivationFlag") resolve to themselves.
+TEST_F(SpecAnnotationListsRoundTrip, CompactListsParseWithTheirObjects) {
+  for (int r = 0; r <= 6; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("compact" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, annotated_part::FramedText), 1);
+    const annotated_part::ReadBack back = annotated_part::Read(path, r);
+    const int counts[3] = {15, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(kLists[i]);
+      ASSERT_EQ(back.streams.count(kLists[i]), 1u);
+      const ParsedList list(back.streams.at(kLists[i]));
+      EXPECT_EQ(list.message, "no exception");
+      EXPECT_EQ(list.result, 1);
+      EXPECT_EQ(CC5SpecBlock::GetObjectCount(&list.block), counts[i]);
+      const std::vector<std::string> names = list.Names();
+      ASSERT_EQ(names.size(), static_cast<std::size_t>(counts[i]));
+      EXPECT_EQ(names[0], "catalogManager");
+      if (i != 0) continue;
+      EXPECT_EQ(names[1], "DrwStandard");
+      const CC5SpecStream* stream = CC5SpecBlock::GetStream(&list.block);
+      int rtfString = 0;
+      for (int k = 1; k <= stream->GetStringCount(); ++k) {
+        if (std::strcmp(stream->GetStringAt(k), "RTFString") == 0) rtfString = k;
+      }
+      ASSERT_GT(rtfString, 0);
+      ASSERT_LT(rtfString, stream->GetStringCount());
+      EXPECT_EQ(std::string(stream->GetStringAt(rtfString + 1)).rfind("{{\\fonttbl", 0), 0u);
+      const CC5SpecObject* text = nullptr;
+      for (int k = 0; k < CC5SpecBlock::GetObjectCount(&list.block); ++k) {
+        if (names[static_cast<std::size_t>(k)] == "DrwText") text = CC5SpecBlock::GetObject(&list.block, k);
+      }
+      ASSERT_NE(text, nullptr);
+      // The body links the text's position and its inactivation flag; the
+      // orientation stays without a value.
+      const auto values = [&](const char* name) {
+        return CC5SpecVal::GetCount(CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(text, name)));
+      };
+      EXPECT_GE(values("AssocPos"), 1);
+      EXPECT_GE(values("InactivationFlag"), 1);
+      EXPECT_EQ(values("AssocOri"), 0);
     }
   }
 }
