@@ -2,7 +2,8 @@
 // curve (100-170) and surface (200-251) record is created through the part's
 // factories and evaluated at its bounds and middle with derivatives, with its
 // segment, closedness, inversion and parameter-map queries; every record also
-// goes through the face and loop record queries.
+// goes through the face and loop record queries. Edge curves are also asked
+// through their support, and derived surfaces for their base or profile.
 #pragma once
 
 #include <string>
@@ -14,6 +15,9 @@
 #include "reader/geometry/CC5Curve.h"
 #include "reader/geometry/CC5Surface.h"
 #include "reader/geometry/CgmFaceLoop.h"
+#include "reader/geometry/CC5Edge.h"
+#include "reader/geometry/CC5ProxySurfaces.h"
+#include "reader/geometry/CC5SweptSurfaces.h"
 
 namespace catv5::fuzz {
 
@@ -35,6 +39,33 @@ inline void CurveEntityRound(CC5Curve* c) {
   c->EvalNumericDerivatives((t0 + t1) / 2.0, nullptr, D1, D2);
   double t = 0.0;
   if (c->Eval((t0 + t1) / 2.0, P, nullptr, nullptr) == 1) c->InvertPoint(P, t0, &t, 1e-6);
+}
+
+// An edge curve through its support: the 2-D values, the (u, v) box, the
+// supports of every mode and the projection of its middle point.
+inline void EdgeCurveRound(CC5Edge* e) {
+  const double t0 = e->GetStartParameter(), t1 = e->GetEndParameter();
+  double uv[2], d1[2], d2[2], a = 0, b = 0, c = 0, d = 0, P[3], t = 0.0;
+  for (double x : {t0, (t0 + t1) / 2.0, t1}) e->Eval2D(x, uv, d1, d2);
+  e->GetUVBounds(t0, t1, &a, &b, &c, &d);
+  e->EvalNumericDerivatives2D((t0 + t1) / 2.0, nullptr, d1, d2);
+  e->IsSupportParameterScaled();
+  delete e->GetSupportSurface(0);
+  delete e->GetSupportSurface(1);
+  if (e->Eval((t0 + t1) / 2.0, P, nullptr, nullptr) == 1) e->ProjectPoint(P, &t, 1e-6);
+}
+
+// The surfaces made from another record: their base or profile, their ranges
+// and segments.
+inline void DerivedSurfaceRound(CC5Surface* s) {
+  double a = 0, b = 0, local = 0;
+  s->GetUParameterRange(&a, &b);
+  s->GetVParameterRange(&a, &b);
+  s->GetUSegmentCount();
+  s->LocateUSegment((s->GetUStartParameter() + s->GetUEndParameter()) / 2.0, &local);
+  s->GetVParameterFromSegment(0.0, s->ApplyVIndexOffset(1));
+  if (auto* proxy = dynamic_cast<CC5DummySurface*>(s)) delete proxy->GetBaseSurface();
+  if (auto* swept = dynamic_cast<CC5SweptSurface*>(s)) delete swept->GetProfileCurve();
 }
 
 inline void SurfaceEntityRound(CC5Surface* s) {
@@ -85,11 +116,13 @@ inline void EntitiesRound(const std::string& path) {
     if (r->Type >= 100 && r->Type <= 170) {
       if (CC5Entity* e = part.CreateCurve(r->Type, i, nullptr)) {
         CurveEntityRound(static_cast<CC5Curve*>(e));
+        if (auto* edge = dynamic_cast<CC5Edge*>(e)) EdgeCurveRound(edge);
         delete e;
       }
     } else if (r->Type >= 200 && r->Type <= 251) {
       if (CC5Entity* e = part.CreateSurface(r->Type, i, nullptr)) {
         SurfaceEntityRound(static_cast<CC5Surface*>(e));
+        if (r->Type >= 210) DerivedSurfaceRound(static_cast<CC5Surface*>(e));
         delete e;
       }
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5DerivativeEstimates.h"
 
 namespace {
 
@@ -71,34 +72,7 @@ struct Samples {
   }
 };
 
-// The finite-difference estimates of one derivative: the best by the change
-// rule, averaged with the one before it.
-struct Estimates {
-  static constexpr int kMax = 40;
-  double d[kMax][3];
-  int n = 0;
-  int best = 0;
-  double bestChange = 0.0;
-  // False when the loop stops here.
-  bool Add(const double v[3]) {
-    Copy(v, d[n]);
-    const double change = n == 0 ? 1.0 : Distance(d[n], d[n - 1]);
-    if (n == 0 || change <= bestChange) {
-      best = n;
-      bestChange = change;
-    }
-    ++n;
-    return !(n > 1 && change < 1e-4 && change >= 2.0 * bestChange) && n < kMax;
-  }
-  void Result(double out[3]) const {
-    if (n == 0) return;
-    if (best == 0) {
-      Copy(d[0], out);
-      return;
-    }
-    for (int k = 0; k < 3; ++k) out[k] = (d[best - 1][k] + d[best][k]) / 2.0;
-  }
-};
+using Estimates = CC5DerivativeEstimates<3, 40>;
 
 }  // namespace
 

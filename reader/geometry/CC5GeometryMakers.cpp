@@ -6,6 +6,12 @@
 #include "reader/geometry/CC5AnalyticCurves.h"
 #include "reader/geometry/CC5AnalyticSurfaces.h"
 #include "reader/geometry/CC5SegmentedCurves.h"
+#include "reader/geometry/CC5EdgeCurves.h"
+#include "reader/geometry/CC5KnotSurfaces.h"
+#include "reader/geometry/CC5ProcCurve.h"
+#include "reader/geometry/CC5ProxySurfaces.h"
+#include "reader/geometry/CC5SweptSurfaces.h"
+#include "reader/geometry/CC5TransformedSurfaces.h"
 
 namespace {
 
@@ -32,6 +38,29 @@ constexpr MakerRow kMakers[] = {
     {"CC5Cone", Make<CC5Cone>},
     {"CC5Sphere", Make<CC5Sphere>},
     {"CC5Torus", Make<CC5Torus>},
+    {"CC5ProcCurve", Make<CC5ProcCurve>},
+    {"CC5EdgeLine", Make<CC5EdgeLine>},
+    {"CC5EdgeArc", Make<CC5EdgeArc>},
+    {"CC5EdgeEllipse", Make<CC5EdgeEllipse>},
+    {"CC5EdgeParabola", Make<CC5EdgeParabola>},
+    {"CC5EdgeHyperbola", Make<CC5EdgeHyperbola>},
+    {"CC5EdgeEquCurve", Make<CC5EdgeEquCurve>},
+    {"CC5EdgePolynomialCurve", Make<CC5EdgePolynomialCurve>},
+    {"CC5EdgeBSplineCurve", Make<CC5EdgeBSplineCurve>},
+    {"CC5Extrude", Make<CC5Extrude>},
+    {"CC5Revolve", Make<CC5Revolve>},
+    {"CC5Sweep", Make<CC5Sweep>},
+    {"CC5OffsetSurface", Make<CC5OffsetSurface>},
+    {"CC5ProcOffsetSurface", Make<CC5ProcOffsetSurface>},
+    {"CC5FilletCR", Make<CC5FilletCR>},
+    {"CC5BSplineSurface", Make<CC5BSplineSurface>},
+    {"CC5Fillet", Make<CC5Fillet>},
+    {"CC5DraftSurface", Make<CC5DraftSurface>},
+    {"CC5RuleSurface", Make<CC5RuleSurface>},
+    {"CC5ChamferSurface", Make<CC5ChamferSurface>},
+    {"CC5NonLinTrfSurface", Make<CC5NonLinTrfSurface>},
+    {"CC5LinTrfSurface", Make<CC5LinTrfSurface>},
+    {"CC5SpecSurface", Make<CC5SpecSurface>},
 };
 
 }  // namespace

@@ -4,37 +4,11 @@
 #include <cstring>
 
 #include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5DerivativeEstimates.h"
 
 namespace {
 
-double Distance(const double a[3], const double b[3]) {
-  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-
-// The estimates of one derivative in fixed storage: the best by the change
-// rule, averaged with the one before it.
-struct Estimates {
-  static constexpr int kMax = 24;
-  double d[kMax][3];
-  int n = 0;
-  int best = 0;
-  double bestChange = 0.0;
-  bool Add(const double v[3]) {
-    std::memcpy(d[n], v, sizeof d[n]);
-    const double change = n == 0 ? 1.0 : Distance(d[n], d[n - 1]);
-    if (n == 0 || change <= bestChange) {
-      best = n;
-      bestChange = change;
-    }
-    ++n;
-    return !(n > 1 && change < 1e-4 && change >= 2.0 * bestChange) && n < kMax;
-  }
-  void Result(double out[3]) const {
-    if (n == 0) return;
-    for (int k = 0; k < 3; ++k) out[k] = best == 0 ? d[0][k] : (d[best - 1][k] + d[best][k]) / 2.0;
-  }
-};
+using Estimates = CC5DerivativeEstimates<3, 24>;
 
 }  // namespace
 

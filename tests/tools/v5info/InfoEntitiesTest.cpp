@@ -1,5 +1,5 @@
-// v5info --entities on every CATIA-saved CATPart: the covered types and the
-// "not yet" ones add up to the record table's curve and surface records, each
+// v5info --entities on every CATIA-saved CATPart: every curve and surface
+// record is covered (no "not yet" type remains), each
 // covered record is counted under its class's type id, and the planes and
 // cylinders of the V5R20 parts evaluate to points on their stored geometry.
 #include <gtest/gtest.h>
@@ -25,8 +25,10 @@ namespace {
 
 bool Covered(int type) {
   switch (type) {
-    case 100: case 101: case 102: case 105: case 106: case 120: case 130:
-    case 200: case 201: case 202: case 203: case 204:
+    case 100: case 101: case 102: case 105: case 106: case 110: case 120: case 130:
+    case 150: case 151: case 152: case 153: case 154: case 155: case 160: case 170:
+    case 200: case 201: case 202: case 203: case 204: case 210: case 211: case 212: case 214: case 215:
+    case 216: case 231: case 241: case 242: case 243: case 244: case 245: case 246: case 251:
       return true;
     default:
       return false;
@@ -55,6 +57,8 @@ TEST(InfoEntities, CountsAgreeWithTheRecordTable) {
     }
     const InfoEntitySummary s = InfoCollectEntities(&part);
     EXPECT_EQ(s.notYet, notYet);
+    // Every curve and surface record of the saved parts has its class.
+    EXPECT_TRUE(notYet.empty());
     // A spiral record with its limits reports 105; every other covered record its own type.
     std::map<int, int> covered = s.covered;
     EXPECT_EQ(covered, curves);
