@@ -15,6 +15,7 @@
 
 #include "annotations/Annotations.h"
 #include "api/CK7RDocumentsInside.h"
+#include "core/document/IdTable.h"
 #include "core/entity/CatV5Entity.h"
 #include "api/CK7REntityFrame.h"
 #include "catv5/CK7RBodies.h"
@@ -318,9 +319,15 @@ private:
   std::vector<WorkFace> faces_;
   // Every position of every loop, by its edge curve, in scan order: the
   // positions of an edge curve stand together in positionList_, over the
-  // range (begin, end) that positionRanges_ gives for the edge curve.
+  // range (begin, end) that positionRanges_ gives at the edge curve's slot.
   std::vector<Position> positionList_;
-  std::unordered_map<int, std::pair<std::uint32_t, std::uint32_t>> positionRanges_;
+  IdTable<std::uint32_t> positionSlots_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> positionRanges_;
+  // The range of an edge curve's positions, null when it has none.
+  const std::pair<std::uint32_t, std::uint32_t>* PositionRange(int edgeCurve) const {
+    const std::uint32_t* slot = positionSlots_.Find(edgeCurve);
+    return slot != nullptr ? &positionRanges_[*slot] : nullptr;
+  }
   int positionCount_ = 0;
   std::size_t vertexRecordsAtBuild_ = 0;
 };
@@ -417,6 +424,7 @@ void ShellLevel::IndexPositions() {
   part_.m_shellWorkFaces.clear();
   part_.m_shellWorkFaces.reserve(faces_.size());
   positionList_.clear();
+  positionSlots_.Clear();
   positionRanges_.clear();
   positionCount_ = 0;
   // First the count of positions per edge curve, then each range, then the positions.
@@ -426,7 +434,11 @@ void ShellLevel::IndexPositions() {
     for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
       const WorkLoop& loop = faces_[f].loops[l];
       for (int k = 0; k < loop.Count(); ++k) {
-        ++positionRanges_[loop.edgeCurves[static_cast<std::size_t>(k)]].second;
+        const int edgeCurve = loop.edgeCurves[static_cast<std::size_t>(k)];
+        if (positionSlots_.Emplace(edgeCurve, static_cast<std::uint32_t>(positionRanges_.size()))) {
+          positionRanges_.emplace_back(0, 0);
+        }
+        ++positionRanges_[*positionSlots_.Find(edgeCurve)].second;
         ++positionCount_;
       }
       work.loops.push_back(loop.edgeCurves);
@@ -434,7 +446,7 @@ void ShellLevel::IndexPositions() {
     part_.m_shellWorkFaces.push_back(std::move(work));
   }
   std::uint32_t begin = 0;
-  for (auto& [edgeCurve, range] : positionRanges_) {
+  for (auto& range : positionRanges_) {
     const std::uint32_t count = range.second;
     range = {begin, begin};
     begin += count;
@@ -444,7 +456,7 @@ void ShellLevel::IndexPositions() {
     for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
       const WorkLoop& loop = faces_[f].loops[l];
       for (int k = 0; k < loop.Count(); ++k) {
-        auto& range = positionRanges_.find(loop.edgeCurves[static_cast<std::size_t>(k)])->second;
+        auto& range = positionRanges_[*positionSlots_.Find(loop.edgeCurves[static_cast<std::size_t>(k)])];
         positionList_[range.second++] = Position{static_cast<int>(f), static_cast<int>(l), k};
       }
     }
@@ -483,9 +495,8 @@ int ShellLevel::FindVertices() {
         int steps = 0;
         for (;;) {
           const Position* hit = nullptr;
-          auto found = positionRanges_.find(current);
-          if (found != positionRanges_.end()) {
-            for (std::uint32_t i = found->second.first; i < found->second.second; ++i) {
+          if (const auto* found = PositionRange(current)) {
+            for (std::uint32_t i = found->first; i < found->second; ++i) {
               const Position& p = positionList_[i];
               if (p.face != excluded) {
                 hit = &p;
@@ -543,23 +554,24 @@ int ShellLevel::FindVertices() {
 
         Decision decision = Decision::None;
         for (std::size_t i = 0; i < ring.edgeCurves.size() && decision == Decision::None; ++i) {
-          auto [first, last] = part_.m_shellEdgeKeys.equal_range(ring.edgeCurves[i]);
-          for (auto it = first; it != last && decision == Decision::None; ++it) {
-            auto record = part_.m_shellVertices.find(it->second);
-            if (record == part_.m_shellVertices.end()) continue;
-            const int c = record->second.Count();
+          const ShortIdList* numbers = part_.m_shellEdgeKeys.Find(ring.edgeCurves[i]);
+          if (numbers == nullptr) continue;
+          for (auto it = numbers->begin(); it != numbers->end() && decision == Decision::None; ++it) {
+            ShellVertexRecord* record = part_.m_shellVertices.Find(*it);
+            if (record == nullptr) continue;
+            const int c = record->Count();
             if (shortRing && c == ringCount) break;
             int m = 0;
             for (int j = 0; j < c; ++j) {
-              if (const int* count = keyCount(key(record->second.edgeCurveIds[static_cast<std::size_t>(j)],
-                                                  record->second.atEnd[static_cast<std::size_t>(j)]))) {
+              if (const int* count = keyCount(key(record->edgeCurveIds[static_cast<std::size_t>(j)],
+                                                  record->atEnd[static_cast<std::size_t>(j)]))) {
                 m += *count;
               }
             }
             if (solid_) {
               if (m == c || m == ringCount) decision = Decision::Drop;
             } else if (m == c && c < ringCount) {
-              part_.m_shellVertices.erase(record);
+              part_.m_shellVertices.Erase(*it);
               decision = Decision::Create;
             } else if ((m == ringCount && ringCount < c) || (m == c && c == ringCount)) {
               decision = Decision::Drop;
@@ -573,7 +585,7 @@ int ShellLevel::FindVertices() {
         vertex.edgeCurveIds = ring.edgeCurves;
         vertex.atEnd = atEnd;
         for (std::size_t i = 0; i < atEnd.size(); ++i) {
-          part_.m_shellEdgeKeys.emplace(ring.edgeCurves[i], number);
+          part_.m_shellEdgeKeys[ring.edgeCurves[i]].push_back(number);
           if (shortRing) continue;
           (atEnd[i] == 1 ? part_.m_shellEndVertexNumbers : part_.m_shellStartVertexNumbers)
               .Emplace(ring.edgeCurves[i], number);
@@ -587,7 +599,8 @@ int ShellLevel::FindVertices() {
 int ShellLevel::BuildVertices() {
   vertexRecordsAtBuild_ = part_.m_shellVertices.size();
   std::vector<int> points;
-  for (auto& [number, record] : part_.m_shellVertices) {
+  int failure = 0;
+  part_.m_shellVertices.ForEach([&](ShellVertexRecord& record) {
     points.clear();
     for (std::size_t i = 0; i < record.edgeCurveIds.size(); ++i) {
       points.push_back(record.edgeCurveIds[i] + (record.atEnd[i] == 1 ? 2 : 1));
@@ -595,7 +608,10 @@ int ShellLevel::BuildVertices() {
     auto vertex = std::make_unique<CVertex>();
     vertex->BindDocument(ctx_.document);
     const int id = vertex->CreateEntity(static_cast<int>(points.size()), points.data());
-    if (id < 1) return id;
+    if (id < 1) {
+      failure = id;
+      return false;
+    }
     vertex.release();  // registered: the document owns it
     record.vertexId = id;
     for (std::size_t i = 0; i < record.edgeCurveIds.size(); ++i) {
@@ -604,8 +620,9 @@ int ShellLevel::BuildVertices() {
     if (!top_ && record.edgeCurveIds.size() > 1 && record.edgeCurveIds.front() == record.edgeCurveIds.back()) {
       part_.ReplaceEdgeCurveVertex(record.edgeCurveIds.back(), id, record.atEnd.back());
     }
-  }
-  return 0;
+    return true;
+  });
+  return failure;
 }
 
 std::pair<int, int> ShellLevel::BuildEdges() {
@@ -986,10 +1003,10 @@ int ShellLevel::Isolate(int edgeCurveId) {
 
   // A vertex of the edge curve, and the call's faces around it.
   const ShellVertexRecord* vertex = nullptr;
-  auto [first, last] = part_.m_shellEdgeKeys.equal_range(edgeCurveId);
-  for (auto it = first; it != last && vertex == nullptr; ++it) {
-    auto record = part_.m_shellVertices.find(it->second);
-    if (record != part_.m_shellVertices.end()) vertex = &record->second;
+  if (const ShortIdList* numbers = part_.m_shellEdgeKeys.Find(edgeCurveId)) {
+    for (auto it = numbers->begin(); it != numbers->end() && vertex == nullptr; ++it) {
+      vertex = part_.m_shellVertices.Find(*it);
+    }
   }
   if (vertex == nullptr) {
     ResetBuild(part_);

@@ -520,9 +520,10 @@ void CCatV5Part::SetShellErrorDetails(int count, const int* ids, int append) {
 }
 
 int CCatV5Part::LookupShellEdgeMap(int key) const {
-  auto [first, last] = m_shellEdgeKeys.equal_range(key);
-  for (auto it = first; it != last; ++it) {
-    auto value = m_shellEdgeValues.find(it->second);
+  const ShortIdList* keys = m_shellEdgeKeys.Find(key);
+  if (keys == nullptr) return 0;
+  for (int number : *keys) {
+    auto value = m_shellEdgeValues.find(number);
     if (value != m_shellEdgeValues.end()) return value->second;
   }
   return 0;
@@ -564,7 +565,7 @@ void CCatV5Part::ClearTopologyMaps() {
   m_pcurveEndVertices.Clear();
   m_loopFaces.Clear();
   m_shellWorkFaces.clear();
-  m_shellEdgeKeys.clear();
+  m_shellEdgeKeys.Clear();
   m_shellEdgeValues.clear();
   for (auto& faces : m_shellEdgeFaces) faces.clear();
 }

@@ -115,6 +115,42 @@ struct ShellVertexRecord {
   int Count() const { return static_cast<int>(edgeCurveIds.size()); }
 };
 
+// The shell builder's vertex records by vertex number, in number order, in one
+// list: the numbers of a build are handed out one after another, so a record
+// is found at its offset from the first; an erased record leaves a gap.
+class ShellVertexTable {
+public:
+  // The record of the number, a new one when it had none.
+  ShellVertexRecord& operator[](int number);
+  // The record of the number, null when it has none.
+  ShellVertexRecord* Find(int number);
+  void Erase(int number);
+  std::size_t size() const { return live_; }
+  void clear() {
+    std::vector<Entry>().swap(entries_);
+    live_ = 0;
+  }
+  // Calls visit(record) for every record in number order while it gives true.
+  template <typename Visit>
+  void ForEach(Visit visit) {
+    for (Entry& entry : entries_) {
+      if (entry.alive && !visit(entry.record)) return;
+    }
+  }
+
+private:
+  struct Entry {
+    int number = 0;
+    bool alive = false;
+    ShellVertexRecord record;
+  };
+  // The position of the number's entry, or of the first entry above it.
+  std::size_t Position(int number) const;
+
+  std::vector<Entry> entries_;
+  std::size_t live_ = 0;
+};
+
 // One table-of-contents entry of the file: 216 bytes as 54 words; the fourth is
 // the entry's size.
 using TocEntry = std::array<std::uint32_t, 54>;
@@ -1000,14 +1036,14 @@ public:
 
   // The shell builder's working faces and its two-stage edge lookup.
   std::vector<ShellWorkFace> m_shellWorkFaces;
-  std::multimap<int, int> m_shellEdgeKeys;
+  IdTable<ShortIdList> m_shellEdgeKeys;
   std::map<int, int> m_shellEdgeValues;
 
   // --- shell builder: vertices and edges per edge curve ---
   // The builder's vertex records by vertex number; m_shellEdgeKeys holds the
   // vertex numbers of each edge curve in insertion order. The start- and
   // end-vertex maps keep the first vertex number entered for an edge curve.
-  std::map<int, ShellVertexRecord> m_shellVertices;
+  ShellVertexTable m_shellVertices;
   IdTable<int> m_shellStartVertexNumbers;
   IdTable<int> m_shellEndVertexNumbers;
   // Vertex numbers: each new record takes the next.

@@ -1,6 +1,7 @@
 // The part's side of the shell builder: the vertex records of one build and
 // the vertices and edges found per edge curve.
 #include <algorithm>
+#include <cstdint>
 
 #include "part/CatV5Part.h"
 
@@ -8,11 +9,60 @@ void CCatV5Part::ReplaceEdgeCurveVertex(int edgeCurveId, int vertexId, int atEnd
   (atEnd == 1 ? m_pcurveEndVertices : m_pcurveStartVertices)[edgeCurveId] = vertexId;
 }
 
+std::size_t ShellVertexTable::Position(int number) const {
+  if (!entries_.empty()) {
+    const std::int64_t offset = std::int64_t{number} - entries_.front().number;
+    if (offset >= 0 && offset < static_cast<std::int64_t>(entries_.size()) &&
+        entries_[static_cast<std::size_t>(offset)].number == number) {
+      return static_cast<std::size_t>(offset);
+    }
+  }
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), number,
+                                   [](const Entry& entry, int n) { return entry.number < n; });
+  return static_cast<std::size_t>(it - entries_.begin());
+}
+
+ShellVertexRecord& ShellVertexTable::operator[](int number) {
+  std::size_t at = entries_.size();
+  if (!entries_.empty() && number <= entries_.back().number) {
+    at = Position(number);
+    if (at < entries_.size() && entries_[at].number == number) {
+      Entry& entry = entries_[at];
+      if (!entry.alive) {
+        entry.alive = true;
+        entry.record = ShellVertexRecord{};
+        ++live_;
+      }
+      return entry.record;
+    }
+  }
+  Entry entry;
+  entry.number = number;
+  entry.alive = true;
+  auto it = entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+  ++live_;
+  return it->record;
+}
+
+ShellVertexRecord* ShellVertexTable::Find(int number) {
+  const std::size_t at = Position(number);
+  if (at >= entries_.size() || entries_[at].number != number || !entries_[at].alive) return nullptr;
+  return &entries_[at].record;
+}
+
+void ShellVertexTable::Erase(int number) {
+  const std::size_t at = Position(number);
+  if (at >= entries_.size() || entries_[at].number != number || !entries_[at].alive) return;
+  entries_[at].alive = false;
+  entries_[at].record = ShellVertexRecord{};
+  --live_;
+}
+
 void CCatV5Part::ClearShellBuildState() {
   m_shellVertices.clear();
   m_shellStartVertexNumbers.Clear();
   m_shellEndVertexNumbers.Clear();
-  m_shellEdgeKeys.clear();
+  m_shellEdgeKeys.Clear();
   m_shellWorkFaces.clear();
   m_pcurveEdges.Clear();
   m_pcurveStartVertices.Clear();

@@ -70,6 +70,10 @@ bool IdentifyStream(std::FILE* stream, FileIdentity& out);
 // buffer are left alone): true when all n were read.
 bool ReadAt64(std::FILE* stream, std::int64_t offset, void* buffer, std::size_t n);
 
+// Asks the system to back the whole 2 MiB pages inside a block of memory with
+// huge pages (fewer page faults for a large, densely used block); a hint only.
+void AdviseHugePages(void* block, std::size_t bytes);
+
 // UTF-16 text in the system's 8-bit (UTF-8) form, or nothing when it holds an
 // unpaired surrogate.
 std::optional<std::string> NativeFromWide(std::u16string_view text);

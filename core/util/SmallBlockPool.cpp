@@ -1,5 +1,7 @@
 #include "core/util/SmallBlockPool.h"
 
+#include "core/platform/Platform.h"
+
 namespace catv5::memory {
 
 namespace {
@@ -7,6 +9,9 @@ namespace {
 // Chunks start small (a document of a few entities keeps little) and double up
 // to the pool's chunk size.
 constexpr std::size_t kFirstChunkBytes = 1024;
+// Chunks from this size on are asked to stand in huge pages: a part of a
+// million faces then takes its entities' memory without a page fault per 4 KiB.
+constexpr std::size_t kHugeChunkBytes = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -16,6 +21,7 @@ void* SmallBlockPool::Carve(std::size_t c) {
     std::size_t size = kFirstChunkBytes;
     for (std::size_t n = 0; n < chunks_ && size < kChunkBytes; ++n) size *= 2;
     auto* raw = static_cast<std::uint8_t*>(::operator new(size));
+    if (size >= kHugeChunkBytes) catv5::platform::AdviseHugePages(raw, size);
     auto* chunk = reinterpret_cast<Chunk*>(raw);
     chunk->next = chunk_;
     chunk_ = chunk;

@@ -18,7 +18,7 @@ public:
   // Blocks above this size come from the heap.
   static constexpr std::size_t kMaxBlock = 512;
   static constexpr std::size_t kGranule = 16;
-  static constexpr std::size_t kChunkBytes = 64 * 1024;
+  static constexpr std::size_t kChunkBytes = 4 * 1024 * 1024;
 
   constexpr SmallBlockPool() = default;
   ~SmallBlockPool() { ReleaseChunks(); }

@@ -317,8 +317,8 @@ TEST_F(PartTest, ShellBuilderRegistries) {
   part.SetShellErrorDetails(1, more, 0);
   EXPECT_EQ(part.GetShellErrorDetails()->count, 1);
 
-  part.m_shellEdgeKeys.emplace(1, 10);
-  part.m_shellEdgeKeys.emplace(1, 11);
+  part.m_shellEdgeKeys[1].push_back(10);
+  part.m_shellEdgeKeys[1].push_back(11);
   part.m_shellEdgeValues[11] = 77;
   EXPECT_EQ(part.LookupShellEdgeMap(1), 77);
   EXPECT_EQ(part.LookupShellEdgeMap(2), 0);
