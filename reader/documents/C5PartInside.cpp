@@ -1,4 +1,5 @@
 #include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5ObjectLookups.h"
 #include "reader/features/FeatureInterpretationContext.h"
 
 #include <cstdlib>
@@ -247,7 +248,9 @@ bool CC5PartInside::FindCgrGraphicAttribute(CC5GraphicAttributeSet*, const CC5En
 
 bool CC5PartInside::FindCgrObjectColor(int, int[3], int, int) const { return false; }
 
-int CC5PartInside::GetObjectFeatureIndex(std::int32_t) const { return GetSpecBlock() == nullptr ? 0 : -1; }
+int CC5PartInside::GetObjectFeatureIndex(std::int32_t recordTag) const {
+  return CC5GetObjectFeatureIndex(recordTag, &m_brep);
+}
 
 char* CC5PartInside::GetBodyFeatureName(int featureTag, int isSolid, int sketchFlag, int aliasMode) const {
   if (m_featureContext == nullptr) return nullptr;
