@@ -369,4 +369,84 @@ TEST(Topology, FaceColourPresets) {
   delete body;
 }
 
+// An entity standing for a surface group (type 3) above a skin.
+class SurfaceGroup : public CC5Entity {
+public:
+  explicit SurfaceGroup(CC5Entity* parent) : CC5Entity(CC5Entity::kNoRecord, parent) {}
+  int GetType() const override { return 3; }
+};
+
+TEST(Topology, ReferencePlaneSkins) {
+  EntityTable e;
+  const int plane = e.AddBare(200);
+  std::vector<int> faces;
+  for (int k = 0; k < 3; ++k) {
+    CgmLoopData d{};
+    d.Values = Words({1, 1, 0});
+    const int loop = e.Add(521, d, {});
+    faces.push_back(e.Add(512, CgmFaceData{1}, {plane, loop}));
+  }
+  const int three = AddSkin(e, faces, {1, 1, 1, 1, 1}, 3);
+  const int two = AddSkin(e, {faces[0], faces[1]}, {1, 1, 1, 1}, 2);
+  SurfaceGroup group(&e.Part());
+  // Three faces whose boxes reach past 99999.99999 (here the presets of
+  // loops without edges) in a surface group: the planes of an axis system.
+  CC5Skin set(three, &group);
+  EXPECT_EQ(set.IsReferencePlaneSet(), 1);
+  CC5Skin pair(two, &group);
+  EXPECT_EQ(pair.IsReferencePlaneSet(), 0);
+  CC5Skin loose(three, &e.Part());
+  EXPECT_EQ(loose.IsReferencePlaneSet(), 0);
+  // Such a skin is not descended: only its own begin and end run.
+  Visits v;
+  Factory factory(&v);
+  e.Part().SetExportFactory(&factory);
+  EXPECT_EQ(set.Traverse(), 1);
+  const std::vector<std::string> want = {"+1300", "-1300"};
+  EXPECT_EQ(v.log, want);
+  e.Part().SetExportFactory(nullptr);
+}
+
+TEST(Topology, VisualColourOfFaces) {
+  SolidFixture s;
+  V5FileContext* c = s.e.Part().GetFileContext();
+  CC5Solid solid(s.solid, &s.e.Part());
+  CC5Body* body = solid.GetBody(0);
+  CC5Skin* skin = body->GetSkin(0);
+  CC5Face* face = skin->GetFace(0);
+  ASSERT_NE(face, nullptr);
+  int rgb[3] = {0, 0, 0};
+  int found = 7;
+  c->ReadSpecifications = 0;
+  EXPECT_EQ(face->GetVisualColor(rgb, &found), -1);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(rgb[0], -1);
+  c->ReadSpecifications = 1;
+  c->ReadGraphicProperties = 1;
+  // A body's face: the attribution of faces to features is not read, nothing found.
+  EXPECT_EQ(face->GetVisualColor(rgb, &found), 1);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(rgb[0], -1);
+  // Under a surface group, unbounded: the group's line colour, white by default.
+  SurfaceGroup group(&s.e.Part());
+  skin->SetOwner(&group);
+  EXPECT_EQ(face->GetVisualColor(rgb, &found), 1);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(rgb[0], 255);
+  EXPECT_EQ(rgb[2], 255);
+  // Without an owner: -2.
+  CC5PlanarFace lone(face->GetRecordIndex(), &s.e.Part());
+  lone.SetOwner(nullptr);
+  EXPECT_EQ(lone.GetVisualColor(rgb, &found), -2);
+  bool ids = face->GetCellIds(&found, nullptr);
+  EXPECT_FALSE(ids);
+  EXPECT_EQ(found, 0);
+  CC5Object* id = reinterpret_cast<CC5Object*>(1);
+  EXPECT_FALSE(face->GetPersistentID(&id));
+  EXPECT_EQ(id, nullptr);
+  delete face;
+  delete skin;
+  delete body;
+}
+
 }  // namespace
