@@ -36,7 +36,7 @@ void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes, 
 }
 
 // Where the named stream's bytes start in the file and how many there are;
-// {0, 0} when they are not stored in one piece.
+// {0, 0} when they are not stored contiguously.
 std::pair<std::size_t, std::size_t> StreamAt(const std::string& path, const std::vector<unsigned char>& file,
                                              const char* wanted) {
   V5FileContext c;
