@@ -1,13 +1,18 @@
 // Reading a part's B-rep map: a synthetic version-12 map of n nodes, one cell
 // each, in n/8 scopes, read at owner level 28 and every cell's node looked up
 // by its tag (time per cell should stay flat as n grows); and an attribute
-// graph of n attributes stored in descending id order (near n log n).
+// graph of n attributes stored in descending id order (near n log n). The
+// map read's plain baseline decodes the same bytes at fixed offsets into one
+// reserved array of (node id, scope id, cell tag) with a direct index by cell
+// tag; "plain_ratio" is the block's time over it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
+#include "bench/FwriteBaseline.h"
 #include "catv5/reader/CC5Exception.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/geomlib/CC5BrpGraph.h"
@@ -50,31 +55,78 @@ std::vector<std::uint8_t> Map(int nodes) {
   return o.b;
 }
 
+std::int32_t At(const std::vector<std::uint8_t>& b, std::size_t at) {
+  std::int32_t v;
+  std::memcpy(&v, b.data() + at, sizeof v);
+  return v;
+}
+
+// The map's nodes decoded at their fixed offsets, every cell looked up by tag.
+long PlainRead(const std::vector<std::uint8_t>& b, int n) {
+  struct Node {
+    std::int32_t id, scope, cell;
+  };
+  std::size_t at = 7;
+  const std::int32_t scopes = At(b, at);
+  at += 4;
+  std::vector<std::int32_t> scopeIds;
+  scopeIds.reserve(static_cast<std::size_t>(scopes));
+  for (std::int32_t s = 0; s < scopes; ++s) {
+    scopeIds.push_back(At(b, at + 2));
+    at += 30 + 4 * static_cast<std::size_t>(At(b, at + 26)) + 16;
+  }
+  const std::int32_t count = At(b, at);
+  at += 4;
+  std::vector<Node> nodes;
+  nodes.reserve(static_cast<std::size_t>(count));
+  std::vector<std::int32_t> byCell(static_cast<std::size_t>(count) + 1, -1);
+  for (std::int32_t k = 0; k < count; ++k) {
+    nodes.push_back({At(b, at + 2), At(b, at + 10), At(b, at + 28)});
+    byCell[static_cast<std::size_t>(nodes.back().cell - 1000000)] = k;
+    at += 10 + static_cast<std::size_t>(At(b, at + 6));
+  }
+  long found = 0;
+  for (int k = 1; k <= n; ++k) found += byCell[static_cast<std::size_t>(k)] >= 0;
+  return found + static_cast<long>(scopeIds.size());
+}
+
 void BM_BrepMapRead(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<std::uint8_t> bytes = Map(n);
   V5FileContext context;
   CC5SpecBlock features(&context, nullptr, 0);
+  double best = 0.0;
   for (auto _ : state) {
-    CC5MfBrpStream stream;
-    stream.Attach(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
-    CC5MfBrpBlock block;
-    CC5MfBrpBlock::SetSources(&block, &stream, &features);
-    CC5MfBrpBlock::SetOwnerLevel(&block, 28);
-    try {
-      CC5MfBrpBlock::Read(&block);
-    } catch (CC5Exception* e) {
-      delete e;
-      state.SkipWithError("read failed");
-      break;
-    }
     int found = 0;
-    for (int k = 1; k <= n; ++k) found += CC5MfBrpBlock::FindNodeByCellTag(&block, 1000000 + k) != nullptr;
-    if (found != n) state.SkipWithError("lookup failed");
+    const double seconds = bench::WallSeconds([&] {
+      CC5MfBrpStream stream;
+      stream.Attach(bytes.data(), static_cast<std::uint32_t>(bytes.size()), 0);
+      CC5MfBrpBlock block;
+      CC5MfBrpBlock::SetSources(&block, &stream, &features);
+      CC5MfBrpBlock::SetOwnerLevel(&block, 28);
+      try {
+        CC5MfBrpBlock::Read(&block);
+      } catch (CC5Exception* e) {
+        delete e;
+        return;
+      }
+      for (int k = 1; k <= n; ++k) found += CC5MfBrpBlock::FindNodeByCellTag(&block, 1000000 + k) != nullptr;
+    });
+    best = best == 0.0 ? seconds : std::min(best, seconds);
+    if (found != n) state.SkipWithError("read or lookup failed");
     benchmark::DoNotOptimize(found);
   }
-  state.counters["ns_per_cell"] = benchmark::Counter(
-      static_cast<double>(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  double plainBest = 0.0;
+  for (int round = 0; round < 3; ++round) {
+    long found = 0;
+    const double seconds = bench::WallSeconds([&] { found = PlainRead(bytes, n); });
+    if (found != n + (n + 7) / 8) state.SkipWithError("plain decode failed");
+    benchmark::DoNotOptimize(found);
+    plainBest = round == 0 ? seconds : std::min(plainBest, seconds);
+  }
+  state.counters["ns_per_cell"] = best * 1e9 / n;
+  state.counters["plain_ns_per_cell"] = plainBest * 1e9 / n;
+  state.counters["plain_ratio"] = plainBest > 0.0 ? best / plainBest : 0.0;
 }
 BENCHMARK(BM_BrepMapRead)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
 #include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5ObjectLookups.h"
 #include "reader/features/FeatureInterpretationContext.h"
 
 #include <cstdlib>
@@ -259,7 +260,9 @@ bool CC5PartInside::FindCgrObjectColor(int ownTag, int rgb[3], int flag, int key
   return m_cgr != nullptr && m_cgr->GetFaceColor(ownTag, rgb, flag, keyB);
 }
 
-int CC5PartInside::GetObjectFeatureIndex(std::int32_t) const { return GetSpecBlock() == nullptr ? 0 : -1; }
+int CC5PartInside::GetObjectFeatureIndex(std::int32_t recordTag) const {
+  return CC5GetObjectFeatureIndex(recordTag, &m_brep);
+}
 
 char* CC5PartInside::GetBodyFeatureName(int featureTag, int isSolid, int sketchFlag, int aliasMode) const {
   if (m_featureContext == nullptr) return nullptr;

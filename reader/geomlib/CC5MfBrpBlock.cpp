@@ -31,6 +31,18 @@ std::span<const T> SpanOf(const std::vector<T>& list, CC5MfBrpRun run) {
   return std::span<const T>(list.data() + run.begin, run.size);
 }
 
+// The fewest bytes a scope and a node record take: the fields every version
+// and owner level reads.
+constexpr std::uint32_t kMinScopeBytes = 29;
+constexpr std::uint32_t kMinNodeBytes = 23;
+
+// Room for a file-given count of records, no more than the bytes left hold.
+std::size_t CappedCount(std::int32_t count, const CC5MfBrpStream* s, std::uint32_t minBytes) {
+  if (count <= 0) return 0;
+  const std::uint32_t left = s->GetSize() - s->GetOffset();
+  return std::min(static_cast<std::size_t>(count), static_cast<std::size_t>(left / minBytes));
+}
+
 template <typename T>
 T* AtOrNull(std::span<T* const> v, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= v.size()) return nullptr;
@@ -141,6 +153,17 @@ CC5MfBrpNode* CC5MfBrpScope::FindNodeByCellTag(const CC5MfBrpScope* s, std::int3
   return it != index.end() && it->first == tag ? it->second : nullptr;
 }
 
+CC5MfBrpNode* CC5MfBrpScope::FindFirstListedNodeByCellTag(const CC5MfBrpScope* s, std::int32_t tag) {
+  if (s == nullptr || s->m_part == nullptr || s->m_part->block == nullptr) return nullptr;
+  CC5MfBrpBlock* block = s->m_part->block;
+  if (!block->m_firstCellIndexed) block->IndexFirstListedNodes();
+  const std::span<const std::pair<std::int32_t, CC5MfBrpNode*>> index =
+      SpanOf(block->m_firstCellNodeList, s->m_firstByCellTag);
+  const auto it = std::lower_bound(index.begin(), index.end(), tag,
+                                   [](const auto& entry, std::int32_t t) { return entry.first < t; });
+  return it != index.end() && it->first == tag ? it->second : nullptr;
+}
+
 // ---- node ----
 
 CC5MfBrpNode::CC5MfBrpNode(const CC5MfBrpPart* part) : m_part(part) { Read(); }
@@ -153,10 +176,10 @@ void CC5MfBrpNode::Read() {
   const std::uint32_t start = s->GetOffset();
   m_fieldA = s->ReadShort();
   m_nodeId = s->ReadInt();
-  m_length = s->ReadInt();
+  const std::int32_t length = s->ReadInt();
   // The record must end after its start and inside the stream, so that every
   // node consumes bytes and a file-given count cannot re-read the same ones.
-  const std::int64_t end = static_cast<std::int64_t>(s->GetOffset()) + m_length;
+  const std::int64_t end = static_cast<std::int64_t>(s->GetOffset()) + length;
   if (end <= static_cast<std::int64_t>(start) || end > static_cast<std::int64_t>(s->GetSize()))
     CC5MfBrpStream::ThrowOverflow();
   m_scopeId = s->ReadInt();
@@ -302,6 +325,9 @@ void CC5MfBrpBlock::ReadRecords() {
   m_version = s->ReadUChar();
   s->Skip(6);
   m_scopeCount = s->ReadInt();
+  m_scopes.reserve(CappedCount(m_scopeCount, s, kMinScopeBytes));
+  m_nextByCellTag.reserve(m_scopes.capacity());
+  m_nextByFeatureTag.reserve(m_scopes.capacity());
   // The lookups are built once a list is read, and also when reading stops
   // inside it, as what was read stays usable.
   try {
@@ -325,6 +351,7 @@ void CC5MfBrpBlock::ReadRecords() {
   IndexScopes();
   try {
   m_nodeCount = s->ReadInt();
+  m_nodes.reserve(CappedCount(m_nodeCount, s, kMinNodeBytes));
   for (std::int32_t i = 0; i < m_nodeCount; ++i) {
     const std::uint32_t before = s->GetOffset();
     m_nodes.emplace_back(&m_part);
@@ -345,9 +372,15 @@ void CC5MfBrpBlock::IndexScopes() {
 }
 
 void CC5MfBrpBlock::IndexNodes() {
-  m_nodeMap.Build(m_nodes.size(), [this](std::size_t i) { return m_nodes[i].m_nodeId; }, true);
-  m_nodeByCellTag.Build(
-      m_nodes.size(), [this](std::size_t i) { return CC5MfBrpNode::GetFirstCellTag(&m_nodes[i]); }, false);
+  // Both keys in one pass over the nodes; each index then reads its keys
+  // from a compact array, not from the node records.
+  std::vector<std::int32_t> ids(m_nodes.size()), cells(m_nodes.size());
+  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+    ids[i] = m_nodes[i].m_nodeId;
+    cells[i] = CC5MfBrpNode::GetFirstCellTag(&m_nodes[i]);
+  }
+  m_nodeMap.Build(ids.size(), [&ids](std::size_t i) { return ids[i]; }, true);
+  m_nodeByCellTag.Build(cells.size(), [&cells](std::size_t i) { return cells[i]; }, false);
 }
 
 void CC5MfBrpBlock::Link(IdTable<Chain>& chains, std::vector<std::int32_t>& next, std::int32_t key,
@@ -388,28 +421,29 @@ bool CC5MfBrpBlock::IsNamed(const CC5MfBrpNode* n) const {
 void CC5MfBrpBlock::CollectNamedDescendants() {
   const std::size_t n = m_nodes.size();
   m_named.clear();
-  // Children as node indexes, absent ones passed over.
-  std::vector<std::size_t> childStart(n + 1, 0);
+  // Children as node indexes, absent ones passed over. Offsets are 32-bit:
+  // the stream's bytes bound the links, and the lists stay half the size.
+  std::vector<std::uint32_t> childStart(n + 1, 0);
   std::vector<int> children;
   for (std::size_t i = 0; i < n; ++i) {
-    childStart[i] = children.size();
+    childStart[i] = static_cast<std::uint32_t>(children.size());
     for (const std::int32_t id : m_nodes[i].ChildIds())
       if (const CC5MfBrpNode* c = FindNodeById(this, id)) children.push_back(c->m_index);
   }
-  childStart[n] = children.size();
+  childStart[n] = static_cast<std::uint32_t>(children.size());
   std::vector<int> inDegree(n, 0);
   for (const int c : children) ++inDegree[static_cast<std::size_t>(c)];
-  std::vector<std::size_t> parentStart(n + 1, 0);
-  for (std::size_t i = 0; i < n; ++i) parentStart[i + 1] = parentStart[i] + static_cast<std::size_t>(inDegree[i]);
+  std::vector<std::uint32_t> parentStart(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) parentStart[i + 1] = parentStart[i] + static_cast<std::uint32_t>(inDegree[i]);
   std::vector<int> parents(children.size());
   {
-    std::vector<std::size_t> fill(parentStart.begin(), parentStart.end() - 1);
+    std::vector<std::uint32_t> fill(parentStart.begin(), parentStart.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
       for (std::size_t k = childStart[i]; k < childStart[i + 1]; ++k)
         parents[fill[static_cast<std::size_t>(children[k])]++] = static_cast<int>(i);
   }
   // Nodes that reach a cycle: those left when leaves are taken off repeatedly.
-  std::vector<std::size_t> childrenLeft(n);
+  std::vector<std::uint32_t> childrenLeft(n);
   std::vector<int> queue;
   for (std::size_t i = 0; i < n; ++i) {
     childrenLeft[i] = childStart[i + 1] - childStart[i];
@@ -509,6 +543,7 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
 }
 
 void CC5MfBrpBlock::LinkPass() {
+  m_firstCellIndexed = false;
   if (m_part.features == nullptr) return;
   // Named descendants do not depend on the scopes' member lists: collected for
   // all nodes first, in one pass.
@@ -517,20 +552,26 @@ void CC5MfBrpBlock::LinkPass() {
   // first, so that every scope's run of the one list is laid out at once.
   m_nodeList.clear();
   m_cellNodeList.clear();
-  std::vector<CC5MfBrpScope*> scopeOf(m_nodes.size(), nullptr);
-  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-    scopeOf[i] = FindScopeById(this, m_nodes[i].m_scopeId);
-    if (scopeOf[i] != nullptr) ++scopeOf[i]->m_members.size;
-  }
+  // A node found its scope as it was read (the scopes come first).
+  for (const CC5MfBrpNode& node : m_nodes)
+    if (node.m_scope != nullptr) ++node.m_scope->m_members.size;
   std::uint32_t at = 0;
   for (CC5MfBrpScope& scope : m_scopes) {
     scope.m_members.begin = at;
     at += scope.m_members.size;
     scope.m_members.size = 0;
   }
+  // Both lists at their final size at once: members, then each scope's
+  // listed nodes; one cell entry at most per listed node.
+  std::size_t listed = 0;
+  for (const CC5MfBrpScope& scope : m_scopes)
+    listed += std::min(static_cast<std::size_t>(scope.m_nodeIds.size),
+                       static_cast<std::size_t>(std::max(0, scope.m_nodeIdCount)));
+  m_nodeList.reserve(at + listed);
+  m_cellNodeList.reserve(listed);
   m_nodeList.resize(at);
-  for (std::size_t i = 0; i < m_nodes.size(); ++i)
-    if (CC5MfBrpScope* scope = scopeOf[i]) m_nodeList[scope->m_members.begin + scope->m_members.size++] = &m_nodes[i];
+  for (CC5MfBrpNode& node : m_nodes)
+    if (CC5MfBrpScope* scope = node.m_scope) m_nodeList[scope->m_members.begin + scope->m_members.size++] = &node;
   for (CC5MfBrpScope& scope : m_scopes) {
     const std::span<const std::int32_t> ids = scope.NodeIds();
     const std::size_t n = std::min(ids.size(), static_cast<std::size_t>(std::max(0, scope.m_nodeIdCount)));
@@ -552,6 +593,23 @@ void CC5MfBrpBlock::LinkPass() {
     }
     m_cellNodeList.erase(out, m_cellNodeList.end());
     scope.m_nodesByCellTag = RunFrom(m_cellNodeList, cells);
+  }
+}
+
+void CC5MfBrpBlock::IndexFirstListedNodes() {
+  m_firstCellIndexed = true;
+  m_firstCellNodeList.clear();
+  m_firstCellNodeList.reserve(m_nodeList.size());
+  for (CC5MfBrpScope& scope : m_scopes) {
+    const std::size_t begin = m_firstCellNodeList.size();
+    for (CC5MfBrpNode* node : scope.Nodes())
+      if (node != nullptr) m_firstCellNodeList.emplace_back(CC5MfBrpNode::GetFirstCellTag(node), node);
+    const auto first = m_firstCellNodeList.begin() + static_cast<std::ptrdiff_t>(begin);
+    std::stable_sort(first, m_firstCellNodeList.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_firstCellNodeList.erase(
+        std::unique(first, m_firstCellNodeList.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        m_firstCellNodeList.end());
+    scope.m_firstByCellTag = RunFrom(m_firstCellNodeList, begin);
   }
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <span>
@@ -46,7 +45,7 @@ struct CC5MfBrpPart {
   CC5SpecBlock* features = nullptr;
 };
 
-class CC5MfBrpScope : public CC5Object {
+class CC5MfBrpScope final : public CC5Object {
 public:
   // Reads its record from the part's stream.
   explicit CC5MfBrpScope(const CC5MfBrpPart* part);
@@ -81,6 +80,9 @@ public:
   static int HasCellTag(const CC5MfBrpScope* s, std::int32_t tag);
   static int GetFlagByte(const CC5MfBrpScope* s) { return s->m_flag; }
   static CC5MfBrpNode* FindNodeByCellTag(const CC5MfBrpScope* s, std::int32_t tag);
+  // The first of the scope's listed nodes whose first cell tag is the tag;
+  // null when none. An index over every scope is built on the first call.
+  static CC5MfBrpNode* FindFirstListedNodeByCellTag(const CC5MfBrpScope* s, std::int32_t tag);
   static std::uint32_t GetRecordOffset(const CC5MfBrpScope* s) { return s != nullptr ? s->m_recordOffset : 0; }
   static std::uint32_t GetRecordLength(const CC5MfBrpScope* s) { return s != nullptr ? s->m_recordLength : 0; }
 
@@ -113,11 +115,12 @@ private:
   CC5MfBrpRun m_nodes;
   CC5MfBrpRun m_members;
   CC5MfBrpRun m_nodesByCellTag;  // sorted by tag, one entry per tag
+  CC5MfBrpRun m_firstByCellTag;  // the same keeping the first node of a tag
   CC5SpecObject* m_feature = nullptr;
   CC5SpecObject* m_tool = nullptr;
 };
 
-class CC5MfBrpNode : public CC5Object {
+class CC5MfBrpNode final : public CC5Object {
 public:
   // Reads its record from the part's stream and finds its scope.
   explicit CC5MfBrpNode(const CC5MfBrpPart* part);
@@ -199,35 +202,36 @@ private:
   std::span<const std::int32_t> LinkIds() const;
   std::span<const CC5MfBrep_GUUID> Cells() const;
 
+  // Pointers, runs, 32-bit and then 16-bit and 8-bit fields, so that the
+  // node, of which a map holds millions, carries no padding between them.
   const CC5MfBrpPart* m_part;
   CC5SpecObject* m_result = nullptr;
   CC5SpecObject* m_plainResult = nullptr;
   CC5SpecObject* m_meshOwner = nullptr;
-  bool m_resultResolved = false;
-  bool m_plainResolved = false;
-  bool m_onPath = false;  // set while a resolve walk is inside the node
-  std::int16_t m_fieldA = 0;
-  std::int32_t m_nodeId = 0;
-  std::int32_t m_length = 0;
-  std::int32_t m_scopeId = 0;
-  std::int16_t m_childCount = 0;
+  CC5MfBrpScope* m_scope = nullptr;
   CC5MfBrpRun m_childIds;
-  std::uint8_t m_kind = 0;
-  std::int16_t m_nameLength = 0;
   CC5MfBrpRun m_name;
-  std::int16_t m_codeCount = 0;
   CC5MfBrpRun m_codes;
-  std::uint8_t m_flag = 0;
-  std::int16_t m_linkCount = 0;
   CC5MfBrpRun m_linkIds;
-  std::int16_t m_cellCount = 0;
   CC5MfBrpRun m_cells;
+  std::int32_t m_nodeId = 0;
+  std::int32_t m_scopeId = 0;
   std::int32_t m_namedBegin = 0;  // the run of the block's named-descendant list
   std::int32_t m_namedCount = 0;
   std::uint32_t m_recordOffset = 0;
   std::uint32_t m_recordLength = 0;
-  CC5MfBrpScope* m_scope = nullptr;
-  int m_index = 0;  // position in the block's node list
+  std::int16_t m_fieldA = 0;
+  std::int16_t m_childCount = 0;
+  std::int16_t m_nameLength = 0;
+  std::int16_t m_codeCount = 0;
+  std::int16_t m_linkCount = 0;
+  std::int16_t m_cellCount = 0;
+  std::uint8_t m_kind = 0;
+  std::uint8_t m_flag = 0;
+  bool m_resultResolved = false;
+  bool m_plainResolved = false;
+  bool m_onPath = false;  // set while a resolve walk is inside the node
+  std::int32_t m_index = 0;  // position in the block's node list
 };
 
 class CC5MfBrpBlock : public CC5Object {
@@ -297,6 +301,15 @@ public:
   static void GetCellMeshColor(const CC5MfBrpBlock* b, std::int32_t cell, std::int32_t bodyTag, int rgb[3], int* flag);
   static void GetCellMeshTransparency(const CC5MfBrpBlock* b, std::int32_t cell, std::int32_t bodyTag, int* value,
                                       int* flag);
+  // A face's colour and transparency as the faces ask them: the cell
+  // queries above with the face tag; found is 1 when a value was written.
+  static void GetFaceColor(const CC5MfBrpBlock* b, std::int32_t faceTag, std::int32_t bodyTag, int rgb[3], int* found) {
+    GetCellMeshColor(b, faceTag, bodyTag, rgb, found);
+  }
+  static void GetFaceTransparency(const CC5MfBrpBlock* b, std::int32_t faceTag, std::int32_t bodyTag, int* value,
+                                  int* found) {
+    GetCellMeshTransparency(b, faceTag, bodyTag, value, found);
+  }
 
 private:
   friend class CC5MfBrpNode;
@@ -316,22 +329,26 @@ private:
   void LinkPass();
   bool IsNamed(const CC5MfBrpNode* n) const;
   void CollectNamedDescendants();
+  void IndexFirstListedNodes();
 
   CC5MfBrpPart m_part;
   std::int32_t m_scopeCount = 0;
   std::int32_t m_nodeCount = 0;
   std::int32_t m_ownerLevel = -1;
   std::uint8_t m_version = 0;
-  // Scopes and nodes in read order; a deque keeps their addresses as it grows
-  // and allocates them in chunks, not one by one.
-  std::deque<CC5MfBrpScope> m_scopes;
-  std::deque<CC5MfBrpNode> m_nodes;
+  // Scopes and nodes in read order, each list one array reserved for its
+  // count (capped by the bytes left); nothing keeps their addresses until
+  // both lists are read.
+  std::vector<CC5MfBrpScope> m_scopes;
+  std::vector<CC5MfBrpNode> m_nodes;
   // The lists of every scope and node, each a run of one of these.
   std::vector<std::int32_t> m_ids;
   std::vector<unsigned char> m_bytes;
   std::vector<CC5MfBrep_GUUID> m_cellList;
   std::vector<CC5MfBrpNode*> m_nodeList;
   std::vector<std::pair<std::int32_t, CC5MfBrpNode*>> m_cellNodeList;
+  std::vector<std::pair<std::int32_t, CC5MfBrpNode*>> m_firstCellNodeList;
+  bool m_firstCellIndexed = false;
   // Every node's named descendants, a run per node (see CollectNamedDescendants).
   std::vector<CC5MfBrpNode*> m_named;
   // Lookups by id and by first cell tag: open-addressed, as a map holds up to

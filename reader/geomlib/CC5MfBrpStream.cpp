@@ -32,19 +32,6 @@ std::uint32_t CC5MfBrpStream::SetBuffer(const unsigned char* buffer, const std::
   return m_size;
 }
 
-std::uint64_t CC5MfBrpStream::Take(int n, bool littleEndian) {
-  if (m_buffer == nullptr || static_cast<std::uint64_t>(m_cursor) + static_cast<std::uint64_t>(n) > m_size)
-    ThrowOverflow();
-  const unsigned char* p = m_buffer + m_cursor;
-  std::uint64_t v = 0;
-  for (int i = 0; i < n; ++i) {
-    const int k = littleEndian ? n - 1 - i : i;
-    v = (v << 8) | p[k];
-  }
-  m_cursor += static_cast<std::uint32_t>(n);
-  return v;
-}
-
 std::uint8_t CC5MfBrpStream::ReadUChar() { return static_cast<std::uint8_t>(Take(1, true)); }
 
 std::int16_t CC5MfBrpStream::ReadShort() {

@@ -49,7 +49,20 @@ public:
 private:
   // Assembles n bytes at the cursor in the stream's byte order (or
   // little-endian when forced) and advances; throws past the end.
-  std::uint64_t Take(int n, bool littleEndian);
+  // Inline, so that each read's constant width unrolls the loop.
+  std::uint64_t Take(int n, bool littleEndian) {
+    if (m_buffer == nullptr || static_cast<std::uint64_t>(m_cursor) + static_cast<std::uint64_t>(n) > m_size)
+      ThrowOverflow();
+    const unsigned char* p = m_buffer + m_cursor;
+    m_cursor += static_cast<std::uint32_t>(n);
+    // Assembled from bytes, so the host's own byte order never matters.
+    std::uint64_t v = 0;
+    if (littleEndian)
+      for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+    else
+      for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+    return v;
+  }
 
   const unsigned char* m_buffer = nullptr;
   std::uint32_t m_size = 0;

@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
                  "       v5info --standards FILE...   (the standards container: layers, filters, standards)\n"
                  "       v5info --brep FILE...\n"
                  "       v5info --entities FILE...\n"
+                 "       v5info --topology FILE...\n"
                  "       v5info --load FILE...\n"
                  "       v5info --open FILE...\n"
                  "       v5info --tree [--lang N] FILE...\n"
@@ -189,6 +190,7 @@ int main(int argc, char** argv) {
   if (std::string(argv[1]) == "--geometry") return InfoGeometryMain(argc, argv);
   if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);
   if (std::string(argv[1]) == "--entities") { int InfoEntitiesMain(int, char**); return InfoEntitiesMain(argc, argv); }  // InfoEntities.cpp
+  if (std::string(argv[1]) == "--topology") { int InfoTopologyMain(int, char**); return InfoTopologyMain(argc, argv); }  // InfoTopology.cpp
   if (std::string(argv[1]) == "--cgr-reps") { int InfoCgrRepsMain(int, char**); return InfoCgrRepsMain(argc, argv); }  // InfoCgrReps.cpp
   if (std::string(argv[1]) == "--cgr-bodies") { int InfoCgrBodiesMain(int, char**); return InfoCgrBodiesMain(argc, argv); }  // InfoCgrBodies.cpp
   const bool records = std::string(argv[1]) == "--records";

@@ -174,8 +174,8 @@ TEST(PartFactories, OwnerRule) {
 
 // The curve and surface classes that are built make an entity of their type
 // id (a type-105 record without spiral laws is a helix reporting 106); the
-// segment and face classes are not built yet and their factories answer null,
-// as every factory does for a type without class.
+// segment classes are not built yet and their factory answers null, as every
+// factory does for a type without class. Every face class is built.
 bool IsBuilt(const char* name) {
   static const char* const kBuilt[] = {"CC5Line",  "CC5Arc",      "CC5Ellipse", "CC5Spiral", "CC5Helix",
                                        "CC5PolynomialCurve", "CC5BSplineCurve", "CC5Plane", "CC5Cylinder",
@@ -207,7 +207,15 @@ TEST(PartFactories, BuiltClassesOnly) {
     EXPECT_EQ(part.CreateCurveSegment(k.type, 0, 0, &part), nullptr) << k.type;
   }
   for (const ClassCase& k : kSurfaceCases) {
-    EXPECT_EQ(part.CreateFace(k.type, 0, nullptr), nullptr) << k.type;
+    // Every support type of the table has its face class.
+    CC5Entity* face = part.CreateFace(k.type, 0, nullptr);
+    EXPECT_EQ(face != nullptr, k.curve != nullptr) << k.type;
+    if (face != nullptr) {
+      EXPECT_EQ(face->GetType(), 1000 + k.type);
+      EXPECT_EQ(face->GetOwner(), nullptr);
+      EXPECT_EQ(face->GetDocument(), &part);
+    }
+    delete face;
     const bool built = IsBuilt(k.segment);
     CC5Entity* surface = part.CreateSurface(k.type, 0, &part);
     EXPECT_EQ(surface != nullptr, built) << k.type;
