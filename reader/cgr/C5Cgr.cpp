@@ -413,7 +413,7 @@ bool CC5Cgr::OpenFromDirectory() {
     node = FindTreeChild("SceneGraph", "MainDataStream");
   }
   const int block = node != nullptr ? CC5CGRContainer::GetBlockIndex(node) : -1;
-  // A scene stream in one piece is read where it stands, without a copy.
+  // A scene stream in one segment is read where it stands, without a copy.
   if (const unsigned char* inPlace = InPlaceBlock(block); inPlace != nullptr) {
     m_mainStream = new CC5CgrStream(inPlace, static_cast<std::uint32_t>(m_streams[block].Size) + 1, m_byteOrder,
                                     m_release, false, false, m_owner);
