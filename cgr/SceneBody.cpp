@@ -451,14 +451,22 @@ struct BodyWriter {
     }
   }
 
+  // Below release index 4, after the last edge list's count: the counts a
+  // part's CGR data is read with (an edge list of kind 0, the point lists and
+  // the words between them, all empty): seven bytes at V5R10 and V5R11, six
+  // from V5R12. A reader skipping the detail passes over them to the next
+  // record.
+  void EmptyDetailCounts(std::string& t) const { t += release < kPairSignRelease ? "00000000000000" : "000000000000"; }
+
   void EdgeSection(std::uint32_t offset) {
     std::string& t = out.text;
     const bool edges = !body.edges.empty() && !body.faces.empty();
-    constexpr const char* kOldTrailer = "0043102404FFFF000000102404FFFF000000102404FFFF000000";
+    constexpr const char* kOldTrailer = "43102404FFFF000000102404FFFF000000102404FFFF000000";
     if (!Modern()) {
       t += "000404FDFF0000000000000100";
       if (!edges) {
-        t += "00";
+        t += "0000";
+        EmptyDetailCounts(t);
         t += kOldTrailer;
         return;
       }
@@ -472,7 +480,9 @@ struct BodyWriter {
         Coordinates(*edge);
         out.MaybeFlush();
       }
-      t += release < kPairSignRelease ? kOldTrailer : "0002102404FFFF000000";
+      t += "00";
+      EmptyDetailCounts(t);
+      t += release < kPairSignRelease ? kOldTrailer : "02102404FFFF000000";
       return;
     }
     if (edges) {

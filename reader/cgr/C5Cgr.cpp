@@ -155,6 +155,21 @@ std::int64_t CC5Cgr::Assemble(int index, unsigned char** data, std::int64_t limi
   return size + 1;
 }
 
+const unsigned char* CC5Cgr::InPlaceBlock(int index) const {
+  if (index < 0 || index >= m_entryCount || m_data == nullptr) return nullptr;
+  const V5FileStreamEntry& s = m_streams[index];
+  const std::int64_t size = s.Size;
+  if (size < 1 || s.Blocks == nullptr || s.BlockCount != 1) return nullptr;
+  const std::int64_t count = s.Blocks[0].word[2];
+  const std::int64_t offset = s.Blocks[0].word[1];
+  if (offset < 0 || count < size || count > size + 1 || offset + count > std::int64_t{m_documentLength}) return nullptr;
+  // Assemble's byte after the S bytes: the segment's own, else 0. The data
+  // ends in a 0 byte of its own, so the byte after the segment reads alike
+  // whenever it is 0.
+  if (count == size && m_data[offset + size] != 0) return nullptr;
+  return m_data + offset;
+}
+
 int CC5Cgr::ReadBlock(int index, unsigned char** data) {
   if (data == nullptr) return 0;
   *data = nullptr;
@@ -397,8 +412,15 @@ bool CC5Cgr::OpenFromDirectory() {
     m_dataStart = 0;
     node = FindTreeChild("SceneGraph", "MainDataStream");
   }
+  const int block = node != nullptr ? CC5CGRContainer::GetBlockIndex(node) : -1;
+  // A scene stream in one segment is read where it stands, without a copy.
+  if (const unsigned char* inPlace = InPlaceBlock(block); inPlace != nullptr) {
+    m_mainStream = new CC5CgrStream(inPlace, static_cast<std::uint32_t>(m_streams[block].Size) + 1, m_byteOrder,
+                                    m_release, false, false, m_owner);
+    return true;
+  }
   unsigned char* scene = nullptr;
-  const int size = ReadBlock(node != nullptr ? CC5CGRContainer::GetBlockIndex(node) : -1, &scene);
+  const int size = ReadBlock(block, &scene);
   if (scene != nullptr) {
     m_mainStream = new CC5CgrStream(scene, static_cast<std::uint32_t>(size), m_byteOrder, m_release, false, true,
                                     m_owner);

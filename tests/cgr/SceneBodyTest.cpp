@@ -131,11 +131,11 @@ TEST_F(SceneBodyTest, OneTriangleBelowReleaseIndexFour) {
       "00000000200404FDFF0000000100" + kMinusOne + kZero + Times(kZero, 3) + "8E000000" + "FFFF02" + "00" + "09" "01" +
       "00" "CDCC4C3EDB0F493FA5D46853" "01" + kVertices + "00" + "00" + "50" + kZero + "1A003334" + Times(kZero, 6) +
       Times(kZero, 10) + "0000" "01" "00" "00" "FF00" "000102" "00" "200404FF" "FFFFD2D2" +
-      "000404FDFF0000000000000100" "00" "0043102404FFFF000000102404FFFF000000102404FFFF000000";
-  ASSERT_EQ(record.size(), 2u * 228);
-  EXPECT_EQ(document->WriteBodyNode(Body(2)), 1 + 6 + 228);
-  // Length -(228 + 6).
-  EXPECT_EQ(Written(), "00" "67" "FF16FFFFFF" + record);
+      "000404FDFF0000000000000100" "00" "00" "000000000000" "43102404FFFF000000102404FFFF000000102404FFFF000000";
+  ASSERT_EQ(record.size(), 2u * 234);
+  EXPECT_EQ(document->WriteBodyNode(Body(2)), 1 + 6 + 234);
+  // Length -(234 + 6).
+  EXPECT_EQ(Written(), "00" "67" "FF10FFFFFF" + record);
   EXPECT_TRUE(document->m_hexText.empty());
   EXPECT_EQ(document->m_surfacicOffset, 0u);
 }

@@ -81,12 +81,9 @@ TEST_F(CgrDefaultPlanesRoundTrip, BodyFollowsThePlanesAtEveryReleaseIndex) {
     ASSERT_EQ(release, r < 10 ? 10 + r : 19);
     CC5Buffer file(path.c_str());
     ASSERT_NE(file.data, nullptr);
-    // As a .cgr file is read (detail records skipped) and, from index 4, as a
-    // part's CGR data. (Below 4 the body record, tag 103, lacks the counts of
-    // the edge and point lists that a part's CGR data is read with.)
+    // As a .cgr file is read (detail records skipped) and as a part's CGR data.
     for (int skip : {1, 0}) {
       SCOPED_TRACE(skip);
-      if (skip == 0 && r < 4) continue;
       CC5PartInside part;
       part.SetCgrDocument(new CC5Cgr(file.data, file.length, release, platform, &part));
       CC5Cgr* cgr = part.GetCgrDocument();
