@@ -42,7 +42,9 @@ class SpecAnnotatedRoundTrip : public ::testing::Test {
 }  // namespace
 
 TEST_F(SpecAnnotatedRoundTrip, PartContainerParsesThroughTheDirectory) {
-  for (int r : {10, 18}) {
+  // Indexes 0-3 in the compact form (stream versions 17 to 20); 4-6 (version
+  // 21) do not read back yet.
+  for (int r : {0, 1, 2, 3, 10, 18}) {
     SCOPED_TRACE(r);
     const std::string path = out.File("annotated" + std::to_string(r) + ".CATPart");
     ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, annotated_part::FramedText), 1);
@@ -64,7 +66,7 @@ TEST_F(SpecAnnotatedRoundTrip, PartContainerParsesThroughTheDirectory) {
       const std::int32_t* kept = CC5SpecBlock::GetOffsets(&block.block);
       ASSERT_NE(kept, nullptr);
       // The string table ends the stream, as in the CATIA-saved parts.
-      EXPECT_EQ(kept[13], static_cast<std::int32_t>(bytes.size())) << name;
+      if (r >= 7) EXPECT_EQ(kept[13], static_cast<std::int32_t>(bytes.size())) << name;
     }
     EXPECT_EQ(parts, 1);
   }
