@@ -239,8 +239,9 @@ TEST_F(AnnotationSetup, OneViewByRelease) {
       EXPECT_EQ(view.Data->Path, "FEFE");
       ASSERT_EQ(view.Data->Attributes.size(), 1u);
       EXPECT_EQ(view.Data->Attributes[0].TypeCode, "8282");
+      // The link's number (81), then each list's second count (81).
       EXPECT_EQ(view.Data->Attributes[0].Value,
-                link + "0543415449410C00000000000000000000040000000081" + (r >= 2 ? "8382FE" : ""));
+                link + "0543415449410C0000000000000000000004000000008181" + (r >= 2 ? "8382FE81" : ""));
       EXPECT_EQ(view.PropertyCount, 130);
       EXPECT_EQ(*view.Properties.at(0).Name, "VPGlobal");
     } else {
