@@ -111,10 +111,12 @@ int CCatV5Part::AddTPSAnnotationSet() {
     } else if (SpecLinkRecord* block = FindBlock(h, r == 0 ? "SetViewBloc" : "CATIARelease")) {
       block->ValueHex += "81";
     }
-    d.Attributes.push_back(Unnamed("82" + la));
-    d.Attributes.push_back(Unnamed(m >= 1 ? "83" + lv : "8382FE"));
-    if (r >= 1) d.Attributes.push_back(Unnamed("84" + lx));
-    if (k >= 1) d.Attributes.push_back(Unnamed((r >= 1 ? "86" : "84") + lc));
+    // Each block's references as the later form writes them: the block's
+    // number, the list, then the count of the second list (none).
+    d.Attributes.push_back(Unnamed("82" + la + "81"));
+    d.Attributes.push_back(Unnamed(m >= 1 ? "83" + lv + "81" : "8382FE81"));
+    if (r >= 1) d.Attributes.push_back(Unnamed("84" + lx + "81"));
+    if (k >= 1) d.Attributes.push_back(Unnamed((r >= 1 ? "86" : "84") + lc + "81"));
   } else {
     if (k >= 1) {
       h.DataBlocks.push_back(Block("SetCaptureBloc", "CATTPSSetCaptureData", "818181818181008181"));

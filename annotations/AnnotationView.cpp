@@ -63,7 +63,8 @@ int CCatV5Part::AddTPSView(const double* viewPlane, bool textLink) {
     d.Path = "FEFE";
     SpecAttributeRecord link;
     link.TypeCode = "8282";
-    link.Value = std::string(kDraftingLinkPrefix) + U32(w) + kViewLinkSuffixEarly + (r >= 2 ? "8382FE" : "");
+    // Each block's references end with the count of the second list (none).
+    link.Value = std::string(kDraftingLinkPrefix) + U32(w) + kViewLinkSuffixEarly + "81" + (r >= 2 ? "8382FE81" : "");
     d.Attributes.push_back(std::move(link));
     object.entry->PropertyCount = 130;
     SpecPropertyRecord property;

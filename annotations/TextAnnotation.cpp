@@ -154,13 +154,15 @@ int CCatV5Part::AddTPSText(K7RDrwText* copy, bool standalone) {
     SpecObjectData& d = object.D();
     const std::string geometry = standalone ? std::string("FE") : EncodeIntHex(static_cast<int>(f) - 2);
     d.Path = "FEFE";
+    // Each block's references end with the count of the second list (none),
+    // as in the later form.
     SpecAttributeRecord geometryLink;
     geometryLink.TypeCode = "8282";
-    geometryLink.Value = geometry;
+    geometryLink.Value = geometry + "81";
     d.Attributes.push_back(std::move(geometryLink));
     SpecAttributeRecord draftingLink;
     draftingLink.TypeCode = "8382";
-    draftingLink.Value = std::string(kDraftingLinkPrefix) + U32(b) + kDraftingLinkSuffixEarly + (r >= 1 ? "8581" : "");
+    draftingLink.Value = std::string(kDraftingLinkPrefix) + U32(b) + kDraftingLinkSuffixEarly + "81" + (r >= 1 ? "858181" : "");
     d.Attributes.push_back(std::move(draftingLink));
     AddDisplayProperties(*object.entry, copy->viewSet, r);
     object.entry->PropertyCount = static_cast<std::uint8_t>(129 + object.entry->Properties.size());

@@ -239,8 +239,9 @@ TEST_F(AnnotationSetup, OneViewByRelease) {
       EXPECT_EQ(view.Data->Path, "FEFE");
       ASSERT_EQ(view.Data->Attributes.size(), 1u);
       EXPECT_EQ(view.Data->Attributes[0].TypeCode, "8282");
+      // The link's number (81), then each list's second count (81).
       EXPECT_EQ(view.Data->Attributes[0].Value,
-                link + "0543415449410C00000000000000000000040000000081" + (r >= 2 ? "8382FE" : ""));
+                link + "0543415449410C0000000000000000000004000000008181" + (r >= 2 ? "8382FE81" : ""));
       EXPECT_EQ(view.PropertyCount, 130);
       EXPECT_EQ(*view.Properties.at(0).Name, "VPGlobal");
     } else {
@@ -342,9 +343,10 @@ TEST_F(AnnotationSetup, SetCompletionByRelease) {
     const SpecObjectEntry& set = Entry(*part, s);
     if (r == 5) {
       ASSERT_EQ(set.Data->Attributes.size(), 3u);
-      EXPECT_EQ(set.Data->Attributes[0].Value, "82" + E(2) + E(40) + E(41));
-      EXPECT_EQ(set.Data->Attributes[1].Value, "83" + E(3) + E(w1) + E(w1) + E(w2));
-      EXPECT_EQ(set.Data->Attributes[2].Value, "84" + E(4) + E(40) + E(41) + E(w1) + E(w2));
+      // Each block's references: its number, the first list, the (empty) second list.
+      EXPECT_EQ(set.Data->Attributes[0].Value, "82" + E(2) + E(40) + E(41) + "81");
+      EXPECT_EQ(set.Data->Attributes[1].Value, "83" + E(3) + E(w1) + E(w1) + E(w2) + "81");
+      EXPECT_EQ(set.Data->Attributes[2].Value, "84" + E(4) + E(40) + E(41) + E(w1) + E(w2) + "81");
       EXPECT_EQ(set.Header->DataBlocks[3].ValueHex, "82802CC90000D50081818281");
     } else {
       ASSERT_EQ(set.Data->BlockValues.size(), 4u);
@@ -369,9 +371,10 @@ TEST_F(AnnotationSetup, SetCompletionWithACaptureAtRelease0) {
   EXPECT_EQ(*set.Header->DataBlocks[2].Name, "SetCaptureBloc");
   EXPECT_EQ(set.Header->DataBlocks[2].ValueHex, "8181");
   ASSERT_EQ(set.Data->Attributes.size(), 3u);
-  EXPECT_EQ(set.Data->Attributes[0].Value, "8281");
-  EXPECT_EQ(set.Data->Attributes[1].Value, "83" + part->EncodeIntHex(2) + part->EncodeIntHex(w1) + part->EncodeIntHex(w1));
-  EXPECT_EQ(set.Data->Attributes[2].Value, "84" + part->EncodeIntHex(1) + part->EncodeIntHex(70));
+  EXPECT_EQ(set.Data->Attributes[0].Value, "828181");
+  EXPECT_EQ(set.Data->Attributes[1].Value,
+            "83" + part->EncodeIntHex(2) + part->EncodeIntHex(w1) + part->EncodeIntHex(w1) + "81");
+  EXPECT_EQ(set.Data->Attributes[2].Value, "84" + part->EncodeIntHex(1) + part->EncodeIntHex(70) + "81");
 }
 
 TEST_F(AnnotationSetup, SetIsFoundByItsNumberNotByName) {

@@ -84,7 +84,8 @@ TEST_F(WireAnnotationTest, TextOnALineThenOnAPointByRelease) {
     if (release < 7) {
       EXPECT_EQ(Data(g).Attributes.at(0).Value, e);
       EXPECT_EQ(Data(g + 1).Attributes.at(0).Value, part->EncodeIntHex(g));
-      EXPECT_EQ(Data(g + 3).Attributes.at(0).Value, part->EncodeIntHex(g + 1));
+      // The text's list ends with the count of its second list, as at 7 and later.
+      EXPECT_EQ(Data(g + 3).Attributes.at(0).Value, part->EncodeIntHex(g + 1) + "81");
     } else {
       EXPECT_EQ(Data(g).BlockValues.at(0).ValueHex, "82" + e + "8102");
       EXPECT_EQ(Data(g + 1).BlockValues.at(1).ValueHex, "82" + part->EncodeIntHex(g) + "8102");

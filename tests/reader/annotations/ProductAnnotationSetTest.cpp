@@ -6,12 +6,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "catv5/K7RAnnotation.h"
 #include "catv5/catv5.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/documents/C5ProductInside.h"
 #include "tests/TestSupport.h"
@@ -84,6 +86,20 @@ TEST_F(ProductAnnotationSet, OurProductsOwnAnnotations) {
     EXPECT_EQ(set->GetAnnotationCount(kTPSDatum, &datums), 1);
     EXPECT_EQ(texts, 1);
     EXPECT_EQ(datums, 1);
+    // A view per annotation, each holding its annotation.
+    std::int32_t views = -1;
+    EXPECT_EQ(set->GetAnnotationCount(kTPSView, &views), 1);
+    ASSERT_EQ(views, 2);
+    for (int v = 0; v < views; ++v) {
+      CC5TPSShape* shape = nullptr;
+      ASSERT_EQ(set->GetAnnotation(kTPSView, v, &shape), 1);
+      std::unique_ptr<CC5TPSShape> owned(shape);
+      auto* view = dynamic_cast<CC5TPSProjectedView*>(shape);
+      ASSERT_NE(view, nullptr);
+      std::int32_t members = -1;
+      EXPECT_EQ(view->GetAnnotationCount(&members), 1);
+      EXPECT_EQ(members, 1);
+    }
   }
 }
 

@@ -148,3 +148,47 @@ TEST_F(SpecAnnotatedRoundTrip, DataBlockPositions) {
     EXPECT_GE(blocksSeen, 3);
   }
 }
+
+// Below release index 7 (the compact form) every block reference list of the
+// annotation set, the view and the text ends with the count of its second
+// list, so the annotated part's container reads back whole: each annotation
+// data object's body starts at the path bytes "FE FE" its writer puts first,
+// and the last object's properties end right before the stream's closing
+// bytes (81 FE up to index 2, FE from 3).
+TEST_F(SpecAnnotatedRoundTrip, CompactPartContainerReadsToItsEnd) {
+  for (int r = 0; r <= 6; ++r) {
+    SCOPED_TRACE(r);
+    const std::string path = out.File("compact" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, annotated_part::FramedText), 1);
+    const annotated_part::ReadBack back = annotated_part::Read(path, r);
+    int parts = 0;
+    for (const auto& [name, bytes] : back.streams) {
+      if (bytes.size() < 4) continue;
+      KeptBlock kept(bytes, kCC5PartContainer);
+      if (!CC5SpecObject::IsOfType(CC5SpecBlock::GetRoot(&kept.block), 8, 4)) continue;
+      ++parts;
+      EXPECT_EQ(kept.message, "no exception");
+      EXPECT_EQ(kept.result, 1);
+      EXPECT_NE(CC5SpecBlock::GetMainTool(&kept.block), nullptr);
+      const int n = CC5SpecBlock::GetObjectCount(&kept.block);
+      EXPECT_EQ(n, CC5SpecBlock::GetDeclaredObjectCount(&kept.block));
+      int bodies = 0;
+      for (int i = 0; i < n; ++i) {
+        CC5SpecObject* o = CC5SpecBlock::GetObject(&kept.block, i);
+        const char* early = CC5SpecObject::GetEarlyType(o);
+        if (early == nullptr || (std::strcmp(early, "CATTPSView") != 0 && std::strcmp(early, "CATTPSText") != 0)) continue;
+        const std::int32_t body = o->GetOffsets()[1];
+        ASSERT_GT(body, 0);
+        ASSERT_LT(static_cast<std::size_t>(body) + 1, bytes.size());
+        EXPECT_EQ(bytes[body], 0xFE) << early;
+        EXPECT_EQ(bytes[body + 1], 0xFE) << early;
+        ++bodies;
+      }
+      EXPECT_EQ(bodies, 2);
+      ASSERT_GT(n, 0);
+      const std::int32_t end = CC5SpecBlock::GetObject(&kept.block, n - 1)->GetOffsets()[3];
+      EXPECT_EQ(end, static_cast<std::int32_t>(bytes.size()) - (r <= 2 ? 2 : 1));
+    }
+    EXPECT_EQ(parts, 1);
+  }
+}
