@@ -1,8 +1,8 @@
 // Tessellation-style evaluation of the derived curve and surface entities:
 // grids of 100 x 100 to 1000 x 1000 points (point and first derivatives) on a
 // procedural offset of a sphere, on a proxy (an offset-surface record over
-// the sphere, which makes its base per call) and, when the CATIA-saved
-// samples are beside the repository, on a fillet with a circular section;
+// the sphere, which makes its base per call) and on a fillet with a circular
+// section (its derivatives by finite differences);
 // and 10k to 1M points along an edge arc on a cylinder (through the cached
 // support). Each reports the time per point (it should stay flat), its ratio
 // to a plain baseline (the sphere evaluated directly at the same points; 1
@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -31,6 +30,7 @@
 #include "reader/geometry/CC5KnotSurfaces.h"
 #include "reader/geometry/CC5ProxySurfaces.h"
 #include "reader/geometry/CC5TransformedSurfaces.h"
+#include "reader/geomlib/GeomFillets.h"
 #include "reader/geomlib/GeomLines.h"
 #include "reader/geomlib/GeomSurfaces.h"
 #include "reader/geomlib/GeomSweptSurfaces.h"
@@ -63,7 +63,48 @@ struct Records {
     list.push_back(r);
     return static_cast<int>(list.size()) - 1;
   }
-  int sphere, offset, proxy, arc;
+  int sphere, offset, proxy, arc, fillet;
+  // A level-21 record of a circular fillet of radius 3 between the planes
+  // y = 0 and x = 0 along z(u) = 2u + u^2 over ten spine segments.
+  int AddFillet() {
+    std::vector<double> knots;
+    for (int k = 0; k <= 10; ++k) knots.push_back(0.2 * k);
+    std::vector<unsigned char> b;
+    auto u32 = [&](std::uint32_t v) {
+      for (int k = 0; k < 4; ++k) b.push_back(static_cast<unsigned char>(v >> (8 * k)));
+    };
+    auto f64 = [&](double d) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &d, 8);
+      for (int k = 0; k < 8; ++k) b.push_back(static_cast<unsigned char>(bits >> (8 * k)));
+    };
+    for (std::uint32_t v : {77u, 5u, 0u, 0u, static_cast<std::uint32_t>(knots.size()), 0u}) u32(v);
+    for (double k : knots) f64(k);
+    for (std::size_t k = 0; k < knots.size(); ++k) u32(k == 0 || k + 1 == knots.size() ? 6 : 1);
+    const double points[3][3] = {{3, 0, 0}, {0, 3, 0}, {3, 3, 0}};
+    for (int order = 0; order < 3; ++order)
+      for (double u : knots) {
+        for (const auto& p : points) {
+          f64(order == 0 ? p[0] : 0.0);
+          f64(order == 0 ? p[1] : 0.0);
+          f64(order == 0 ? 2 * u + u * u : order == 1 ? 2 + 2 * u : 2.0);
+        }
+        f64(order == 0 ? kPi / 2 : 0.0);
+      }
+    for (double d : {0.0, 0.0, 0.0, 2.0, 2.0}) f64(d);
+    u32(3);
+    f64(0);
+    f64(0);
+    b.push_back(1);
+    b.push_back(0);
+    b.push_back(0);
+    const int i = Add<int>(216, nullptr);
+    CgmRecord* r = list[static_cast<std::size_t>(i)];
+    r->Size = static_cast<std::int32_t>(b.size());
+    r->Payload = static_cast<unsigned char*>(std::calloc(b.size() + 10, 1));
+    std::memcpy(r->Payload, b.data(), b.size());
+    return i;
+  }
   Records() {
     const CgmSphereData s{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 2.0, 0, 2 * kPi, -kPi / 2, kPi / 2, 1.0};
     sphere = Add(203, &s);
@@ -79,47 +120,19 @@ struct Records {
     a.StoredEnd = 2 * kPi * 1.5;
     a.Factor = 1.0;
     arc = Add(151, &a, {cylinder});
+    fillet = AddFillet();
     V5FileContext* ctx = part.GetFileContext();
     ctx->CgmLevel = 21;
     ctx->Records = static_cast<CgmRecord**>(std::malloc(list.size() * sizeof(CgmRecord*)));
     for (std::size_t k = 0; k < list.size(); ++k) ctx->Records[k] = list[k];
     ctx->RecordCount = static_cast<std::int32_t>(list.size());
+    CgmDecodeFilletCR(fillet, ctx);
   }
 };
 
 Records& Table() {
   static Records records;
   return records;
-}
-
-// The first fillet with a circular section of the samples, with its part; null without them.
-struct SampleFillet {
-  std::unique_ptr<CC5PartInside> part;
-  int record = -1;
-};
-
-SampleFillet& Fillet() {
-  static SampleFillet fillet = [] {
-    SampleFillet f;
-    const char* env = std::getenv("CATV5_SAMPLES_DIR");
-    const std::string root = env != nullptr && *env != '\0' ? env : CATV5_SAMPLES_DIR;
-    for (const char* name : {"Roger_Armbaserotationcollar.CATPart", "Roger_frontwheelshaftcoupling.CATPart",
-                             "Roger_rearwheelshaftcoupling.CATPart", "Roger_breadboardplacementplate.CATPart"}) {
-      const std::string path = root + "/" + name;
-      if (!std::filesystem::exists(path)) continue;
-      int type = -3;
-      auto part = std::make_unique<CC5PartInside>(path.c_str(), nullptr, &type, nullptr, 0);
-      const V5FileContext* c = part->GetFileContext();
-      for (int i = 0; i < c->RecordCount; ++i)
-        if (c->Records[i]->Type == 216) {
-          f.part = std::move(part);
-          f.record = i;
-          return f;
-        }
-    }
-    return f;
-  }();
-  return fillet;
 }
 
 // Counts the evaluations of the surface it wraps.
@@ -157,7 +170,7 @@ double Grid(CC5Surface* s, int n, double* sum) {
   });
 }
 
-// range(0): n; range(1): 0 procedural offset, 1 proxy, 2 sample fillet.
+// range(0): n; range(1): 0 procedural offset, 1 proxy, 2 fillet.
 void BM_SurfaceGrid(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int kind = static_cast<int>(state.range(1));
@@ -170,12 +183,7 @@ void BM_SurfaceGrid(benchmark::State& state) {
   } else if (kind == 1) {
     surface.reset(new Counting<CC5OffsetSurface>(t.proxy, part));
   } else {
-    SampleFillet& f = Fillet();
-    if (f.record < 0) {
-      state.SkipWithError("no fillet with a circular section: the samples are absent");
-      return;
-    }
-    surface.reset(new Counting<CC5FilletCR>(f.record, f.part.get()));
+    surface.reset(new Counting<CC5FilletCR>(t.fillet, part));
   }
   surface->SetOwner(nullptr);
   double sum = 0.0, seconds = 0.0;

@@ -179,7 +179,15 @@ TEST(PartFactories, OwnerRule) {
 bool IsBuilt(const char* name) {
   static const char* const kBuilt[] = {"CC5Line",  "CC5Arc",      "CC5Ellipse", "CC5Spiral", "CC5Helix",
                                        "CC5PolynomialCurve", "CC5BSplineCurve", "CC5Plane", "CC5Cylinder",
-                                       "CC5Cone", "CC5Sphere", "CC5Torus"};
+                                       "CC5Cone", "CC5Sphere", "CC5Torus",
+                                       // Edge, procedural and derived curves and surfaces.
+                                       "CC5ProcCurve", "CC5EdgeLine", "CC5EdgeArc", "CC5EdgeEllipse",
+                                       "CC5EdgeParabola", "CC5EdgeHyperbola", "CC5EdgeEquCurve",
+                                       "CC5EdgePolynomialCurve", "CC5EdgeBSplineCurve", "CC5Extrude", "CC5Revolve",
+                                       "CC5Sweep", "CC5OffsetSurface", "CC5ProcOffsetSurface", "CC5FilletCR",
+                                       "CC5BSplineSurface", "CC5Fillet", "CC5DraftSurface", "CC5RuleSurface",
+                                       "CC5ChamferSurface", "CC5NonLinTrfSurface", "CC5LinTrfSurface",
+                                       "CC5SpecSurface"};
   if (name == nullptr) return false;
   for (const char* b : kBuilt)
     if (std::strcmp(b, name) == 0) return true;

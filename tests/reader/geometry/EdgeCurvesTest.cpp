@@ -196,9 +196,19 @@ TEST(EdgeCurves, AnEdgeCurveUnderAFaceCachesUnderTheFacesSurface) {
   EXPECT_EQ(own->GetOwner(), &f);
   double P[3];
   EXPECT_EQ(c->Eval(0.5, P, nullptr, nullptr), 1);
-  // The face goes first: what was cached under its surface goes with it, as
-  // the face's destructor does.
+  // An edge curve of the face goes first: the cached surface stays for the next one.
+  {
+    std::unique_ptr<CC5Curve> second(static_cast<CC5Curve*>(e.Part().CreateCurve(151, a, &segment)));
+    EXPECT_EQ(static_cast<CC5Edge*>(second.get())->GetSupportSurface(2), s);
+  }
+  EXPECT_EQ(e.Part().GetFeatureContext()->FindCachedObject(cylinder, face), s);
+  EXPECT_EQ(c->Eval(0.5, P, nullptr, nullptr), 1);
+  // Then the face goes before its last edge curve: what was cached under its
+  // surface goes with it, as the face's destructor does, and the edge curve,
+  // which keeps no pointer to it, is deleted afterwards.
   e.Part().GetFeatureContext()->SetCachedObject(cylinder, nullptr);
+  EXPECT_EQ(e.Part().GetFeatureContext()->FindCachedObject(cylinder, face), nullptr);
+  c.reset();
 }
 
 // Counts the derivative requests the composition makes of the 2-D curve.

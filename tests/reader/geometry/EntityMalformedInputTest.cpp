@@ -1,4 +1,4 @@
-// Truncated and bit-flipped copies of a CATIA-saved part and of our own file,
+// Truncated and bit-flipped copies of CATIA-saved parts and of our own files,
 // cut inside the geometry stream and at a spread of byte offsets: the part
 // opens or reports its failure, and every curve and surface entity it makes
 // evaluates to 1, or to 0 with zeroed outputs, never reading past its data.
@@ -19,6 +19,7 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/geometry/CC5Curve.h"
+#include "reader/geometry/CC5Edge.h"
 #include "reader/geometry/CC5Surface.h"
 #include "tests/SamplesDir.h"
 #include "tests/TestSupport.h"
@@ -83,6 +84,16 @@ int RunEntities(const std::string& path) {
         }
       }
       k->IsClosed();
+      // Edge curves also answer through their support: 1, or 0 with zeroed outputs.
+      if (auto* e = dynamic_cast<CC5Edge*>(k.get())) {
+        double uv[2] = {9, 9}, a = 0, b = 0, cc = 0, d = 0;
+        const int result = e->Eval2D((t0 + t1) / 2, uv, nullptr, nullptr);
+        EXPECT_TRUE(result == 0 || result == 1) << result;
+        if (result != 1) {
+          EXPECT_EQ(uv[1], 0.0);
+        }
+        e->GetUVBounds(t0, t1, &a, &b, &cc, &d);
+      }
     } else if (r->Type >= 200 && r->Type <= 251) {
       std::unique_ptr<CC5Surface> s(static_cast<CC5Surface*>(part.CreateSurface(r->Type, i, nullptr)));
       if (s == nullptr) continue;
@@ -137,12 +148,17 @@ TEST(EntityMalformedInput, TruncatedAndFlippedSample) {
   test::TempDir dir;
   Mangle(root + "/Roger_frontwheelshaftcoupling.CATPart", dir.File("mangled.CATPart"));
   Mangle(root + "/r28-cube/Cube.CATPart", dir.File("mangled.CATPart"));
+  // Edge curves on cylinders, tori and fillets.
+  Mangle(root + "/Roger_breadboardplacementplate.CATPart", dir.File("mangled.CATPart"));
 }
 
 TEST(EntityMalformedInput, TruncatedAndFlippedOwnFile) {
-  const std::string own = std::string(CATV5_FUZZ_CORPUS_DIR) + "/entities-wire-r10.bin";
   test::TempDir dir;
-  Mangle(own, dir.File("mangled.CATPart"));
+  // Wireframe, and solids whose faces carry edge curves on planes and a cylinder.
+  for (const char* name : {"entities-wire-r10.bin", "entities-cube-r10.bin", "entities-cylinder-r10.bin"}) {
+    SCOPED_TRACE(name);
+    Mangle(std::string(CATV5_FUZZ_CORPUS_DIR) + "/" + name, dir.File("mangled.CATPart"));
+  }
 }
 
 }  // namespace
