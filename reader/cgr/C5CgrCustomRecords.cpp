@@ -165,7 +165,10 @@ int CC5Cgr::ReadCustomRep(CC5CustomRepInside* rep, CC5Rep* parent, int) {
         float v[9];
         for (float& f : v) f = s->ReadFloat();
         const float value = s->ReadFloat();
-        plane.SetPlane(v, v + 3, v + 6, static_cast<int>(value));
+        // The size is stored as a float; one outside the int range (or NaN) is
+        // read as 0 rather than converted with undefined behaviour.
+        const int size = (value > -2147483648.0f && value < 2147483648.0f) ? static_cast<int>(value) : 0;
+        plane.SetPlane(v, v + 3, v + 6, size);
         s->ReadUChar();
         std::uint32_t words = 0;
         const std::uint32_t planeFlags = ReadAttributeWords(s, &words);
