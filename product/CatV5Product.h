@@ -113,7 +113,8 @@ public:
   // product container, one that does not parse, a reader exception, or a
   // product that reaches itself). A refusal appends nothing.
   int LinkExistingComponent(const char* fileName, K7RTransform* placement, int parentComponentId);
-  // Reads a CATProduct's structure once: the counter advances by the objects
+  // Reads a CATProduct's structure once (also the structure nodes the save
+  // writes, the part number and the file's stamp): the counter advances by the objects
   // counted before the component's own (parent above the root: (descendants
   // + 1) x depth + 1; then 1 and one per component object), and records gets
   // one record per component object, depth-first. 0, -5108 or -5104 (numbers
@@ -121,7 +122,8 @@ public:
   int LoadSubComponents(const char* path, int depth, int parentComponentId, std::int64_t& counter,
                         std::vector<SubComponentRecord>& records);
   // The file's part number into m_componentPartNumber when the reader opens
-  // it (as a product or as a part); 0 also when it does not open.
+  // it (as a product or as a part); 0 also when it does not open. A CATProduct
+  // component takes its part number from the read of LoadSubComponents.
   int ReadPartNumber(const char* path, bool isProduct);
   // The record of a component's sub-component by its number, or null.
   SubComponentRecord* FindSubComponent(int componentId, int number);

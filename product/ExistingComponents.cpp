@@ -15,6 +15,7 @@
 #include "catv5/reader/CC5Reader.h"
 #include "product/CatV5Product.h"
 #include "product/LinkedProducts.h"
+#include "product/ProductStructureContainer.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/documents/CC5PartProductInfo.h"
@@ -89,9 +90,14 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
     // The structure is read once; a file whose structure cannot be read is
     // refused, so that the save never meets a component it cannot write.
     const int loaded = LoadSubComponents(fileName, depth, parentComponentId, counter, subComponents);
-    if (loaded < 0) return loaded;
+    if (loaded < 0) {
+      m_componentPartNumber.reset();
+      m_productStructure->m_pendingLinkedRead = {};
+      return loaded;
+    }
   }
-  const int numbered = ReadPartNumber(fileName, kind == kKindCatProduct);
+  // A CATProduct's part number came with its structure, from the same read.
+  const int numbered = kind == kKindCatPart ? ReadPartNumber(fileName, false) : 0;
   if (numbered < 0) {
     m_componentPartNumber.reset();
     return numbered;
@@ -102,6 +108,7 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
   counter += CountedObjects(kind, depth);
   if (counter >= std::numeric_limits<int>::max()) {
     m_componentPartNumber.reset();
+    m_productStructure->m_pendingLinkedRead = {};
     return -5104;
   }
   m_descendantCount = static_cast<int>(subComponents.size());
@@ -167,6 +174,10 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
     m_sceneComponents.push_back(std::move(scene));
   }
   if (!subComponents.empty()) m_subComponents[index] = std::move(subComponents);
+  if (kind == kKindCatProduct) {
+    m_productStructure->m_linkedStructureReads[index] = std::move(m_productStructure->m_pendingLinkedRead);
+    m_productStructure->m_pendingLinkedRead = {};
+  }
   m_componentPartNumber.reset();
   return index;
 }
@@ -174,8 +185,25 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
 int CCatV5Product::LoadSubComponents(const char* path, int depth, int parentComponentId, std::int64_t& counter,
                                      std::vector<SubComponentRecord>& records) {
   records.clear();
+  CProductSPEC::LinkedStructureRead& kept = m_productStructure->m_pendingLinkedRead;
+  kept = {};
   catv5::product::ProductContainerRead read;
   if (read.Open(path) < 0) return catv5::product::kLinkedProductUnreadable;
+  // The file is read once: its structure as the save writes it, its part
+  // number and its stamp are taken from this read.
+  const catv5::product::LinkedFileStamp stamp = catv5::product::StampOfFile(path);
+  const std::string& stablePath = *m_productStructure->m_structurePaths.insert(path).first;
+  if (catv5::product::BuildLinkedStructure(read, &stablePath, kept.nodes) < 0)
+    return catv5::product::kLinkedProductUnreadable;
+  kept.stamped = stamp.valid;
+  kept.size = stamp.size;
+  kept.writeTime = stamp.writeTime;
+  {
+    CC5PartProductInfo info(read.Block(), 0);
+    char* number = info.GetPartNumber();
+    if (number != nullptr) m_componentPartNumber = std::string(number, strnlen(number, kMaxSubComponentName));
+    CC5FreeBuffer(&number);
+  }
   // Counting and reading walk the same parsed container.
   std::vector<catv5::product::ComponentWalkNode> nodes;
   const int walked = catv5::product::WalkComponents(read.Root(), [&](const catv5::product::ComponentWalkNode& n) {

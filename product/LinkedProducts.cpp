@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <new>
 #include <unordered_set>
 
@@ -152,11 +154,32 @@ void CopyNodeName(char (&destination)[260], const char* source) {
   destination[n] = '\0';
 }
 
+LinkedFileStamp StampOfFile(const char* path) {
+  LinkedFileStamp stamp;
+  if (path == nullptr) return stamp;
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::u8path(path);
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error) return stamp;
+  const auto time = std::filesystem::last_write_time(file, error);
+  if (error) return stamp;
+  stamp.valid = true;
+  stamp.size = size;
+  stamp.writeTime = static_cast<std::int64_t>(time.time_since_epoch().count());
+  return stamp;
+}
+
 int ReadLinkedStructure(const char* path, const std::string* ownedPath, std::vector<StructureNodeRecord>& nodes) {
   nodes.clear();
   ProductContainerRead read;
   const int opened = read.Open(path);
   if (opened < 0) return opened;
+  return BuildLinkedStructure(read, ownedPath, nodes);
+}
+
+int BuildLinkedStructure(const ProductContainerRead& read, const std::string* ownedPath,
+                         std::vector<StructureNodeRecord>& nodes) {
+  nodes.clear();
   const CC5SpecObject* root = read.Root();
   if (root == nullptr) return 0;
   try {

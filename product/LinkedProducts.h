@@ -75,6 +75,23 @@ int WalkComponents(const CC5SpecObject* root, const std::function<int(const Comp
 // and always terminated.
 void CopyNodeName(char (&destination)[260], const char* source);
 
+// A file's size and last write time when it was read, so that the save can
+// tell whether it changed since; valid false when the file could not be looked at.
+struct LinkedFileStamp {
+  bool valid = false;
+  std::uintmax_t size = 0;
+  std::int64_t writeTime = 0;
+  bool operator==(const LinkedFileStamp& other) const {
+    return valid && other.valid && size == other.size && writeTime == other.writeTime;
+  }
+};
+LinkedFileStamp StampOfFile(const char* path);
+
+// The structure of an opened product container as the save writes it (what
+// ReadLinkedStructure reads). 0, or -5108.
+int BuildLinkedStructure(const ProductContainerRead& read, const std::string* ownedPath,
+                         std::vector<StructureNodeRecord>& nodes);
+
 // The structure of a linked product as the save writes it: the root node
 // (depth 0) then one node per component object in walk order, each with its
 // name, depth, child count, instance number, parent node, tag, display values,

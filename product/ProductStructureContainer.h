@@ -201,6 +201,17 @@ public:
   std::vector<int> m_subProductSerials;
   const std::map<int, int>* m_overriddenSubProducts = nullptr;
   std::set<std::string> m_structurePaths;
+  // The structure of each CATProduct component as read when it was added (root
+  // first), with its file's size and write time then, by component index; the
+  // one of the component being added until it is appended.
+  struct LinkedStructureRead {
+    std::vector<StructureNodeRecord> nodes;
+    bool stamped = false;
+    std::uintmax_t size = 0;
+    std::int64_t writeTime = 0;
+  };
+  std::map<int, LinkedStructureRead> m_linkedStructureReads;
+  LinkedStructureRead m_pendingLinkedRead;
   // The object number whose instance attributes HasInstanceAttributes found last, 0 for none.
   int m_foundInstanceAttributes = 0;
 

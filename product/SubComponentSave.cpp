@@ -25,8 +25,18 @@ int CCatV5Product::PrepareLinkedStructure(int componentId) {
   if (component.kind != 0) return 0;
   const std::string& path = *spec.m_structurePaths.insert(component.path).first;
   std::vector<StructureNodeRecord> nodes;
-  const int read = catv5::product::ReadLinkedStructure(path.c_str(), &path, nodes);
-  if (read < 0) return catv5::product::kLinkedProductUnreadable;
+  const auto kept = spec.m_linkedStructureReads.find(componentId);
+  if (kept != spec.m_linkedStructureReads.end()) {
+    // Read when the component was added; the file must be the one read then.
+    const catv5::product::LinkedFileStamp now = catv5::product::StampOfFile(path.c_str());
+    if (!kept->second.stamped || !now.valid || now.size != kept->second.size ||
+        now.writeTime != kept->second.writeTime)
+      return catv5::product::kLinkedProductUnreadable;
+    nodes = kept->second.nodes;
+  } else {
+    const int read = catv5::product::ReadLinkedStructure(path.c_str(), &path, nodes);
+    if (read < 0) return catv5::product::kLinkedProductUnreadable;
+  }
   // The file must still hold the structure its records were made from.
   const auto found = m_subComponents.find(componentId);
   const std::size_t records = found == m_subComponents.end() ? 0 : found->second.size();

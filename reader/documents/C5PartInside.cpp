@@ -2,6 +2,7 @@
 #include "reader/geometry/CC5ObjectLookups.h"
 #include "reader/features/FeatureInterpretationContext.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "core/text/Utf.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/file/CC5DataBlock.h"
 #include "reader/file/CgmQueries.h"
@@ -21,10 +23,19 @@
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/product/CC5PartStandards.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
+#include "reader/spec/CC5CatalogueLookup.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 
 namespace {
+
+// The catalogue identifier the loading part's property stream records under
+// a type reference number.
+const unsigned char* PartCatalogueLookup(void* document, int referenceNumber) {
+  CC5DocProp* properties = static_cast<CC5PartInside*>(document)->GetDocProp();
+  const DocumPropStruct* entry = properties != nullptr ? properties->FindEntry(referenceNumber) : nullptr;
+  return entry != nullptr && entry->hasIdentifier != 0 ? entry->identifier : nullptr;
+}
 
 // The CGR data of a load goes to the part document that is loading.
 void OpenLoadedCgr(unsigned char** data, std::uint32_t size, int release, int platform, void* owner) {
@@ -136,7 +147,12 @@ CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* t
   m_loaded.OpenCgr = &OpenLoadedCgr;
   m_loaded.ReadBrepMap = &ReadLoadedBrepMap;
   m_loaded.ReadStandards = &ReadLoadedStandards;
-  if (V5FileLoadDocument(&m_context, &m_loaded, mode) == -1) m_loadFailed = 1;
+  {
+    // Descriptors without a catalogue identifier name it through this
+    // document's properties, read before the containers.
+    const CC5CatalogueLookupScope catalogue(&PartCatalogueLookup, this);
+    if (V5FileLoadDocument(&m_context, &m_loaded, mode) == -1) m_loadFailed = 1;
+  }
   if (m_loadFailed == 0) CreateFeatureContext();
 }
 
@@ -412,38 +428,45 @@ int CC5PartInside::GetCgr(CC5Cgr** out) const {
 }
 
 int CC5PartInside::ReadCgrFile(const char* path) {
-  const int saved = CC5GetLastError();
   int release = -1, servicePack = -1, extension = -1, platform = -1;
   V5FileContext probe;
   V5FileInitContext(&probe, 1);
-  V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+  const int kind = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+  if (kind != kCC5CgrFileDocument) return kind;
   m_fileRelease = release;
   m_context.DocumentType = kCC5CgrFileDocument;
-  int result = -1;
-  CC5Buffer file(path);
-  if (file.data != nullptr && release > 0) {
-    SetCgrDocument(new CC5Cgr(file.data, file.length, release, platform, this));
-    file.Release();
-    try {
-      m_cgr->OpenDocument();
-      if (m_cgr->GetErrorText() == nullptr) {
-        result = 0;
-        // The parse's result is the document's status (-1: the part does not hand it out).
-        const int parsed = m_cgr->ParseStream(1);
-        try {
-          m_cgr->ReadSurfacicReps();
-        } catch (CC5Exception* y) {
-          delete y;
-        }
-        m_cgr->SetStatus(parsed);
-      }
-    } catch (CC5Exception* x) {
-      delete x;
-    }
+  std::FILE* probeFile = catv5::text::OpenFileUtf8(path, "rb");
+  if (probeFile == nullptr) {
+    SetCgrDocument(nullptr);
+    return kCC5CgrFileDocument;
   }
-  CC5SetLastError(0);
-  CC5SetLastError(saved);
-  return result;
+  std::fclose(probeFile);
+  CC5Buffer file(path);
+  if (file.data == nullptr) throw new CC5Exception("Error while reading CGR data");
+  // An error present before the read is put aside and set again afterwards,
+  // so that it survives whatever the read reports.
+  const int saved = CC5GetLastError();
+  const bool remembered = saved != 0 && saved != 2009;
+  if (remembered) CC5SetLastError(0);
+  SetCgrDocument(new CC5Cgr(file.data, file.length, release, platform, this));
+  file.Release();
+  int parsed = -1;
+  try {
+    m_cgr->OpenDocument();
+    // The parse's result is the document's status (-1: the part does not hand it out).
+    parsed = m_cgr->ParseStream(1);
+    try {
+      m_cgr->ReadSurfacicReps();
+    } catch (CC5Exception* y) {
+      delete y;
+    }
+  } catch (CC5Exception* x) {
+    delete x;
+    parsed = -1;
+  }
+  m_cgr->SetStatus(parsed);
+  if (remembered) CC5SetLastError(saved);
+  return kCC5CgrFileDocument;
 }
 
 int CC5PartInside::OpenPartFile(const char* path) {

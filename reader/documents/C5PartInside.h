@@ -62,9 +62,11 @@ public:
   // null and -1.
   int GetCgr(CC5Cgr** out) const;
 
-  // Reads a .cgr file whole and opens it as the part's CGR document: 0 when it
-  // opened without error text, -1 otherwise (the document, if one was made,
-  // stays in the slot with its error text). The reader's last error is kept.
+  // Reads a .cgr file whole into the part's CGR document, parsed, its status
+  // the parse's result. 2, or the file's type code when it is not a CGR (nothing
+  // read). A file that does not open leaves no CGR document; one that cannot be
+  // read throws CC5Exception* "Error while reading CGR data". A last error set
+  // before the read survives it.
   int ReadCgrFile(const char* path);
   // Opens a CATPart's file context and the CGR data of its first "CATCGRCont"
   // container, once: 0 when the part opened (with or without CGR data), -1

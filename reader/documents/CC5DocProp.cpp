@@ -10,6 +10,7 @@
 
 #include "catv5/reader/CC5Buffer.h"
 #include "catv5/reader/CC5Exception.h"
+#include "reader/file/C5DocPropStruct.h"
 #include "reader/file/V5FileContext.h"
 
 namespace {
@@ -46,6 +47,17 @@ unsigned short Short(CC5Buffer& b) {
   unsigned short v = 0;
   b.ReadUShort(v);
   return v;
+}
+
+// n bytes at the offset as far as they lie in the buffer, then skipped.
+std::string Take(CC5Buffer& b, int n) {
+  std::string bytes;
+  if (n > 0 && b.offset < b.length) {
+    const unsigned int have = std::min(static_cast<unsigned int>(n), b.length - b.offset);
+    bytes.assign(reinterpret_cast<const char*>(b.data + b.offset), have);
+  }
+  b.Skip(n);
+  return bytes;
 }
 
 void Back(CC5Buffer& b, unsigned int n) { b.Seek(b.offset >= n ? b.offset - n : 0); }
@@ -275,9 +287,14 @@ CC5DocProp::CC5DocProp(int mode) : m_mode(static_cast<unsigned char>(mode == 1 ?
 CC5DocProp::CC5DocProp(CC5Buffer* buffer, int mode) : CC5DocProp(mode) {
   if (buffer == nullptr) return;
   try {
-    ReadHeader(*buffer);
-    // The literal dictionary's records are not read here.
-    if (m_mode == 1 || ReadBody(*buffer) == -1) m_status = -1;
+    if (m_mode == 1) {
+      m_literals = std::make_unique<CC5LiteralFile>();
+      ReadHeader(*buffer, &m_literals->header);
+      if (ReadLiteralBody(*buffer) == -1) m_status = -1;
+    } else {
+      ReadHeader(*buffer, nullptr);
+      if (ReadBody(*buffer) == -1) m_status = -1;
+    }
   } catch (...) {
     for (DocumPropStruct* e : m_entries) delete e;
     m_entries.clear();
@@ -292,7 +309,7 @@ CC5DocProp::~CC5DocProp() {
   std::free(m_title);
 }
 
-void CC5DocProp::ReadHeader(CC5Buffer& b) {
+void CC5DocProp::ReadHeader(CC5Buffer& b, CC5LiteralHeader* keep) {
   unsigned char kind = Byte(b);
   if (kind == 'T') kind = 'U';
   if (kind == 'U') b.swapBytes = 1;
@@ -300,17 +317,29 @@ void CC5DocProp::ReadHeader(CC5Buffer& b) {
     if (n < 0 || !Fits(b, n)) throw new CC5Exception("Error while reading Document Property");
     return static_cast<int>(n);
   };
-  for (int k = 0; k < 3; ++k) b.Skip(lengthOrThrow(Int(b)));
-  b.Skip(lengthOrThrow(Int(b)));
-  b.Skip(2);
-  b.Skip(Byte(b));
-  b.Skip(16);
-  b.Skip(2);
-  b.Skip(Byte(b));
-  b.Skip(11);
-  b.Skip(2);
-  b.Skip(Byte(b));
+  CC5LiteralHeader dropped;
+  CC5LiteralHeader& h = keep != nullptr ? *keep : dropped;
+  h.kind = kind;
+  for (std::string& text : h.texts) text = Take(b, lengthOrThrow(Int(b)));
+  h.raw = Take(b, lengthOrThrow(Int(b)));
+  h.rawPair = Take(b, 2);
+  const int following[3] = {16 + 2, 11 + 2, 0};
+  for (int k = 0; k < 3; ++k) {
+    h.groupTexts[k] = Take(b, Byte(b));
+    h.groupRaw[k] = Take(b, following[k]);
+  }
   if (b.AtEnd() == 0) b.Compact();
+}
+
+void CC5DocProp::AddRecord(DocumPropStruct* e) {
+  if (m_recordCount == 0) {
+    std::free(m_title);
+    m_title = CopyText(e->text != nullptr ? e->text : "", e->text != nullptr ? std::strlen(e->text) : 0);
+    delete e;
+  } else {
+    m_entries.push_back(e);
+  }
+  ++m_recordCount;
 }
 
 int CC5DocProp::ReadBody(CC5Buffer& b) {
@@ -323,14 +352,7 @@ int CC5DocProp::ReadBody(CC5Buffer& b) {
     }
     auto* e = new DocumPropStruct();
     CC5ReadDocPropRecord(b, e);
-    if (m_recordCount == 0) {
-      std::free(m_title);
-      m_title = CopyText(e->text != nullptr ? e->text : "", e->text != nullptr ? std::strlen(e->text) : 0);
-      delete e;
-    } else {
-      m_entries.push_back(e);
-    }
-    ++m_recordCount;
+    AddRecord(e);
   }
   std::vector<std::int32_t> ids;
   unsigned int previous = b.offset;
@@ -351,6 +373,69 @@ int CC5DocProp::ReadBody(CC5Buffer& b) {
     throw new CC5Exception("Error while reading Document Property");
   for (std::size_t i = 0; i < ids.size(); ++i) m_ids.emplace_back(ids[i], m_entries[i]);
   std::stable_sort(m_ids.begin(), m_ids.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+  return 1;
+}
+
+int CC5DocProp::ReadLiteralBody(CC5Buffer& b) {
+  std::vector<CC5LiteralEntry>& literals = m_literals->entries;
+  CC5DocPropStruct reader(0);
+  for (;;) {
+    if (b.AtEnd() != 0) return -1;
+    const unsigned char lead = Byte(b);
+    if (lead == 34 || lead == 36) {
+      Back(b, 1);
+      break;
+    }
+    CC5LiteralRecord record;
+    auto* raw = static_cast<CC5DocPropEntry*>(std::calloc(1, sizeof(CC5DocPropEntry)));
+    if (raw == nullptr) throw new CC5Exception("Error while reading Document Property");
+    reader.ReadLiteralRecord(&b, &raw, &record);
+    auto* e = new DocumPropStruct();
+    e->firstWord = record.Value;
+    e->text = raw->Text;
+    raw->Text = nullptr;
+    e->decoded = raw->Resolved;
+    if (record.LeadByte == 17 && record.LeadData.size() == 17) {
+      std::memcpy(e->identifier, record.LeadData.data(), 17);
+      e->hasIdentifier = 1;
+    }
+    CC5FreeDocPropEntry(raw);
+    CC5LiteralEntry literal;
+    literal.leadByte = lead;
+    literal.name = record.Name.GetText() != nullptr ? record.Name.GetText() : "";
+    literal.fileName = record.Text.GetText() != nullptr ? record.Text.GetText() : "";
+    literals.push_back(std::move(literal));
+    AddRecord(e);
+  }
+  if (b.offset < b.length)
+    m_literals->idSection.assign(reinterpret_cast<const char*>(b.data + b.offset), b.length - b.offset);
+  // The k-th id (k from 1) belongs to literal entry k; ids beyond the list
+  // keep nothing there.
+  std::vector<std::int32_t> ids;
+  unsigned int previous = b.offset;
+  for (;;) {
+    if (b.AtEnd() != 0) return -1;
+    const unsigned int start = b.offset;
+    const unsigned char lead = Byte(b);
+    if (lead == 159) break;
+    const std::int32_t id = Int(b);
+    const unsigned char next = PeekByte(b);
+    if (next != lead && next != 159) Back(b, 2);
+    // A section that makes no progress cannot end at 159.
+    if (b.offset <= previous) return -1;
+    previous = b.offset;
+    ids.push_back(id);
+    if (ids.size() < literals.size()) {
+      literals[ids.size()].idLead = lead;
+      literals[ids.size()].idFormat = static_cast<int>(b.offset - start) - 1;
+    }
+  }
+  const std::size_t mapped = std::min(ids.size(), m_entries.size());
+  for (std::size_t i = 0; i < mapped; ++i) m_ids.emplace_back(ids[i], m_entries[i]);
+  std::stable_sort(m_ids.begin(), m_ids.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+  for (const CC5LiteralEntry& literal : literals) {
+    if (literal.name == "CATIA" && literal.fileName == "Literals.feat") m_literalDictionary = 1;
+  }
   return 1;
 }
 

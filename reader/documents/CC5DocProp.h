@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,48 @@ CC5DocPropTextDecoder CC5SetDocPropTextDecoder(CC5DocPropTextDecoder decoder);
 void CC5DecodeLinkPath(const char* title, const DocumPropStruct* record, const char* documentPath, char** out,
                        unsigned char* found, unsigned char* valid);
 
+// The header of a literal dictionary's stream, as read: the kind byte, three
+// length-and-text pairs, the bytes of the fourth length and 2 more, then three
+// byte-length texts with the bytes that follow each (16 + 2, 11 + 2, none).
+struct CC5LiteralHeader {
+  unsigned char kind = 0;
+  std::string texts[3];
+  std::string raw;
+  std::string rawPair;
+  std::string groupTexts[3];
+  std::string groupRaw[3];
+};
+
+// One literal entry: the byte that led its record, its locator name and file
+// name, and the lead byte and width in bytes (4, or 2 when the reader stepped
+// back) of its id in the id section.
+struct CC5LiteralEntry {
+  unsigned char leadByte = 0;
+  std::string name;
+  std::string fileName;
+  unsigned char idLead = 0;
+  int idFormat = 0;
+};
+
+// What a literal dictionary keeps besides its records: the header, the
+// literal entries in read order (the title's first), and a raw copy of the
+// stream from the start of its id section to its end.
+struct CC5LiteralFile {
+  CC5LiteralHeader header;
+  std::vector<CC5LiteralEntry> entries;
+  std::string idSection;
+};
+
 class CC5DocProp : public CC5Object {
  public:
   // An empty reader (status 1).
   explicit CC5DocProp(int mode);
-  // Reads the stream (mode 0 document properties). Throws CC5Exception* on an
-  // id section that does not progress ("Problem While Reading DocProp") or
-  // whose count differs from the records' ("Error while reading Document
-  // Property"), and on a header length outside the buffer.
+  // Reads the stream: mode 1 a literal dictionary, any other mode document
+  // properties. Throws CC5Exception* on a header length outside the buffer
+  // and, for document properties, on an id section that does not progress
+  // ("Problem While Reading DocProp") or whose count differs from the
+  // records' ("Error while reading Document Property"). A body that ends
+  // before its id section does: status -1.
   CC5DocProp(CC5Buffer* buffer, int mode);
   ~CC5DocProp() override;
   CC5DocProp(const CC5DocProp&) = delete;
@@ -67,14 +102,23 @@ class CC5DocProp : public CC5Object {
   void SetDocumentPath(const char* path);
   const char* GetTitle() const { return m_title; }
   int GetIdCount() const { return static_cast<int>(m_ids.size()); }
+  // 1 when a literal entry names "CATIA" with the file name "Literals.feat".
+  int GetLiteralDictionaryFlag() const { return m_literalDictionary; }
+  // The literal dictionary's header, entries and id section; null in the
+  // document-property mode.
+  const CC5LiteralFile* GetLiteralFile() const { return m_literals.get(); }
 
  private:
-  void ReadHeader(CC5Buffer& b);
+  void ReadHeader(CC5Buffer& b, CC5LiteralHeader* keep);
   int ReadBody(CC5Buffer& b);
+  int ReadLiteralBody(CC5Buffer& b);
+  void AddRecord(DocumPropStruct* e);
 
+  unsigned char m_literalDictionary = 0;
   std::vector<DocumPropStruct*> m_entries;
   std::vector<std::pair<std::int32_t, DocumPropStruct*>> m_ids;  // sorted by id
   const V5FileContext* m_context = nullptr;
+  std::unique_ptr<CC5LiteralFile> m_literals;
   unsigned char m_mode = 0;
   int m_recordCount = 0;
   signed char m_status = 1;

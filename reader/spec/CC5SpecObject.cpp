@@ -11,6 +11,7 @@
 #include "reader/spec/CC5SpecProperty.h"
 #include "reader/spec/CC5SpecStream.h"
 #include "reader/spec/CC5SpecVal.h"
+#include "reader/spec/CC5CatalogueLookup.h"
 #include "reader/spec/SpecCatalogue.h"
 
 namespace {
@@ -280,7 +281,6 @@ void CC5SpecObject::SetThirdLink(CC5SpecObject* o, CC5SpecObject* target) {
 }
 
 void CC5SpecObject::IdentifyType(CC5SpecObject* o, int referenceNumber, int release, bool broken) {
-  (void)referenceNumber;
   if (o == nullptr) return;
   if (broken) {
     o->m_family = kCC5FamilyBroken;
@@ -292,10 +292,15 @@ void CC5SpecObject::IdentifyType(CC5SpecObject* o, int referenceNumber, int rele
   const unsigned char* bytes = record->data;
   const int length = record->length;
   // An identifier of zeros names its catalogue through the document's
-  // properties by the reference number; that lookup answers nothing until the
-  // document-property reader exists, so such objects keep family 37.
-  if (CC5CatalogueIdentifierIsEmpty(bytes, length)) return;
-  const int family = CC5CatalogueDescriptorFamily(bytes, length);
+  // properties by the reference number; no answer keeps family 37.
+  int family = kCC5FamilyUnknown;
+  if (CC5CatalogueIdentifierIsEmpty(bytes, length)) {
+    const unsigned char* identifier = CC5LookupCatalogue(referenceNumber);
+    if (identifier == nullptr) return;
+    family = CC5CatalogueFindFamily(identifier);
+  } else {
+    family = CC5CatalogueDescriptorFamily(bytes, length);
+  }
   o->m_family = family;
   if (family >= kCC5FamilyUnknown) return;
   o->m_code = CC5CatalogueDescriptorCode(family, bytes, length, release);

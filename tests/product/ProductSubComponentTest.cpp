@@ -461,6 +461,23 @@ TEST_F(ProductSubComponentTest, LinkedFileChangedBeforeTheSave) {
   }
 }
 
+// The structure of a linked file is read once, when it is added: a save
+// whose file still has the size and write time of that read writes the
+// structure read then, even when the bytes have since been overwritten (same
+// size, write time put back); a structure read again would not parse.
+TEST_F(ProductSubComponentTest, LinkedStructureReadOnceWhenAdded) {
+  const std::string tree = WriteTree(10);
+  const Bytes original = ReadFile(tree);
+  auto product = MakeProduct("once.CATProduct", 10, false);
+  ASSERT_EQ(product->LinkExistingComponent(tree.c_str(), nullptr, 0), 1);
+  const auto written = std::filesystem::last_write_time(tree);
+  WriteFile(tree, Bytes(original.size(), 0));
+  std::filesystem::last_write_time(tree, written);
+  EXPECT_EQ(product->SaveAndClose(), 1);
+  EXPECT_GT(ReadFile(out.File("once.CATProduct")).size(), 0u);
+  WriteFile(tree, original);
+}
+
 // A sub-component placement and a colour written and read back: the placement's
 // bag follows all components, the sub-product lists it first, the root gets its
 // "_geom" object last; the colour is in the sub-product's "VPAsm".

@@ -138,7 +138,7 @@ TEST_F(CgrAnnotLayoutRoundTrip, EveryAnnotationReleaseIndex) {
     handle = nullptr;
     CC5PartInside part;
     V5FileEnableReadOption4(part.GetFileContext());
-    ASSERT_EQ(part.ReadCgrFile(path.c_str()), 0);
+    ASSERT_EQ(part.ReadCgrFile(path.c_str()), 2);
     CC5Cgr* cgr = part.GetCgrDocument();
     ASSERT_NE(cgr, nullptr);
     CC5CGRAnnotationSet* set = nullptr;
@@ -251,7 +251,7 @@ TEST_F(CgrAnnotLayoutRoundTrip, ViewsWithoutFrameOrAxes) {
         handle = nullptr;
         CC5PartInside part;
         V5FileEnableReadOption4(part.GetFileContext());
-        ASSERT_EQ(part.ReadCgrFile(path.c_str()), 0);
+        ASSERT_EQ(part.ReadCgrFile(path.c_str()), 2);
         CC5Cgr* cgr = part.GetCgrDocument();
         ASSERT_NE(cgr, nullptr);
         CC5CGRAnnotationSet* set = nullptr;

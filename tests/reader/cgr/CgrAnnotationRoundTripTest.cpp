@@ -159,7 +159,7 @@ TEST_F(CgrAnnotRoundTrip, EveryAnnotationReleaseIndex) {
                                  std::filesystem::copy_options::overwrite_existing);
     CC5PartInside part;
     V5FileEnableReadOption4(part.GetFileContext());
-    ASSERT_EQ(part.ReadCgrFile(path.c_str()), 0);
+    ASSERT_EQ(part.ReadCgrFile(path.c_str()), 2);
     CC5Cgr* cgr = part.GetCgrDocument();
     ASSERT_NE(cgr, nullptr);
     const int release = cgr->GetRelease();

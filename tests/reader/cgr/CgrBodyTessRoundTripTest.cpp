@@ -83,7 +83,7 @@ TEST_F(CgrBodyTessRoundTrip, PlacementsColoursAndSharedBodies) {
       ASSERT_EQ(module->CloseV5CATCgr(handle), 1);
     }
     CC5PartInside part;
-    ASSERT_EQ(part.ReadCgrFile(path.c_str()), 0);
+    ASSERT_EQ(part.ReadCgrFile(path.c_str()), 2);
     CC5Cgr* cgr = part.GetCgrDocument();
     ASSERT_NE(cgr, nullptr);
     ASSERT_NE(cgr->GetStatus(), -1);

@@ -132,7 +132,7 @@ TEST_F(CgrOwnFiles, EveryReleaseIndexOpens) {
     SCOPED_TRACE(r);
     const std::string path = WriteCgr(r);
     CC5PartInside part;
-    EXPECT_EQ(part.ReadCgrFile(path.c_str()), 0);
+    EXPECT_EQ(part.ReadCgrFile(path.c_str()), 2);
     CC5Cgr* cgr = part.GetCgrDocument();
     ASSERT_NE(cgr, nullptr);
     EXPECT_TRUE(OpenedWithoutError(cgr));

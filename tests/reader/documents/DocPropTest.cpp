@@ -229,3 +229,212 @@ TEST(DocPropTest, CountChecksAndBadLengths) {
   EXPECT_EQ(CC5DocProp::GetStatus(nullptr), -1);
   EXPECT_EQ(CC5DocProp::GetEntryCount(nullptr), 0);
 }
+
+namespace {
+
+// A link entry as a document-property stream holds it: lead 0xE0, kind 3, the
+// body of a generic locator (length byte 1, 'o') or of a 16-byte document
+// identifier (length byte 17, 0x03, the bytes) named "GenericLocate" or
+// "CATIA", the key "DocId", the tag "File", the extension and the file name,
+// then the trailer with k and m.
+void LinkRecord(Stream& s, const std::string& identifier, const std::string& name) {
+  const bool generic = identifier.empty();
+  const std::string locator = generic ? "GenericLocate" : "CATIA";
+  const std::string extension = name.substr(name.rfind('.') + 1);
+  const int e = static_cast<int>(extension.size()), n = static_cast<int>(name.size());
+  const int length = (generic ? 41 : 49) + e + n;
+  s.U8(0xE0);
+  s.U8(3);
+  s.I32(0);
+  s.U8(0x22);
+  s.I32(length);
+  if (generic) {
+    s.U8(1);
+    s.U8(0x6F);
+  } else {
+    s.U8(17);
+    s.U8(3);
+    s.Text(identifier);
+  }
+  s.I32(0);
+  s.U8(static_cast<unsigned>(locator.size()));
+  s.Text(locator);
+  s.I32(17 + e + n);
+  s.U8(5);
+  s.Text("DocId");
+  s.U16(static_cast<unsigned>(9 + e + n));
+  s.U8(1);
+  s.U8(4);
+  s.Text("File");
+  s.U8(static_cast<unsigned>(e));
+  s.Text(extension);
+  s.U16(static_cast<unsigned>(n));
+  s.Text(name);
+  s.U8(0x9F);
+  s.U8(0x22);
+  s.I32(0);
+  s.U8(0x22);
+  s.I32(0);
+  s.U8(0x23);
+  s.I32(6);
+  s.U8(0x21);
+  s.U16(0);
+  s.U8(0x21);
+  s.U16(0);
+  s.U8(0x9F);
+  s.U8(0xE0);
+  s.U8(2);
+  s.I32(0);
+  s.U8(0x22);
+  s.I32(2);
+}
+
+// The document identifier of "Literals.feat" in the catalogue links our writer
+// writes: 8086F01C00006EF135DAEBC0000B71B7.
+const unsigned char kLiteralsIdBytes[16] = {0x80, 0x86, 0xF0, 0x1C, 0x00, 0x00, 0x6E, 0xF1,
+                                            0x35, 0xDA, 0xEB, 0xC0, 0x00, 0x0B, 0x71, 0xB7};
+const std::string kLiteralsId(reinterpret_cast<const char*>(kLiteralsIdBytes), 16);
+
+}  // namespace
+
+// Mode 1 reads a literal dictionary: the header kept (kind, the three texts,
+// the raw bytes, the three class texts with the bytes after them), every
+// record a literal entry with its lead byte, locator name and file name (the
+// title's first), the id section copied raw from its first byte to the end,
+// the k-th id (k from 1) with its lead byte and width kept by entry k. The
+// flag names an entry "CATIA" with the file name "Literals.feat" (the
+// identifier form of the catalogue link written for "Literals.feat").
+TEST(DocPropTest, LiteralDictionary) {
+  Stream s;
+  Header(s, 'M');
+  Record(s, "C:\\saved\\Top.CATProduct");
+  LinkRecord(s, "", "Literals.feat");
+  LinkRecord(s, std::string(kLiteralsId.data(), 16), "Literals.feat");
+  const std::size_t idStart = s.b.size();
+  s.U8('$');
+  s.I32(7);
+  s.U8('$');
+  s.I32(3);
+  s.U8(159);
+  CC5Buffer* buffer = BufferOf(s.b);
+  CC5DocProp d(buffer, 1);
+  EXPECT_EQ(CC5DocProp::GetStatus(&d), 1);
+  EXPECT_EQ(CC5DocProp::GetEntryCount(&d), 3);
+  EXPECT_EQ(d.GetLiteralDictionaryFlag(), 1);
+  EXPECT_STREQ(d.GetEntryText(0), "C:\\saved\\Top.CATProduct");
+  EXPECT_STREQ(d.GetEntryText(7), "Literals.feat");
+  EXPECT_STREQ(d.GetEntryText(3), "Literals.feat");
+  const DocumPropStruct* linked = d.FindEntry(3);
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(linked->hasIdentifier, 1);
+  EXPECT_EQ(linked->identifier[0], 3);
+  EXPECT_EQ(std::memcmp(linked->identifier + 1, kLiteralsId.data(), 16), 0);
+  EXPECT_EQ(d.FindEntry(7)->hasIdentifier, 0);
+  const CC5LiteralFile* file = d.GetLiteralFile();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->header.kind, 'M');
+  EXPECT_EQ(file->header.texts[0], "DASSAULT-SYSTEMES");
+  EXPECT_EQ(file->header.texts[1], "CATIA");
+  EXPECT_EQ(file->header.texts[2], "041803");
+  EXPECT_EQ(file->header.raw, "abc");
+  EXPECT_EQ(file->header.rawPair, "zz");
+  EXPECT_EQ(file->header.groupTexts[0], "CATDocumentProperty");
+  EXPECT_EQ(file->header.groupTexts[1], "CATSymbolProperty");
+  EXPECT_EQ(file->header.groupTexts[2], "CATOctetArray");
+  EXPECT_EQ(file->header.groupRaw[0].size(), 18u);
+  EXPECT_EQ(file->header.groupRaw[1].size(), 13u);
+  ASSERT_EQ(file->entries.size(), 3u);
+  EXPECT_EQ(file->entries[0].leadByte, 0xE0);
+  EXPECT_EQ(file->entries[1].name, "GenericLocate");
+  EXPECT_EQ(file->entries[2].name, "CATIA");
+  EXPECT_EQ(file->entries[2].fileName, "Literals.feat");
+  EXPECT_EQ(file->entries[0].idFormat, 0);
+  EXPECT_EQ(file->entries[1].idLead, '$');
+  EXPECT_EQ(file->entries[1].idFormat, 4);
+  EXPECT_EQ(file->entries[2].idLead, '$');
+  EXPECT_EQ(file->idSection, std::string(s.b.begin() + static_cast<long>(idStart), s.b.end()));
+  delete buffer;
+  // The document-property mode keeps no literal file.
+  buffer = BufferOf(s.b);
+  CC5DocProp plain(buffer, 0);
+  EXPECT_EQ(plain.GetLiteralFile(), nullptr);
+  EXPECT_EQ(plain.GetLiteralDictionaryFlag(), 0);
+  EXPECT_STREQ(plain.GetEntryText(3), "Literals.feat");
+  delete buffer;
+}
+
+// The literal dictionary has no count check: fewer or more ids than records
+// map what they can and throw nothing (an id beyond the entries keeps nothing
+// there; the document-property mode throws on both); the generic
+// "Literals.feat" link alone sets no flag; a body that ends before 159 gives
+// status -1, and every cut gives an answer.
+TEST(DocPropTest, LiteralDictionaryCountsAndCuts) {
+  Stream s;
+  s.big = true;
+  Header(s, 'T');
+  const std::size_t header = s.b.size();
+  Record(s, "title");
+  LinkRecord(s, "", "Literals.feat");
+  LinkRecord(s, "", "MechMod.feat");
+  for (const std::vector<int>& ids : {std::vector<int>{4}, std::vector<int>{4, 5, 6}}) {
+    Stream t = s;
+    Ids(t, ids);
+    CC5Buffer* buffer = BufferOf(t.b);
+    CC5DocProp d(buffer, 1);
+    EXPECT_EQ(CC5DocProp::GetStatus(&d), 1);
+    EXPECT_EQ(d.GetLiteralDictionaryFlag(), 0);
+    EXPECT_EQ(d.GetIdCount(), ids.size() == 1 ? 1 : 2);
+    EXPECT_STREQ(d.GetEntryText(4), "Literals.feat");
+    if (ids.size() > 1) {
+      EXPECT_STREQ(d.GetEntryText(5), "MechMod.feat");
+    } else {
+      EXPECT_EQ(d.GetEntryText(5), nullptr);
+    }
+    EXPECT_EQ(d.GetEntryText(6), nullptr);
+    delete buffer;
+    // The document-property mode checks the count.
+    EXPECT_EQ(Thrown(t.b), "Error while reading Document Property");
+  }
+  Stream t = s;
+  Ids(t, {4});
+  for (std::size_t n = 0; n < t.b.size(); ++n) {
+    CC5Buffer* buffer = BufferOf(Bytes(t.b.begin(), t.b.begin() + static_cast<long>(n)));
+    try {
+      CC5DocProp d(buffer, 1);
+      if (n >= header) {
+        EXPECT_EQ(CC5DocProp::GetStatus(&d), -1) << n;
+      }
+    } catch (CC5Exception* e) {
+      EXPECT_LT(n, header) << "only a header length can throw";
+      delete e;
+    }
+    delete buffer;
+  }
+}
+
+// The product sample's stream read as a literal dictionary gives the records
+// and texts the document-property mode gives.
+TEST(DocPropTest, ProductSampleStreamAsLiteralDictionary) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const std::string path = root + "/r28-cube-assembly/Cube_Assembly.CATProduct";
+  const Bytes bytes = brep_test::ReadNamedStream(path, "_CATDocumentProperty");
+  CC5Buffer* a = BufferOf(bytes);
+  CC5Buffer* b = BufferOf(bytes);
+  CC5DocProp plain(a, 0);
+  CC5DocProp literal(b, 1);
+  EXPECT_EQ(CC5DocProp::GetStatus(&literal), 1);
+  EXPECT_EQ(CC5DocProp::GetEntryCount(&literal), 16);
+  EXPECT_EQ(literal.GetIdCount(), 15);
+  ASSERT_NE(literal.GetLiteralFile(), nullptr);
+  EXPECT_EQ(literal.GetLiteralFile()->entries.size(), 16u);
+  for (int id = 0; id <= 17; ++id) {
+    const char* x = plain.GetEntryText(id);
+    const char* y = literal.GetEntryText(id);
+    EXPECT_EQ(x == nullptr, y == nullptr) << id;
+    if (x != nullptr && y != nullptr) {
+      EXPECT_STREQ(x, y) << id;
+    }
+  }
+  delete a;
+  delete b;
+}

@@ -23,7 +23,9 @@
 #include "reader/product/CC5PartStandards.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecStream.h"
+#include "reader/cgr/C5Cgr.h"
 #include "tests/SamplesDir.h"
+#include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
 #include "tests/reader/geomlib/BrepTestSupport.h"
 
@@ -328,5 +330,51 @@ TEST(PartLoadTest, FaceColourCollectorErrorIs2009) {
   EXPECT_EQ(part.CompleteLoad(), 2009);
   EXPECT_EQ(CC5GetLastError(), 2009);
   CC5SetCgrFaceColorCollector(before);
+  CC5SetLastError(0);
+}
+
+// ReadCgrFile answers 2 for a CGR file, read and parsed; for another file the
+// type its description gives (0 a CATPart, -2 a path that does not open),
+// reading nothing. A last error set before the read survives it; without one,
+// the read itself sets none for a sound file. Opening a .cgr path with type
+// -3 detects type 2 and reads it the same way.
+class PartReadCgrFile : public test::SessionTest {};
+
+TEST_F(PartReadCgrFile, AnswersTwoOrTheFileType) {
+  const std::string cgr = out.File("empty.cgr");
+  ASSERT_EQ(module->InitializeCATCGR(K7R_V5R20, false), 0);
+  const int id = module->CreateV5File(const_cast<char*>(cgr.c_str()), false);
+  ASSERT_GT(id, 0);
+  ASSERT_EQ(module->CloseV5File(id), 1);
+  ASSERT_TRUE(test::WriteEmptyPart(10, out.File("empty.CATPart")));
+  CC5SetLastError(0);
+  {
+    CC5PartInside part;
+    EXPECT_EQ(part.ReadCgrFile(cgr.c_str()), 2);
+    ASSERT_NE(part.GetCgrDocument(), nullptr);
+    EXPECT_NE(part.GetCgrDocument()->GetStatus(), -1);
+    EXPECT_EQ(CC5GetLastError(), 0);
+  }
+  {
+    CC5PartInside part;
+    CC5SetLastError(1101);
+    EXPECT_EQ(part.ReadCgrFile(cgr.c_str()), 2);
+    EXPECT_EQ(CC5GetLastError(), 1101);
+    CC5SetLastError(0);
+  }
+  {
+    CC5PartInside part;
+    EXPECT_EQ(part.ReadCgrFile(out.File("empty.CATPart").c_str()), 0);
+    EXPECT_EQ(part.GetCgrDocument(), nullptr);
+    EXPECT_EQ(part.ReadCgrFile(out.File("missing.cgr").c_str()), -2);
+    EXPECT_EQ(part.GetCgrDocument(), nullptr);
+  }
+  {
+    int type = -3;
+    CC5PartInside part(cgr.c_str(), nullptr, &type, nullptr, 0);
+    EXPECT_EQ(type, 2);
+    EXPECT_FALSE(part.LoadFailed());
+    EXPECT_NE(part.GetCgrDocument(), nullptr);
+  }
   CC5SetLastError(0);
 }
