@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -42,13 +43,19 @@ constexpr int kErrIsolated = -5043;
 constexpr int kMaxIsolationDepth = 32;
 constexpr double kHalfPi = 1.5707963267948966;
 
+// A loop of the builder's copy: its lists stand in the arrays of the build
+// level, one copy for all faces instead of lists of every loop's own.
 struct WorkLoop {
-  std::vector<int> pcurves;
-  std::vector<std::uint8_t> orientations;
-  std::vector<int> edgeCurves;
-  std::vector<int> edges;
+  std::span<const int> pcurves;
+  std::span<const std::uint8_t> orientations;
+  std::span<const int> edgeCurves;
+  std::span<int> edges;
   int loopFlag = 0;
   int loopEntityId = 0;
+  // Where the lists start in the level's arrays, and their length.
+  std::uint32_t firstId = 0;
+  std::uint32_t firstFlag = 0;
+  std::uint32_t count = 0;
   int Count() const { return static_cast<int>(pcurves.size()); }
 };
 
@@ -66,7 +73,10 @@ struct WorkFace {
   std::vector<int> selectionSets;
   // The face's annotations, copied from the part's: kind, running number, copy.
   std::vector<CCatV5Part::TopologyAnnotation> annotations;
-  std::vector<WorkLoop> loops;
+  // The face's loops in the level's list of loops.
+  std::span<WorkLoop> loops;
+  std::uint32_t firstLoop = 0;
+  std::uint32_t loopCount = 0;
 };
 
 // Hands an annotation to the face or edge just built, which keeps its own copy
@@ -317,6 +327,11 @@ private:
   std::shared_ptr<CK7RInternalSlot>* slot_;
 
   std::vector<WorkFace> faces_;
+  // The loops of faces_ and their lists: p-curves, edge curves and the edges
+  // built, one after another per loop; the orientations.
+  std::vector<WorkLoop> loops_;
+  std::vector<int> loopIds_;
+  std::vector<std::uint8_t> loopFlags_;
   // Every position of every loop, by its edge curve, in scan order: the
   // positions of an edge curve stand together in positionList_, over the
   // range (begin, end) that positionRanges_ gives at the edge curve's slot.
@@ -369,15 +384,20 @@ int ShellLevel::CollectFaces() {
       const std::size_t n = loopRecord->pcurveIds.size();
       if (loopRecord->orientations.size() != n || loopRecord->edgeCurveIds.size() != n) return Refuse(kErrNoEntity);
       WorkLoop loop;
-      loop.pcurves = loopRecord->pcurveIds;
-      loop.orientations = loopRecord->orientations;
-      loop.edgeCurves = loopRecord->edgeCurveIds;
-      loop.edges.assign(n, 0);
+      loop.firstId = static_cast<std::uint32_t>(loopIds_.size());
+      loop.firstFlag = static_cast<std::uint32_t>(loopFlags_.size());
+      loop.count = static_cast<std::uint32_t>(n);
+      loopIds_.insert(loopIds_.end(), loopRecord->pcurveIds.begin(), loopRecord->pcurveIds.end());
+      loopIds_.insert(loopIds_.end(), loopRecord->edgeCurveIds.begin(), loopRecord->edgeCurveIds.end());
+      loopIds_.insert(loopIds_.end(), n, 0);
+      loopFlags_.insert(loopFlags_.end(), loopRecord->orientations.begin(), loopRecord->orientations.end());
       loop.loopFlag = loopRecord->loopFlag == 1 ? 1 : 0;
-      face.loops.push_back(std::move(loop));
+      if (face.loopCount == 0) face.firstLoop = static_cast<std::uint32_t>(loops_.size());
+      loops_.push_back(loop);
+      ++face.loopCount;
     }
     // The support surface is that of the first p-curve of the first loop.
-    const CCatV5Entity* first = document.FindEntity(face.loops.front().pcurves.front());
+    const CCatV5Entity* first = document.FindEntity(record->loops.front()->pcurveIds.front());
     if (first != nullptr) {
       if (first->m_typeCode < kTypeEdgeLine || first->m_typeCode > kTypeEdgeNURBS) {
         Journal(kErrNoEntity);
@@ -395,6 +415,15 @@ int ShellLevel::CollectFaces() {
     }
     faces_.push_back(std::move(face));
   }
+  // The arrays are whole: the faces and loops now view their parts.
+  for (WorkLoop& loop : loops_) {
+    int* ids = loopIds_.data() + loop.firstId;
+    loop.pcurves = {ids, loop.count};
+    loop.edgeCurves = {ids + loop.count, loop.count};
+    loop.edges = {ids + 2 * loop.count, loop.count};
+    loop.orientations = {loopFlags_.data() + loop.firstFlag, loop.count};
+  }
+  for (WorkFace& face : faces_) face.loops = std::span<WorkLoop>(loops_).subspan(face.firstLoop, face.loopCount);
   if (faces_.size() != ids_.size()) return Refuse(kErrNoEntity);
   return 0;
 }
@@ -441,7 +470,7 @@ void ShellLevel::IndexPositions() {
         ++positionRanges_[*positionSlots_.Find(edgeCurve)].second;
         ++positionCount_;
       }
-      work.loops.push_back(loop.edgeCurves);
+      work.loops.emplace_back(loop.edgeCurves.begin(), loop.edgeCurves.end());
     }
     part_.m_shellWorkFaces.push_back(std::move(work));
   }

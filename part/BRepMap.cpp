@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
@@ -37,6 +38,9 @@ public:
     std::uint8_t* out = Room(count);
     std::memset(out, 0, count);
     HexToBytes(hex, out, count);
+  }
+  void Bytes(const std::uint8_t* data, std::size_t count) {
+    if (count != 0) std::memcpy(Room(count), data, count);
   }
   void Flush() {
     if (used_ == 0) return;
@@ -85,11 +89,23 @@ std::uint32_t TakeBRepScopeIds(CCatV5Part& part, std::size_t memberCount) {
   return scope;
 }
 
+std::size_t BRepMemberNameBytes(std::size_t member, std::uint8_t* out) {
+  char digits[20];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + member % 10);
+    member /= 10;
+  } while (member != 0);
+  for (std::size_t i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(count >> (8 * i));
+  for (std::size_t i = 0; i < count; ++i) out[4 + i] = static_cast<std::uint8_t>(digits[count - 1 - i]);
+  return 4 + count;
+}
+
 std::string BRepMemberName(std::size_t member) {
-  const std::string digits = std::to_string(member);
+  std::uint8_t bytes[24];
+  const std::size_t count = BRepMemberNameBytes(member, bytes);
   std::string hex;
-  AppendHexU32(static_cast<std::uint32_t>(digits.size()), hex);
-  for (char c : digits) AppendHexByte(static_cast<std::uint8_t>(c), hex);
+  for (std::size_t i = 0; i < count; ++i) AppendHexByte(bytes[i], hex);
   return hex;
 }
 
@@ -133,7 +149,10 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
 
     for (std::size_t i = 0; i < scope.nodes.size(); ++i) {
       const BRepNodeRecord& node = scope.nodes[i];
-      const std::size_t nameBytes = node.nameHex.size() / 2;
+      std::uint8_t name[24];
+      const std::string_view nameHex = node.nameHex != nullptr ? node.nameHex : "";
+      const std::size_t nameBytes =
+          node.memberNumber != 0 ? BRepMemberNameBytes(node.memberNumber, name) : nameHex.size() / 2;
       nodeOut.U16(3);
       nodeOut.U32(scope.scopeId + 1 + static_cast<std::uint32_t>(i));
       nodeOut.U32(BRepNodeRestLength(r, nameBytes));
@@ -141,7 +160,11 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
       nodeOut.U16(0);
       nodeOut.U8(0);
       nodeOut.U16(static_cast<std::uint16_t>(nameBytes));
-      nodeOut.Hex(node.nameHex);
+      if (node.memberNumber != 0) {
+        nodeOut.Bytes(name, nameBytes);
+      } else {
+        nodeOut.Hex(nameHex);
+      }
       nodeOut.U16(0);
       if (r <= 13) nodeOut.U8(flag);
       else nodeOut.U16(flag);

@@ -12,11 +12,14 @@ class CCatV5Part;
 // Class bytes of the scope of a solid or sheet body (a named plane's sheet included).
 inline constexpr const char* kBRepBodyScopeClass = "9899A54150F20D00";
 
-// One member of a scope: its name (hex text of the name bytes, possibly empty)
-// and the geometry object it stands for.
+// One member of a scope: its name (hex text of the name bytes, possibly empty;
+// a text that outlives the record) and the geometry object it stands for. A
+// member number other than 0 names it BRepMemberName(memberNumber) instead, so
+// the many members of a body take no text of their own.
 struct BRepNodeRecord {
-  std::string nameHex;
+  const char* nameHex = "";
   std::uint32_t cellTag = 0;
+  std::uint32_t memberNumber = 0;
 };
 
 // A scope with its members; node i (from 0) has the id scopeId + 1 + i.
@@ -36,8 +39,11 @@ struct BRepScopeRecord {
 // (which advances by n + 1) and adds n to its node total; the scope id.
 std::uint32_t TakeBRepScopeIds(CCatV5Part& part, std::size_t memberCount);
 
-// The name of member i (from 1): the count of its decimal digits as u32 and the digits.
+// The name of member i (from 1): the count of its decimal digits as u32 and the
+// digits, as hex text.
 std::string BRepMemberName(std::size_t member);
+// The same name's bytes into out (room for 24 bytes); their count.
+std::size_t BRepMemberNameBytes(std::size_t member, std::uint8_t* out);
 
 // Counts one more scope in the part's scope total and writes the scope record
 // to "mfb1" and its node records to "mfb2" (little-endian).

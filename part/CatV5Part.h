@@ -900,8 +900,8 @@ public:
   // Set while the host builds topology by the old method (from its first vertex
   // to the next sheet or solid body).
   std::uint8_t m_oldTopologyMethod = 0;
-  std::list<int> m_edgeIds;
-  std::list<int> m_faceIds;
+  std::vector<int> m_edgeIds;
+  std::vector<int> m_faceIds;
   std::multimap<int, SelectionSetMemberRecord> m_selectionSetMembers;
   std::vector<int> m_publishedEdges;
   std::vector<int> m_selectedEdges;

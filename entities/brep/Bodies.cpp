@@ -93,10 +93,12 @@ void CBodyEntity::EmitBody(std::size_t, RecordSink& sink) const {
 }
 
 int CBodyEntity::LayOutObjectRecord() {
-  std::vector<int> members(m_part->m_faceIds.begin(), m_part->m_faceIds.end());
-  if (m_sheet) members.insert(members.end(), m_part->m_edgeIds.begin(), m_part->m_edgeIds.end());
-  m_part->m_faceIds.clear();
-  m_part->m_edgeIds.clear();
+  // The part's lists are taken over, and left empty.
+  std::vector<int> members;
+  members.swap(m_part->m_faceIds);
+  std::vector<int> edges;
+  edges.swap(m_part->m_edgeIds);
+  if (m_sheet) members.insert(members.end(), edges.begin(), edges.end());
 
   BRepScopeRecord scope;
   scope.scopeId = TakeBRepScopeIds(*m_part, members.size());
@@ -105,7 +107,8 @@ int CBodyEntity::LayOutObjectRecord() {
   scope.cellTag = static_cast<std::uint32_t>(m_geometryId);
   scope.nodes.reserve(members.size());
   for (std::size_t i = 0; i < members.size(); ++i) {
-    scope.nodes.push_back(BRepNodeRecord{BRepMemberName(i + 1), static_cast<std::uint32_t>(members[i])});
+    scope.nodes.push_back(
+        BRepNodeRecord{"", static_cast<std::uint32_t>(members[i]), static_cast<std::uint32_t>(i + 1)});
   }
   m_scope = std::move(scope);
   return 0;

@@ -225,8 +225,8 @@ int CPlanarSurface::Build() {
   // Node 1 the face (no name), nodes 2 to 5 the edges named 1 to 4.
   scope.nodes.push_back(BRepNodeRecord{"", static_cast<std::uint32_t>(m_baseTag + kFaceObject)});
   for (int side = 1; side <= 4; ++side) {
-    scope.nodes.push_back(BRepNodeRecord{BRepMemberName(static_cast<std::size_t>(side)),
-                                         static_cast<std::uint32_t>(m_baseTag + EdgeObject(side))});
+    scope.nodes.push_back(BRepNodeRecord{"", static_cast<std::uint32_t>(m_baseTag + EdgeObject(side)),
+                                         static_cast<std::uint32_t>(side)});
   }
   m_scope = std::make_unique<BRepScopeRecord>(std::move(scope));
   return m_geometryId;

@@ -152,7 +152,7 @@ int CCloudEntity::Build() {
   m_specObjectId = BuildFeature();
   m_geometryId = LayOutGeometry();
   // The one sub-record stands for O1 itself.
-  InitObjectRecord({BRepNodeRecord{std::string(), static_cast<std::uint32_t>(m_geometryId)}});
+  InitObjectRecord({BRepNodeRecord{"", static_cast<std::uint32_t>(m_geometryId)}});
   m_name.reset();
   return m_geometryId;
 }

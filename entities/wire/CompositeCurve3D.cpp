@@ -102,12 +102,13 @@ int CCompositeCurve3D::Build() {
   // named by its position.
   std::vector<BRepNodeRecord> nodes;
   nodes.reserve(m_edgeNumbers.size() + 2);
-  for (int edge : m_edgeNumbers) {
-    nodes.push_back(BRepNodeRecord{BRepMemberName(nodes.size() + 1), static_cast<std::uint32_t>(edge)});
-  }
+  auto add = [&nodes](int cell) {
+    nodes.push_back(BRepNodeRecord{"", static_cast<std::uint32_t>(cell), static_cast<std::uint32_t>(nodes.size() + 1)});
+  };
+  for (int edge : m_edgeNumbers) add(edge);
   if (!m_closed) {
-    nodes.push_back(BRepNodeRecord{BRepMemberName(nodes.size() + 1), static_cast<std::uint32_t>(m_firstVertex)});
-    nodes.push_back(BRepNodeRecord{BRepMemberName(nodes.size() + 1), static_cast<std::uint32_t>(m_lastVertex)});
+    add(m_firstVertex);
+    add(m_lastVertex);
   }
   InitObjectRecord(std::move(nodes));
   SetObjectRecordFlagUnbounded();

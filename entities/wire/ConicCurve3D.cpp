@@ -130,7 +130,7 @@ void CConicCurve3D::InitConicObjectRecord() {
                       BRepNodeRecord{kNodeText2, at(kSecondEdgeOffset)}},
                      kConicRecordClass);
   } else {
-    InitObjectRecord({BRepNodeRecord{std::string(), at(kFirstEdgeOffset)},
+    InitObjectRecord({BRepNodeRecord{"", at(kFirstEdgeOffset)},
                       BRepNodeRecord{kNodeText2, at(kStartVertexOffset)},
                       BRepNodeRecord{kNodeText3, at(kEndVertexOffset)}},
                      kConicRecordClass);

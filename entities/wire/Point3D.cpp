@@ -83,7 +83,7 @@ int CPoint3D::Build() {
   m_specObjectId = EmitGenerativeShapeFeature(kPointClass, m_data->name);
   m_geometryId = LayOutGeometry();
   const auto vertex = static_cast<std::uint32_t>(m_geometryId - kGeometryIdOffset + kVertexOffset);
-  InitObjectRecord({BRepNodeRecord{std::string(), vertex}});
+  InitObjectRecord({BRepNodeRecord{"", vertex}});
   return m_geometryId;
 }
 

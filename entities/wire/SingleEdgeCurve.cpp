@@ -134,7 +134,7 @@ void CSingleEdgeCurve::InitSingleEdgeRecord(const char* classHex) {
   // vertices 8 and 9.
   const auto g = static_cast<std::uint32_t>(m_geometryId);
   std::vector<BRepNodeRecord> nodes = {
-      BRepNodeRecord{std::string(), g + 10},
+      BRepNodeRecord{"", g + 10},
       BRepNodeRecord{kNodeText2, g + 8},
       BRepNodeRecord{kNodeText3, g + 9},
   };

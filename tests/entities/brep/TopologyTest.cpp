@@ -366,7 +366,7 @@ TEST_F(TopologyTest, InternalConstructionKeepsFacesAndEdgesOutOfTheLists) {
   EXPECT_TRUE(part->m_edgeIds.empty());
   part->m_internalConstruction = 0;
   EXPECT_EQ(Create<CFace>(20, 1, loops, true, false), 117);
-  EXPECT_EQ(part->m_faceIds, (std::list<int>{117}));
+  EXPECT_EQ(part->m_faceIds, (std::vector<int>{117}));
   EXPECT_EQ(part->m_writeQueue.Ids(), (std::vector<int>{115, 116, 117}));
 }
 
