@@ -6,6 +6,7 @@
 #pragma once
 
 #include "reader/geometry/CC5Curve.h"
+#include "reader/geometry/CC5Topology.h"
 
 class CC5Surface;
 
@@ -37,7 +38,3 @@ protected:
   // when withSecondOrder2D is false (the 2-D curve is then not asked for D2).
   int Compose(double t, double P[3], double D1[3], double D2[3], bool withSecondOrder2D);
 };
-
-// The type id of a loop entity: an edge curve two owners below one stands on
-// the loop's face.
-inline constexpr int kCC5LoopType = 1190;
