@@ -39,6 +39,7 @@
 #include "fuzz/ReaderFuzzDocuments.h"
 #include "fuzz/ReaderFuzzProductComponent.h"
 #include "fuzz/ReaderFuzzEntities.h"
+#include "fuzz/ReaderFuzzGroups.h"
 #include "fuzz/ReaderFuzzFeatures.h"
 #include "fuzz/ReaderFuzzAnnotations.h"
 #include "fuzz/ReaderFuzzProduct.h"
@@ -162,6 +163,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   DocumentsRound(path, data, size);
   ProductComponentRound(data, size);
   EntitiesRound(path);
+  GroupsRound(path);
   FeatureContextRound(path);
   AnnotationsRound(path, data, size);
   ProductReaderRound(path, data, size);

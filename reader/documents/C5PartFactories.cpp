@@ -7,6 +7,7 @@
 #include "reader/file/CgmNavigation.h"
 #include "reader/geomlib/GeomHelix.h"
 #include "reader/geometry/CC5GeometryMakers.h"
+#include "reader/geometry/CC5GroupMakers.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ const char* CC5FactoryClassName(CC5FactoryKind kind, int type, std::int32_t reco
 CC5EntityMaker CC5FindEntityMaker(const char* className) {
   // The curve, surface, face and segment classes come with their own readers;
   // until a class is built its factory answers null.
+  if (CC5EntityMaker groups = CC5FindGroupMaker(className)) return groups;
   return CC5FindGeometryMaker(className);
 }
 
