@@ -1,6 +1,6 @@
 // One node of a part's feature tree (a body, a geometrical set or a feature
 // with a visible result) as an entity that can be traversed, named and asked
-// for its display attributes. Spec index -1 stands for the reference
+// for its display attributes. Feature tag -1 stands for the reference
 // elements (the geometry lying directly under the part).
 #pragma once
 

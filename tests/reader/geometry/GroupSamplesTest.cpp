@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@
 #include "reader/geometry/CC5Clouds.h"
 #include "reader/geometry/CC5Group.h"
 #include "reader/geometry/CC5Points.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "catv5/reader/CC5ReadOptions.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 
@@ -323,4 +327,60 @@ TEST_F(GroupRoundTrip, PointsAxesCloudsAndMeshesReadBackAtIndex10) {
   }
   EXPECT_EQ(clouds, 1);
   EXPECT_EQ(meshes, 1);
+}
+
+namespace {
+
+// The entity each feature of the part container shows, by type id (axis
+// systems, cloud bodies and groups), released as the context asks.
+std::map<int, int> EntitiesOfFeatures(CC5PartInside* part) {
+  std::map<int, int> types;
+  FeatureInterpretationContext* context = part->GetFeatureContext();
+  CC5SpecBlock* block = part->GetSpecBlock();
+  if (context == nullptr || block == nullptr) return types;
+  for (int i = 0; i < CC5SpecBlock::GetFeatureCount(block); ++i) {
+    const CC5SpecObject* f = CC5SpecBlock::GetFeature(block, i);
+    CC5Entity* e = context->CreateEntityForObject(CC5SpecObject::GetTag(f));
+    if (e == nullptr) continue;
+    ++types[e->GetType()];
+    if (e->GetType() == 9) {
+      double o[3];
+      EXPECT_EQ(static_cast<CC5Axis*>(e)->GetOrigin(o), 1);
+    }
+    if (e->GetType() == 400) {
+      EXPECT_GE(static_cast<CC5CloudBody*>(e)->GetCloudCount(), 1);
+    }
+    context->ReleaseFoundEntity(e);
+  }
+  return types;
+}
+
+}  // namespace
+
+// The context's entity of a feature's top-level result: the axis system of
+// the saved part that has one, the cloud bodies and groups of our own file.
+TEST(GroupSamples, EntitiesForFeatures) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  options.ReadGeometry = 1;
+  int type = -3;
+  const std::string path = root + "/r28-cube-assembly/01_CATParts/Parameters.CATPart";
+  CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
+  ASSERT_FALSE(part.LoadFailed());
+  part.CompleteLoad();
+  const std::map<int, int> types = EntitiesOfFeatures(&part);
+  EXPECT_EQ(types.count(9), 1u) << "the axis system";
+
+  const std::string own = std::string(CATV5_FUZZ_CORPUS_DIR) + "/groups-clouds-r10.bin";
+  int ownType = -3;
+  CC5PartInside ours(own.c_str(), nullptr, &ownType, &options, 0);
+  ASSERT_FALSE(ours.LoadFailed());
+  ours.CompleteLoad();
+  const std::map<int, int> ourTypes = EntitiesOfFeatures(&ours);
+  EXPECT_GE(ourTypes.count(400), 1u) << "the cloud bodies";
+  EXPECT_GE(ourTypes.count(1), 1u) << "the point group";
+  if (FeatureInterpretationContext* context = ours.GetFeatureContext()) {
+    EXPECT_EQ(context->FindPointOnCurve(12345), nullptr);
+  }
 }
