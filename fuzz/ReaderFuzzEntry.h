@@ -40,6 +40,7 @@
 #include "fuzz/ReaderFuzzProductComponent.h"
 #include "fuzz/ReaderFuzzEntities.h"
 #include "fuzz/ReaderFuzzTopology.h"
+#include "fuzz/ReaderFuzzGroups.h"
 #include "fuzz/ReaderFuzzFeatures.h"
 #include "fuzz/ReaderFuzzAnnotations.h"
 #include "fuzz/ReaderFuzzProduct.h"
@@ -164,6 +165,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   ProductComponentRound(data, size);
   EntitiesRound(path);
   TopologyRound(path);
+  GroupsRound(path);
   FeatureContextRound(path);
   AnnotationsRound(path, data, size);
   ProductReaderRound(path, data, size);

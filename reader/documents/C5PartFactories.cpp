@@ -8,6 +8,7 @@
 #include "reader/geomlib/GeomHelix.h"
 #include "reader/geometry/CC5GeometryMakers.h"
 #include "reader/geometry/CC5TopologyMakers.h"
+#include "reader/geometry/CC5GroupMakers.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ CC5EntityMaker CC5FindEntityMaker(const char* className) {
   // The curve, surface, face and segment classes come with their own readers;
   // until a class is built its factory answers null.
   if (CC5EntityMaker face = CC5FindTopologyMaker(className)) return face;
+  if (CC5EntityMaker groups = CC5FindGroupMaker(className)) return groups;
   return CC5FindGeometryMaker(className);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "catv5/reader/CC5Entity.h"
 #include "reader/documents/CC5BlockHolder.h"
@@ -24,6 +25,8 @@ class CC5MfBrpBlock;
 class FeatureInterpretationContext;
 class CC5TPSSetInside;
 class CC5DataBlock;
+class CC5NamedView;
+class CC5SpecObject;
 
 // Document kinds a file context records for CGR data.
 inline constexpr int kCC5PartDocument = 0;
@@ -174,7 +177,15 @@ public:
   virtual int GetSurfaceColor(int featureTag, int rgb[3]) const;
   virtual int GetSurfaceTransparency(int featureTag, int* value) const;
 
+  // Named views: the cameras (family 23, type 2) of block slot 9, collected
+  // again by every count; each view handed out is a new one the caller
+  // deletes. The current view comes from block slot 12: 1 when one was made.
+  int GetNamedViewCount();
+  CC5NamedView* GetNamedView(int index) const;
+  int GetCurrentView(CC5NamedView** out) const;
+
 private:
+  std::vector<CC5SpecObject*> m_cameras;
   V5FileContext m_context;
   CC5Cgr* m_cgr = nullptr;
   int m_fileRelease = -1;

@@ -4,7 +4,14 @@
 #include "catv5/reader/CC5Callback.h"
 #include "catv5/reader/CC5ExportEntity.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/features/CC5NodeObject.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmAxis.h"
+#include "reader/file/CgmClouds.h"
+#include "reader/geometry/CC5Clouds.h"
+#include "reader/geometry/CC5Group.h"
+
+#include <memory>
 
 bool CC5TraverseVisitsEntity(int option10, int seeBodyFlag) {
   if (option10 == 0) return seeBodyFlag == 0;
@@ -42,10 +49,9 @@ int CC5PartInside::Traverse() {
     CC5SetDefaultProgress(&local);
     progress = &local;
   }
-  // Groups and cloud bodies are counted and made by their entity classes,
-  // which are not built yet: none is visited.
   const int axes = V5FileGetTailRecordCount(&m_context);
-  progress->PushLevel(axes);
+  const int groups = m_context.Type500Records != nullptr ? m_context.Type500Count : 0;
+  progress->PushLevel(axes + groups);
   CC5ExportEntity* handler = GetCallbackObject();
   if (handler != nullptr) {
     const int begun = handler->BeginVisit();
@@ -55,8 +61,6 @@ int CC5PartInside::Traverse() {
     }
   }
   const int option = V5FileGetReadOption10(&m_context);
-  // An axis system is made by its entity class; until that class is built
-  // none is made, but the stop request is still honoured per item.
   const CC5EntityMaker axisMaker = CC5FindEntityMaker("CC5Axis");
   for (int i = 0; i < axes; ++i) {
     CC5Entity* axis = MakeEntity(axisMaker, CgmGetTailRecordIndex(i, &m_context), 0, nullptr);
@@ -70,10 +74,42 @@ int CC5PartInside::Traverse() {
     }
     progress->Advance();
   }
+  // Each visit below ends the walk with 0 on a stop request.
+  const auto stopped = [&]() {
+    if (!progress->IsStopRequested()) return false;
+    if (handler != nullptr) handler->EndVisit();
+    return true;
+  };
   // A handler for feature-tree nodes (type 4001) switches the visit to the
-  // nodes; their class is not built yet, so there are none and the groups
-  // follow as without such a handler.
-  if (m_exportFactory != nullptr) delete m_exportFactory->CreateExportEntity(4001);
+  // nodes of the part root, when there are any.
+  bool nodes = false;
+  if (m_exportFactory != nullptr) {
+    CC5ExportEntity* probe = m_exportFactory->CreateExportEntity(4001);
+    nodes = probe != nullptr;
+    delete probe;
+  }
+  const int rootChildren = nodes && m_featureContext != nullptr ? m_featureContext->GetChildCount(0) : 0;
+  for (int i = 0; i < rootChildren; ++i) {
+    CC5NodeObject node(m_featureContext->GetChild(i, nullptr, 0), this, nullptr);
+    node.Traverse();
+    if (stopped()) return Finish(progress, 0);
+    progress->Advance();
+  }
+  if (rootChildren == 0) {
+    for (int i = 0; i < groups; ++i) {
+      std::unique_ptr<CC5Entity> made(CC5CreateGroupForRecord(m_context.Type500Records[i], this));
+      auto* group = dynamic_cast<CC5Group*>(made.get());
+      if (group != nullptr && CC5TraverseVisitsGroup(option, group->GetSeeBodyFlag(), group->IsResultObject()))
+        group->Traverse();
+      if (stopped()) return Finish(progress, 0);
+      progress->Advance();
+    }
+    for (int i = 0; i < CgmGetCloudBodyCount(&m_context); ++i) {
+      std::unique_ptr<CC5CloudBody> body(CC5CreateCloudBody(CgmGetCloudBodyRecord(i, &m_context), this));
+      if (body != nullptr && CC5TraverseVisitsEntity(option, body->GetSeeBodyFlag())) body->Traverse();
+      if (stopped()) return Finish(progress, 0);
+    }
+  }
   const int result = handler != nullptr ? handler->EndVisit() : 1;
   return Finish(progress, result);
 }

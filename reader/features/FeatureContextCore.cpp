@@ -15,6 +15,11 @@
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/geometry/CC5Axis.h"
+#include "reader/geometry/CC5Clouds.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/file/CgmAxis.h"
+#include "reader/file/CgmClouds.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5TypeDictionary.h"
 
@@ -111,7 +116,7 @@ std::int32_t FeatureInterpretationContext::GetFirstAxisSystem() {
 // B-rep entity reader; until then no group is made and the maps stay empty.
 CC5Entity* FeatureInterpretationContext::CreateGroupEntity(int i) {
   if (m_file == nullptr || i < 0 || i >= GetTopLevelRecordCount()) return nullptr;
-  return nullptr;
+  return CC5CreateGroupForRecord(m_file->Type500Records[i], m_part);
 }
 
 void FeatureInterpretationContext::BuildIdMaps() {
@@ -123,6 +128,41 @@ void FeatureInterpretationContext::BuildIdMaps() {
     if (g == nullptr) continue;
     m_ownedEntities.push_back(g);
     m_groups.emplace(CgmGetRecordTag(m_file->Type500Records[i], m_file), g);
+    EnterGroupChildren(g);
+  }
+}
+
+// The children of points and composite curves of a group in the maps (the
+// first entity of a tag wins, a later one is released); the solids and skins
+// come with their own classes.
+void FeatureInterpretationContext::EnterGroupChildren(CC5Entity* entity) {
+  auto* group = dynamic_cast<CC5Group*>(entity);
+  if (group == nullptr) return;
+  const int kind = group->GetType();
+  std::unordered_set<std::int32_t> seen;
+  const auto keep = [this](std::map<std::int32_t, CC5Entity*>& map, CC5Entity* e) {
+    if (map.emplace(e->GetRecordTag(), e).second)
+      m_ownedEntities.push_back(e);
+    else
+      delete e;
+  };
+  for (int k = 0; k < group->GetChildCount(); ++k) {
+    CC5Entity* c = group->GetChild(k);
+    if (c == nullptr) continue;
+    if (!seen.insert(c->GetRecordTag()).second) {
+      delete c;
+      continue;
+    }
+    auto* composite = dynamic_cast<CC5CompositeCurve*>(c);
+    if (composite != nullptr && (kind == kCC5CurveGroupType || kind == kCC5CompoundGroupType)) {
+      for (int j = 0; j < composite->GetSegmentCount(); ++j)
+        if (CC5Entity* segment = composite->GetSegment(j)) keep(m_segments, segment);
+      m_ownedEntities.push_back(c);
+    } else if (kind == kCC5PointGroupType || kind == kCC5CompoundGroupType) {
+      keep(m_elements, c);
+    } else {
+      m_ownedEntities.push_back(c);
+    }
   }
 }
 
@@ -230,9 +270,38 @@ int FeatureInterpretationContext::TopLevelRecordIndex(std::int32_t tag) {
 CC5Entity* FeatureInterpretationContext::CreateEntityForObject(std::int32_t featureTag) {
   const std::int32_t b = FindTopLevelBody(featureTag);
   if (b == 0) return nullptr;
-  // A group found answers itself; the axis and cloud-body entities of the
-  // other cases come with the B-rep entity reader.
-  return FindGroup(b);
+  CC5Entity* g = FindGroup(b);
+  if (g != nullptr) {
+    const CgmRecord* record = CgmGetRecord(g->GetRecordIndex(), m_file);
+    if (record == nullptr) return nullptr;
+    if (record->BodyFlag == 0) return g;
+    // A body that carries an axis system answers the axis system.
+    const int tails = V5FileGetTailRecordCount(m_file);
+    for (int k = 0; k < tails; ++k) {
+      const int t = CgmGetTailRecordIndex(k, m_file);
+      if (t <= 0 || CgmFindType500Tag(t, m_file) != static_cast<std::int64_t>(b)) continue;
+      auto* axis = new (std::nothrow) CC5Axis(t, m_part, nullptr);
+      if (axis == nullptr || m_part == nullptr) return axis;
+      const int f = m_part->GetObjectFeatureIndex(axis->GetObjectId());
+      if (f >= 1) {
+        char* name = GetBodyFeatureName(f, 0, 0, 0);
+        axis->SetName(name);
+        std::free(name);
+      }
+      return axis;
+    }
+    return g;
+  }
+  const int cloud = CgmFindCloudBodyByTag(static_cast<std::uint32_t>(b), m_file);
+  if (cloud < 1) return nullptr;
+  return CC5CreateCloudBody(cloud, m_part);
+}
+
+void FeatureInterpretationContext::ReleaseFoundEntity(const CC5Entity* entity) {
+  if (entity == nullptr) return;
+  const auto it = m_groups.find(entity->GetRecordTag());
+  if (it != m_groups.end() && it->second == entity) return;
+  delete entity;
 }
 
 void FeatureInterpretationContext::CollectEntities(std::int32_t parentTag, int* count, CC5Entity*** array) {

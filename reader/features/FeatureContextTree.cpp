@@ -464,6 +464,7 @@ void FeatureInterpretationContext::ClassifyToolFeatures(CC5SpecObject* tool) {
           SetState(x, kC5StateKept);
         }
       }
+      ReleaseFoundEntity(e);
     }
   }
 }

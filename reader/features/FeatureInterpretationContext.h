@@ -70,6 +70,8 @@ public:
   int GetTopLevelRecordCount() const;
   CC5Entity* CreateGroupEntity(int i);
   CC5Entity* CreateEntityForObject(std::int32_t featureTag);
+  // Deletes an entity CreateEntityForObject made; a group of the maps stays.
+  void ReleaseFoundEntity(const CC5Entity* entity);
   void CollectEntities(std::int32_t parentTag, int* count, CC5Entity*** array);
 
   // B-rep and feature lookups.
@@ -165,10 +167,26 @@ public:
   // The cached visibility: -1 when the tag has no entry.
   int GetCachedVisibility(std::int32_t tag) const;
 
+  // Materials and measures of the part: the inheritance mode of a material
+  // application (-1 missing, 0 not positioned, 4 no "Inheritance", 16 not
+  // integers, else its first integer, 0 for none); the application of a
+  // link index or of a top-level body (0 none); the measures of a body's tool
+  // or of a feature.
+  int GetMaterialInheritance(std::int32_t applicationTag);
+  std::int32_t FindMaterialLink(std::int32_t linkIndex);
+  std::int32_t FindAppliedMaterial(std::int32_t bodyId);
+  bool HasMeasure(std::int32_t objectId);
+  int GetMeasureCount(std::int32_t objectId);
+  int GetMeasure(int i, std::int32_t objectId);
+  bool HasFeatureMeasure(std::int32_t tag);
+  int GetFeatureMeasureCount(std::int32_t tag);
+  int GetFeatureMeasure(int i, std::int32_t tag);
+
   // Sets the layer filter's definition text (null: no standards block).
   void SetLayerFilter(const char* definition, bool hasStandards);
 
 private:
+  void EnterGroupChildren(CC5Entity* group);
   bool FeatureContainerUsable() const;
   CC5SpecObject* Root() const;
   CC5SpecObject* ObjectOf(std::int32_t tag) const;
@@ -244,6 +262,18 @@ private:
                m_building = 0;
   CC5TypeNameDictionary* m_dictionary = nullptr;
   std::vector<std::int32_t> m_extraTags;
+
+  // Material and measure tables, each built once.
+  CC5SpecBlock* PartBlock(int slot) const;
+  void BuildMaterialLinks();
+  void BuildAppliedMaterials();
+  void ApplyMaterials(CC5SpecObject* parent, std::int32_t parentApplication, int parentMode, int depth);
+  void BuildMeasures();
+  std::map<std::int32_t, std::int32_t> m_materialLinks;
+  std::map<std::int32_t, std::int32_t> m_appliedMaterials;
+  std::map<std::int32_t, std::vector<std::int32_t>> m_measuresByBody;
+  std::map<std::int32_t, std::vector<std::int32_t>> m_measuresByFeature;
+  std::uint8_t m_builtMaterialLinks = 0, m_builtAppliedMaterials = 0, m_builtMeasures = 0;
 
   // The layer filter of the part's standards.
   bool m_hasStandards = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catv5/reader/CC5ReadOptions.h"
+#include "tools/v5info/InfoGroups.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
@@ -102,6 +103,7 @@ int InfoEntitiesMain(int argc, char** argv) {
     const catv5::tools::InfoEntitySummary s = catv5::tools::InfoCollectEntities(&part);
     std::printf("%s: %zu curve and surface entities\n%s", argv[i], s.rows.size(),
                 catv5::tools::InfoFormatEntities(s).c_str());
+    std::fputs(catv5::tools::InfoFormatAxesAndClouds(&part).c_str(), stdout);
   }
   return status;
 }

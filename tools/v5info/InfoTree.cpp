@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/v5info/InfoGroups.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
@@ -242,6 +243,7 @@ int TreeOfPart(const char* path, int type) {
   std::printf("  title: %s\n", Owned(DocumentTitle(&part)).c_str());
   PrintFeatureTree(part.GetSpecBlock());
   PrintContextFeatureTree(&part);
+  std::fputs((catv5::tools::InfoFormatGroups(&part) + catv5::tools::InfoFormatAxesAndClouds(&part)).c_str(), stdout);
   InfoTreePartStructure(path);
   return 0;
 }

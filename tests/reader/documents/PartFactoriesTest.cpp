@@ -476,7 +476,7 @@ public:
 
 // The CATIA-saved V5R28 cube (release code 30): the part's handler is made for
 // type 5000, the visit ends with its end answer (0 when a stop is asked and
-// the part has an axis system), graphic attributes come from the features
+// the part has an axis system or a group), graphic attributes come from the features
 // unless the part holds CGR data, and the factories make the built classes
 // (a line over record 0, a plane, evaluates to nothing).
 TEST(PartTraverse, SavedR28Cube) {
@@ -499,8 +499,9 @@ TEST(PartTraverse, SavedR28Cube) {
     factory.log.end = 4;
     factory.log.stopOnBegin = stop;
     part.SetExportFactory(&factory);
-    const bool axes = V5FileGetTailRecordCount(part.GetFileContext()) > 0;
-    EXPECT_EQ(part.Traverse(), stop && axes ? 0 : 4);
+    // The stop is looked at after each axis system and each group.
+    const bool items = V5FileGetTailRecordCount(part.GetFileContext()) > 0 || part.GetFileContext()->Type500Count > 0;
+    EXPECT_EQ(part.Traverse(), stop && items ? 0 : 4);
     EXPECT_EQ(CC5PartInside::GetCallback(), nullptr);
     ASSERT_FALSE(factory.asked.empty());
     EXPECT_EQ(factory.asked[0], 5000);

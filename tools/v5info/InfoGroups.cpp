@@ -1,0 +1,128 @@
+#include "tools/v5info/InfoGroups.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "reader/documents/C5PartInside.h"
+#include "reader/file/CgmAxis.h"
+#include "reader/file/CgmClouds.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/geometry/CC5Axis.h"
+#include "reader/geometry/CC5Clouds.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Points.h"
+
+namespace catv5::tools {
+
+namespace {
+
+void Add(std::string* text, const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  *text += line;
+}
+
+const char* KindName(int kind) {
+  switch (kind) {
+    case kCC5PointGroupType: return "point group";
+    case kCC5CurveGroupType: return "curve group";
+    case kCC5SurfaceGroupType: return "surface group";
+    case kCC5SolidGroupType: return "solid group";
+    case kCC5CompoundGroupType: return "compound group";
+    default: return "group";
+  }
+}
+
+}  // namespace
+
+std::string InfoFormatGroups(CC5PartInside* part) {
+  std::string text;
+  const V5FileContext* c = part->GetFileContext();
+  const int n = c->Type500Records != nullptr ? c->Type500Count : 0;
+  Add(&text, "  groups: %d\n", n);
+  for (int i = 0; i < n; ++i) {
+    std::unique_ptr<CC5Entity> made(CC5CreateGroupForRecord(c->Type500Records[i], part));
+    auto* group = dynamic_cast<CC5Group*>(made.get());
+    if (group == nullptr) {
+      Add(&text, "    %d: record %d, no group kind\n", i, c->Type500Records[i]);
+      continue;
+    }
+    const int children = group->GetChildCount();
+    int index = 0;
+    group->GetFeatureIndex(&index);
+    Add(&text, "    %d: %s, record %d, %d children, activity %d, feature %d\n", i, KindName(group->GetType()),
+        group->GetRecordIndex(), children, group->GetActivity(), index);
+    for (int k = 0; k < children; ++k) {
+      std::unique_ptr<CC5Entity> child(group->GetChild(k));
+      if (child == nullptr) {
+        Add(&text, "      child %d: none\n", k);
+        continue;
+      }
+      Add(&text, "      child %d: type %d, record %d", k, child->GetType(), child->GetRecordIndex());
+      double p[3] = {0, 0, 0};
+      if (auto* point = dynamic_cast<CC5Point*>(child.get()); point != nullptr && point->GetPosition(p) == 1)
+        Add(&text, " at (%.9g, %.9g, %.9g)", p[0], p[1], p[2]);
+      if (auto* composite = dynamic_cast<CC5CompositeCurve*>(child.get()))
+        Add(&text, ", %d segments", composite->GetSegmentCount());
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+std::string InfoFormatAxesAndClouds(CC5PartInside* part) {
+  std::string text;
+  const V5FileContext* c = part->GetFileContext();
+  const int axes = V5FileGetTailRecordCount(c);
+  Add(&text, "  axis systems: %d\n", axes);
+  for (int i = 0; i < axes; ++i) {
+    CC5Axis axis(CgmGetTailRecordIndex(i, c), part, nullptr);
+    double o[3] = {0, 0, 0}, x[3] = {0, 0, 0}, y[3] = {0, 0, 0}, z[3] = {0, 0, 0};
+    if (axis.GetOrigin(o) == 0) {
+      Add(&text, "    %d: record %d, not read\n", i, axis.GetRecordIndex());
+      continue;
+    }
+    axis.GetXDirection(x);
+    axis.GetYDirection(y);
+    axis.GetZDirection(z);
+    Add(&text, "    %d: origin (%.9g, %.9g, %.9g) x (%.9g, %.9g, %.9g) y (%.9g, %.9g, %.9g) z (%.9g, %.9g, %.9g)\n", i,
+        o[0], o[1], o[2], x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]);
+  }
+  const int bodies = CgmGetCloudBodyCount(c);
+  Add(&text, "  cloud bodies: %d\n", bodies);
+  for (int i = 0; i < bodies; ++i) {
+    std::unique_ptr<CC5CloudBody> body(CC5CreateCloudBody(CgmGetCloudBodyRecord(i, c), part));
+    if (body == nullptr) {
+      Add(&text, "    %d: not a cloud body\n", i);
+      continue;
+    }
+    int points = 0;
+    double* xyz = nullptr;
+    body->GetPoints(&points, &xyz);
+    std::free(xyz);
+    const int clouds = body->GetCloudCount();
+    Add(&text, "    %d: record %d, %d points, %d clouds\n", i, body->GetRecordIndex(), points, clouds);
+    for (int k = 0; k < clouds; ++k) {
+      std::unique_ptr<CC5Entity> cloud(body->GetCloud(k));
+      if (cloud == nullptr) {
+        Add(&text, "      cloud %d: none\n", k);
+        continue;
+      }
+      Add(&text, "      cloud %d: type %d", k, cloud->GetType());
+      int items = 0;
+      if (auto* list = dynamic_cast<CC5CloudItems*>(cloud.get()); list != nullptr && list->GetItemCount(&items) == 1)
+        Add(&text, ", %d items", items);
+      if (auto* mesh = dynamic_cast<CC5CloudMesh*>(cloud.get()))
+        Add(&text, ", %d vertices, %d triangles", mesh->GetVertexCount(), mesh->GetTriangleCount());
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace catv5::tools

@@ -1,0 +1,19 @@
+// v5info --tree and --entities, the part's groups with their children, its
+// points, axis systems and cloud bodies as the reader's entity classes give
+// them.
+#pragma once
+
+#include <string>
+
+class CC5PartInside;
+
+namespace catv5::tools {
+
+// "groups: N" with one line per group (kind, record, child count) and one per
+// child (type, a point's coordinates, a cloud's point count).
+std::string InfoFormatGroups(CC5PartInside* part);
+// "axis systems: N" with origin and directions, then "cloud bodies: N" with
+// the point count and the clouds of each.
+std::string InfoFormatAxesAndClouds(CC5PartInside* part);
+
+}  // namespace catv5::tools
