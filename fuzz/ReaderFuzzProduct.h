@@ -20,6 +20,47 @@
 
 namespace catv5::fuzz {
 
+// Every query of every section plane of the product.
+inline void SectionPlaneQueries(const CC5ProductInside& product) {
+  CC5SectionPlaneFactory* factory = nullptr;
+  if (product.GetSectionPlaneFactory(factory) != 1 || factory == nullptr) return;
+  int count = 0;
+  factory->GetSectionPlaneCount(count);
+  for (int i = 0; i < count && i < 1000; ++i) {
+    CC5SectionPlane* plane = nullptr;
+    if (factory->GetSectionPlane(i, plane) != 1 || plane == nullptr) continue;
+    const char* name = nullptr;
+    plane->GetName(name);
+    CC5SectionPlaneDisplay display;
+    plane->GetDisplayProperties(display);
+    char* text = nullptr;
+    int n = 0;
+    int* tags = nullptr;
+    plane->GetSelection(text, n, tags);
+    std::free(text);
+    std::free(tags);
+    double origin[3], axes[9], value = 0;
+    plane->GetPosition(origin, axes);
+    plane->GetHeight(value);
+    int a = 0, b = 0, c = 0;
+    double h = 0, w = 0;
+    plane->GetPlaneMode2(a);
+    plane->GetGrid(a, b, c, h, w);
+    plane->GetClashDetection(a);
+    plane->GetResultCount(n);
+    for (int k = 0; k <= n && k < 1000; ++k) {
+      plane->GetResultProductTag(k, a);
+      double* values = nullptr;
+      plane->GetResultCoordinates(k, b, values);
+      std::free(values);
+      CC5SectionResultDisplay result;
+      plane->GetResultDisplayProperties(k, result);
+    }
+    delete plane;
+  }
+  delete factory;
+}
+
 inline void ProductReaderRound(const std::string& path, const std::uint8_t* data, std::size_t size) {
   CC5ProdApp::ReleaseOfProductStream(data, static_cast<int>(size < 0x7FFFFFFF ? size : 0x7FFFFFFF));
   CC5PathPolicy::Current().SetRefuseAll(true);
@@ -34,6 +75,7 @@ inline void ProductReaderRound(const std::string& path, const std::uint8_t* data
     CC5ProductInside product(path.c_str(), &type, &options, 0);
     CC5ProdAsm* root = product.GetNode();
     if (root == nullptr) continue;
+    SectionPlaneQueries(product);
     CC5OverrideManagerInside manager(root);
     int kind = 0;
     CC5ObjectCollection* collection = nullptr;

@@ -8,6 +8,7 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/product/features/CC5SectionPlane.h"
 
 class CC5ProdApp;
 class CC5ProdAsm;
@@ -80,6 +81,13 @@ class CC5ProductInside : public CC5Product {
   // The product's or component's 3D annotation set, made on the first call
   // and kept by the object (released with it); null when there is none.
   CC5TPSSetInside* CreateAnnotationSet();
+
+  // The section-plane factory over the application's section and simulation
+  // blocks (a new object the caller releases): 1, or 0 with null when either
+  // block is missing.
+  int GetSectionPlaneFactory(CC5SectionPlaneFactory*& factory) const {
+    return CC5CreateSectionPlaneFactory(m_application, factory);
+  }
 
   CC5ProdAsm* GetNode() const { return m_node; }
   CC5ProdApp* GetApplication() const { return m_application; }
