@@ -25,6 +25,7 @@
 #include "reader/product/CC5OverrideManager.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
+#include "reader/spec/CC5SpecBlock.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
@@ -496,4 +497,42 @@ TEST_F(SubProductReadBackTest, PartRepresentationsWithBrokenPropertiesGive4001) 
   // A file that does not open ends the step at once.
   app.ReadPartRepresentations(dir.File("absent.CATPart"), &node);
   EXPECT_EQ(CC5GetLastError(), 0);
+}
+
+// A section written by our writer: the product's facade gives no factory
+// (our files carry no "CATSimListCont" container, and both are required);
+// the section container itself does not parse in the reader yet (the writer
+// stores it in the older stream form of version 17, whose objects the container parser
+// does not type: "Unknow SpecObject Type"), so the scan logs 1009. When that
+// changes, this test is where the plane's values (name "Cut", 250 x 120,
+// origin 1, 2, 3, grid relative crosses with auto filter) are to be read back.
+TEST_F(SubProductReadBackTest, SectionContainerOfOurWriter) {
+  const std::string a = out.File("SecA.CATPart");
+  ASSERT_TRUE(WriteCube(a, "SecA"));
+  const std::string top = out.File("Sections.CATProduct");
+  ASSERT_TRUE(WriteProduct(top, {a}, [](CK7RCATProduct* handle) {
+    K7RSectionPlane section;
+    section.name = strdup("Cut");
+    section.height = 250.0;
+    section.width = 120.0;
+    section.origin[0] = 1.0;
+    section.origin[1] = 2.0;
+    section.origin[2] = 3.0;
+    return handle->CreateSection(&section) == 0;
+  }));
+  const CC5ReadOptions o = SpecOptions();
+  int type = -3;
+  CC5SetLastError(0);
+  CC5ProductInside product(top.c_str(), &type, &o, 0);
+  ASSERT_EQ(product.IsLoaded(), 1);
+  CC5SectionPlaneFactory* none = nullptr;
+  EXPECT_EQ(product.GetSectionPlaneFactory(none), 0);
+  EXPECT_EQ(none, nullptr);
+  const auto& log = product.GetApplication()->GetScanLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front().name, "contsectionplane");
+  EXPECT_EQ(log.front().kind, 9);
+  EXPECT_EQ(log.front().error, 1009);
+  EXPECT_EQ(product.GetApplication()->GetBlock(kCC5ProdSection), nullptr);
+  CC5SetLastError(0);
 }
