@@ -61,6 +61,31 @@ inline void SectionPlaneQueries(const CC5ProductInside& product) {
   delete factory;
 }
 
+// Every query of every scene of the product.
+inline void SceneQueries(const CC5ProductInside& product) {
+  CC5ScenesManager* manager = nullptr;
+  if (!product.GetScenesManager(manager) || manager == nullptr) return;
+  int count = 0;
+  manager->GetSceneCount(count);
+  for (int i = 0; i <= count && i < 1000; ++i) {
+    CC5Scene* scene = nullptr;
+    if (manager->GetScene(i, scene) != 1 || scene == nullptr) continue;
+    char* name = nullptr;
+    scene->GetName(name);
+    std::free(name);
+    int mode = 0;
+    scene->GetMode(mode);
+    unsigned char shown = 0;
+    scene->IsShown(shown);
+    unsigned char* image = nullptr;
+    int size = 0;
+    scene->GetImage(image, size);
+    std::free(image);
+    delete scene;
+  }
+  delete manager;
+}
+
 inline void ProductReaderRound(const std::string& path, const std::uint8_t* data, std::size_t size) {
   CC5ProdApp::ReleaseOfProductStream(data, static_cast<int>(size < 0x7FFFFFFF ? size : 0x7FFFFFFF));
   CC5PathPolicy::Current().SetRefuseAll(true);
@@ -70,12 +95,14 @@ inline void ProductReaderRound(const std::string& path, const std::uint8_t* data
     options.ReadGeometry = 0;
     options.ReadAnnotations = annotations;
     options.ReadMaterials = annotations;
+    options.ReadOption7 = annotations;
     int type = 1;
     CC5SetLastError(0);
     CC5ProductInside product(path.c_str(), &type, &options, 0);
     CC5ProdAsm* root = product.GetNode();
     if (root == nullptr) continue;
     SectionPlaneQueries(product);
+    SceneQueries(product);
     CC5OverrideManagerInside manager(root);
     int kind = 0;
     CC5ObjectCollection* collection = nullptr;

@@ -8,6 +8,7 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/product/features/CC5Scene.h"
 #include "reader/product/features/CC5SectionPlane.h"
 
 class CC5ProdApp;
@@ -87,6 +88,12 @@ class CC5ProductInside : public CC5Product {
   // block is missing.
   int GetSectionPlaneFactory(CC5SectionPlaneFactory*& factory) const {
     return CC5CreateSectionPlaneFactory(m_application, factory);
+  }
+
+  // The scenes manager over the application's product and scene blocks (a
+  // new object the caller releases): false with null when they are missing.
+  bool GetScenesManager(CC5ScenesManager*& manager) const {
+    return CC5CreateScenesManager(m_application, m_node, manager);
   }
 
   CC5ProdAsm* GetNode() const { return m_node; }

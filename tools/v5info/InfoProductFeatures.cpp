@@ -1,8 +1,9 @@
 // v5info --product-features FILE...: the product features of a CATProduct
 // as the reader hands them out: the section planes (name, size, position,
-// modes, grid, selection and cut results) and the containers of the other
-// product features the scan read (joints, welds, scenes, constraints are
-// listed by container until their readers exist). A CATPart has none.
+// modes, grid, selection and cut results), the scenes (name, mode, show
+// state, image size) and the containers of the other product features the
+// scan read (welds and cameras are listed by container until their readers
+// exist). A CATPart has none.
 // Exit status 0, 1 when a file does not open.
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "reader/documents/C5ProductInside.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/product/CC5ProdApp.h"
+#include "reader/product/features/CC5Scene.h"
 #include "reader/product/features/CC5SectionPlane.h"
 #include "reader/spec/CC5SpecBlock.h"
 
@@ -108,6 +110,33 @@ int ProductFeatures(const char* path) {
       delete plane;
     }
     delete factory;
+  }
+  CC5ScenesManager* scenes = nullptr;
+  if (!product.GetScenesManager(scenes) || scenes == nullptr) {
+    std::printf("  scenes: none (no scene container)\n");
+  } else {
+    int count = 0;
+    scenes->GetSceneCount(count);
+    std::printf("  scenes: %d\n", count);
+    for (int i = 0; i < count; ++i) {
+      CC5Scene* scene = nullptr;
+      if (scenes->GetScene(i, scene) != 1 || scene == nullptr) continue;
+      char* name = nullptr;
+      scene->GetName(name);
+      int mode = 0;
+      scene->GetMode(mode);
+      unsigned char shown = 1;
+      scene->IsShown(shown);
+      unsigned char* image = nullptr;
+      int size = 0;
+      scene->GetImage(image, size);
+      std::printf("    scene %d: %s, mode %d, %s, image %d bytes\n", i, Raw(name).c_str(), mode,
+                  shown != 0 ? "shown" : "hidden", size);
+      std::free(name);
+      std::free(image);
+      delete scene;
+    }
+    delete scenes;
   }
   const CC5ProdApp* app = product.GetApplication();
   const struct {

@@ -19,6 +19,7 @@
 #include "catv5/catv5.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5Reader.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/file/PathHelpers.h"
 #include "reader/product/CC5ObjectCollection.h"
@@ -73,11 +74,13 @@ class SubProductReadBackTest : public test::SessionTest {
   }
   // A product of the components (placed 100 mm apart along x).
   bool WriteProduct(const std::string& path, const std::vector<std::string>& components,
-                    const std::function<bool(CK7RCATProduct*)>& more = nullptr) {
+                    const std::function<bool(CK7RCATProduct*)>& more = nullptr, K7RV5Rx release = K7R_V5R20,
+                    bool scenes = false) {
     K7RProdOpt options;
     std::string outputPath = path;
     options.outputPath = outputPath.data();
-    options.release = K7R_V5R20;
+    options.release = release;
+    options.sceneSwitch = scenes ? 1 : 0;
     CK7RCATProduct* handle = nullptr;
     if (module->CreateV5CATProduct(&options, handle) != 0) return false;
     int number = 0;
@@ -534,5 +537,57 @@ TEST_F(SubProductReadBackTest, SectionContainerOfOurWriter) {
   EXPECT_EQ(log.front().kind, 9);
   EXPECT_EQ(log.front().error, 1009);
   EXPECT_EQ(product.GetApplication()->GetBlock(kCC5ProdSection), nullptr);
+  CC5SetLastError(0);
+}
+
+// A scene written by our writer (a new scene, V5R20): its "CATNewSceneContainer"
+// and "CameraStartupContainer" do not parse in the reader yet (stored in the
+// older stream form, like the section container above), so the scan logs
+// 1011 and 1015 and the product gives no scenes manager. When that changes,
+// this test is where the scene ("Exploded", mode 2 or 3) is to be read back.
+TEST_F(SubProductReadBackTest, SceneContainersOfOurWriter) {
+  const std::string a = out.File("SceneA.CATPart");
+  ASSERT_TRUE(WriteCube(a, "SceneA"));
+  const std::string top = out.File("Scenes.CATProduct");
+  ASSERT_TRUE(WriteProduct(top, {a}, [](CK7RCATProduct* handle) {
+    K7RScene scene;
+    scene.name = strdup("Exploded");
+    scene.dataLength = 2;
+    scene.data = static_cast<unsigned char*>(std::malloc(2));
+    scene.data[0] = 0xAB;
+    scene.data[1] = 0x01;
+    scene.camera = new K7RSceneCamera;
+    scene.camera->focus = 10.0;
+    scene.camera->sight[2] = -1.0;
+    scene.camera->zenith[1] = 1.0;
+    scene.componentCount = 1;
+    scene.components = new K7RSceneComp[1];
+    scene.components[0].componentId = 1;
+    scene.components[0].targetComponent = 1;
+    return handle->CreateScene(&scene) == 0;
+  }, K7R_V5R20, true));
+  CC5ReadOptions o = SpecOptions();
+  o.ReadOption7 = 1;
+  int type = -3;
+  CC5SetLastError(0);
+  CC5ProductInside product(top.c_str(), &type, &o, 0);
+  ASSERT_EQ(product.IsLoaded(), 1);
+  int scanned = 0;
+  for (const CC5ProdScanEntry& e : product.GetApplication()->GetScanLog()) {
+    if (e.name == "CATNewSceneContainer") {
+      EXPECT_EQ(e.kind, 13);
+      EXPECT_EQ(e.error, 1011);
+      ++scanned;
+    }
+    if (e.name == "CameraStartupContainer") {
+      EXPECT_EQ(e.kind, 25);
+      EXPECT_EQ(e.error, 1015);
+      ++scanned;
+    }
+  }
+  EXPECT_EQ(scanned, 2);
+  CC5ScenesManager* manager = nullptr;
+  EXPECT_FALSE(product.GetScenesManager(manager));
+  EXPECT_EQ(manager, nullptr);
   CC5SetLastError(0);
 }
