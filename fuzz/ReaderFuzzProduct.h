@@ -86,6 +86,41 @@ inline void SceneQueries(const CC5ProductInside& product) {
   delete manager;
 }
 
+// Every query of every joint group, joint and link of the product.
+inline void JointQueries(const CC5ProductInside& product) {
+  CC5AssemblyJointManager* manager = nullptr;
+  if (!product.GetAssemblyJointManager(manager) || manager == nullptr) return;
+  for (int g = 0; g <= manager->GetGroupCount() && g < 1000; ++g) {
+    CC5AssemblyJointGroup* group = nullptr;
+    if (manager->GetGroup(g, group) != 1 || group == nullptr) continue;
+    char* text = nullptr;
+    group->GetUserAlias(text);
+    std::free(text);
+    const int links = group->CollectLinks();
+    for (int l = 0; l <= links && l < 1000; ++l) {
+      char* path = nullptr;
+      group->GetLinkPath(l, path);
+      std::free(path);
+    }
+    CC5AssemblyDisplay display;
+    group->GetDisplayProperties(display);
+    for (int k = 0; k <= group->GetJointCount() && k < 1000; ++k) {
+      CC5AssemblyJoint* joint = nullptr;
+      if (group->GetJoint(k, joint) != 1 || joint == nullptr) continue;
+      for (int e = 0; e <= joint->GetElementCount() && e < 1000; ++e) {
+        CC5AssemblyJointElement* element = nullptr;
+        joint->GetElement(e, element);
+        delete element;
+      }
+      int shown = 0;
+      joint->IsShown(shown);
+      delete joint;
+    }
+    delete group;
+  }
+  delete manager;
+}
+
 inline void ProductReaderRound(const std::string& path, const std::uint8_t* data, std::size_t size) {
   CC5ProdApp::ReleaseOfProductStream(data, static_cast<int>(size < 0x7FFFFFFF ? size : 0x7FFFFFFF));
   CC5PathPolicy::Current().SetRefuseAll(true);
@@ -96,6 +131,7 @@ inline void ProductReaderRound(const std::string& path, const std::uint8_t* data
     options.ReadAnnotations = annotations;
     options.ReadMaterials = annotations;
     options.ReadOption7 = annotations;
+    options.ReadOption2 = annotations;
     int type = 1;
     CC5SetLastError(0);
     CC5ProductInside product(path.c_str(), &type, &options, 0);
@@ -103,6 +139,7 @@ inline void ProductReaderRound(const std::string& path, const std::uint8_t* data
     if (root == nullptr) continue;
     SectionPlaneQueries(product);
     SceneQueries(product);
+    JointQueries(product);
     CC5OverrideManagerInside manager(root);
     int kind = 0;
     CC5ObjectCollection* collection = nullptr;

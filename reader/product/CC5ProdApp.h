@@ -90,6 +90,8 @@ class CC5ProdApp : public CC5Object {
   // when this reader has a root already.
   CC5ProdAsm* OpenBlock(CC5SpecBlock* productBlock);
   CC5ProdAsm* GetRoot() const { return m_root; }
+  // The read options the reader was made with.
+  const CC5ReadOptions& GetReadOptions() const { return m_options; }
   signed char GetRelease() const { return m_release; }
   unsigned char IsTopLevel() const { return m_topLevel; }
   CC5SpecBlock* GetProductBlock() const { return m_productBlock; }

@@ -1,7 +1,8 @@
 // v5info --product-features FILE...: the product features of a CATProduct
 // as the reader hands them out: the section planes (name, size, position,
 // modes, grid, selection and cut results), the scenes (name, mode, show
-// state, image size) and the containers of the other product features the
+// state, image size), the joint groups (alias, joints, link paths) and the
+// containers of the other product features the
 // scan read (welds and cameras are listed by container until their readers
 // exist). A CATPart has none.
 // Exit status 0, 1 when a file does not open.
@@ -15,6 +16,7 @@
 #include "reader/documents/C5ProductInside.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/product/CC5ProdApp.h"
+#include "reader/product/features/CC5AssemblyJoint.h"
 #include "reader/product/features/CC5Scene.h"
 #include "reader/product/features/CC5SectionPlane.h"
 #include "reader/spec/CC5SpecBlock.h"
@@ -137,6 +139,29 @@ int ProductFeatures(const char* path) {
       delete scene;
     }
     delete scenes;
+  }
+  CC5AssemblyJointManager* joints = nullptr;
+  if (!product.GetAssemblyJointManager(joints) || joints == nullptr) {
+    std::printf("  joint groups: none\n");
+  } else {
+    std::printf("  joint groups: %d\n", joints->GetGroupCount());
+    for (int g = 0; g < joints->GetGroupCount(); ++g) {
+      CC5AssemblyJointGroup* group = nullptr;
+      if (joints->GetGroup(g, group) != 1 || group == nullptr) continue;
+      char* alias = nullptr;
+      group->GetUserAlias(alias);
+      const int links = group->CollectLinks();
+      std::printf("    group %d: %s, %d joints, %d links\n", g, Raw(alias).c_str(), group->GetJointCount(), links);
+      std::free(alias);
+      for (int l = 0; l < links; ++l) {
+        char* path = nullptr;
+        group->GetLinkPath(l, path);
+        std::printf("      link %d: %s\n", l, Raw(path).c_str());
+        std::free(path);
+      }
+      delete group;
+    }
+    delete joints;
   }
   const CC5ProdApp* app = product.GetApplication();
   const struct {
