@@ -20,6 +20,107 @@
 
 namespace catv5::fuzz {
 
+// Every query of every section plane of the product.
+inline void SectionPlaneQueries(const CC5ProductInside& product) {
+  CC5SectionPlaneFactory* factory = nullptr;
+  if (product.GetSectionPlaneFactory(factory) != 1 || factory == nullptr) return;
+  int count = 0;
+  factory->GetSectionPlaneCount(count);
+  for (int i = 0; i < count && i < 1000; ++i) {
+    CC5SectionPlane* plane = nullptr;
+    if (factory->GetSectionPlane(i, plane) != 1 || plane == nullptr) continue;
+    const char* name = nullptr;
+    plane->GetName(name);
+    CC5SectionPlaneDisplay display;
+    plane->GetDisplayProperties(display);
+    char* text = nullptr;
+    int n = 0;
+    int* tags = nullptr;
+    plane->GetSelection(text, n, tags);
+    std::free(text);
+    std::free(tags);
+    double origin[3], axes[9], value = 0;
+    plane->GetPosition(origin, axes);
+    plane->GetHeight(value);
+    int a = 0, b = 0, c = 0;
+    double h = 0, w = 0;
+    plane->GetPlaneMode2(a);
+    plane->GetGrid(a, b, c, h, w);
+    plane->GetClashDetection(a);
+    plane->GetResultCount(n);
+    for (int k = 0; k <= n && k < 1000; ++k) {
+      plane->GetResultProductTag(k, a);
+      double* values = nullptr;
+      plane->GetResultCoordinates(k, b, values);
+      std::free(values);
+      CC5SectionResultDisplay result;
+      plane->GetResultDisplayProperties(k, result);
+    }
+    delete plane;
+  }
+  delete factory;
+}
+
+// Every query of every scene of the product.
+inline void SceneQueries(const CC5ProductInside& product) {
+  CC5ScenesManager* manager = nullptr;
+  if (!product.GetScenesManager(manager) || manager == nullptr) return;
+  int count = 0;
+  manager->GetSceneCount(count);
+  for (int i = 0; i <= count && i < 1000; ++i) {
+    CC5Scene* scene = nullptr;
+    if (manager->GetScene(i, scene) != 1 || scene == nullptr) continue;
+    char* name = nullptr;
+    scene->GetName(name);
+    std::free(name);
+    int mode = 0;
+    scene->GetMode(mode);
+    unsigned char shown = 0;
+    scene->IsShown(shown);
+    unsigned char* image = nullptr;
+    int size = 0;
+    scene->GetImage(image, size);
+    std::free(image);
+    delete scene;
+  }
+  delete manager;
+}
+
+// Every query of every joint group, joint and link of the product.
+inline void JointQueries(const CC5ProductInside& product) {
+  CC5AssemblyJointManager* manager = nullptr;
+  if (!product.GetAssemblyJointManager(manager) || manager == nullptr) return;
+  for (int g = 0; g <= manager->GetGroupCount() && g < 1000; ++g) {
+    CC5AssemblyJointGroup* group = nullptr;
+    if (manager->GetGroup(g, group) != 1 || group == nullptr) continue;
+    char* text = nullptr;
+    group->GetUserAlias(text);
+    std::free(text);
+    const int links = group->CollectLinks();
+    for (int l = 0; l <= links && l < 1000; ++l) {
+      char* path = nullptr;
+      group->GetLinkPath(l, path);
+      std::free(path);
+    }
+    CC5AssemblyDisplay display;
+    group->GetDisplayProperties(display);
+    for (int k = 0; k <= group->GetJointCount() && k < 1000; ++k) {
+      CC5AssemblyJoint* joint = nullptr;
+      if (group->GetJoint(k, joint) != 1 || joint == nullptr) continue;
+      for (int e = 0; e <= joint->GetElementCount() && e < 1000; ++e) {
+        CC5AssemblyJointElement* element = nullptr;
+        joint->GetElement(e, element);
+        delete element;
+      }
+      int shown = 0;
+      joint->IsShown(shown);
+      delete joint;
+    }
+    delete group;
+  }
+  delete manager;
+}
+
 inline void ProductReaderRound(const std::string& path, const std::uint8_t* data, std::size_t size) {
   CC5ProdApp::ReleaseOfProductStream(data, static_cast<int>(size < 0x7FFFFFFF ? size : 0x7FFFFFFF));
   CC5PathPolicy::Current().SetRefuseAll(true);
@@ -29,11 +130,16 @@ inline void ProductReaderRound(const std::string& path, const std::uint8_t* data
     options.ReadGeometry = 0;
     options.ReadAnnotations = annotations;
     options.ReadMaterials = annotations;
+    options.ReadOption7 = annotations;
+    options.ReadOption2 = annotations;
     int type = 1;
     CC5SetLastError(0);
     CC5ProductInside product(path.c_str(), &type, &options, 0);
     CC5ProdAsm* root = product.GetNode();
     if (root == nullptr) continue;
+    SectionPlaneQueries(product);
+    SceneQueries(product);
+    JointQueries(product);
     CC5OverrideManagerInside manager(root);
     int kind = 0;
     CC5ObjectCollection* collection = nullptr;

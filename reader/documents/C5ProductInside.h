@@ -8,6 +8,9 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/product/features/CC5AssemblyJoint.h"
+#include "reader/product/features/CC5Scene.h"
+#include "reader/product/features/CC5SectionPlane.h"
 
 class CC5ProdApp;
 class CC5ProdAsm;
@@ -80,6 +83,25 @@ class CC5ProductInside : public CC5Product {
   // The product's or component's 3D annotation set, made on the first call
   // and kept by the object (released with it); null when there is none.
   CC5TPSSetInside* CreateAnnotationSet();
+
+  // The section-plane factory over the application's section and simulation
+  // blocks (a new object the caller releases): 1, or 0 with null when either
+  // block is missing.
+  int GetSectionPlaneFactory(CC5SectionPlaneFactory*& factory) const {
+    return CC5CreateSectionPlaneFactory(m_application, factory);
+  }
+
+  // The scenes manager over the application's product and scene blocks (a
+  // new object the caller releases): false with null when they are missing.
+  bool GetScenesManager(CC5ScenesManager*& manager) const {
+    return CC5CreateScenesManager(m_application, m_node, manager);
+  }
+
+  // The assembly joint manager of the node (a new object the caller
+  // releases): false with null when there is none.
+  bool GetAssemblyJointManager(CC5AssemblyJointManager*& manager) const {
+    return CC5CreateAssemblyJointManager(m_application, m_node, manager);
+  }
 
   CC5ProdAsm* GetNode() const { return m_node; }
   CC5ProdApp* GetApplication() const { return m_application; }

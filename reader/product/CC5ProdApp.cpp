@@ -15,6 +15,7 @@
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
 #include "reader/documents/CC5DocProp.h"
+#include "core/platform/PathHelpers.h"
 #include "reader/file/PathHelpers.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
@@ -180,7 +181,9 @@ bool CC5ProdApp::Open(int mode) {
   m_root->SetOwningReader(this);
   m_root->SetParentReader(this);
   m_root->SetDocPropIndex(0);
-  return Load(mode) != nullptr;
+  if (Load(mode) == nullptr) return false;
+  NumberCameras(this);
+  return true;
 }
 
 CC5ProdAsm* CC5ProdApp::Load(int mode) {
@@ -197,6 +200,10 @@ CC5ProdAsm* CC5ProdApp::Load(int mode) {
   V5FileApplyReadOptions(m_options, &m_context);
   m_context.ReadOption11 = m_options.ReadOption11;
   if (!scanned || m_root == nullptr) return nullptr;
+  return BuildTree();
+}
+
+CC5ProdAsm* CC5ProdApp::BuildTree() {
   m_rootTag = FindRootObject(m_productBlock);
   m_root->SetReleaseKnown(1);
   m_root->SetKind(1);
@@ -209,6 +216,19 @@ CC5ProdAsm* CC5ProdApp::Load(int mode) {
   delete[] ids;
   m_root->SetPreview(m_preview, m_previewSize);
   return m_root;
+}
+
+CC5ProdAsm* CC5ProdApp::OpenBlock(CC5SpecBlock* productBlock) {
+  if (m_root != nullptr) return nullptr;
+  m_topLevel = 1;
+  delete m_productBlock;
+  m_productBlock = productBlock;
+  m_root = new CC5ProdAsm(m_path.c_str(), 0, nullptr);
+  m_root->SetUtf8Flag(static_cast<unsigned int>(m_options.ReadOption11));
+  m_root->SetOwningReader(this);
+  m_root->SetParentReader(this);
+  m_root->SetDocPropIndex(0);
+  return BuildTree();
 }
 
 CC5ProdApp* CC5ProdApp::GetTopReader() {
@@ -358,6 +378,15 @@ CC5ProdAsm* CC5ProdApp::BuildComponents(std::int32_t productTag, int idCount, co
       node = CreateComponentNode(owner, hasPlacement, placement, idCount, ids, -1);
     }
     if (node == nullptr) continue;
+    if (!embedded) {
+      // Components naming one document under different paths share the path found.
+      CC5ProdApp* top = GetTopReader();
+      unsigned char* identifier = node->GetDocumentId();
+      const char* file = node->GetFilePath();
+      if (top != nullptr && identifier != nullptr && file != nullptr && file[0] != 0)
+        top->RegisterDocument(identifier, file, node);
+      std::free(identifier);
+    }
     if (!embedded && node->GetKind() == 1 && node->IsDocumentLoaded() != 0) {
       const CC5SpecObject* reference = Object(owner);
       if (reference == nullptr) {
@@ -431,6 +460,22 @@ CC5ProdAsm* CC5ProdApp::CreateEmbeddedInstanceNode(std::int32_t bagTag, std::int
   return node;
 }
 
+void CC5ProdApp::CopyNodeData(const CC5ProdAsm* source, CC5ProdAsm* target) {
+  target->SetDrawingBlock(source->GetDrawingBlock());
+  target->SetTolerancingBlock(source->GetTolerancingBlock());
+  target->SetOwnerDocProp(source->GetOwnerDocProp());
+  target->SetDocPropIndex(source->GetDocPropIndex());
+  if (target->GetRepCount() == 0 && source->GetRepCount() > 0) {
+    target->SetRepresentationCapacity(source->GetRepCount());
+    for (int i = 0; i < source->GetRepCount(); ++i) {
+      target->AddRepresentation(source->GetRepPath(i), source->GetRepName(i));
+      target->AddRepresentationText(source->GetRepText(i));
+      target->SetRepresentationDocPropId(i, source->GetRepresentationDocPropId(i));
+    }
+  }
+  target->SetDefaultRepIndex(source->GetDefaultRepIndex());
+}
+
 void CC5ProdApp::CopyStructure(const CC5ProdAsm* source, CC5ProdAsm* target, bool embedded) {
   // The walk keeps its own stack, so a deep structure costs no call depth.
   struct Step {
@@ -445,6 +490,11 @@ void CC5ProdApp::CopyStructure(const CC5ProdAsm* source, CC5ProdAsm* target, boo
     if (step.source->GetPartNumber() != nullptr) step.target->SetPartNumber(step.source->GetPartNumber());
     if (step.target->GetProductInfoObject() == nullptr)
       step.target->SetProductInfoObject(step.source->GetProductInfoObject());
+    CopyNodeData(step.source, step.target);
+    if (embedded && step.source == source) {
+      CUtTValBaseVector<CC5ProdAsmVisualRecord*>& from = const_cast<CC5ProdAsm*>(source)->RootVisualRecords();
+      for (std::uint32_t r = 0; r < from.GetCount(); ++r) step.target->RootVisualRecords().Append(from(r));
+    }
     int count = 0;
     int* ids = nullptr;
     step.target->GetPathIds(count, ids);
@@ -542,6 +592,7 @@ CC5ProdAsm* CC5ProdApp::CreateComponentNode(std::int32_t ownerTag, bool hasPlace
     node = NewNode(name.c_str(), idCount, ids);
     node->SetDocPropIndex(link);
     node->AppendPathId(appended);
+    if (catv5::reader::V5FileAccess(name.c_str(), 4) == 0) ReadPartRepresentations(name, node);
   }
   if (node == nullptr) return nullptr;
   if (hasPlacement) {

@@ -5,6 +5,7 @@
 // operations, for what only the reader knows (a test may stand in for it).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -74,8 +75,9 @@ class CC5ProdApp : public CC5Object {
   // Whether the instance object's first component has a "_BagRepsList" whose
   // first object carries "_Position".
   virtual bool HasFirstComponentPosition(const CC5SpecObject* /*instance*/) const { return false; }
-  // Knowledge registration of a product child (kind 1 or 2) added to parent.
-  virtual void RegisterChildKnowledge(CC5ProdAsm* /*parent*/, CC5ProdAsm* /*child*/) {}
+  // Knowledge registration of a product child (kind 1 or 2) added to parent:
+  // the camera numbering of the child's reader.
+  virtual void RegisterChildKnowledge(CC5ProdAsm* parent, CC5ProdAsm* child);
 
   // The top-level open: the root node and the load; true when it gave a root.
   bool Open(int mode);
@@ -83,7 +85,13 @@ class CC5ProdApp : public CC5Object {
   bool OpenFailed() const { return m_openFailed; }
   // Opens, scans and closes the file, then builds the tree: the root or null.
   CC5ProdAsm* Load(int mode);
+  // The top-level tree of a product block parsed elsewhere (the reader
+  // takes it over), without a file: the root, which the caller owns, or null
+  // when this reader has a root already.
+  CC5ProdAsm* OpenBlock(CC5SpecBlock* productBlock);
   CC5ProdAsm* GetRoot() const { return m_root; }
+  // The read options the reader was made with.
+  const CC5ReadOptions& GetReadOptions() const { return m_options; }
   signed char GetRelease() const { return m_release; }
   unsigned char IsTopLevel() const { return m_topLevel; }
   CC5SpecBlock* GetProductBlock() const { return m_productBlock; }
@@ -106,6 +114,9 @@ class CC5ProdApp : public CC5Object {
   static std::string DirectoryOf(const std::string& path);
   // The spec block of that container, or null.
   CC5SpecBlock* GetBlock(CC5ProdContainer which) const { return m_blocks[which]; }
+  // Takes over a parsed block for that container (one the host or a test
+  // built); a block already there is deleted.
+  void AdoptBlock(CC5ProdContainer which, CC5SpecBlock* block);
   CC5StdBlock* GetStandards() const { return m_standards; }
   // The preview bytes (those after the first 4 of "_CATPreview") and their count.
   int GetPreview(const unsigned char*& bytes) const {
@@ -128,6 +139,20 @@ class CC5ProdApp : public CC5Object {
   // owns it), or a placeholder; a document that is being loaded further up
   // gives an "Unretrieved Document" placeholder with load status -1.
   CC5ProdAsm* LoadReferencedProduct(const std::string& name, int idCount, const int* ids, std::int32_t id);
+  // Numbers the camera objects (family 23, code 2) of reader's camera block
+  // 0, 1, 2 ... in stream order, when its camera and product blocks are read.
+  static void NumberCameras(CC5ProdApp* reader);
+  // The tag of the camera numbered number, or -1.
+  std::int32_t GetCameraTag(int number) const;
+  int GetCameraCount() const { return static_cast<int>(m_cameraNumbers.size()); }
+  // Document reconciliation on the top-level reader: the 16-byte identifier
+  // of the document node stands for, under path.
+  void RegisterDocument(const unsigned char* identifier, const std::string& path, CC5ProdAsm* node);
+  // The path registered for an identifier, or null.
+  const std::string* FindDocumentPath(const unsigned char* identifier) const;
+  // The representations of the part at path, read from the part file into
+  // node (a document-property failure stores last error 4001).
+  void ReadPartRepresentations(const std::string& path, CC5ProdAsm* node);
   // The file path given to components whose document could not be read.
   static constexpr const char* kUnretrieved = "Unretrieved Document";
   // The root product tag: the first object after object 0 with "IsRoot".
@@ -135,6 +160,7 @@ class CC5ProdApp : public CC5Object {
 
  private:
   bool ScanContainers(int mode);
+  CC5ProdAsm* BuildTree();
   CC5ProdAsm* BuildComponents(std::int32_t productTag, int idCount, const int* ids);
   CC5ProdAsm* CreateEmbeddedProductNode(std::int32_t productTag);
   CC5ProdAsm* CreateEmbeddedInstanceNode(std::int32_t bagTag, std::int32_t ownerTag, int idCount, const int* ids);
@@ -147,8 +173,17 @@ class CC5ProdApp : public CC5Object {
   int ReadPlacement(std::int32_t tag, double out[12]) const;
   void RegisterNode(std::int32_t tag, CC5ProdAsm* node);
   void CopyStructure(const CC5ProdAsm* source, CC5ProdAsm* target, bool embedded);
+  // Part number aside, what a structure copy takes of one node: annotation
+  // data, document-property index and the representations.
+  static void CopyNodeData(const CC5ProdAsm* source, CC5ProdAsm* target);
   bool LoadContainer(CC5ProdContainer which, int kind, int code, unsigned char* data, int size, int mode);
   bool LoadProductContainer(int stream, unsigned char* data, int size, int mode);
+  // The drawing and work-scene product containers: a later stream replaces
+  // the block read first, and a failed parse is an error, only when the
+  // stream is the one the annotation set (or the scene root) names.
+  bool LoadReplaceableContainer(CC5ProdContainer which, int kind, int code, int stream, unsigned char* data, int size,
+                                int mode);
+  bool IsNamedContainer(CC5ProdContainer which, int stream) const;
   void ReadComponentDetails(CC5ProdAsm* node, const CC5SpecObject* object, bool copy);
   void AssignAnnotationData(CC5ProdAsm* node, const CC5SpecObject* object);
   void OrderChildren(CC5ProdAsm* node, const CC5SpecObject* object);
@@ -193,6 +228,10 @@ class CC5ProdApp : public CC5Object {
   unsigned char m_containerId[17] = {};
   bool m_hasContainerId = false;
   std::vector<CC5ProdScanEntry> m_scanLog;
+  std::map<int, std::int32_t> m_cameraNumbers;  // camera number -> tag of the camera block's object
+  using DocumentKey = std::array<unsigned char, 16>;
+  std::map<DocumentKey, std::string> m_documentPaths;         // top-level reader
+  std::multimap<DocumentKey, CC5ProdAsm*> m_documentNodes;    // top-level reader, not owned
   std::set<std::string> m_loading;  // top-level reader: canonical paths of the documents being loaded
   static constexpr int kMaxNesting = 256;  // kept for the document-property reader
 };

@@ -15,7 +15,11 @@
 #include "reader/file/V5FileStreams.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5StdBlock.h"
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecDataBlock.h"
+#include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
 
 namespace {
@@ -79,7 +83,96 @@ int ParseBlock(CC5SpecBlock* block, const unsigned char* data, int size, int kin
   }
 }
 
+// Whether a 16-byte identifier is that of the stream's container (item 247).
+bool SameIdentifier(const unsigned char* bytes, int length, int stream, const V5FileContext* context) {
+  if (bytes == nullptr || length < 18) return false;
+  const unsigned char* id = Identifier16(V5FileFindStreamRecord(stream, context), context);
+  return id != nullptr && std::memcmp(bytes + 2, id, 16) == 0;
+}
+
 }  // namespace
+
+bool CC5ProdApp::IsNamedContainer(CC5ProdContainer which, int stream) const {
+  if (which == kCC5ProdDrawing) {
+    // The drawing container of the tolerancing annotation set: its "SetBloc"
+    // data block holds the container's identifier at bytes 2..17.
+    const CC5SpecBlock* tolerancing = m_blocks[kCC5ProdTolerancing];
+    for (int i = 0; i < CC5SpecBlock::GetFeatureCount(tolerancing); ++i) {
+      const CC5SpecObject* feature = CC5SpecBlock::GetFeature(tolerancing, i);
+      if (!CC5SpecObject::IsOfType(feature, 20, 2)) continue;
+      const CC5SpecObject* extension = CC5SpecObject::GetAttributeObject(feature, "ListOfExtensions", 0);
+      const char* name = CC5SpecObject::GetName(extension);
+      const CC5SpecAttribute* sets = CC5SpecObject::FindAttribute(extension, "TPSSets");
+      if (name == nullptr || std::strcmp(name, "CATTPSExtension") != 0 || sets == nullptr) continue;
+      if (CC5SpecAttribute::GetLinkCount(sets) < 1) return false;
+      const int tag = CUtByteBlock::GetLinkTag(CC5SpecAttribute::GetLink(sets, 0));
+      const CC5SpecObject* set = CC5SpecBlock::GetObjectById(tolerancing, tag);
+      const CUtByteArray* bytes = CC5SpecDataBlock::GetSetRecord(CC5SpecObject::FindDataBlock(set, "SetBloc"));
+      const int length = CUtByteArray::GetLength(bytes);
+      return length > 18 && SameIdentifier(CUtByteArray::GetData(bytes), length, stream, &m_context);
+    }
+    return false;
+  }
+  // The work-scene product container the scene root links to.
+  const CC5SpecBlock* scenes = m_blocks[kCC5ProdWorkScene];
+  for (int i = 0; i < CC5SpecBlock::GetFeatureCount(scenes); ++i) {
+    const CC5SpecObject* feature = CC5SpecBlock::GetFeature(scenes, i);
+    if (!CC5SpecObject::IsOfType(feature, 30, 1)) continue;
+    const CC5SpecAttribute* root = CC5SpecObject::FindAttribute(feature, "SceneRoot");
+    if (root == nullptr) continue;
+    const CUtByteArray* link = CUtByteBlock::GetArray(CC5SpecAttribute::GetLink(root, 0));
+    return SameIdentifier(CUtByteArray::GetData(link), CUtByteArray::GetLength(link), stream, &m_context);
+  }
+  return false;
+}
+
+bool CC5ProdApp::LoadReplaceableContainer(CC5ProdContainer which, int kind, int code, int stream, unsigned char* data,
+                                          int size, int mode) {
+  // The container that decides is read first when the scan has not come to it.
+  const CC5ProdContainer source = which == kCC5ProdDrawing ? kCC5ProdTolerancing : kCC5ProdWorkScene;
+  const char* sourceName = which == kCC5ProdDrawing ? "CATTTRSCont" : "CATWorkSceneContainer";
+  const int sourceKind = which == kCC5ProdDrawing ? 4 : 14;
+  const int sourceCode = which == kCC5ProdDrawing ? 1005 : 1012;
+  auto readSource = [&]() {
+    if (m_blocks[source] != nullptr) return;
+    for (int k = stream + 1; k < V5FileStreamCount(&m_context); ++k) {
+      char name[kV5NameBufferSize] = {0};
+      V5FileStreamName(k, name, &m_context);
+      if (std::strcmp(name, sourceName) != 0) continue;
+      unsigned char* bytes = nullptr;
+      const int n = V5FileReadStream(k, nullptr, &bytes, &m_context);
+      if (n < 1 || bytes == nullptr) {
+        std::free(bytes);
+        return;
+      }
+      LoadContainer(source, sourceKind, sourceCode, bytes, n, mode);
+      return;
+    }
+  };
+  if (m_blocks[which] != nullptr) {
+    readSource();
+    if (!IsNamedContainer(which, stream)) {
+      std::free(data);
+      return true;
+    }
+    delete m_blocks[which];
+    m_blocks[which] = nullptr;
+    return LoadContainer(which, kind, code, data, size, mode);
+  }
+  auto* block = new CC5SpecBlock(&m_context, this, 0);
+  if (ParseBlock(block, data, size, kind) == -1) {
+    delete block;
+    std::free(data);
+    readSource();
+    if (!IsNamedContainer(which, stream)) return true;
+    CC5SetLastError(code);
+    return false;
+  }
+  CC5SpecBlock::SetDocumentOwned(block, 1);
+  m_blocks[which] = block;
+  m_keptBytes.push_back(data);
+  return true;
+}
 
 bool CC5ProdApp::LoadContainer(CC5ProdContainer which, int kind, int code, unsigned char* data, int size, int mode) {
   (void)mode;
@@ -225,7 +318,10 @@ bool CC5ProdApp::ScanContainers(int mode) {
         break;
       default: {
         const auto which = static_cast<CC5ProdContainer>(row->target);
-        if (!LoadContainer(which, row->kind, row->error, data, size, mode)) entry.error = row->error;
+        const bool replaceable = which == kCC5ProdDrawing || which == kCC5ProdWorkSceneProduct;
+        if (!(replaceable ? LoadReplaceableContainer(which, row->kind, row->error, k, data, size, mode)
+                          : LoadContainer(which, row->kind, row->error, data, size, mode)))
+          entry.error = row->error;
         if (which == kCC5ProdSimList && m_blocks[which] != nullptr && m_simListIdSize == 0) {
           // The identifier of the simulation list: item 247 of the first
           // record named "CATSimListCont", kept as its 16 bytes.

@@ -2,7 +2,8 @@
 # v5demo assembly at release indexes 0, 10 and 18, read back by v5info --tree
 # (geometry is not read by the tree): the sub-product twice with its two cubes
 # each, and a cube directly, every document found, with instance names, kinds
-# and part numbers.
+# and part numbers; the second sub-product is a copy of the first, which takes
+# its document-property index, so its stored paths are the first's.
 # Usage: v5demo_assembly_tree.sh V5DEMO V5INFO WORKDIR
 v5demo=$1
 v5info=$2
@@ -24,11 +25,11 @@ for release in 0 10 18; do
       #-1 part "CubeB.1" part number CubeB
         stored "$work/CubeB.CATPart", looked up "$work/CubeB.CATPart": found
     #0 product "SubAssembly.2" part number SubAssembly
-      stored "", looked up "$work/SubAssembly.CATProduct": found
+      stored "$work/SubAssembly.CATProduct", looked up "$work/SubAssembly.CATProduct": found
       #-1 part "CubeA.1" part number CubeA
-        stored "", looked up "$work/CubeA.CATPart": found
+        stored "$work/CubeA.CATPart", looked up "$work/CubeA.CATPart": found
       #-1 part "CubeB.1" part number CubeB
-        stored "", looked up "$work/CubeB.CATPart": found
+        stored "$work/CubeB.CATPart", looked up "$work/CubeB.CATPart": found
     #-1 part "CubeA.1" part number CubeA
       stored "$work/CubeA.CATPart", looked up "$work/CubeA.CATPart": found
 END

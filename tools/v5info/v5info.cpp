@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
                  "       v5info --open FILE...\n"
                  "       v5info --tree [--lang N] FILE...\n"
                  "       v5info --annotations FILE...\n"
+                 "       v5info --product-features FILE...\n"
                  "       v5info --names KEY [LANG]\n"
                  "Lists the streams of each V5 file (number, kind, size, name), or says why\n"
                  "a file cannot be read; with --records, gives the geometry record table of\n"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
   if (std::string(argv[1]) == "--specs") return InfoSpecsMain(argc, argv);
   if (std::string(argv[1]) == "--open") { int InfoOpenMain(int, char**); return InfoOpenMain(argc, argv); }  // InfoOpen.cpp
   if (std::string(argv[1]) == "--annotations") { int InfoAnnotationsMain(int, char**); return InfoAnnotationsMain(argc, argv); }  // InfoAnnotations.cpp
+  if (std::string(argv[1]) == "--product-features") { int InfoProductFeaturesMain(int, char**); return InfoProductFeaturesMain(argc, argv); }  // InfoProductFeatures.cpp
   if (std::string(argv[1]) == "--tree") { int InfoTreeMain(int, char**); return InfoTreeMain(argc, argv); }  // InfoTree.cpp
   if (std::string(argv[1]) == "--brep") { int InfoBrepMain(int, char**); return InfoBrepMain(argc, argv); }  // InfoBrep.cpp
   if (std::string(argv[1]) == "--geometry") return InfoGeometryMain(argc, argv);

@@ -143,14 +143,16 @@ TEST(CC5ProdAppTest, ContainerErrorCodes) {
     const char* stream;
     int code;
     bool optional;
-  } cases[] = {{"CATDrwCont", 1004, true},           {"CATTTRSCont", 1005, true},
+  } cases[] = {// A drawing or work-scene product container that is not the one the
+               // annotation set or scene root names fails without an error.
+               {"CATDrwCont", 0, true},           {"CATTTRSCont", 1005, true},
                {"CATMaterialCont", 1006, true},      {"CATCameraContainer", 1007, false},
                {"CATAsdWeldCont", 1008, true},       {"contsectionplane", 1009, false},
                {"CATPipingExtCont", 1009, false},    {"CATHangerExtCont", 1009, false},
                {"CATMultiDisciplineExtCont", 1009, false}, {"CATEquipmentExtCont", 1009, false},
                {"CATElectricalExtCont", 1009, false}, {"CATHVACExtCont", 1009, false},
                {"CATSimListCont", 1010, false},      {"CATNewSceneContainer", 1011, true},
-               {"CATWorkSceneContainer", 1012, true}, {"CATWorkSceneProdContainer", 1013, true},
+               {"CATWorkSceneContainer", 1012, true}, {"CATWorkSceneProdContainer", 0, true},
                {"CATKweProxyCont", 1014, false},     {"CameraStartupContainer", 1015, false},
                {"CATMechProdCont", 1015, true}};
   test::TempDir dir;

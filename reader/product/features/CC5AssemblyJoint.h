@@ -1,0 +1,171 @@
+// Assembly joints of a product: a manager over the connection groups
+// ("PRDCONNECTION", 10/31) of the product's disciplines ("ASMDISCIPLINE",
+// 10/4), a group's joints and links ("PRDLINK", 10/28, named "Link#..."), a
+// joint's elements. Views keep tags and borrowed blocks and look their
+// object up at every query; the caller releases each view it is given.
+// Statuses: 1 done, 0 index out of range / no block / nothing found, 4 the
+// object is missing, 5 a required attribute is missing, 13 its value is
+// missing or of the wrong kind. Texts are new blocks freed with CC5FreeBuffer.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "catv5/reader/CC5Object.h"
+
+class CC5SpecBlock;
+class CC5ProdAsm;
+class CC5ProdApp;
+
+// Colour (-1 each), colour found, pickable, line thickness, line type, layer
+// and transparency; all -1 by default.
+struct CC5AssemblyDisplay {
+  int red = -1, green = -1, blue = -1;
+  int colorFound = -1;
+  int pickable = -1;
+  int lineThickness = -1;
+  int lineType = -1;
+  int layer = -1;
+  int transparency = -1;
+};
+
+class CC5AssemblyJointElement : public CC5Object {
+ public:
+  ~CC5AssemblyJointElement() override = default;
+  // 0 when the element lives in "CATAsdWeldCont", else 1.
+  virtual int GetElementKind(int& kind) const = 0;
+  virtual int GetTag(int& tag) const = 0;
+
+ protected:
+  CC5AssemblyJointElement() = default;
+};
+
+// What a group and a joint answer alike.
+class CC5AssemblyJointNode {
+ public:
+  CC5AssemblyJointNode(CC5SpecBlock* product, std::int32_t tag) : m_product(product), m_tag(tag) {}
+  int UserAlias(char*& alias) const;
+  int DisplayProperties(CC5AssemblyDisplay& d) const;
+  int Color(int rgb[3], int& found) const;
+  int Shown(int& shown) const;
+
+ protected:
+  CC5SpecBlock* m_product;
+  std::int32_t m_tag;
+  // The "PRDCONNECTION" entries of the object's "_Connections" list.
+  std::vector<std::int32_t> Connections() const;
+};
+
+class CC5AssemblyJoint : public CC5Object {
+ public:
+  ~CC5AssemblyJoint() override = default;
+  virtual int GetElementCount() const = 0;
+  // element: a new view, or null for an element outside "CATAsdWeldCont"
+  // (the weld view of such an element is not built yet); 1.
+  virtual int GetElement(int index, CC5AssemblyJointElement*& element) const = 0;
+  virtual int GetUserAlias(char*& alias) const = 0;
+  virtual int GetDisplayProperties(CC5AssemblyDisplay& d) const = 0;
+  virtual int GetColor(int rgb[3], int& found) const = 0;
+  virtual int IsShown(int& shown) const = 0;
+
+ protected:
+  CC5AssemblyJoint() = default;
+};
+
+class CC5AssemblyJointGroup : public CC5Object {
+ public:
+  ~CC5AssemblyJointGroup() override = default;
+  virtual int GetJointCount() const = 0;
+  virtual int GetJoint(int index, CC5AssemblyJoint*& joint) = 0;
+  virtual int GetUserAlias(char*& alias) const = 0;
+  // Rebuilds the link list: the number of links.
+  virtual int CollectLinks() = 0;
+  // The text of the link's "_TechnoPath" after its last ':', a trailing '!'
+  // removed and every other '!' made '\'.
+  virtual int GetLinkPath(int index, char*& path) const = 0;
+  virtual int GetDisplayProperties(CC5AssemblyDisplay& d) const = 0;
+  virtual int GetColor(int rgb[3], int& found) const = 0;
+  virtual int IsShown(int& shown) const = 0;
+
+ protected:
+  CC5AssemblyJointGroup() = default;
+};
+
+class CC5AssemblyJointManager : public CC5Object {
+ public:
+  ~CC5AssemblyJointManager() override = default;
+  virtual int GetGroupCount() const = 0;
+  virtual int GetGroup(int index, CC5AssemblyJointGroup*& group) const = 0;
+
+ protected:
+  CC5AssemblyJointManager() = default;
+};
+
+class CC5AssemblyJointElementInside : public CC5AssemblyJointElement {
+ public:
+  CC5AssemblyJointElementInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::int32_t tag)
+      : m_product(product), m_welds(welds), m_tag(tag) {}
+  int GetElementKind(int& kind) const override;
+  int GetTag(int& tag) const override;
+
+ private:
+  CC5SpecBlock* m_product;
+  CC5SpecBlock* m_welds;
+  std::int32_t m_tag;
+};
+
+class CC5AssemblyJointInside : public CC5AssemblyJoint, private CC5AssemblyJointNode {
+ public:
+  CC5AssemblyJointInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::int32_t tag,
+                         const std::vector<std::int32_t>* links);
+  int GetElementCount() const override { return static_cast<int>(m_elements.size()); }
+  int GetElement(int index, CC5AssemblyJointElement*& element) const override;
+  int GetUserAlias(char*& alias) const override { return UserAlias(alias); }
+  int GetDisplayProperties(CC5AssemblyDisplay& d) const override { return DisplayProperties(d); }
+  int GetColor(int rgb[3], int& found) const override { return Color(rgb, found); }
+  int IsShown(int& shown) const override { return Shown(shown); }
+
+ private:
+  CC5SpecBlock* m_welds;
+  std::vector<std::int32_t> m_elements;
+  const std::vector<std::int32_t>* m_links;  // the group's, borrowed
+};
+
+class CC5AssemblyJointGroupInside : public CC5AssemblyJointGroup, private CC5AssemblyJointNode {
+ public:
+  CC5AssemblyJointGroupInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::int32_t tag);
+  int GetJointCount() const override { return static_cast<int>(m_joints.size()); }
+  int GetJoint(int index, CC5AssemblyJoint*& joint) override;
+  int GetUserAlias(char*& alias) const override { return UserAlias(alias); }
+  int CollectLinks() override;
+  int GetLinkPath(int index, char*& path) const override;
+  int GetDisplayProperties(CC5AssemblyDisplay& d) const override { return DisplayProperties(d); }
+  int GetColor(int rgb[3], int& found) const override { return Color(rgb, found); }
+  int IsShown(int& shown) const override { return Shown(shown); }
+
+ private:
+  CC5SpecBlock* m_welds;
+  std::vector<std::int32_t> m_joints;
+  std::vector<std::int32_t> m_links;
+};
+
+class CC5AssemblyJointManagerInside : public CC5AssemblyJointManager {
+ public:
+  CC5AssemblyJointManagerInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::vector<std::int32_t> groups,
+                                CC5ProdAsm* node)
+      : m_product(product), m_welds(welds), m_node(node), m_groups(std::move(groups)) {}
+  int GetGroupCount() const override { return static_cast<int>(m_groups.size()); }
+  int GetGroup(int index, CC5AssemblyJointGroup*& group) const override;
+
+ private:
+  CC5SpecBlock* m_product;
+  CC5SpecBlock* m_welds;
+  CC5ProdAsm* m_node;
+  std::vector<std::int32_t> m_groups;
+};
+
+// The joint manager of a product node (kind 1 by its reference tag, kind 2
+// by its embedded component tag): false with null when the product was not
+// opened with read option 2, or no discipline lists a connection group.
+bool CC5CreateAssemblyJointManager(const CC5ProdApp* reader, CC5ProdAsm* node, CC5AssemblyJointManager*& manager);

@@ -1,0 +1,197 @@
+// v5info --product-features FILE...: the product features of a CATProduct
+// as the reader hands them out: the section planes (name, size, position,
+// modes, grid, selection and cut results), the scenes (name, mode, show
+// state, image size), the joint groups (alias, joints, link paths) and the
+// containers of the other product features the
+// scan read (welds and cameras are listed by container until their readers
+// exist). A CATPart has none.
+// Exit status 0, 1 when a file does not open.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/file/V5FileIdentify.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/product/features/CC5AssemblyJoint.h"
+#include "reader/product/features/CC5Scene.h"
+#include "reader/product/features/CC5SectionPlane.h"
+#include "reader/spec/CC5SpecBlock.h"
+
+namespace {
+
+std::string Raw(const char* text) { return text != nullptr ? text : "(none)"; }
+
+void PrintSectionPlane(const CC5SectionPlane& plane, int index) {
+  const char* name = nullptr;
+  plane.GetName(name);
+  std::printf("  section plane %d: %s\n", index, Raw(name).c_str());
+  double h = 0, w = 0, t = 0;
+  plane.GetHeight(h);
+  plane.GetWidth(w);
+  plane.GetThickness(t);
+  std::printf("    size: height %g, width %g, thickness %g\n", h, w, t);
+  double origin[3], axes[9];
+  plane.GetPosition(origin, axes);
+  std::printf("    origin: %g %g %g; axes: %g %g %g / %g %g %g / %g %g %g\n", origin[0], origin[1], origin[2], axes[0],
+              axes[1], axes[2], axes[3], axes[4], axes[5], axes[6], axes[7], axes[8]);
+  int m1 = -1, m2 = -1, m3 = -1, grid = -1, result = -1, window = -1, clash = -1;
+  plane.GetPlaneMode1(m1);
+  plane.GetPlaneMode2(m2);
+  plane.GetPlaneMode3(m3);
+  plane.GetGridMode(grid);
+  plane.GetResultMode(result);
+  plane.GetResultWindow(window);
+  plane.GetClashDetection(clash);
+  std::printf("    modes: %d %d %d, grid mode %d, result mode %d, result window %d, clash detection %d\n", m1, m2, m3,
+              grid, result, window, clash);
+  int gridMode = 0, style = 0, autoFilter = 0;
+  double gh = 0, gw = 0;
+  plane.GetGrid(gridMode, style, autoFilter, gh, gw);
+  std::printf("    grid: %s, %s, auto filter %d, %g x %g\n", gridMode == 1 ? "relative" : "absolute",
+              style == 1 ? "crosses" : "lines", autoFilter, gh, gw);
+  char* text = nullptr;
+  int count = 0;
+  int* tags = nullptr;
+  plane.GetSelection(text, count, tags);
+  std::printf("    selection: %s (%d)\n", Raw(text).c_str(), count);
+  std::free(text);
+  std::free(tags);
+  int results = -1;
+  plane.GetResultCount(results);
+  std::printf("    results: %d\n", results);
+  for (int i = 0; i < results && i < 100; ++i) {
+    int tag = -1, n = -1;
+    double* values = nullptr;
+    plane.GetResultProductTag(i, tag);
+    plane.GetResultCoordinates(i, n, values);
+    std::free(values);
+    std::printf("      result %d: product tag %d, %d coordinates\n", i, tag, n);
+  }
+}
+
+int ProductFeatures(const char* path) {
+  int release = -1, servicePack = -1, extension = -1, platform = -1;
+  V5FileContext probe;
+  V5FileInitContext(&probe, 1);
+  const int type = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+  if (type == kV5TypePart || type == kV5TypeShape) {
+    std::printf("%s:\n  a part: no product features\n", path);
+    return 0;
+  }
+  if (type != 1) {
+    std::cerr << path << ": neither a CATPart nor a CATProduct (type " << type << ")\n";
+    return 1;
+  }
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  options.ReadGeometry = 0;
+  options.ReadOption2 = 1;
+  options.ReadOption7 = 1;
+  int kind = 1;
+  CC5SetLastError(0);
+  CC5ProductInside product(path, &kind, &options, 0);
+  if (product.GetNode() == nullptr || product.IsLoaded() == 0 || product.GetApplication() == nullptr) {
+    std::cerr << path << ": the product does not open (last error " << CC5GetLastError() << ")\n";
+    return 1;
+  }
+  std::printf("%s:\n", path);
+  CC5SectionPlaneFactory* factory = nullptr;
+  if (product.GetSectionPlaneFactory(factory) != 1 || factory == nullptr) {
+    std::printf("  section planes: none (no section or simulation-list container)\n");
+  } else {
+    int count = 0;
+    factory->GetSectionPlaneCount(count);
+    std::printf("  section planes: %d\n", count);
+    for (int i = 0; i < count; ++i) {
+      CC5SectionPlane* plane = nullptr;
+      if (factory->GetSectionPlane(i, plane) == 1 && plane != nullptr) PrintSectionPlane(*plane, i);
+      delete plane;
+    }
+    delete factory;
+  }
+  CC5ScenesManager* scenes = nullptr;
+  if (!product.GetScenesManager(scenes) || scenes == nullptr) {
+    std::printf("  scenes: none (no scene container)\n");
+  } else {
+    int count = 0;
+    scenes->GetSceneCount(count);
+    std::printf("  scenes: %d\n", count);
+    for (int i = 0; i < count; ++i) {
+      CC5Scene* scene = nullptr;
+      if (scenes->GetScene(i, scene) != 1 || scene == nullptr) continue;
+      char* name = nullptr;
+      scene->GetName(name);
+      int mode = 0;
+      scene->GetMode(mode);
+      unsigned char shown = 1;
+      scene->IsShown(shown);
+      unsigned char* image = nullptr;
+      int size = 0;
+      scene->GetImage(image, size);
+      std::printf("    scene %d: %s, mode %d, %s, image %d bytes\n", i, Raw(name).c_str(), mode,
+                  shown != 0 ? "shown" : "hidden", size);
+      std::free(name);
+      std::free(image);
+      delete scene;
+    }
+    delete scenes;
+  }
+  CC5AssemblyJointManager* joints = nullptr;
+  if (!product.GetAssemblyJointManager(joints) || joints == nullptr) {
+    std::printf("  joint groups: none\n");
+  } else {
+    std::printf("  joint groups: %d\n", joints->GetGroupCount());
+    for (int g = 0; g < joints->GetGroupCount(); ++g) {
+      CC5AssemblyJointGroup* group = nullptr;
+      if (joints->GetGroup(g, group) != 1 || group == nullptr) continue;
+      char* alias = nullptr;
+      group->GetUserAlias(alias);
+      const int links = group->CollectLinks();
+      std::printf("    group %d: %s, %d joints, %d links\n", g, Raw(alias).c_str(), group->GetJointCount(), links);
+      std::free(alias);
+      for (int l = 0; l < links; ++l) {
+        char* path = nullptr;
+        group->GetLinkPath(l, path);
+        std::printf("      link %d: %s\n", l, Raw(path).c_str());
+        std::free(path);
+      }
+      delete group;
+    }
+    delete joints;
+  }
+  const CC5ProdApp* app = product.GetApplication();
+  const struct {
+    CC5ProdContainer which;
+    const char* what;
+  } others[] = {{kCC5ProdWeld, "weld container"},
+                {kCC5ProdNewScene, "new-scene container"},
+                {kCC5ProdWorkScene, "work-scene container"},
+                {kCC5ProdWorkSceneProduct, "work-scene product container"},
+                {kCC5ProdCamera, "camera container"}};
+  for (const auto& o : others) {
+    const CC5SpecBlock* block = app->GetBlock(o.which);
+    if (block == nullptr) {
+      std::printf("  %s: none\n", o.what);
+    } else {
+      std::printf("  %s: %d features\n", o.what, CC5SpecBlock::GetFeatureCount(block));
+    }
+  }
+  std::printf("  cameras numbered: %d\n", app->GetCameraCount());
+  return 0;
+}
+
+}  // namespace
+
+int InfoProductFeaturesMain(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: v5info --product-features FILE...\n";
+    return 1;
+  }
+  int status = 0;
+  for (int i = 2; i < argc; ++i) status |= ProductFeatures(argv[i]);
+  return status;
+}
