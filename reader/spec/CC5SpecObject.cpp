@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/spec/CC5SpecAttribute.h"
@@ -248,6 +250,96 @@ void CC5SpecObject::SetLiteralValue(CC5SpecObject* o, CC5SpecVal* v) {
   if (o == nullptr) { delete v; return; }
   if (o->m_literal != v) delete o->m_literal;
   o->m_literal = v;
+}
+
+// Per object its first live slot and its last slot; per slot the next slot of
+// the same object.
+struct CC5SpecReferrers::SlotIndex {
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::unordered_map<const CC5SpecObject*, std::pair<std::size_t, std::size_t>> slots;
+  std::vector<std::size_t> next;
+
+  void Add(const CC5SpecObject* o, std::size_t slot) {
+    if (next.size() <= slot) next.resize(slot + 1, kNone);
+    auto [it, inserted] = slots.try_emplace(o, slot, slot);
+    if (!inserted) {
+      next[it->second.second] = slot;
+      it->second.second = slot;
+    }
+  }
+};
+
+CC5SpecReferrers::~CC5SpecReferrers() { delete m_index; }
+
+void CC5SpecReferrers::Append(CC5SpecObject* o) {
+  m_items.push_back(o);
+  if (m_index != nullptr) m_index->Add(o, m_items.size() - 1);
+}
+
+void CC5SpecReferrers::BuildIndex() const {
+  delete m_index;
+  m_index = new SlotIndex();
+  m_index->next.assign(m_items.size(), SlotIndex::kNone);
+  for (std::size_t i = m_head; i < m_items.size(); ++i)
+    if (m_items[i] != nullptr) m_index->Add(m_items[i], i);
+}
+
+void CC5SpecReferrers::Compact() const {
+  std::size_t out = 0;
+  for (std::size_t i = m_head; i < m_items.size(); ++i)
+    if (m_items[i] != nullptr) m_items[out++] = m_items[i];
+  m_items.resize(out);
+  m_head = 0;
+  m_dead = 0;
+  delete m_index;
+  m_index = nullptr;
+}
+
+void CC5SpecReferrers::SkipDeadHead() const {
+  while (m_head < m_items.size() && m_items[m_head] == nullptr) {
+    ++m_head;
+    --m_dead;
+  }
+  if (m_head == m_items.size()) {
+    m_items.clear();
+    m_head = 0;
+    m_dead = 0;
+    delete m_index;
+    m_index = nullptr;
+  } else if (m_head >= 64 && 2 * m_head >= m_items.size()) {
+    Compact();
+  }
+}
+
+bool CC5SpecReferrers::RemoveFirst(const CC5SpecObject* o) {
+  if (o == nullptr) return false;
+  std::size_t slot = SlotIndex::kNone;
+  if (m_index != nullptr) {
+    auto it = m_index->slots.find(o);
+    if (it == m_index->slots.end()) return false;
+    slot = it->second.first;
+    const std::size_t next = m_index->next[slot];
+    if (next == SlotIndex::kNone) m_index->slots.erase(it);
+    else it->second.first = next;
+  } else {
+    std::size_t i = m_head;
+    while (i < m_items.size() && m_items[i] != o) ++i;
+    if (i == m_items.size()) return false;
+    slot = i;
+    // A removal far from the head: later ones go through the index.
+    if (i - m_head > 32) {
+      m_items[slot] = nullptr;
+      ++m_dead;
+      BuildIndex();
+      SkipDeadHead();
+      return true;
+    }
+  }
+  m_items[slot] = nullptr;
+  ++m_dead;
+  if (slot == m_head) SkipDeadHead();
+  else if (m_dead >= 64 && 2 * m_dead >= m_items.size() - m_head) Compact();
+  return true;
 }
 
 void CC5SpecObject::Unlink(CC5SpecObject* self, CC5SpecObject* previous) {

@@ -32,40 +32,38 @@ struct CC5SpecIdList {
 };
 
 // The objects that link to an object, once per link, in the order the links
-// were set. A parse sets each object's type link twice, in object order, so the
-// entry taken off is usually the first one: that costs no move of the others.
+// were set. A removal takes the first entry of an object out by marking its
+// slot; the marked slots are dropped before the list is read by position. A
+// long list that is searched far keeps, per object, its slots in order, so a
+// removal costs the same whatever the order the links are taken off in.
 class CC5SpecReferrers {
 public:
-  int Count() const { return static_cast<int>(m_items.size() - m_head); }
+  CC5SpecReferrers() = default;
+  CC5SpecReferrers(const CC5SpecReferrers&) = delete;
+  CC5SpecReferrers& operator=(const CC5SpecReferrers&) = delete;
+  ~CC5SpecReferrers();
+
+  int Count() const { return static_cast<int>(m_items.size() - m_head - m_dead); }
   CC5SpecObject* GetAt(int i, CC5SpecObject* fallback) const {
-    if (i < 0 || static_cast<std::size_t>(i) >= m_items.size() - m_head) return fallback;
+    if (i < 0 || i >= Count()) return fallback;
+    if (m_dead != 0) Compact();
     return m_items[m_head + static_cast<std::size_t>(i)];
   }
-  void Append(CC5SpecObject* o) { m_items.push_back(o); }
+  void Append(CC5SpecObject* o);
   // Takes the first entry of o out; false when o is not listed.
-  bool RemoveFirst(const CC5SpecObject* o) {
-    for (std::size_t i = m_head; i < m_items.size(); ++i) {
-      if (m_items[i] != o) continue;
-      if (i == m_head) {
-        ++m_head;
-        if (m_head == m_items.size()) {
-          m_items.clear();
-          m_head = 0;
-        } else if (m_head >= 64 && 2 * m_head >= m_items.size()) {
-          m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(m_head));
-          m_head = 0;
-        }
-      } else {
-        m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(i));
-      }
-      return true;
-    }
-    return false;
-  }
+  bool RemoveFirst(const CC5SpecObject* o);
 
 private:
-  std::vector<CC5SpecObject*> m_items;
-  std::size_t m_head = 0;
+  struct SlotIndex;
+  void Compact() const;
+  void BuildIndex() const;
+  void SkipDeadHead() const;
+
+  // Slots before m_head are gone; null slots after it are removed entries.
+  mutable std::vector<CC5SpecObject*> m_items;
+  mutable std::size_t m_head = 0;
+  mutable std::size_t m_dead = 0;
+  mutable SlotIndex* m_index = nullptr;
 };
 
 class CC5SpecObject : public CC5Object {

@@ -4,6 +4,7 @@
 // main tool and root product object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -333,6 +334,48 @@ TEST(CC5SpecBlockSampleTest, ParametersKeepCountAndArrayTogether) {
 // Referrers are listed once per link in the order the links were set; setting
 // a link again takes the object's first entry off the old target and appends
 // it to the new one, so a pass that relinks every object keeps their order.
+// Links taken off in any order, with objects listed more than once, leave the
+// list a plain vector with its first matching entry erased would leave.
+TEST(CC5SpecBlockTest, ReferrersMatchAPlainListUnderAnyRemovalOrder) {
+  std::vector<std::unique_ptr<CC5SpecObject>> objects;
+  for (int i = 0; i < 40; ++i) objects.push_back(std::make_unique<CC5SpecObject>(nullptr, 0, 0));
+  CC5SpecReferrers list;
+  std::vector<CC5SpecObject*> model;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 8) & 0xFFFF; };
+  for (int step = 0; step < 20000; ++step) {
+    CC5SpecObject* o = objects[next() % objects.size()].get();
+    const unsigned what = next() % 8;
+    if (what < 4 || model.size() < 10) {
+      list.Append(o);
+      model.push_back(o);
+    } else if (what < 7) {
+      auto it = std::find(model.begin(), model.end(), o);
+      const bool listed = it != model.end();
+      if (listed) model.erase(it);
+      ASSERT_EQ(list.RemoveFirst(o), listed) << step;
+    } else {
+      ASSERT_EQ(list.Count(), static_cast<int>(model.size())) << step;
+      const int i = static_cast<int>(next() % (model.size() + 1));
+      ASSERT_EQ(list.GetAt(i, nullptr), i < static_cast<int>(model.size()) ? model[static_cast<std::size_t>(i)] : nullptr) << step;
+    }
+  }
+  ASSERT_EQ(list.Count(), static_cast<int>(model.size()));
+  for (std::size_t i = 0; i < model.size(); ++i) EXPECT_EQ(list.GetAt(static_cast<int>(i), nullptr), model[i]);
+  // A long list emptied from the back, then from the front again.
+  CC5SpecReferrers longList;
+  for (int round = 0; round < 2; ++round) {
+    for (auto& o : objects) longList.Append(o.get());
+    for (auto& o : objects) longList.Append(o.get());
+    for (std::size_t k = objects.size(); k-- > 0;) EXPECT_TRUE(longList.RemoveFirst(objects[k].get()));
+    ASSERT_EQ(longList.Count(), static_cast<int>(objects.size()));
+    for (std::size_t k = 0; k < objects.size(); ++k) EXPECT_EQ(longList.GetAt(static_cast<int>(k), nullptr), objects[k].get());
+    for (auto& o : objects) EXPECT_TRUE(longList.RemoveFirst(o.get()));
+    EXPECT_EQ(longList.Count(), 0);
+    EXPECT_FALSE(longList.RemoveFirst(objects[0].get()));
+  }
+}
+
 TEST(CC5SpecBlockTest, ReferrersKeepTheOrderOfTheLinks) {
   CC5SpecObject t(nullptr, 0, 0), u(nullptr, 0, 0);
   std::vector<std::unique_ptr<CC5SpecObject>> objects;
