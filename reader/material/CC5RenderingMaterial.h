@@ -1,0 +1,85 @@
+// The rendering aspect of a material: preview settings, lighting, the kind
+// of texture it carries and the named values of an ISL shader texture. Every
+// query looks the rendering object up again and reads it afresh.
+//
+// Statuses: 1 done, 0 not applicable (another texture or preview type),
+// 4 no container or object, 5 a required attribute is absent, 13 no value
+// (for the ISL getters also a wrong kind, empty or out of range), 16 a value
+// of the wrong kind. Every getter but GetReflectionMode presets its outputs
+// before anything is read; texts and arrays handed out (also alongside a
+// failing status, see GetLighting) are malloc'd and freed by the caller.
+#pragma once
+
+#include <cstdint>
+
+#include "reader/features/CC5MaterialFeature.h"
+
+class CC5RmaShader;
+
+struct CC5RmaLighting {
+  double luminosity;
+  int* ambientColor;  // int[3], malloc
+  double contrast;
+  int* diffuseColor;
+  double shininess;
+  int* specularColor;
+  double specularExponent;
+  double transparency;
+  int* transparencyColor;
+  double refraction;
+  double reflectivity;
+  const char* reflectionImage;  // owned by the document properties
+  int reflectionMode;
+  double nonLinearLength;
+  double nonLinearHeight;
+};
+
+class CC5RenderingMaterial : public CC5Material {
+public:
+  CC5RenderingMaterial(std::int32_t tag, CC5SpecBlock* block, CC5DocProp* properties, CC5PartInside* part)
+      : CC5Material(block, properties), m_tag(tag), m_part(part) {}
+  CC5RenderingMaterial() = default;
+  ~CC5RenderingMaterial() override { m_tag = 0; }
+  int GetMaterialType() const override { return 1; }
+  int GetType(int* type) const {
+    *type = 1;
+    return 1;
+  }
+  std::int32_t GetTag() const { return m_tag; }
+
+  int GetPreviewType(int* type) const;
+  int GetPreviewSize(double* size) const;
+  int GetAdaptativCoeff(int* coeff) const;
+  // Leaves mode untouched on 4 and 13.
+  int GetReflectionMode(int* mode) const;
+  // 0 none, 1 image, 2..6 3D textures, 7, 8 ISL shader.
+  int GetTextureType(int* type) const;
+  int GetLighting(CC5RmaLighting* lighting) const;
+  // The first shader of "Shader": 1 with a new shader the caller deletes,
+  // 0 when the object is not named "Shader", 4/5/13/16 as the lookup fails.
+  int GetShader(CC5RmaShader** shader) const;
+
+  int GetISLShaderFile(char** file) const;
+  int GetISLShaderColorCount(int* count) const;
+  int GetISLShaderFloatCount(int* count) const;
+  int GetISLShaderStringCount(int* count) const;
+  int GetISLShaderColorName(int index, char** name) const;
+  int GetISLShaderFloatName(int index, char** name) const;
+  int GetISLShaderStringName(int index, char** name) const;
+  int GetISLShaderColorValue(int index, int* rgb, double* intensity) const;
+  int GetISLShaderFloatValue(int index, double* value) const;
+  int GetISLShaderStringValue(int index, char** value) const;
+
+  // A literal id as text, the material's document properties first, else
+  // the part's when it knows the id (not owned).
+  const char* ResolveMaterialFirst(std::int32_t id) const;
+  // The material's text, replaced by the part's when the part knows the id.
+  const char* ResolvePartOverrides(std::int32_t id) const;
+
+private:
+  const CC5SpecObject* Object() const;
+  int IslCount(const char* attribute, int* count) const;
+  int IslName(const char* attribute, int index, char** name) const;
+  std::int32_t m_tag = 0;
+  CC5PartInside* m_part = nullptr;
+};

@@ -1,0 +1,120 @@
+#include "reader/material/CC5RmaShader.h"
+
+#include <cstring>
+#include <new>
+
+#include "reader/spec/CC5SpecAttribute.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5SpecVal.h"
+
+namespace {
+
+struct ShaderTypeRow {
+  const char* name;
+  int type;
+};
+
+constexpr ShaderTypeRow kShaderTypes[] = {
+    {"mia_phen_diffuse", 0},
+    {"mia_phen_polished_metal", 1},
+    {"mia_phen_satinated_metal", 2},
+    {"mia_phen_anisotropic_metal", 3},
+    {"mia_phen_clear_glass", 4},
+    {"mia_phen_colored_glass", 5},
+    {"mia_phen_frosted_glass", 6},
+    {"mia_phen_polished_plastic", 7},
+    {"mia_phen_soft_plastic", 8},
+    {"mia_phen_reflective_translucent", 9},
+    {"mip_metallic_paint", 10},
+    {"mip_car_paint", 11},
+    {"mia_material", 12},
+    {"misss_fast_simple_phen", 13},
+    {"cat_texture_coord", 100},
+    {"cat_phen_bump", 101},
+    {"mia_phen_roundcorners", 102},
+    {"cat_phen_texture", 103},
+    {"cat_noise", 104},
+    {"cat_phen_scalar", 105},
+};
+
+}  // namespace
+
+int CC5ShaderTypeOfName(const char* lateType) {
+  if (lateType == nullptr) return 500;
+  for (const ShaderTypeRow& row : kShaderTypes)
+    if (std::strcmp(row.name, lateType) == 0) return row.type;
+  return 500;
+}
+
+int CC5FindShaderObject(const CC5SpecObject* owner, const char* attribute, const CC5SpecObject** shader) {
+  *shader = nullptr;
+  const CC5SpecAttribute* a = CC5SpecObject::FindAttribute(owner, attribute);
+  if (a == nullptr) return 5;
+  const CC5SpecVal* v = CC5SpecAttribute::GetValue(a);
+  if (v == nullptr) return 13;
+  if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject) return 16;
+  const CC5SpecObject* first = CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(v), 0);
+  if (first == nullptr) return 4;
+  const char* name = CC5SpecObject::GetName(first);
+  if (name == nullptr || std::strcmp(name, "Shader") != 0) return 0;
+  *shader = first;
+  return 1;
+}
+
+int CC5RmaParameter::GetParameterType(const char** type) const {
+  *type = nullptr;
+  const CC5SpecObject* o = m_block != nullptr ? CC5SpecBlock::GetObjectById(m_block, m_tag) : nullptr;
+  if (o == nullptr) return 4;
+  *type = CC5SpecObject::GetLateType(o);
+  return 1;
+}
+
+CC5RmaShader::CC5RmaShader(std::int32_t tag, CC5SpecBlock* block, CC5DocProp* properties, CC5PartInside* part)
+    : m_tag(tag), m_block(block), m_properties(properties), m_part(part) {
+  const CC5SpecVal* v = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(Object(), "Parameters"));
+  if (CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject) m_parameterCount = CC5SpecVal::GetCount(v);
+}
+
+const CC5SpecObject* CC5RmaShader::Object() const {
+  return m_block != nullptr ? CC5SpecBlock::GetObjectById(m_block, m_tag) : nullptr;
+}
+
+int CC5RmaShader::GetShaderType(int* type) const {
+  *type = 500;
+  const CC5SpecObject* o = Object();
+  if (o == nullptr) return 4;
+  const char* late = CC5SpecObject::GetLateType(o);
+  if (late == nullptr) return 13;
+  *type = CC5ShaderTypeOfName(late);
+  return 1;
+}
+
+int CC5RmaShader::GetParameter(int index, CC5RmaParameter** parameter) const {
+  *parameter = nullptr;
+  if (index < 0 || m_block == nullptr || index >= m_parameterCount) return 0;
+  const CC5SpecObject* o = Object();
+  if (o == nullptr) return 4;
+  const CC5SpecAttribute* a = CC5SpecObject::FindAttribute(o, "Parameters");
+  if (a == nullptr) return 5;
+  const CC5SpecVal* v = CC5SpecAttribute::GetValue(a);
+  if (v == nullptr) return 13;
+  if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject) return 16;
+  const CC5SpecObject* entry = CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(v), index);
+  if (entry == nullptr) return 4;
+  int type = 500;
+  GetShaderType(&type);
+  *parameter = new (std::nothrow) CC5RmaParameter(CC5SpecObject::GetTag(entry), type, m_block, m_properties, m_part);
+  return 1;
+}
+
+int CC5RmaShader::GetNode(CC5RmaShader** node) const {
+  *node = nullptr;
+  const CC5SpecObject* o = Object();
+  if (o == nullptr) return 4;
+  const CC5SpecObject* next = nullptr;
+  const int r = CC5FindShaderObject(o, "Node", &next);
+  if (r != 1) return r;
+  *node = new (std::nothrow) CC5RmaShader(CC5SpecObject::GetTag(next), m_block, m_properties, m_part);
+  return 1;
+}

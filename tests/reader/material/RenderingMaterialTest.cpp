@@ -1,0 +1,349 @@
+// The rendering aspect over hand-built rendering objects: the preview type
+// and adaptive coefficient, the reflection mode, the texture type map, the
+// lighting record's defaults for absent and for wrong values, and the ISL
+// shader names and values with the colour rounding at 0.5.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "reader/material/CC5RenderingMaterial.h"
+#include "reader/material/CC5RmaShader.h"
+#include "tests/reader/features/FeatureFixture.h"
+
+namespace {
+
+using feature_test::Fixture;
+
+void Doubles(CC5SpecObject* o, const char* name, std::initializer_list<double> values) {
+  auto* value = new CC5SpecValDouble;
+  for (double v : values) CC5SpecValDouble::Append(value, v);
+  auto* a = new CC5SpecAttribute(0);
+  CC5SpecAttribute::SetName(a, name);
+  a->SetValue(value);
+  CC5SpecObject::AddAttribute(o, a);
+}
+
+void FreeColors(CC5RmaLighting& l) {
+  std::free(l.ambientColor);
+  std::free(l.diffuseColor);
+  std::free(l.specularColor);
+  std::free(l.transparencyColor);
+}
+
+}  // namespace
+
+TEST(RenderingMaterial, TextureTypeMap) {
+  struct Row {
+    int stored, reported;
+  };
+  for (const Row r : {Row{0, 0}, Row{1, 1}, Row{6, 6}, Row{7, 7}, Row{8, 0}, Row{9, 8}, Row{-1, 0}, Row{10, 0}}) {
+    Fixture f;
+    Fixture::Ints(f.Add(10, 6, 9), "TextureType", {r.stored});
+    CC5RenderingMaterial m(10, &f.block, nullptr, nullptr);
+    int type = -1;
+    EXPECT_EQ(m.GetTextureType(&type), 1);
+    EXPECT_EQ(type, r.reported) << r.stored;
+  }
+  Fixture f;
+  f.Add(10, 6, 9);
+  Fixture::Ints(f.Add(11, 6, 9), "TextureType", {});
+  Fixture::Empty(f.Add(12, 6, 9), "TextureType");
+  Doubles(f.Add(13, 6, 9), "TextureType", {9.0});
+  struct Status {
+    std::int32_t tag;
+    int status;
+  };
+  for (const Status s : {Status{10, 1}, Status{11, 1}, Status{12, 13}, Status{13, 16}, Status{99, 4}}) {
+    CC5RenderingMaterial m(s.tag, &f.block, nullptr, nullptr);
+    int type = -1;
+    EXPECT_EQ(m.GetTextureType(&type), s.status) << s.tag;
+    EXPECT_EQ(type, 0);
+  }
+  CC5RenderingMaterial none;
+  int type = -1;
+  EXPECT_EQ(none.GetType(&type), 1);
+  EXPECT_EQ(type, 1);
+}
+
+TEST(RenderingMaterial, PreviewAndReflection) {
+  Fixture f;
+  Fixture::Ints(f.Add(10, 6, 9), "PreviewType", {3});
+  Fixture::Ints(f.Add(11, 6, 9), "PreviewType", {6});
+  Doubles(f.Add(12, 6, 9), "PreviewType", {5.0});
+  CC5SpecObject* adaptive = f.Add(13, 6, 9);
+  Fixture::Ints(adaptive, "PreviewType", {5});
+  Fixture::Ints(adaptive, "AdaptativCoeff", {7});
+  Doubles(adaptive, "PreviewSize", {2.5});
+  Fixture::Ints(adaptive, "ReflectionMode", {7});
+  CC5SpecObject* bare = f.Add(14, 6, 9);
+  Fixture::Ints(bare, "ReflectionMode", {4});
+  for (std::int32_t tag : {10, 11, 12}) {
+    CC5RenderingMaterial m(tag, &f.block, nullptr, nullptr);
+    int preview = -1, coeff = -1;
+    EXPECT_EQ(m.GetPreviewType(&preview), 1);
+    EXPECT_EQ(preview, 3);
+    EXPECT_EQ(m.GetAdaptativCoeff(&coeff), 0);
+    EXPECT_EQ(coeff, 0);
+    int mode = -1;
+    EXPECT_EQ(m.GetReflectionMode(&mode), 5);  // absent
+    EXPECT_EQ(mode, 0);
+    double size = 0;
+    EXPECT_EQ(m.GetPreviewSize(&size), 1);
+    EXPECT_EQ(size, 1.0);
+  }
+  CC5RenderingMaterial a(13, &f.block, nullptr, nullptr);
+  int preview = -1, coeff = -1, mode = -1;
+  double size = 0;
+  EXPECT_EQ(a.GetPreviewType(&preview), 1);
+  EXPECT_EQ(preview, 5);
+  EXPECT_EQ(a.GetAdaptativCoeff(&coeff), 1);
+  EXPECT_EQ(coeff, 7);
+  EXPECT_EQ(a.GetPreviewSize(&size), 1);
+  EXPECT_EQ(size, 2.5);
+  EXPECT_EQ(a.GetReflectionMode(&mode), 1);
+  EXPECT_EQ(mode, 0);  // 7 is outside 0..4
+  CC5RenderingMaterial b(14, &f.block, nullptr, nullptr);
+  EXPECT_EQ(b.GetPreviewType(&preview), 5);
+  EXPECT_EQ(preview, 3);
+  EXPECT_EQ(b.GetAdaptativCoeff(&coeff), 0);
+  CC5RenderingMaterial none(99, &f.block, nullptr, nullptr);
+  mode = 42;
+  EXPECT_EQ(none.GetReflectionMode(&mode), 4);
+  EXPECT_EQ(mode, 42);  // untouched
+  EXPECT_EQ(none.GetPreviewType(&preview), 4);
+  EXPECT_EQ(none.GetPreviewSize(&size), 4);
+}
+
+TEST(RenderingMaterial, LightingRecord) {
+  Fixture f;
+  f.Add(10, 6, 9);  // no lighting attribute at all
+  CC5SpecObject* wrong = f.Add(11, 6, 9);
+  for (const char* name : {"Luminosity", "AmbientColor", "Contrast", "DiffuseColor", "Shininess", "SpecularColor",
+                           "SpecularExponent", "Transparency", "TransparencyColor", "Refraction", "Reflectivity"})
+    Fixture::Ints(wrong, name, {1});
+  CC5SpecObject* set = f.Add(12, 6, 9);
+  Doubles(set, "Luminosity", {0.5});
+  Doubles(set, "AmbientColor", {1.0, 0.5});  // the third double reads -1.0
+  Doubles(set, "DiffuseColor", {0.2, 0.4, 0.6});
+  Doubles(set, "Refraction", {1.33});
+  Fixture::Ints(set, "ReflectionMode", {4});
+  Doubles(set, "NonLinearLength", {12.0});
+  Fixture::Empty(set, "NonLinearHeight");
+  CC5SpecObject* stops = f.Add(13, 6, 9);
+  Doubles(stops, "Luminosity", {0.25});
+  Fixture::Empty(stops, "Contrast");
+
+  CC5RmaLighting l;
+  CC5RenderingMaterial absent(10, &f.block, nullptr, nullptr);
+  ASSERT_EQ(absent.GetLighting(&l), 1);
+  EXPECT_EQ(l.luminosity, 1.0);
+  EXPECT_EQ(l.contrast, 1.0);
+  EXPECT_EQ(l.refraction, 1.0);
+  for (const int* c : {l.ambientColor, l.diffuseColor, l.specularColor, l.transparencyColor}) {
+    EXPECT_EQ(c[0], 178);
+    EXPECT_EQ(c[1], 178);
+    EXPECT_EQ(c[2], 178);
+  }
+  EXPECT_EQ(l.shininess, 0.0);
+  EXPECT_EQ(l.reflectivity, 0.0);
+  EXPECT_EQ(l.reflectionImage, nullptr);
+  EXPECT_EQ(l.reflectionMode, 0);
+  FreeColors(l);
+
+  CC5RenderingMaterial w(11, &f.block, nullptr, nullptr);
+  ASSERT_EQ(w.GetLighting(&l), 1);
+  EXPECT_EQ(l.luminosity, 1.0);
+  EXPECT_EQ(l.contrast, 0.0);
+  EXPECT_EQ(l.refraction, 1.0);
+  for (const int* c : {l.ambientColor, l.diffuseColor, l.specularColor, l.transparencyColor}) {
+    EXPECT_EQ(c[0], 0);
+    EXPECT_EQ(c[2], 0);
+  }
+  FreeColors(l);
+
+  CC5RenderingMaterial s(12, &f.block, nullptr, nullptr);
+  EXPECT_EQ(s.GetLighting(&l), 13);  // "NonLinearHeight" without value
+  EXPECT_EQ(l.luminosity, 0.5);
+  EXPECT_EQ(l.ambientColor[0], 255);
+  EXPECT_EQ(l.ambientColor[1], 127);
+  EXPECT_EQ(l.ambientColor[2], -255);
+  EXPECT_EQ(l.diffuseColor[0], 51);
+  EXPECT_EQ(l.diffuseColor[1], 102);
+  EXPECT_EQ(l.diffuseColor[2], 153);
+  EXPECT_EQ(l.refraction, 1.33);
+  EXPECT_EQ(l.reflectionMode, 4);
+  EXPECT_EQ(l.nonLinearLength, 12.0);
+  FreeColors(l);
+
+  CC5RenderingMaterial st(13, &f.block, nullptr, nullptr);
+  EXPECT_EQ(st.GetLighting(&l), 13);
+  EXPECT_EQ(l.luminosity, 0.25);
+  EXPECT_EQ(l.ambientColor[0], 178);  // read before the stop
+  EXPECT_EQ(l.diffuseColor[0], 0);    // made, not reached
+  FreeColors(l);
+
+  CC5RenderingMaterial none(99, &f.block, nullptr, nullptr);
+  EXPECT_EQ(none.GetLighting(&l), 4);
+  EXPECT_EQ(l.ambientColor, nullptr);
+  EXPECT_EQ(l.refraction, 1.0);
+}
+
+TEST(RenderingMaterial, IslShaderNamesAndValues) {
+  Fixture f;
+  CC5SpecObject* o = f.Add(10, 6, 9);
+  Fixture::Ints(o, "TextureType", {9});
+  f.Texts(o, "ShaderISLFile", {"wood.isl"});
+  f.Texts(o, "ISLShaderColorName", {"base", "grain"});
+  Doubles(o, "ISLShaderColorValue", {1.0, 0.5, 0.0, 0.2, 0.4, 0.6, 0.9});
+  f.Texts(o, "ISLShaderFloatName", {"scale"});
+  Doubles(o, "ISLShaderFloatValue", {3.5});
+  f.Texts(o, "ISLShaderStringName", {"map"});
+  f.Texts(o, "ISLShaderStringValue", {"grain.jpg"});
+  CC5RenderingMaterial m(10, &f.block, nullptr, nullptr);
+  char* text = nullptr;
+  EXPECT_EQ(m.GetISLShaderFile(&text), 1);
+  EXPECT_EQ(feature_test::Name(text), "wood.isl");
+  int count = 0;
+  EXPECT_EQ(m.GetISLShaderColorCount(&count), 1);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(m.GetISLShaderColorName(1, &text), 1);
+  EXPECT_EQ(feature_test::Name(text), "grain");
+  EXPECT_EQ(m.GetISLShaderColorName(2, &text), 0);
+  EXPECT_EQ(text, nullptr);
+  int rgb[3];
+  double intensity = 0;
+  EXPECT_EQ(m.GetISLShaderColorValue(0, rgb, &intensity), 1);
+  EXPECT_EQ(rgb[0], 255);
+  EXPECT_EQ(rgb[1], 128);  // 127.5 rounds up
+  EXPECT_EQ(rgb[2], 0);
+  EXPECT_EQ(intensity, 1.0);
+  EXPECT_EQ(m.GetISLShaderColorValue(1, rgb, &intensity), 1);
+  EXPECT_EQ(rgb[0], 51);
+  EXPECT_EQ(rgb[2], 153);
+  EXPECT_EQ(m.GetISLShaderColorValue(2, rgb, &intensity), 13);  // 7 doubles: two colours
+  EXPECT_EQ(rgb[0], -1);
+  EXPECT_EQ(intensity, -1.0);
+  EXPECT_EQ(m.GetISLShaderFloatCount(&count), 1);
+  EXPECT_EQ(count, 1);
+  double value = 0;
+  EXPECT_EQ(m.GetISLShaderFloatValue(0, &value), 1);
+  EXPECT_EQ(value, 3.5);
+  EXPECT_EQ(m.GetISLShaderFloatValue(1, &value), 13);
+  EXPECT_EQ(value, -1.0);
+  EXPECT_EQ(m.GetISLShaderStringName(0, &text), 1);
+  EXPECT_EQ(feature_test::Name(text), "map");
+  EXPECT_EQ(m.GetISLShaderStringValue(0, &text), 1);
+  EXPECT_EQ(feature_test::Name(text), "grain.jpg");
+  EXPECT_EQ(m.GetISLShaderStringCount(&count), 1);
+
+  // Texture type 8 stored: reported 0, no ISL answers.
+  CC5SpecObject* plain = f.Add(11, 6, 9);
+  Fixture::Ints(plain, "TextureType", {8});
+  f.Texts(plain, "ShaderISLFile", {"wood.isl"});
+  CC5RenderingMaterial p(11, &f.block, nullptr, nullptr);
+  EXPECT_EQ(p.GetISLShaderFile(&text), 0);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(p.GetISLShaderColorCount(&count), 0);
+  EXPECT_EQ(p.GetISLShaderColorValue(0, rgb, &intensity), 0);
+  EXPECT_EQ(p.GetISLShaderStringValue(0, &text), 0);
+  CC5RenderingMaterial none(99, &f.block, nullptr, nullptr);
+  EXPECT_EQ(none.GetISLShaderFloatCount(&count), 0);  // through the texture type
+}
+
+TEST(RenderingMaterial, ShaderTypeTable) {
+  struct Row {
+    const char* name;
+    int type;
+  };
+  const Row rows[] = {
+      {"mia_phen_diffuse", 0}, {"mia_phen_polished_metal", 1}, {"mia_phen_satinated_metal", 2},
+      {"mia_phen_anisotropic_metal", 3}, {"mia_phen_clear_glass", 4}, {"mia_phen_colored_glass", 5},
+      {"mia_phen_frosted_glass", 6}, {"mia_phen_polished_plastic", 7}, {"mia_phen_soft_plastic", 8},
+      {"mia_phen_reflective_translucent", 9}, {"mip_metallic_paint", 10}, {"mip_car_paint", 11},
+      {"mia_material", 12}, {"misss_fast_simple_phen", 13}, {"cat_texture_coord", 100}, {"cat_phen_bump", 101},
+      {"mia_phen_roundcorners", 102}, {"cat_phen_texture", 103}, {"cat_noise", 104}, {"cat_phen_scalar", 105},
+      {"Mia_material", 500}, {"mia_material ", 500}, {"", 500},
+  };
+  Fixture f;
+  std::int32_t tag = 100;
+  for (const Row& r : rows) {
+    CC5SpecObject* o = f.Add(tag, 6, 20, nullptr, "Shader");
+    CC5SpecObject::SetLateType(o, r.name);
+    CC5RmaShader shader(tag++, &f.block, nullptr, nullptr);
+    int type = -1;
+    EXPECT_EQ(shader.GetShaderType(&type), 1) << r.name;
+    EXPECT_EQ(type, r.type) << r.name;
+  }
+  f.Add(200, 6, 20, nullptr, "Shader");  // no late type name
+  CC5RmaShader old(200, &f.block, nullptr, nullptr);
+  int type = -1;
+  EXPECT_EQ(old.GetShaderType(&type), 13);
+  EXPECT_EQ(type, 500);
+  CC5RmaShader none(999, &f.block, nullptr, nullptr);
+  EXPECT_EQ(none.GetShaderType(&type), 4);
+}
+
+TEST(RenderingMaterial, ShaderWalk) {
+  Fixture f;
+  CC5SpecObject* gloss = f.Add(31, 6, 30, nullptr, "refl_gloss");
+  CC5SpecObject::SetLateType(gloss, "CATRmaScalar");
+  CC5SpecObject* color = f.Add(32, 6, 30, nullptr, "diffuse");
+  CC5SpecObject::SetLateType(color, "CATRmaColor");
+  CC5SpecObject* texture = f.Add(41, 6, 20, nullptr, "Texture");
+  CC5SpecObject* second = f.Add(40, 6, 20, nullptr, "Shader");
+  CC5SpecObject::SetLateType(second, "cat_phen_texture");
+  Fixture::Ints(second, "Parameters", {1, 2});
+  Fixture::Objects(second, "Node", {texture});
+  CC5SpecObject* first = f.Add(30, 6, 20, nullptr, "Shader");
+  CC5SpecObject::SetLateType(first, "mia_material");
+  Fixture::Objects(first, "Parameters", {gloss, color});
+  Fixture::Objects(first, "Node", {second});
+  CC5SpecObject* rendering = f.Add(10, 6, 9);
+  Fixture::Objects(rendering, "Shader", {first});
+  CC5SpecObject* otherName = f.Add(11, 6, 9);
+  Fixture::Objects(otherName, "Shader", {texture});
+  Fixture::Objects(f.Add(12, 6, 9), "Shader", {});
+  Fixture::Ints(f.Add(13, 6, 9), "Shader", {1});
+  Fixture::Empty(f.Add(14, 6, 9), "Shader");
+  f.Add(15, 6, 9);
+
+  CC5RenderingMaterial m(10, &f.block, nullptr, nullptr);
+  CC5RmaShader* shader = nullptr;
+  ASSERT_EQ(m.GetShader(&shader), 1);
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(shader->GetParameterCount(), 2);
+  CC5RmaParameter* p = nullptr;
+  ASSERT_EQ(shader->GetParameter(1, &p), 1);
+  EXPECT_EQ(p->GetTag(), 32);
+  EXPECT_EQ(p->GetShaderType(), 12);  // the shader's type, not the index
+  const char* type = nullptr;
+  EXPECT_EQ(p->GetParameterType(&type), 1);
+  EXPECT_STREQ(type, "CATRmaColor");
+  delete p;
+  EXPECT_EQ(shader->GetParameter(-1, &p), 0);
+  EXPECT_EQ(shader->GetParameter(2, &p), 0);
+  EXPECT_EQ(p, nullptr);
+  CC5RmaShader* next = nullptr;
+  ASSERT_EQ(shader->GetNode(&next), 1);
+  EXPECT_EQ(next->GetTag(), 40);
+  EXPECT_EQ(next->GetParameterCount(), 0);  // "Parameters" of integers
+  EXPECT_EQ(next->GetParameter(0, &p), 0);
+  CC5RmaShader* last = reinterpret_cast<CC5RmaShader*>(&f);
+  EXPECT_EQ(next->GetNode(&last), 0);  // named "Texture"
+  EXPECT_EQ(last, nullptr);
+  delete next;
+  delete shader;
+
+  struct Row {
+    std::int32_t tag;
+    int status;
+  };
+  for (const Row r : {Row{11, 0}, Row{12, 4}, Row{13, 16}, Row{14, 13}, Row{15, 5}, Row{99, 4}}) {
+    CC5RenderingMaterial x(r.tag, &f.block, nullptr, nullptr);
+    EXPECT_EQ(x.GetShader(&shader), r.status) << r.tag;
+    EXPECT_EQ(shader, nullptr);
+  }
+  CC5RmaParameter bare;
+  EXPECT_EQ(bare.GetShaderType(), -1);
+  EXPECT_EQ(bare.GetParameterType(&type), 4);
+}
