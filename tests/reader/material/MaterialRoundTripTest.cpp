@@ -68,6 +68,25 @@ TEST_F(MaterialRoundTrip, BodyMaterialAspects) {
     options.defaultBodyProp = main;
     CK7RCATPart* handle = nullptr;
     ASSERT_EQ(module->CreateV5CATPart(&options, handle), 0);
+    // A geometrical set with an orthotropic material: values 1..18 given in
+    // the writer's child order (Young 11, 22, Poisson 12, shear 12, 1Z, 2Z,
+    // density, stress limits X/Y, thermal X/Y, strain limits X/Y, shear
+    // stress 12).
+    K7RBodyProp set;
+    set.bodyType = 0;
+    set.material = new K7RMaterial;
+    set.material->name = Copy("Carbon_Rt");
+    auto* ortho = new K7ROrthotropicMaterial2D;
+    ortho->kind = 1;
+    double* fields[] = {&ortho->youngModulus11,       &ortho->youngModulus22,        &ortho->poissonRatio12,
+                        &ortho->shearModulus12,       &ortho->shearModulus1Z,        &ortho->shearModulus2Z,
+                        &ortho->density,              &ortho->tensileStressLimitX,   &ortho->compressiveStressLimitX,
+                        &ortho->tensileStressLimitY,  &ortho->compressiveStressLimitY, &ortho->thermalExpansionX,
+                        &ortho->thermalExpansionY,    &ortho->tensileStrainLimitX,   &ortho->compressiveStrainLimitX,
+                        &ortho->tensileStrainLimitY,  &ortho->compressiveStrainLimitY, &ortho->shearStressLimit12};
+    for (int k = 0; k < 18; ++k) *fields[k] = 1.0 + k;
+    set.material->analysis = ortho;
+    ASSERT_GT(handle->CreateBody(&set, 0), 0);
     ASSERT_EQ(module->CloseV5CATPart(handle), 1);
 
     CC5ReadOptions o;
@@ -81,7 +100,7 @@ TEST_F(MaterialRoundTrip, BodyMaterialAspects) {
     part.CompleteLoad();
     CC5SpecBlock* materials = CC5GetBlock(part.GetBlockHolder(), 8);
     ASSERT_NE(materials, nullptr);
-    int applications = 0;
+    int applications = 0, orthotropic = 0;
     for (int i = 0; i < CC5SpecBlock::GetFeatureCount(materials); ++i) {
       const CC5SpecObject* f = CC5SpecBlock::GetFeature(materials, i);
       if (CC5SpecObject::GetTypeFamily(f) != 20 || CC5SpecObject::GetTypeCode(f) != 2) continue;
@@ -93,7 +112,13 @@ TEST_F(MaterialRoundTrip, BodyMaterialAspects) {
       std::unique_ptr<CC5AnalysisMaterial> a(analysis);
       int kind = -1;
       EXPECT_EQ(a->GetAnalysisType(&kind), 1);
-      EXPECT_EQ(kind, kCC5AnalysisIsotropic);
+      if (kind == kCC5AnalysisOrthotropic) {
+        ++orthotropic;
+        double o[18];
+        EXPECT_EQ(a->GetOrthotropicValues(o), 1);
+        for (int k = 0; k < 18; ++k) EXPECT_EQ(o[k], 1.0 + k) << k;
+        continue;
+      }
       double v[5];
       EXPECT_EQ(a->GetIsotropicValues(v), 1);
       EXPECT_EQ(v[0], 2.1e11);
@@ -157,7 +182,8 @@ TEST_F(MaterialRoundTrip, BodyMaterialAspects) {
       EXPECT_EQ(m.GetCompositeMaterial(&composite), 1);
       EXPECT_EQ(composite, nullptr);  // our writer writes no composite aspect
     }
-    EXPECT_GE(applications, 1);
+    EXPECT_EQ(applications, 2);
+    EXPECT_EQ(orthotropic, 1);
   }
 }
 
