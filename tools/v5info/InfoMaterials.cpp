@@ -28,7 +28,10 @@ namespace {
 int HasMaterialContainer(const char* path) {
   V5FileContext context;
   V5FileInitContext(&context, 0);
-  if (V5FileOpen(path, &context, 0) != 0) return -1;
+  if (V5FileOpen(path, &context, 0) != 0) {
+    V5FileClose(&context);
+    return -1;
+  }
   int found = 0;
   char name[256];
   for (int k = 0; k < V5FileStreamCount(&context) && found == 0; ++k) {
@@ -151,7 +154,8 @@ int DescribePartMaterials(const char* path) {
     char* name = nullptr;
     std::int32_t link = -1;
     m.GetMaterialName(&name, &link);
-    std::printf("  material %d: label %s, name %s\n", ++shown, Text(label).c_str(), Text(name).c_str());
+    std::printf("  material %d (feature %d, %d/2): label %s, name %s\n", ++shown, CC5SpecObject::GetTag(f), family,
+                Text(label).c_str(), Text(name).c_str());
     CC5AnalysisMaterial* a = nullptr;
     m.GetAnalysisMaterial(&a);
     if (a != nullptr) PrintAnalysis(*a);

@@ -5,6 +5,7 @@
 // 18 (geometry off: our files' geometry is real at index 10 only).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -216,3 +217,50 @@ TEST(MaterialSamples, NoMaterialInSavedParts) {
     EXPECT_EQ(r, nullptr);
   }
 }
+
+#ifdef CATV5_V5INFO
+// `v5info --materials` on our writer's part: the applied material with its
+// isotropic values in the reader's order, the drawing pattern kind and the
+// rendering lighting; "no material" on a part without material container.
+TEST_F(MaterialRoundTrip, InfoListsMaterials) {
+  const std::string path = out.File("info.CATPart");
+  const std::string bare = out.File("bare.CATPart");
+  for (const std::string& p : {path, bare}) {
+    K7RPartOpt options;
+    options.outputPath = const_cast<char*>(p.c_str());
+    options.release = static_cast<K7RV5Rx>(10);
+    if (p == path) {
+      auto* main = new K7RBodyProp;
+      main->material = new K7RMaterial;
+      main->material->name = Copy("Steel_Rt");
+      auto* iso = new K7RIsotropicMaterial;
+      iso->kind = 0;
+      iso->youngModulus = 2.0e11;
+      iso->poissonRatio = 0.25;
+      iso->density = 8000.0;
+      iso->shearModulus = 8.0e10;
+      iso->thermalExpansion = 1.5e-5;
+      main->material->analysis = iso;
+      options.defaultBodyProp = main;
+    }
+    CK7RCATPart* handle = nullptr;
+    ASSERT_EQ(module->CreateV5CATPart(&options, handle), 0);
+    ASSERT_EQ(module->CloseV5CATPart(handle), 1);
+  }
+  const std::string command = std::string(CATV5_V5INFO) + " --materials '" + path + "' '" + bare + "'";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char chunk[512];
+  while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) output += chunk;
+  EXPECT_EQ(::pclose(pipe), 0) << output;
+  EXPECT_NE(output.find(path + ":\n  material 1 (feature "), std::string::npos) << output;
+  EXPECT_NE(output.find("/2): label Steel_Rt, name "), std::string::npos) << output;
+  EXPECT_NE(output.find("\n    analysis isotropic: 200000000000 0.25 8000 80000000000 1.5e-05\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("\n    drawing: pattern kind 4 (status 1)\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("\n    rendering (status 1): luminosity 1 contrast 1 "), std::string::npos) << output;
+  EXPECT_NE(output.find(bare + ": no material\n"), std::string::npos) << output;
+}
+#endif
