@@ -1,8 +1,10 @@
 #include "reader/material/CC5RmaShader.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "reader/material/ShaderNames.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -67,6 +69,18 @@ int CC5RmaParameter::GetParameterType(const char** type) const {
   const CC5SpecObject* o = m_block != nullptr ? CC5SpecBlock::GetObjectById(m_block, m_tag) : nullptr;
   if (o == nullptr) return 4;
   *type = CC5SpecObject::GetLateType(o);
+  return 1;
+}
+
+int CC5RmaParameter::GetDisplayName(char** name) const {
+  *name = nullptr;
+  const CC5SpecObject* o = m_block != nullptr ? CC5SpecBlock::GetObjectById(m_block, m_tag) : nullptr;
+  if (o == nullptr) return 4;
+  const char* display = nullptr;
+  if (CC5ShaderDisplayName(m_shaderType, CC5SpecObject::GetName(o), &display) == 0 || display == nullptr) return 1;
+  const std::size_t n = std::strlen(display);
+  *name = static_cast<char*>(std::malloc(n + 1));
+  if (*name != nullptr) std::memcpy(*name, display, n + 1);
   return 1;
 }
 

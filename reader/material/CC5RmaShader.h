@@ -24,6 +24,9 @@ public:
   int GetShaderType() const { return m_shaderType; }
   // The object's late type name (owned by the object): 1, or 4 when missing.
   int GetParameterType(const char** type) const;
+  // 1 with a new copy (malloc, freed by the caller) of the parameter's display
+  // name, or null when the shader type has none; 4 when the object is missing.
+  int GetDisplayName(char** name) const;
 
 private:
   std::int32_t m_tag = 0;

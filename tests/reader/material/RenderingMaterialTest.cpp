@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "reader/material/CC5RenderingMaterial.h"
 #include "reader/material/CC5RmaShader.h"
+#include "reader/material/ShaderNames.h"
 #include "tests/reader/features/FeatureFixture.h"
 
 namespace {
@@ -346,4 +348,61 @@ TEST(RenderingMaterial, ShaderWalk) {
   CC5RmaParameter bare;
   EXPECT_EQ(bare.GetShaderType(), -1);
   EXPECT_EQ(bare.GetParameterType(&type), 4);
+}
+
+TEST(RenderingMaterial, ParameterDisplayNames) {
+  EXPECT_EQ(CC5ShaderDisplayNameRowCount(), 244);
+  struct Row {
+    int shaderType;
+    const char* name;
+    const char* display;  // null: none
+  };
+  const Row rows[] = {
+      {12, "refl_gloss", "Reflectivity Glossiness"},
+      {2, "refl_gloss", "Glossiness"},
+      {3, "refl_gloss", nullptr},
+      {9, "refl_color", "refl_color"},
+      {3, "refl_color", "Reflection Color"},
+      {7, "refl_color", "Reflection Color"},
+      {8, "refl_color", "Reflection Color"},
+      {13, "refl_color", "Reflection Color"},
+      {12, "refl_color", "Reflectivity Color"},
+      {101, "bump", "Height"},
+      {102, "bump", "Bump"},
+      {104, "coord", "coord"},
+      {104, "Color1", nullptr},
+      {3, "anisotropy", "Anisotrophy"},
+      {0, "diffuse", "Color"},
+      {7, "diffuse", "Diffuse Color"},
+      {9, "diffuse", "Front Color"},
+      {103, "offset_u", "Offset U"},
+      {105, "angle", "Angle"},
+      {100, "tex", "Texture"},
+      {0, "Diffuse", nullptr},  // case counts
+      {500, "Reflectivity Glossiness", "Reflectivity Glossiness"},
+      {500, "anything", "anything"},
+      {-1, "diffuse", nullptr},
+      {14, "diffuse", nullptr},
+  };
+  Fixture f;
+  std::int32_t tag = 100;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.shaderType) + " " + r.name);
+    f.Add(tag, 6, 30, nullptr, r.name);
+    CC5RmaParameter p(tag++, r.shaderType, &f.block, nullptr, nullptr);
+    char* display = reinterpret_cast<char*>(1);
+    EXPECT_EQ(p.GetDisplayName(&display), 1);
+    EXPECT_EQ(feature_test::Name(display), r.display != nullptr ? r.display : "(null)");
+  }
+  // The misspelling "Fallof" is kept where the table has it.
+  bool fallof = false;
+  for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 100, 101, 102, 103, 104, 105}) {
+    const char* display = nullptr;
+    if (CC5ShaderDisplayName(type, "falloff", &display) == 1 && std::string(display) == "Fallof") fallof = true;
+  }
+  EXPECT_TRUE(fallof);
+  CC5RmaParameter missing(999, 12, &f.block, nullptr, nullptr);
+  char* display = nullptr;
+  EXPECT_EQ(missing.GetDisplayName(&display), 4);
+  EXPECT_EQ(display, nullptr);
 }
