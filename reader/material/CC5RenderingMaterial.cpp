@@ -64,17 +64,17 @@ const CC5SpecObject* CC5RenderingMaterial::Object() const {
   return m_block != nullptr ? CC5SpecBlock::GetFeatureById(m_block, m_tag) : nullptr;
 }
 
-const char* CC5RenderingMaterial::ResolveMaterialFirst(std::int32_t id) const {
-  if (m_properties != nullptr) return m_properties->GetEntryText(id);
-  CC5DocProp* part = m_part != nullptr ? m_part->GetDocProp() : nullptr;
-  if (part != nullptr && part->FindEntry(id) != nullptr) return part->GetEntryText(id);
+const char* CC5ResolveMaterialFirst(CC5DocProp* properties, CC5PartInside* part, std::int32_t id) {
+  if (properties != nullptr) return properties->GetEntryText(id);
+  CC5DocProp* own = part != nullptr ? part->GetDocProp() : nullptr;
+  if (own != nullptr && own->FindEntry(id) != nullptr) return own->GetEntryText(id);
   return nullptr;
 }
 
-const char* CC5RenderingMaterial::ResolvePartOverrides(std::int32_t id) const {
-  const char* text = m_properties != nullptr ? m_properties->GetEntryText(id) : nullptr;
-  CC5DocProp* part = m_part != nullptr ? m_part->GetDocProp() : nullptr;
-  if (part != nullptr && part->FindEntry(id) != nullptr) text = part->GetEntryText(id);
+const char* CC5ResolvePartOverrides(CC5DocProp* properties, CC5PartInside* part, std::int32_t id) {
+  const char* text = properties != nullptr ? properties->GetEntryText(id) : nullptr;
+  CC5DocProp* own = part != nullptr ? part->GetDocProp() : nullptr;
+  if (own != nullptr && own->FindEntry(id) != nullptr) text = own->GetEntryText(id);
   return text;
 }
 

@@ -16,6 +16,13 @@
 
 class CC5RmaShader;
 
+// A literal id of document properties as text (owned by the properties):
+// material first takes the material's properties when there are any, else
+// the part's when they know the id; part overrides lets the part's text,
+// when the part knows the id, replace the material's.
+const char* CC5ResolveMaterialFirst(CC5DocProp* properties, CC5PartInside* part, std::int32_t id);
+const char* CC5ResolvePartOverrides(CC5DocProp* properties, CC5PartInside* part, std::int32_t id);
+
 struct CC5RmaLighting {
   double luminosity;
   int* ambientColor;  // int[3], malloc
@@ -70,11 +77,7 @@ public:
   int GetISLShaderFloatValue(int index, double* value) const;
   int GetISLShaderStringValue(int index, char** value) const;
 
-  // A literal id as text, the material's document properties first, else
-  // the part's when it knows the id (not owned).
-  const char* ResolveMaterialFirst(std::int32_t id) const;
-  // The material's text, replaced by the part's when the part knows the id.
-  const char* ResolvePartOverrides(std::int32_t id) const;
+  const char* ResolveMaterialFirst(std::int32_t id) const { return CC5ResolveMaterialFirst(m_properties, m_part, id); }
 
 private:
   const CC5SpecObject* Object() const;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "reader/material/CC5RenderingMaterial.h"
+#include "reader/material/ShaderDefaults.h"
 #include "reader/material/ShaderNames.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
@@ -81,6 +83,141 @@ int CC5RmaParameter::GetDisplayName(char** name) const {
   const std::size_t n = std::strlen(display);
   *name = static_cast<char*>(std::malloc(n + 1));
   if (*name != nullptr) std::memcpy(*name, display, n + 1);
+  return 1;
+}
+
+namespace {
+
+char* CopyText(const char* text) {
+  const std::size_t n = std::strlen(text);
+  char* copy = static_cast<char*>(std::malloc(n + 1));
+  if (copy != nullptr) std::memcpy(copy, text, n + 1);
+  return copy;
+}
+
+bool Is(const char* type, const char* name) { return type != nullptr && std::strcmp(type, name) == 0; }
+
+}  // namespace
+
+int CC5RmaParameter::GetValue(void** out) const {
+  *out = nullptr;
+  const CC5SpecObject* o = m_block != nullptr ? CC5SpecBlock::GetObjectById(m_block, m_tag) : nullptr;
+  if (o == nullptr) return 4;
+  const char* type = nullptr;
+  GetParameterType(&type);
+  if (Is(type, "CATRmaColor") || Is(type, "CATRmaVoid") || Is(type, "CATRmaMatrix")) return 0;
+  const CC5SpecAttribute* a = CC5SpecObject::FindAttribute(o, "Value");
+  const CC5SpecVal* v = CC5SpecAttribute::GetValue(a);
+  const int kind = CC5SpecVal::GetKind(v);
+  const int count = CC5SpecVal::GetCount(v);
+  if (Is(type, "CATRmaTexture")) {
+    char* text = CopyText("chessboard.jpg");
+    *out = text;
+    if (a == nullptr) return 5;
+    if (v == nullptr) return 13;
+    if (kind != kCC5SpecValInt || count < 1) return 1;
+    const char* found = CC5ResolvePartOverrides(
+        m_properties, m_part, CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(v), 0));
+    if (found == nullptr) return 1;
+    std::free(text);
+    *out = CopyText(found);
+    return 1;
+  }
+  if (Is(type, "CATRmaString")) {
+    char* text = CopyText("A");
+    *out = text;
+    if (a == nullptr) return 5;
+    if (v == nullptr) return 13;
+    const char* first = kind == kCC5SpecValString && count >= 1
+                            ? CC5SpecValString::GetAt(static_cast<const CC5SpecValString*>(v), 0)
+                            : nullptr;
+    if (first == nullptr || first[0] == 0) return 1;
+    char* copy = CC5SpecValString::GetCopyAt(static_cast<const CC5SpecValString*>(v), 0);
+    if (copy == nullptr) return 1;
+    std::free(text);
+    *out = copy;
+    return 1;
+  }
+  if (Is(type, "CATRmaVector")) {
+    auto* xyz = static_cast<double*>(std::calloc(3, sizeof(double)));
+    *out = xyz;
+    if (a == nullptr) return 5;
+    if (v == nullptr) return 13;
+    if (xyz == nullptr || kind != kCC5SpecValDouble || count != 3) return 1;
+    for (int i = 0; i < 3; ++i) xyz[i] = CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(v), i);
+    return 1;
+  }
+  const bool scalar = Is(type, "CATRmaScalar");
+  const bool integer = Is(type, "CATRmaInteger") || Is(type, "CATRmaBoolean");
+  if (!scalar && !integer) {
+    if (a == nullptr) return 5;
+    if (v == nullptr) return 13;
+    return 1;
+  }
+  // The value buffer, handed out once a default or the stored value is in it.
+  void* buffer = std::malloc(scalar ? sizeof(double) : sizeof(std::int32_t));
+  if (buffer == nullptr) return 1;
+  char* display = nullptr;
+  GetDisplayName(&display);
+  double fallback = 0.0;
+  if (CC5ShaderDefaultNumber(m_shaderType, display, integer, &fallback) == 1) {
+    if (scalar)
+      *static_cast<double*>(buffer) = fallback;
+    else
+      *static_cast<std::int32_t*>(buffer) = static_cast<std::int32_t>(fallback);
+    *out = buffer;
+  }
+  int status = 1;
+  if (a == nullptr)
+    status = 5;
+  else if (v == nullptr)
+    status = 13;
+  else if (kind != (scalar ? kCC5SpecValDouble : kCC5SpecValInt))
+    status = 16;
+  if (status == 1 && integer) {
+    *static_cast<std::int32_t*>(buffer) =
+        count >= 1 ? CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(v), 0) : -1;
+    *out = buffer;
+  } else if (status == 1) {
+    double x = count >= 1 ? CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(v), 0) : -1.0;
+    // Radians to degrees with the sine of one degree as divisor, metres to
+    // millimetres, for these exact display names only.
+    if (Is(display, "Angle")) x /= 0.01745240643728351;
+    if (Is(display, "Offset U") || Is(display, "Offset V") || Is(display, "Falloff Distance")) x *= 1000.0;
+    *static_cast<double*>(buffer) = x;
+    *out = buffer;
+  }
+  if (*out != buffer) std::free(buffer);
+  std::free(display);
+  return status;
+}
+
+int CC5RmaParameter::GetColorValue(int* rgb, double* intensity) const {
+  rgb[0] = rgb[1] = rgb[2] = -1;
+  *intensity = -1.0;
+  const CC5SpecObject* o = m_block != nullptr ? CC5SpecBlock::GetObjectById(m_block, m_tag) : nullptr;
+  if (o == nullptr) return 4;
+  const char* type = nullptr;
+  GetParameterType(&type);
+  if (!Is(type, "CATRmaColor")) return 0;
+  char* display = nullptr;
+  GetDisplayName(&display);
+  CC5ShaderDefaultColor(m_shaderType, display, rgb, intensity);
+  std::free(display);
+  const CC5SpecAttribute* a = CC5SpecObject::FindAttribute(o, "Value");
+  if (a == nullptr) return 5;
+  const CC5SpecVal* v = CC5SpecAttribute::GetValue(a);
+  if (v == nullptr) return 13;
+  if (CC5SpecVal::GetKind(v) != kCC5SpecValDouble || CC5SpecVal::GetCount(v) < 3) return 16;
+  for (int c = 0; c < 3; ++c) {
+    const double x = CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(v), c) * 255.0;
+    const int whole = static_cast<int>(x);
+    rgb[c] = whole + (x - whole >= 0.5 ? 1 : 0);
+  }
+  int largest = rgb[0];
+  if (rgb[1] > largest) largest = rgb[1];
+  if (rgb[2] > largest) largest = rgb[2];
+  *intensity = largest / 255.0;
   return 1;
 }
 

@@ -27,6 +27,17 @@ public:
   // 1 with a new copy (malloc, freed by the caller) of the parameter's display
   // name, or null when the shader type has none; 4 when the object is missing.
   int GetDisplayName(char** name) const;
+  // The value as a new malloc'd buffer the caller frees: a double
+  // ("CATRmaScalar"), an int ("CATRmaInteger", "CATRmaBoolean"), a text
+  // ("CATRmaTexture": file name, "CATRmaString") or three doubles
+  // ("CATRmaVector"). Pre-set to the default of the shader type and display
+  // name ("chessboard.jpg", "A", zeros for the last three), which is handed
+  // out also with 5 (no "Value"), 13 (no value) or 16 (wrong kind). 0 for
+  // colour, void and matrix parameters, 4 when the object is missing.
+  int GetValue(void** value) const;
+  // A "CATRmaColor" value: components 0..255 (rounded at .5) and intensity,
+  // -1 first, the default colour before "Value" is read (kept on 5).
+  int GetColorValue(int* rgb, double* intensity) const;
 
 private:
   std::int32_t m_tag = 0;

@@ -9,6 +9,7 @@
 
 #include "reader/material/CC5RenderingMaterial.h"
 #include "reader/material/CC5RmaShader.h"
+#include "reader/material/ShaderDefaults.h"
 #include "reader/material/ShaderNames.h"
 #include "tests/reader/features/FeatureFixture.h"
 
@@ -405,4 +406,127 @@ TEST(RenderingMaterial, ParameterDisplayNames) {
   char* display = nullptr;
   EXPECT_EQ(missing.GetDisplayName(&display), 4);
   EXPECT_EQ(display, nullptr);
+}
+
+namespace {
+
+// A parameter object of the value type named name, with an optional "Value".
+CC5SpecObject* Parameter(Fixture& f, std::int32_t tag, const char* name, const char* type) {
+  CC5SpecObject* o = f.Add(tag, 6, 30, nullptr, name);
+  CC5SpecObject::SetLateType(o, type);
+  return o;
+}
+
+}  // namespace
+
+TEST(RenderingMaterial, ParameterValuesAndDefaults) {
+  EXPECT_EQ(CC5ShaderDefaultNumberRowCount(), 164);
+  EXPECT_EQ(CC5ShaderDefaultColorRowCount(), 40);
+  Fixture f;
+  struct Row {
+    int shaderType;
+    const char* name;
+    const char* type;
+    int valueKind;  // -1 no "Value", 4 present without value, 0 ints {2}, 1 doubles {2.0}, 9 empty doubles
+    int status;
+    double expected;  // NaN-free: -999 for null out
+  };
+  const Row rows[] = {
+      {12, "refl_gloss", "CATRmaScalar", -1, 5, 1.0},
+      {12, "refl_gloss", "CATRmaScalar", 0, 16, 1.0},
+      {12, "refl_gloss", "CATRmaScalar", 4, 13, 1.0},
+      {12, "refl_gloss", "CATRmaScalar", 1, 1, 2.0},
+      {12, "refl_gloss", "CATRmaScalar", 9, 1, -1.0},
+      {103, "angle", "CATRmaScalar", 1, 1, 114.59737699710037},
+      {103, "offset_u", "CATRmaScalar", 1, 1, 2000.0},
+      {5, "refr_falloff_dist", "CATRmaScalar", 1, 1, 2000.0},
+      {12, "refr_falloff_dist", "CATRmaScalar", 1, 1, 2.0},
+      {5, "refr_falloff_dist", "CATRmaScalar", -1, 5, 10000.0},
+      {12, "reflectivity", "CATRmaInteger", -1, 5, -999},
+      {12, "refl_gloss_samples", "CATRmaInteger", -1, 5, 8},
+      {12, "refl_gloss_samples", "CATRmaInteger", 0, 1, 2},
+      {12, "refl_gloss_samples", "CATRmaBoolean", 1, 16, 8},
+      {500, "refl_gloss", "CATRmaScalar", -1, 5, -999},
+  };
+  std::int32_t tag = 300;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.shaderType) + " " + r.name + " " + std::to_string(r.valueKind));
+    CC5SpecObject* o = Parameter(f, tag, r.name, r.type);
+    if (r.valueKind == 4) Fixture::Empty(o, "Value");
+    if (r.valueKind == 0) Fixture::Ints(o, "Value", {2});
+    if (r.valueKind == 1) Doubles(o, "Value", {2.0});
+    if (r.valueKind == 9) Doubles(o, "Value", {});
+    CC5RmaParameter p(tag++, r.shaderType, &f.block, nullptr, nullptr);
+    void* value = nullptr;
+    EXPECT_EQ(p.GetValue(&value), r.status);
+    if (r.expected == -999) {
+      EXPECT_EQ(value, nullptr);
+    } else if (std::string(r.type) == "CATRmaScalar") {
+      ASSERT_NE(value, nullptr);
+      EXPECT_EQ(*static_cast<double*>(value), r.expected);
+    } else {
+      ASSERT_NE(value, nullptr);
+      EXPECT_EQ(*static_cast<std::int32_t*>(value), static_cast<std::int32_t>(r.expected));
+    }
+    std::free(value);
+  }
+
+  // Texture, string and vector pre-sets; colour, void and matrix answer 0.
+  void* value = nullptr;
+  CC5SpecObject* texture = Parameter(f, 400, "tex", "CATRmaTexture");
+  Fixture::Ints(texture, "Value", {5});
+  EXPECT_EQ(CC5RmaParameter(400, 103, &f.block, nullptr, nullptr).GetValue(&value), 1);
+  EXPECT_EQ(feature_test::Name(static_cast<char*>(value)), "chessboard.jpg");
+  Parameter(f, 401, "name", "CATRmaString");
+  EXPECT_EQ(CC5RmaParameter(401, 500, &f.block, nullptr, nullptr).GetValue(&value), 5);
+  EXPECT_EQ(feature_test::Name(static_cast<char*>(value)), "A");
+  Doubles(Parameter(f, 402, "name", "CATRmaString"), "Value", {1.0});
+  EXPECT_EQ(CC5RmaParameter(402, 500, &f.block, nullptr, nullptr).GetValue(&value), 1);
+  EXPECT_EQ(feature_test::Name(static_cast<char*>(value)), "A");
+  f.Texts(Parameter(f, 403, "name", "CATRmaString"), "Value", {"wood"});
+  EXPECT_EQ(CC5RmaParameter(403, 500, &f.block, nullptr, nullptr).GetValue(&value), 1);
+  EXPECT_EQ(feature_test::Name(static_cast<char*>(value)), "wood");
+  Doubles(Parameter(f, 404, "v", "CATRmaVector"), "Value", {1.0, 2.0});
+  EXPECT_EQ(CC5RmaParameter(404, 500, &f.block, nullptr, nullptr).GetValue(&value), 1);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(static_cast<double*>(value)[0], 0.0);
+  EXPECT_EQ(static_cast<double*>(value)[2], 0.0);
+  std::free(value);
+  Doubles(Parameter(f, 405, "v", "CATRmaVector"), "Value", {1.0, 2.0, 3.0});
+  EXPECT_EQ(CC5RmaParameter(405, 500, &f.block, nullptr, nullptr).GetValue(&value), 1);
+  EXPECT_EQ(static_cast<double*>(value)[2], 3.0);
+  std::free(value);
+  std::int32_t t = 406;
+  for (const char* type : {"CATRmaColor", "CATRmaVoid", "CATRmaMatrix"}) {
+    Parameter(f, t, "diffuse", type);
+    value = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CC5RmaParameter(t++, 0, &f.block, nullptr, nullptr).GetValue(&value), 0) << type;
+    EXPECT_EQ(value, nullptr);
+  }
+  EXPECT_EQ(CC5RmaParameter(999, 0, &f.block, nullptr, nullptr).GetValue(&value), 4);
+}
+
+TEST(RenderingMaterial, ParameterColorValues) {
+  Fixture f;
+  Parameter(f, 10, "diffuse", "CATRmaColor");
+  Doubles(Parameter(f, 11, "diffuse", "CATRmaColor"), "Value", {0.5, 0.25, 1.0});
+  Doubles(Parameter(f, 12, "diffuse", "CATRmaColor"), "Value", {0.5, 0.25});
+  Parameter(f, 13, "diffuse", "CATRmaScalar");
+  int rgb[3];
+  double intensity = 0;
+  EXPECT_EQ(CC5RmaParameter(10, 0, &f.block, nullptr, nullptr).GetColorValue(rgb, &intensity), 5);
+  EXPECT_EQ(rgb[0], 128);
+  EXPECT_EQ(rgb[1], 127);
+  EXPECT_EQ(rgb[2], 127);
+  EXPECT_EQ(intensity, 0.5);
+  EXPECT_EQ(CC5RmaParameter(11, 0, &f.block, nullptr, nullptr).GetColorValue(rgb, &intensity), 1);
+  EXPECT_EQ(rgb[0], 128);
+  EXPECT_EQ(rgb[1], 64);
+  EXPECT_EQ(rgb[2], 255);
+  EXPECT_EQ(intensity, 1.0);
+  EXPECT_EQ(CC5RmaParameter(12, 0, &f.block, nullptr, nullptr).GetColorValue(rgb, &intensity), 16);
+  EXPECT_EQ(CC5RmaParameter(13, 0, &f.block, nullptr, nullptr).GetColorValue(rgb, &intensity), 0);
+  EXPECT_EQ(rgb[0], -1);
+  EXPECT_EQ(intensity, -1.0);
+  EXPECT_EQ(CC5RmaParameter(99, 0, &f.block, nullptr, nullptr).GetColorValue(rgb, &intensity), 4);
 }
