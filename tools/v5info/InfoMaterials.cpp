@@ -120,7 +120,33 @@ void PrintRendering(const CC5RenderingMaterial& r) {
       if (p == nullptr) continue;
       const char* valueType = nullptr;
       p->GetParameterType(&valueType);
-      std::printf("      parameter %d: %s\n", i, valueType != nullptr ? valueType : "(none)");
+      char* display = nullptr;
+      p->GetDisplayName(&display);
+      const std::string type = valueType != nullptr ? valueType : "";
+      std::printf("      %s (%s) = ", display != nullptr ? display : "(no display name)",
+                  valueType != nullptr ? valueType : "(none)");
+      std::free(display);
+      if (type == "CATRmaColor") {
+        int rgb[3];
+        double intensity = 0;
+        p->GetColorValue(rgb, &intensity);
+        std::printf("%d %d %d, intensity %g\n", rgb[0], rgb[1], rgb[2], intensity);
+      } else {
+        void* value = nullptr;
+        p->GetValue(&value);
+        if (value == nullptr)
+          std::printf("(none)\n");
+        else if (type == "CATRmaScalar")
+          std::printf("%.17g\n", *static_cast<double*>(value));
+        else if (type == "CATRmaInteger" || type == "CATRmaBoolean")
+          std::printf("%d\n", *static_cast<int*>(value));
+        else if (type == "CATRmaVector")
+          std::printf("%g %g %g\n", static_cast<double*>(value)[0], static_cast<double*>(value)[1],
+                      static_cast<double*>(value)[2]);
+        else
+          std::printf("\"%s\"\n", static_cast<char*>(value));
+        std::free(value);
+      }
       delete p;
     }
     CC5RmaShader* next = nullptr;
