@@ -56,6 +56,36 @@ int LightingColor(const CC5SpecObject* o, const char* name, int* rgb) {
   return kDone;
 }
 
+// A texture attribute: 0 absent, 13 no value, 16 wrong kind, 1 with the
+// value (possibly empty).
+int TextureValue(const CC5SpecObject* o, const char* name, int kind, const CC5SpecVal** value) {
+  *value = nullptr;
+  const CC5SpecAttribute* a = Find(o, name);
+  if (a == nullptr) return 0;
+  const CC5SpecVal* v = ValueOf(a);
+  if (v == nullptr) return kNoValue;
+  if (CC5SpecVal::GetKind(v) != kind) return kWrongKind;
+  *value = v;
+  return kDone;
+}
+
+// A double field: the first double, or the fallback when absent or empty.
+int TextureDouble(const CC5SpecObject* o, const char* name, double fallback, double* out) {
+  const CC5SpecVal* v = nullptr;
+  const int r = TextureValue(o, name, kCC5SpecValDouble, &v);
+  if (r == kNoValue || r == kWrongKind) return r;
+  *out = r == kDone && CC5SpecVal::GetCount(v) >= 1 ? DoubleAt(v, 0) : fallback;
+  return kDone;
+}
+
+int TextureInt(const CC5SpecObject* o, const char* name, int fallback, int* out) {
+  const CC5SpecVal* v = nullptr;
+  const int r = TextureValue(o, name, kCC5SpecValInt, &v);
+  if (r == kNoValue || r == kWrongKind) return r;
+  *out = r == kDone && CC5SpecVal::GetCount(v) >= 1 ? IntAt(v, 0) : fallback;
+  return kDone;
+}
+
 int* NewColor() { return static_cast<int*>(std::calloc(3, sizeof(int))); }
 
 }  // namespace
@@ -196,6 +226,95 @@ int CC5RenderingMaterial::GetShader(CC5RmaShader** shader) const {
   const int r = CC5FindShaderObject(o, "Shader", &first);
   if (r != kDone) return r;
   *shader = new (std::nothrow) CC5RmaShader(CC5SpecObject::GetTag(first), m_block, m_properties, m_part);
+  return kDone;
+}
+
+// ---- texture mappings -----------------------------------------------------
+
+int CC5RenderingMaterial::GetImageTexture(CC5RmaImageTexture* t) const {
+  *t = CC5RmaImageTexture{};
+  const CC5SpecObject* o = Object();
+  if (o == nullptr) return kMissing;
+  int type = 0;
+  GetTextureType(&type);
+  if (type != 1) return kNotApplicable;
+  const CC5SpecVal* v = nullptr;
+  int r = TextureValue(o, "TextureImage", kCC5SpecValInt, &v);
+  if (r == kNoValue || r == kWrongKind) return r;
+  if (r == kDone && CC5SpecVal::GetCount(v) >= 1) t->imageFile = CC5ResolvePartOverrides(m_properties, m_part, IntAt(v, 0));
+  if ((r = TextureInt(o, "RepeatU", 1, &t->repeatU)) != kDone) return r;
+  if ((r = TextureInt(o, "RepeatV", 1, &t->repeatV)) != kDone) return r;
+  if ((r = TextureInt(o, "FlipU", 0, &t->flipU)) != kDone) return r;
+  if ((r = TextureInt(o, "FlipV", 0, &t->flipV)) != kDone) return r;
+  if ((r = TextureDouble(o, "ScaleU", 1.0, &t->scaleU)) != kDone) return r;
+  if ((r = TextureDouble(o, "ScaleV", 1.0, &t->scaleV)) != kDone) return r;
+  double size = 1.0;
+  if ((r = TextureDouble(o, "TranslationU", 0.0, &t->translationU)) != kDone) return r;
+  GetPreviewSize(&size);
+  t->translationU *= size * t->scaleU;
+  if ((r = TextureDouble(o, "TranslationV", 0.0, &t->translationV)) != kDone) return r;
+  GetPreviewSize(&size);
+  t->translationV *= size * t->scaleV;
+  if ((r = TextureDouble(o, "Rotation", 0.0, &t->rotation)) != kDone) return r;
+  t->rotation *= 57.2957549575152;
+  return TextureDouble(o, "3DTextureBumpAmplitude", 0.0, &t->bumpAmplitude);
+}
+
+int CC5RenderingMaterial::Get3DTexture3(CC5Rma3DTexture3* t) const {
+  *t = CC5Rma3DTexture3{};
+  t->colors = static_cast<int*>(std::calloc(15, sizeof(int)));
+  t->coefficients = static_cast<double*>(std::calloc(5, sizeof(double)));
+  t->scale = static_cast<double*>(std::calloc(3, sizeof(double)));
+  t->rotation = static_cast<double*>(std::calloc(3, sizeof(double)));
+  t->translation = static_cast<double*>(std::calloc(3, sizeof(double)));
+  const CC5SpecObject* o = Object();
+  if (o == nullptr) return kMissing;
+  if (t->colors == nullptr || t->coefficients == nullptr || t->scale == nullptr || t->rotation == nullptr ||
+      t->translation == nullptr)
+    return kMissing;
+  int type = 0;
+  GetTextureType(&type);
+  if (type != 3) return kNotApplicable;
+  const CC5SpecVal* v = nullptr;
+  int r = TextureValue(o, "3DTextureColors", kCC5SpecValDouble, &v);
+  if (r == kNoValue || r == kWrongKind) return r;
+  if (r == 0) {
+    static constexpr int kDefault[15] = {252, 242, 229, 94, 28, 0, 127, 0, 0, 178, 0, 0, 51, 0, 0};
+    for (int i = 0; i < 15; ++i) t->colors[i] = kDefault[i];
+  } else {
+    // Four doubles per colour, the fourth not used.
+    const int count = CC5SpecVal::GetCount(v);
+    for (int i = 0, k = 0; i < count && i < 20 && k < 15; ++i)
+      if ((i + 1) % 4 != 0) t->colors[k++] = static_cast<int>(DoubleAt(v, i) * 255.0);
+  }
+  r = TextureValue(o, "3DTextureColorsCoef", kCC5SpecValDouble, &v);
+  if (r == kNoValue || r == kWrongKind) return r;
+  if (r == 0) {
+    for (int i = 0; i < 5; ++i) t->coefficients[i] = 0.25 * i;
+  } else {
+    for (int i = 0; i < 5 && i < CC5SpecVal::GetCount(v); ++i) t->coefficients[i] = DoubleAt(v, i);
+  }
+  if ((r = TextureInt(o, "3DTextureUseTurbulence", 0, &t->useTurbulence)) != kDone) return r;
+  if ((r = TextureDouble(o, "3DTextureAmplitude", 0.0, &t->amplitude)) != kDone) return r;
+  if ((r = TextureInt(o, "3DTextureComplexity", 5, &t->complexity)) != kDone) return r;
+  if ((r = TextureDouble(o, "3DTextureLacunarity", 2.5, &t->lacunarity)) != kDone) return r;
+  if ((r = TextureDouble(o, "3DTextureGain", 0.5, &t->gain)) != kDone) return r;
+  // The stored filter width is handed out as (stored - 2.0) * 0.5.
+  r = TextureValue(o, "3DTextureFilterWidth", kCC5SpecValDouble, &v);
+  if (r == kNoValue || r == kWrongKind) return r;
+  t->filterWidth = r == kDone && CC5SpecVal::GetCount(v) >= 1 ? (DoubleAt(v, 0) - 2.0) * 0.5 : 1.0;
+  if ((r = TextureDouble(o, "3DTextureBumpAmplitude", 0.0, &t->bumpAmplitude)) != kDone) return r;
+  const char* scales[] = {"ScaleU", "ScaleV", "ScaleW"};
+  const char* rotations[] = {"RotationU", "RotationV", "Rotation"};
+  const char* translations[] = {"TranslationU", "TranslationV", "TranslationW"};
+  for (int i = 0; i < 3; ++i)
+    if ((r = TextureDouble(o, scales[i], 1.0, &t->scale[i])) != kDone) return r;
+  for (int i = 0; i < 3; ++i) {
+    if ((r = TextureDouble(o, rotations[i], 0.0, &t->rotation[i])) != kDone) return r;
+    t->rotation[i] /= 0.0174533;
+  }
+  for (int i = 0; i < 3; ++i)
+    if ((r = TextureDouble(o, translations[i], 0.0, &t->translation[i])) != kDone) return r;
   return kDone;
 }
 

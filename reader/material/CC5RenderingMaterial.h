@@ -41,6 +41,26 @@ struct CC5RmaLighting {
   double nonLinearHeight;
 };
 
+// An image texture (type 1); the file name belongs to the document properties.
+struct CC5RmaImageTexture {
+  const char* imageFile;
+  int repeatU, repeatV, flipU, flipV;
+  double scaleU, scaleV, translationU, translationV, rotation, bumpAmplitude;
+};
+
+// A 3D texture of type 3; the arrays are malloc'd and freed by the caller.
+struct CC5Rma3DTexture3 {
+  int* colors;            // 15: five colours
+  double* coefficients;   // 5
+  int useTurbulence;
+  double amplitude;
+  int complexity;
+  double lacunarity, gain, filterWidth, bumpAmplitude;
+  double* scale;          // U, V, W
+  double* rotation;       // degrees
+  double* translation;
+};
+
 class CC5RenderingMaterial : public CC5Material {
 public:
   CC5RenderingMaterial(std::int32_t tag, CC5SpecBlock* block, CC5DocProp* properties, CC5PartInside* part)
@@ -62,6 +82,12 @@ public:
   // 0 none, 1 image, 2..6 3D textures, 7, 8 ISL shader.
   int GetTextureType(int* type) const;
   int GetLighting(CC5RmaLighting* lighting) const;
+  // The texture of type 1 / 3: 1 read, 0 another texture type, 4 missing
+  // object, 13/16 at the first attribute without value / of the wrong kind
+  // (the fields read before keep their values). The 3D texture's arrays are
+  // made first, on every status.
+  int GetImageTexture(CC5RmaImageTexture* texture) const;
+  int Get3DTexture3(CC5Rma3DTexture3* texture) const;
   // The first shader of "Shader": 1 with a new shader the caller deletes,
   // 0 when the object is not named "Shader", 4/5/13/16 as the lookup fails.
   int GetShader(CC5RmaShader** shader) const;

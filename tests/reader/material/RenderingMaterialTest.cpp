@@ -530,3 +530,73 @@ TEST(RenderingMaterial, ParameterColorValues) {
   EXPECT_EQ(intensity, -1.0);
   EXPECT_EQ(CC5RmaParameter(99, 0, &f.block, nullptr, nullptr).GetColorValue(rgb, &intensity), 4);
 }
+
+namespace {
+
+void Free3(CC5Rma3DTexture3& t) {
+  std::free(t.colors);
+  std::free(t.coefficients);
+  std::free(t.scale);
+  std::free(t.rotation);
+  std::free(t.translation);
+}
+
+}  // namespace
+
+TEST(RenderingMaterial, ImageAndType3Textures) {
+  Fixture f;
+  CC5SpecObject* image = f.Add(10, 6, 9);
+  Fixture::Ints(image, "TextureType", {1});
+  Doubles(image, "TranslationU", {0.5});
+  Doubles(image, "PreviewSize", {2.0});
+  Doubles(image, "ScaleU", {3.0});
+  Doubles(image, "Rotation", {1.0});
+  CC5RenderingMaterial m(10, &f.block, nullptr, nullptr);
+  CC5RmaImageTexture it;
+  EXPECT_EQ(m.GetImageTexture(&it), 1);
+  EXPECT_EQ(it.translationU, 3.0);
+  EXPECT_EQ(it.rotation, 57.2957549575152);
+  EXPECT_EQ(it.repeatU, 1);
+  EXPECT_EQ(it.scaleV, 1.0);
+  EXPECT_EQ(it.imageFile, nullptr);
+  CC5Rma3DTexture3 t;
+  EXPECT_EQ(m.Get3DTexture3(&t), 0);  // another type; the arrays are made
+  ASSERT_NE(t.colors, nullptr);
+  Free3(t);
+
+  Fixture::Ints(f.Add(11, 6, 9), "TextureType", {3});
+  CC5RenderingMaterial bare(11, &f.block, nullptr, nullptr);
+  EXPECT_EQ(bare.GetImageTexture(&it), 0);
+  ASSERT_EQ(bare.Get3DTexture3(&t), 1);
+  const int colours[15] = {252, 242, 229, 94, 28, 0, 127, 0, 0, 178, 0, 0, 51, 0, 0};
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(t.colors[i], colours[i]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(t.coefficients[i], 0.25 * i);
+  EXPECT_EQ(t.complexity, 5);
+  EXPECT_EQ(t.lacunarity, 2.5);
+  EXPECT_EQ(t.gain, 0.5);
+  EXPECT_EQ(t.filterWidth, 1.0);
+  EXPECT_EQ(t.scale[2], 1.0);
+  EXPECT_EQ(t.rotation[0], 0.0);
+  EXPECT_EQ(t.amplitude, 0.0);
+  Free3(t);
+
+  CC5SpecObject* set = f.Add(12, 6, 9);
+  Fixture::Ints(set, "TextureType", {3});
+  Doubles(set, "3DTextureColors", {1, 0, 0, 1, 0, 1, 0, 1});
+  Doubles(set, "3DTextureFilterWidth", {4.0});
+  Fixture::Ints(set, "3DTextureComplexity", {});
+  Doubles(set, "RotationV", {0.0174533});
+  Fixture::Empty(set, "TranslationW");
+  CC5RenderingMaterial s(12, &f.block, nullptr, nullptr);
+  EXPECT_EQ(s.Get3DTexture3(&t), 13);  // "TranslationW" without value
+  const int two[15] = {255, 0, 0, 0, 255, 0};
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(t.colors[i], two[i]) << i;
+  EXPECT_EQ(t.filterWidth, 1.0);
+  EXPECT_EQ(t.complexity, 5);  // present and empty
+  EXPECT_EQ(t.rotation[1], 1.0);
+  Free3(t);
+  CC5RenderingMaterial none(99, &f.block, nullptr, nullptr);
+  EXPECT_EQ(none.Get3DTexture3(&t), 4);
+  Free3(t);
+  EXPECT_EQ(none.GetImageTexture(&it), 4);
+}
