@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "reader/features/CC5MaterialFeature.h"
-#include "reader/material/CC5MaterialAspects.h"
+#include "reader/material/CC5TypedMaterials.h"
 #include "reader/material/CC5RenderingMaterial.h"
 #include "tests/reader/features/FeatureFixture.h"
 
