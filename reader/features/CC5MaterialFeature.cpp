@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
+#include "reader/material/CC5TypedMaterials.h"
+#include "reader/material/CC5RenderingMaterial.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -180,28 +183,34 @@ int CC5MaterialFeature::FindApplicativeData(int family, const int* codes, int co
   return kCC5MaterialDone;
 }
 
-// The typed material classes come with the material reader; until then the
-// data object is looked up and the answer carries no object.
-int CC5MaterialFeature::GetAnalysisMaterial(CC5Object** material) const {
+// A typed aspect over the first data object of its family and codes.
+template <class T>
+int MakeAspect(const CC5MaterialFeature& m, CC5SpecBlock* block, int family, const int* codes, int codeCount,
+               T** material) {
   *material = nullptr;
   const CC5SpecObject* data = nullptr;
-  return FindApplicativeData(18, kAnalysisCodes, 6, &data);
+  const int r = m.FindApplicativeData(family, codes, codeCount, &data);
+  if (r == kCC5MaterialDone && data != nullptr) *material = new (std::nothrow) T(CC5SpecObject::GetTag(data), block);
+  return r;
 }
 
-int CC5MaterialFeature::GetCompositeMaterial(CC5Object** material) const {
-  *material = nullptr;
-  const CC5SpecObject* data = nullptr;
-  return FindApplicativeData(21, kCompositeCodes, 1, &data);
+int CC5MaterialFeature::GetAnalysisMaterial(CC5AnalysisMaterial** material) const {
+  return MakeAspect(*this, m_block, 18, kAnalysisCodes, 6, material);
 }
 
-int CC5MaterialFeature::GetDrawingMaterial(CC5Object** material) const {
-  *material = nullptr;
-  const CC5SpecObject* data = nullptr;
-  return FindApplicativeData(15, kDrawingCodes, 1, &data);
+int CC5MaterialFeature::GetCompositeMaterial(CC5CompositeMaterial** material) const {
+  return MakeAspect(*this, m_block, 21, kCompositeCodes, 1, material);
 }
 
-int CC5MaterialFeature::GetRenderingMaterial(CC5Object** material) const {
+int CC5MaterialFeature::GetDrawingMaterial(CC5DrawingMaterial** material) const {
+  return MakeAspect(*this, m_block, 15, kDrawingCodes, 1, material);
+}
+
+int CC5MaterialFeature::GetRenderingMaterial(CC5RenderingMaterial** material) const {
   *material = nullptr;
   const CC5SpecObject* data = nullptr;
-  return FindApplicativeData(6, kRenderingCodes, 1, &data);
+  const int r = FindApplicativeData(6, kRenderingCodes, 1, &data);
+  if (r == kCC5MaterialDone && data != nullptr)
+    *material = new (std::nothrow) CC5RenderingMaterial(CC5SpecObject::GetTag(data), m_block, m_properties, m_part);
+  return r;
 }

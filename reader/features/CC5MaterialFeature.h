@@ -8,8 +8,12 @@
 
 #include "catv5/reader/CC5Object.h"
 
+class CC5AnalysisMaterial;
+class CC5CompositeMaterial;
 class CC5DocProp;
+class CC5DrawingMaterial;
 class CC5PartInside;
+class CC5RenderingMaterial;
 class CC5SpecBlock;
 class CC5SpecObject;
 
@@ -53,12 +57,12 @@ public:
   // The name of the material's entry in the document properties (malloc)
   // and the tag the "MaterialLink" names (-1 until found).
   int GetMaterialName(char** name, std::int32_t* linkTag) const;
-  // The typed material objects: null until their classes are read (1 with
-  // nothing, or the status of the lookup that failed).
-  int GetAnalysisMaterial(CC5Object** material) const;
-  int GetCompositeMaterial(CC5Object** material) const;
-  int GetDrawingMaterial(CC5Object** material) const;
-  int GetRenderingMaterial(CC5Object** material) const;
+  // The typed aspects: 1 with a new object the caller deletes (null when the
+  // material has no such aspect), or the status of the lookup that failed.
+  int GetAnalysisMaterial(CC5AnalysisMaterial** material) const;
+  int GetCompositeMaterial(CC5CompositeMaterial** material) const;
+  int GetDrawingMaterial(CC5DrawingMaterial** material) const;
+  int GetRenderingMaterial(CC5RenderingMaterial** material) const;
 
   // The positioned material link: 1 with it, 0 when the link is of another
   // type, 4 when something is missing.

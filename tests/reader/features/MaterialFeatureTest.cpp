@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "reader/features/CC5MaterialFeature.h"
+#include "reader/material/CC5TypedMaterials.h"
+#include "reader/material/CC5RenderingMaterial.h"
 #include "tests/reader/features/FeatureFixture.h"
 
 namespace {
@@ -79,9 +81,15 @@ TEST(MaterialFeature, StatusCodesAndFamilies) {
   static const int kComposite[] = {3};
   EXPECT_EQ(m.FindApplicativeData(21, kComposite, 1, &data), 1);
   EXPECT_EQ(data, nullptr);
-  CC5Object* typed = reinterpret_cast<CC5Object*>(1);
-  EXPECT_EQ(m.GetAnalysisMaterial(&typed), 1);
-  EXPECT_EQ(typed, nullptr);
+  CC5AnalysisMaterial* analysis = nullptr;
+  EXPECT_EQ(m.GetAnalysisMaterial(&analysis), 1);
+  ASSERT_NE(analysis, nullptr);
+  EXPECT_EQ(analysis->GetTag(), 31);  // the first of the two
+  delete analysis;
+  CC5CompositeMaterial* composite = reinterpret_cast<CC5CompositeMaterial*>(1);
+  EXPECT_EQ(m.GetCompositeMaterial(&composite), 1);
+  EXPECT_EQ(composite, nullptr);
+  CC5RenderingMaterial* typed = nullptr;
   char* name = nullptr;
   std::int32_t link = 0;
   EXPECT_EQ(m.GetMaterialName(&name, &link), 0);  // no document properties

@@ -1,0 +1,114 @@
+// The rendering aspect of a material: preview settings, lighting, the kind
+// of texture it carries and the named values of an ISL shader texture. Every
+// query looks the rendering object up again and reads it afresh.
+//
+// Statuses: 1 done, 0 not applicable (another texture or preview type),
+// 4 no container or object, 5 a required attribute is absent, 13 no value
+// (for the ISL getters also a wrong kind, empty or out of range), 16 a value
+// of the wrong kind. Every getter but GetReflectionMode presets its outputs
+// before anything is read; texts and arrays handed out (also alongside a
+// failing status, see GetLighting) are malloc'd and freed by the caller.
+#pragma once
+
+#include <cstdint>
+
+#include "reader/features/CC5MaterialFeature.h"
+
+class CC5RmaShader;
+
+// A literal id of document properties as text (owned by the properties):
+// material first takes the material's properties when there are any, else
+// the part's when they know the id; part overrides lets the part's text,
+// when the part knows the id, replace the material's.
+const char* CC5ResolveMaterialFirst(CC5DocProp* properties, CC5PartInside* part, std::int32_t id);
+const char* CC5ResolvePartOverrides(CC5DocProp* properties, CC5PartInside* part, std::int32_t id);
+
+struct CC5RmaLighting {
+  double luminosity;
+  int* ambientColor;  // int[3], malloc
+  double contrast;
+  int* diffuseColor;
+  double shininess;
+  int* specularColor;
+  double specularExponent;
+  double transparency;
+  int* transparencyColor;
+  double refraction;
+  double reflectivity;
+  const char* reflectionImage;  // owned by the document properties
+  int reflectionMode;
+  double nonLinearLength;
+  double nonLinearHeight;
+};
+
+// An image texture (type 1); the file name belongs to the document properties.
+struct CC5RmaImageTexture {
+  const char* imageFile;
+  int repeatU, repeatV, flipU, flipV;
+  double scaleU, scaleV, translationU, translationV, rotation, bumpAmplitude;
+};
+
+// A 3D texture of type 3; the arrays are malloc'd and freed by the caller.
+struct CC5Rma3DTexture3 {
+  int* colors;            // 15: five colours
+  double* coefficients;   // 5
+  int useTurbulence;
+  double amplitude;
+  int complexity;
+  double lacunarity, gain, filterWidth, bumpAmplitude;
+  double* scale;          // U, V, W
+  double* rotation;       // degrees
+  double* translation;
+};
+
+class CC5RenderingMaterial : public CC5Material {
+public:
+  CC5RenderingMaterial(std::int32_t tag, CC5SpecBlock* block, CC5DocProp* properties, CC5PartInside* part)
+      : CC5Material(block, properties), m_tag(tag), m_part(part) {}
+  CC5RenderingMaterial() = default;
+  ~CC5RenderingMaterial() override { m_tag = 0; }
+  int GetMaterialType() const override { return 1; }
+  int GetType(int* type) const {
+    *type = 1;
+    return 1;
+  }
+  std::int32_t GetTag() const { return m_tag; }
+
+  int GetPreviewType(int* type) const;
+  int GetPreviewSize(double* size) const;
+  int GetAdaptativCoeff(int* coeff) const;
+  // Leaves mode untouched on 4 and 13.
+  int GetReflectionMode(int* mode) const;
+  // 0 none, 1 image, 2..6 3D textures, 7, 8 ISL shader.
+  int GetTextureType(int* type) const;
+  int GetLighting(CC5RmaLighting* lighting) const;
+  // The texture of type 1 / 3: 1 read, 0 another texture type, 4 missing
+  // object, 13/16 at the first attribute without value / of the wrong kind
+  // (the fields read before keep their values). The 3D texture's arrays are
+  // made first, on every status.
+  int GetImageTexture(CC5RmaImageTexture* texture) const;
+  int Get3DTexture3(CC5Rma3DTexture3* texture) const;
+  // The first shader of "Shader": 1 with a new shader the caller deletes,
+  // 0 when the object is not named "Shader", 4/5/13/16 as the lookup fails.
+  int GetShader(CC5RmaShader** shader) const;
+
+  int GetISLShaderFile(char** file) const;
+  int GetISLShaderColorCount(int* count) const;
+  int GetISLShaderFloatCount(int* count) const;
+  int GetISLShaderStringCount(int* count) const;
+  int GetISLShaderColorName(int index, char** name) const;
+  int GetISLShaderFloatName(int index, char** name) const;
+  int GetISLShaderStringName(int index, char** name) const;
+  int GetISLShaderColorValue(int index, int* rgb, double* intensity) const;
+  int GetISLShaderFloatValue(int index, double* value) const;
+  int GetISLShaderStringValue(int index, char** value) const;
+
+  const char* ResolveMaterialFirst(std::int32_t id) const { return CC5ResolveMaterialFirst(m_properties, m_part, id); }
+
+private:
+  const CC5SpecObject* Object() const;
+  int IslCount(const char* attribute, int* count) const;
+  int IslName(const char* attribute, int index, char** name) const;
+  std::int32_t m_tag = 0;
+  CC5PartInside* m_part = nullptr;
+};
