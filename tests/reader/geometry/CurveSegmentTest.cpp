@@ -208,6 +208,7 @@ struct EdgeFigures {
   int boxes = 0;
   int connected = 0;
   double worst = 0.0;
+  int codes[10] = {};  // end records' codes, both ends
 };
 
 // Each edge made by the factory with its index; its end record settled at
@@ -227,7 +228,10 @@ EdgeFigures CheckLoop(CC5Loop* loop) {
     EXPECT_EQ(segment->GetOwner(), loop);
     EXPECT_EQ(segment->GetLayer(), -1);
     const SegmentEndRecord* record = loop->GetEdgeEndRecord(i);
-    if (record == nullptr || record->startCode <= 0 || record->endCode <= 0) continue;
+    if (record == nullptr) continue;
+    for (const int code : {record->startCode, record->endCode})
+      if (code >= 0 && code < 10) ++f.codes[code];
+    if (record->startCode <= 0 || record->endCode <= 0) continue;
     ++f.bothEnds;
     EXPECT_EQ(record->startVertex, segment->GetStartVertexRecord());
     EXPECT_EQ(record->endVertex, segment->GetEndVertexRecord());
@@ -325,6 +329,7 @@ TEST(CurveSegmentSamples, EdgesEndOnTheirVertexPoints) {
       all.boxes += f.boxes;
       all.connected += f.connected;
       all.worst = std::fmax(all.worst, f.worst);
+      for (int k = 0; k < 10; ++k) all.codes[k] += f.codes[k];
       ++faces;
       bounded += face->IsBounded();
     });
@@ -332,6 +337,9 @@ TEST(CurveSegmentSamples, EdgesEndOnTheirVertexPoints) {
                 "%d bounded, largest vertex distance %.3g\n",
                 name, faces, all.edges, all.made, all.bothEnds, all.onVertex, all.boxes, all.connected, bounded,
                 all.worst);
+    std::printf("  end codes 0-9:");
+    for (const int n : all.codes) std::printf(" %d", n);
+    std::printf("\n");
     // Closed solids: every edge made and settled at both ends on its vertex
     // points, every loop closed through shared vertices, every face bounded.
     EXPECT_EQ(all.made, all.edges);
