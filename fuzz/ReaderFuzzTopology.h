@@ -1,7 +1,8 @@
 // The topology of an opened part on arbitrary bytes: every solid record is
 // walked down to its loops through the solid, body, skin, face and loop
 // entities, each face asked its colour, transparency, box, boundedness and
-// orientation, each loop its senses, and each solid traversed.
+// orientation, each loop its senses and its edges' end records, and each
+// solid traversed.
 #pragma once
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geometry/CC5Topology.h"
 
 namespace catv5::fuzz {
@@ -35,6 +37,19 @@ inline void FaceRound(CC5Face* face) {
     loop->GetCurveSense(0, 0);
     loop->IsSignNegative();
     loop->GetParameterBox(&a, &b, &c, &d);
+    // Each edge's end record, colour, vertex tolerance and mid point.
+    for (int i = 0; i < loop->GetEdgeCount() && i < 64; ++i) {
+      loop->GetEdgeEndRecord(i);
+      CC5Entity* edge = loop->GetEdge(i);
+      if (auto* segment = dynamic_cast<CC5CurveSegment*>(edge)) {
+        double P[3];
+        segment->GetColor(rgb, &found);
+        segment->GetTolerance();
+        segment->GetMidPoint(P);
+        segment->IsReversed(0);
+      }
+      delete edge;
+    }
     delete loop;
   }
 }

@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geomlib/GeomHelix.h"
 #include "reader/geomlib/GeomLines.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
 
 namespace {
 
@@ -71,6 +75,23 @@ int CC5Line::ProjectPoint(const double Q[3], double* t, double tol) {
 
 double CC5Line::GetStartParameter() { return Value(CgmGetLineStartParam, GetRecordIndex(), Context()); }
 double CC5Line::GetEndParameter() { return Value(CgmGetLineEndParam, GetRecordIndex(), Context()); }
+
+int CC5Line::GetLineKind() const {
+  if (m_document == nullptr) return 0;
+  const int index = m_document->GetObjectFeatureIndex(GetTopOwner()->GetRecordTag());
+  const CC5SpecObject* feature = CC5SpecBlock::GetFeatureById(m_document->GetSpecBlock(), index);
+  if (feature == nullptr || CC5SpecObject::GetTypeFamily(feature) != 0) return 0;
+  const int code = CC5SpecObject::GetTypeCode(feature);
+  if (code == 156) return 1;  // "GSMAxisLine"
+  if (code == 187) return 2;  // "GSMAxisExplicit"
+  auto* segment = dynamic_cast<CC5CurveSegment*>(GetOwner());
+  if (segment == nullptr) return 0;
+  const double start = segment->GetStartParameter();
+  const double end = segment->GetEndParameter();
+  if (std::fabs(start + 1e38) <= 1e-10 || std::fabs(end + 1e38) <= 1e-10) return 0;
+  const int far = (std::fabs(start) >= 1e6 ? 1 : 0) + (std::fabs(end) >= 1e6 ? 1 : 0);
+  return far == 0 ? 0 : far + 2;
+}
 
 int CC5Arc::Eval(double t, double P[3], double D1[3], double D2[3]) {
   CC5ClearOutputs(P, D1, D2);

@@ -18,6 +18,10 @@ public:
   int ProjectPoint(const double Q[3], double* t, double tol) override;
   double GetStartParameter() override;
   double GetEndParameter() override;
+  // 1 an axis line, 2 an explicit axis (by the producing feature); else by
+  // the owning segment's end parameters: 3 one of them, 4 both at least 1e6
+  // in magnitude, 0 none (or no segment, or no parameter).
+  int GetLineKind() const;
 };
 
 class CC5Arc : public CC5Curve {

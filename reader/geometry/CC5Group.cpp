@@ -15,6 +15,7 @@
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/geometry/CC5Clouds.h"
+#include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geometry/CC5Points.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -450,6 +451,7 @@ CC5Entity* CC5CompositeCurve::GetSegment(int i) {
   if (CgmGetRecord(c, context) == nullptr) return nullptr;
   CC5Entity* segment = m_document->CreateCurveSegment(CgmGetEdgeCurveType(c, context), c, kNone, this);
   if (segment == nullptr) return nullptr;
+  if (auto* member = dynamic_cast<CC5CurveSegment*>(segment)) member->SetIndex(i);
   segment->SetSeeBodyFlag(GetSeeBodyFlag());
   segment->SetMode(GetMode());
   return segment;

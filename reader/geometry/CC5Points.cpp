@@ -1,5 +1,6 @@
 #include "reader/geometry/CC5Points.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -8,7 +9,11 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/file/CgmNavigation.h"
+#include "reader/geometry/CC5Curve.h"
 #include "reader/geometry/CC5Group.h"
+#include "reader/geomlib/GeomCurvePoints.h"
+#include "reader/geomlib/GeomParamMaps.h"
 #include "reader/geometry/CC5Surface.h"
 #include "reader/geometry/CgmFaceLoop.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
@@ -19,6 +24,9 @@
 #include "reader/spec/CC5SpecVal.h"
 
 namespace {
+
+constexpr double kNoPointParameter = -1e38;
+constexpr int kNoPointSegment = static_cast<int>(0x80000001u);
 
 void SetRgb(int rgb[3], int r, int g, int b) {
   rgb[0] = r;
@@ -104,6 +112,81 @@ int CC5Point::GetCoordinates(double* x, double* y, double* z) {
   *y = p[1];
   *z = p[2];
   return read == 1 ? 1 : 0;
+}
+
+CC5PointOnCurve::CC5PointOnCurve(std::int32_t recordIndex, CC5PartInside* document, CC5Entity* owner)
+    : CC5Entity(recordIndex, owner) {
+  if (m_document == nullptr) m_document = document;
+}
+
+CC5Entity* CC5PointOnCurve::GetCurve() {
+  if (m_document == nullptr) return nullptr;
+  const V5FileContext* c = m_document->GetFileContext();
+  CC5Entity* curve =
+      m_document->CreateCurve(CgmGetEdgeCurveType(GetRecordIndex(), c), CgmGetEdgeCurve(GetRecordIndex(), c), this);
+  if (curve != nullptr) curve->SetOwner(nullptr);
+  return curve;
+}
+
+double CC5PointOnCurve::GetParameter() {
+  if (m_document == nullptr) return kNoPointParameter;
+  double t = 0.0;
+  const int s = CgmGetPointOnCurveParam(GetRecordIndex(), &t, m_document->GetFileContext());
+  if (s == kNoPointSegment) return kNoPointParameter;
+  std::unique_ptr<CC5Entity> entity(GetCurve());
+  auto* curve = dynamic_cast<CC5Curve*>(entity.get());
+  if (curve == nullptr) return kNoPointParameter;
+  return curve->UnscaleParameter(curve->GetParameterFromSegment(t, curve->ApplyIndexOffset(s)), 0);
+}
+
+double CC5PointOnCurve::GetTolerance() const {
+  double tol = 0.001;
+  if (m_document != nullptr && CgmGetFirstChildParamMapTolerance(GetRecordIndex(), &tol, m_document->GetFileContext()) != 0)
+    tol = 0.001;
+  return tol;
+}
+
+bool CC5PointOnCurve::ScaledParameter(double* t) {
+  const double p = GetParameter();
+  if (p == kNoPointParameter) return false;
+  std::unique_ptr<CC5Entity> entity(GetCurve());
+  auto* curve = dynamic_cast<CC5Curve*>(entity.get());
+  if (curve == nullptr) return false;
+  *t = curve->ScaleParameter(p, 0);
+  return true;
+}
+
+double CC5PointOnCurve::GetMappedParameter() {
+  double t = 0.0;
+  double s = 0.0;
+  if (!ScaledParameter(&t)) return kNoPointParameter;
+  if (CgmApplyFirstChildParamMap(GetRecordIndex(), t, &s, m_document->GetFileContext()) != 0) return kNoPointParameter;
+  return s;
+}
+
+int CC5PointOnCurve::GetParameterRange(double* low, double* high) {
+  double t = 0.0;
+  double a = 0.0;
+  double b = 0.0;
+  if (!ScaledParameter(&t)) return 0;
+  if (CgmGetFirstChildParamMapTargetRange(GetRecordIndex(), t, &a, &b, m_document->GetFileContext()) != 0) return 0;
+  *low = std::min(a, b);
+  *high = std::max(a, b);
+  return 1;
+}
+
+int CC5PointOnCurve::GetMapKind() const {
+  std::int32_t kind = 0;
+  if (m_document == nullptr || CgmGetFirstChildParamMapKind(GetRecordIndex(), &kind, m_document->GetFileContext()) != 0)
+    return kNoPointSegment;
+  return kind;
+}
+
+int CC5PointOnCurve::GetPosition(double P[3]) {
+  std::unique_ptr<CC5Entity> entity(GetCurve());
+  auto* curve = dynamic_cast<CC5Curve*>(entity.get());
+  if (curve == nullptr) return 0;
+  return curve->Eval(GetParameter(), P, nullptr, nullptr);
 }
 
 CC5PointOnSurface::CC5PointOnSurface(std::int32_t recordIndex, CC5PartInside* document, CC5Entity* owner)

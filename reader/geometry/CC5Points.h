@@ -35,6 +35,40 @@ public:
   int GetCoordinates(double* x, double* y, double* z);
 };
 
+// A point given by a parameter on a curve (record types 11 and 14): the curve
+// is the edge curve of the record, reached through its parameter map.
+class CC5PointOnCurve : public CC5Entity {
+public:
+  CC5PointOnCurve(std::int32_t recordIndex, CC5PartInside* document, CC5Entity* owner);
+  CC5PointOnCurve(std::int32_t recordIndex, CC5Entity* owner) : CC5PointOnCurve(recordIndex, nullptr, owner) {}
+  CC5PointOnCurve() = default;
+
+  int GetType() const override { return kCC5PointOnCurveType; }
+  int GetColor(int rgb[3], int* found) override { return CC5GetPointColor(this, rgb, found); }
+  int GetVisualColor(int rgb[3], int* found) override { return CC5GetPointVisualColor(this, rgb, found); }
+  // The carrier curve at the point's parameter: its evaluation status, 0
+  // without curve.
+  virtual int GetPosition(double P[3]);
+  // A new curve entity without owner (the caller deletes it), or null.
+  CC5Entity* GetCurve();
+  // The stored parameter on its segment, unscaled by the curve; -1e38 when
+  // there is none or no curve.
+  double GetParameter();
+  // The tolerance of the record's parameter map, 0.001 without one.
+  double GetTolerance() const;
+  // The parameter scaled by the curve and carried through the map; -1e38.
+  double GetMappedParameter();
+  // The interval of the map's part holding the scaled parameter, in order:
+  // 1, or 0 without curve or when the map fails.
+  int GetParameterRange(double* low, double* high);
+  // The kind of the map's parts, 0x80000001 when it fails.
+  int GetMapKind() const;
+
+private:
+  // The scaled parameter the map takes; false without curve or parameter.
+  bool ScaledParameter(double* t);
+};
+
 class CC5PointOnSurface : public CC5Entity {
 public:
   CC5PointOnSurface(std::int32_t recordIndex, CC5PartInside* document, CC5Entity* owner);

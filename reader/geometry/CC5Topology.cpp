@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "catv5/reader/CC5Callback.h"
@@ -11,6 +12,7 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geometry/CC5ObjectLookups.h"
 #include "reader/geometry/CgmFaceLoop.h"
 #include "reader/geomlib/GeomTopology.h"
@@ -98,6 +100,7 @@ int VisitChildren(CC5Entity* e, int count, Make make, bool advance) {
 
 CC5Loop::CC5Loop(std::int32_t recordIndex, CC5Entity* owner) : CC5Entity(recordIndex, owner) {}
 CC5Loop::CC5Loop() = default;
+CC5Loop::~CC5Loop() { std::free(m_records); }
 
 int CC5Loop::GetEdgeCount() const {
   const V5FileContext* c = ContextOf(this);
@@ -111,7 +114,9 @@ CC5Entity* CC5Loop::GetEdge(int i) {
   const int edge = CgmGetLoopEdge(GetRecordIndex(), i, c);
   const int type = CgmGetLoopCurveType(GetRecordIndex(), i, c);
   if (curve < 0 || edge < 0 || curve == kInvalid || edge == kInvalid || type == kInvalid || type < 0) return nullptr;
-  return Adopt(GetDocument()->CreateCurveSegment(type, edge, curve, this), this);
+  CC5Entity* made = Adopt(GetDocument()->CreateCurveSegment(type, edge, curve, this), this);
+  if (auto* segment = dynamic_cast<CC5CurveSegment*>(made)) segment->SetIndex(i);
+  return made;
 }
 
 CC5Entity** CC5Loop::GetEdges() {
@@ -160,13 +165,88 @@ int CC5Loop::IsSecondSignNegative() const {
   return c != nullptr ? CgmIsLoopSecondSignNegative(GetRecordIndex(), c) : 0;
 }
 
-// Each edge's box is its curve segment's (GetUVBox); the part's factory
-// makes no curve segment yet, so a loop with edges answers 0 as for an edge
-// that cannot be made.
 int CC5Loop::GetParameterBox(double* umin, double* umax, double* vmin, double* vmax) {
   *umin = *vmin = 1e300;
   *umax = *vmax = -1e300;
-  return GetEdgeCount() > 0 ? 0 : 1;
+  int result = 1;
+  const int n = GetEdgeCount();
+  for (int i = 0; i < n; ++i) {
+    std::unique_ptr<CC5Entity> made(GetEdge(i));
+    auto* edge = dynamic_cast<CC5CurveSegment*>(made.get());
+    if (edge == nullptr) return 0;
+    double box[4];
+    const int r = edge->GetUVBox(&box[0], &box[1], &box[2], &box[3]);
+    if (r != 1) {
+      result = r;
+      continue;
+    }
+    *umin = std::min(*umin, box[0]);
+    *umax = std::max(*umax, box[1]);
+    *vmin = std::min(*vmin, box[2]);
+    *vmax = std::max(*vmax, box[3]);
+  }
+  return result;
+}
+
+namespace {
+
+double Distance2D(const double a[2], const double b[2]) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+
+// The settled (u, v) of the neighbour at the vertex, or null: its end first,
+// then its start, each with a code of at least 2.
+const double* SettledPointAt(const SegmentEndRecord& n, int vertex) {
+  if (vertex == n.endVertex && n.endCode >= 2) return n.endUV;
+  if (vertex == n.startVertex && n.startCode >= 2) return n.startUV;
+  return nullptr;
+}
+
+// An end of code 1 takes its alternative when that lies nearer the settled
+// neighbour; a tie keeps it.
+void SettleEnd(SegmentEndRecord& r, bool end, const SegmentEndRecord& neighbour) {
+  if ((end ? r.endCode : r.startCode) != 1) return;
+  const double* ref = SettledPointAt(neighbour, end ? r.endVertex : r.startVertex);
+  if (ref == nullptr) return;
+  double* uv = end ? r.endUV : r.startUV;
+  double* alt = end ? r.endAlternativeUV : r.startAlternativeUV;
+  if (Distance2D(uv, ref) <= Distance2D(alt, ref)) return;
+  std::swap(end ? r.endParameter : r.startParameter, end ? r.endAlternative : r.startAlternative);
+  std::swap(uv[0], alt[0]);
+  std::swap(uv[1], alt[1]);
+}
+
+}  // namespace
+
+int CC5Loop::BuildEdgeEndRecords() {
+  if (m_records != nullptr) return 1;
+  const int n = GetEdgeCount();
+  if (n <= 0) return -1;
+  m_records = static_cast<SegmentEndRecord*>(std::calloc(static_cast<std::size_t>(n), sizeof(SegmentEndRecord)));
+  if (m_records == nullptr) return -1;
+  m_recordCount = n;
+  for (int i = 0; i < n; ++i) {
+    std::unique_ptr<CC5Entity> made(GetEdge(i));
+    auto* edge = dynamic_cast<CC5CurveSegment*>(made.get());
+    if (edge == nullptr) continue;
+    if (edge->ComputeEndRecord(&m_records[i]) == -1) return -1;
+    if (i == 0) continue;
+    SegmentEndRecord& r = m_records[i];
+    SegmentEndRecord& p = m_records[i - 1];
+    SettleEnd(r, false, p);
+    SettleEnd(r, true, p);
+    SettleEnd(p, false, r);
+    SettleEnd(p, true, r);
+  }
+  if (n >= 2) {
+    SettleEnd(m_records[0], false, m_records[n - 1]);
+    SettleEnd(m_records[0], true, m_records[n - 1]);
+  }
+  return 1;
+}
+
+SegmentEndRecord* CC5Loop::GetEdgeEndRecord(int i) {
+  if (m_records == nullptr && BuildEdgeEndRecords() != 1) return nullptr;
+  if (m_records == nullptr || i < 0 || i >= m_recordCount) return nullptr;
+  return &m_records[i];
 }
 
 int CC5Loop::Traverse() {

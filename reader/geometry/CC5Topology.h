@@ -10,6 +10,7 @@
 
 class CC5Loop;
 class CC5Surface;
+struct SegmentEndRecord;
 
 inline constexpr int kCC5LoopType = 1190;
 inline constexpr int kCC5SkinType = 1300;
@@ -112,7 +113,7 @@ class CC5Loop : public CC5Entity {
 public:
   CC5Loop(std::int32_t recordIndex, CC5Entity* owner);
   CC5Loop();
-  ~CC5Loop() override = default;
+  ~CC5Loop() override;
 
   int GetType() const override { return kCC5LoopType; }
   int Traverse() override;
@@ -133,6 +134,15 @@ public:
   // The union of the edges' (u, v) boxes; 1 with the presets (1e300 and
   // -1e300) for a loop without edges, 0 when an edge cannot be made.
   int GetParameterBox(double* umin, double* umax, double* vmin, double* vmax);
+  // The end record of edge i, the records of all edges built on first use;
+  // owned by the loop. Null when i is outside them or they cannot be built.
+  SegmentEndRecord* GetEdgeEndRecord(int i);
+  // 1 built (or already there), -1 when an edge's record cannot be computed.
+  int BuildEdgeEndRecords();
+
+private:
+  SegmentEndRecord* m_records = nullptr;
+  int m_recordCount = 0;
 };
 
 // A skin record (520): its children are faces.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geometry/CC5Topology.h"
 
 namespace {
@@ -10,6 +11,12 @@ namespace {
 template <class T>
 CC5Entity* Make(std::int32_t recordIndex, std::int32_t, CC5Entity* parent) {
   return new (std::nothrow) T(recordIndex, parent);
+}
+
+// Segments keep the curve record beside their edge record.
+template <class T>
+CC5Entity* MakeSegment(std::int32_t recordIndex, std::int32_t curveRecordIndex, CC5Entity* parent) {
+  return new (std::nothrow) T(recordIndex, curveRecordIndex, parent);
 }
 
 struct MakerRow {
@@ -28,6 +35,22 @@ constexpr MakerRow kMakers[] = {
     {"CC5RuleFace", Make<CC5RuleFace>},           {"CC5ChamferFace", Make<CC5ChamferFace>},
     {"CC5NonLinTrfFace", Make<CC5NonLinTrfFace>}, {"CC5LinTrfFace", Make<CC5LinTrfFace>},
     {"CC5SpecFace", Make<CC5SpecFace>},
+    {"CC5LineSegment", MakeSegment<CC5LineSegment>},
+    {"CC5ArcSegment", MakeSegment<CC5ArcSegment>},
+    {"CC5EllipseSegment", MakeSegment<CC5EllipseSegment>},
+    {"CC5SpiralSegment", MakeSegment<CC5SpiralSegment>},
+    {"CC5HelixSegment", MakeSegment<CC5HelixSegment>},
+    {"CC5ProcCurveSegment", MakeSegment<CC5ProcCurveSegment>},
+    {"CC5PolynomialCurveSegment", MakeSegment<CC5PolynomialCurveSegment>},
+    {"CC5BSplineCurveSegment", MakeSegment<CC5BSplineCurveSegment>},
+    {"CC5EdgeLineSegment", MakeSegment<CC5EdgeLineSegment>},
+    {"CC5EdgeArcSegment", MakeSegment<CC5EdgeArcSegment>},
+    {"CC5EdgeEllipseSegment", MakeSegment<CC5EdgeEllipseSegment>},
+    {"CC5EdgeParabolaSegment", MakeSegment<CC5EdgeParabolaSegment>},
+    {"CC5EdgeHyperbolaSegment", MakeSegment<CC5EdgeHyperbolaSegment>},
+    {"CC5EdgeEquCurveSegment", MakeSegment<CC5EdgeEquCurveSegment>},
+    {"CC5EdgePolynomialCurveSegment", MakeSegment<CC5EdgePolynomialCurveSegment>},
+    {"CC5EdgeBSplineCurveSegment", MakeSegment<CC5EdgeBSplineCurveSegment>},
 };
 
 }  // namespace

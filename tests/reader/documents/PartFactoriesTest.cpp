@@ -17,6 +17,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/geometry/CC5Curve.h"
+#include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geometry/CC5Surface.h"
 #include "reader/file/CgmAxis.h"
 #include "tests/SamplesDir.h"
@@ -173,9 +174,9 @@ TEST(PartFactories, OwnerRule) {
 }
 
 // The curve and surface classes that are built make an entity of their type
-// id (a type-105 record without spiral laws is a helix reporting 106); the
-// segment classes are not built yet and their factory answers null, as every
-// factory does for a type without class. Every face class is built.
+// id (a type-105 record without spiral laws is a helix reporting 106); every
+// segment class is built: type id 1000 + the curve type, an edge segment for
+// the seven edge-curve types. Every face class is built.
 bool IsBuilt(const char* name) {
   static const char* const kBuilt[] = {"CC5Line",  "CC5Arc",      "CC5Ellipse", "CC5Spiral", "CC5Helix",
                                        "CC5PolynomialCurve", "CC5BSplineCurve", "CC5Plane", "CC5Cylinder",
@@ -202,7 +203,7 @@ TEST(PartFactories, BuiltClassesOnly) {
       EXPECT_EQ(CC5FindEntityMaker(k.curve) != nullptr, built) << k.curve;
     }
     if (k.segment != nullptr) {
-      EXPECT_EQ(CC5FindEntityMaker(k.segment), nullptr) << k.segment;
+      EXPECT_NE(CC5FindEntityMaker(k.segment), nullptr) << k.segment;
     }
     CC5Entity* curve = part.CreateCurve(k.type, 0, nullptr);
     EXPECT_EQ(curve != nullptr, built) << k.type;
@@ -212,7 +213,16 @@ TEST(PartFactories, BuiltClassesOnly) {
       EXPECT_EQ(curve->GetDocument(), &part);
     }
     delete curve;
-    EXPECT_EQ(part.CreateCurveSegment(k.type, 0, 0, &part), nullptr) << k.type;
+    CC5Entity* made = part.CreateCurveSegment(k.type, 0, 7, &part);
+    auto* segment = dynamic_cast<CC5CurveSegment*>(made);
+    EXPECT_EQ(segment != nullptr, k.segment != nullptr) << k.type;
+    if (segment == nullptr) continue;
+    EXPECT_EQ(segment->GetType(), 1000 + (k.type == 105 ? 106 : k.type));
+    EXPECT_EQ(segment->IsEdgeSegment(), k.type >= 150 ? 1 : 0) << k.type;
+    EXPECT_EQ(segment->GetCurveRecordIndex(), 7);
+    EXPECT_EQ(segment->GetIndex(), -1);
+    EXPECT_EQ(segment->GetOwner(), &part);
+    delete made;
   }
   for (const ClassCase& k : kSurfaceCases) {
     // Every support type of the table has its face class.
@@ -234,7 +244,7 @@ TEST(PartFactories, BuiltClassesOnly) {
     delete surface;
   }
   EXPECT_NE(CC5FindEntityMaker("CC5Spiral"), nullptr);
-  EXPECT_EQ(CC5FindEntityMaker("CC5SpiralSegment"), nullptr);
+  EXPECT_NE(CC5FindEntityMaker("CC5SpiralSegment"), nullptr);
   EXPECT_EQ(CC5FindEntityMaker(nullptr), nullptr);
   EXPECT_EQ(part.CreateCurve(103, 0, nullptr), nullptr);
   EXPECT_EQ(part.CreateFace(213, 0, nullptr), nullptr);

@@ -85,6 +85,9 @@ TEST(TopologySamples, CubeBoxAndDefaultColours) {
     EXPECT_EQ(body.edgeUses.size(), 12u);
     for (const catv5::tools::InfoFaceRow& face : body.faceRows) {
       EXPECT_EQ(face.typeId, 1200);
+      // Four edges bound each square: a finite (u, v) box, a bounded face.
+      EXPECT_EQ(face.boxResult, 1);
+      EXPECT_EQ(face.bounded, 1);
       EXPECT_EQ(face.colorResult, 1);
       EXPECT_EQ(face.found, 0);
       EXPECT_EQ(face.rgb[0], 210);
