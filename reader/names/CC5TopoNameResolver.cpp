@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "reader/documents/C5PartInside.h"
 #include "reader/features/CC5PersistentIDInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/names/CUtCharBuffer.h"
 
@@ -742,4 +744,20 @@ void CC5TopoNameResolver::CountCellsWithText(const CC5MfBrpScope* scope, const c
   if (m_cellsByText.empty()) BuildNodeTexts(scope, false);
   if (text == nullptr || *text == 0) return;
   *count = static_cast<int>(m_cellsByText.count(text));
+}
+
+void CC5TopoNameResolver::FillFaceSlots(int* count, const char* fragment) {
+  if (count == nullptr || fragment == nullptr) return;
+  for (const auto& [text, cell] : m_cellsByText) {
+    if (*count >= 10) return;
+    if (*count < 0) return;
+    if (text.find('*') != std::string::npos && text.find(fragment) != std::string::npos)
+      m_faceSlots[(*count)++] = cell;
+  }
+}
+
+void CC5TopoNameResolver::GetFaceInSlot(int slot, CC5Entity** face) {
+  if (face == nullptr || slot < 0 || slot >= 10 || m_faceSlots[slot] == 0 || m_part == nullptr) return;
+  if (FeatureInterpretationContext* context = m_part->GetFeatureContext())
+    *face = context->FindFace(m_faceSlots[slot]);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+class CC5Entity;
 class CC5MfBrpNode;
 class CC5MfBrpScope;
 class CC5PartInside;
@@ -64,6 +65,13 @@ public:
   void GetCellText(const CC5MfBrpScope* scope, std::int32_t cellTag, std::string* text);
   // The number of node texts equal to the text (0 for an empty text).
   void CountCellsWithText(const CC5MfBrpScope* scope, const char* text, int* count);
+
+  // Stores, in key order, the cell of each node text holding "*" and the
+  // fragment into the next free face slot; at most 10 slots (count stops at 10).
+  void FillFaceSlots(int* count, const char* fragment);
+  // The face of a filled slot (0 to 9) from the part's feature context; face
+  // unchanged for an empty or invalid slot.
+  void GetFaceInSlot(int slot, CC5Entity** face);
 
   // Letter decoding: character pairs 'A'+nibble, high first, ending at the
   // text's end, at "!" or at a character below 'A'.

@@ -387,6 +387,38 @@ TEST(TopoNameResolverTest, NodeTextsOfAScope) {
   EXPECT_EQ(text, "");
 }
 
+TEST(TopoNameResolverTest, FaceSlots) {
+  ScopeSpec scope{.id = 1, .featureTag = 0x1A, .nodeIds = {}, .extraIds = {}, .cells = {}};
+  std::vector<NodeSpec> nodes;
+  for (int i = 1; i <= 12; ++i) {
+    NodeSpec n = MakeNode(i, 1, 0, std::string(1, static_cast<char>(i)) + std::string("\0\0\0", 3));
+    n.cells = {{1, 100 + i}};
+    nodes.push_back(n);
+    scope.nodeIds.push_back(i);
+  }
+  NodeSpec plain = MakeNode(13, 1, 0, "abcd3");
+  plain.cells = {{1, 200}};
+  nodes.push_back(plain);
+  scope.nodeIds.push_back(13);
+  NodeMap map({scope}, nodes);
+  CC5TopoNameResolver r(nullptr);
+  int count = -1;
+  r.CountCellsWithText(CC5MfBrpBlock::GetScope(&map.read.block, 0), "2(E,1A,*1)", &count);
+  EXPECT_EQ(count, 1);
+  count = 0;
+  r.FillFaceSlots(&count, "(E,1A");
+  EXPECT_EQ(count, 10);
+  count = 8;
+  r.FillFaceSlots(&count, "2(E,1A,3)");
+  EXPECT_EQ(count, 8);
+  // Without a part no face is found; invalid slots leave the face alone.
+  CC5Entity* face = reinterpret_cast<CC5Entity*>(&count);
+  for (int slot : {-1, 0, 9, 10}) {
+    r.GetFaceInSlot(slot, &face);
+    EXPECT_EQ(face, reinterpret_cast<CC5Entity*>(&count)) << slot;
+  }
+}
+
 // The publication names that a CATIA-saved product stores: a 16-bit length,
 // 4 tag bytes and the readable text.
 TEST(TopoNameResolverTest, SavedProductNames) {
