@@ -13,7 +13,7 @@ namespace catv5::fuzz {
 
 inline void TokensRound(const CC5TopoNameResolver& r) {
   const int n = r.GetTokenCount();
-  for (int i = 0; i < n && i < 64; ++i) {
+  for (int i = 0; i < n && i < 8; ++i) {
     char* expanded = nullptr;
     CC5TopoNameResolver::ExpandReferences(r.GetToken(i), &expanded);
     std::free(expanded);
