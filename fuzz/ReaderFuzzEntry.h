@@ -44,6 +44,7 @@
 #include "fuzz/ReaderFuzzFeatures.h"
 #include "fuzz/ReaderFuzzAnnotations.h"
 #include "fuzz/ReaderFuzzProduct.h"
+#include "fuzz/ReaderFuzzNames.h"
 
 namespace catv5::fuzz {
 
@@ -172,6 +173,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   Identify(data, size);
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);
+  ParseAsStoredNames(data, size);
   return 0;
 }
 
