@@ -3,7 +3,46 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "catv5/reader/CUtByteArray.h"
 #include "reader/annotations/CC5LinkedEntityInside.h"
+#include "reader/spec/CC5SpecAttribute.h"
+#include "reader/spec/CC5SpecObject.h"
+
+namespace {
+
+void Replace(char** out, char* text) {
+  std::free(*out);
+  *out = text;
+}
+
+char* CopyText(const char* text) {
+  const std::size_t n = std::strlen(text);
+  char* copy = static_cast<char*>(std::malloc(n + 1));
+  if (copy != nullptr) std::memcpy(copy, text, n + 1);
+  return copy;
+}
+
+}  // namespace
+
+void CC5LinkedEntityInside::ReadConnectorName(const CC5SpecObject* source, char** out, std::int32_t* tag) {
+  if (source == nullptr || out == nullptr || tag == nullptr) return;
+  const CC5SpecAttribute* techno = CC5SpecObject::FindAttribute(source, "_TechnoLinkAttr");
+  const char* linkText = techno != nullptr ? CC5SpecAttribute::GetLinkText(techno) : nullptr;
+  if (techno != nullptr && techno->GetNamedLinkFlag() != 0 && linkText != nullptr) {
+    if (const char* at = std::strstr(linkText, "Geometry:")) {
+      if (char* copy = CopyText(at + 9)) Replace(out, copy);
+    }
+  } else {
+    const CC5SpecAttribute* shape = CC5SpecObject::FindAttribute(source, "_ShapeConnector");
+    const CUtByteArray* record = CUtByteBlock::GetArray(CC5SpecAttribute::GetLink(shape, 0));
+    const int length = CUtByteArray::GetLength(record);
+    const unsigned char* bytes = CUtByteArray::GetData(record);
+    if (bytes != nullptr && length > 0) {
+      if (char* text = CC5ScanShapeConnector(bytes, static_cast<std::size_t>(length))) Replace(out, text);
+    }
+  }
+  if (*out != nullptr && CC5DecodeConnectorTag(*out, tag) == 1) Replace(out, nullptr);
+}
 
 int CC5LinkedEntityInside::ReadShapeConnectorRecord(const std::uint8_t* bytes, std::size_t size, char** out,
                                                     std::size_t* offset) {

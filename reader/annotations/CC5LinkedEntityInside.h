@@ -18,6 +18,7 @@ class CC5Entity;
 class CC5Group;
 class CC5PartInside;
 class CC5PersistentID;
+class CC5SpecObject;
 
 // What to look for in a walk.
 inline constexpr int kCC5LinkEdges = 1;
@@ -129,6 +130,12 @@ public:
   // 1 when a and b have a persistent id in common, into flag as well.
   int SharePersistentId(CC5Entity* a, CC5Entity* b, std::uint8_t* flag);
 
+  // The connector name of a source feature: the text after "Geometry:" in its
+  // "_TechnoLinkAttr" named link, else the first record taken of its
+  // "_ShapeConnector" link (a new text replacing *out, which stays when the
+  // feature yields none). An eleven-letter name that decodes becomes *tag,
+  // the text freed and *out null.
+  static void ReadConnectorName(const CC5SpecObject* source, char** out, std::int32_t* tag);
   // Reads one "_ShapeConnector" record at offset: a 16-bit little-endian
   // length L and L text bytes; out = a new text (malloc) when it holds
   // "EFGCHCFAA", "2(E," or "2(S" from its fifth character on, else null. 1

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +20,7 @@
 #include "reader/geometry/CC5Group.h"
 #include "reader/geometry/CC5Topology.h"
 #include "tests/SessionSupport.h"
+#include "tests/reader/annotations/AnnotationSpecFixture.h"
 #include "tools/v5demo/SolidModels.h"
 
 namespace {
@@ -417,6 +419,61 @@ TEST(LinkedEntityConnector, RecordReadAdvancesTheOffset) {
   EXPECT_EQ(offset, b.size());
   EXPECT_EQ(CC5LinkedEntityInside::ReadShapeConnectorRecord(b.data(), b.size(), &text, &offset), 0);
   EXPECT_EQ(offset, b.size());
+}
+
+}  // namespace
+
+namespace {
+
+// A "_ShapeConnector" link record of the texts, as the scan tests lay it out.
+CUtByteBlock* ShapeRecord(const std::vector<std::string>& texts) {
+  const std::vector<std::uint8_t> b = ConnectorBytes(texts);
+  auto* r = new CUtByteBlock(static_cast<int>(b.size()));
+  std::memcpy(r->array->data, b.data(), b.size());
+  r->length = static_cast<int>(b.size());
+  return r;
+}
+
+TEST(LinkedEntityConnector, ReadConnectorNameTable) {
+  struct Row {
+    const char* what;
+    const char* technoText;  // null: no "_TechnoLinkAttr"
+    bool named;
+    std::vector<std::string> shape;  // empty: no "_ShapeConnector"
+    const char* expectedName;        // "=" : the earlier text stays
+    std::int32_t expectedTag;
+  };
+  const Row rows[] = {
+      {"three letters stay a name", "Part1!Geometry:ABC", true, {}, "ABC", 0},
+      {"eleven letters become the tag", "x Geometry:ABACADAEAF!", true, {}, nullptr, 84148994},
+      {"no Geometry: leaves the text", "Part1!ABC", true, {}, "=", 0},
+      {"an unnamed link reads the shape connector", "Geometry:ABC", false, {"abcd2(E,1)"}, "abcd2(E,1)", 0},
+      {"the coded marker within the first four characters", nullptr, false, {"zz", "EFGCHCFAAB!"}, "=", 0},
+      {"shape connector of eleven letters", nullptr, false, {"ABAC2(S,AF!"}, "ABAC2(S,AF!", 0},
+      {"nothing found", nullptr, false, {"abcdefgh"}, "=", 0},
+  };
+  for (const Row& r : rows) {
+    annot_test::SpecModel m;
+    CC5SpecObject* f = m.Feature(5, 8, 131);
+    if (r.technoText != nullptr) {
+      CC5SpecAttribute* a = annot_test::SpecModel::Attribute(f, "_TechnoLinkAttr", nullptr);
+      a->SetNamedLinkFlag(r.named ? 1 : 0);
+      a->SetLinkText(r.technoText);
+    }
+    if (!r.shape.empty()) annot_test::SpecModel::Attribute(f, "_ShapeConnector", nullptr)->AddLink(ShapeRecord(r.shape));
+    char* name = static_cast<char*>(std::malloc(6));
+    std::memcpy(name, "early", 6);
+    std::int32_t tag = 0;
+    CC5LinkedEntityInside::ReadConnectorName(f, &name, &tag);
+    if (r.expectedName == nullptr) {
+      EXPECT_EQ(name, nullptr) << r.what;
+    } else {
+      ASSERT_NE(name, nullptr) << r.what;
+      EXPECT_STREQ(name, std::strcmp(r.expectedName, "=") == 0 ? "early" : r.expectedName) << r.what;
+    }
+    EXPECT_EQ(tag, r.expectedTag) << r.what;
+    std::free(name);
+  }
 }
 
 }  // namespace
