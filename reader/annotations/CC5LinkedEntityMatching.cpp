@@ -7,6 +7,7 @@
 #include "reader/annotations/CC5LinkedEntityInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
+#include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geometry/CC5Group.h"
 #include "reader/geometry/CC5Topology.h"
 
@@ -136,7 +137,11 @@ CC5PersistentID* CC5LinkedIdSource::GetPersistentId(CC5Entity* entity) {
   return persistent;
 }
 
-bool CC5LinkedIdSource::HasDirectCurve(CC5Entity* edge) { return edge != nullptr; }
+// A loop's edge answers from its own curve maps; any other entity counts as direct.
+bool CC5LinkedIdSource::HasDirectCurve(CC5Entity* edge) {
+  if (auto* segment = dynamic_cast<CC5CurveSegment*>(edge)) return segment->HasDirectCurve();
+  return edge != nullptr;
+}
 
 int CC5ShareIds(const CC5LinkedIds& a, const CC5LinkedIds& b) {
   if (!a.present || !b.present) return 0;
