@@ -114,7 +114,8 @@ void CheckText(CC5PartInside& part) {
 }
 
 TEST_F(TextAnnotationReadBack, TextSymbolsFrameAndLeadersReadBack) {
-  for (int r : {10, 12, 18}) {
+  // Every release index the writer knows.
+  for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("text" + std::to_string(r) + ".CATPart");
     ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, Annotate), 1);

@@ -1,5 +1,5 @@
-// Text annotations read from feature models built object by object: names, the text with its symbol
-// flags, style and formatted text, the text frame and its defaults, leaders,
+// Text annotations read from feature models built object by object: names,
+// the text with its symbol flags, style and formatted text, the text frame and its defaults, leaders,
 // view, view axis, visibility and the answers without drawing annotation.
 #include <gtest/gtest.h>
 
