@@ -10,6 +10,7 @@
 #include "catv5/K7RAnnotation.h"
 #include "catv5/K7RViews.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
@@ -106,8 +107,26 @@ void CheckText(CC5PartInside& part) {
   EXPECT_EQ(frame.AnchorUnits, 6);
   EXPECT_EQ(frame.Justification, 1);
 
+  // The frame type written, as the frame's descriptor.
+  EXPECT_EQ(frame.FrameDescriptor, 1);
+
+  // The leaders in the order written, from their first point on.
   std::int32_t leaders = -1;
   EXPECT_EQ(text->GetLeaderCount(&leaders), 1);
+  ASSERT_EQ(leaders, 2);
+  for (int l = 0; l < 2; ++l) {
+    CC5TPSLeader* leader = nullptr;
+    ASSERT_EQ(text->GetLeader(&leader, l), 1);
+    std::unique_ptr<CC5TPSLeader> ownedLeader(leader);
+    double g[6] = {};
+    EXPECT_EQ(leader->GetGeometry(g), 1);
+    EXPECT_EQ(g[0], 10.0 * (l + 1));
+    EXPECT_EQ(g[1], 11.0 * (l + 1));
+    double xy[2] = {};
+    EXPECT_EQ(leader->GetPoint(xy, 0), 1);
+    EXPECT_EQ(xy[0], 20.0 * (l + 1));
+    EXPECT_EQ(xy[1], 21.0 * (l + 1));
+  }
   std::int32_t shown = -1;
   EXPECT_EQ(text->IsShown(&shown), 1);
   EXPECT_EQ(shown, 1);
