@@ -7,6 +7,7 @@
 #include "reader/annotations/CC5TPSConstructionGeometry.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSText.h"
 #include "reader/spec/CC5SpecObject.h"
 
 namespace {
@@ -63,6 +64,10 @@ CC5TPSShape* MakeView(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSProjectedViewInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
                                                       c.document, c.productContainer, c.productNode, c.setFeature);
 }
+CC5TPSShape* MakeText(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSTextInside(f, c.annotationContainer, c.drawingContainer, c.docProp, c.document,
+                                             c.productContainer, c.productNode, c.setFeature);
+}
 CC5TPSShape* MakeCylinder(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSCGExtendedCylinderInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
                                                            c.document, c.productContainer, c.productNode,
@@ -82,12 +87,14 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
   switch (type) {
     case kTPSView:
       return MakeView;
+    case kTPSText:
+      return MakeText;
     case kTPSConstructionCylinder:
       return MakeCylinder;
     case kTPSConstructionPlane:
       return MakePlane;
     default:
-      // Texts, flag notes, datums, targets, frames, tolerances, roughness,
+      // Flag notes, datums, targets, frames, tolerances, roughness,
       // dimensions, welds and captures come with their own readers.
       return nullptr;
   }

@@ -1,7 +1,7 @@
 // v5info --annotations FILE...: the 3D annotation set of a part or product:
 // its name, drawing standard and flags, then per type code the count and per
 // annotation its type and name; views and construction geometry also give
-// their view and leader count. Exit status 0, 1 when a file does not open.
+// their view and leader count, texts their plain text with its symbols. Exit status 0, 1 when a file does not open.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +13,9 @@
 #include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSText.h"
+#include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/text/FormattedText.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/file/V5FileIdentify.h"
@@ -33,6 +36,29 @@ std::string Text(char* text) {
 }
 
 std::string Raw(const char* text) { return text != nullptr ? text : "(none)"; }
+
+// The plain UTF-8 text of a text annotation in quotes, then its symbols by name.
+std::string PlainText(CC5TPSText* text) {
+  CC5TPSTextInfo info;
+  CC5TPSTextStyle* style = nullptr;
+  const int status = text->GetText(&info, &style);
+  delete style;
+  if (status != 1) return "(status " + std::to_string(status) + ")";
+  if (info.FormattedText == nullptr) return "(none)";
+  char* plain = nullptr;
+  info.FormattedText->GetPlainText(&plain);
+  std::string out = "\"" + Text(plain) + "\"";
+  int count = 0;
+  CC5RtfSymbolRecord* symbols = nullptr;
+  info.FormattedText->GetSymbols(&count, &symbols);
+  out += ", symbols:";
+  if (count == 0) out += " (none)";
+  for (int k = 0; k < count; ++k) {
+    out += " " + Raw(symbols[k].Name) + "@" + std::to_string(symbols[k].Start);
+  }
+  CC5FreeSymbolRecords(symbols, count);
+  return out;
+}
 
 void PrintSet(CC5TPSSetInside* set) {
   if (set == nullptr) {
@@ -88,6 +114,11 @@ void PrintSet(CC5TPSSetInside* set) {
         std::int32_t members = 0;
         view->GetAnnotationCount(&members);
         line += ", members " + std::to_string(members);
+      } else if (auto* text = dynamic_cast<CC5TPSText*>(shape)) {
+        std::int32_t leaders = 0;
+        text->GetLeaderCount(&leaders);
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += "\n      text: " + PlainText(text);
       } else {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
       }

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#include "reader/annotations/CC5TPSAppInside.h"
+#include "reader/annotations/text/StdSymbolLookup.h"
+#include "reader/product/CC5PartStandards.h"
+
 namespace {
 
 char* Copy(const char* text) {
@@ -29,9 +33,25 @@ CC5TPSFormattedTextInside::CC5TPSFormattedTextInside(CC5StdTableLookup* standard
       standards_(standards),
       standardVersion_(standardVersion) {}
 
+CC5TPSFormattedTextInside::CC5TPSFormattedTextInside(CC5TPSAppInside* app, const char* rtf, double slant,
+                                                     int parameterFlag, int plainTextFlag)
+    : CC5TPSFormattedTextInside(nullptr, 0, rtf, slant, parameterFlag, plainTextFlag) {
+  if (app == nullptr) return;
+  CC5PartStandards* standards = app->GetStandardsBlock();
+  CC5StdBlock* block = standards != nullptr ? standards->GetBlock() : nullptr;
+  if (block != nullptr) {
+    ownedLookup_ = new (std::nothrow) CC5StdBlockSymbolLookup(block);
+    standards_ = ownedLookup_;
+  }
+  std::int32_t version = 0;
+  app->GetDrwStandardVersion(&version);
+  standardVersion_ = version;
+}
+
 CC5TPSFormattedTextInside::~CC5TPSFormattedTextInside() {
   std::free(text_);
   delete parser_;
+  delete ownedLookup_;
 }
 
 int CC5TPSFormattedTextInside::GetFrames(int* count, CC5RtfFrameRecord** frames) {

@@ -9,6 +9,9 @@
 #include "reader/annotations/text/RtfParser.h"
 #include "reader/annotations/text/Symbols.h"
 
+class CC5TPSAppInside;
+class CC5StdBlockSymbolLookup;
+
 class CC5TPSFormattedText : public CC5Object {
  public:
   ~CC5TPSFormattedText() override;
@@ -24,6 +27,11 @@ class CC5TPSFormattedTextInside : public CC5TPSFormattedText {
   // annotation's common attributes give for its drawing standard.
   CC5TPSFormattedTextInside(CC5StdTableLookup* standards, int standardVersion, const char* rtf, double slant,
                             int parameterFlag, int plainTextFlag);
+  // The annotation's own: the standards block and drawing standard version
+  // come from its common attributes (null: none); the object keeps its own
+  // lookup over that block, so it may outlive the annotation.
+  CC5TPSFormattedTextInside(CC5TPSAppInside* app, const char* rtf, double slant, int parameterFlag,
+                            int plainTextFlag);
   ~CC5TPSFormattedTextInside() override;
   CC5TPSFormattedTextInside(const CC5TPSFormattedTextInside&) = delete;
   CC5TPSFormattedTextInside& operator=(const CC5TPSFormattedTextInside&) = delete;
@@ -41,6 +49,7 @@ class CC5TPSFormattedTextInside : public CC5TPSFormattedText {
   CC5RtfParser* parser_ = nullptr;
   CC5StdTableLookup* standards_ = nullptr;
   std::int32_t standardVersion_ = 0;
+  CC5StdBlockSymbolLookup* ownedLookup_ = nullptr;
 };
 
 // Position of a line feed in a flagged text of `length` bytes: the first one

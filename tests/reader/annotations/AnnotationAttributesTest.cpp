@@ -294,7 +294,7 @@ TEST(AnnotationAttributes, AssociatedAnnotation) {
     const char* target;  // early type of object 40; null: no attribute
     int result;
     bool made;
-  } rows[] = {{"CATMmrTTRS", 1, false}, {"CATTPSView", 4, true}, {"CATTPSText", 4, false},
+  } rows[] = {{"CATMmrTTRS", 1, false}, {"CATTPSView", 4, true}, {"CATTPSText", 4, true},
               {"Unknown", 4, false},    {nullptr, 4, false}};
   for (const auto& r : rows) {
     Annotated a;

@@ -89,17 +89,18 @@ TEST(AnnotationTypeCodes, ClassifiedInTheTableOrder) {
   EXPECT_EQ(CC5GetTPSTypeCode(m.Feature(401, 15, 13)), -1);
 }
 
-TEST(AnnotationFactory, BuildsViewsAndConstructionGeometryAndRefusesTheRest) {
+TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest) {
   PartModel p;
   SpecModel& a = p.features;
   CC5SpecObject* view = a.DataObject(10, "CATTPSView");
+  CC5SpecObject* text = a.DataObject(13, "CATTPSText");
   CC5SpecObject* cylinder = a.Feature(11, 34, 22);
   CC5SpecObject* plane = a.Feature(12, 34, 15);
   const CC5TPSContext c = p.Context();
   const struct {
     CC5SpecObject* feature;
     int type;
-  } made[] = {{view, 1}, {cylinder, 14}, {plane, 15}};
+  } made[] = {{view, 1}, {text, 2}, {cylinder, 14}, {plane, 15}};
   for (const auto& e : made) {
     std::unique_ptr<CC5TPSShape> shape(CC5TPSCreateAnnotation(e.feature, c));
     ASSERT_NE(shape, nullptr) << e.type;
@@ -111,7 +112,7 @@ TEST(AnnotationFactory, BuildsViewsAndConstructionGeometryAndRefusesTheRest) {
     EXPECT_NE(again.get(), shape.get());
   }
   // Refused: no kind, the set, a leader, and the kinds whose readers come later.
-  const char* refused[] = {"CATTPSSet", "CATTPSText", "CATTPSFlagNote", "CATTPSDatum", "CATTPSTarget",
+  const char* refused[] = {"CATTPSSet", "CATTPSFlagNote", "CATTPSDatum", "CATTPSTarget",
                            "CATTPSReferenceFrame", "CATTPSNonSemanticGDT", "CATTPSRoughness", "CATTPSDimension",
                            "CATTPSCoordDim", "CATTPSWeld", "CATTPSCapture", "CATMmrTTRS"};
   int tag = 50;
@@ -136,9 +137,10 @@ TEST(AnnotationFactory, BuildsViewsAndConstructionGeometryAndRefusesTheRest) {
     EXPECT_EQ(CC5TPSCreateAnnotation(view, missing), nullptr) << k;
     EXPECT_EQ(CC5TPSCreateAnnotation(plane, missing), nullptr) << k;
   }
-  // The kinds of later readers have no maker yet; 0, 11 and -1 never have one.
+  // The kinds of later readers (all but views, texts and construction
+  // geometry) have no maker yet; 0, 11 and -1 never have one.
   for (int t = -1; t <= 16; ++t) {
-    const bool maker = t == 1 || t == 14 || t == 15;
+    const bool maker = t == 1 || t == 2 || t == 14 || t == 15;
     EXPECT_EQ(CC5TPSFindKindMaker(t) != nullptr, maker) << t;
   }
 }
@@ -223,7 +225,7 @@ TEST(AnnotationSet, GetAnnotationStatuses) {
     int status;
     bool made;
   } rows[] = {{1, -1, 3, false}, {1, 0, 1, true},  {1, 1, 4, false}, {1, 2, 3, false},
-              {2, 0, 7, false},  {2, 1, 4, false}, {5, 0, 4, false}, {5, 1, 3, false}};
+              {2, 0, 1, true},   {2, 1, 4, false}, {5, 0, 4, false}, {5, 1, 3, false}};
   for (const auto& r : rows) {
     CC5TPSShape* out = reinterpret_cast<CC5TPSShape*>(&p);
     EXPECT_EQ(s->GetAnnotation(r.type, r.index, &out), r.status) << r.type << " " << r.index;

@@ -1,0 +1,375 @@
+#include "reader/annotations/CC5TPSText.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/annotations/CC5TPSAppInside.h"
+#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSReference.h"
+#include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/TPSAttributes.h"
+#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/text/RtfParser.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/spec/CC5SpecProperty.h"
+
+namespace {
+
+constexpr const char* kTextClassId = "f4a2d3943ddc11d3a929006094b99c4b";
+constexpr int kDrawingFamily = 15;
+constexpr int kDressUpCode = 13;
+constexpr int kDrawingViewCode = 16;
+constexpr int kAxisFamily = 12;
+constexpr int kAxisCode = 11;
+
+// The drawing annotation of the feature's "AnnotBloc": its single link tag,
+// tag 0 for another number of links, null without the block.
+CC5SpecObject* ResolveDrawing(const CC5SpecObject* feature, const CC5SpecBlock* drawing) {
+  CC5SpecDataBlock* annot = CC5SpecObject::FindDataBlock(feature, "AnnotBloc");
+  if (annot == nullptr) return nullptr;
+  const std::int32_t tag =
+      CC5SpecDataBlock::GetLinkTagCount(annot) == 1 ? CC5SpecDataBlock::GetLinkTag(annot, 0) : 0;
+  return CC5SpecBlock::GetFeatureById(drawing, tag);
+}
+
+}  // namespace
+
+CC5TPSTextInfo::~CC5TPSTextInfo() { Release(); }
+
+void CC5TPSTextInfo::Release() {
+  std::free(Text);
+  Text = nullptr;
+  std::free(Attributes);
+  Attributes = nullptr;
+  delete FormattedText;
+  FormattedText = nullptr;
+}
+
+CC5TPSTextInside::CC5TPSTextInside(CC5SpecObject* feature, CC5SpecBlock* annotationContainer,
+                                   CC5SpecBlock* drawingContainer, CC5DocProp* docProp, CC5Object* document,
+                                   CC5SpecBlock* productContainer, CC5ProdAsm* productNode,
+                                   CC5SpecObject* setFeature)
+    : m_feature(feature),
+      m_context{annotationContainer, drawingContainer, docProp, document, productContainer, productNode, setFeature} {
+  if (m_feature == nullptr) return;
+  // The common attributes are read without the set feature.
+  m_app = new (std::nothrow) CC5TPSAppInside(feature, document, annotationContainer, drawingContainer, docProp,
+                                             productContainer, productNode, nullptr);
+  m_drawing = ResolveDrawing(feature, drawingContainer);
+}
+
+CC5TPSTextInside::~CC5TPSTextInside() {
+  delete m_app;
+  m_app = nullptr;
+  m_feature = nullptr;
+  m_drawing = nullptr;
+}
+
+int CC5TPSTextInside::GetType(std::int32_t* out) {
+  *out = m_type;
+  return kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetName(char** out) {
+  *out = nullptr;
+  const char* name = CC5SpecObject::GetName(m_feature);
+  if (name == nullptr) return kTPSMissingObject;
+  const std::size_t idLength = std::strlen(kTextClassId);
+  if (std::strlen(name) >= idLength && std::memcmp(name, kTextClassId, idLength) == 0) {
+    const char* dot = std::strrchr(name, '.');
+    const char* suffix = dot != nullptr ? dot : "";
+    const std::size_t s = std::strlen(suffix);
+    char* text = static_cast<char*>(std::malloc(4 + s + 1));
+    if (text != nullptr) {
+      std::memcpy(text, "Text", 4);
+      std::memcpy(text + 4, suffix, s + 1);
+    }
+    *out = text;
+    return kTPSAnswered;
+  }
+  *out = CC5TPSCopyText(name);
+  return kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetAssocPos(CC5TPSShape** out) {
+  *out = nullptr;
+  if (m_app == nullptr) return kTPSAbsent;
+  return m_app->GetAssociatedAnnotation("AssocPos", out, nullptr);
+}
+
+int CC5TPSTextInside::GetAssocOri(CC5TPSShape** out) {
+  *out = nullptr;
+  if (m_app == nullptr) return kTPSAbsent;
+  return m_app->GetAssociatedAnnotation("AssocOri", out, nullptr);
+}
+
+int CC5TPSTextInside::GetId(std::int32_t* out) {
+  *out = -1;
+  if (m_feature == nullptr) return kTPSAbsent;
+  *out = CC5SpecObject::GetTag(m_feature);
+  return kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetLeaderStd(std::uint8_t* out) {
+  *out = 1;
+  if (m_drawing == nullptr) return kTPSAbsent;
+  std::int32_t v = 0;
+  if (tps::FirstInt(m_drawing, "LeaderStd", &v)) *out = v != 0 ? 1 : 0;
+  return kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetApplicationMode(CC5TPSAnnotApplicationMode** out) {
+  if (m_app == nullptr) {
+    *out = nullptr;
+    return kTPSMissingObject;
+  }
+  return m_app->GetApplicationMode(out);
+}
+
+int CC5TPSTextInside::IsShown(std::int32_t* out) {
+  if (m_drawing == nullptr) return kTPSMissingObject;
+  *out = CC5SpecObject::IsShown(m_drawing);
+  return kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetLayer(std::int32_t* out) {
+  *out = -1;
+  if (m_drawing == nullptr) return kTPSMissingObject;
+  int layer = -1;
+  CC5SpecObject::GetLayer(m_drawing, &layer);
+  *out = layer;
+  return kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetText(CC5TPSTextInfo* info, CC5TPSTextStyle** style) {
+  *style = nullptr;
+  if (m_drawing == nullptr || m_feature == nullptr) return kTPSMissingObject;
+  info->Release();
+  info->PositionX = 0.0;
+  info->PositionY = 0.0;
+  info->BlocReal = 0.0;
+  info->WrappingWidth = 0.0;
+  CC5SpecProperty* parallel = CC5SpecObject::FindProperty(m_feature, "TPSDisplayParallelOnScreen");
+  info->ParallelToScreen = parallel != nullptr ? parallel->GetIntValue() : 0;
+  CC5SpecDataBlock* annot = CC5SpecObject::FindDataBlock(m_feature, "AnnotBloc");
+  if (CC5SpecDataBlock::GetRealCount(annot) > 0) info->BlocReal = CC5SpecDataBlock::GetReal(annot, 0);
+  tps::FirstReal(m_drawing, "AnnPositionX", &info->PositionX);
+  tps::FirstReal(m_drawing, "AnnPositionY", &info->PositionY);
+  info->Angle = 0.0;
+  if (CC5SpecAttribute* angle = CC5SpecObject::FindAttribute(m_drawing, "AnnAngle")) {
+    if (CC5SpecAttribute::GetValue(angle) == nullptr) return kTPSNoValue;
+    tps::FirstReal(m_drawing, "AnnAngle", &info->Angle);
+  }
+  char* rtf = nullptr;
+  if (const CC5SpecValString* strings = tps::Strings(m_drawing, "RTFString")) {
+    rtf = CC5SpecValString::GetCopyAt(strings, 0);
+  }
+  if (rtf != nullptr) {
+    CC5RtfParser* parser = new (std::nothrow) CC5RtfParser;
+    if (parser != nullptr) {
+      char* flagged = parser->ParseWithStyle(rtf, style, 1);
+      if (flagged != nullptr) {
+        const std::size_t n = std::strlen(flagged);
+        char* flags = static_cast<char*>(std::malloc(n / 2 + 1));
+        if (flags != nullptr) {
+          info->Text = CC5SplitAlternateBytes(flagged, flags);
+          info->Attributes = flags;
+        }
+        std::free(flagged);
+      }
+      delete parser;
+    }
+  }
+  tps::FirstReal(m_drawing, "WrappingWidth", &info->WrappingWidth);
+  double slant = 0.0;
+  tps::FirstReal(m_drawing, "CharSlant", &slant);
+  std::int32_t parameterFlag = 0;
+  std::int32_t global = 0;
+  if (tps::FirstInt(m_drawing, "TextGlobalParameter", &global) && global != 255 &&
+      ((static_cast<std::uint32_t>(global) >> 16) & 0xFF) == 1) {
+    parameterFlag = 1;
+  }
+  if (*style != nullptr) {
+    (*style)->Slant = slant;
+    (*style)->ParameterFlag = parameterFlag;
+  }
+  if (rtf != nullptr) {
+    info->FormattedText = new (std::nothrow) CC5TPSFormattedTextInside(m_app, rtf, slant, parameterFlag, 0);
+    std::free(rtf);
+  }
+  return kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetTextFrame(CC5TPSTextFrame* out) {
+  out->AnchorUnits = 1;
+  out->AnchorTens = 0;
+  if (m_drawing == nullptr) return kTPSMissingObject;
+  if (CC5SpecObject* frame = CC5SpecObject::GetAttributeObject(m_drawing, "GlobalTextFrame", 0)) {
+    if (CC5SpecObject::FindAttribute(frame, "DescriptNo") != nullptr) {
+      std::int32_t d = 0;
+      tps::FirstInt(frame, "DescriptNo", &d);
+      out->FrameDescriptor = d;
+    }
+  } else {
+    out->FrameDescriptor = 0;
+  }
+  if (CC5SpecObject::FindAttribute(m_drawing, "AnchorPos") != nullptr) {
+    std::int32_t v = 0;
+    tps::FirstInt(m_drawing, "AnchorPos", &v);
+    out->AnchorTens = v / 10;
+    out->AnchorUnits = v - 10 * out->AnchorTens;
+  }
+  if (CC5SpecProperty* line = CC5SpecObject::FindProperty(m_drawing, "VPLine")) {
+    const CUtByteArray* record = CC5SpecProperty::GetData(line);
+    const unsigned char* b = record != nullptr ? record->data : nullptr;
+    const int n = b != nullptr ? record->length : 0;
+    if (n < 5) {
+      out->Color[0] = out->Color[1] = out->Color[2] = 255;
+    } else {
+      out->Color[0] = b[2];
+      out->Color[1] = b[3];
+      out->Color[2] = b[4];
+    }
+    out->LineType = n > 5 ? b[5] : 1;
+    out->LineThickness = n > 6 ? b[6] : 1;
+  }
+  if (CC5SpecObject::FindAttribute(m_drawing, "LineSpacing") == nullptr) {
+    out->LineSpacing = 0.0;
+  } else {
+    tps::FirstReal(m_drawing, "LineSpacing", &out->LineSpacing);
+  }
+  if (CC5SpecObject::FindAttribute(m_drawing, "OrientationReference") == nullptr) {
+    out->OrientationReference = 0;
+  } else {
+    tps::FirstInt(m_drawing, "OrientationReference", &out->OrientationReference);
+  }
+  out->AnchorLeaderDelta = 0;
+  if (const CC5SpecValDouble* delta = tps::Reals(m_drawing, "AnchorLeaderDelta")) {
+    if (delta->GetCount() == 2 && CC5SpecValDouble::GetAt(delta, 1) > CC5SpecValDouble::GetAt(delta, 0)) {
+      out->AnchorLeaderDelta = 1;
+    }
+  }
+  out->FrameFlag = 1;
+  out->DisplayMode = 0;
+  std::int32_t box = 0;
+  const bool hasBox = CC5SpecObject::FindAttribute(m_drawing, "DisplayModeTextBox") != nullptr;
+  if (tps::FirstInt(m_drawing, "DisplayModeTextBox", &box)) {
+    if (box == 1) out->DisplayMode = 0;
+    if (box == 3) out->DisplayMode = 1;
+    if (box == 4) out->DisplayMode = 2;
+  }
+  out->Justification = 1;
+  std::int32_t v = 0;
+  if (tps::FirstInt(m_drawing, "TextGlobalParameter", &v)) {
+    const std::uint32_t u = v != 255 ? static_cast<std::uint32_t>(v) : 0u;
+    const unsigned b0 = u & 0xFF;
+    const unsigned b3 = (u >> 24) & 0xFF;
+    if (b0 == 1) out->Justification = 2;
+    if (b0 == 3) out->Justification = 3;
+    if ((b3 & 5) != 4) out->FrameFlag = 0;
+    if (!hasBox) {
+      const unsigned mode = b3 & 0x64;
+      if (mode == 0x04) out->DisplayMode = 0;
+      if (mode == 0x44) out->DisplayMode = 1;
+      if (mode == 0x64) out->DisplayMode = 2;
+    }
+  }
+  out->SubscriptOffset = 0.2772;
+  out->SubscriptSize = 0.604;
+  out->SuperscriptOffset = 0.725;
+  out->SuperscriptSize = 0.604;
+  tps::FirstReal(m_drawing, "SubOffset", &out->SubscriptOffset);
+  tps::FirstReal(m_drawing, "SubSize", &out->SubscriptSize);
+  tps::FirstReal(m_drawing, "SupOffset", &out->SuperscriptOffset);
+  tps::FirstReal(m_drawing, "SupSize", &out->SuperscriptSize);
+  return kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetLeaderCount(std::int32_t* out) {
+  *out = 0;
+  if (m_drawing == nullptr) return kTPSMissingObject;
+  CC5SpecVal* v = tps::Value(m_drawing, "LeaderList");
+  if (CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject) *out = v->GetCount();
+  return kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetLeader(CC5TPSLeader** out, int index) {
+  *out = nullptr;
+  std::int32_t count = 0;
+  GetLeaderCount(&count);
+  if (index < 0 || index >= count) return kTPSOutOfRange;
+  if (m_drawing == nullptr) return kTPSMissingObject;
+  CC5SpecAttribute* list = CC5SpecObject::FindAttribute(m_drawing, "LeaderList");
+  if (list == nullptr) return kTPSMissingAttribute;
+  CC5SpecVal* v = CC5SpecAttribute::GetValue(list);
+  if (v == nullptr) return kTPSNoValue;
+  if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject || v->GetCount() == 0) return kTPSMissingObject;
+  CC5SpecObject* leader = CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(v), index);
+  if (leader == nullptr) return kTPSMissingObject;
+  CC5TPSReference reference(leader);
+  *out = reference.CreateLeader(1, m_app);
+  return *out != nullptr ? kTPSAnswered : kTPSNotMade;
+}
+
+int CC5TPSTextInside::GetView(CC5TPSShape** out) {
+  *out = nullptr;
+  if (m_feature == nullptr || m_drawing == nullptr || m_app == nullptr) return kTPSMissingObject;
+  const std::int32_t tag = m_app->FindViewTag(m_drawing);
+  CC5SpecObject* view = CC5SpecBlock::GetDataObjectById(m_context.annotationContainer, tag);
+  if (view == nullptr) return kTPSMissingObject;
+  *out = CC5TPSCreateAnnotation(view, m_context);
+  return *out != nullptr ? kTPSAnswered : kTPSNotMade;
+}
+
+int CC5TPSTextInside::GetViewAxis(double out[9]) {
+  for (int i = 0; i < 9; ++i) out[i] = 0.0;
+  if (m_drawing == nullptr) return kTPSMissingObject;
+  CC5SpecObject* dressUp = CC5SpecObject::GetOwner(m_drawing);
+  if (dressUp == nullptr) return kTPSMissingObject;
+  if (!tps::IsOf(dressUp, kDrawingFamily, kDressUpCode)) return kTPSAnswered;
+  CC5SpecObject* view = CC5SpecObject::GetOwner(dressUp);
+  if (view == nullptr) return kTPSMissingObject;
+  if (!tps::IsOf(view, kDrawingFamily, kDrawingViewCode)) return kTPSAnswered;
+  CC5SpecObject* axis = CC5SpecObject::GetAttributeObject(view, "AbsoluteAxis", 0);
+  if (!tps::IsOf(axis, kAxisFamily, kAxisCode)) return kTPSAnswered;
+  const CC5SpecValDouble* data = tps::Reals(axis, "DataBloc");
+  if (data == nullptr) return kTPSAnswered;
+  const int n = data->GetCount() < 9 ? data->GetCount() : 9;
+  for (int i = 0; i < n; ++i) out[i] = CC5SpecValDouble::GetAt(data, i);
+  return kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetSurfaceCount(std::int32_t* out, int components) {
+  *out = 0;
+  if (m_feature == nullptr || m_app == nullptr) return kTPSMissingObject;
+  const int n = components == 1 ? m_app->CollectComponents() : m_app->CollectUserSurfaces(0);
+  *out = n;
+  return n == -1 ? kTPSAbsent : kTPSAnswered;
+}
+
+int CC5TPSTextInside::GetSurface(int index, CC5UserSurface** out) {
+  if (m_app == nullptr) {
+    *out = nullptr;
+    return kTPSAbsent;
+  }
+  return m_app->GetUserSurface(index, out, 0);
+}
+
+int CC5TPSTextInside::GetGeometry(int index, CC5Entity** out) {
+  *out = nullptr;
+  if (m_feature == nullptr || m_app == nullptr) return kTPSMissingObject;
+  std::int32_t cell = 0;
+  const int status = m_app->GetComponentCellTag(index, &cell);
+  if (status == kTPSConstructionGeometry) return status;
+  CC5PartInside* part = CC5TPSAsPart(m_context.document);
+  FeatureInterpretationContext* context = part != nullptr ? part->GetFeatureContext() : nullptr;
+  if (context == nullptr) return kTPSAbsent;
+  auto* group = dynamic_cast<CC5Group*>(context->FindGroup(cell));
+  if (group == nullptr || group->GetChildCount() != 1) return kTPSAbsent;
+  *out = group->GetChild(0);
+  return *out != nullptr ? kTPSAnswered : kTPSAbsent;
+}
