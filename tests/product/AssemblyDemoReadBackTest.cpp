@@ -16,6 +16,7 @@
 #include "product/LinkedProducts.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/spec/CC5SpecBlock.h"
+#include "catv5/reader/CUtByteArray.h"
 #include "reader/spec/CC5SpecObject.h"
 
 namespace {
@@ -87,5 +88,71 @@ TEST(AssemblyDemoReadBack, ProductOfProducts) {
     EXPECT_EQ(CC5SpecObject::GetAttributeObject(CC5SpecObject::GetAttributeObject(first, "_Component", 1),
                                                 "_BagRepsList", 0),
               nullptr);
+  }
+}
+
+// The placement bags link into the sub-product's own file at the tags of the
+// placed cubes' representations there. A cube is a CATPart (the reader's kind
+// 3) whose instance object lists its bag, so the tag is the instance's plus 1:
+// its "3DIC" bag object, written right after it; the shape representation that
+// follows each bag links to that tag plus 1, the bag's "Shape 1". Placed:
+// CubeB (instance 7: 8, 9), then CubeA with the identity (instance 4: 5, 6).
+TEST(AssemblyDemoReadBack, PlacementLinksIntoTheSubProduct) {
+  for (int release : {0, 10, 18}) {
+    SCOPED_TRACE(release);
+    test::TempDir dir;
+    const std::string folder = dir.File("assembly");
+    const std::string line = std::string("\"") + CATV5_V5DEMO + "\" assembly --release " + std::to_string(release) +
+                             " \"" + folder + "\" > \"" + folder + ".log\" 2>&1";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    const std::string subPath = folder + "/SubAssembly.CATProduct";
+    CC5ReadOptions o;
+    o.ReadGeometry = 0;
+    int type = -3;
+    CC5ProductInside subDoc(subPath.c_str(), &type, &o, 0);
+    ASSERT_EQ(subDoc.GetComponentCount(), 2);
+    int instances[2] = {};
+    for (int j = 0; j < 2; ++j) {
+      std::unique_ptr<CC5ProductInside> c(subDoc.GetComponent(j));
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->GetComponentType(), 3);
+      instances[j] = c->GetLastInstanceId();
+    }
+    EXPECT_EQ(instances[0], 4);
+    EXPECT_EQ(instances[1], 7);
+
+    catv5::product::ProductContainerRead top;
+    ASSERT_EQ(top.Open((folder + "/Assembly.CATProduct").c_str()), 0);
+    // The bags with a shape representation that link into the sub-product's
+    // file (its link number, that of the first sub-product instance).
+    const int subProductLink = CC5SpecObject::GetReferenceTag(CC5SpecObject::GetAttributeObject(top.Root(), "_Component", 0));
+    std::vector<std::pair<int, int>> links;
+    const int count = CC5SpecBlock::GetObjectCount(top.Block());
+    for (int i = 0; i + 1 < count; ++i) {
+      const CC5SpecObject* bag = CC5SpecBlock::GetObject(top.Block(), i);
+      const CC5SpecObject* shape = CC5SpecBlock::GetObject(top.Block(), i + 1);
+      const char* name = CC5SpecObject::GetName(shape);
+      if (CC5SpecObject::FindAttribute(bag, "_Position") == nullptr || name == nullptr ||
+          std::strcmp(name, "Shape 1") != 0 || CC5SpecObject::GetReferenceTag(bag) != subProductLink) {
+        continue;
+      }
+      ASSERT_STREQ(CC5SpecObject::GetName(bag), "3DIC");
+      links.emplace_back(CUtByteBlock::GetLinkTag(CC5SpecObject::GetSecondaryLink(bag)),
+                         CUtByteBlock::GetLinkTag(CC5SpecObject::GetSecondaryLink(shape)));
+    }
+    const std::vector<std::pair<int, int>> expected = {{instances[1] + 1, instances[1] + 2},
+                                                       {instances[0] + 1, instances[0] + 2}};
+    EXPECT_EQ(links, expected);
+    // What they name in the sub-product: the instance's bag and its shape.
+    catv5::product::ProductContainerRead sub;
+    ASSERT_EQ(sub.Open(subPath.c_str()), 0);
+    for (int j = 0; j < 2; ++j) {
+      const CC5SpecObject* bag = CC5SpecBlock::GetObjectById(sub.Block(), instances[j] + 1);
+      const CC5SpecObject* shape = CC5SpecBlock::GetObjectById(sub.Block(), instances[j] + 2);
+      EXPECT_STREQ(CC5SpecObject::GetName(bag), "3DIC");
+      EXPECT_EQ(CC5SpecObject::GetTag(CC5SpecObject::GetOwner(bag)), instances[j]);
+      EXPECT_STREQ(CC5SpecObject::GetName(shape), "Shape 1");
+      EXPECT_EQ(CC5SpecObject::GetOwner(shape), bag);
+    }
   }
 }
