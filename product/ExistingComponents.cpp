@@ -193,7 +193,7 @@ int CCatV5Product::LoadSubComponents(const char* path, int depth, int parentComp
   // number and its stamp are taken from this read.
   const catv5::product::LinkedFileStamp stamp = catv5::product::StampOfFile(path);
   const std::string& stablePath = *m_productStructure->m_structurePaths.insert(path).first;
-  if (catv5::product::BuildLinkedStructure(read, &stablePath, kept.nodes) < 0)
+  if (catv5::product::BuildLinkedStructure(read, &stablePath, kept.nodes, &m_productStructure->m_structurePaths) < 0)
     return catv5::product::kLinkedProductUnreadable;
   kept.stamped = stamp.valid;
   kept.size = stamp.size;

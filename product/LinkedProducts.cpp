@@ -4,10 +4,15 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <map>
+#include <memory>
 #include <new>
 #include <unordered_set>
 
 #include "catv5/reader/CC5Exception.h"
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/C5ProductInside.h"
 #include "product/ProductStructureContainer.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/spec/CC5SpecAttribute.h"
@@ -48,7 +53,87 @@ bool HasShapes(const CC5SpecObject* object) {
   return false;
 }
 
+bool HasList(const CC5SpecObject* object, const char* name) { return CC5SpecObject::FindAttribute(object, name) != nullptr; }
+
+bool HasValue(const CC5SpecObject* object, const char* name) {
+  return CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(object, name)) != nullptr;
+}
+
+// One step up from an instance towards the product it instantiates: its
+// reference, else the object with its reference tag (from 2 on). Null where
+// the walk stops: nothing found, a type other than "ASMPRODUCT", the root, no
+// owner, an owner whose bag does not hold "Shape 1", a linked object.
+const CC5SpecObject* StepUp(const CC5SpecBlock* block, const CC5SpecObject* current) {
+  const CC5SpecObject* next = CC5SpecObject::GetReference(current);
+  if (next == nullptr) {
+    const int referenceTag = CC5SpecObject::GetReferenceTag(current);
+    if (referenceTag >= 2) next = CC5SpecBlock::GetObjectById(block, referenceTag);
+  }
+  if (next == nullptr) return nullptr;
+  const char* type = CC5SpecObject::GetCatalogueTypeName(next);
+  if (type != nullptr && std::strcmp(type, "ASMPRODUCT") != 0) return nullptr;
+  if (CC5SpecObject::HasProperty(next, "IsRoot")) return nullptr;
+  const CC5SpecObject* owner = CC5SpecObject::GetOwner(current);
+  if (owner == nullptr) return nullptr;
+  const CC5SpecObject* bag = CC5SpecObject::GetAttributeObject(owner, "_BagRepsList", 0);
+  if (bag != nullptr && HasList(bag, "_Reps")) {
+    const CC5SpecObject* shape = CC5SpecObject::GetAttributeObject(bag, "_Reps", 0);
+    const char* name = CC5SpecObject::GetName(shape);
+    if (!HasValue(bag, "_Reps") && CC5SpecObject::GetExternalLink(owner) != nullptr) return nullptr;
+    if (shape == nullptr || name == nullptr || std::strcmp(name, "Shape 1") != 0) return nullptr;
+  }
+  if (CC5SpecObject::GetExternalLink(current) != nullptr || CC5SpecObject::GetSecondaryLink(current) != nullptr) {
+    return nullptr;
+  }
+  return next;
+}
+
 }  // namespace
+
+int FindRepresentationTag(const CC5SpecBlock* block, int tag, int kind) {
+  const CC5SpecObject* o = CC5SpecBlock::GetObjectById(block, tag);
+  if (o == nullptr || kind < 1 || kind > 3) return 0;
+  // Every step moves to an object not seen before: a file whose references
+  // loop ends the walk with what was found.
+  std::unordered_set<const CC5SpecObject*> seen{o};
+  auto up = [&](const CC5SpecObject* current) -> const CC5SpecObject* {
+    const CC5SpecObject* next = StepUp(block, current);
+    return next != nullptr && seen.insert(next).second ? next : nullptr;
+  };
+  int result = 0;
+  if (kind == 1) {
+    if (HasList(o, "_BagRepsList")) {
+      const CC5SpecObject* first = CC5SpecObject::GetAttributeObject(o, "_BagRepsList", 0);
+      if (first != nullptr) return CC5SpecObject::GetTag(first);
+    }
+    for (const CC5SpecObject* n = up(o); n != nullptr; n = up(n)) {
+      if (!HasList(n, "_BagRepsList")) continue;
+      const CC5SpecObject* first = CC5SpecObject::GetAttributeObject(n, "_BagRepsList", 0);
+      if (first != nullptr) return CC5SpecObject::GetTag(first);
+    }
+    return result;
+  }
+  if (kind == 2) {
+    const CC5SpecObject* current = o;
+    while (current != nullptr && !HasList(current, "_BagRepsList")) {
+      current = up(current);
+      if (current != nullptr) result = CC5SpecObject::GetTag(current);
+    }
+    if (current == nullptr) return result;
+    const CC5SpecObject* b = CC5SpecObject::GetAttributeObject(current, "_BagRepsList", 0);
+    if (b == nullptr) return result;
+    const CC5SpecObject* reference = CC5SpecObject::GetReference(b);
+    if (reference == nullptr) reference = CC5SpecBlock::GetObjectById(block, CC5SpecObject::GetReferenceTag(b));
+    const CC5SpecObject* owner = CC5SpecObject::GetOwner(reference);
+    return owner != nullptr ? CC5SpecObject::GetTag(owner) : result;
+  }
+  if (CC5SpecObject::GetAttributeObject(o, "_BagRepsList", 0) != nullptr) return tag;
+  for (const CC5SpecObject* n = up(o); n != nullptr && !HasValue(n, "_Component"); n = up(n)) {
+    result = CC5SpecObject::GetTag(n);
+    if (CC5SpecObject::GetAttributeObject(n, "_BagRepsList", 0) != nullptr) break;
+  }
+  return result;
+}
 
 ProductContainerRead::~ProductContainerRead() { Release(); }
 
@@ -169,16 +254,74 @@ LinkedFileStamp StampOfFile(const char* path) {
   return stamp;
 }
 
-int ReadLinkedStructure(const char* path, const std::string* ownedPath, std::vector<StructureNodeRecord>& nodes) {
+int ReadLinkedStructure(const char* path, const std::string* ownedPath, std::vector<StructureNodeRecord>& nodes,
+                        std::set<std::string>* paths) {
   nodes.clear();
   ProductContainerRead read;
   const int opened = read.Open(path);
   if (opened < 0) return opened;
-  return BuildLinkedStructure(read, ownedPath, nodes);
+  return BuildLinkedStructure(read, ownedPath, nodes, paths);
 }
 
+namespace {
+
+// The product documents and component objects a structure read opens, each
+// released once when the read ends.
+class OpenedProducts {
+public:
+  ~OpenedProducts() {
+    for (CC5ProductInside* c : m_components) delete c;
+    CC5Manager* manager = CC5Manager::GetManager();
+    for (auto& [path, document] : m_documents) {
+      CC5Object* object = document;
+      if (manager != nullptr) manager->DeleteObject(&object);
+    }
+  }
+  // The product at path opened through the manager (once per path); null
+  // when it does not open; -1 in status when it cannot be identified.
+  CC5ProductInside* Open(const std::string& path, int& status) {
+    status = 0;
+    const auto found = m_documents.find(path);
+    if (found != m_documents.end()) return dynamic_cast<CC5ProductInside*>(found->second);
+    CC5Manager* manager = nullptr;
+    if (CC5Manager::CreateManager(&manager) != 1 || manager == nullptr) return nullptr;
+    int release = 0, servicePack = 0, flag = 0, type = -1;
+    if (manager->IdentifyDocument(path.c_str(), &release, &servicePack, &flag, &type) != 1 || type < 0) {
+      status = -1;
+      return nullptr;
+    }
+    CC5Object* document = nullptr;
+    if (type == 1) {
+      auto options = std::make_unique<CC5ReadOptions>();
+      if (manager->OpenProduct(path.c_str(), &document, 1, options.get()) != 1) document = nullptr;
+    }
+    m_documents.emplace(path, document);
+    return dynamic_cast<CC5ProductInside*>(document);
+  }
+  CC5ProductInside* Keep(CC5ProductInside* component) {
+    if (component != nullptr) m_components.push_back(component);
+    return component;
+  }
+  // The product container of the file at path, parsed once; null when it does not parse.
+  const CC5SpecBlock* Container(const std::string& path) {
+    auto& read = m_containers[path];
+    if (read == nullptr) {
+      read = std::make_unique<ProductContainerRead>();
+      if (read->Open(path.c_str()) < 0) return nullptr;
+    }
+    return read->Block();
+  }
+
+private:
+  std::map<std::string, CC5Object*> m_documents;
+  std::vector<CC5ProductInside*> m_components;
+  std::map<std::string, std::unique_ptr<ProductContainerRead>> m_containers;
+};
+
+}  // namespace
+
 int BuildLinkedStructure(const ProductContainerRead& read, const std::string* ownedPath,
-                         std::vector<StructureNodeRecord>& nodes) {
+                         std::vector<StructureNodeRecord>& nodes, std::set<std::string>* paths) {
   nodes.clear();
   const CC5SpecObject* root = read.Root();
   if (root == nullptr) return 0;
@@ -195,7 +338,24 @@ int BuildLinkedStructure(const ProductContainerRead& read, const std::string* ow
     top.representedByTag = representedBy;
     top.filePath = ownedPath != nullptr ? ownedPath->c_str() : nullptr;
     nodes.push_back(top);
+    // Without a represented-by object the representations are found through
+    // the product documents the reader opens: the product itself, then each
+    // component product in its turn.
+    OpenedProducts opened;
+    // The product document of each walked node (index w + 1; 0 the root) and
+    // the number of its components visited so far.
+    std::vector<CC5ProductInside*> productOf;
+    std::vector<int> visitedChildren;
+    if (representedBy <= 0 && ownedPath != nullptr) {
+      int status = 0;
+      productOf.push_back(opened.Open(*ownedPath, status));
+      if (status < 0) return -1;
+    } else {
+      productOf.push_back(nullptr);
+    }
+    visitedChildren.push_back(0);
     // Walk positions become node numbers: the root is node 1, walk position w node w + 2.
+    int failed = 0;
     const int walked = WalkComponents(root, [&](const ComponentWalkNode& w) {
       StructureNodeRecord node;
       const CC5SpecObject* c = w.object;
@@ -221,18 +381,58 @@ int BuildLinkedStructure(const ProductContainerRead& read, const std::string* ow
         value = -1;
         if (CC5SpecProperty::GetLineThickness(visual, &value) && value >= 1 && value <= 55) node.lineThickness = value;
       }
+      node.filePath = top.filePath;
+      const std::size_t parent = static_cast<std::size_t>(w.parent + 1);
+      CC5ProductInside* product = parent < productOf.size() ? productOf[parent] : nullptr;
+      CC5ProductInside* childProduct = nullptr;
       if (representedBy > 0) {
         node.representationTag = FirstListTag(c, "_BagRepsList");
         node.representedByTag = FirstListTag(c, "_RepresentedBy");
+      } else if (product != nullptr) {
+        // The instance's representation in the container of the product that holds it.
+        const int index = parent < visitedChildren.size() ? visitedChildren[parent]++ : 0;
+        const std::string parentPath =
+            parent == 0 ? *ownedPath : std::string(product->GetFilePath(nullptr) ? product->GetFilePath(nullptr) : "");
+        CC5ProductInside* child = opened.Keep(product->GetComponent(index));
+        if (child != nullptr) {
+          const int kind = child->GetComponentType();
+          const CC5SpecBlock* block = parent == 0 ? read.Block() : opened.Container(parentPath);
+          if (block == nullptr) {
+            failed = kLinkedProductUnreadable;
+            return failed;
+          }
+          const int r0 = FindRepresentationTag(block, child->GetLastInstanceId(), kind);
+          node.fileKind = kind;
+          if (kind == 1) {
+            node.representationTag = r0;
+            const char* childPath = child->GetFilePath(nullptr);
+            if (childPath != nullptr) {
+              int status = 0;
+              childProduct = opened.Open(childPath, status);
+              if (status < 0) {
+                failed = -1;
+                return failed;
+              }
+            }
+          } else if (kind == 2) {
+            node.representationTag = r0 + 4;
+            childProduct = child;
+          } else if (kind == 3) {
+            node.representationTag = r0 + 1;
+            childProduct = child;
+          }
+          if (paths != nullptr && parent != 0) node.filePath = paths->insert(parentPath).first->c_str();
+        }
       }
+      productOf.push_back(childProduct);
+      visitedChildren.push_back(0);
       node.hasShapes = HasShapes(c) ? 1 : 0;
-      node.filePath = top.filePath;
       nodes.push_back(node);
       return 0;
     });
     if (walked < 0) {
       nodes.clear();
-      return walked;
+      return failed < 0 ? failed : walked;
     }
     return 0;
   } catch (CC5Exception* x) {

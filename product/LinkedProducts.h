@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,16 +88,28 @@ struct LinkedFileStamp {
 };
 LinkedFileStamp StampOfFile(const char* path);
 
+// The tag of the representation of the instance with the given tag in a
+// product container, for a component of the reader's kind 1 (product), 2
+// (stored in the product) or 3 (part); 0 when nothing is found or for another
+// kind. The walk up the instance's references stops at an object seen before.
+int FindRepresentationTag(const CC5SpecBlock* block, int tag, int kind);
+
 // The structure of an opened product container as the save writes it (what
-// ReadLinkedStructure reads). 0, or -5108.
+// ReadLinkedStructure reads). When the product's object 2 has no
+// "_RepresentedBy" object, the product at ownedPath is opened with the
+// reader's manager and each instance's representation tag is found in the
+// container of the product that holds it (its kind and tag as the reader
+// reports them); the paths of those products are kept in paths. 0, -1 when a
+// product to open cannot be identified, or -5108.
 int BuildLinkedStructure(const ProductContainerRead& read, const std::string* ownedPath,
-                         std::vector<StructureNodeRecord>& nodes);
+                         std::vector<StructureNodeRecord>& nodes, std::set<std::string>* paths = nullptr);
 
 // The structure of a linked product as the save writes it: the root node
 // (depth 0) then one node per component object in walk order, each with its
 // name, depth, child count, instance number, parent node, tag, display values,
 // representation tags and the file path (pointing at path, which must outlive
 // the nodes). 0, or -5108.
-int ReadLinkedStructure(const char* path, const std::string* ownedPath, std::vector<StructureNodeRecord>& nodes);
+int ReadLinkedStructure(const char* path, const std::string* ownedPath, std::vector<StructureNodeRecord>& nodes,
+                        std::set<std::string>* paths = nullptr);
 
 }  // namespace catv5::product

@@ -106,6 +106,10 @@ public:
   // Records the current component file's document identifier: 32 "F" digits
   // for a foreign file, else the one read from the file (32 "F" when none).
   void ScanComponentDocumentId();
+  // Gives every linked product file without a document identifier its
+  // identifier (read from the file) and the next document number, in path
+  // order; the paths it numbered, in that order.
+  std::vector<std::string> IdentifyLinkedProducts();
 
   // After the components: the "_Component" data attributes of the objects from
   // the third on (or "FE" closing an object without components), and, below

@@ -77,3 +77,19 @@ void CProductSPEC::ScanComponentDocumentId() {
   }
   m_documentIds.emplace(m_currentComponentPath, identifier);
 }
+
+std::vector<std::string> CProductSPEC::IdentifyLinkedProducts() {
+  std::vector<std::string> numbered;
+  const std::string current = m_currentComponentPath;
+  for (const auto& [path, representation] : m_linkedProductFiles) {
+    std::string identifier;
+    if (!FindDocumentIdentifier(identifier, path).empty()) continue;
+    m_currentComponentPath = path;
+    m_documentIds.erase(path);
+    ScanComponentDocumentId();
+    AllocateLinkNumber();
+    numbered.push_back(path);
+  }
+  m_currentComponentPath = current;
+  return numbered;
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/containers/DocumentProperty.h"
 #include "product/CatV5Product.h"
 #include "product/LinkedProducts.h"
 #include "product/ProductComponentRecords.h"
@@ -34,7 +35,7 @@ int CCatV5Product::PrepareLinkedStructure(int componentId) {
       return catv5::product::kLinkedProductUnreadable;
     nodes = kept->second.nodes;
   } else {
-    const int read = catv5::product::ReadLinkedStructure(path.c_str(), &path, nodes);
+    const int read = catv5::product::ReadLinkedStructure(path.c_str(), &path, nodes, &spec.m_structurePaths);
     if (read < 0) return catv5::product::kLinkedProductUnreadable;
   }
   // The file must still hold the structure its records were made from.
@@ -47,6 +48,12 @@ int CCatV5Product::PrepareLinkedStructure(int componentId) {
     const StructureNodeRecord& node = nodes[j + 1];
     if (node.depth != r.depth || r.name.compare(0, std::string::npos, node.name) != 0) {
       return catv5::product::kLinkedProductUnreadable;
+    }
+  }
+  // The product files that hold the instances, with the first representation tag found in each.
+  for (std::size_t j = 1; j < nodes.size(); ++j) {
+    if (nodes[j].fileKind != -2 && nodes[j].filePath != nullptr) {
+      spec.m_linkedProductFiles.emplace(nodes[j].filePath, nodes[j].representationTag);
     }
   }
   spec.m_linkedStructure = std::move(nodes);
@@ -85,8 +92,18 @@ int CCatV5Product::WriteSubComponentOverrides() {
   for (const auto& [component, list] : m_subComponentPlacements) placements += list.size();
   if (placements == 0) return 0;
   spec.m_subComponentTransformCount = static_cast<int>(placements);
-  // Every linked file here is a component file: its identifier and link number
-  // were recorded when its objects were written.
+  // Component files got their identifier and link number when their objects
+  // were written; the other product files that hold instances get theirs now.
+  if (!spec.m_linkedProductFiles.empty()) {
+    std::string identifier;
+    for (const std::string& path : spec.IdentifyLinkedProducts()) {
+      if (m_documentProperty == nullptr ||
+          m_documentProperty->AddComponentDocument(path.c_str(), spec.FindDocumentIdentifier(identifier, path).c_str(),
+                                                   *this) < 0) {
+        return kBuildFailed;
+      }
+    }
+  }
   for (const auto& [component, list] : m_subComponentPlacements) {
     for (const SubComponentPlacement& p : list) {
       if (p.writeFlag == 0) continue;

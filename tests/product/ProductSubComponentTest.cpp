@@ -765,3 +765,73 @@ TEST_F(ProductSubComponentTest, DisplayOverridesOnlyWhereSet) {
     EXPECT_EQ(values[1][i], i == 2 ? "8EEF843B0000FA00FFFF01|" : values[0][i]);
   }
 }
+
+// The representation of an instance by the reader's component kind: 1 the
+// first bag object up the references, 2 the owner of the bag object's
+// reference, 3 the first object (the instance or one up) with a bag object;
+// the walk up stops at the root, at a foreign type, at an object without
+// owner, at a "_Component" value (kind 3) and at an object seen before.
+TEST(LinkedProductRepresentation, TagsByKind) {
+  spec_test::ObjectFixture f(27, kCC5ProductContainer);
+  // The catalogue family and code of "ASMPRODUCT" and "PRDCONNECTION".
+  constexpr int kProduct = 10;
+  CC5SpecObject* owner = f.Add(2, 0, 0, nullptr, "Owner");
+  // An instance with its own bag object.
+  CC5SpecObject* bagged = f.Add(10, 0, 0, owner, "Bagged");
+  CC5SpecObject* bag10 = f.Add(30, 0, 0, nullptr, "3DIC");
+  spec_test::ObjectFixture::Objects(bagged, "_BagRepsList", {bag10});
+  // An instance without bag whose reference has one; the bag object refers to
+  // an object owned by tag 60.
+  CC5SpecObject* plain = f.Add(11, 0, 0, owner, "Plain");
+  CC5SpecObject* reference = f.Add(20, kProduct, 2, nullptr, "Reference");
+  CC5SpecObject* bag20 = f.Add(40, 0, 0, nullptr, "3DIC");
+  CC5SpecObject* shapeOwner = f.Add(60, 0, 0, nullptr, "ShapeOwner");
+  CC5SpecObject* shape = f.Add(50, 0, 0, shapeOwner, "Shape");
+  spec_test::ObjectFixture::Objects(reference, "_BagRepsList", {bag20});
+  CC5SpecObject::SetReference(plain, reference);
+  CC5SpecObject::SetReference(bag20, shape);
+  // Found by reference tag only.
+  CC5SpecObject* byTag = f.Add(12, 0, 0, owner, "ByTag");
+  CC5SpecObject::SetReferenceTag(byTag, 20);
+  // Up to the root: the walk stops there.
+  CC5SpecObject* toRoot = f.Add(13, 0, 0, owner, "ToRoot");
+  CC5SpecObject* root = f.Add(21, kProduct, 2, nullptr, "Root");
+  spec_test::ObjectFixture::Objects(root, "_BagRepsList", {bag10});
+  spec_test::ObjectFixture::Record(root, "IsRoot", {1});
+  CC5SpecObject::SetReference(toRoot, root);
+  // Without an owner the walk does not leave the instance.
+  CC5SpecObject* orphan = f.Add(14, 0, 0, nullptr, "Orphan");
+  CC5SpecObject::SetReference(orphan, reference);
+  // Up to an object with components (kind 3 stops there).
+  CC5SpecObject* toAssembly = f.Add(15, 0, 0, owner, "ToAssembly");
+  CC5SpecObject* assembly = f.Add(22, kProduct, 2, owner, "Assembly");
+  spec_test::ObjectFixture::Objects(assembly, "_Component", {plain});
+  spec_test::ObjectFixture::Objects(assembly, "_BagRepsList", {bag10});
+  CC5SpecObject::SetReference(toAssembly, assembly);
+  // Two objects referring to each other.
+  CC5SpecObject* loopA = f.Add(16, kProduct, 2, owner, "LoopA");
+  CC5SpecObject* loopB = f.Add(17, kProduct, 2, owner, "LoopB");
+  CC5SpecObject::SetReference(loopA, loopB);
+  CC5SpecObject::SetReference(loopB, loopA);
+  // Up to an object of another type: the walk stops.
+  CC5SpecObject* toForeign = f.Add(18, 0, 0, owner, "ToForeign");
+  CC5SpecObject* foreign = f.Add(23, kProduct, 31, nullptr, "Connection");
+  spec_test::ObjectFixture::Objects(foreign, "_BagRepsList", {bag10});
+  CC5SpecObject::SetReference(toForeign, foreign);
+  f.Finish();
+  ASSERT_STREQ(CC5SpecObject::GetCatalogueTypeName(reference), "ASMPRODUCT");
+  ASSERT_STREQ(CC5SpecObject::GetCatalogueTypeName(foreign), "PRDCONNECTION");
+
+  struct Case {
+    int tag, kind, expected;
+  };
+  const Case cases[] = {
+      {10, 1, 30}, {10, 2, 0},  {10, 3, 10}, {11, 1, 40}, {11, 2, 60}, {11, 3, 20}, {12, 1, 40},
+      {12, 3, 20}, {13, 1, 0},  {13, 3, 0},  {14, 1, 0},  {14, 3, 0},  {15, 1, 30}, {15, 3, 0},
+      {16, 1, 0},  {16, 2, 17}, {16, 3, 17}, {18, 1, 0},  {18, 3, 0},  {10, 4, 0},  {10, 0, 0},  {99, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tag) + " kind " + std::to_string(c.kind));
+    EXPECT_EQ(catv5::product::FindRepresentationTag(&f.block, c.tag, c.kind), c.expected);
+  }
+}
