@@ -48,9 +48,9 @@ private:
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
-  // The name that carries each id (an id has one name at most), by id minus
-  // the first id given; a slot is null for ids without a name in this pool.
-  // The keys of ids_ stay where they are until erased.
+  // In pools whose repeats change nothing (consecutive ids): the name that
+  // carries each id (one at most), by id minus the first id given, null for
+  // ids without a name. The keys of ids_ stay where they are until erased.
   std::vector<const std::string*> byId_;
   int firstId_ = 0;
   std::vector<std::string> list_;
