@@ -4,9 +4,25 @@ NamePool::NamePool(int start, NameAddKind kind, bool keepList, int* sharedCounte
     : ownCounter_(start), counter_(sharedCounter != nullptr ? sharedCounter : &ownCounter_), kind_(kind),
       keepList_(keepList) {}
 
+const std::string*& NamePool::Slot(int id) {
+  // Ids come from a counter that only goes up, so the first one is the lowest.
+  if (byId_.empty()) firstId_ = id;
+  const std::size_t at = static_cast<std::size_t>(id - firstId_);
+  if (at >= byId_.size()) byId_.resize(at + 1, nullptr);
+  return byId_[at];
+}
+
+namespace {
+
+// Only a pool whose repeats change nothing hands out consecutive ids; in the
+// others repeats use up ids, and a table by id would hold a hole for each.
+bool IndexedById(NameAddKind kind) { return kind == NameAddKind::UnlessPresent; }
+
+}  // namespace
+
 void NamePool::Insert(std::string name, int id) {
-  names_[id].insert(name);
-  ids_.emplace(std::move(name), id);
+  auto placed = ids_.emplace(std::move(name), id);
+  if (IndexedById(kind_)) Slot(id) = &placed.first->first;
 }
 
 bool NamePool::Add(const char* name) {
@@ -44,9 +60,17 @@ const char* NamePool::Get(int i) const {
 }
 
 std::string NamePool::FindById(int id) const {
-  auto it = names_.find(id);
-  if (it == names_.end() || it->second.empty()) return std::string();
-  return *it->second.begin();
+  if (!IndexedById(kind_)) {
+    // An id has one name at most: the first one found is the one.
+    for (const auto& [name, nameId] : ids_) {
+      if (nameId == id) return name;
+    }
+    return std::string();
+  }
+  if (byId_.empty() || id < firstId_) return std::string();
+  const std::size_t at = static_cast<std::size_t>(id - firstId_);
+  if (at >= byId_.size() || byId_[at] == nullptr) return std::string();
+  return *byId_[at];
 }
 
 void NamePool::Rename(const char* oldName, const char* newName) {
@@ -54,7 +78,7 @@ void NamePool::Rename(const char* oldName, const char* newName) {
   auto it = ids_.find(std::string_view(oldName));
   if (it == ids_.end()) return;
   int id = it->second;
-  names_[id].erase(it->first);
+  if (IndexedById(kind_)) Slot(id) = nullptr;
   ids_.erase(it);
   if (ids_.find(std::string_view(newName)) == ids_.end()) Insert(newName, id);
 }

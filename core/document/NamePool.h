@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,7 +31,7 @@ public:
   int ListCount() const { return static_cast<int>(list_.size()); }
   // The i-th listed name, or null outside the list.
   const char* Get(int i) const;
-  // First name, in name order, that carries the id; empty when none.
+  // The name that carries the id; empty when none.
   std::string FindById(int id) const;
   // Moves the id of an existing name to another name.
   void Rename(const char* oldName, const char* newName);
@@ -41,6 +40,7 @@ public:
 
 private:
   void Insert(std::string name, int id);
+  const std::string*& Slot(int id);
 
   // Hashed by the name's bytes, looked up by a view without a copy.
   struct NameHash {
@@ -48,8 +48,11 @@ private:
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
-  // Names by id, for the reverse lookup (in name order).
-  std::unordered_map<int, std::set<std::string>> names_;
+  // In pools whose repeats change nothing (consecutive ids): the name that
+  // carries each id (one at most), by id minus the first id given, null for
+  // ids without a name. The keys of ids_ stay where they are until erased.
+  std::vector<const std::string*> byId_;
+  int firstId_ = 0;
   std::vector<std::string> list_;
   int ownCounter_;
   int* counter_;
