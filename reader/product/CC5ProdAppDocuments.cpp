@@ -17,33 +17,17 @@
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
+#include "reader/product/CC5ProdAppValues.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
 #include "reader/spec/CC5SpecVal.h"
 
 namespace {
 
-const CC5SpecVal* Value(const CC5SpecObject* o, const char* name) {
-  return CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(o, name));
-}
-
-const CC5SpecValSpecObject* Objects(const CC5SpecObject* o, const char* name) {
-  const CC5SpecVal* v = Value(o, name);
-  return CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject ? static_cast<const CC5SpecValSpecObject*>(v) : nullptr;
-}
-
-const char* FirstString(const CC5SpecObject* o, const char* name) {
-  const CC5SpecVal* v = Value(o, name);
-  if (CC5SpecVal::GetKind(v) != kCC5SpecValString || CC5SpecVal::GetCount(v) < 1) return nullptr;
-  return CC5SpecValString::GetAt(static_cast<const CC5SpecValString*>(v), 0);
-}
-
-bool FirstInt(const CC5SpecObject* o, const char* name, std::int32_t* out) {
-  const CC5SpecVal* v = Value(o, name);
-  if (CC5SpecVal::GetKind(v) != kCC5SpecValInt || CC5SpecVal::GetCount(v) < 1) return false;
-  *out = CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(v), 0);
-  return true;
-}
+using cc5prodvalues::FirstInt;
+using cc5prodvalues::FirstString;
+using cc5prodvalues::Objects;
+using cc5prodvalues::Value;
 
 // The file-name part of a path: no folder ('/' or '\'), no extension.
 std::string FileStem(const std::string& path) {
