@@ -72,8 +72,6 @@ struct Samples {
   }
 };
 
-using Estimates = CC5DerivativeEstimates<3, 40>;
-
 }  // namespace
 
 void CC5ClearOutputs(double* a, double* b, double* c) {
@@ -399,45 +397,7 @@ int CC5Curve::EvalNumericDerivatives(double t, const double range[2], double D1[
   double P[3];
   const int first = Eval(t, P, D1, D2);
   if (first != 1) return first;
-  const double span = r1 - r0;
-  auto in = [&](double v) { return v >= r0 && v <= r1; };
-  if (D1 != nullptr) {
-    Estimates e;
-    const double h0 = span <= 0.001 ? 0.1 * span : 0.001;
-    const int kind = in(t - h0) && in(t + h0) ? 0 : (in(t - h0) ? 1 : (in(t + h0) ? 2 : 3));
-    bool failed = false;
-    for (double h = h0; kind != 3 && h > 1e-8; h /= 10.0) {
-      double a[3], b[3], d[3];
-      const double ta = kind == 2 ? t : t - h;
-      const double tb = kind == 1 ? t : t + h;
-      if (Eval(ta, a, nullptr, nullptr) != 1 || Eval(tb, b, nullptr, nullptr) != 1) {
-        failed = true;
-        break;
-      }
-      for (int k = 0; k < 3; ++k) d[k] = (b[k] - a[k]) / (tb - ta);
-      if (!e.Add(d)) break;
-    }
-    if (!failed) e.Result(D1);
-  }
-  if (D2 != nullptr) {
-    Estimates e;
-    const double h0 = span <= 0.02 ? 0.1 * span : 0.01;
-    const int kind = in(t - 2 * h0) && in(t + 2 * h0) ? 0 : (in(t - 2 * h0) ? 1 : (in(t + 2 * h0) ? 2 : 3));
-    for (double h = h0; kind != 3 && h > 1e-5; h *= 0.316227766) {
-      double a[3], b[3], c[3], d[3];
-      int r = 1;
-      if (kind == 0) {
-        r = Eval(t + 2 * h, a, nullptr, nullptr) == 1 && Eval(t - 2 * h, c, nullptr, nullptr) == 1 ? 1 : 0;
-        for (int k = 0; r == 1 && k < 3; ++k) d[k] = (a[k] - 2 * P[k] + c[k]) / (4 * h * h);
-      } else {
-        const double sign = kind == 1 ? -1.0 : 1.0;
-        r = Eval(t + sign * h, b, nullptr, nullptr) == 1 && Eval(t + sign * 2 * h, c, nullptr, nullptr) == 1 ? 1 : 0;
-        for (int k = 0; r == 1 && k < 3; ++k) d[k] = (P[k] - 2 * b[k] + c[k]) / (h * h);
-      }
-      if (r != 1) return 1;
-      if (!e.Add(d)) break;
-    }
-    e.Result(D2);
-  }
+  CC5EstimateCurveDerivatives<3>([this](double u, double* out) { return Eval(u, out, nullptr, nullptr); }, t, r0,
+                                 r1, P, D1, D2);
   return 1;
 }

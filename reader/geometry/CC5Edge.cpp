@@ -108,47 +108,7 @@ int CC5Edge::EvalNumericDerivatives2D(double t, const double range[2], double D1
   double P[2];
   const int first = Eval2D(t, P, D1uv, D2uv);
   if (first != 1) return first;
-  const double span = r1 - r0;
-  auto in = [&](double v) { return v >= r0 && v <= r1; };
-  if (D1uv != nullptr) {
-    CC5DerivativeEstimates<2, 40> e;
-    const double h0 = span <= 0.001 ? 0.1 * span : 0.001;
-    const int kind = in(t - h0) && in(t + h0) ? 0 : (in(t - h0) ? 1 : (in(t + h0) ? 2 : 3));
-    bool failed = false;
-    for (double h = h0; kind != 3 && h > 1e-8; h /= 10.0) {
-      double a[2], b[2], d[2];
-      const double ta = kind == 2 ? t : t - h;
-      const double tb = kind == 1 ? t : t + h;
-      if (Eval2D(ta, a, nullptr, nullptr) != 1 || Eval2D(tb, b, nullptr, nullptr) != 1) {
-        failed = true;
-        break;
-      }
-      for (int k = 0; k < 2; ++k) d[k] = (b[k] - a[k]) / (tb - ta);
-      if (!e.Add(d)) break;
-    }
-    if (!failed) e.Result(D1uv);
-  }
-  if (D2uv != nullptr) {
-    CC5DerivativeEstimates<2, 40> e;
-    const double h0 = span <= 0.02 ? 0.1 * span : 0.01;
-    const int kind = in(t - 2 * h0) && in(t + 2 * h0) ? 0 : (in(t - 2 * h0) ? 1 : (in(t + 2 * h0) ? 2 : 3));
-    for (double h = h0; kind != 3 && h > 1e-5; h *= 0.316227766) {
-      double a[2], b[2], c[2], d[2];
-      int r = 1;
-      if (kind == 0) {
-        r = Eval2D(t + 2 * h, a, nullptr, nullptr) == 1 && Eval2D(t - 2 * h, c, nullptr, nullptr) == 1 ? 1 : 0;
-        for (int k = 0; r == 1 && k < 2; ++k) d[k] = (a[k] - 2 * P[k] + c[k]) / (4 * h * h);
-      } else {
-        const double sign = kind == 1 ? -1.0 : 1.0;
-        r = Eval2D(t + sign * h, b, nullptr, nullptr) == 1 && Eval2D(t + sign * 2 * h, c, nullptr, nullptr) == 1
-                ? 1
-                : 0;
-        for (int k = 0; r == 1 && k < 2; ++k) d[k] = (P[k] - 2 * b[k] + c[k]) / (h * h);
-      }
-      if (r != 1) return 1;
-      if (!e.Add(d)) break;
-    }
-    e.Result(D2uv);
-  }
+  CC5EstimateCurveDerivatives<2>([this](double u, double* out) { return Eval2D(u, out, nullptr, nullptr); }, t, r0,
+                                 r1, P, D1uv, D2uv);
   return 1;
 }
