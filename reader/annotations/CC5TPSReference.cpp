@@ -8,6 +8,7 @@
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSText.h"
+#include "reader/annotations/dimensions/CC5TPSDimension.h"
 #include "reader/spec/CC5SpecObject.h"
 
 namespace {
@@ -78,6 +79,15 @@ CC5TPSShape* MakePlane(CC5SpecObject* f, const CC5TPSContext& c) {
                                                 c.productContainer, c.productNode);
 }
 
+CC5TPSShape* MakeDimension(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSLinearDimensionInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                        c.document, c.productContainer, c.productNode, c.setFeature);
+}
+CC5TPSShape* MakeCoordDimension(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSCoordDimensionInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                       c.document, c.productContainer, c.productNode, c.setFeature);
+}
+
 }  // namespace
 
 int CC5GetTPSTypeCode(const CC5SpecObject* feature) { return Classify(feature, true); }
@@ -93,6 +103,10 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
       return MakeCylinder;
     case kTPSConstructionPlane:
       return MakePlane;
+    case kTPSDimension:
+      return MakeDimension;
+    case kTPSCoordDimension:
+      return MakeCoordDimension;
     default:
       // Flag notes, datums, targets, frames, tolerances, roughness,
       // dimensions, welds and captures come with their own readers.

@@ -97,6 +97,13 @@ public:
   static void AddInt(CC5SpecDataBlock* b, std::int32_t v) { if (b != nullptr) b->m_ints.Append(v); }
   static void AddReal(CC5SpecDataBlock* b, double v) { if (b != nullptr) b->m_doubles.Append(v); }
   static void AddString(CC5SpecDataBlock* b, const char* v) { if (b != nullptr) b->m_strings.Append(v); }
+  // Fixtures: a raw tag, its four bytes as a stream holds them.
+  static void AddRawTag(CC5SpecDataBlock* b, const unsigned char* v) {
+    if (b == nullptr) return;
+    CC5RawWord w;
+    for (int i = 0; i < 4; ++i) w.bytes[i] = v[i];
+    b->m_rawTags.Append(w);
+  }
 
   // The four positions, or null without offset keeping.
   std::int32_t* GetOffsets() { return m_offsets; }
