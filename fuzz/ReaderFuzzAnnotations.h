@@ -23,6 +23,7 @@
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
 #include "reader/annotations/ToleranceInfo.h"
+#include "fuzz/ReaderFuzzDimensions.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/spec/CC5SpecBlock.h"
@@ -100,6 +101,7 @@ inline void ExerciseShape(CC5TPSShape* s) {
     plane->GetAngle(&parameter);
     plane->IsShown(&v);
   }
+  if (auto* dimension = dynamic_cast<CC5TPSDimension*>(s)) ExerciseDimension(dimension);
 }
 
 inline void ExerciseLeader(CC5TPSLeader* l, int depth) {

@@ -1,7 +1,8 @@
 // v5info --annotations FILE...: the 3D annotation set of a part or product:
 // its name, drawing standard and flags, then per type code the count and per
 // annotation its type and name; views and construction geometry also give
-// their view and leader count, texts their plain text with its symbols. Exit status 0, 1 when a file does not open.
+// their view and leader count, texts their plain text with its symbols,
+// dimensions their kind, type, values, tolerances and value placement. Exit status 0, 1 when a file does not open.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
 #include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/dimensions/CC5TPSDimension.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/file/V5FileIdentify.h"
@@ -57,6 +59,49 @@ std::string PlainText(CC5TPSText* text) {
     out += " " + Raw(symbols[k].Name) + "@" + std::to_string(symbols[k].Start);
   }
   CC5FreeSymbolRecords(symbols, count);
+  return out;
+}
+
+std::string Number(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+// Kind, type, values, tolerances and the computed value placement of a
+// linear dimension; the three texts, angle and leaders of a coordinate one.
+std::string DimensionLines(CC5TPSShape* shape) {
+  std::string out;
+  if (auto* dim = dynamic_cast<CC5TPSLinearDimension*>(shape)) {
+    std::int32_t kind = 0, type = 0;
+    dim->GetDimensionKind(&kind);
+    dim->GetDimensionType(&type);
+    out += "\n      dimension: kind " + std::to_string(kind) + ", type " + std::to_string(type);
+    const char* names[2] = {"main", "dual"};
+    for (int k = 0; k < 2; ++k) {
+      DimensionValueInfo value;
+      const int vs = k == 0 ? dim->GetMainValue(&value) : dim->GetDualValue(&value);
+      DimensionToleranceInfo tol;
+      const int ts = k == 0 ? dim->GetMainTolerance(&tol) : dim->GetDualTolerance(&tol);
+      out += "\n      " + std::string(names[k]) + " value (status " + std::to_string(vs) + "): " +
+             Raw(value.FirstText) + ", " + Number(value.Real0) + "; tolerance (status " + std::to_string(ts) +
+             "): " + (tol.Present == 1 ? Number(tol.Values[0]) + " " + Number(tol.Values[1]) : "(none)");
+    }
+    DimensionLineInfo line;
+    const int ls = dim->GetDimensionLine(&line);
+    out += "\n      placement (status " + std::to_string(ls) + "): offset " + Number(line.ValueOffset[0]) + " " +
+           Number(line.ValueOffset[1]) + ", value angle " + Number(line.ValueAngle) + ", text angle " +
+           Number(line.TextAngle) + ", anchor " + std::to_string(line.Anchor);
+  } else if (auto* coord = dynamic_cast<CC5TPSCoordDimension*>(shape)) {
+    char *a = nullptr, *b = nullptr, *c = nullptr;
+    coord->GetTexts(&a, &b, &c);
+    double angle = 0.0;
+    coord->GetAngle(&angle);
+    std::int32_t leaders = 0;
+    coord->GetLeaderCount(&leaders);
+    out += "\n      coordinate dimension: texts " + Text(a) + ", " + Text(b) + ", " + Text(c) + "; angle " +
+           Number(angle) + ", leaders " + std::to_string(leaders);
+  }
   return out;
 }
 
@@ -119,6 +164,8 @@ void PrintSet(CC5TPSSetInside* set) {
         text->GetLeaderCount(&leaders);
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
         line += "\n      text: " + PlainText(text);
+      } else if (dynamic_cast<CC5TPSDimension*>(shape) != nullptr) {
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + DimensionLines(shape);
       } else {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
       }

@@ -624,19 +624,19 @@ TEST(AnnotationConstructionGeometry, CylinderAndPlane) {
 
 // The basic dimensions: a TTRS of the cylinder's TTRS and its reference
 // plane fills the plane out, the cylinder's TTRS itself the own out, three
-// TTRS are skipped; the factory has no dimension reader yet, so a match ends
-// the query with 0.
+// TTRS are skipped; a match is handed out as a dimension (type 9).
 TEST(AnnotationConstructionGeometry, BasicDimensionMatching) {
   const struct {
     const char* what;
     std::vector<std::int32_t> components;  // of the basic dimension's TTRS 70
     bool ttrsIsCylinderTTRS;
     int result;
-  } rows[] = {{"pair of TTRS and reference plane", {51, 50}, false, 0},
-              {"the cylinder's TTRS itself", {}, true, 0},
-              {"three TTRS skipped", {50, 51, 52}, false, 1},
-              {"one TTRS skipped", {51}, false, 1},
-              {"pair not matching", {51, 52}, false, 1}};
+    bool ownMade, planeMade;
+  } rows[] = {{"pair of TTRS and reference plane", {51, 50}, false, 1, false, true},
+              {"the cylinder's TTRS itself", {}, true, 1, true, false},
+              {"three TTRS skipped", {50, 51, 52}, false, 1, false, false},
+              {"one TTRS skipped", {51}, false, 1, false, false},
+              {"pair not matching", {51, 52}, false, 1, false, false}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     PartModel p;
@@ -658,7 +658,14 @@ TEST(AnnotationConstructionGeometry, BasicDimensionMatching) {
     CC5TPSShape* own = nullptr;
     CC5TPSShape* plane = nullptr;
     EXPECT_EQ(c.GetBasicDimensions(&own, &plane), r.result);
-    EXPECT_EQ(own, nullptr);
-    EXPECT_EQ(plane, nullptr);
+    std::unique_ptr<CC5TPSShape> ownMade(own), planeMade(plane);
+    EXPECT_EQ(own != nullptr, r.ownMade);
+    EXPECT_EQ(plane != nullptr, r.planeMade);
+    for (CC5TPSShape* made : {own, plane}) {
+      if (made == nullptr) continue;
+      std::int32_t type = -1;
+      made->GetType(&type);
+      EXPECT_EQ(type, 9);
+    }
   }
 }
