@@ -88,3 +88,12 @@ CC5ProductInside* CC5TPSAsProduct(CC5Object* document);
 CC5DataBlock* CC5TPSGetDataBlock(CC5Object* document, bool part);
 // The release code of the document's file context (0 without one).
 int CC5TPSGetReleaseCode(CC5Object* document, bool part);
+
+// The axis data of the drawing view that owns a drawing annotation through
+// its dress-up (at most nine doubles, zeros first); 4 without the annotation,
+// its dress-up or the view, else 1.
+int CC5TPSDrawingViewAxis(const CC5SpecObject* drawingAnnotation, double out[9]);
+// The single child entity of the part's group for the toleranced component
+// of that index (out null first); 25 for construction geometry, 1 when found, else 0.
+class CC5Entity;
+int CC5TPSComponentGeometry(CC5TPSAppInside* app, CC5Object* document, int index, CC5Entity** out);

@@ -13,18 +13,11 @@
 #include "reader/annotations/text/FormattedText.h"
 #include "reader/annotations/text/RtfParser.h"
 #include "reader/documents/C5PartInside.h"
-#include "reader/features/FeatureInterpretationContext.h"
-#include "reader/geometry/CC5Group.h"
 #include "reader/spec/CC5SpecProperty.h"
 
 namespace {
 
 constexpr const char* kTextClassId = "f4a2d3943ddc11d3a929006094b99c4b";
-constexpr int kDrawingFamily = 15;
-constexpr int kDressUpCode = 13;
-constexpr int kDrawingViewCode = 16;
-constexpr int kAxisFamily = 12;
-constexpr int kAxisCode = 11;
 
 // The drawing annotation of the feature's "AnnotBloc": its single link tag,
 // tag 0 for another number of links, null without the block.
@@ -325,23 +318,7 @@ int CC5TPSTextInside::GetView(CC5TPSShape** out) {
   return *out != nullptr ? kTPSAnswered : kTPSNotMade;
 }
 
-int CC5TPSTextInside::GetViewAxis(double out[9]) {
-  for (int i = 0; i < 9; ++i) out[i] = 0.0;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  CC5SpecObject* dressUp = CC5SpecObject::GetOwner(m_drawing);
-  if (dressUp == nullptr) return kTPSMissingObject;
-  if (!tps::IsOf(dressUp, kDrawingFamily, kDressUpCode)) return kTPSAnswered;
-  CC5SpecObject* view = CC5SpecObject::GetOwner(dressUp);
-  if (view == nullptr) return kTPSMissingObject;
-  if (!tps::IsOf(view, kDrawingFamily, kDrawingViewCode)) return kTPSAnswered;
-  CC5SpecObject* axis = CC5SpecObject::GetAttributeObject(view, "AbsoluteAxis", 0);
-  if (!tps::IsOf(axis, kAxisFamily, kAxisCode)) return kTPSAnswered;
-  const CC5SpecValDouble* data = tps::Reals(axis, "DataBloc");
-  if (data == nullptr) return kTPSAnswered;
-  const int n = data->GetCount() < 9 ? data->GetCount() : 9;
-  for (int i = 0; i < n; ++i) out[i] = CC5SpecValDouble::GetAt(data, i);
-  return kTPSAnswered;
-}
+int CC5TPSTextInside::GetViewAxis(double out[9]) { return CC5TPSDrawingViewAxis(m_drawing, out); }
 
 int CC5TPSTextInside::GetSurfaceCount(std::int32_t* out, int components) {
   *out = 0;
@@ -361,15 +338,6 @@ int CC5TPSTextInside::GetSurface(int index, CC5UserSurface** out) {
 
 int CC5TPSTextInside::GetGeometry(int index, CC5Entity** out) {
   *out = nullptr;
-  if (m_feature == nullptr || m_app == nullptr) return kTPSMissingObject;
-  std::int32_t cell = 0;
-  const int status = m_app->GetComponentCellTag(index, &cell);
-  if (status == kTPSConstructionGeometry) return status;
-  CC5PartInside* part = CC5TPSAsPart(m_context.document);
-  FeatureInterpretationContext* context = part != nullptr ? part->GetFeatureContext() : nullptr;
-  if (context == nullptr) return kTPSAbsent;
-  auto* group = dynamic_cast<CC5Group*>(context->FindGroup(cell));
-  if (group == nullptr || group->GetChildCount() != 1) return kTPSAbsent;
-  *out = group->GetChild(0);
-  return *out != nullptr ? kTPSAnswered : kTPSAbsent;
+  if (m_feature == nullptr) return kTPSMissingObject;
+  return CC5TPSComponentGeometry(m_app, m_context.document, index, out);
 }

@@ -7,17 +7,9 @@
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/TPSAttributes.h"
-#include "reader/documents/C5PartInside.h"
-#include "reader/features/FeatureInterpretationContext.h"
-#include "reader/geometry/CC5Group.h"
 
 namespace {
 
-constexpr int kDrawingFamily = 15;
-constexpr int kDressUpCode = 13;
-constexpr int kDrawingViewCode = 16;
-constexpr int kAxisFamily = 12;
-constexpr int kAxisCode = 11;
 constexpr int kClassIdLength = 32;
 
 void FreeTextArray(char** texts, int n) {
@@ -104,23 +96,7 @@ int CC5TPSDimensionCommon::GetView(CC5TPSShape** out) {
   return *out != nullptr ? kTPSAnswered : kTPSNotMade;
 }
 
-int CC5TPSDimensionCommon::GetViewAxis(double out[9]) {
-  for (int i = 0; i < 9; ++i) out[i] = 0.0;
-  if (drawing == nullptr) return kTPSMissingObject;
-  CC5SpecObject* dressUp = CC5SpecObject::GetOwner(drawing);
-  if (dressUp == nullptr) return kTPSMissingObject;
-  if (!tps::IsOf(dressUp, kDrawingFamily, kDressUpCode)) return kTPSAnswered;
-  CC5SpecObject* view = CC5SpecObject::GetOwner(dressUp);
-  if (view == nullptr) return kTPSMissingObject;
-  if (!tps::IsOf(view, kDrawingFamily, kDrawingViewCode)) return kTPSAnswered;
-  CC5SpecObject* axis = CC5SpecObject::GetAttributeObject(view, "AbsoluteAxis", 0);
-  if (!tps::IsOf(axis, kAxisFamily, kAxisCode)) return kTPSAnswered;
-  const CC5SpecValDouble* data = tps::Reals(axis, "DataBloc");
-  if (data == nullptr) return kTPSAnswered;
-  const int n = data->GetCount() < 9 ? data->GetCount() : 9;
-  for (int i = 0; i < n; ++i) out[i] = CC5SpecValDouble::GetAt(data, i);
-  return kTPSAnswered;
-}
+int CC5TPSDimensionCommon::GetViewAxis(double out[9]) { return CC5TPSDrawingViewAxis(drawing, out); }
 
 int CC5TPSDimensionCommon::GetSurfaceCount(std::int32_t* out, std::uint8_t components) {
   *out = 0;
@@ -140,18 +116,7 @@ int CC5TPSDimensionCommon::GetSurface(int index, CC5UserSurface** out) {
 }
 
 int CC5TPSDimensionCommon::GetGeometry(int index, CC5Entity** out) {
-  *out = nullptr;
-  if (app == nullptr) return kTPSMissingObject;
-  std::int32_t cell = 0;
-  const int status = app->GetComponentCellTag(index, &cell);
-  if (status == kTPSConstructionGeometry) return status;
-  CC5PartInside* part = CC5TPSAsPart(context.document);
-  FeatureInterpretationContext* fic = part != nullptr ? part->GetFeatureContext() : nullptr;
-  if (fic == nullptr) return kTPSAbsent;
-  auto* group = dynamic_cast<CC5Group*>(fic->FindGroup(cell));
-  if (group == nullptr || group->GetChildCount() != 1) return kTPSAbsent;
-  *out = group->GetChild(0);
-  return *out != nullptr ? kTPSAnswered : kTPSAbsent;
+  return CC5TPSComponentGeometry(app, context.document, index, out);
 }
 
 int CC5TPSDimensionCommon::GetViewNormal(double* sum, double normal[3]) {

@@ -1,0 +1,50 @@
+// Queries texts and dimensions answer alike on their drawing annotation and
+// their toleranced components.
+#include "reader/annotations/CC5TPSAppInside.h"
+#include "reader/annotations/TPSAttributes.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/geometry/CC5Group.h"
+
+namespace {
+
+constexpr int kDrawingFamily = 15;
+constexpr int kDressUpCode = 13;
+constexpr int kDrawingViewCode = 16;
+constexpr int kAxisFamily = 12;
+constexpr int kAxisCode = 11;
+
+}  // namespace
+
+int CC5TPSDrawingViewAxis(const CC5SpecObject* drawingAnnotation, double out[9]) {
+  for (int i = 0; i < 9; ++i) out[i] = 0.0;
+  if (drawingAnnotation == nullptr) return kTPSMissingObject;
+  CC5SpecObject* dressUp = CC5SpecObject::GetOwner(drawingAnnotation);
+  if (dressUp == nullptr) return kTPSMissingObject;
+  if (!tps::IsOf(dressUp, kDrawingFamily, kDressUpCode)) return kTPSAnswered;
+  CC5SpecObject* view = CC5SpecObject::GetOwner(dressUp);
+  if (view == nullptr) return kTPSMissingObject;
+  if (!tps::IsOf(view, kDrawingFamily, kDrawingViewCode)) return kTPSAnswered;
+  CC5SpecObject* axis = CC5SpecObject::GetAttributeObject(view, "AbsoluteAxis", 0);
+  if (!tps::IsOf(axis, kAxisFamily, kAxisCode)) return kTPSAnswered;
+  const CC5SpecValDouble* data = tps::Reals(axis, "DataBloc");
+  if (data == nullptr) return kTPSAnswered;
+  const int n = data->GetCount() < 9 ? data->GetCount() : 9;
+  for (int i = 0; i < n; ++i) out[i] = CC5SpecValDouble::GetAt(data, i);
+  return kTPSAnswered;
+}
+
+int CC5TPSComponentGeometry(CC5TPSAppInside* app, CC5Object* document, int index, CC5Entity** out) {
+  *out = nullptr;
+  if (app == nullptr) return kTPSMissingObject;
+  std::int32_t cell = 0;
+  const int status = app->GetComponentCellTag(index, &cell);
+  if (status == kTPSConstructionGeometry) return status;
+  CC5PartInside* part = CC5TPSAsPart(document);
+  FeatureInterpretationContext* context = part != nullptr ? part->GetFeatureContext() : nullptr;
+  if (context == nullptr) return kTPSAbsent;
+  auto* group = dynamic_cast<CC5Group*>(context->FindGroup(cell));
+  if (group == nullptr || group->GetChildCount() != 1) return kTPSAbsent;
+  *out = group->GetChild(0);
+  return *out != nullptr ? kTPSAnswered : kTPSAbsent;
+}
