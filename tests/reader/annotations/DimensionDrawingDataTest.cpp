@@ -383,12 +383,12 @@ TEST(DimensionDrawingData, EndCodesAndColourCodes) {
 }
 
 TEST(DimensionDrawingData, ExtensionLineGates) {
-  for (int n : {7, 8, 9}) {
+  for (int n : {6, 7, 8, 9}) {
     DimModel m;
     BlockData ext;
     ext.ints = Zeros(n);
     ext.ints[5] = 1;
-    ext.ints[6] = 1;
+    if (n > 6) ext.ints[6] = 1;
     if (n > 7) ext.ints[7] = 1;
     ext.reals = {0.5, 0, 0, 3.0, 4.0, 5.0, 6.0, 7.0};
     ext.reals.resize(static_cast<std::size_t>(n));
@@ -417,11 +417,12 @@ TEST(DimensionDrawingData, ExtensionLineGates) {
     EXPECT_DOUBLE_EQ(e.FunnelLength, ints ? 10.0 : 0.0);
     EXPECT_DOUBLE_EQ(e.FunnelReal1, ints ? 0.2 : 0.0);
     // Reals from seven on; real 7 with eight.
-    EXPECT_DOUBLE_EQ(e.Real0, 0.5) << n;
-    EXPECT_DOUBLE_EQ(e.FirstReals[0], 5.0);
-    EXPECT_DOUBLE_EQ(e.FirstReals[1], 3.0);
-    EXPECT_DOUBLE_EQ(e.SecondReals[0], 6.0);
-    EXPECT_DOUBLE_EQ(e.SecondReals[1], 4.0);
+    const bool reals = n >= 7;
+    EXPECT_DOUBLE_EQ(e.Real0, reals ? 0.5 : -3.0) << n;
+    EXPECT_DOUBLE_EQ(e.FirstReals[0], reals ? 5.0 : 0.0);
+    EXPECT_DOUBLE_EQ(e.FirstReals[1], reals ? 3.0 : 0.0);
+    EXPECT_DOUBLE_EQ(e.SecondReals[0], reals ? 6.0 : 0.0);
+    EXPECT_DOUBLE_EQ(e.SecondReals[1], reals ? 4.0 : 0.0);
     EXPECT_DOUBLE_EQ(e.Real7, n >= 8 ? 7.0 : 0.0);
     // "DimMath" points from thirteen reals on.
     EXPECT_DOUBLE_EQ(e.FirstMathPoint[0], n + 5 >= 13 ? 1.0 : 0.0) << n;
@@ -433,6 +434,37 @@ TEST(DimensionDrawingData, ExtensionLineGates) {
   ExtensionLineInfo e;
   EXPECT_EQ(bare.Make()->GetExtensionLines(&e), 0);
   EXPECT_EQ(e.Color[0], -1);
+}
+
+TEST(DimensionDrawingData, FunnelGates) {
+  // Reals need three, integers two; the funnel is read only with the flag.
+  const struct {
+    int ints, reals;
+    std::int32_t flag;
+  } rows[] = {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {2, 3, 0}};
+  for (const auto& r : rows) {
+    DimModel m;
+    BlockData ext;
+    ext.ints = Zeros(8);
+    ext.ints[5] = r.flag;
+    SpecModel::Block(m.lines, "ExtensionLine", ext);
+    BlockData funnel;
+    funnel.ints = {1, 2, 9};
+    funnel.ints.resize(static_cast<std::size_t>(r.ints));
+    funnel.reals = {0.1, 0.2, 10.0, 11.0};
+    funnel.reals.resize(static_cast<std::size_t>(r.reals));
+    SpecModel::Block(m.lines, "Funnel", funnel);
+    ExtensionLineInfo e;
+    e.FunnelMode = -4;
+    e.FunnelLength = -4.0;
+    ASSERT_EQ(m.Make()->GetExtensionLines(&e), 1);
+    const bool on = r.flag == 1;
+    EXPECT_EQ(e.HasFunnel, on ? 1 : 0);
+    EXPECT_EQ(e.FunnelInside, on && r.ints >= 2 ? 1 : 0) << r.ints;
+    EXPECT_EQ(e.FunnelMode, on && r.ints >= 2 ? 2 : -4) << r.ints;
+    EXPECT_DOUBLE_EQ(e.FunnelLength, on && r.reals >= 3 ? 10.0 : -4.0) << r.reals;
+    EXPECT_DOUBLE_EQ(e.FunnelReal0, on && r.reals >= 3 ? 0.1 : 0.0) << r.reals;
+  }
 }
 
 TEST(DimensionDrawingData, ExtensionLineVisibilityByType) {

@@ -258,6 +258,24 @@ TEST(DimensionReader, BaseQueriesAndTextFrameMode) {
   EXPECT_EQ(values[0], 0.0);
 }
 
+TEST(DimensionReader, SurfaceCountLimitedToOne) {
+  DimModel m;
+  m.p.features.DataObject(60, "CATMmrTTRS");
+  m.p.features.DataObject(61, "CATMmrTTRS");
+  SpecModel::Block(m.feature, "TTRSBloc", Refs({60, 61}));
+  std::int32_t count = -1;
+  EXPECT_EQ(m.Make()->GetSurfaceCount(&count, 0), 1);
+  EXPECT_EQ(count, 1);
+  // The surface itself comes with the user-surface reader: nothing is made yet.
+  CC5UserSurface* surface = nullptr;
+  EXPECT_EQ(m.Make()->GetSurface(0, &surface), 0);
+  EXPECT_EQ(surface, nullptr);
+  DimModel none;
+  count = -1;
+  EXPECT_EQ(none.Make()->GetSurfaceCount(&count, 0), 0);
+  EXPECT_EQ(count, 0);
+}
+
 TEST(DimensionReader, WithoutDrawingAnnotation) {
   DimModel m(0, "CATTPSDimension", nullptr, false);
   BlockData none;
