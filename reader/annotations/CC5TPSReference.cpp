@@ -5,6 +5,7 @@
 #include <new>
 
 #include "reader/annotations/CC5TPSConstructionGeometry.h"
+#include "reader/annotations/CC5TPSFlagNote.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSText.h"
@@ -68,6 +69,10 @@ CC5TPSShape* MakeText(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSTextInside(f, c.annotationContainer, c.drawingContainer, c.docProp, c.document,
                                              c.productContainer, c.productNode, c.setFeature);
 }
+CC5TPSShape* MakeFlagNote(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSFlagNoteInside(f, c.annotationContainer, c.drawingContainer, c.docProp, c.document,
+                                                 c.productContainer, c.productNode, c.setFeature);
+}
 CC5TPSShape* MakeCylinder(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSCGExtendedCylinderInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
                                                            c.document, c.productContainer, c.productNode,
@@ -89,6 +94,8 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
       return MakeView;
     case kTPSText:
       return MakeText;
+    case kTPSFlagNote:
+      return MakeFlagNote;
     case kTPSConstructionCylinder:
       return MakeCylinder;
     case kTPSConstructionPlane:

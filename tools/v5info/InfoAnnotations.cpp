@@ -10,6 +10,7 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSFlagNote.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/CC5TPSSet.h"
@@ -38,7 +39,8 @@ std::string Text(char* text) {
 std::string Raw(const char* text) { return text != nullptr ? text : "(none)"; }
 
 // The plain UTF-8 text of a text annotation in quotes, then its symbols by name.
-std::string PlainText(CC5TPSText* text) {
+template <class TextKind>
+std::string PlainText(TextKind* text) {
   CC5TPSTextInfo info;
   CC5TPSTextStyle* style = nullptr;
   const int status = text->GetText(&info, &style);
@@ -57,6 +59,24 @@ std::string PlainText(CC5TPSText* text) {
     out += " " + Raw(symbols[k].Name) + "@" + std::to_string(symbols[k].Start);
   }
   CC5FreeSymbolRecords(symbols, count);
+  return out;
+}
+
+// A flag note's leader count, text, hyperlinks and "TextBloc" string.
+std::string FlagNoteLines(CC5TPSFlagNote* note) {
+  std::int32_t leaders = 0, links = 0;
+  note->GetLeaderCount(&leaders);
+  std::string out = ", leaders " + std::to_string(leaders) + "\n      text: " + PlainText(note);
+  note->GetHyperlinkCount(&links);
+  out += "\n      links: " + std::to_string(links);
+  for (int k = 0; k < links; ++k) {
+    const char* link = nullptr;
+    note->GetHyperlink(&link, k);
+    out += " \"" + Raw(link) + "\"";
+  }
+  char* bloc = nullptr;
+  note->GetTextBlocString(&bloc);
+  out += "\n      text bloc: " + Text(bloc);
   return out;
 }
 
@@ -119,6 +139,8 @@ void PrintSet(CC5TPSSetInside* set) {
         text->GetLeaderCount(&leaders);
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
         line += "\n      text: " + PlainText(text);
+      } else if (auto* note = dynamic_cast<CC5TPSFlagNote*>(shape)) {
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + FlagNoteLines(note);
       } else {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
       }
