@@ -5,6 +5,8 @@
 #include <new>
 
 #include "reader/annotations/CC5TPSConstructionGeometry.h"
+#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumTarget.h"
 #include "reader/annotations/CC5TPSFlagNote.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
@@ -73,6 +75,14 @@ CC5TPSShape* MakeFlagNote(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSFlagNoteInside(f, c.annotationContainer, c.drawingContainer, c.docProp, c.document,
                                                  c.productContainer, c.productNode, c.setFeature);
 }
+CC5TPSShape* MakeDatum(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSSimpleDatumInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                    c.document, c.productContainer, c.productNode, c.setFeature);
+}
+CC5TPSShape* MakeDatumTarget(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSDatumTargetInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                    c.document, c.productContainer, c.productNode, c.setFeature);
+}
 CC5TPSShape* MakeCylinder(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSCGExtendedCylinderInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
                                                            c.document, c.productContainer, c.productNode,
@@ -96,6 +106,10 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
       return MakeText;
     case kTPSFlagNote:
       return MakeFlagNote;
+    case kTPSDatum:
+      return MakeDatum;
+    case kTPSDatumTarget:
+      return MakeDatumTarget;
     case kTPSConstructionCylinder:
       return MakeCylinder;
     case kTPSConstructionPlane:

@@ -10,6 +10,8 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumTarget.h"
 #include "reader/annotations/CC5TPSFlagNote.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSReference.h"
@@ -80,6 +82,61 @@ std::string FlagNoteLines(CC5TPSFlagNote* note) {
   return out;
 }
 
+// A datum target's leader count, upper text with its diameter code and lower text.
+std::string TargetLines(CC5TPSDatumTarget* target) {
+  std::int32_t leaders = 0, diameter = 0, movable = 0;
+  target->GetLeaderCount(&leaders);
+  char* upper = nullptr;
+  char* lower = nullptr;
+  const int u = target->GetUpperText(&upper, &diameter);
+  const int l = target->GetLowerText(&lower);
+  target->GetMovable(&movable);
+  std::string out = ", leaders " + std::to_string(leaders);
+  out += "\n      target: upper " + (u == 1 ? "\"" + Text(upper) + "\"" : "(status " + std::to_string(u) + ")");
+  out += ", diameter " + std::to_string(diameter);
+  out += ", lower " + (l == 1 ? "\"" + Text(lower) + "\"" : "(status " + std::to_string(l) + ")");
+  out += ", movable " + std::to_string(movable);
+  if (u != 1) std::free(upper);
+  if (l != 1) std::free(lower);
+  CC5TPSDatumTargetSemantic* semantic = nullptr;
+  target->GetSemantic(&semantic);
+  if (semantic != nullptr) {
+    std::int32_t form = 0, display = 0;
+    CC5Parameter *first = nullptr, *second = nullptr;
+    semantic->GetTargetForm(&form, &first, &second);
+    semantic->GetSizeDisplay(&display);
+    std::uint8_t flag = 0;
+    char* label = nullptr;
+    semantic->GetTargetLabel(&flag, &label);
+    out += "\n      target semantics: label " + Text(label) + " (flag " + std::to_string(flag) + "), form " +
+           std::to_string(form) + ", size display " + std::to_string(display);
+    delete semantic;
+  }
+  return out;
+}
+
+// A datum feature's leader count, label and targets (their upper texts).
+std::string DatumLines(CC5TPSSimpleDatum* datum) {
+  std::int32_t leaders = 0, targets = 0, semantic = 0;
+  datum->GetLeaderCount(&leaders);
+  char* label = nullptr;
+  datum->GetLabel(&label);
+  datum->IsSemantic(&semantic);
+  std::string out = ", leaders " + std::to_string(leaders) + "\n      datum: label " + Text(label) + ", semantic " +
+                    std::to_string(semantic);
+  datum->GetTargetCount(&targets);
+  out += ", targets " + std::to_string(targets);
+  for (int k = 0; k < targets; ++k) {
+    CC5TPSShape* target = nullptr;
+    datum->GetTarget(k, &target);
+    char* name = nullptr;
+    if (target != nullptr) target->GetName(&name);
+    out += " " + Text(name);
+    delete target;
+  }
+  return out;
+}
+
 void PrintSet(CC5TPSSetInside* set) {
   if (set == nullptr) {
     std::printf("  annotation set: (none)\n");
@@ -139,6 +196,10 @@ void PrintSet(CC5TPSSetInside* set) {
         text->GetLeaderCount(&leaders);
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
         line += "\n      text: " + PlainText(text);
+      } else if (auto* datum = dynamic_cast<CC5TPSSimpleDatum*>(shape)) {
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + DatumLines(datum);
+      } else if (auto* target = dynamic_cast<CC5TPSDatumTarget*>(shape)) {
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + TargetLines(target);
       } else if (auto* note = dynamic_cast<CC5TPSFlagNote*>(shape)) {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + FlagNoteLines(note);
       } else {
