@@ -10,6 +10,7 @@
 #include "reader/annotations/CC5TPSFlagNote.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSReferenceFrame.h"
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/spec/CC5SpecObject.h"
 
@@ -83,6 +84,10 @@ CC5TPSShape* MakeDatumTarget(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSDatumTargetInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
                                                     c.document, c.productContainer, c.productNode, c.setFeature);
 }
+CC5TPSShape* MakeReferenceFrame(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSReferenceFrameInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                       c.document, c.productContainer, c.productNode, c.setFeature);
+}
 CC5TPSShape* MakeCylinder(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSCGExtendedCylinderInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
                                                            c.document, c.productContainer, c.productNode,
@@ -110,6 +115,8 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
       return MakeDatum;
     case kTPSDatumTarget:
       return MakeDatumTarget;
+    case kTPSReferenceFrame:
+      return MakeReferenceFrame;
     case kTPSConstructionCylinder:
       return MakeCylinder;
     case kTPSConstructionPlane:

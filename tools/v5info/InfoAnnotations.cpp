@@ -14,6 +14,9 @@
 #include "reader/annotations/CC5TPSDatumTarget.h"
 #include "reader/annotations/CC5TPSFlagNote.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSDRFDatum.h"
+#include "reader/annotations/CC5TPSReferenceFrame.h"
+#include "reader/product/CC5ObjectCollection.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
@@ -137,6 +140,90 @@ std::string DatumLines(CC5TPSSimpleDatum* datum) {
   return out;
 }
 
+// The modifier codes of a frame datum, " [c1 c2]" or "".
+std::string ModifierCodes(CC5TPSDRFDatum* datum) {
+  CC5ObjectCollection* modifiers = nullptr;
+  const int status = datum->GetModifiers(&modifiers);
+  if (status != 1) return " [status " + std::to_string(status) + "]";
+  if (modifiers == nullptr) return "";
+  int n = 0;
+  modifiers->GetCount(n);
+  std::string out = " [";
+  for (int i = 0; i < n; ++i) {
+    CC5Object* o = nullptr;
+    modifiers->GetObject(i, o);
+    std::int32_t code = 0;
+    if (auto* m = dynamic_cast<CC5TPSDatumModifier*>(o)) m->GetCode(&code);
+    out += (i > 0 ? " " : "") + std::to_string(code);
+  }
+  delete modifiers;
+  return out + "]";
+}
+
+// The datums of a compartment or group: labels of single datums, groups in parentheses.
+std::string FrameDatums(CC5ObjectCollection* datums) {
+  if (datums == nullptr) return "(none)";
+  int n = 0;
+  datums->GetCount(n);
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    CC5Object* o = nullptr;
+    datums->GetObject(i, o);
+    if (i > 0) out += " ";
+    if (auto* group = dynamic_cast<CC5TPSDRFDatumGroup*>(o)) {
+      CC5ObjectCollection* members = nullptr;
+      const int status = group->GetDatums(&members);
+      out += status == 1 ? "(" + FrameDatums(members) + ")" : "(status " + std::to_string(status) + ")";
+      out += ModifierCodes(group);
+      delete members;
+    } else if (auto* single = dynamic_cast<CC5TPSDRFSingleDatum*>(o)) {
+      CC5TPSShape* datum = nullptr;
+      single->GetDatum(&datum);
+      char* label = nullptr;
+      if (auto* d = dynamic_cast<CC5TPSSimpleDatum*>(datum)) d->GetLabel(&label);
+      out += Text(label) + ModifierCodes(single);
+      delete datum;
+    }
+  }
+  return out;
+}
+
+// A frame's box texts and compartments with their datums.
+std::string FrameLines(CC5TPSReferenceFrame* frame) {
+  char* texts[3] = {nullptr, nullptr, nullptr};
+  frame->GetFrameBoxTexts(texts);
+  std::string out = "\n      frame box: " + Text(texts[0]) + " | " + Text(texts[1]) + " | " + Text(texts[2]);
+  CC5TPSDRFSemantic* semantic = nullptr;
+  frame->GetSemantic(&semantic);
+  if (semantic == nullptr) return out;
+  const char* names[3] = {"primary", "secondary", "tertiary"};
+  for (int k = 0; k < 3; ++k) {
+    CC5TPSDRFElements* elements = nullptr;
+    const int status = k == 0   ? semantic->GetPrimaryElements(&elements)
+                       : k == 1 ? semantic->GetSecondaryElements(&elements)
+                                : semantic->GetTertiaryElements(&elements);
+    out += "\n      " + std::string(names[k]) + ": ";
+    if (elements == nullptr) {
+      out += status == 1 ? "(empty)" : "(status " + std::to_string(status) + ")";
+      continue;
+    }
+    CC5ObjectCollection* datums = nullptr;
+    const int d = elements->GetDatums(&datums);
+    out += d == 1 ? FrameDatums(datums) : "(status " + std::to_string(d) + ")";
+    delete datums;
+    std::uint8_t dof[6] = {0, 0, 0, 0, 0, 0};
+    std::uint8_t flag = 0;
+    if (elements->GetDegreesOfFreedom(dof) == 1) {
+      out += ", dof ";
+      for (std::uint8_t b : dof) out += std::to_string(b);
+    }
+    if (elements->GetCompartmentFlag(&flag) == 1) out += ", flag " + std::to_string(flag);
+    delete elements;
+  }
+  delete semantic;
+  return out;
+}
+
 void PrintSet(CC5TPSSetInside* set) {
   if (set == nullptr) {
     std::printf("  annotation set: (none)\n");
@@ -200,6 +287,8 @@ void PrintSet(CC5TPSSetInside* set) {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + DatumLines(datum);
       } else if (auto* target = dynamic_cast<CC5TPSDatumTarget*>(shape)) {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + TargetLines(target);
+      } else if (auto* frame = dynamic_cast<CC5TPSReferenceFrame*>(shape)) {
+        line += FrameLines(frame);
       } else if (auto* note = dynamic_cast<CC5TPSFlagNote*>(shape)) {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + FlagNoteLines(note);
       } else {
