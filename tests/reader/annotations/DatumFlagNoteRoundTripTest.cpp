@@ -1,0 +1,156 @@
+// Flag notes with URL links, datum elements and datum targets written by our
+// annotation writer, read back through the full open of the part: the
+// hyperlinks, the "TextBloc" string, the datum's label and the target's texts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "catv5/K7RAnnotation.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumTarget.h"
+#include "reader/annotations/CC5TPSFlagNote.h"
+#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSText.h"
+#include "reader/annotations/CC5TPSTextStyle.h"
+#include "tests/reader/annotations/AnnotatedPartSetReadBack.h"
+#include "tests/reader/annotations/AnnotationDocumentFixture.h"
+
+namespace {
+
+class DatumFlagNoteReadBack : public ::testing::Test {
+ protected:
+  void SetUp() override { CK7RSetTemporaryDir(temp.path().string().c_str()); }
+  void TearDown() override { CK7RSetTemporaryDir(nullptr); }
+  test::TempDir temp;
+  test::TempDir out;
+};
+
+std::string Str(const char* s) { return s != nullptr ? s : "(null)"; }
+
+int Annotate(CCatV5Module& module) {
+  K7RDrwFlagNote note;
+  note.hiddenText = annotated_part::HostText("Hidden note");
+  note.linkCount = 2;
+  note.links[0] = annotated_part::HostText("http://www.example.com/first");
+  note.links[1] = annotated_part::HostText("http://www.example.com/second");
+  note.nameLineCount = 1;
+  note.nameLines = new K7RText[1];
+  note.nameLines[0].text = annotated_part::HostText("Note");
+  note.viewSet.annotationPosition[0] = 10.0;
+  note.viewSet.annotationPosition[1] = 20.0;
+  K7RDrwDatumElement datum;
+  datum.datumLabel = annotated_part::HostText("A");
+  datum.viewSet.viewPlane[3] = 1.0;
+  datum.viewSet.viewPlane[7] = 1.0;
+  K7RDrwDatumTarget target;
+  target.targetType = 2;
+  target.datumLabel = annotated_part::HostText("A1");
+  target.nonSemantic.upperText = annotated_part::HostText("8");
+  target.nonSemantic.SetSymbolType(K7R_DATUMTARGET_DIAMETER);
+  const int a = module.SetAnnotation(&note);
+  const int b = module.SetAnnotation(&datum);
+  const int c = module.SetAnnotation(&target);
+  return a == 0 && b == 0 && c == 0 ? 0 : 1;
+}
+
+template <class T>
+std::unique_ptr<T> Take(CC5TPSSetInside* set, int type) {
+  CC5TPSShape* shape = nullptr;
+  set->GetAnnotation(type, 0, &shape);
+  auto* typed = dynamic_cast<T*>(shape);
+  if (typed == nullptr) delete shape;
+  return std::unique_ptr<T>(typed);
+}
+
+// From release index 7 on (earlier ones write these kinds in the V4 form):
+// two hyperlinks, the hidden text as "TextBloc", the name line as text; the
+// datum's label; the target's upper text with its diameter sign and the label
+// as lower text.
+TEST_F(DatumFlagNoteReadBack, FlagNoteDatumAndTargetReadBack) {
+  for (int r = 7; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("datum" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, Annotate), 1);
+    CC5ReadOptions o;
+    o.ReadSpecifications = 1;
+    o.ReadAnnotations = 1;
+    int type = -3;
+    CC5SetLastError(0);
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    part.CompleteLoad();
+    CC5TPSSetInside* set = part.CreateAnnotationSet();
+    ASSERT_NE(set, nullptr);
+    const std::int32_t expected[kTPSTypeCount] = {0, 3, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int t = 0; t < kTPSTypeCount; ++t) {
+      std::int32_t c = -1;
+      set->GetAnnotationCount(t, &c);
+      EXPECT_EQ(c, expected[t]) << t;
+    }
+    auto note = Take<CC5TPSFlagNote>(set, kTPSFlagNote);
+    ASSERT_NE(note, nullptr);
+    annot_test::Text name;
+    EXPECT_EQ(note->GetName(&name.p), 1);
+    EXPECT_EQ(Str(name.p), "Flag Note.1");
+    std::int32_t links = -1;
+    EXPECT_EQ(note->GetHyperlinkCount(&links), 1);
+    ASSERT_EQ(links, 2);
+    // The literal ids kept name the URLs written; the document properties'
+    // decoder (which resolves every literal as a file path) gives their last part.
+    const char* written[2] = {"http://www.example.com/first", "http://www.example.com/second"};
+    const char* last[2] = {"first", "second"};
+    for (int k = 0; k < 2; ++k) {
+      const char* link = nullptr;
+      EXPECT_EQ(note->GetHyperlink(&link, k), 1);
+      const std::string text = Str(link);
+      EXPECT_EQ(text.substr(text.size() - std::strlen(last[k])), last[k]) << text;
+      bool stored = false;
+      for (int id = 0; id < 100 && !stored; ++id) {
+        stored = part.GetDocProp()->GetLiteral(id, nullptr, nullptr) == link &&
+                 Str(part.GetDocProp()->GetEntryText(id)) == written[k];
+      }
+      EXPECT_TRUE(stored) << k;
+    }
+    const char* link = nullptr;
+    EXPECT_EQ(note->GetHyperlink(&link, 2), 3);
+    annot_test::Text bloc;
+    EXPECT_EQ(note->GetTextBlocString(&bloc.p), 1);
+    EXPECT_EQ(Str(bloc.p), "Hidden note");
+    CC5TPSTextInfo info;
+    CC5TPSTextStyle* style = nullptr;
+    EXPECT_EQ(note->GetText(&info, &style), 1);
+    delete style;
+    EXPECT_EQ(Str(info.Text), "Note");
+    EXPECT_EQ(info.PositionX, 10.0);
+    EXPECT_EQ(info.PositionY, 20.0);
+
+    auto datum = Take<CC5TPSSimpleDatum>(set, kTPSDatum);
+    ASSERT_NE(datum, nullptr);
+    annot_test::Text label, datumName;
+    EXPECT_EQ(datum->GetLabel(&label.p), 1);
+    EXPECT_EQ(Str(label.p), "A");
+    EXPECT_EQ(datum->GetName(&datumName.p), 1);
+    EXPECT_EQ(Str(datumName.p), "Datum.1");
+    std::int32_t semantic = -1;
+    EXPECT_EQ(datum->IsSemantic(&semantic), 1);
+    EXPECT_EQ(semantic, 0);
+
+    auto target = Take<CC5TPSDatumTarget>(set, kTPSDatumTarget);
+    ASSERT_NE(target, nullptr);
+    annot_test::Text upper, lower, targetName;
+    std::int32_t diameter = -1;
+    EXPECT_EQ(target->GetUpperText(&upper.p, &diameter), 1);
+    EXPECT_EQ(Str(upper.p), "8");
+    EXPECT_EQ(diameter, 1);
+    EXPECT_EQ(target->GetLowerText(&lower.p), 1);
+    EXPECT_EQ(Str(lower.p), "A1");
+    EXPECT_EQ(target->GetName(&targetName.p), 1);
+    EXPECT_EQ(Str(targetName.p), "Datum Target.1");
+  }
+}
+
+}  // namespace
