@@ -28,6 +28,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
+#include "fuzz/ReaderFuzzDatums.h"
 
 namespace catv5::fuzz {
 
@@ -100,6 +101,7 @@ inline void ExerciseShape(CC5TPSShape* s) {
     plane->GetAngle(&parameter);
     plane->IsShown(&v);
   }
+  ExerciseDatumKinds(s);
 }
 
 inline void ExerciseLeader(CC5TPSLeader* l, int depth) {
