@@ -19,6 +19,8 @@
 #include "tests/reader/annotations/AnnotatedPartSetReadBack.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 
+int InfoAnnotationsMain(int argc, char** argv);
+
 namespace {
 
 class DatumFlagNoteReadBack : public ::testing::Test {
@@ -150,6 +152,25 @@ TEST_F(DatumFlagNoteReadBack, FlagNoteDatumAndTargetReadBack) {
     EXPECT_EQ(Str(lower.p), "A1");
     EXPECT_EQ(target->GetName(&targetName.p), 1);
     EXPECT_EQ(Str(targetName.p), "Datum Target.1");
+  }
+}
+
+// v5info --annotations on such a part lists the links, the datum's label and the target's texts.
+TEST_F(DatumFlagNoteReadBack, AnnotationListing) {
+  const std::string path = out.File("listing.CATPart");
+  ASSERT_EQ(annotated_part::WriteAnnotatedCube(10, path, Annotate), 1);
+  std::string file = path;
+  char tool[] = "v5info";
+  char option[] = "--annotations";
+  char* argv[] = {tool, option, file.data()};
+  testing::internal::CaptureStdout();
+  const int status = InfoAnnotationsMain(3, argv);
+  const std::string listing = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  for (const char* line : {"type 3 flag note: 1", "name Flag Note.1", "text: \"Note\"", "links: 2 \"",
+                           "text bloc: Hidden note", "datum: label A, semantic 0, targets 0",
+                           "target: upper \"8\", diameter 1, lower \"A1\", movable 0", "type 6 reference frame: 0"}) {
+    EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
   }
 }
 
