@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "catv5/CK7RWireframe.h"
 #include "catv5/K7RAnnotation.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/annotations/CC5TPSDatum.h"
@@ -171,6 +172,112 @@ TEST_F(DatumFlagNoteReadBack, AnnotationListing) {
                            "text bloc: Hidden note", "datum: label A, semantic 0, targets 0",
                            "target: upper \"8\", diameter 1, lower \"A1\", movable 0", "type 6 reference frame: 0"}) {
     EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A datum element on one line and a semantic target of two sizes bound to it on another.
+int AnnotateLines(CCatV5Module& module) {
+  CK7RLine3D first;
+  if (first.CreateEntity(K7RVector{0.0, 0.0, 0.0}, K7RVector{10.0, 0.0, 0.0}, "L1") <= 0) return 1;
+  K7RDrwDatumElement datum;
+  datum.datumLabel = annotated_part::HostText("B");
+  if (first.SetAnnotation(&datum) <= 0) return 1;
+  char label[] = "B";
+  const int number = module.GetDatumElementID(label);
+  CK7RLine3D second;
+  if (second.CreateEntity(K7RVector{0.0, 5.0, 0.0}, K7RVector{10.0, 5.0, 0.0}, "L2") <= 0) return 1;
+  K7RDrwDatumTarget target;
+  target.targetType = 1;
+  target.semantic.datumId = number;
+  target.semantic.targetForm = 3;
+  target.semantic.firstDimension = 4.0;
+  target.semantic.secondDimension = 20.0;
+  target.datumLabel = annotated_part::HostText("B1");
+  return second.SetAnnotation(&target) > 0 ? 0 : 1;
+}
+
+// The semantic datum lists its target; the target's label, form (two sizes
+// written: form 2), size display and label parameter literal read back.
+TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
+  for (int r = 7; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("lines" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, AnnotateLines), 1);
+    CC5ReadOptions o;
+    o.ReadSpecifications = 1;
+    o.ReadAnnotations = 1;
+    int type = -3;
+    CC5SetLastError(0);
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    part.CompleteLoad();
+    CC5TPSSetInside* set = part.CreateAnnotationSet();
+    ASSERT_NE(set, nullptr);
+    auto datum = Take<CC5TPSSimpleDatum>(set, kTPSDatum);
+    ASSERT_NE(datum, nullptr);
+    annot_test::Text name, label;
+    EXPECT_EQ(datum->GetName(&name.p), 1);
+    EXPECT_EQ(Str(name.p), "Simple Datum.1");
+    EXPECT_EQ(datum->GetLabel(&label.p), 1);
+    EXPECT_EQ(Str(label.p), "B");
+    std::int32_t semantic = 0, targets = 0, targetTag = 0;
+    EXPECT_EQ(datum->IsSemantic(&semantic), 1);
+    EXPECT_EQ(semantic, 1);
+    EXPECT_EQ(datum->GetTargetCount(&targets), 1);
+    ASSERT_EQ(targets, 1);
+    CC5TPSShape* listed = nullptr;
+    EXPECT_EQ(datum->GetTarget(0, &listed), 1);
+    std::unique_ptr<CC5TPSShape> ownedListed(listed);
+    ASSERT_NE(listed, nullptr);
+    std::int32_t listedType = 0, listedId = -1;
+    listed->GetType(&listedType);
+    listed->GetId(&listedId);
+    EXPECT_EQ(listedType, 5);
+    set->GetAnnotationTag(kTPSDatumTarget, 0, &targetTag);
+    EXPECT_EQ(listedId, targetTag);
+    CC5TPSSimpleDatumSemantic* datumSemantic = nullptr;
+    EXPECT_EQ(datum->GetSemantic(&datumSemantic), 1);
+    std::unique_ptr<CC5TPSSimpleDatumSemantic> ownedDatumSemantic(datumSemantic);
+    ASSERT_NE(datumSemantic, nullptr);
+    // Our writer's standard version is 2: the ISO-gated queries answer 19.
+    std::uint8_t f1 = 9, f2 = 9;
+    CC5TPSShape *d1 = nullptr, *d2 = nullptr;
+    EXPECT_EQ(datumSemantic->GetExactDimensions(&f1, &d1, &f2, &d2), 19);
+
+    auto target = Take<CC5TPSDatumTarget>(set, kTPSDatumTarget);
+    ASSERT_NE(target, nullptr);
+    annot_test::Text lower;
+    EXPECT_EQ(target->GetLowerText(&lower.p), 1);
+    EXPECT_EQ(Str(lower.p), "B1");
+    // From release index 16 our writer leaves the sizes out of the target's
+    // rich text (its first line is empty): the upper text answers 4.
+    annot_test::Text upper;
+    std::int32_t diameter = -1;
+    EXPECT_EQ(target->GetUpperText(&upper.p, &diameter), r <= 15 ? 1 : 4);
+    EXPECT_EQ(Str(upper.p), r <= 15 ? "4x20" : "(null)");
+    EXPECT_EQ(diameter, 0);
+    CC5TPSDatumTargetSemantic* s = nullptr;
+    EXPECT_EQ(target->GetSemantic(&s), 1);
+    std::unique_ptr<CC5TPSDatumTargetSemantic> owned(s);
+    ASSERT_NE(s, nullptr);
+    std::int32_t form = -1, display = -1;
+    CC5Parameter *first = nullptr, *second = nullptr;
+    EXPECT_EQ(s->GetTargetForm(&form, &first, &second), 1);
+    EXPECT_EQ(form, 2);
+    EXPECT_EQ(s->GetSizeDisplay(&display), 1);
+    EXPECT_EQ(display, 1);
+    std::uint8_t flag = 9;
+    annot_test::Text targetLabel;
+    EXPECT_EQ(s->GetTargetLabel(&flag, &targetLabel.p), 1);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(Str(targetLabel.p), "B1");
+    // The label literal is found (no parameter is made yet).
+    CC5Parameter* parameter = nullptr;
+    EXPECT_EQ(s->GetLabelParameter(&parameter), 1);
   }
 }
 
