@@ -168,6 +168,17 @@ TEST(DatumTargetReader, MovableAndLeaderWithoutValue) {
     EXPECT_EQ(m.Make<CC5TPSDatumTarget>()->GetMovable(&out), r.status) << r.code;
     EXPECT_EQ(out, r.out);
   }
+  // Index = count finds no object (4), above it 3.
+  DatumModel l("CATTPSTarget");
+  CC5SpecObject* leaderFeature = l.p.drawing.Feature(1031, 15, 20, l.drawing, "DrwLeader");
+  SpecModel::Objects(l.drawing, "LeaderList", {leaderFeature});
+  auto lt = l.Make<CC5TPSDatumTarget>();
+  const int statuses[][2] = {{-1, 3}, {0, 1}, {1, 4}, {2, 3}};
+  for (const auto& st : statuses) {
+    CC5TPSLeader* out = nullptr;
+    EXPECT_EQ(lt->GetLeader(&out, st[0]), st[1]) << st[0];
+    delete out;
+  }
   DatumModel v("CATTPSTarget");
   SpecModel::Attribute(v.drawing, "LeaderList", nullptr);
   CC5TPSLeader* leader = nullptr;

@@ -497,4 +497,32 @@ TEST(ReferenceFrameReader, GroupModifiers) {
   EXPECT_EQ(code, 17);
 }
 
+// Codes in 32 bits: a collection of 32767 closes; an opening of 32768 or a
+// code beyond the 16-bit range is refused with the query's 0.
+TEST(ReferenceFrameReader, SixteenBitCodes) {
+  const struct {
+    std::vector<std::int32_t> codes;
+    int secondary;
+  } rows[] = {{{-32767, 32767, 0}, 1}, {{-32768, 32768, 0}, 0}, {{-32768, 0, 0}, 0}, {{0, 40000, 0}, 0},
+              {{0, 0, 40000}, 0}, {{32767, 0, 0}, 0}};
+  for (const auto& r : rows) {
+    Frame m;
+    SpecModel::Block(m.feature, "FrameBloc", IntsOf({2, 1}));  // sizes (2, 1, 0)
+    SpecModel::Block(m.feature, "DRFCollectionsBloc", IntsOf(r.codes));
+    auto s = m.Semantic();
+    CC5TPSDRFElements* out = nullptr;
+    EXPECT_EQ(s->GetSecondaryElements(&out), r.secondary) << r.codes[0] << " " << r.codes[1];
+    EXPECT_EQ(out != nullptr, r.secondary == 1);
+    delete out;
+  }
+  Frame m;
+  SpecModel::Block(m.feature, "DRFBloc", IntsOf({32767, -1, 32768, -1}));
+  std::vector<std::int32_t> list;
+  EXPECT_EQ(CC5ReadDRFModifierCodes(0, "DRFBloc", m.feature, 1, &list), 1);
+  EXPECT_EQ(list, (std::vector<std::int32_t>{32767}));
+  list.clear();
+  EXPECT_EQ(CC5ReadDRFModifierCodes(1, "DRFBloc", m.feature, 1, &list), 0);
+  EXPECT_EQ(CC5ReadDRFModifierCodes(2, "DRFBloc", m.feature, 2, &list), 0);
+}
+
 }  // namespace
