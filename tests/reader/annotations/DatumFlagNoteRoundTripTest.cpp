@@ -16,6 +16,7 @@
 #include "reader/annotations/CC5TPSFlagNote.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
+#include "reader/documents/C5ProductInside.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
 #include "tests/reader/annotations/AnnotatedPartSetReadBack.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
@@ -278,6 +279,93 @@ TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
     // The label literal is found (no parameter is made yet).
     CC5Parameter* parameter = nullptr;
     EXPECT_EQ(s->GetLabelParameter(&parameter), 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A product of no components with a flag note, a datum element and a target of its own.
+int WriteProduct(int release, const std::string& path) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  std::string file = path;
+  int result = -1;
+  if (module->InitializeCATProduct(static_cast<K7RV5Rx>(release)) == 0) {
+    const int id = module->CreateV5File(file.data(), false);
+    if (id > 0) {
+      K7RDrwFlagNote note;
+      note.hiddenText = annotated_part::HostText("Product note");
+      note.linkCount = 1;
+      note.links[0] = annotated_part::HostText("http://www.example.com/p");
+      note.nameLineCount = 1;
+      note.nameLines = new K7RText[1];
+      note.nameLines[0].text = annotated_part::HostText("PN");
+      K7RDrwDatumElement datum;
+      datum.datumLabel = annotated_part::HostText("P");
+      K7RDrwDatumTarget target;
+      target.targetType = 2;
+      target.datumLabel = annotated_part::HostText("P1");
+      target.nonSemantic.upperText = annotated_part::HostText("6");
+      const int a = module->SetAnnotation(&note);
+      const int b = module->SetAnnotation(&datum);
+      const int c = module->SetAnnotation(&target);
+      result = module->CloseV5File(id);
+      if (a != 0 || b != 0 || c != 0) result = -1;
+    }
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return result;
+}
+
+// A product's own flag note, datum and target (products take annotations
+// from release index 9; from 11 the product's tolerancing container does not
+// read back yet): the note's link and "TextBloc", the target's texts.
+TEST_F(DatumFlagNoteReadBack, ProductFlagNoteDatumAndTarget) {
+  for (int r : {9, 10}) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("product" + std::to_string(r) + ".CATProduct");
+    ASSERT_EQ(WriteProduct(r, path), 1);
+    CC5ReadOptions options;
+    options.ReadSpecifications = 1;
+    options.ReadAnnotations = 1;
+    int type = 1;
+    CC5SetLastError(0);
+    CC5ProductInside product(path.c_str(), &type, &options, 0);
+    CC5TPSSetInside* set = product.CreateAnnotationSet();
+    ASSERT_NE(set, nullptr);
+    for (int t : {kTPSFlagNote, kTPSDatum, kTPSDatumTarget}) {
+      std::int32_t c = -1;
+      set->GetAnnotationCount(t, &c);
+      EXPECT_EQ(c, 1) << t;
+    }
+    auto note = Take<CC5TPSFlagNote>(set, kTPSFlagNote);
+    ASSERT_NE(note, nullptr);
+    std::int32_t links = -1;
+    EXPECT_EQ(note->GetHyperlinkCount(&links), 1);
+    EXPECT_EQ(links, 1);
+    const char* link = nullptr;
+    EXPECT_EQ(note->GetHyperlink(&link, 0), 1);
+    const std::string text = Str(link);
+    EXPECT_EQ(text.substr(text.size() - 2), "/p") << text;  // the decoded literal's last part
+    annot_test::Text bloc;
+    EXPECT_EQ(note->GetTextBlocString(&bloc.p), 1);
+    EXPECT_EQ(Str(bloc.p), "Product note");
+    auto target = Take<CC5TPSDatumTarget>(set, kTPSDatumTarget);
+    ASSERT_NE(target, nullptr);
+    annot_test::Text upper, lower;
+    std::int32_t diameter = -1;
+    EXPECT_EQ(target->GetUpperText(&upper.p, &diameter), 1);
+    EXPECT_EQ(Str(upper.p), "6");
+    EXPECT_EQ(diameter, 0);
+    EXPECT_EQ(target->GetLowerText(&lower.p), 1);
+    EXPECT_EQ(Str(lower.p), "P1");
+    auto datum = Take<CC5TPSSimpleDatum>(set, kTPSDatum);
+    ASSERT_NE(datum, nullptr);
+    annot_test::Text name;
+    EXPECT_EQ(datum->GetName(&name.p), 1);
+    EXPECT_EQ(Str(name.p), "Datum.1");
   }
 }
 
