@@ -1,6 +1,7 @@
 // Flag notes with URL links, datum elements and datum targets written by our
-// annotation writer, read back through the full open of the part: the
-// hyperlinks, the "TextBloc" string, the datum's label and the target's texts.
+// annotation writer, read back through the full open of the part or product:
+// the hyperlinks, the "TextBloc" string, the datum's label and targets, the
+// target's texts and semantics, and their v5info --annotations listing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
