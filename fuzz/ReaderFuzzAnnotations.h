@@ -29,6 +29,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
+#include "fuzz/ReaderFuzzDatums.h"
 
 namespace catv5::fuzz {
 
@@ -102,6 +103,7 @@ inline void ExerciseShape(CC5TPSShape* s) {
     plane->IsShown(&v);
   }
   if (auto* dimension = dynamic_cast<CC5TPSDimension*>(s)) ExerciseDimension(dimension);
+  ExerciseDatumKinds(s);
 }
 
 inline void ExerciseLeader(CC5TPSLeader* l, int depth) {

@@ -5,8 +5,12 @@
 #include <new>
 
 #include "reader/annotations/CC5TPSConstructionGeometry.h"
+#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumTarget.h"
+#include "reader/annotations/CC5TPSFlagNote.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSReferenceFrame.h"
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/dimensions/CC5TPSDimension.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -69,6 +73,22 @@ CC5TPSShape* MakeText(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSTextInside(f, c.annotationContainer, c.drawingContainer, c.docProp, c.document,
                                              c.productContainer, c.productNode, c.setFeature);
 }
+CC5TPSShape* MakeFlagNote(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSFlagNoteInside(f, c.annotationContainer, c.drawingContainer, c.docProp, c.document,
+                                                 c.productContainer, c.productNode, c.setFeature);
+}
+CC5TPSShape* MakeDatum(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSSimpleDatumInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                    c.document, c.productContainer, c.productNode, c.setFeature);
+}
+CC5TPSShape* MakeDatumTarget(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSDatumTargetInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                    c.document, c.productContainer, c.productNode, c.setFeature);
+}
+CC5TPSShape* MakeReferenceFrame(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSReferenceFrameInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                       c.document, c.productContainer, c.productNode, c.setFeature);
+}
 CC5TPSShape* MakeCylinder(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSCGExtendedCylinderInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
                                                            c.document, c.productContainer, c.productNode,
@@ -99,6 +119,14 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
       return MakeView;
     case kTPSText:
       return MakeText;
+    case kTPSFlagNote:
+      return MakeFlagNote;
+    case kTPSDatum:
+      return MakeDatum;
+    case kTPSDatumTarget:
+      return MakeDatumTarget;
+    case kTPSReferenceFrame:
+      return MakeReferenceFrame;
     case kTPSConstructionCylinder:
       return MakeCylinder;
     case kTPSConstructionPlane:

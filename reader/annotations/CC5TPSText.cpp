@@ -1,5 +1,6 @@
 #include "reader/annotations/CC5TPSText.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -139,26 +140,50 @@ int CC5TPSTextInside::GetLayer(std::int32_t* out) {
 }
 
 int CC5TPSTextInside::GetText(CC5TPSTextInfo* info, CC5TPSTextStyle** style) {
+  return CC5TPSReadText(m_feature, m_drawing, m_app, info, style, false);
+}
+
+int CC5TPSTextInside::GetTextFrame(CC5TPSTextFrame* out) { return CC5TPSReadTextFrame(m_drawing, out, false); }
+
+namespace {
+
+// Present without value: the flag note's 13.
+bool NoValue(const CC5SpecObject* o, const char* name) {
+  CC5SpecAttribute* a = CC5SpecObject::FindAttribute(o, name);
+  return a != nullptr && CC5SpecAttribute::GetValue(a) == nullptr;
+}
+
+}  // namespace
+
+int CC5TPSReadText(CC5SpecObject* feature, CC5SpecObject* drawing, CC5TPSAppInside* app, CC5TPSTextInfo* info,
+                   CC5TPSTextStyle** style, bool flagNote) {
   *style = nullptr;
-  if (m_drawing == nullptr || m_feature == nullptr) return kTPSMissingObject;
+  if (flagNote) info->ParallelToScreen = 0;
+  if (drawing == nullptr || feature == nullptr) return kTPSMissingObject;
   info->Release();
   info->PositionX = 0.0;
   info->PositionY = 0.0;
   info->BlocReal = 0.0;
   info->WrappingWidth = 0.0;
-  CC5SpecProperty* parallel = CC5SpecObject::FindProperty(m_feature, "TPSDisplayParallelOnScreen");
+  CC5SpecProperty* parallel = CC5SpecObject::FindProperty(feature, "TPSDisplayParallelOnScreen");
   info->ParallelToScreen = parallel != nullptr ? parallel->GetIntValue() : 0;
-  CC5SpecDataBlock* annot = CC5SpecObject::FindDataBlock(m_feature, "AnnotBloc");
+  CC5SpecDataBlock* annot = CC5SpecObject::FindDataBlock(feature, "AnnotBloc");
   if (CC5SpecDataBlock::GetRealCount(annot) > 0) info->BlocReal = CC5SpecDataBlock::GetReal(annot, 0);
-  tps::FirstReal(m_drawing, "AnnPositionX", &info->PositionX);
-  tps::FirstReal(m_drawing, "AnnPositionY", &info->PositionY);
+  if (flagNote && (NoValue(drawing, "AnnPositionX") || NoValue(drawing, "AnnPositionY"))) return kTPSNoValue;
+  tps::FirstReal(drawing, "AnnPositionX", &info->PositionX);
+  tps::FirstReal(drawing, "AnnPositionY", &info->PositionY);
   info->Angle = 0.0;
-  if (CC5SpecAttribute* angle = CC5SpecObject::FindAttribute(m_drawing, "AnnAngle")) {
+  if (CC5SpecAttribute* angle = CC5SpecObject::FindAttribute(drawing, "AnnAngle")) {
     if (CC5SpecAttribute::GetValue(angle) == nullptr) return kTPSNoValue;
-    tps::FirstReal(m_drawing, "AnnAngle", &info->Angle);
+    tps::FirstReal(drawing, "AnnAngle", &info->Angle);
   }
   char* rtf = nullptr;
-  if (const CC5SpecValString* strings = tps::Strings(m_drawing, "RTFString")) {
+  if (flagNote) {
+    if (NoValue(drawing, "RTFString")) return kTPSNoValue;
+    CC5SpecVal* v = tps::Value(drawing, "RTFString");
+    if (CC5SpecVal::GetKind(v) == kCC5SpecValString && v->GetCount() == 0) return kTPSNotStringList;
+  }
+  if (const CC5SpecValString* strings = tps::Strings(drawing, "RTFString")) {
     rtf = CC5SpecValString::GetCopyAt(strings, 0);
   }
   if (rtf != nullptr) {
@@ -177,12 +202,12 @@ int CC5TPSTextInside::GetText(CC5TPSTextInfo* info, CC5TPSTextStyle** style) {
       delete parser;
     }
   }
-  tps::FirstReal(m_drawing, "WrappingWidth", &info->WrappingWidth);
+  tps::FirstReal(drawing, "WrappingWidth", &info->WrappingWidth);
   double slant = 0.0;
-  tps::FirstReal(m_drawing, "CharSlant", &slant);
+  tps::FirstReal(drawing, "CharSlant", &slant);
   std::int32_t parameterFlag = 0;
   std::int32_t global = 0;
-  if (tps::FirstInt(m_drawing, "TextGlobalParameter", &global) && global != 255 &&
+  if (tps::FirstInt(drawing, "TextGlobalParameter", &global) && global != 255 &&
       ((static_cast<std::uint32_t>(global) >> 16) & 0xFF) == 1) {
     parameterFlag = 1;
   }
@@ -191,17 +216,19 @@ int CC5TPSTextInside::GetText(CC5TPSTextInfo* info, CC5TPSTextStyle** style) {
     (*style)->ParameterFlag = parameterFlag;
   }
   if (rtf != nullptr) {
-    info->FormattedText = new (std::nothrow) CC5TPSFormattedTextInside(m_app, rtf, slant, parameterFlag, 0);
+    info->FormattedText = new (std::nothrow) CC5TPSFormattedTextInside(app, rtf, slant, parameterFlag, 0);
     std::free(rtf);
   }
   return kTPSAnswered;
 }
 
-int CC5TPSTextInside::GetTextFrame(CC5TPSTextFrame* out) {
+int CC5TPSReadTextFrame(CC5SpecObject* drawing, CC5TPSTextFrame* out, bool flagNote) {
+  if (flagNote && drawing == nullptr) return kTPSMissingObject;
   out->AnchorUnits = 1;
   out->AnchorTens = 0;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  if (CC5SpecObject* frame = CC5SpecObject::GetAttributeObject(m_drawing, "GlobalTextFrame", 0)) {
+  if (drawing == nullptr) return kTPSMissingObject;
+  if (CC5SpecObject* frame = CC5SpecObject::GetAttributeObject(drawing, "GlobalTextFrame", 0)) {
+    if (flagNote && NoValue(frame, "DescriptNo")) return kTPSNoValue;
     if (CC5SpecObject::FindAttribute(frame, "DescriptNo") != nullptr) {
       std::int32_t d = 0;
       tps::FirstInt(frame, "DescriptNo", &d);
@@ -210,13 +237,20 @@ int CC5TPSTextInside::GetTextFrame(CC5TPSTextFrame* out) {
   } else {
     out->FrameDescriptor = 0;
   }
-  if (CC5SpecObject::FindAttribute(m_drawing, "AnchorPos") != nullptr) {
+  if (CC5SpecObject::FindAttribute(drawing, "AnchorPos") != nullptr) {
+    if (flagNote && NoValue(drawing, "AnchorPos")) return kTPSNoValue;
     std::int32_t v = 0;
-    tps::FirstInt(m_drawing, "AnchorPos", &v);
-    out->AnchorTens = v / 10;
-    out->AnchorUnits = v - 10 * out->AnchorTens;
+    tps::FirstInt(drawing, "AnchorPos", &v);
+    if (flagNote) {
+      // Tens rounded down, units the remainder of the division: -13 gives -2 and -3.
+      out->AnchorTens = static_cast<std::int32_t>(std::floor(v / 10.0));
+      out->AnchorUnits = v % 10;
+    } else {
+      out->AnchorTens = v / 10;
+      out->AnchorUnits = v - 10 * out->AnchorTens;
+    }
   }
-  if (CC5SpecProperty* line = CC5SpecObject::FindProperty(m_drawing, "VPLine")) {
+  if (CC5SpecProperty* line = CC5SpecObject::FindProperty(drawing, "VPLine")) {
     const CUtByteArray* record = CC5SpecProperty::GetData(line);
     const unsigned char* b = record != nullptr ? record->data : nullptr;
     const int n = b != nullptr ? record->length : 0;
@@ -230,18 +264,22 @@ int CC5TPSTextInside::GetTextFrame(CC5TPSTextFrame* out) {
     out->LineType = n > 5 ? b[5] : 1;
     out->LineThickness = n > 6 ? b[6] : 1;
   }
-  if (CC5SpecObject::FindAttribute(m_drawing, "LineSpacing") == nullptr) {
+  if (flagNote && (NoValue(drawing, "LineSpacing") || NoValue(drawing, "OrientationReference") ||
+                   NoValue(drawing, "AnchorLeaderDelta") || NoValue(drawing, "TextGlobalParameter"))) {
+    return kTPSNoValue;
+  }
+  if (CC5SpecObject::FindAttribute(drawing, "LineSpacing") == nullptr) {
     out->LineSpacing = 0.0;
   } else {
-    tps::FirstReal(m_drawing, "LineSpacing", &out->LineSpacing);
+    tps::FirstReal(drawing, "LineSpacing", &out->LineSpacing);
   }
-  if (CC5SpecObject::FindAttribute(m_drawing, "OrientationReference") == nullptr) {
+  if (CC5SpecObject::FindAttribute(drawing, "OrientationReference") == nullptr) {
     out->OrientationReference = 0;
   } else {
-    tps::FirstInt(m_drawing, "OrientationReference", &out->OrientationReference);
+    tps::FirstInt(drawing, "OrientationReference", &out->OrientationReference);
   }
   out->AnchorLeaderDelta = 0;
-  if (const CC5SpecValDouble* delta = tps::Reals(m_drawing, "AnchorLeaderDelta")) {
+  if (const CC5SpecValDouble* delta = tps::Reals(drawing, "AnchorLeaderDelta")) {
     if (delta->GetCount() == 2 && CC5SpecValDouble::GetAt(delta, 1) > CC5SpecValDouble::GetAt(delta, 0)) {
       out->AnchorLeaderDelta = 1;
     }
@@ -249,15 +287,15 @@ int CC5TPSTextInside::GetTextFrame(CC5TPSTextFrame* out) {
   out->FrameFlag = 1;
   out->DisplayMode = 0;
   std::int32_t box = 0;
-  const bool hasBox = CC5SpecObject::FindAttribute(m_drawing, "DisplayModeTextBox") != nullptr;
-  if (tps::FirstInt(m_drawing, "DisplayModeTextBox", &box)) {
+  const bool hasBox = CC5SpecObject::FindAttribute(drawing, "DisplayModeTextBox") != nullptr;
+  if (tps::FirstInt(drawing, "DisplayModeTextBox", &box)) {
     if (box == 1) out->DisplayMode = 0;
     if (box == 3) out->DisplayMode = 1;
     if (box == 4) out->DisplayMode = 2;
   }
   out->Justification = 1;
   std::int32_t v = 0;
-  if (tps::FirstInt(m_drawing, "TextGlobalParameter", &v)) {
+  if (tps::FirstInt(drawing, "TextGlobalParameter", &v)) {
     const std::uint32_t u = v != 255 ? static_cast<std::uint32_t>(v) : 0u;
     const unsigned b0 = u & 0xFF;
     const unsigned b3 = (u >> 24) & 0xFF;
@@ -275,10 +313,10 @@ int CC5TPSTextInside::GetTextFrame(CC5TPSTextFrame* out) {
   out->SubscriptSize = 0.604;
   out->SuperscriptOffset = 0.725;
   out->SuperscriptSize = 0.604;
-  tps::FirstReal(m_drawing, "SubOffset", &out->SubscriptOffset);
-  tps::FirstReal(m_drawing, "SubSize", &out->SubscriptSize);
-  tps::FirstReal(m_drawing, "SupOffset", &out->SuperscriptOffset);
-  tps::FirstReal(m_drawing, "SupSize", &out->SuperscriptSize);
+  tps::FirstReal(drawing, "SubOffset", &out->SubscriptOffset);
+  tps::FirstReal(drawing, "SubSize", &out->SubscriptSize);
+  tps::FirstReal(drawing, "SupOffset", &out->SuperscriptOffset);
+  tps::FirstReal(drawing, "SupSize", &out->SuperscriptSize);
   return kTPSAnswered;
 }
 

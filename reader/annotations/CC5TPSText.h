@@ -112,3 +112,10 @@ class CC5TPSTextInside : public CC5TPSText {
   CC5TPSAppInside* m_app = nullptr;
   CC5TPSContext m_context;
 };
+
+// The text and frame queries of texts; flagNote: the flag note's rules (13 for
+// attributes present without value, 16 for an empty "RTFString" list, the
+// frame's drawing test first and "AnchorPos" tens rounded down).
+int CC5TPSReadText(CC5SpecObject* feature, CC5SpecObject* drawing, CC5TPSAppInside* app, CC5TPSTextInfo* info,
+                   CC5TPSTextStyle** style, bool flagNote);
+int CC5TPSReadTextFrame(CC5SpecObject* drawing, CC5TPSTextFrame* out, bool flagNote);

@@ -11,7 +11,13 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumTarget.h"
+#include "reader/annotations/CC5TPSFlagNote.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSDRFDatum.h"
+#include "reader/annotations/CC5TPSReferenceFrame.h"
+#include "reader/product/CC5ObjectCollection.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
@@ -40,7 +46,8 @@ std::string Text(char* text) {
 std::string Raw(const char* text) { return text != nullptr ? text : "(none)"; }
 
 // The plain UTF-8 text of a text annotation in quotes, then its symbols by name.
-std::string PlainText(CC5TPSText* text) {
+template <class TextKind>
+std::string PlainText(TextKind* text) {
   CC5TPSTextInfo info;
   CC5TPSTextStyle* style = nullptr;
   const int status = text->GetText(&info, &style);
@@ -105,6 +112,163 @@ std::string DimensionLines(CC5TPSShape* shape) {
   return out;
 }
 
+// A flag note's leader count, text, hyperlinks and "TextBloc" string.
+std::string FlagNoteLines(CC5TPSFlagNote* note) {
+  std::int32_t leaders = 0, links = 0;
+  note->GetLeaderCount(&leaders);
+  std::string out = ", leaders " + std::to_string(leaders) + "\n      text: " + PlainText(note);
+  note->GetHyperlinkCount(&links);
+  out += "\n      links: " + std::to_string(links);
+  for (int k = 0; k < links; ++k) {
+    const char* link = nullptr;
+    note->GetHyperlink(&link, k);
+    out += " \"" + Raw(link) + "\"";
+  }
+  char* bloc = nullptr;
+  note->GetTextBlocString(&bloc);
+  out += "\n      text bloc: " + Text(bloc);
+  return out;
+}
+
+// A datum target's leader count, upper text with its diameter code and lower text.
+std::string TargetLines(CC5TPSDatumTarget* target) {
+  std::int32_t leaders = 0, diameter = 0, movable = 0;
+  target->GetLeaderCount(&leaders);
+  char* upper = nullptr;
+  char* lower = nullptr;
+  const int u = target->GetUpperText(&upper, &diameter);
+  const int l = target->GetLowerText(&lower);
+  target->GetMovable(&movable);
+  std::string out = ", leaders " + std::to_string(leaders);
+  out += "\n      target: upper " + (u == 1 ? "\"" + Text(upper) + "\"" : "(status " + std::to_string(u) + ")");
+  out += ", diameter " + std::to_string(diameter);
+  out += ", lower " + (l == 1 ? "\"" + Text(lower) + "\"" : "(status " + std::to_string(l) + ")");
+  out += ", movable " + std::to_string(movable);
+  if (u != 1) std::free(upper);
+  if (l != 1) std::free(lower);
+  CC5TPSDatumTargetSemantic* semantic = nullptr;
+  target->GetSemantic(&semantic);
+  if (semantic != nullptr) {
+    std::int32_t form = 0, display = 0;
+    CC5Parameter *first = nullptr, *second = nullptr;
+    semantic->GetTargetForm(&form, &first, &second);
+    semantic->GetSizeDisplay(&display);
+    std::uint8_t flag = 0;
+    char* label = nullptr;
+    semantic->GetTargetLabel(&flag, &label);
+    out += "\n      target semantics: label " + Text(label) + " (flag " + std::to_string(flag) + "), form " +
+           std::to_string(form) + ", size display " + std::to_string(display);
+    delete semantic;
+  }
+  return out;
+}
+
+// A datum feature's leader count, label and targets (their upper texts).
+std::string DatumLines(CC5TPSSimpleDatum* datum) {
+  std::int32_t leaders = 0, targets = 0, semantic = 0;
+  datum->GetLeaderCount(&leaders);
+  char* label = nullptr;
+  datum->GetLabel(&label);
+  datum->IsSemantic(&semantic);
+  std::string out = ", leaders " + std::to_string(leaders) + "\n      datum: label " + Text(label) + ", semantic " +
+                    std::to_string(semantic);
+  datum->GetTargetCount(&targets);
+  out += ", targets " + std::to_string(targets);
+  for (int k = 0; k < targets; ++k) {
+    CC5TPSShape* target = nullptr;
+    datum->GetTarget(k, &target);
+    char* name = nullptr;
+    if (target != nullptr) target->GetName(&name);
+    out += " " + Text(name);
+    delete target;
+  }
+  return out;
+}
+
+// The modifier codes of a frame datum, " [c1 c2]" or "".
+std::string ModifierCodes(CC5TPSDRFDatum* datum) {
+  CC5ObjectCollection* modifiers = nullptr;
+  const int status = datum->GetModifiers(&modifiers);
+  if (status != 1) return " [status " + std::to_string(status) + "]";
+  if (modifiers == nullptr) return "";
+  int n = 0;
+  modifiers->GetCount(n);
+  std::string out = " [";
+  for (int i = 0; i < n; ++i) {
+    CC5Object* o = nullptr;
+    modifiers->GetObject(i, o);
+    std::int32_t code = 0;
+    if (auto* m = dynamic_cast<CC5TPSDatumModifier*>(o)) m->GetCode(&code);
+    out += (i > 0 ? " " : "") + std::to_string(code);
+  }
+  delete modifiers;
+  return out + "]";
+}
+
+// The datums of a compartment or group: labels of single datums, groups in parentheses.
+std::string FrameDatums(CC5ObjectCollection* datums) {
+  if (datums == nullptr) return "(none)";
+  int n = 0;
+  datums->GetCount(n);
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    CC5Object* o = nullptr;
+    datums->GetObject(i, o);
+    if (i > 0) out += " ";
+    if (auto* group = dynamic_cast<CC5TPSDRFDatumGroup*>(o)) {
+      CC5ObjectCollection* members = nullptr;
+      const int status = group->GetDatums(&members);
+      out += status == 1 ? "(" + FrameDatums(members) + ")" : "(status " + std::to_string(status) + ")";
+      out += ModifierCodes(group);
+      delete members;
+    } else if (auto* single = dynamic_cast<CC5TPSDRFSingleDatum*>(o)) {
+      CC5TPSShape* datum = nullptr;
+      single->GetDatum(&datum);
+      char* label = nullptr;
+      if (auto* d = dynamic_cast<CC5TPSSimpleDatum*>(datum)) d->GetLabel(&label);
+      out += Text(label) + ModifierCodes(single);
+      delete datum;
+    }
+  }
+  return out;
+}
+
+// A frame's box texts and compartments with their datums.
+std::string FrameLines(CC5TPSReferenceFrame* frame) {
+  char* texts[3] = {nullptr, nullptr, nullptr};
+  frame->GetFrameBoxTexts(texts);
+  std::string out = "\n      frame box: " + Text(texts[0]) + " | " + Text(texts[1]) + " | " + Text(texts[2]);
+  CC5TPSDRFSemantic* semantic = nullptr;
+  frame->GetSemantic(&semantic);
+  if (semantic == nullptr) return out;
+  const char* names[3] = {"primary", "secondary", "tertiary"};
+  for (int k = 0; k < 3; ++k) {
+    CC5TPSDRFElements* elements = nullptr;
+    const int status = k == 0   ? semantic->GetPrimaryElements(&elements)
+                       : k == 1 ? semantic->GetSecondaryElements(&elements)
+                                : semantic->GetTertiaryElements(&elements);
+    out += "\n      " + std::string(names[k]) + ": ";
+    if (elements == nullptr) {
+      out += status == 1 ? "(empty)" : "(status " + std::to_string(status) + ")";
+      continue;
+    }
+    CC5ObjectCollection* datums = nullptr;
+    const int d = elements->GetDatums(&datums);
+    out += d == 1 ? FrameDatums(datums) : "(status " + std::to_string(d) + ")";
+    delete datums;
+    std::uint8_t dof[6] = {0, 0, 0, 0, 0, 0};
+    std::uint8_t flag = 0;
+    if (elements->GetDegreesOfFreedom(dof) == 1) {
+      out += ", dof ";
+      for (std::uint8_t b : dof) out += std::to_string(b);
+    }
+    if (elements->GetCompartmentFlag(&flag) == 1) out += ", flag " + std::to_string(flag);
+    delete elements;
+  }
+  delete semantic;
+  return out;
+}
+
 void PrintSet(CC5TPSSetInside* set) {
   if (set == nullptr) {
     std::printf("  annotation set: (none)\n");
@@ -166,6 +330,14 @@ void PrintSet(CC5TPSSetInside* set) {
         line += "\n      text: " + PlainText(text);
       } else if (dynamic_cast<CC5TPSDimension*>(shape) != nullptr) {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + DimensionLines(shape);
+      } else if (auto* datum = dynamic_cast<CC5TPSSimpleDatum*>(shape)) {
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + DatumLines(datum);
+      } else if (auto* target = dynamic_cast<CC5TPSDatumTarget*>(shape)) {
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + TargetLines(target);
+      } else if (auto* frame = dynamic_cast<CC5TPSReferenceFrame*>(shape)) {
+        line += FrameLines(frame);
+      } else if (auto* note = dynamic_cast<CC5TPSFlagNote*>(shape)) {
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + FlagNoteLines(note);
       } else {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
       }

@@ -6,7 +6,10 @@
 // annotation list to slot 2 as the drawing container.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "catv5/reader/CC5Exception.h"
@@ -71,5 +74,35 @@ struct AssembledPart {
   int drawingResult = -99;
   CC5PartInside part;
 };
+
+// The stream positions the parser keeps for the container and its objects.
+inline std::vector<std::size_t> ContainerBoundaries(const test::Bytes& bytes, int kind) {
+  V5FileContext context;
+  V5FileInitContext(&context, 0);
+  std::set<std::size_t> at;
+  {
+    CC5SpecBlock block(&context, nullptr, 1);
+    const unsigned char* p = bytes.data();
+    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kind);
+    try {
+      CC5SpecBlock::Parse(&block);
+    } catch (CC5Exception* e) {
+      delete e;
+    }
+    if (const std::int32_t* o = CC5SpecBlock::GetOffsets(&block)) {
+      for (int i = 0; i < 16; ++i) at.insert(static_cast<std::size_t>(std::max(0, o[i])));
+    }
+    for (int i = 0; i < CC5SpecBlock::GetObjectCount(&block); ++i) {
+      const std::int32_t* o = CC5SpecObject::GetOffsets(CC5SpecBlock::GetObject(&block, i));
+      for (int k = 0; o != nullptr && k < 10; ++k) at.insert(static_cast<std::size_t>(std::max(0, o[k])));
+    }
+  }
+  V5FileFreeContext(&context);
+  std::vector<std::size_t> cuts;
+  for (std::size_t a : at) {
+    if (a < bytes.size()) cuts.push_back(a);
+  }
+  return cuts;
+}
 
 }  // namespace annot_test

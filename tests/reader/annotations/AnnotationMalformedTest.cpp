@@ -33,36 +33,6 @@ class AnnotationMalformed : public ::testing::Test {
   test::TempDir out;
 };
 
-// The stream positions the parser keeps for the container and its objects.
-std::vector<std::size_t> Boundaries(const test::Bytes& bytes, int kind) {
-  V5FileContext context;
-  V5FileInitContext(&context, 0);
-  std::set<std::size_t> at;
-  {
-    CC5SpecBlock block(&context, nullptr, 1);
-    const unsigned char* p = bytes.data();
-    CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kind);
-    try {
-      CC5SpecBlock::Parse(&block);
-    } catch (CC5Exception* e) {
-      delete e;
-    }
-    if (const std::int32_t* o = CC5SpecBlock::GetOffsets(&block)) {
-      for (int i = 0; i < 16; ++i) at.insert(static_cast<std::size_t>(std::max(0, o[i])));
-    }
-    for (int i = 0; i < CC5SpecBlock::GetObjectCount(&block); ++i) {
-      const std::int32_t* o = CC5SpecObject::GetOffsets(CC5SpecBlock::GetObject(&block, i));
-      for (int k = 0; o != nullptr && k < 10; ++k) at.insert(static_cast<std::size_t>(std::max(0, o[k])));
-    }
-  }
-  V5FileFreeContext(&context);
-  std::vector<std::size_t> cuts;
-  for (std::size_t a : at) {
-    if (a < bytes.size()) cuts.push_back(a);
-  }
-  return cuts;
-}
-
 int Annotate(CCatV5Module& module) {
   K7RDrwDatumElement datum;
   datum.datumLabel = annotated_part::HostText("A");
@@ -84,7 +54,7 @@ TEST_F(AnnotationMalformed, CutAndCorruptedContainers) {
   int rounds = 0;
   for (int which = 0; which < 2; ++which) {
     const test::Bytes& target = which == 0 ? features : drawing;
-    std::vector<std::size_t> cuts = Boundaries(target, which == 0 ? kCC5PartContainer : kCC5DrawingContainer);
+    std::vector<std::size_t> cuts = annot_test::ContainerBoundaries(target, which == 0 ? kCC5PartContainer : kCC5DrawingContainer);
     ASSERT_GT(cuts.size(), 10u);
     for (int k = 0; k < 32; ++k) cuts.push_back(random() % target.size());
     for (std::size_t cut : cuts) {

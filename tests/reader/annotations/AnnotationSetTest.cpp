@@ -100,7 +100,14 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
   const struct {
     CC5SpecObject* feature;
     int type;
-  } made[] = {{view, 1}, {text, 2}, {cylinder, 14}, {plane, 15}};
+  } made[] = {{view, 1},
+               {text, 2},
+               {cylinder, 14},
+               {plane, 15},
+               {a.DataObject(49, "CATTPSFlagNote"), 3},
+               {a.DataObject(48, "CATTPSDatum"), 4},
+               {a.DataObject(47, "CATTPSTarget"), 5},
+               {a.DataObject(46, "CATTPSReferenceFrame"), 6}};
   for (const auto& e : made) {
     std::unique_ptr<CC5TPSShape> shape(CC5TPSCreateAnnotation(e.feature, c));
     ASSERT_NE(shape, nullptr) << e.type;
@@ -112,9 +119,8 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
     EXPECT_NE(again.get(), shape.get());
   }
   // Refused: no kind, the set, a leader, and the kinds whose readers come later.
-  const char* refused[] = {"CATTPSSet", "CATTPSFlagNote", "CATTPSDatum", "CATTPSTarget",
-                           "CATTPSReferenceFrame", "CATTPSNonSemanticGDT", "CATTPSRoughness",
-                           "CATTPSWeld", "CATTPSCapture", "CATMmrTTRS"};
+  const char* refused[] = {"CATTPSSet", "CATTPSNonSemanticGDT", "CATTPSRoughness", "CATTPSWeld", "CATTPSCapture",
+                           "CATMmrTTRS"};
   int tag = 50;
   for (const char* early : refused) {
     EXPECT_EQ(CC5TPSCreateAnnotation(a.DataObject(tag++, early), c), nullptr) << early;
@@ -137,10 +143,12 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
     EXPECT_EQ(CC5TPSCreateAnnotation(view, missing), nullptr) << k;
     EXPECT_EQ(CC5TPSCreateAnnotation(plane, missing), nullptr) << k;
   }
-  // The kinds of later readers (all but views, texts and construction
-  // geometry) have no maker yet; 0, 11 and -1 never have one.
+  // The kinds of later readers (all but views, texts, flag notes, datums,
+  // targets, frames, dimensions and construction geometry) have no maker yet; 0, 11 and
+  // -1 never have one.
   for (int t = -1; t <= 16; ++t) {
-    const bool maker = t == 1 || t == 2 || t == 14 || t == 15 || t == 9 || t == 10;
+    const bool maker = t == 1 || t == 2 || t == 3 || t == 4 || t == 5 || t == 6 || t == 9 || t == 10 || t == 14 ||
+                       t == 15;
     EXPECT_EQ(CC5TPSFindKindMaker(t) != nullptr, maker) << t;
   }
 }

@@ -90,17 +90,17 @@ TEST(AnnotationViews, MembersByIndexAndType) {
   const struct {
     int index;
     int status;
-  } indexes[] = {{-1, 3}, {0, 1}, {4, 7}, {5, 10}, {6, 3}};
+  } indexes[] = {{-1, 3}, {0, 1}, {4, 1}, {5, 10}, {6, 3}};
   for (const auto& i : indexes) {
     CC5TPSShape* out = reinterpret_cast<CC5TPSShape*>(&v);
     EXPECT_EQ(view->GetAnnotation(i.index, &out), i.status) << i.index;
-    // Index 0 is the text, whose reader is built; the flag note's is not.
+    // Index 0 is the text, index 4 the flag note.
     EXPECT_EQ(out != nullptr, i.status == 1) << i.index;
     delete out;
   }
   const struct {
     int type, index, status;
-  } typed[] = {{2, -1, 3}, {2, 0, 1}, {2, 1, 4}, {2, 2, 3}, {3, 0, 7}, {6, 0, 4}};
+  } typed[] = {{2, -1, 3}, {2, 0, 1}, {2, 1, 4}, {2, 2, 3}, {3, 0, 1}, {6, 0, 4}};
   for (const auto& t : typed) {
     CC5TPSShape* out = nullptr;
     EXPECT_EQ(view->GetAnnotationOfType(t.type, t.index, &out), t.status) << t.type << " " << t.index;

@@ -1,0 +1,169 @@
+// Datum features ("CATTPSDatum", "CATTPSNonSemanticDatum") and the base they
+// share with datum targets: label, targets, shown dimension, leaders, view,
+// view normal and axis, surfaces, geometry, text-frame mode, and for a
+// semantic datum its machine-readable description.
+#pragma once
+
+#include <cstdint>
+
+#include "reader/annotations/CC5TPSShape.h"
+
+class CC5Entity;
+class CC5ObjectCollection;
+class CC5TPSAppInside;
+class CC5TPSLeader;
+struct CC5TPSTextStyle;
+
+// Slots 8-22, the same for datum features and datum targets. The base keeps
+// the feature, its drawing annotation, the owned common attribute reader and
+// the construction context, and answers these slots for both kinds.
+class CC5TPSDatum : public CC5TPSShape {
+ public:
+  ~CC5TPSDatum() override;
+  CC5TPSDatum(const CC5TPSDatum&) = delete;
+  CC5TPSDatum& operator=(const CC5TPSDatum&) = delete;
+
+  virtual int IsShown(std::int32_t* out);
+  virtual int GetLayer(std::int32_t* out);
+  virtual int GetTextStyle(CC5TPSTextStyle* out);
+  virtual int GetPositionAndAnchorKind(std::int32_t* anchor, double* x, double* y, std::int32_t* kind);
+  virtual int GetPosition(std::int32_t* anchor, double* x, double* y);
+  virtual int GetViewNormal(double* sum, double normal[3]);
+  virtual int GetAngle(double* out);
+  virtual int GetLeaderCount(std::int32_t* out);
+  // out: a new leader (the caller deletes it) or null.
+  virtual int GetLeader(CC5TPSLeader** out, int index);
+  virtual int GetView(CC5TPSShape** out);
+  virtual int GetViewAxis(double out[9]);
+  virtual int GetSurfaceCount(std::int32_t* out, int components);
+  virtual int GetSurface(int index, CC5UserSurface** out);
+  virtual int GetGeometry(int index, CC5Entity** out);
+  virtual int GetTextFrameMode(std::int32_t* out);
+
+  CC5SpecObject* GetDrawingAnnotation() const { return m_drawing; }
+
+ protected:
+  // leaderWithoutValue: what GetLeader answers for a "LeaderList" without value.
+  CC5TPSDatum(std::int32_t type, int leaderWithoutValue, CC5SpecObject* feature, const CC5TPSContext& context);
+
+  std::int32_t m_type;
+  int m_leaderWithoutValue;
+  CC5SpecObject* m_feature = nullptr;
+  CC5SpecObject* m_drawing = nullptr;
+  CC5TPSAppInside* m_app = nullptr;
+  CC5TPSContext m_context;
+};
+
+class CC5TPSSimpleDatumSemantic;
+
+class CC5TPSSimpleDatum : public CC5TPSDatum {
+ public:
+  // out: a new text (malloc) or null.
+  virtual int GetLabel(char** out) = 0;
+  virtual int GetTargetCount(std::int32_t* out) = 0;
+  // out: a new datum target (the caller deletes it) or null.
+  virtual int GetTarget(int index, CC5TPSShape** out) = 0;
+  virtual int GetDimension(CC5TPSShape** out) = 0;
+  virtual int IsSemantic(std::int32_t* out) = 0;
+  virtual int GetSemantic(CC5TPSSimpleDatumSemantic** out) = 0;
+
+ protected:
+  using CC5TPSDatum::CC5TPSDatum;
+};
+
+class CC5TPSSimpleDatumInside : public CC5TPSSimpleDatum {
+ public:
+  CC5TPSSimpleDatumInside(CC5SpecObject* feature, CC5SpecBlock* annotationContainer, CC5SpecBlock* drawingContainer,
+                          CC5DocProp* docProp, CC5Object* document, CC5SpecBlock* productContainer,
+                          CC5ProdAsm* productNode, CC5SpecObject* setFeature);
+
+  int GetType(std::int32_t* out) override;
+  int GetName(char** out) override;
+  int GetAssocPos(CC5TPSShape** out) override;
+  int GetAssocOri(CC5TPSShape** out) override;
+  int GetId(std::int32_t* out) override;
+  int GetLeaderStd(std::uint8_t* out) override;
+  int GetApplicationMode(CC5TPSAnnotApplicationMode** out) override;
+
+  int GetLabel(char** out) override;
+  int GetTargetCount(std::int32_t* out) override;
+  int GetTarget(int index, CC5TPSShape** out) override;
+  int GetDimension(CC5TPSShape** out) override;
+  int IsSemantic(std::int32_t* out) override;
+  int GetSemantic(CC5TPSSimpleDatumSemantic** out) override;
+};
+
+class CC5TPSSimpleDatumSemantic : public CC5Object {
+ public:
+  virtual int GetLabelParameter(CC5Parameter** out) = 0;
+  virtual int GetExactDimensions(std::uint8_t* flag1, CC5TPSShape** dimension1, std::uint8_t* flag2,
+                                 CC5TPSShape** dimension2) = 0;
+  virtual int GetExactDimension(std::uint8_t* flag, CC5TPSShape** dimension) = 0;
+  virtual int GetCFSurface(CC5UserSurface** out) = 0;
+  // out: a new collection of the annotations (the caller deletes it) or null.
+  virtual int GetProjectedExtension(std::uint8_t* flag1, std::uint8_t* flag2, CC5ObjectCollection** out) = 0;
+  virtual int GetRepresentedSurface(CC5UserSurface** out) = 0;
+  virtual int GetTextVisu(std::int32_t* mode, CC5TPSShape** out) = 0;
+  virtual int GetDatumType(std::int32_t* out) = 0;
+  virtual int GetTargetTextVisu(CC5TPSShape** out) = 0;
+};
+
+class CC5TPSSimpleDatumSemanticInside : public CC5TPSSimpleDatumSemantic {
+ public:
+  CC5TPSSimpleDatumSemanticInside(CC5SpecObject* feature, CC5SpecBlock* annotationContainer,
+                                  CC5SpecBlock* drawingContainer, CC5DocProp* docProp, CC5Object* document,
+                                  CC5SpecBlock* productContainer, CC5ProdAsm* productNode, CC5SpecObject* setFeature);
+  ~CC5TPSSimpleDatumSemanticInside() override;
+  CC5TPSSimpleDatumSemanticInside(const CC5TPSSimpleDatumSemanticInside&) = delete;
+  CC5TPSSimpleDatumSemanticInside& operator=(const CC5TPSSimpleDatumSemanticInside&) = delete;
+
+  int GetLabelParameter(CC5Parameter** out) override;
+  int GetExactDimensions(std::uint8_t* flag1, CC5TPSShape** dimension1, std::uint8_t* flag2,
+                         CC5TPSShape** dimension2) override;
+  int GetExactDimension(std::uint8_t* flag, CC5TPSShape** dimension) override;
+  int GetCFSurface(CC5UserSurface** out) override;
+  int GetProjectedExtension(std::uint8_t* flag1, std::uint8_t* flag2, CC5ObjectCollection** out) override;
+  int GetRepresentedSurface(CC5UserSurface** out) override;
+  int GetTextVisu(std::int32_t* mode, CC5TPSShape** out) override;
+  int GetDatumType(std::int32_t* out) override;
+  int GetTargetTextVisu(CC5TPSShape** out) override;
+
+  std::int32_t GetStandardFamily() const { return m_family; }
+  std::int32_t GetStandardVersion() const { return m_version; }
+
+ private:
+  // The ISO family from standard version 3 on.
+  bool IsIsoFrom3() const { return m_family == 1 && m_version >= 3; }
+  // 1 when the "TTRSBloc" object is of the surface class (or there is none),
+  // 19 for another class, 0 when its object is missing.
+  int TTRSClassTest(std::int32_t surfaceClass) const;
+
+  CC5SpecObject* m_feature = nullptr;
+  CC5TPSAppInside* m_app = nullptr;
+  CC5SpecObject* m_drawing = nullptr;
+  std::int32_t m_type = kTPSDatum;
+  CC5TPSContext m_context;
+  std::int32_t m_family = 2;
+  std::int32_t m_version = 0;
+};
+
+// Helpers the datum, target and frame readers share.
+// 1 when the drawing standard's parent name is exactly "ISO" or "JIS", else 2.
+std::int32_t CC5TPSStandardFamily(CC5TPSAppInside* app);
+// The drawing annotation of "AnnotBloc": its link tag when it has exactly one,
+// else tag 0; null without the block.
+CC5SpecObject* CC5TPSResolveDrawingAnnotation(const CC5SpecObject* feature, const CC5SpecBlock* drawingContainer);
+// The name with the word in place of the 32-character class id: copy of the
+// name when it does not start with the id; the suffix runs from the last ".".
+char* CC5TPSClassIdName(const char* name, const char* classId, const char* word);
+// String 0 of the literal value of the "TextString" object 0 of the subtext:
+// 13 without value, 16 for a value that is neither a string list nor empty,
+// else 1 with a new copy (null for an empty value or string). missing: status
+// for a missing "TextString" object.
+int CC5TPSSubtextString(CC5SpecObject* subtext, char** out, int missing);
+// A new user surface over the object. The TTRS user-surface class comes with
+// the geometry-link reader: until then none is made (null).
+CC5UserSurface* CC5TPSMakeUserSurface(CC5SpecObject* object, const CC5TPSContext& context);
+// A new knowledge parameter over the literal; none is made until the
+// parameter class is there (null).
+CC5Parameter* CC5TPSMakeParameter(CC5SpecObject* literal, const CC5TPSContext& context);

@@ -1,0 +1,93 @@
+// Datum targets ("CATTPSTarget", "CATTPSNonSemanticTarget"): the upper text
+// with its diameter sign, the lower text, the movable flag and, for a semantic
+// target, its label, form and size parameters, size display, visualisation
+// annotation and the surface it lies on.
+#pragma once
+
+#include <cstdint>
+
+#include "reader/annotations/CC5TPSDatum.h"
+
+class CC5TPSDatumTargetSemantic;
+
+class CC5TPSDatumTarget : public CC5TPSDatum {
+ public:
+  // text: a new text (malloc) or null; diameter: 0 none, 1 and 2 the two signs.
+  virtual int GetUpperText(char** text, std::int32_t* diameter) = 0;
+  virtual int GetLowerText(char** text) = 0;
+  virtual int GetMovable(std::int32_t* out) = 0;
+  virtual int IsSemantic(std::int32_t* out) = 0;
+  virtual int GetSemantic(CC5TPSDatumTargetSemantic** out) = 0;
+
+ protected:
+  using CC5TPSDatum::CC5TPSDatum;
+};
+
+class CC5TPSDatumTargetInside : public CC5TPSDatumTarget {
+ public:
+  CC5TPSDatumTargetInside(CC5SpecObject* feature, CC5SpecBlock* annotationContainer, CC5SpecBlock* drawingContainer,
+                          CC5DocProp* docProp, CC5Object* document, CC5SpecBlock* productContainer,
+                          CC5ProdAsm* productNode, CC5SpecObject* setFeature);
+
+  int GetType(std::int32_t* out) override;
+  int GetName(char** out) override;
+  int GetAssocPos(CC5TPSShape** out) override;
+  int GetAssocOri(CC5TPSShape** out) override;
+  int GetId(std::int32_t* out) override;
+  int GetLeaderStd(std::uint8_t* out) override;
+  int GetApplicationMode(CC5TPSAnnotApplicationMode** out) override;
+  // Falls back to the style of the first run of the "RTFString" rich text.
+  int GetTextStyle(CC5TPSTextStyle* out) override;
+
+  int GetUpperText(char** text, std::int32_t* diameter) override;
+  int GetLowerText(char** text) override;
+  int GetMovable(std::int32_t* out) override;
+  int IsSemantic(std::int32_t* out) override;
+  int GetSemantic(CC5TPSDatumTargetSemantic** out) override;
+
+ private:
+  // The flagged text (one character and one flag byte per character) of the
+  // "RTFString" string 0: 1 with a new text, status otherwise.
+  int FlaggedText(char** out, int withoutValue);
+};
+
+class CC5TPSDatumTargetSemantic : public CC5Object {
+ public:
+  virtual int GetTargetLabel(std::uint8_t* flag, char** text) = 0;
+  virtual int GetLabelParameter(CC5Parameter** out) = 0;
+  virtual int GetTargetForm(std::int32_t* form, CC5Parameter** first, CC5Parameter** second) = 0;
+  virtual int GetSizeDisplay(std::int32_t* out) = 0;
+  virtual int GetTextVisu(CC5TPSShape** out) = 0;
+  virtual int GetMovableSurface(std::int32_t* movable, CC5UserSurface** out) = 0;
+};
+
+class CC5TPSDatumTargetSemanticInside : public CC5TPSDatumTargetSemantic {
+ public:
+  CC5TPSDatumTargetSemanticInside(CC5SpecObject* feature, CC5SpecBlock* annotationContainer,
+                                  CC5SpecBlock* drawingContainer, CC5DocProp* docProp, CC5Object* document,
+                                  CC5SpecBlock* productContainer, CC5ProdAsm* productNode, CC5SpecObject* setFeature);
+  ~CC5TPSDatumTargetSemanticInside() override;
+  CC5TPSDatumTargetSemanticInside(const CC5TPSDatumTargetSemanticInside&) = delete;
+  CC5TPSDatumTargetSemanticInside& operator=(const CC5TPSDatumTargetSemanticInside&) = delete;
+
+  int GetTargetLabel(std::uint8_t* flag, char** text) override;
+  int GetLabelParameter(CC5Parameter** out) override;
+  int GetTargetForm(std::int32_t* form, CC5Parameter** first, CC5Parameter** second) override;
+  int GetSizeDisplay(std::int32_t* out) override;
+  int GetTextVisu(CC5TPSShape** out) override;
+  int GetMovableSurface(std::int32_t* movable, CC5UserSurface** out) override;
+
+ private:
+  CC5SpecObject* m_feature = nullptr;
+  CC5TPSAppInside* m_app = nullptr;
+  CC5SpecObject* m_drawing = nullptr;
+  std::int32_t m_type = kTPSDatumTarget;
+  CC5TPSContext m_context;
+};
+
+// The upper and lower texts of a target's flagged text (the plain form of its
+// rich text): the first pair 'D'/'1' gives diameter 1, then 0x19/'1' gives 2;
+// the upper text runs to the last line feed, the lower text from the first.
+// Only characters whose flag is '0' count as line feeds. 1, or 4.
+int CC5SplitTargetUpperText(const char* flagged, char** text, std::int32_t* diameter);
+int CC5SplitTargetLowerText(const char* flagged, char** text);

@@ -1,0 +1,373 @@
+// Flag notes with URL links, datum elements and datum targets written by our
+// annotation writer, read back through the full open of the part or product:
+// the hyperlinks, the "TextBloc" string, the datum's label and targets, the
+// target's texts and semantics, and their v5info --annotations listing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "catv5/CK7RWireframe.h"
+#include "catv5/K7RAnnotation.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumTarget.h"
+#include "reader/annotations/CC5TPSFlagNote.h"
+#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSText.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/annotations/CC5TPSTextStyle.h"
+#include "tests/reader/annotations/AnnotatedPartSetReadBack.h"
+#include "tests/reader/annotations/AnnotationDocumentFixture.h"
+
+int InfoAnnotationsMain(int argc, char** argv);
+
+namespace {
+
+class DatumFlagNoteReadBack : public ::testing::Test {
+ protected:
+  void SetUp() override { CK7RSetTemporaryDir(temp.path().string().c_str()); }
+  void TearDown() override { CK7RSetTemporaryDir(nullptr); }
+  test::TempDir temp;
+  test::TempDir out;
+};
+
+std::string Str(const char* s) { return s != nullptr ? s : "(null)"; }
+
+int Annotate(CCatV5Module& module) {
+  K7RDrwFlagNote note;
+  note.hiddenText = annotated_part::HostText("Hidden note");
+  note.linkCount = 2;
+  note.links[0] = annotated_part::HostText("http://www.example.com/first");
+  note.links[1] = annotated_part::HostText("http://www.example.com/second");
+  note.nameLineCount = 1;
+  note.nameLines = new K7RText[1];
+  note.nameLines[0].text = annotated_part::HostText("Note");
+  note.viewSet.annotationPosition[0] = 10.0;
+  note.viewSet.annotationPosition[1] = 20.0;
+  K7RDrwDatumElement datum;
+  datum.datumLabel = annotated_part::HostText("A");
+  datum.viewSet.viewPlane[3] = 1.0;
+  datum.viewSet.viewPlane[7] = 1.0;
+  K7RDrwDatumTarget target;
+  target.targetType = 2;
+  target.datumLabel = annotated_part::HostText("A1");
+  target.nonSemantic.upperText = annotated_part::HostText("8");
+  target.nonSemantic.SetSymbolType(K7R_DATUMTARGET_DIAMETER);
+  const int a = module.SetAnnotation(&note);
+  const int b = module.SetAnnotation(&datum);
+  const int c = module.SetAnnotation(&target);
+  return a == 0 && b == 0 && c == 0 ? 0 : 1;
+}
+
+template <class T>
+std::unique_ptr<T> Take(CC5TPSSetInside* set, int type) {
+  CC5TPSShape* shape = nullptr;
+  set->GetAnnotation(type, 0, &shape);
+  auto* typed = dynamic_cast<T*>(shape);
+  if (typed == nullptr) delete shape;
+  return std::unique_ptr<T>(typed);
+}
+
+// From release index 7 on (earlier ones write these kinds in the V4 form):
+// two hyperlinks, the hidden text as "TextBloc", the name line as text; the
+// datum's label; the target's upper text with its diameter sign and the label
+// as lower text.
+TEST_F(DatumFlagNoteReadBack, FlagNoteDatumAndTargetReadBack) {
+  for (int r = 7; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("datum" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, Annotate), 1);
+    CC5ReadOptions o;
+    o.ReadSpecifications = 1;
+    o.ReadAnnotations = 1;
+    int type = -3;
+    CC5SetLastError(0);
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    part.CompleteLoad();
+    CC5TPSSetInside* set = part.CreateAnnotationSet();
+    ASSERT_NE(set, nullptr);
+    const std::int32_t expected[kTPSTypeCount] = {0, 3, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int t = 0; t < kTPSTypeCount; ++t) {
+      std::int32_t c = -1;
+      set->GetAnnotationCount(t, &c);
+      EXPECT_EQ(c, expected[t]) << t;
+    }
+    auto note = Take<CC5TPSFlagNote>(set, kTPSFlagNote);
+    ASSERT_NE(note, nullptr);
+    annot_test::Text name;
+    EXPECT_EQ(note->GetName(&name.p), 1);
+    EXPECT_EQ(Str(name.p), "Flag Note.1");
+    std::int32_t links = -1;
+    EXPECT_EQ(note->GetHyperlinkCount(&links), 1);
+    ASSERT_EQ(links, 2);
+    // The literal ids kept name the URLs written; the document properties'
+    // decoder (which resolves every literal as a file path) gives their last part.
+    const char* written[2] = {"http://www.example.com/first", "http://www.example.com/second"};
+    const char* last[2] = {"first", "second"};
+    for (int k = 0; k < 2; ++k) {
+      const char* link = nullptr;
+      EXPECT_EQ(note->GetHyperlink(&link, k), 1);
+      const std::string text = Str(link);
+      EXPECT_EQ(text.substr(text.size() - std::strlen(last[k])), last[k]) << text;
+      bool stored = false;
+      for (int id = 0; id < 100 && !stored; ++id) {
+        stored = part.GetDocProp()->GetLiteral(id, nullptr, nullptr) == link &&
+                 Str(part.GetDocProp()->GetEntryText(id)) == written[k];
+      }
+      EXPECT_TRUE(stored) << k;
+    }
+    const char* link = nullptr;
+    EXPECT_EQ(note->GetHyperlink(&link, 2), 3);
+    annot_test::Text bloc;
+    EXPECT_EQ(note->GetTextBlocString(&bloc.p), 1);
+    EXPECT_EQ(Str(bloc.p), "Hidden note");
+    CC5TPSTextInfo info;
+    CC5TPSTextStyle* style = nullptr;
+    EXPECT_EQ(note->GetText(&info, &style), 1);
+    delete style;
+    EXPECT_EQ(Str(info.Text), "Note");
+    EXPECT_EQ(info.PositionX, 10.0);
+    EXPECT_EQ(info.PositionY, 20.0);
+
+    auto datum = Take<CC5TPSSimpleDatum>(set, kTPSDatum);
+    ASSERT_NE(datum, nullptr);
+    annot_test::Text label, datumName;
+    EXPECT_EQ(datum->GetLabel(&label.p), 1);
+    EXPECT_EQ(Str(label.p), "A");
+    EXPECT_EQ(datum->GetName(&datumName.p), 1);
+    EXPECT_EQ(Str(datumName.p), "Datum.1");
+    std::int32_t semantic = -1;
+    EXPECT_EQ(datum->IsSemantic(&semantic), 1);
+    EXPECT_EQ(semantic, 0);
+
+    auto target = Take<CC5TPSDatumTarget>(set, kTPSDatumTarget);
+    ASSERT_NE(target, nullptr);
+    annot_test::Text upper, lower, targetName;
+    std::int32_t diameter = -1;
+    EXPECT_EQ(target->GetUpperText(&upper.p, &diameter), 1);
+    EXPECT_EQ(Str(upper.p), "8");
+    EXPECT_EQ(diameter, 1);
+    EXPECT_EQ(target->GetLowerText(&lower.p), 1);
+    EXPECT_EQ(Str(lower.p), "A1");
+    EXPECT_EQ(target->GetName(&targetName.p), 1);
+    EXPECT_EQ(Str(targetName.p), "Datum Target.1");
+  }
+}
+
+// v5info --annotations on such a part lists the links, the datum's label and the target's texts.
+TEST_F(DatumFlagNoteReadBack, AnnotationListing) {
+  const std::string path = out.File("listing.CATPart");
+  ASSERT_EQ(annotated_part::WriteAnnotatedCube(10, path, Annotate), 1);
+  std::string file = path;
+  char tool[] = "v5info";
+  char option[] = "--annotations";
+  char* argv[] = {tool, option, file.data()};
+  testing::internal::CaptureStdout();
+  const int status = InfoAnnotationsMain(3, argv);
+  const std::string listing = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  for (const char* line : {"type 3 flag note: 1", "name Flag Note.1", "text: \"Note\"", "links: 2 \"",
+                           "text bloc: Hidden note", "datum: label A, semantic 0, targets 0",
+                           "target: upper \"8\", diameter 1, lower \"A1\", movable 0", "type 6 reference frame: 0"}) {
+    EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A datum element on one line and a semantic target of two sizes bound to it on another.
+int AnnotateLines(CCatV5Module& module) {
+  CK7RLine3D first;
+  if (first.CreateEntity(K7RVector{0.0, 0.0, 0.0}, K7RVector{10.0, 0.0, 0.0}, "L1") <= 0) return 1;
+  K7RDrwDatumElement datum;
+  datum.datumLabel = annotated_part::HostText("B");
+  if (first.SetAnnotation(&datum) <= 0) return 1;
+  char label[] = "B";
+  const int number = module.GetDatumElementID(label);
+  CK7RLine3D second;
+  if (second.CreateEntity(K7RVector{0.0, 5.0, 0.0}, K7RVector{10.0, 5.0, 0.0}, "L2") <= 0) return 1;
+  K7RDrwDatumTarget target;
+  target.targetType = 1;
+  target.semantic.datumId = number;
+  target.semantic.targetForm = 3;
+  target.semantic.firstDimension = 4.0;
+  target.semantic.secondDimension = 20.0;
+  target.datumLabel = annotated_part::HostText("B1");
+  return second.SetAnnotation(&target) > 0 ? 0 : 1;
+}
+
+// The semantic datum lists its target; the target's label, form (two sizes
+// written: form 2), size display and label parameter literal read back.
+TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
+  for (int r = 7; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("lines" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, AnnotateLines), 1);
+    CC5ReadOptions o;
+    o.ReadSpecifications = 1;
+    o.ReadAnnotations = 1;
+    int type = -3;
+    CC5SetLastError(0);
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    part.CompleteLoad();
+    CC5TPSSetInside* set = part.CreateAnnotationSet();
+    ASSERT_NE(set, nullptr);
+    auto datum = Take<CC5TPSSimpleDatum>(set, kTPSDatum);
+    ASSERT_NE(datum, nullptr);
+    annot_test::Text name, label;
+    EXPECT_EQ(datum->GetName(&name.p), 1);
+    EXPECT_EQ(Str(name.p), "Simple Datum.1");
+    EXPECT_EQ(datum->GetLabel(&label.p), 1);
+    EXPECT_EQ(Str(label.p), "B");
+    std::int32_t semantic = 0, targets = 0, targetTag = 0;
+    EXPECT_EQ(datum->IsSemantic(&semantic), 1);
+    EXPECT_EQ(semantic, 1);
+    EXPECT_EQ(datum->GetTargetCount(&targets), 1);
+    ASSERT_EQ(targets, 1);
+    CC5TPSShape* listed = nullptr;
+    EXPECT_EQ(datum->GetTarget(0, &listed), 1);
+    std::unique_ptr<CC5TPSShape> ownedListed(listed);
+    ASSERT_NE(listed, nullptr);
+    std::int32_t listedType = 0, listedId = -1;
+    listed->GetType(&listedType);
+    listed->GetId(&listedId);
+    EXPECT_EQ(listedType, 5);
+    set->GetAnnotationTag(kTPSDatumTarget, 0, &targetTag);
+    EXPECT_EQ(listedId, targetTag);
+    CC5TPSSimpleDatumSemantic* datumSemantic = nullptr;
+    EXPECT_EQ(datum->GetSemantic(&datumSemantic), 1);
+    std::unique_ptr<CC5TPSSimpleDatumSemantic> ownedDatumSemantic(datumSemantic);
+    ASSERT_NE(datumSemantic, nullptr);
+    // Our writer's standard version is 2: the ISO-gated queries answer 19.
+    std::uint8_t f1 = 9, f2 = 9;
+    CC5TPSShape *d1 = nullptr, *d2 = nullptr;
+    EXPECT_EQ(datumSemantic->GetExactDimensions(&f1, &d1, &f2, &d2), 19);
+
+    auto target = Take<CC5TPSDatumTarget>(set, kTPSDatumTarget);
+    ASSERT_NE(target, nullptr);
+    annot_test::Text lower;
+    EXPECT_EQ(target->GetLowerText(&lower.p), 1);
+    EXPECT_EQ(Str(lower.p), "B1");
+    // From release index 16 our writer leaves the sizes out of the target's
+    // rich text (its first line is empty): the upper text answers 4.
+    annot_test::Text upper;
+    std::int32_t diameter = -1;
+    EXPECT_EQ(target->GetUpperText(&upper.p, &diameter), r <= 15 ? 1 : 4);
+    EXPECT_EQ(Str(upper.p), r <= 15 ? "4x20" : "(null)");
+    EXPECT_EQ(diameter, 0);
+    CC5TPSDatumTargetSemantic* s = nullptr;
+    EXPECT_EQ(target->GetSemantic(&s), 1);
+    std::unique_ptr<CC5TPSDatumTargetSemantic> owned(s);
+    ASSERT_NE(s, nullptr);
+    std::int32_t form = -1, display = -1;
+    CC5Parameter *first = nullptr, *second = nullptr;
+    EXPECT_EQ(s->GetTargetForm(&form, &first, &second), 1);
+    EXPECT_EQ(form, 2);
+    EXPECT_EQ(s->GetSizeDisplay(&display), 1);
+    EXPECT_EQ(display, 1);
+    std::uint8_t flag = 9;
+    annot_test::Text targetLabel;
+    EXPECT_EQ(s->GetTargetLabel(&flag, &targetLabel.p), 1);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(Str(targetLabel.p), "B1");
+    // The label literal is found (no parameter is made yet).
+    CC5Parameter* parameter = nullptr;
+    EXPECT_EQ(s->GetLabelParameter(&parameter), 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A product of no components with a flag note, a datum element and a target of its own.
+int WriteProduct(int release, const std::string& path) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  std::string file = path;
+  int result = -1;
+  if (module->InitializeCATProduct(static_cast<K7RV5Rx>(release)) == 0) {
+    const int id = module->CreateV5File(file.data(), false);
+    if (id > 0) {
+      K7RDrwFlagNote note;
+      note.hiddenText = annotated_part::HostText("Product note");
+      note.linkCount = 1;
+      note.links[0] = annotated_part::HostText("http://www.example.com/p");
+      note.nameLineCount = 1;
+      note.nameLines = new K7RText[1];
+      note.nameLines[0].text = annotated_part::HostText("PN");
+      K7RDrwDatumElement datum;
+      datum.datumLabel = annotated_part::HostText("P");
+      K7RDrwDatumTarget target;
+      target.targetType = 2;
+      target.datumLabel = annotated_part::HostText("P1");
+      target.nonSemantic.upperText = annotated_part::HostText("6");
+      const int a = module->SetAnnotation(&note);
+      const int b = module->SetAnnotation(&datum);
+      const int c = module->SetAnnotation(&target);
+      result = module->CloseV5File(id);
+      if (a != 0 || b != 0 || c != 0) result = -1;
+    }
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return result;
+}
+
+// A product's own flag note, datum and target (products take annotations
+// from release index 9; from 11 the product's tolerancing container does not
+// read back yet): the note's link and "TextBloc", the target's texts.
+TEST_F(DatumFlagNoteReadBack, ProductFlagNoteDatumAndTarget) {
+  for (int r : {9, 10}) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("product" + std::to_string(r) + ".CATProduct");
+    ASSERT_EQ(WriteProduct(r, path), 1);
+    CC5ReadOptions options;
+    options.ReadSpecifications = 1;
+    options.ReadAnnotations = 1;
+    int type = 1;
+    CC5SetLastError(0);
+    CC5ProductInside product(path.c_str(), &type, &options, 0);
+    CC5TPSSetInside* set = product.CreateAnnotationSet();
+    ASSERT_NE(set, nullptr);
+    for (int t : {kTPSFlagNote, kTPSDatum, kTPSDatumTarget}) {
+      std::int32_t c = -1;
+      set->GetAnnotationCount(t, &c);
+      EXPECT_EQ(c, 1) << t;
+    }
+    auto note = Take<CC5TPSFlagNote>(set, kTPSFlagNote);
+    ASSERT_NE(note, nullptr);
+    std::int32_t links = -1;
+    EXPECT_EQ(note->GetHyperlinkCount(&links), 1);
+    EXPECT_EQ(links, 1);
+    const char* link = nullptr;
+    EXPECT_EQ(note->GetHyperlink(&link, 0), 1);
+    const std::string text = Str(link);
+    EXPECT_EQ(text.substr(text.size() - 2), "/p") << text;  // the decoded literal's last part
+    annot_test::Text bloc;
+    EXPECT_EQ(note->GetTextBlocString(&bloc.p), 1);
+    EXPECT_EQ(Str(bloc.p), "Product note");
+    auto target = Take<CC5TPSDatumTarget>(set, kTPSDatumTarget);
+    ASSERT_NE(target, nullptr);
+    annot_test::Text upper, lower;
+    std::int32_t diameter = -1;
+    EXPECT_EQ(target->GetUpperText(&upper.p, &diameter), 1);
+    EXPECT_EQ(Str(upper.p), "6");
+    EXPECT_EQ(diameter, 0);
+    EXPECT_EQ(target->GetLowerText(&lower.p), 1);
+    EXPECT_EQ(Str(lower.p), "P1");
+    auto datum = Take<CC5TPSSimpleDatum>(set, kTPSDatum);
+    ASSERT_NE(datum, nullptr);
+    annot_test::Text name;
+    EXPECT_EQ(datum->GetName(&name.p), 1);
+    EXPECT_EQ(Str(name.p), "Datum.1");
+  }
+}
+
+}  // namespace
