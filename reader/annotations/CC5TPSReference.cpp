@@ -5,6 +5,8 @@
 #include <new>
 
 #include "reader/annotations/CC5TPSConstructionGeometry.h"
+#include "reader/annotations/CC5TPSGeometricTolerance.h"
+#include "reader/annotations/CC5TPSRoughness.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSText.h"
@@ -78,6 +80,16 @@ CC5TPSShape* MakePlane(CC5SpecObject* f, const CC5TPSContext& c) {
                                                 c.productContainer, c.productNode);
 }
 
+CC5TPSShape* MakeTolerance(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSGeometricToleranceInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                           c.document, c.productContainer, c.productNode,
+                                                           c.setFeature);
+}
+CC5TPSShape* MakeRoughness(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSRoughnessInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                  c.document, c.productContainer, c.productNode, c.setFeature);
+}
+
 }  // namespace
 
 int CC5GetTPSTypeCode(const CC5SpecObject* feature) { return Classify(feature, true); }
@@ -93,6 +105,10 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
       return MakeCylinder;
     case kTPSConstructionPlane:
       return MakePlane;
+    case kTPSGeometricTolerance:
+      return MakeTolerance;
+    case kTPSRoughness:
+      return MakeRoughness;
     default:
       // Flag notes, datums, targets, frames, tolerances, roughness,
       // dimensions, welds and captures come with their own readers.
