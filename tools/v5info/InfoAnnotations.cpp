@@ -1,7 +1,10 @@
 // v5info --annotations FILE...: the 3D annotation set of a part or product:
 // its name, drawing standard and flags, then per type code the count and per
 // annotation its type and name; views and construction geometry also give
-// their view and leader count, texts their plain text with its symbols. Exit status 0, 1 when a file does not open.
+// their view and leader count, texts their plain text with its symbols,
+// tolerances their kind, rows and boxes, upper and lower texts and datum
+// reference frame, roughness symbols their type, lay and texts. Exit status 0,
+// 1 when a file does not open.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -10,8 +13,11 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSGDTSemantic.h"
+#include "reader/annotations/CC5TPSGeometricTolerance.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSReference.h"
+#include "reader/annotations/CC5TPSRoughness.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
@@ -57,6 +63,79 @@ std::string PlainText(CC5TPSText* text) {
     out += " " + Raw(symbols[k].Name) + "@" + std::to_string(symbols[k].Start);
   }
   CC5FreeSymbolRecords(symbols, count);
+  return out;
+}
+
+// Characters and symbol flags in quotes, a symbol as <code>.
+std::string Flagged(char* characters, char* flags) {
+  std::string out = "\"";
+  for (std::size_t k = 0; characters != nullptr && characters[k] != 0; ++k) {
+    if (flags != nullptr && flags[k] == '1') {
+      out += "<" + std::to_string(static_cast<unsigned char>(characters[k])) + ">";
+    } else {
+      out += characters[k];
+    }
+  }
+  std::free(characters);
+  std::free(flags);
+  return out + "\"";
+}
+
+// Kind, rows and boxes with their texts, upper and lower texts, reference frame.
+std::string ToleranceLines(CC5TPSGeometricTolerance* t) {
+  std::uint8_t semantic = 0;
+  t->IsSemantic(&semantic);
+  auto* inside = dynamic_cast<CC5TPSGeometricToleranceInside*>(t);
+  std::int32_t rows = 0;
+  t->GetRowCount(&rows);
+  std::string out = "\n      tolerance: type " + std::to_string(inside != nullptr ? inside->GetToleranceType() : 0) +
+                    ", semantic " + std::to_string(semantic) + ", rows " + std::to_string(rows);
+  for (int r = 1; r <= rows && r <= 64; ++r) {
+    std::int32_t boxes = 0, symbol = 0;
+    t->GetBoxCount(r, &boxes);
+    t->GetRowToleranceType(r, &symbol);
+    out += "\n      row " + std::to_string(r) + ": symbol " + std::to_string(symbol) + ", boxes";
+    for (int b = 0; b <= boxes && b < 64; ++b) {
+      char* characters = nullptr;
+      char* flags = nullptr;
+      t->GetBoxString(r, b, &characters, &flags);
+      out += " " + Flagged(characters, flags);
+    }
+  }
+  char* characters = nullptr;
+  char* flags = nullptr;
+  t->GetUpperString(&characters, &flags);
+  out += "\n      upper " + Flagged(characters, flags);
+  t->GetLowerString(&characters, &flags);
+  out += ", lower " + Flagged(characters, flags);
+  CC5TPSGDTSemantic* gdt = nullptr;
+  t->GetSemantic(&gdt);
+  if (gdt != nullptr) {
+    CC5TPSShape* frame = nullptr;
+    const int status = gdt->GetReferenceFrame(&frame);
+    char* name = nullptr;
+    if (frame != nullptr) frame->GetName(&name);
+    out += "\n      reference frame: " + (frame != nullptr ? Text(name) : "(none, status " + std::to_string(status) + ")");
+    delete frame;
+    delete gdt;
+  }
+  return out;
+}
+
+// Type and contact area, inverted flag, lay and the eight texts.
+std::string RoughnessLines(CC5TPSRoughness* r) {
+  std::int32_t type = 0, contact = 0, invert = 0, lay = 0;
+  r->GetRoughType(&type, &contact);
+  r->GetRoughInvert(&invert);
+  r->GetRoughMode(&lay);
+  std::string out = "\n      roughness: type " + std::to_string(type) + ", contact area " + std::to_string(contact) +
+                    ", inverted " + std::to_string(invert) + ", lay " + std::to_string(lay) + "\n      texts:";
+  for (int i = 1; i <= 8; ++i) {
+    char* characters = nullptr;
+    char* flags = nullptr;
+    r->GetString(i, &characters, &flags);
+    out += " " + Flagged(characters, flags);
+  }
   return out;
 }
 
@@ -119,6 +198,16 @@ void PrintSet(CC5TPSSetInside* set) {
         text->GetLeaderCount(&leaders);
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
         line += "\n      text: " + PlainText(text);
+      } else if (auto* tolerance = dynamic_cast<CC5TPSGeometricTolerance*>(shape)) {
+        std::int32_t leaders = 0;
+        tolerance->GetLeaderCount(&leaders);
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += ToleranceLines(tolerance);
+      } else if (auto* roughness = dynamic_cast<CC5TPSRoughness*>(shape)) {
+        std::int32_t leaders = 0;
+        roughness->GetLeaderCount(&leaders);
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += RoughnessLines(roughness);
       } else {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
       }
