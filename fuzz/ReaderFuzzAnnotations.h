@@ -28,6 +28,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
+#include "fuzz/ReaderFuzzTolerances.h"
 
 namespace catv5::fuzz {
 
@@ -95,6 +96,8 @@ inline void ExerciseShape(CC5TPSShape* s) {
     delete plane;
     cylinder->IsShown(&v);
   }
+  ExerciseTolerance(dynamic_cast<CC5TPSGeometricTolerance*>(s));
+  ExerciseRoughness(dynamic_cast<CC5TPSRoughness*>(s));
   if (auto* plane = dynamic_cast<CC5TPSCGPlane*>(s)) {
     CC5Parameter* parameter = nullptr;
     plane->GetAngle(&parameter);

@@ -1,5 +1,6 @@
 #include "reader/annotations/CC5TPSGeometricTolerance.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -231,7 +232,9 @@ int CC5TPSGeometricToleranceInside::GetBoxCount(int row, std::int32_t* out) {
   if (row < 1 || row > rows) return kTPSOutOfRange;
   const CC5SpecValInt* boxes = BoxNumbers(m_drawing);
   if (boxes == nullptr) return kTPSAbsent;
-  *out = CC5SpecValInt::GetAt(boxes, row - 1) - 1;
+  // The highest box index; the smallest stored value stays the smallest count.
+  const std::int64_t last = static_cast<std::int64_t>(CC5SpecValInt::GetAt(boxes, row - 1)) - 1;
+  *out = last < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(last);
   return kTPSAnswered;
 }
 

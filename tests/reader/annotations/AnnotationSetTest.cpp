@@ -113,7 +113,7 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
   }
   // Refused: no kind, the set, a leader, and the kinds whose readers come later.
   const char* refused[] = {"CATTPSSet", "CATTPSFlagNote", "CATTPSDatum", "CATTPSTarget",
-                           "CATTPSReferenceFrame", "CATTPSNonSemanticGDT", "CATTPSRoughness", "CATTPSDimension",
+                           "CATTPSReferenceFrame", "CATTPSDimension",
                            "CATTPSCoordDim", "CATTPSWeld", "CATTPSCapture", "CATMmrTTRS"};
   int tag = 50;
   for (const char* early : refused) {
@@ -137,10 +137,10 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
     EXPECT_EQ(CC5TPSCreateAnnotation(view, missing), nullptr) << k;
     EXPECT_EQ(CC5TPSCreateAnnotation(plane, missing), nullptr) << k;
   }
-  // The kinds of later readers (all but views, texts and construction
-  // geometry) have no maker yet; 0, 11 and -1 never have one.
+  // The kinds of later readers (all but views, texts, tolerances, roughness
+  // and construction geometry) have no maker yet; 0, 11 and -1 never have one.
   for (int t = -1; t <= 16; ++t) {
-    const bool maker = t == 1 || t == 2 || t == 14 || t == 15;
+    const bool maker = t == 1 || t == 2 || t == 7 || t == 8 || t == 14 || t == 15;
     EXPECT_EQ(CC5TPSFindKindMaker(t) != nullptr, maker) << t;
   }
 }
