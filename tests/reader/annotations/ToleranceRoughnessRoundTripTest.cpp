@@ -223,3 +223,4 @@ TEST_F(ToleranceRoughnessReadBack, LaysTypesAndContactAreas) {
 }
 
 }  // namespace
+
