@@ -261,12 +261,17 @@ int CC5TPSGDTSemanticInside::GetOrientationPlaneElements(CC5TPSShape** first, CC
   if (b == nullptr || CC5SpecDataBlock::GetIntCount(b) < 1) return kTPSMissingObject;
   if (CC5SpecDataBlock::GetInt(b, 0) != 3 || CC5SpecDataBlock::GetReferenceCount(b) < 3) return kTPSAnswered;
   CC5SpecObject* f = CC5SpecBlock::GetFeatureById(m_annotation, CC5SpecDataBlock::GetReferenceTag(b, 1));
-  if (f == nullptr) return kTPSAbsent;
-  *first = CC5TPSCreateAnnotation(f, Context());
   CC5SpecObject* o = CC5SpecBlock::GetDataObjectById(m_annotation, CC5SpecDataBlock::GetReferenceTag(b, 2));
-  if (o == nullptr) return kTPSAbsent;
+  if (f == nullptr || o == nullptr) return kTPSAbsent;
+  *first = CC5TPSCreateAnnotation(f, Context());
   *second = CC5TPSCreateAnnotation(o, Context());
-  return *first != nullptr && *second != nullptr ? kTPSAnswered : kTPSAbsent;
+  if (*first != nullptr && *second != nullptr) return kTPSAnswered;
+  // Only the pair goes out.
+  delete *first;
+  delete *second;
+  *first = nullptr;
+  *second = nullptr;
+  return kTPSAbsent;
 }
 
 int CC5TPSGDTSemanticInside::GetThreadModifier(std::int32_t* out) {

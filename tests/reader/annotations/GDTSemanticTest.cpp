@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "reader/annotations/CC5TPSGDTSemantic.h"
@@ -440,6 +441,31 @@ TEST(GDTSemanticReader, LaterReferenceFrameWins) {
   empty.Block("TolWiDRF", IntsOf({0}));
   EXPECT_EQ(empty.Make()->GetReferenceFrame(&frame), 1);
   EXPECT_EQ(frame, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Stored code 3 with three references: a feature and a data object, both
+// built by the factory; when one cannot be built neither goes out.
+TEST(GDTSemanticReader, OrientationPlaneElementsComeAsAPair) {
+  for (const char* second : {"CATTPSText", "CATTPSCapture"}) {
+    SCOPED_TRACE(second);
+    SemanticModel m;
+    CC5SpecObject* f = m.p.features.Feature(61, -1, 0);
+    CC5SpecObject::SetEarlyType(f, "CATTPSText");
+    m.p.features.DataObject(62, second);
+    m.p.features.DataObject(60, "CATTPSView");
+    m.Block("OrientationPlaneBloc", Data({3}, {60, 61, 62}));
+    CC5TPSShape *e1 = nullptr, *e2 = nullptr;
+    const bool built = std::string(second) == "CATTPSText";
+    EXPECT_EQ(m.Make()->GetOrientationPlaneElements(&e1, &e2), built ? 1 : 0);
+    EXPECT_EQ(e1 != nullptr, built);
+    EXPECT_EQ(e2 != nullptr, built);
+    delete e1;
+    delete e2;
+  }
 }
 
 }  // namespace
