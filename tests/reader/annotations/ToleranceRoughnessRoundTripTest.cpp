@@ -224,3 +224,34 @@ TEST_F(ToleranceRoughnessReadBack, LaysTypesAndContactAreas) {
 
 }  // namespace
 
+
+int InfoAnnotationsMain(int argc, char** argv);
+
+namespace {
+
+// v5info --annotations on our part: the tolerance's kind, rows with their
+// symbols and box texts, upper and lower texts; the roughness's type, lay and texts.
+TEST_F(ToleranceRoughnessReadBack, Listing) {
+  const std::string path = out.File("listing.CATPart");
+  const Written w;
+  ASSERT_EQ(annotated_part::WriteAnnotatedCube(10, path, [&](CCatV5Module& m) { return Annotate(m, w); }), 1);
+  std::string file = path;
+  char command[] = "v5info";
+  char option[] = "--annotations";
+  char* argv[] = {command, option, file.data()};
+  testing::internal::CaptureStdout();
+  const int status = InfoAnnotationsMain(3, argv);
+  const std::string listing = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  for (const char* line : {"    0: type 7, name Geometrical Tolerance.1, view Front View.1, leaders 1\n"
+                           "      tolerance: type 0, semantic 0, rows 2\n"
+                           "      row 1: symbol 1, boxes \"0.05\"\n"
+                           "      row 2: symbol 11, boxes \"0.1\" \"A\" \"B\"\n"
+                           "      upper \"UP\", lower \"LOW\"\n",
+                           "      roughness: type 3, contact area 2, inverted 0, lay 4\n"
+                           "      texts: \"F1\" \"F2\" \"F3\" \"F4\" \"F5\" \"F6\" \"F7\" \"F8\"\n"}) {
+    EXPECT_NE(listing.find(line), std::string::npos) << line << "\nin\n" << listing;
+  }
+}
+
+}  // namespace
