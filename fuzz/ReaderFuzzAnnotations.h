@@ -30,6 +30,7 @@
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
 #include "fuzz/ReaderFuzzDatums.h"
+#include "fuzz/ReaderFuzzTolerances.h"
 
 namespace catv5::fuzz {
 
@@ -97,6 +98,8 @@ inline void ExerciseShape(CC5TPSShape* s) {
     delete plane;
     cylinder->IsShown(&v);
   }
+  ExerciseTolerance(dynamic_cast<CC5TPSGeometricTolerance*>(s));
+  ExerciseRoughness(dynamic_cast<CC5TPSRoughness*>(s));
   if (auto* plane = dynamic_cast<CC5TPSCGPlane*>(s)) {
     CC5Parameter* parameter = nullptr;
     plane->GetAngle(&parameter);

@@ -8,6 +8,8 @@
 #include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSDatumTarget.h"
 #include "reader/annotations/CC5TPSFlagNote.h"
+#include "reader/annotations/CC5TPSGeometricTolerance.h"
+#include "reader/annotations/CC5TPSRoughness.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSReferenceFrame.h"
@@ -107,6 +109,15 @@ CC5TPSShape* MakeCoordDimension(CC5SpecObject* f, const CC5TPSContext& c) {
   return new (std::nothrow) CC5TPSCoordDimensionInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
                                                        c.document, c.productContainer, c.productNode, c.setFeature);
 }
+CC5TPSShape* MakeTolerance(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSGeometricToleranceInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                           c.document, c.productContainer, c.productNode,
+                                                           c.setFeature);
+}
+CC5TPSShape* MakeRoughness(CC5SpecObject* f, const CC5TPSContext& c) {
+  return new (std::nothrow) CC5TPSRoughnessInside(f, c.annotationContainer, c.drawingContainer, c.docProp,
+                                                  c.document, c.productContainer, c.productNode, c.setFeature);
+}
 
 }  // namespace
 
@@ -135,6 +146,10 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
       return MakeDimension;
     case kTPSCoordDimension:
       return MakeCoordDimension;
+    case kTPSGeometricTolerance:
+      return MakeTolerance;
+    case kTPSRoughness:
+      return MakeRoughness;
     default:
       // Flag notes, datums, targets, frames, tolerances, roughness,
       // dimensions, welds and captures come with their own readers.

@@ -70,7 +70,7 @@ class CC5TPSText : public CC5TPSShape {
   virtual int GetViewAxis(double out[9]) = 0;
   virtual int GetSurfaceCount(std::int32_t* out, int components) = 0;
   virtual int GetSurface(int index, CC5UserSurface** out) = 0;
-  // out: the single child entity of the component's group, or null.
+  // out: the single child entity of the component's group, new and the caller's, or null.
   virtual int GetGeometry(int index, CC5Entity** out) = 0;
 };
 

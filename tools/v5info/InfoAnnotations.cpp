@@ -2,7 +2,11 @@
 // its name, drawing standard and flags, then per type code the count and per
 // annotation its type and name; views and construction geometry also give
 // their view and leader count, texts their plain text with its symbols,
-// dimensions their kind, type, values, tolerances and value placement. Exit status 0, 1 when a file does not open.
+// dimensions their kind, type, values, tolerances and value placement,
+// tolerances their kind, rows and boxes, upper and lower texts and datum
+// reference frame, roughness symbols their type, lay and texts, flag notes,
+// datums, targets and frames their texts, labels and compartments. Exit
+// status 0, 1 when a file does not open.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -14,11 +18,14 @@
 #include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSDatumTarget.h"
 #include "reader/annotations/CC5TPSFlagNote.h"
+#include "reader/annotations/CC5TPSGDTSemantic.h"
+#include "reader/annotations/CC5TPSGeometricTolerance.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSDRFDatum.h"
 #include "reader/annotations/CC5TPSReferenceFrame.h"
 #include "reader/product/CC5ObjectCollection.h"
 #include "reader/annotations/CC5TPSReference.h"
+#include "reader/annotations/CC5TPSRoughness.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
@@ -185,6 +192,62 @@ std::string DatumLines(CC5TPSSimpleDatum* datum) {
   return out;
 }
 
+// Characters and symbol flags in quotes, a symbol as <code>.
+std::string Flagged(char* characters, char* flags) {
+  std::string out = "\"";
+  for (std::size_t k = 0; characters != nullptr && characters[k] != 0; ++k) {
+    if (flags != nullptr && flags[k] == '1') {
+      out += "<" + std::to_string(static_cast<unsigned char>(characters[k])) + ">";
+    } else {
+      out += characters[k];
+    }
+  }
+  std::free(characters);
+  std::free(flags);
+  return out + "\"";
+}
+
+// Kind, rows and boxes with their texts, upper and lower texts, reference frame.
+std::string ToleranceLines(CC5TPSGeometricTolerance* t) {
+  std::uint8_t semantic = 0;
+  t->IsSemantic(&semantic);
+  auto* inside = dynamic_cast<CC5TPSGeometricToleranceInside*>(t);
+  std::int32_t rows = 0;
+  t->GetRowCount(&rows);
+  std::string out = "\n      tolerance: type " + std::to_string(inside != nullptr ? inside->GetToleranceType() : 0) +
+                    ", semantic " + std::to_string(semantic) + ", rows " + std::to_string(rows);
+  for (int r = 1; r <= rows && r <= 64; ++r) {
+    std::int32_t boxes = 0, symbol = 0;
+    t->GetBoxCount(r, &boxes);
+    t->GetRowToleranceType(r, &symbol);
+    out += "\n      row " + std::to_string(r) + ": symbol " + std::to_string(symbol) + ", boxes";
+    for (int b = 0; b <= boxes && b < 64; ++b) {
+      char* characters = nullptr;
+      char* flags = nullptr;
+      t->GetBoxString(r, b, &characters, &flags);
+      out += " " + Flagged(characters, flags);
+    }
+  }
+  char* characters = nullptr;
+  char* flags = nullptr;
+  t->GetUpperString(&characters, &flags);
+  out += "\n      upper " + Flagged(characters, flags);
+  t->GetLowerString(&characters, &flags);
+  out += ", lower " + Flagged(characters, flags);
+  CC5TPSGDTSemantic* gdt = nullptr;
+  t->GetSemantic(&gdt);
+  if (gdt != nullptr) {
+    CC5TPSShape* frame = nullptr;
+    const int status = gdt->GetReferenceFrame(&frame);
+    char* name = nullptr;
+    if (frame != nullptr) frame->GetName(&name);
+    out += "\n      reference frame: " + (frame != nullptr ? Text(name) : "(none, status " + std::to_string(status) + ")");
+    delete frame;
+    delete gdt;
+  }
+  return out;
+}
+
 // The modifier codes of a frame datum, " [c1 c2]" or "".
 std::string ModifierCodes(CC5TPSDRFDatum* datum) {
   CC5ObjectCollection* modifiers = nullptr;
@@ -229,6 +292,23 @@ std::string FrameDatums(CC5ObjectCollection* datums) {
       out += Text(label) + ModifierCodes(single);
       delete datum;
     }
+  }
+  return out;
+}
+
+// Type and contact area, inverted flag, lay and the eight texts.
+std::string RoughnessLines(CC5TPSRoughness* r) {
+  std::int32_t type = 0, contact = 0, invert = 0, lay = 0;
+  r->GetRoughType(&type, &contact);
+  r->GetRoughInvert(&invert);
+  r->GetRoughMode(&lay);
+  std::string out = "\n      roughness: type " + std::to_string(type) + ", contact area " + std::to_string(contact) +
+                    ", inverted " + std::to_string(invert) + ", lay " + std::to_string(lay) + "\n      texts:";
+  for (int i = 1; i <= 8; ++i) {
+    char* characters = nullptr;
+    char* flags = nullptr;
+    r->GetString(i, &characters, &flags);
+    out += " " + Flagged(characters, flags);
   }
   return out;
 }
@@ -338,6 +418,16 @@ void PrintSet(CC5TPSSetInside* set) {
         line += FrameLines(frame);
       } else if (auto* note = dynamic_cast<CC5TPSFlagNote*>(shape)) {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + FlagNoteLines(note);
+      } else if (auto* tolerance = dynamic_cast<CC5TPSGeometricTolerance*>(shape)) {
+        std::int32_t leaders = 0;
+        tolerance->GetLeaderCount(&leaders);
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += ToleranceLines(tolerance);
+      } else if (auto* roughness = dynamic_cast<CC5TPSRoughness*>(shape)) {
+        std::int32_t leaders = 0;
+        roughness->GetLeaderCount(&leaders);
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += RoughnessLines(roughness);
       } else {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
       }

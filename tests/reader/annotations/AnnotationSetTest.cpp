@@ -119,8 +119,7 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
     EXPECT_NE(again.get(), shape.get());
   }
   // Refused: no kind, the set, a leader, and the kinds whose readers come later.
-  const char* refused[] = {"CATTPSSet", "CATTPSNonSemanticGDT", "CATTPSRoughness", "CATTPSWeld", "CATTPSCapture",
-                           "CATMmrTTRS"};
+  const char* refused[] = {"CATTPSSet", "CATTPSWeld", "CATTPSCapture", "CATMmrTTRS"};
   int tag = 50;
   for (const char* early : refused) {
     EXPECT_EQ(CC5TPSCreateAnnotation(a.DataObject(tag++, early), c), nullptr) << early;
@@ -143,12 +142,10 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
     EXPECT_EQ(CC5TPSCreateAnnotation(view, missing), nullptr) << k;
     EXPECT_EQ(CC5TPSCreateAnnotation(plane, missing), nullptr) << k;
   }
-  // The kinds of later readers (all but views, texts, flag notes, datums,
-  // targets, frames, dimensions and construction geometry) have no maker yet; 0, 11 and
-  // -1 never have one.
+  // The kinds of later readers (welds and captures) have no maker yet; 0, 11
+  // and -1 never have one.
   for (int t = -1; t <= 16; ++t) {
-    const bool maker = t == 1 || t == 2 || t == 3 || t == 4 || t == 5 || t == 6 || t == 9 || t == 10 || t == 14 ||
-                       t == 15;
+    const bool maker = (t >= 1 && t <= 10) || t == 14 || t == 15;
     EXPECT_EQ(CC5TPSFindKindMaker(t) != nullptr, maker) << t;
   }
 }
