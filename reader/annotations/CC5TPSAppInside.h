@@ -89,6 +89,15 @@ CC5DataBlock* CC5TPSGetDataBlock(CC5Object* document, bool part);
 // The release code of the document's file context (0 without one).
 int CC5TPSGetReleaseCode(CC5Object* document, bool part);
 
+// The base queries every annotation kind answers alike on its feature, its
+// drawing annotation or its application object (the status rules of texts).
+int CC5TPSFeatureId(CC5SpecObject* feature, std::int32_t* out);
+int CC5TPSAssociatedAnnotation(CC5TPSAppInside* app, const char* attribute, CC5TPSShape** out);
+int CC5TPSDrawingLayer(CC5SpecObject* drawing, std::int32_t* out);
+int CC5TPSApplicationModeOf(CC5TPSAppInside* app, CC5TPSAnnotApplicationMode** out);
+int CC5TPSDrawingLeaderStd(CC5SpecObject* drawing, std::uint8_t* out);
+int CC5TPSDrawingLeaderCount(CC5SpecObject* drawing, std::int32_t* out);
+
 // The axis data of the drawing view that owns a drawing annotation through
 // its dress-up (at most nine doubles, zeros first); 4 without the annotation,
 // its dress-up or the view, else 1.

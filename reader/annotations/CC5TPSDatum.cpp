@@ -104,14 +104,7 @@ int CC5TPSDatum::IsShown(std::int32_t* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSDatum::GetLayer(std::int32_t* out) {
-  *out = -1;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  int layer = -1;
-  CC5SpecObject::GetLayer(m_drawing, &layer);
-  *out = layer;
-  return kTPSAnswered;
-}
+int CC5TPSDatum::GetLayer(std::int32_t* out) { return CC5TPSDrawingLayer(m_drawing, out); }
 
 int CC5TPSDatum::GetTextStyle(CC5TPSTextStyle* out) {
   std::free(out->FontName);
@@ -155,13 +148,7 @@ int CC5TPSDatum::GetAngle(double* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSDatum::GetLeaderCount(std::int32_t* out) {
-  *out = 0;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  CC5SpecVal* v = tps::Value(m_drawing, "LeaderList");
-  if (CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject) *out = v->GetCount();
-  return kTPSAnswered;
-}
+int CC5TPSDatum::GetLeaderCount(std::int32_t* out) { return CC5TPSDrawingLeaderCount(m_drawing, out); }
 
 int CC5TPSDatum::GetLeader(CC5TPSLeader** out, int index) {
   *out = nullptr;
@@ -265,32 +252,13 @@ int CC5TPSSimpleDatumInside::GetName(char** out) {
   return kTPSAnswered;
 }
 
-int CC5TPSSimpleDatumInside::GetAssocPos(CC5TPSShape** out) {
-  *out = nullptr;
-  if (m_app == nullptr) return kTPSAbsent;
-  return m_app->GetAssociatedAnnotation("AssocPos", out, nullptr);
-}
+int CC5TPSSimpleDatumInside::GetAssocPos(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocPos", out); }
 
-int CC5TPSSimpleDatumInside::GetAssocOri(CC5TPSShape** out) {
-  *out = nullptr;
-  if (m_app == nullptr) return kTPSAbsent;
-  return m_app->GetAssociatedAnnotation("AssocOri", out, nullptr);
-}
+int CC5TPSSimpleDatumInside::GetAssocOri(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocOri", out); }
 
-int CC5TPSSimpleDatumInside::GetId(std::int32_t* out) {
-  *out = -1;
-  if (m_feature == nullptr) return kTPSAbsent;
-  *out = CC5SpecObject::GetTag(m_feature);
-  return kTPSAnswered;
-}
+int CC5TPSSimpleDatumInside::GetId(std::int32_t* out) { return CC5TPSFeatureId(m_feature, out); }
 
-int CC5TPSSimpleDatumInside::GetLeaderStd(std::uint8_t* out) {
-  *out = 1;
-  if (m_drawing == nullptr) return kTPSAbsent;
-  std::int32_t v = 0;
-  if (tps::FirstInt(m_drawing, "LeaderStd", &v)) *out = v != 0 ? 1 : 0;
-  return kTPSAnswered;
-}
+int CC5TPSSimpleDatumInside::GetLeaderStd(std::uint8_t* out) { return CC5TPSDrawingLeaderStd(m_drawing, out); }
 
 int CC5TPSSimpleDatumInside::GetApplicationMode(CC5TPSAnnotApplicationMode** /*out*/) { return kTPSNotApplicable; }
 

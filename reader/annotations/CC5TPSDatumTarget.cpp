@@ -98,24 +98,11 @@ int CC5TPSDatumTargetInside::GetName(char** out) {
   return kTPSAnswered;
 }
 
-int CC5TPSDatumTargetInside::GetAssocPos(CC5TPSShape** out) {
-  *out = nullptr;
-  if (m_app == nullptr) return kTPSAbsent;
-  return m_app->GetAssociatedAnnotation("AssocPos", out, nullptr);
-}
+int CC5TPSDatumTargetInside::GetAssocPos(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocPos", out); }
 
-int CC5TPSDatumTargetInside::GetAssocOri(CC5TPSShape** out) {
-  *out = nullptr;
-  if (m_app == nullptr) return kTPSAbsent;
-  return m_app->GetAssociatedAnnotation("AssocOri", out, nullptr);
-}
+int CC5TPSDatumTargetInside::GetAssocOri(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocOri", out); }
 
-int CC5TPSDatumTargetInside::GetId(std::int32_t* out) {
-  *out = -1;
-  if (m_feature == nullptr) return kTPSAbsent;
-  *out = CC5SpecObject::GetTag(m_feature);
-  return kTPSAnswered;
-}
+int CC5TPSDatumTargetInside::GetId(std::int32_t* out) { return CC5TPSFeatureId(m_feature, out); }
 
 int CC5TPSDatumTargetInside::GetLeaderStd(std::uint8_t* /*out*/) { return kTPSNotApplicable; }
 

@@ -134,24 +134,11 @@ void CC5TPSGeometricToleranceInside::DeriveName() {
   std::free(name);
 }
 
-int CC5TPSGeometricToleranceInside::GetAssocPos(CC5TPSShape** out) {
-  *out = nullptr;
-  if (m_app == nullptr) return kTPSAbsent;
-  return m_app->GetAssociatedAnnotation("AssocPos", out, nullptr);
-}
+int CC5TPSGeometricToleranceInside::GetAssocPos(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocPos", out); }
 
-int CC5TPSGeometricToleranceInside::GetAssocOri(CC5TPSShape** out) {
-  *out = nullptr;
-  if (m_app == nullptr) return kTPSAbsent;
-  return m_app->GetAssociatedAnnotation("AssocOri", out, nullptr);
-}
+int CC5TPSGeometricToleranceInside::GetAssocOri(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocOri", out); }
 
-int CC5TPSGeometricToleranceInside::GetId(std::int32_t* out) {
-  *out = -1;
-  if (m_feature == nullptr) return kTPSAbsent;
-  *out = CC5SpecObject::GetTag(m_feature);
-  return kTPSAnswered;
-}
+int CC5TPSGeometricToleranceInside::GetId(std::int32_t* out) { return CC5TPSFeatureId(m_feature, out); }
 
 int CC5TPSGeometricToleranceInside::GetLeaderStd(std::uint8_t* out) {
   *out = 0;
@@ -161,13 +148,7 @@ int CC5TPSGeometricToleranceInside::GetLeaderStd(std::uint8_t* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSGeometricToleranceInside::GetApplicationMode(CC5TPSAnnotApplicationMode** out) {
-  if (m_app == nullptr) {
-    *out = nullptr;
-    return kTPSMissingObject;
-  }
-  return m_app->GetApplicationMode(out);
-}
+int CC5TPSGeometricToleranceInside::GetApplicationMode(CC5TPSAnnotApplicationMode** out) { return CC5TPSApplicationModeOf(m_app, out); }
 
 int CC5TPSGeometricToleranceInside::IsShown(std::int32_t* out) {
   if (m_drawing == nullptr) return kTPSMissingObject;
@@ -175,14 +156,7 @@ int CC5TPSGeometricToleranceInside::IsShown(std::int32_t* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSGeometricToleranceInside::GetLayer(std::int32_t* out) {
-  *out = -1;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  int layer = -1;
-  CC5SpecObject::GetLayer(m_drawing, &layer);
-  *out = layer;
-  return kTPSAnswered;
-}
+int CC5TPSGeometricToleranceInside::GetLayer(std::int32_t* out) { return CC5TPSDrawingLayer(m_drawing, out); }
 
 int CC5TPSGeometricToleranceInside::GetPositionAndAngle(double out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = 0.0;

@@ -3,6 +3,7 @@
 #include <new>
 #include <unordered_set>
 
+#include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/TPSAttributes.h"
 
@@ -152,12 +153,7 @@ int CC5TPSProjectedViewInside::GetAssocOri(CC5TPSShape** out) {
   return kTPSNotApplicable;
 }
 
-int CC5TPSProjectedViewInside::GetId(std::int32_t* out) {
-  *out = -1;
-  if (m_feature == nullptr) return kTPSAbsent;
-  *out = CC5SpecObject::GetTag(m_feature);
-  return kTPSAnswered;
-}
+int CC5TPSProjectedViewInside::GetId(std::int32_t* out) { return CC5TPSFeatureId(m_feature, out); }
 
 int CC5TPSProjectedViewInside::GetLeaderStd(std::uint8_t* /*out*/) { return kTPSNotApplicable; }
 

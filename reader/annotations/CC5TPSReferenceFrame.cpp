@@ -68,12 +68,7 @@ int CC5TPSReferenceFrameInside::GetAssocOri(CC5TPSShape** out) {
   return kTPSNotApplicable;
 }
 
-int CC5TPSReferenceFrameInside::GetId(std::int32_t* out) {
-  *out = -1;
-  if (m_feature == nullptr) return kTPSAbsent;
-  *out = CC5SpecObject::GetTag(m_feature);
-  return kTPSAnswered;
-}
+int CC5TPSReferenceFrameInside::GetId(std::int32_t* out) { return CC5TPSFeatureId(m_feature, out); }
 
 int CC5TPSReferenceFrameInside::GetLeaderStd(std::uint8_t* /*out*/) { return kTPSNotApplicable; }
 

@@ -89,40 +89,15 @@ int CC5TPSTextInside::GetName(char** out) {
   return kTPSAnswered;
 }
 
-int CC5TPSTextInside::GetAssocPos(CC5TPSShape** out) {
-  *out = nullptr;
-  if (m_app == nullptr) return kTPSAbsent;
-  return m_app->GetAssociatedAnnotation("AssocPos", out, nullptr);
-}
+int CC5TPSTextInside::GetAssocPos(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocPos", out); }
 
-int CC5TPSTextInside::GetAssocOri(CC5TPSShape** out) {
-  *out = nullptr;
-  if (m_app == nullptr) return kTPSAbsent;
-  return m_app->GetAssociatedAnnotation("AssocOri", out, nullptr);
-}
+int CC5TPSTextInside::GetAssocOri(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocOri", out); }
 
-int CC5TPSTextInside::GetId(std::int32_t* out) {
-  *out = -1;
-  if (m_feature == nullptr) return kTPSAbsent;
-  *out = CC5SpecObject::GetTag(m_feature);
-  return kTPSAnswered;
-}
+int CC5TPSTextInside::GetId(std::int32_t* out) { return CC5TPSFeatureId(m_feature, out); }
 
-int CC5TPSTextInside::GetLeaderStd(std::uint8_t* out) {
-  *out = 1;
-  if (m_drawing == nullptr) return kTPSAbsent;
-  std::int32_t v = 0;
-  if (tps::FirstInt(m_drawing, "LeaderStd", &v)) *out = v != 0 ? 1 : 0;
-  return kTPSAnswered;
-}
+int CC5TPSTextInside::GetLeaderStd(std::uint8_t* out) { return CC5TPSDrawingLeaderStd(m_drawing, out); }
 
-int CC5TPSTextInside::GetApplicationMode(CC5TPSAnnotApplicationMode** out) {
-  if (m_app == nullptr) {
-    *out = nullptr;
-    return kTPSMissingObject;
-  }
-  return m_app->GetApplicationMode(out);
-}
+int CC5TPSTextInside::GetApplicationMode(CC5TPSAnnotApplicationMode** out) { return CC5TPSApplicationModeOf(m_app, out); }
 
 int CC5TPSTextInside::IsShown(std::int32_t* out) {
   if (m_drawing == nullptr) return kTPSMissingObject;
@@ -130,14 +105,7 @@ int CC5TPSTextInside::IsShown(std::int32_t* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSTextInside::GetLayer(std::int32_t* out) {
-  *out = -1;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  int layer = -1;
-  CC5SpecObject::GetLayer(m_drawing, &layer);
-  *out = layer;
-  return kTPSAnswered;
-}
+int CC5TPSTextInside::GetLayer(std::int32_t* out) { return CC5TPSDrawingLayer(m_drawing, out); }
 
 int CC5TPSTextInside::GetText(CC5TPSTextInfo* info, CC5TPSTextStyle** style) {
   return CC5TPSReadText(m_feature, m_drawing, m_app, info, style, false);
@@ -320,13 +288,7 @@ int CC5TPSReadTextFrame(CC5SpecObject* drawing, CC5TPSTextFrame* out, bool flagN
   return kTPSAnswered;
 }
 
-int CC5TPSTextInside::GetLeaderCount(std::int32_t* out) {
-  *out = 0;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  CC5SpecVal* v = tps::Value(m_drawing, "LeaderList");
-  if (CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject) *out = v->GetCount();
-  return kTPSAnswered;
-}
+int CC5TPSTextInside::GetLeaderCount(std::int32_t* out) { return CC5TPSDrawingLeaderCount(m_drawing, out); }
 
 int CC5TPSTextInside::GetLeader(CC5TPSLeader** out, int index) {
   *out = nullptr;

@@ -1,5 +1,5 @@
-// Queries texts and dimensions answer alike on their drawing annotation and
-// their toleranced components.
+// Queries the annotation kinds answer alike on their feature, their drawing
+// annotation, their application object and their toleranced components.
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/documents/C5PartInside.h"
@@ -15,6 +15,52 @@ constexpr int kAxisFamily = 12;
 constexpr int kAxisCode = 11;
 
 }  // namespace
+
+int CC5TPSFeatureId(CC5SpecObject* feature, std::int32_t* out) {
+  *out = -1;
+  if (feature == nullptr) return kTPSAbsent;
+  *out = CC5SpecObject::GetTag(feature);
+  return kTPSAnswered;
+}
+
+int CC5TPSAssociatedAnnotation(CC5TPSAppInside* app, const char* attribute, CC5TPSShape** out) {
+  *out = nullptr;
+  if (app == nullptr) return kTPSAbsent;
+  return app->GetAssociatedAnnotation(attribute, out, nullptr);
+}
+
+int CC5TPSDrawingLayer(CC5SpecObject* drawing, std::int32_t* out) {
+  *out = -1;
+  if (drawing == nullptr) return kTPSMissingObject;
+  int layer = -1;
+  CC5SpecObject::GetLayer(drawing, &layer);
+  *out = layer;
+  return kTPSAnswered;
+}
+
+int CC5TPSApplicationModeOf(CC5TPSAppInside* app, CC5TPSAnnotApplicationMode** out) {
+  if (app == nullptr) {
+    *out = nullptr;
+    return kTPSMissingObject;
+  }
+  return app->GetApplicationMode(out);
+}
+
+int CC5TPSDrawingLeaderStd(CC5SpecObject* drawing, std::uint8_t* out) {
+  *out = 1;
+  if (drawing == nullptr) return kTPSAbsent;
+  std::int32_t v = 0;
+  if (tps::FirstInt(drawing, "LeaderStd", &v)) *out = v != 0 ? 1 : 0;
+  return kTPSAnswered;
+}
+
+int CC5TPSDrawingLeaderCount(CC5SpecObject* drawing, std::int32_t* out) {
+  *out = 0;
+  if (drawing == nullptr) return kTPSMissingObject;
+  CC5SpecVal* v = tps::Value(drawing, "LeaderList");
+  if (CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject) *out = v->GetCount();
+  return kTPSAnswered;
+}
 
 int CC5TPSDrawingViewAxis(const CC5SpecObject* drawingAnnotation, double out[9]) {
   for (int i = 0; i < 9; ++i) out[i] = 0.0;

@@ -52,24 +52,11 @@ CC5TPSDimensionCommon::~CC5TPSDimensionCommon() {
   drawing = nullptr;
 }
 
-int CC5TPSDimensionCommon::GetAssocPos(CC5TPSShape** out) {
-  *out = nullptr;
-  if (app == nullptr) return kTPSAbsent;
-  return app->GetAssociatedAnnotation("AssocPos", out, nullptr);
-}
+int CC5TPSDimensionCommon::GetAssocPos(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(app, "AssocPos", out); }
 
-int CC5TPSDimensionCommon::GetAssocOri(CC5TPSShape** out) {
-  *out = nullptr;
-  if (app == nullptr) return kTPSAbsent;
-  return app->GetAssociatedAnnotation("AssocOri", out, nullptr);
-}
+int CC5TPSDimensionCommon::GetAssocOri(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(app, "AssocOri", out); }
 
-int CC5TPSDimensionCommon::GetId(std::int32_t* out) {
-  *out = -1;
-  if (feature == nullptr) return kTPSAbsent;
-  *out = CC5SpecObject::GetTag(feature);
-  return kTPSAnswered;
-}
+int CC5TPSDimensionCommon::GetId(std::int32_t* out) { return CC5TPSFeatureId(feature, out); }
 
 int CC5TPSDimensionCommon::IsShown(std::int32_t* out) {
   if (drawing == nullptr) return kTPSMissingObject;
@@ -77,14 +64,7 @@ int CC5TPSDimensionCommon::IsShown(std::int32_t* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSDimensionCommon::GetLayer(std::int32_t* out) {
-  *out = -1;
-  if (drawing == nullptr) return kTPSMissingObject;
-  int layer = -1;
-  CC5SpecObject::GetLayer(drawing, &layer);
-  *out = layer;
-  return kTPSAnswered;
-}
+int CC5TPSDimensionCommon::GetLayer(std::int32_t* out) { return CC5TPSDrawingLayer(drawing, out); }
 
 int CC5TPSDimensionCommon::GetView(CC5TPSShape** out) {
   *out = nullptr;
