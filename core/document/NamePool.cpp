@@ -12,6 +12,9 @@ bool IndexedById(NameAddKind kind) { return kind == NameAddKind::UnlessPresent; 
 std::size_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
 constexpr std::size_t kFirstSlots = 16;
+// Text chunks start small (most pools of a document hold a few names) and
+// double up to this size.
+constexpr std::size_t kFirstTextChunk = 256;
 constexpr std::size_t kTextChunk = 64 * 1024;
 
 }  // namespace
@@ -46,7 +49,9 @@ std::size_t NamePool::Locate(std::string_view name, std::size_t hash) const {
 const char* NamePool::KeepText(std::string_view name) {
   const std::size_t bytes = name.size() + 1;
   if (bytes > roomLeft_) {
-    const std::size_t chunk = bytes > kTextChunk ? bytes : kTextChunk;
+    std::size_t chunk = kFirstTextChunk;
+    for (std::size_t n = 0; n < chunks_.size() && chunk < kTextChunk; ++n) chunk *= 2;
+    if (bytes > chunk) chunk = bytes;
     chunks_.push_back(std::make_unique<char[]>(chunk));
     room_ = chunks_.back().get();
     roomLeft_ = chunk;

@@ -69,7 +69,7 @@ private:
   std::vector<Entry> entries_;
   std::size_t live_ = 0;
   std::size_t used_ = 0;  // slots holding a live or an erased name
-  // The names' texts, in chunks that never move.
+  // The names' texts, in chunks that never move (doubling up to 64 KiB).
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* room_ = nullptr;
   std::size_t roomLeft_ = 0;
