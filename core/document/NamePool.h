@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 enum class NameAddKind {
@@ -27,9 +27,10 @@ public:
   // The id of the name, or -1.
   int Find(const char* name) const;
   // Names in the pool, and names in the list (a string table lists repeats too).
-  int MapCount() const { return static_cast<int>(ids_.size()); }
+  int MapCount() const { return static_cast<int>(live_); }
   int ListCount() const { return static_cast<int>(list_.size()); }
-  // The i-th listed name, or null outside the list.
+  // The i-th listed name, or null outside the list; it stays valid as long as
+  // the pool.
   const char* Get(int i) const;
   // The name that carries the id; empty when none.
   std::string FindById(int id) const;
@@ -39,21 +40,45 @@ public:
   int* CounterPtr() { return counter_; }
 
 private:
-  void Insert(std::string name, int id);
-  const std::string*& Slot(int id);
-
-  // Hashed by the name's bytes, looked up by a view without a copy.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  // A name of the pool: its text in the pool's text chunks (NUL-terminated),
+  // its id, and its hash. Erased names stay, marked dead.
+  struct Entry {
+    const char* text;
+    std::uint32_t length;
+    std::int32_t id;
+    std::size_t hash;
+    bool live;
   };
-  std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
-  // In pools whose repeats change nothing (consecutive ids): the name that
-  // carries each id (one at most), by id minus the first id given, null for
-  // ids without a name. The keys of ids_ stay where they are until erased.
-  std::vector<const std::string*> byId_;
+  // A slot of the open-addressed table: entry index + 1 (0 empty, kErased
+  // after an erase) and the low bits of the name's hash, so that a miss mostly
+  // reads the slot only.
+  struct Slot {
+    std::uint32_t entry;
+    std::uint32_t hash;
+  };
+  static constexpr std::uint32_t kErased = 0xFFFFFFFFu;
+
+  // Slot index of the live name, or the table size when absent.
+  std::size_t Locate(std::string_view name, std::size_t hash) const;
+  std::uint32_t Insert(std::string_view name, std::size_t hash, int id);
+  void Grow();
+  const char* KeepText(std::string_view name);
+  std::uint32_t& ByIdSlot(int id);
+
+  std::vector<Slot> slots_;
+  std::vector<Entry> entries_;
+  std::size_t live_ = 0;
+  std::size_t used_ = 0;  // slots holding a live or an erased name
+  // The names' texts, in chunks that never move (doubling up to 64 KiB).
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* room_ = nullptr;
+  std::size_t roomLeft_ = 0;
+  // In pools whose repeats change nothing (consecutive ids): entry index + 1
+  // of the name that carries each id (one at most), by id minus the first id
+  // given; 0 for ids without a name.
+  std::vector<std::uint32_t> byId_;
   int firstId_ = 0;
-  std::vector<std::string> list_;
+  std::vector<const char*> list_;
   int ownCounter_;
   int* counter_;
   NameAddKind kind_;

@@ -186,8 +186,14 @@ int CWireEntity::EmitGenerativeShapeFeature(const WireFeatureClass& type,
   FillSpecObjectHeader(part, header, fill);
 
   const std::string alias = FeatureName(type, instance, userName);
-  for (const FixedAttribute& attribute : monoDim ? std::span<const FixedAttribute>(kMonoDimHeaderAttributes)
-                                               : std::span<const FixedAttribute>(kHeaderAttributes)) {
+  const std::span<const FixedAttribute> headerAttributes = monoDim
+                                                               ? std::span<const FixedAttribute>(kMonoDimHeaderAttributes)
+                                                               : std::span<const FixedAttribute>(kHeaderAttributes);
+  // Every feature keeps its lists until the part is written: room for exactly
+  // what they hold (dated properties, "FromArtToShape", "VPGlobal").
+  header.Attributes.reserve(headerAttributes.size());
+  entry->Properties.reserve(traits.datedProperties ? 5 : monoDim ? 2 : 1);
+  for (const FixedAttribute& attribute : headerAttributes) {
     header.Attributes.push_back(MakeAttribute(attribute));
     if (std::string_view(attribute.name) == kAliasAttribute) header.Attributes.back().Text = alias;
   }

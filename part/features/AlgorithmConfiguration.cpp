@@ -61,6 +61,7 @@ int CCatV5Part::AddAlgorithmConfiguration(std::uint32_t ownerObjectId, const cha
   SetLateType(*this, header, kAlgorithmConfigurationType, *traits, first);
   AddPartSpecName(kAlgorithmConfigurationType.typeName);
 
+  header.Attributes.reserve(2);
   header.Attributes.push_back(
       MakeAttribute("Component", std::string(componentLinkCode) + kComponentSuffix, "FEFE"));
   header.Attributes.push_back(MakeAttribute("_AlgorithmConfiguration",
@@ -70,6 +71,7 @@ int CCatV5Part::AddAlgorithmConfiguration(std::uint32_t ownerObjectId, const cha
   entry->Data->ClassSlot = form.slot;
   entry->Data->Path = std::string(form.prefix) + EncodeIntHex(owner) + form.suffix;
 
+  if (traits->datedProperties) entry->Properties.reserve(3);
   AppendDatedProperties(*entry, *traits);
   m_partSpecObjects.push_back(std::move(entry));
   return 0;
