@@ -19,6 +19,7 @@
 #include "reader/file/PathHelpers.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/product/CC5StdBlock.h"
 #include "reader/spec/CC5SpecAttribute.h"
@@ -87,6 +88,7 @@ CC5ProdApp::CC5ProdApp(const char* path, const CC5ReadOptions& options)
 CC5ProdApp::~CC5ProdApp() {
   for (CC5ProdAsm* node : m_created) delete node;
   for (CC5ProdApp* reader : m_nested) delete reader;
+  FeatureInterpretationContext::Destroy(&m_featureContext);
   delete m_docProp;
   for (CC5SpecBlock* block : m_blocks) delete block;
   delete m_standards;
@@ -182,6 +184,8 @@ bool CC5ProdApp::Open(int mode) {
   m_root->SetParentReader(this);
   m_root->SetDocPropIndex(0);
   if (Load(mode) == nullptr) return false;
+  RegisterRelations(m_root);
+  RegisterLiterals(m_root);
   NumberCameras(this);
   return true;
 }
@@ -200,6 +204,7 @@ CC5ProdAsm* CC5ProdApp::Load(int mode) {
   V5FileApplyReadOptions(m_options, &m_context);
   m_context.ReadOption11 = m_options.ReadOption11;
   if (!scanned || m_root == nullptr) return nullptr;
+  RunMaterialPasses();
   return BuildTree();
 }
 

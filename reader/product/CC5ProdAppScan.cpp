@@ -322,6 +322,11 @@ bool CC5ProdApp::ScanContainers(int mode) {
         if (!(replaceable ? LoadReplaceableContainer(which, row->kind, row->error, k, data, size, mode)
                           : LoadContainer(which, row->kind, row->error, data, size, mode)))
           entry.error = row->error;
+        if (which == kCC5ProdMaterial && m_blocks[which] != nullptr && !m_hasMaterialId)
+          if (const unsigned char* id = Identifier16(V5FileFindStreamRecord(k, &m_context), &m_context)) {
+            std::memcpy(m_materialId, id, 16);
+            m_hasMaterialId = true;
+          }
         if (which == kCC5ProdSimList && m_blocks[which] != nullptr && m_simListIdSize == 0) {
           // The identifier of the simulation list: item 247 of the first
           // record named "CATSimListCont", kept as its 16 bytes.
