@@ -171,7 +171,7 @@ TEST(ProductContextTest, ExtensionProperties) {
   CC5SpecObject* pipe = piping->Feature(71, 30, 1, nullptr, "PipingAttributes");
   SpecModel::Ints(pipe, "Diameter", {25, 26});
   SpecModel::Reals(pipe, "Length", {1.5});
-  SpecModel::Strings(pipe, "Spec", {"CS150", "x"});
+  SpecModel::Strings(pipe, "Rating", {"CS150", "x"});
   SpecModel::Ints(pipe, "Empty", {});
   Application(*piping, 70, 7, {pipe});
   auto equipment = std::make_unique<SpecModel>(true, 22);
@@ -208,7 +208,7 @@ TEST(ProductContextTest, ExtensionProperties) {
   };
   const Expected expected[] = {
       {"Diameter", 1, 1, 25, 0, nullptr}, {"Empty", 0, 1, 0, 0, nullptr}, {"Length", 2, 1, 0, 1.5, nullptr},
-      {"Maker", 3, 4, 0, 0, "ACME"},      {"Spec", 3, 1, 0, 0, "CS150"},
+      {"Maker", 3, 4, 0, 0, "ACME"},      {"Rating", 3, 1, 0, 0, "CS150"},
   };
   auto& properties = node.Properties();
   ASSERT_EQ(properties.size(), std::size(expected));
