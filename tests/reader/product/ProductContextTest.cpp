@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "catv5/K7RMaterial.h"
+#include "catv5/K7RViews.h"
 #include "catv5/catv5.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/features/CC5MaterialFeature.h"
+#include "reader/features/CC5NamedView.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
@@ -337,6 +339,16 @@ TEST_F(ProductMaterialReadBackTest, ComponentMaterial) {
   material.name = strdup("Steel_Pc");
   material.inheritanceMode = 1;
   ASSERT_EQ(handle->SetComponentMaterial(2, &material), 0);
+  K7RProductNamedView view;
+  view.name = strdup("View_Pc");
+  view.focus = 50.0;
+  view.param = 0.25;
+  view.origin[0] = 4.0;
+  view.origin[1] = 5.0;
+  view.origin[2] = 6.0;
+  view.sight[0] = 1.0;
+  view.zenith[2] = 1.0;
+  ASSERT_EQ(handle->CreateNamedView(&view), 0);
   ASSERT_EQ(module->CloseV5CATProduct(handle), 1);
 
   CC5SetLastError(0);
@@ -371,6 +383,42 @@ TEST_F(ProductMaterialReadBackTest, ComponentMaterial) {
   int inheritance = -1;
   EXPECT_EQ(feature.GetInheritance(&inheritance), 1);
   EXPECT_EQ(inheritance, 1);
+
+  // Through the facade: the component objects' materials, the named view.
+  std::unique_ptr<CC5ProductInside> c0(product.GetComponent(0)), c1(product.GetComponent(1));
+  EXPECT_EQ(std::unique_ptr<CC5MaterialFeature>(c0->GetMaterial()), nullptr);
+  EXPECT_EQ(std::unique_ptr<CC5MaterialFeature>(product.GetMaterial()), nullptr);
+  std::unique_ptr<CC5MaterialFeature> applied(c1->GetMaterial());
+  ASSERT_NE(applied, nullptr);
+  EXPECT_EQ(applied->GetLabel(&label), 1);
+  EXPECT_STREQ(label, "Steel_Pc");
+  std::free(label);
+  ASSERT_EQ(product.GetNamedViewCount(), 1);
+  EXPECT_EQ(product.GetNamedView(1), nullptr);
+  EXPECT_EQ(product.GetNamedView(-1), nullptr);
+  std::unique_ptr<CC5NamedView> v(product.GetNamedView(0));
+  ASSERT_NE(v, nullptr);
+  char* name = nullptr;
+  EXPECT_EQ(v->GetName(&name), 1);
+  EXPECT_STREQ(name, "View_Pc");
+  std::free(name);
+  double p[3];
+  EXPECT_EQ(v->GetOrigin(p), 1);
+  EXPECT_EQ(p[0], 4.0);
+  EXPECT_EQ(p[2], 6.0);
+  EXPECT_EQ(v->GetDirection(p), 1);
+  EXPECT_EQ(p[0], 1.0);
+  EXPECT_EQ(v->GetUpDirection(p), 1);
+  EXPECT_EQ(p[2], 1.0);
+  double focus = 0;
+  EXPECT_EQ(v->GetFocus(&focus), 1);
+  EXPECT_EQ(focus, 50.0);
+  EXPECT_EQ(v->GetTarget(p), 1);
+  EXPECT_EQ(p[0], 54.0);
+  CC5NamedView* current = nullptr;
+  const int hasCurrent = product.GetCurrentView(&current);
+  EXPECT_EQ(hasCurrent, app->GetBlock(kCC5ProdCameraStartup) != nullptr ? 1 : 0);
+  delete current;
 
   const CC5ReadOptions without = SpecOptions(0);
   type = -3;
