@@ -176,6 +176,9 @@ class CC5ProdApp : public CC5Object {
   // reader's context: its relations and its literals.
   static void RegisterRelations(CC5ProdAsm* node);
   static void RegisterLiterals(CC5ProdAsm* node);
+  // The 17-byte catalogue identifier this document's properties record under
+  // the type reference number (read on first use while the scan runs), or null.
+  const unsigned char* LookupCatalogue(int referenceNumber);
   // The 16-byte identifier of the material container, or null.
   const unsigned char* GetMaterialContainerId() const { return m_hasMaterialId ? m_materialId : nullptr; }
 
@@ -258,4 +261,6 @@ class CC5ProdApp : public CC5Object {
   FeatureInterpretationContext* m_featureContext = nullptr;  // owned
   unsigned char m_materialId[16] = {};
   bool m_hasMaterialId = false;
+  int m_scanMode = 0;
+  bool m_docPropTried = false;
 };
