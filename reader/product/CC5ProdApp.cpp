@@ -52,18 +52,6 @@ std::string CanonicalPath(const std::string& path) {
   return error ? path : canonical.string();
 }
 
-// Whether the path policy lets the reader of the document at referrer open
-// path; both are made absolute first, so a relative document path means the
-// current folder.
-bool PolicyAllows(const std::string& path, const std::string& referrer) {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::path(referrer).parent_path();
-  if (folder.empty()) folder = ".";
-  const std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, error);
-  const std::filesystem::path absolutePath = std::filesystem::absolute(std::filesystem::path(path), error);
-  return CC5PathPolicy::Current().Allows(absolutePath.string(), absoluteFolder.string());
-}
-
 }  // namespace
 
 // The last component is cut at the separator the path uses: '\' when it
@@ -535,7 +523,7 @@ CC5ProdAsm* CC5ProdApp::CreateComponentNode(std::int32_t ownerTag, bool hasPlace
   if (link != 0) {
     name = ResolveDocumentName(link, &found, &exists);
     // A path the policy refuses is an unretrieved document.
-    if (found && exists && !PolicyAllows(name, m_path)) exists = false;
+    if (found && exists && !CC5PathPolicy::AllowsForDocument(name, m_path)) exists = false;
     if (!found || !exists) {
       early = NewNode(name.c_str(), idCount, ids);
       early->SetDocPropIndex(link);
