@@ -1,9 +1,12 @@
-// Error 1002 of the product reader: a product container linked to a
+// Errors 1002 and 1004 of the product reader: a product container linked to a
 // "CATCompoundCont" record (a compound container) that does not parse, read
 // first or replacing the one read before, stores 1002 and ends the scan; a
 // plain product container that fails leaves no block and no code, and a
 // later plain one does not replace the block read first. The good product
 // container is the one of Cube_Assembly.CATProduct as the file layer reads it.
+// A drawing container that does not parse is 1004 when the tolerancing
+// container's annotation set names it: its "SetBloc" set record holds the
+// drawing stream's identifier at bytes 2..17.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,10 +19,14 @@
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecDataBlock.h"
+#include "reader/spec/CC5SpecObject.h"
 #include "tests/SamplesDir.h"
 #include "tests/TestSupport.h"
 #include "tests/reader/file/V5FileBuilder.h"
+#include "tests/reader/annotations/AnnotationSpecFixture.h"
 #include "tests/reader/geomlib/BrepTestSupport.h"
+#include "tests/reader/spec/SpecTestSupport.h"
 
 namespace {
 
@@ -102,6 +109,68 @@ TEST(ProductContainerTest, CompoundProductContainersThatFailGive1002) {
     }
     if (c.hasBlock && c.opens) {
       EXPECT_GT(app.GetRoot()->GetChildCount(), 0);
+    }
+  }
+  CC5SetLastError(0);
+}
+
+TEST(ProductContainerTest, NamedDrawingContainerThatFailsGives1004) {
+  const test::Bytes garbage(64, 0xA5);
+  test::TempDir dir;
+  const std::string path = dir.File("drawing.CATProduct");
+  // The drawing container is stream 2: identifier (2, 2, 3, 4).
+  std::vector<Listed> listed = {{"CATProdCont", garbage, false}, {"CATDrwCont", garbage, false}};
+  WriteBytes(path, Document(listed));
+  const test::Bytes named = test::v5::Identifier(2, 2, 3, 4), other = test::v5::Identifier(3, 2, 3, 4);
+  struct Case {
+    const char* what;
+    const test::Bytes* identifier;
+    int recordLength;  // of the set record
+    int error;
+  };
+  const Case cases[] = {
+      {"named", &named, 20, 1004},
+      {"another identifier", &other, 20, 0},
+      {"a record of 18 bytes", &named, 18, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The set's data block, parsed as a tolerancing container's (kind 4,
+    // version 27): six compacts, then the set record as a byte block.
+    test::Bytes record(static_cast<std::size_t>(c.recordLength), 0);
+    std::copy(c.identifier->begin(), c.identifier->end(), record.begin() + 2);
+    test::Bytes body = spec_test::Hex("81 82 83 84 85 86");
+    body.push_back(static_cast<std::uint8_t>(0xE6 + c.recordLength));
+    body.insert(body.end(), record.begin(), record.end());
+    body.push_back(0x81);
+    spec_test::StreamFixture f(
+        spec_test::Cat({spec_test::NewString("SetBloc"), spec_test::NewString("CATTPSSetData"), body}), 27,
+        kCC5AnnotationContainer);
+    auto* setData = new CC5SpecDataBlock(&f.stream, 0);
+    ASSERT_EQ(setData->Read(), 1);
+    ASSERT_EQ(CUtByteArray::GetLength(CC5SpecDataBlock::GetSetRecord(setData)), c.recordLength);
+    annot_test::SpecModel tolerancing(true, kCC5AnnotationContainer);
+    CC5SpecObject* set = tolerancing.Feature(30, 21, 1, nullptr, "Set");
+    CC5SpecObject::AddDataBlock(set, setData);
+    CC5SpecObject* extension = tolerancing.Feature(11, 22, 1, nullptr, "CATTPSExtension");
+    annot_test::SpecModel::Links(extension, "TPSSets", {30});
+    CC5SpecObject* application = tolerancing.Feature(10, 20, 2, nullptr, "CATSpecXMan");
+    annot_test::SpecModel::Objects(application, "ListOfExtensions", {extension});
+    CC5ReadOptions o;
+    o.ReadSpecifications = 1;
+    o.ReadGeometry = 0;
+    o.ReadAnnotations = 1;
+    CC5ProdApp app(path.c_str(), o);
+    app.AdoptBlock(kCC5ProdTolerancing, tolerancing.Release());
+    CC5SetLastError(0);
+    app.Open(0);
+    const std::unique_ptr<CC5ProdAsm> owned(app.GetRoot());
+    EXPECT_EQ(CC5GetLastError(), c.error);
+    EXPECT_EQ(app.GetBlock(kCC5ProdDrawing), nullptr);
+    for (const CC5ProdScanEntry& e : app.GetScanLog()) {
+      if (e.name == "CATDrwCont") {
+        EXPECT_EQ(e.error, c.error);
+      }
     }
   }
   CC5SetLastError(0);
