@@ -24,8 +24,10 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
+#include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
+#include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
 #include "tests/reader/annotations/AnnotationSpecFixture.h"
@@ -427,5 +429,44 @@ TEST_F(ProductMaterialReadBackTest, ComponentMaterial) {
   EXPECT_EQ(plain.GetApplication()->GetBlock(kCC5ProdMaterial), nullptr);
   EXPECT_EQ(plain.GetApplication()->GetFeatureContext(), nullptr);
   EXPECT_EQ(plain.GetNode()->GetChild(1)->GetMaterialIndex(), -1);
+  CC5SetLastError(0);
+}
+
+// The CATIA-saved assembly: its root product's "_AttrForLiterals" holds one
+// object, named "RelationSet" (the product container as the file layer
+// reads it, offset 12799, after its length byte 0x0C), of the knowledge
+// family 5: the literal numbering gives it number 0 and makes the reader's
+// context. The file has no material or camera container: no component
+// carries a material and there is no named view.
+TEST(ProductContextTest, SavedAssemblyKnowledge) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const CC5ReadOptions o = SpecOptions(1);
+  int type = -3;
+  CC5SetLastError(0);
+  CC5ProductInside product((root + "/r28-cube-assembly/Cube_Assembly.CATProduct").c_str(), &type, &o, 0);
+  ASSERT_EQ(product.IsLoaded(), 1);
+  CC5ProdApp* app = product.GetApplication();
+  CC5ProdAsm* top = product.GetNode();
+  ASSERT_EQ(top->GetLiteralCount(), 1);
+  int tag = 0;
+  ASSERT_EQ(top->LiteralMap().Lookup(0, tag), 1);
+  const CC5SpecObject* literal = CC5SpecBlock::GetObjectById(app->GetProductBlock(), tag);
+  EXPECT_STREQ(CC5SpecObject::GetName(literal), "RelationSet");
+  EXPECT_EQ(CC5SpecObject::GetTypeFamily(literal), 5);
+  ASSERT_NE(app->GetFeatureContext(), nullptr);
+  EXPECT_EQ(app->GetFeatureContext()->IsProductOwner(), 1);
+  EXPECT_EQ(app->GetFeatureContext()->GetParameterList().at(0), tag);
+  for (const CC5ProdScanEntry& e : app->GetScanLog()) {
+    EXPECT_NE(e.name, "CATMaterialCont");
+    EXPECT_NE(e.name, "CATCameraContainer");
+  }
+  ASSERT_EQ(top->GetChildCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(top->GetChild(i)->GetMaterialIndex(), -1);
+    std::unique_ptr<CC5ProductInside> component(product.GetComponent(i));
+    EXPECT_EQ(std::unique_ptr<CC5MaterialFeature>(component->GetMaterial()), nullptr);
+  }
+  EXPECT_EQ(product.GetNamedViewCount(), 0);
+  EXPECT_EQ(product.GetNamedView(0), nullptr);
   CC5SetLastError(0);
 }
