@@ -205,6 +205,8 @@ public:
   std::int32_t FindProductMaterial(std::int32_t linkIndex) const;
   void CollectWeldExtensions(CC5SpecBlock* block);
   std::int32_t FindWeldExtension(std::int32_t linkIndex) const;
+  // The weld definition of an element: its "CATAsdWeld" extension by link index; 0 when absent.
+  std::int32_t FindWeldDefinition(std::int32_t tag) const { return FindWeldExtension(tag); }
   // The applied material's application tag for a product object's tag; -1 when none.
   std::int32_t GetMaterialIndex(std::int32_t tag) const { return FindProductMaterial(tag); }
   // The records of a tag that come from the extension containers (kinds 19..24).

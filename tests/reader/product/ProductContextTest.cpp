@@ -157,6 +157,7 @@ TEST(ProductContextTest, MaterialPassesOverHandBuiltBlocks) {
     EXPECT_EQ(context.GetMaterialIndex(7), 10);
     for (int link : {8, 9, 12, 13, 14, 1000}) EXPECT_EQ(context.GetMaterialIndex(link), -1) << link;
     EXPECT_EQ(context.FindWeldExtension(7), 91);
+    EXPECT_EQ(context.FindWeldDefinition(7), 91);
     EXPECT_EQ(context.FindWeldExtension(8), 0);
     // Without the container's identifier nothing is resolved.
     FeatureInterpretationContext bare;
