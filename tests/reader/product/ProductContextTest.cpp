@@ -304,10 +304,10 @@ namespace {
 
 class ProductMaterialReadBackTest : public test::SessionTest {
  protected:
-  bool WriteCube(const std::string& path) {
+  bool WriteCube(const std::string& path, K7RV5Rx release) {
     K7RBodyProp body;
     body.bodyType = 2;
-    if (module->InitializeCATPart(&body, K7R_V5R20) != 0) return false;
+    if (module->InitializeCATPart(&body, release) != 0) return false;
     std::string p = path;
     if (module->CreateV5File(p.data(), false) <= 0) return false;
     v5demo::WriteSolid(v5demo::Handles(), v5demo::Cube(), "Cube");
@@ -317,120 +317,125 @@ class ProductMaterialReadBackTest : public test::SessionTest {
 
 }  // namespace
 
-// Our writer's product of two instances of one cube, the second with the
-// material "Steel_Pc": read with materials, the second node gets the
+// Our writer's product (release indexes 0, 10 and 18) of two instances of one
+// cube, the second with the material "Steel_Pc": read with materials, the second node gets the
 // material block, the application of its instance object and the document
 // properties, and the material feature made from them names the material;
 // the first has none. Read without materials, no context is made.
 TEST_F(ProductMaterialReadBackTest, ComponentMaterial) {
-  const std::string cube = out.File("Cube.CATPart");
-  ASSERT_TRUE(WriteCube(cube));
-  const std::string top = out.File("Top.CATProduct");
-  K7RProdOpt options;
-  std::string outputPath = top;
-  options.outputPath = outputPath.data();
-  options.release = K7R_V5R20;
-  CK7RCATProduct* handle = nullptr;
-  ASSERT_EQ(module->CreateV5CATProduct(&options, handle), 0);
-  K7RTransform identity{};
-  for (int k = 0; k < 4; ++k) identity.m[5 * k] = 1.0;
-  for (int k = 0; k < 2; ++k) {
-    std::string p = cube;
-    ASSERT_GE(handle->AddExistingComponent(p.data(), &identity, 0), 1);
+  // Release indexes 0, 10 and 18, the cube at the product's release (read
+  // with geometry off: only its file is needed).
+  for (const K7RV5Rx release : {K7R_V5R10, K7R_V5R20, K7R_V5R28}) {
+    SCOPED_TRACE(static_cast<int>(release));
+    const std::string cube = out.File("Cube" + std::to_string(release) + ".CATPart");
+    ASSERT_TRUE(WriteCube(cube, release));
+    const std::string top = out.File("Top" + std::to_string(release) + ".CATProduct");
+    K7RProdOpt options;
+    std::string outputPath = top;
+    options.outputPath = outputPath.data();
+    options.release = release;
+    CK7RCATProduct* handle = nullptr;
+    ASSERT_EQ(module->CreateV5CATProduct(&options, handle), 0);
+    K7RTransform identity{};
+    for (int k = 0; k < 4; ++k) identity.m[5 * k] = 1.0;
+    for (int k = 0; k < 2; ++k) {
+      std::string p = cube;
+      ASSERT_GE(handle->AddExistingComponent(p.data(), &identity, 0), 1);
+    }
+    K7RMaterial material;
+    material.name = strdup("Steel_Pc");
+    material.inheritanceMode = 1;
+    ASSERT_EQ(handle->SetComponentMaterial(2, &material), 0);
+    K7RProductNamedView view;
+    view.name = strdup("View_Pc");
+    view.focus = 50.0;
+    view.param = 0.25;
+    view.origin[0] = 4.0;
+    view.origin[1] = 5.0;
+    view.origin[2] = 6.0;
+    view.sight[0] = 1.0;
+    view.zenith[2] = 1.0;
+    ASSERT_EQ(handle->CreateNamedView(&view), 0);
+    ASSERT_EQ(module->CloseV5CATProduct(handle), 1);
+
+    CC5SetLastError(0);
+    const CC5ReadOptions withMaterials = SpecOptions(1);
+    int type = -3;
+    CC5ProductInside product(top.c_str(), &type, &withMaterials, 0);
+    ASSERT_EQ(product.IsLoaded(), 1);
+    CC5ProdApp* app = product.GetApplication();
+    CC5SpecBlock* block = app->GetBlock(kCC5ProdMaterial);
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(app->GetFeatureContext(), nullptr);
+    CC5ProdAsm* root = product.GetNode();
+    ASSERT_EQ(root->GetChildCount(), 2);
+    EXPECT_EQ(root->GetChild(0)->GetMaterialIndex(), -1);
+    EXPECT_EQ(root->GetChild(0)->GetMaterialBlock(), nullptr);
+    CC5ProdAsm* second = root->GetChild(1);
+    const std::int32_t index = second->GetMaterialIndex();
+    ASSERT_NE(index, -1);
+    EXPECT_EQ(second->GetMaterialBlock(), block);
+    EXPECT_EQ(second->GetMaterialDocProp(), app->GetDocProp());
+    // The application applies to the second instance object.
+    const CC5SpecObject* application = CC5SpecBlock::GetFeatureById(block, index);
+    ASSERT_NE(application, nullptr);
+    EXPECT_STREQ(CC5SpecObject::GetName(application), "CATSpecXMan");
+    EXPECT_EQ(application->GetLinkIndex(), second->GetOwnId());
+    EXPECT_EQ(app->GetFeatureContext()->GetApplicationCount(second->GetOwnId()), 1);
+    CC5MaterialFeature feature(index, block, second->GetMaterialDocProp());
+    char* label = nullptr;
+    EXPECT_EQ(feature.GetLabel(&label), 1);
+    EXPECT_STREQ(label, "Steel_Pc");
+    std::free(label);
+    int inheritance = -1;
+    EXPECT_EQ(feature.GetInheritance(&inheritance), 1);
+    EXPECT_EQ(inheritance, 1);
+
+    // Through the facade: the component objects' materials, the named view.
+    std::unique_ptr<CC5ProductInside> c0(product.GetComponent(0)), c1(product.GetComponent(1));
+    EXPECT_EQ(std::unique_ptr<CC5MaterialFeature>(c0->GetMaterial()), nullptr);
+    EXPECT_EQ(std::unique_ptr<CC5MaterialFeature>(product.GetMaterial()), nullptr);
+    std::unique_ptr<CC5MaterialFeature> applied(c1->GetMaterial());
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(applied->GetLabel(&label), 1);
+    EXPECT_STREQ(label, "Steel_Pc");
+    std::free(label);
+    ASSERT_EQ(product.GetNamedViewCount(), 1);
+    EXPECT_EQ(product.GetNamedView(1), nullptr);
+    EXPECT_EQ(product.GetNamedView(-1), nullptr);
+    std::unique_ptr<CC5NamedView> v(product.GetNamedView(0));
+    ASSERT_NE(v, nullptr);
+    char* name = nullptr;
+    EXPECT_EQ(v->GetName(&name), 1);
+    EXPECT_STREQ(name, "View_Pc");
+    std::free(name);
+    double p[3];
+    EXPECT_EQ(v->GetOrigin(p), 1);
+    EXPECT_EQ(p[0], 4.0);
+    EXPECT_EQ(p[2], 6.0);
+    EXPECT_EQ(v->GetDirection(p), 1);
+    EXPECT_EQ(p[0], 1.0);
+    EXPECT_EQ(v->GetUpDirection(p), 1);
+    EXPECT_EQ(p[2], 1.0);
+    double focus = 0;
+    EXPECT_EQ(v->GetFocus(&focus), 1);
+    EXPECT_EQ(focus, 50.0);
+    EXPECT_EQ(v->GetTarget(p), 1);
+    EXPECT_EQ(p[0], 54.0);
+    CC5NamedView* current = nullptr;
+    const int hasCurrent = product.GetCurrentView(&current);
+    EXPECT_EQ(hasCurrent, app->GetBlock(kCC5ProdCameraStartup) != nullptr ? 1 : 0);
+    delete current;
+
+    const CC5ReadOptions without = SpecOptions(0);
+    type = -3;
+    CC5ProductInside plain(top.c_str(), &type, &without, 0);
+    ASSERT_EQ(plain.IsLoaded(), 1);
+    EXPECT_EQ(plain.GetApplication()->GetBlock(kCC5ProdMaterial), nullptr);
+    EXPECT_EQ(plain.GetApplication()->GetFeatureContext(), nullptr);
+    EXPECT_EQ(plain.GetNode()->GetChild(1)->GetMaterialIndex(), -1);
+    CC5SetLastError(0);
   }
-  K7RMaterial material;
-  material.name = strdup("Steel_Pc");
-  material.inheritanceMode = 1;
-  ASSERT_EQ(handle->SetComponentMaterial(2, &material), 0);
-  K7RProductNamedView view;
-  view.name = strdup("View_Pc");
-  view.focus = 50.0;
-  view.param = 0.25;
-  view.origin[0] = 4.0;
-  view.origin[1] = 5.0;
-  view.origin[2] = 6.0;
-  view.sight[0] = 1.0;
-  view.zenith[2] = 1.0;
-  ASSERT_EQ(handle->CreateNamedView(&view), 0);
-  ASSERT_EQ(module->CloseV5CATProduct(handle), 1);
-
-  CC5SetLastError(0);
-  const CC5ReadOptions withMaterials = SpecOptions(1);
-  int type = -3;
-  CC5ProductInside product(top.c_str(), &type, &withMaterials, 0);
-  ASSERT_EQ(product.IsLoaded(), 1);
-  CC5ProdApp* app = product.GetApplication();
-  CC5SpecBlock* block = app->GetBlock(kCC5ProdMaterial);
-  ASSERT_NE(block, nullptr);
-  ASSERT_NE(app->GetFeatureContext(), nullptr);
-  CC5ProdAsm* root = product.GetNode();
-  ASSERT_EQ(root->GetChildCount(), 2);
-  EXPECT_EQ(root->GetChild(0)->GetMaterialIndex(), -1);
-  EXPECT_EQ(root->GetChild(0)->GetMaterialBlock(), nullptr);
-  CC5ProdAsm* second = root->GetChild(1);
-  const std::int32_t index = second->GetMaterialIndex();
-  ASSERT_NE(index, -1);
-  EXPECT_EQ(second->GetMaterialBlock(), block);
-  EXPECT_EQ(second->GetMaterialDocProp(), app->GetDocProp());
-  // The application applies to the second instance object.
-  const CC5SpecObject* application = CC5SpecBlock::GetFeatureById(block, index);
-  ASSERT_NE(application, nullptr);
-  EXPECT_STREQ(CC5SpecObject::GetName(application), "CATSpecXMan");
-  EXPECT_EQ(application->GetLinkIndex(), second->GetOwnId());
-  EXPECT_EQ(app->GetFeatureContext()->GetApplicationCount(second->GetOwnId()), 1);
-  CC5MaterialFeature feature(index, block, second->GetMaterialDocProp());
-  char* label = nullptr;
-  EXPECT_EQ(feature.GetLabel(&label), 1);
-  EXPECT_STREQ(label, "Steel_Pc");
-  std::free(label);
-  int inheritance = -1;
-  EXPECT_EQ(feature.GetInheritance(&inheritance), 1);
-  EXPECT_EQ(inheritance, 1);
-
-  // Through the facade: the component objects' materials, the named view.
-  std::unique_ptr<CC5ProductInside> c0(product.GetComponent(0)), c1(product.GetComponent(1));
-  EXPECT_EQ(std::unique_ptr<CC5MaterialFeature>(c0->GetMaterial()), nullptr);
-  EXPECT_EQ(std::unique_ptr<CC5MaterialFeature>(product.GetMaterial()), nullptr);
-  std::unique_ptr<CC5MaterialFeature> applied(c1->GetMaterial());
-  ASSERT_NE(applied, nullptr);
-  EXPECT_EQ(applied->GetLabel(&label), 1);
-  EXPECT_STREQ(label, "Steel_Pc");
-  std::free(label);
-  ASSERT_EQ(product.GetNamedViewCount(), 1);
-  EXPECT_EQ(product.GetNamedView(1), nullptr);
-  EXPECT_EQ(product.GetNamedView(-1), nullptr);
-  std::unique_ptr<CC5NamedView> v(product.GetNamedView(0));
-  ASSERT_NE(v, nullptr);
-  char* name = nullptr;
-  EXPECT_EQ(v->GetName(&name), 1);
-  EXPECT_STREQ(name, "View_Pc");
-  std::free(name);
-  double p[3];
-  EXPECT_EQ(v->GetOrigin(p), 1);
-  EXPECT_EQ(p[0], 4.0);
-  EXPECT_EQ(p[2], 6.0);
-  EXPECT_EQ(v->GetDirection(p), 1);
-  EXPECT_EQ(p[0], 1.0);
-  EXPECT_EQ(v->GetUpDirection(p), 1);
-  EXPECT_EQ(p[2], 1.0);
-  double focus = 0;
-  EXPECT_EQ(v->GetFocus(&focus), 1);
-  EXPECT_EQ(focus, 50.0);
-  EXPECT_EQ(v->GetTarget(p), 1);
-  EXPECT_EQ(p[0], 54.0);
-  CC5NamedView* current = nullptr;
-  const int hasCurrent = product.GetCurrentView(&current);
-  EXPECT_EQ(hasCurrent, app->GetBlock(kCC5ProdCameraStartup) != nullptr ? 1 : 0);
-  delete current;
-
-  const CC5ReadOptions without = SpecOptions(0);
-  type = -3;
-  CC5ProductInside plain(top.c_str(), &type, &without, 0);
-  ASSERT_EQ(plain.IsLoaded(), 1);
-  EXPECT_EQ(plain.GetApplication()->GetBlock(kCC5ProdMaterial), nullptr);
-  EXPECT_EQ(plain.GetApplication()->GetFeatureContext(), nullptr);
-  EXPECT_EQ(plain.GetNode()->GetChild(1)->GetMaterialIndex(), -1);
-  CC5SetLastError(0);
 }
 
 // The CATIA-saved assembly: its root product's "_AttrForLiterals" holds one
