@@ -476,3 +476,61 @@ TEST(ProductContextTest, SavedAssemblyKnowledge) {
   EXPECT_EQ(product.GetNamedView(0), nullptr);
   CC5SetLastError(0);
 }
+
+// A sub-product whose second component carries a material, referenced twice
+// by the top product: the nested reader's own context gives both sub-product
+// nodes' second child the material (the second node is a copy, refreshed by
+// the details pass), and the top reader, whose file holds no material
+// container, has no material of its own.
+TEST_F(ProductMaterialReadBackTest, MaterialInsideASubProductReferencedTwice) {
+  const std::string cube = out.File("Cube.CATPart");
+  ASSERT_TRUE(WriteCube(cube, K7R_V5R20));
+  const auto write = [&](const std::string& path, const std::vector<std::string>& components, bool material) {
+    K7RProdOpt options;
+    std::string outputPath = path;
+    options.outputPath = outputPath.data();
+    options.release = K7R_V5R20;
+    CK7RCATProduct* handle = nullptr;
+    if (module->CreateV5CATProduct(&options, handle) != 0) return false;
+    K7RTransform identity{};
+    for (int k = 0; k < 4; ++k) identity.m[5 * k] = 1.0;
+    for (const std::string& c : components) {
+      std::string p = c;
+      if (handle->AddExistingComponent(p.data(), &identity, 0) < 1) return false;
+    }
+    if (material) {
+      K7RMaterial m;
+      m.name = strdup("Copper_Sub");
+      m.inheritanceMode = 1;
+      if (handle->SetComponentMaterial(2, &m) != 0) return false;
+    }
+    return module->CloseV5CATProduct(handle) == 1;
+  };
+  const std::string sub = out.File("Sub.CATProduct"), top = out.File("Top.CATProduct");
+  ASSERT_TRUE(write(sub, {cube, cube}, true));
+  ASSERT_TRUE(write(top, {sub, sub}, false));
+  CC5SetLastError(0);
+  const CC5ReadOptions o = SpecOptions(1);
+  int type = -3;
+  CC5ProductInside product(top.c_str(), &type, &o, 0);
+  ASSERT_EQ(product.IsLoaded(), 1);
+  CC5ProdAsm* root = product.GetNode();
+  ASSERT_EQ(root->GetChildCount(), 2);
+  EXPECT_EQ(product.GetApplication()->GetBlock(kCC5ProdMaterial), nullptr);
+  for (int s = 0; s < 2; ++s) {
+    SCOPED_TRACE(s);
+    CC5ProdAsm* node = root->GetChild(s);
+    ASSERT_EQ(node->GetChildCount(), 2);
+    EXPECT_EQ(node->GetChild(0)->GetMaterialIndex(), -1);
+    CC5ProdAsm* second = node->GetChild(1);
+    ASSERT_NE(second->GetMaterialIndex(), -1);
+    ASSERT_NE(second->GetOwningReader(), nullptr);
+    EXPECT_EQ(second->GetMaterialBlock(), second->GetOwningReader()->GetBlock(kCC5ProdMaterial));
+    CC5MaterialFeature feature(second->GetMaterialIndex(), second->GetMaterialBlock(), second->GetMaterialDocProp());
+    char* label = nullptr;
+    EXPECT_EQ(feature.GetLabel(&label), 1);
+    EXPECT_STREQ(label, "Copper_Sub");
+    std::free(label);
+  }
+  CC5SetLastError(0);
+}
