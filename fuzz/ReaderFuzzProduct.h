@@ -12,6 +12,9 @@
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5ProductInside.h"
+#include "reader/features/CC5MaterialFeature.h"
+#include "reader/features/CC5NamedView.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/PathHelpers.h"
 #include "reader/product/CC5ObjectCollection.h"
 #include "reader/product/CC5OverrideManager.h"
@@ -121,6 +124,49 @@ inline void JointQueries(const CC5ProductInside& product) {
   delete manager;
 }
 
+// The product's named views, startup view and the materials of its first
+// components, with the knowledge its reader registered for each node.
+inline void ContextQueries(const CC5ProductInside& product) {
+  const int views = product.GetNamedViewCount();
+  for (int i = -1; i <= views && i < 64; ++i) {
+    CC5NamedView* view = product.GetNamedView(i);
+    if (view == nullptr) continue;
+    char* name = nullptr;
+    if (view->GetName(&name) == 1) std::free(name);
+    double p[3];
+    view->GetOrigin(p);
+    view->GetTarget(p);
+    delete view;
+  }
+  CC5NamedView* current = nullptr;
+  product.GetCurrentView(&current);
+  delete current;
+  const auto material = [](const CC5ProductInside& component) {
+    CC5MaterialFeature* m = component.GetMaterial();
+    if (m == nullptr) return;
+    char* label = nullptr;
+    if (m->GetLabel(&label) == 1) std::free(label);
+    int value = 0;
+    m->GetInheritance(&value);
+    delete m;
+  };
+  material(product);
+  for (int i = 0; i < product.GetComponentCount() && i < 64; ++i) {
+    CC5ProductInside* component = product.GetComponent(i);
+    if (component == nullptr) continue;
+    material(*component);
+    if (CC5ProdAsm* n = component->GetNode()) {
+      int tag = 0;
+      n->LiteralMap().Lookup(0, tag);
+      for (const auto& entry : n->Properties()) (void)entry.second->valueType;
+    }
+    delete component;
+  }
+  if (CC5ProdApp* app = product.GetApplication())
+    if (FeatureInterpretationContext* context = app->GetFeatureContext())
+      for (const std::int32_t tag : context->GetRelations()) context->GetExtensionEntryCount(tag);
+}
+
 inline void ProductReaderRound(const std::string& path, const std::uint8_t* data, std::size_t size) {
   CC5ProdApp::ReleaseOfProductStream(data, static_cast<int>(size < 0x7FFFFFFF ? size : 0x7FFFFFFF));
   CC5PathPolicy::Current().SetRefuseAll(true);
@@ -140,6 +186,7 @@ inline void ProductReaderRound(const std::string& path, const std::uint8_t* data
     SectionPlaneQueries(product);
     SceneQueries(product);
     JointQueries(product);
+    ContextQueries(product);
     CC5OverrideManagerInside manager(root);
     int kind = 0;
     CC5ObjectCollection* collection = nullptr;

@@ -16,6 +16,8 @@ class CC5ProdApp;
 class CC5ProdAsm;
 class CC5PartProductInfo;
 class CC5TPSSetInside;
+class CC5NamedView;
+class CC5MaterialFeature;
 
 // The public face of a product document or component.
 class CC5Product : public CC5Object {
@@ -102,6 +104,18 @@ class CC5ProductInside : public CC5Product {
   bool GetAssemblyJointManager(CC5AssemblyJointManager*& manager) const {
     return CC5CreateAssemblyJointManager(m_application, m_node, manager);
   }
+
+  // Named views: the cameras the application numbered in its camera block;
+  // view index is a new object the caller deletes, null for an index out of
+  // range or without the camera and product blocks. The current view: the
+  // first camera of the startup camera block, else its first "CATCameraFeat"
+  // object: 1 with a new view, 0 with null.
+  int GetNamedViewCount() const;
+  CC5NamedView* GetNamedView(int index) const;
+  int GetCurrentView(CC5NamedView** out) const;
+  // The node's applied material as a new material feature the caller
+  // deletes; null when the node has none.
+  CC5MaterialFeature* GetMaterial() const;
 
   CC5ProdAsm* GetNode() const { return m_node; }
   CC5ProdApp* GetApplication() const { return m_application; }

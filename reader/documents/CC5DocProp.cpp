@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "catv5/reader/CC5Buffer.h"
+#include "reader/file/PathHelpers.h"
 #include "catv5/reader/CC5Exception.h"
 #include "reader/file/C5DocPropStruct.h"
 #include "reader/file/V5FileContext.h"
@@ -199,8 +200,12 @@ void CC5DecodeLinkPath(const char* title, const DocumPropStruct* record, const c
   if (record == nullptr || record->text == nullptr) return;
   const std::string link = record->text;
   const std::string here = documentPath != nullptr ? Directory(documentPath) : "";
+  // Only paths the reader's path policy allows for this document are
+  // probed; a refused one is reported as not found.
+  const std::string referrer = documentPath != nullptr ? documentPath : "";
+  const auto allowed = [&referrer](const std::string& p) { return CC5PathPolicy::AllowsForDocument(p, referrer); };
   std::string chosen;
-  if (Exists(link)) {
+  if (allowed(link) && Exists(link)) {
     chosen = link;
   } else {
     // The link relative to the directory the document was saved in, applied
@@ -219,7 +224,7 @@ void CC5DecodeLinkPath(const char* title, const DocumPropStruct* record, const c
     // Not found: the last place looked at is reported.
     chosen = here.empty() ? relative : here + "/" + relative;
   }
-  *found = Exists(chosen) ? 1 : 0;
+  *found = allowed(chosen) && Exists(chosen) ? 1 : 0;
   *valid = *found;
   *out = CopyText(chosen.data(), chosen.size());
 }

@@ -37,6 +37,8 @@ CC5DocPropTextDecoder CC5SetDocPropTextDecoder(CC5DocPropTextDecoder decoder);
 // The default decoder: the path as stored when that file exists; else the
 // same place relative to where the document lies now (the stored path taken
 // relative to the title's directory), else the file name beside the document.
+// Only paths the reader's path policy allows for the document are probed; a
+// refused path is not found.
 void CC5DecodeLinkPath(const char* title, const DocumPropStruct* record, const char* documentPath, char** out,
                        unsigned char* found, unsigned char* valid);
 

@@ -185,6 +185,45 @@ public:
   // Sets the layer filter's definition text (null: no standards block).
   void SetLayerFilter(const char* definition, bool hasStandards);
 
+  // Product side, filled by the product reader on its own context. Every
+  // "CATSpecXMan" of a block gives a record {container kind, application tag}
+  // under its link index; the passes do nothing after last error 1002, 1006
+  // or 1008 (the product, material or weld container was unreadable).
+  struct MaterialApplication {
+    int kind = 0;
+    std::int32_t tag = -1;
+  };
+  void CollectMaterialApplications(CC5SpecBlock* block, int kind);
+  int GetApplicationCount(std::int32_t linkIndex) const;
+  // The record at *position among the link's records (*position then grows);
+  // 0 past the end.
+  int GetMaterialApplication(std::int32_t linkIndex, int* position, MaterialApplication* out) const;
+  // The material applications whose positioned material links a material of
+  // the container with that 16-byte identifier (the product's own material
+  // container): application tag by link index.
+  void ResolveProductMaterials(CC5SpecBlock* block, const unsigned char* containerId);
+  std::int32_t FindProductMaterial(std::int32_t linkIndex) const;
+  void CollectWeldExtensions(CC5SpecBlock* block);
+  std::int32_t FindWeldExtension(std::int32_t linkIndex) const;
+  // The weld definition of an element: its "CATAsdWeld" extension by link index; 0 when absent.
+  std::int32_t FindWeldDefinition(std::int32_t tag) const { return FindWeldExtension(tag); }
+  // The applied material's application tag for a product object's tag; -1 when none.
+  std::int32_t GetMaterialIndex(std::int32_t tag) const { return FindProductMaterial(tag); }
+  // The records of a tag that come from the extension containers (kinds 19..24).
+  int GetExtensionEntryCount(std::int32_t tag) const;
+  // Entry i: 1 with its kind and object tag, 0 (kind 0, tag -1) past the end.
+  int GetExtensionEntry(std::int32_t tag, int i, int* kind, std::int32_t* objectTag) const;
+  void AddRelation(std::int32_t tag) { m_relations.push_back(tag); }
+  const std::vector<std::int32_t>& GetRelations() const { return m_relations; }
+  // The parameter list (position to tag): CollectParameters enters each
+  // family-5 element of the object's "Size" and "Components" at *counter
+  // (then incremented), walking parameter sets (5/177) and lists (5/232).
+  void CollectParameters(const CC5SpecObject* set, int* counter);
+  void RegisterLiteralGroup(const CC5SpecObject* group, int* counter) { CollectParameters(group, counter); }
+  // Enters one literal at *counter (then incremented).
+  void RegisterLiteral(std::int32_t tag, int* counter);
+  const std::map<int, std::int32_t>& GetParameterList() const { return m_parameters; }
+
 private:
   void EnterGroupChildren(CC5Entity* group);
   bool FeatureContainerUsable() const;
@@ -274,6 +313,14 @@ private:
   std::map<std::int32_t, std::vector<std::int32_t>> m_measuresByBody;
   std::map<std::int32_t, std::vector<std::int32_t>> m_measuresByFeature;
   std::uint8_t m_builtMaterialLinks = 0, m_builtAppliedMaterials = 0, m_builtMeasures = 0;
+
+  // Product-side tables.
+  std::multimap<std::int32_t, MaterialApplication> m_materialApplications;
+  std::map<std::int32_t, int> m_applicationCounts;
+  std::map<std::int32_t, std::int32_t> m_productMaterials;
+  std::map<std::int32_t, std::int32_t> m_weldExtensions;
+  std::vector<std::int32_t> m_relations;
+  std::map<int, std::int32_t> m_parameters;
 
   // The layer filter of the part's standards.
   bool m_hasStandards = false;

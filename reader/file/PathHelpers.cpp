@@ -3,10 +3,20 @@
 #include <strings.h>
 
 #include <cctype>
+#include <filesystem>
 
 CC5PathPolicy& CC5PathPolicy::Current() {
   static CC5PathPolicy policy;
   return policy;
+}
+
+bool CC5PathPolicy::AllowsForDocument(const std::string& path, const std::string& referringDocument) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::path(referringDocument).parent_path();
+  if (folder.empty()) folder = ".";
+  const std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, error);
+  const std::filesystem::path absolutePath = std::filesystem::absolute(std::filesystem::path(path), error);
+  return Current().Allows(absolutePath.string(), absoluteFolder.string());
 }
 
 bool CC5PathPolicy::IsUncPath(const std::string& path) {

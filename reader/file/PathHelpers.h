@@ -28,6 +28,11 @@ class CC5PathPolicy {
   // Back to the defaults: nothing added, nothing extra allowed.
   void Reset();
 
+  // Whether the reader of the document at referringDocument may open path:
+  // both made absolute first (a relative document path means the current
+  // folder), then the current policy decides with the document's folder.
+  static bool AllowsForDocument(const std::string& path, const std::string& referringDocument);
+
   // Pure path helpers.
   static bool IsUncPath(const std::string& path);
   static bool IsDevicePath(const std::string& path);

@@ -19,6 +19,7 @@
 #include "reader/file/PathHelpers.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/product/CC5StdBlock.h"
 #include "reader/spec/CC5SpecAttribute.h"
@@ -51,18 +52,6 @@ std::string CanonicalPath(const std::string& path) {
   return error ? path : canonical.string();
 }
 
-// Whether the path policy lets the reader of the document at referrer open
-// path; both are made absolute first, so a relative document path means the
-// current folder.
-bool PolicyAllows(const std::string& path, const std::string& referrer) {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::path(referrer).parent_path();
-  if (folder.empty()) folder = ".";
-  const std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, error);
-  const std::filesystem::path absolutePath = std::filesystem::absolute(std::filesystem::path(path), error);
-  return CC5PathPolicy::Current().Allows(absolutePath.string(), absoluteFolder.string());
-}
-
 }  // namespace
 
 // The last component is cut at the separator the path uses: '\' when it
@@ -87,6 +76,7 @@ CC5ProdApp::CC5ProdApp(const char* path, const CC5ReadOptions& options)
 CC5ProdApp::~CC5ProdApp() {
   for (CC5ProdAsm* node : m_created) delete node;
   for (CC5ProdApp* reader : m_nested) delete reader;
+  FeatureInterpretationContext::Destroy(&m_featureContext);
   delete m_docProp;
   for (CC5SpecBlock* block : m_blocks) delete block;
   delete m_standards;
@@ -182,6 +172,8 @@ bool CC5ProdApp::Open(int mode) {
   m_root->SetParentReader(this);
   m_root->SetDocPropIndex(0);
   if (Load(mode) == nullptr) return false;
+  RegisterRelations(m_root);
+  RegisterLiterals(m_root);
   NumberCameras(this);
   return true;
 }
@@ -200,6 +192,7 @@ CC5ProdAsm* CC5ProdApp::Load(int mode) {
   V5FileApplyReadOptions(m_options, &m_context);
   m_context.ReadOption11 = m_options.ReadOption11;
   if (!scanned || m_root == nullptr) return nullptr;
+  RunMaterialPasses();
   return BuildTree();
 }
 
@@ -530,7 +523,7 @@ CC5ProdAsm* CC5ProdApp::CreateComponentNode(std::int32_t ownerTag, bool hasPlace
   if (link != 0) {
     name = ResolveDocumentName(link, &found, &exists);
     // A path the policy refuses is an unretrieved document.
-    if (found && exists && !PolicyAllows(name, m_path)) exists = false;
+    if (found && exists && !CC5PathPolicy::AllowsForDocument(name, m_path)) exists = false;
     if (!found || !exists) {
       early = NewNode(name.c_str(), idCount, ids);
       early->SetDocPropIndex(link);

@@ -21,6 +21,7 @@ class CC5SpecObject;
 class CC5SpecBlock;
 class CC5ProdAsm;
 class CC5DocProp;
+class FeatureInterpretationContext;
 
 // One entry of an object's "_Component" list, as the tag index walks it.
 struct CC5ProdComponentEntry {
@@ -158,6 +159,29 @@ class CC5ProdApp : public CC5Object {
   // The root product tag: the first object after object 0 with "IsRoot".
   static std::int32_t FindRootObject(const CC5SpecBlock* block);
 
+  // The feature-interpretation context of this reader's document (its owner
+  // the reader, its feature block the product block), or null before the
+  // material passes or a knowledge registration made it.
+  FeatureInterpretationContext* GetFeatureContext() const { return m_featureContext; }
+  // The context, made when missing; null when there is no memory.
+  FeatureInterpretationContext* EnsureFeatureContext();
+  // The material passes over the material, extension and weld containers.
+  void RunMaterialPasses();
+  // The typed extension properties registered for own id, entered in node.
+  void ReadExtensionProperties(CC5ProdAsm* node, std::int32_t ownId);
+  // The feature with that tag in the extension block of the container kind
+  // (19 piping .. 24 HVAC): true with it, else false and null.
+  bool GetExtensionObject(int kind, std::int32_t tag, CC5SpecObject** out) const;
+  // Knowledge of a product node (kind 1 or 2), entered in its owning
+  // reader's context: its relations and its literals.
+  static void RegisterRelations(CC5ProdAsm* node);
+  static void RegisterLiterals(CC5ProdAsm* node);
+  // The 17-byte catalogue identifier this document's properties record under
+  // the type reference number (read on first use while the scan runs), or null.
+  const unsigned char* LookupCatalogue(int referenceNumber);
+  // The 16-byte identifier of the material container, or null.
+  const unsigned char* GetMaterialContainerId() const { return m_hasMaterialId ? m_materialId : nullptr; }
+
  private:
   bool ScanContainers(int mode);
   CC5ProdAsm* BuildTree();
@@ -234,4 +258,9 @@ class CC5ProdApp : public CC5Object {
   std::multimap<DocumentKey, CC5ProdAsm*> m_documentNodes;    // top-level reader, not owned
   std::set<std::string> m_loading;  // top-level reader: canonical paths of the documents being loaded
   static constexpr int kMaxNesting = 256;  // kept for the document-property reader
+  FeatureInterpretationContext* m_featureContext = nullptr;  // owned
+  unsigned char m_materialId[16] = {};
+  bool m_hasMaterialId = false;
+  int m_scanMode = 0;
+  bool m_docPropTried = false;
 };

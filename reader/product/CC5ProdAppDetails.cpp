@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catv5/reader/CUtByteArray.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecAttribute.h"
@@ -66,6 +67,15 @@ void CC5ProdApp::ReadComponentDetails(CC5ProdAsm* node, const CC5SpecObject* obj
     OrderChildren(n, x);
     const int m = n->GetChildCount();
     n->SetOwnId(CC5SpecObject::GetTag(x));
+    // The material the product's context applies to this object.
+    if (m_blocks[kCC5ProdMaterial] != nullptr && m_featureContext != nullptr) {
+      const std::int32_t index = m_featureContext->GetMaterialIndex(CC5SpecObject::GetTag(x));
+      if (index != -1) {
+        n->SetMaterialBlock(m_blocks[kCC5ProdMaterial]);
+        n->SetMaterialIndex(index);
+        n->SetMaterialDocProp(m_docProp);
+      }
+    }
     ReadInstanceProperties(n, x, copy);
     const CC5SpecValSpecObject* entries = Objects(x, "_Component");
     const int listed = entries != nullptr ? entries->GetCount() : 0;
@@ -224,6 +234,7 @@ void CC5ProdApp::ReadInstanceProperties(CC5ProdAsm* node, const CC5SpecObject* o
           std::string(CC5SpecObject::GetName(object)) + "." + std::to_string(object->GetInstanceNumber());
       node->SetInstanceName(text.c_str());
     }
+    if (m_featureContext != nullptr) ReadExtensionProperties(node, node->GetOwnId());
   }
 }
 

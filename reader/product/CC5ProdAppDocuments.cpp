@@ -72,7 +72,10 @@ void CC5ProdApp::AdoptBlock(CC5ProdContainer which, CC5SpecBlock* block) {
 }
 
 void CC5ProdApp::RegisterChildKnowledge(CC5ProdAsm* /*parent*/, CC5ProdAsm* child) {
-  if (child != nullptr) NumberCameras(child->GetOwningReader());
+  if (child == nullptr) return;
+  RegisterRelations(child);
+  RegisterLiterals(child);
+  NumberCameras(child->GetOwningReader());
 }
 
 void CC5ProdApp::NumberCameras(CC5ProdApp* reader) {

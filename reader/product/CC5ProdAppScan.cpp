@@ -16,6 +16,7 @@
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5StdBlock.h"
 #include "catv5/reader/CUtByteArray.h"
+#include "reader/spec/CC5CatalogueLookup.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecDataBlock.h"
@@ -90,7 +91,50 @@ bool SameIdentifier(const unsigned char* bytes, int length, int stream, const V5
   return id != nullptr && std::memcmp(bytes + 2, id, 16) == 0;
 }
 
+// The catalogue identifier the reading product's document properties
+// record under a type reference number.
+const unsigned char* ProductCatalogueLookup(void* reader, int referenceNumber) {
+  return static_cast<CC5ProdApp*>(reader)->LookupCatalogue(referenceNumber);
+}
+
 }  // namespace
+
+const unsigned char* CC5ProdApp::LookupCatalogue(int referenceNumber) {
+  if (m_docProp == nullptr && !m_docPropTried) {
+    // The properties stream may come after the container being parsed: it
+    // is read now, once; one that fails is read again (and fails) in turn.
+    m_docPropTried = true;
+    for (int k = 0; k < V5FileStreamCount(&m_context); ++k) {
+      char name[kV5NameBufferSize] = {0};
+      V5FileStreamName(k, name, &m_context);
+      if (std::strcmp(name, "_CATDocumentProperty") != 0) continue;
+      unsigned char* data = nullptr;
+      const int size = V5FileReadStream(k, nullptr, &data, &m_context);
+      if (size < 1 || data == nullptr) {
+        std::free(data);
+        break;
+      }
+      CC5Buffer buffer(data, size);
+      CC5DocProp* docProp = nullptr;
+      try {
+        docProp = new CC5DocProp(&buffer, m_scanMode != 0 ? 1 : 0);
+      } catch (CC5Exception* x) {
+        delete x;
+        break;
+      }
+      if (CC5DocProp::GetStatus(docProp) == -1) {
+        delete docProp;
+        break;
+      }
+      docProp->SetFileContext(&m_context);
+      docProp->SetDocumentPath(m_path.c_str());
+      m_docProp = docProp;
+      break;
+    }
+  }
+  const DocumPropStruct* entry = m_docProp != nullptr ? m_docProp->FindEntry(referenceNumber) : nullptr;
+  return entry != nullptr && entry->hasIdentifier != 0 ? entry->identifier : nullptr;
+}
 
 bool CC5ProdApp::IsNamedContainer(CC5ProdContainer which, int stream) const {
   if (which == kCC5ProdDrawing) {
@@ -236,6 +280,11 @@ bool CC5ProdApp::LoadProductContainer(int stream, unsigned char* data, int size,
 
 bool CC5ProdApp::ScanContainers(int mode) {
   const bool top = m_topLevel != 0;
+  // Descriptors without a catalogue identifier name it through this
+  // document's properties.
+  m_scanMode = mode;
+  m_docPropTried = false;
+  const CC5CatalogueLookupScope catalogue(&ProductCatalogueLookup, this);
   for (int k = 0; k < V5FileStreamCount(&m_context); ++k) {
     char name[kV5NameBufferSize] = {0};
     V5FileStreamName(k, name, &m_context);
@@ -322,6 +371,11 @@ bool CC5ProdApp::ScanContainers(int mode) {
         if (!(replaceable ? LoadReplaceableContainer(which, row->kind, row->error, k, data, size, mode)
                           : LoadContainer(which, row->kind, row->error, data, size, mode)))
           entry.error = row->error;
+        if (which == kCC5ProdMaterial && m_blocks[which] != nullptr && !m_hasMaterialId)
+          if (const unsigned char* id = Identifier16(V5FileFindStreamRecord(k, &m_context), &m_context)) {
+            std::memcpy(m_materialId, id, 16);
+            m_hasMaterialId = true;
+          }
         if (which == kCC5ProdSimList && m_blocks[which] != nullptr && m_simListIdSize == 0) {
           // The identifier of the simulation list: item 247 of the first
           // record named "CATSimListCont", kept as its 16 bytes.

@@ -168,7 +168,8 @@ int PrintComponents(const CC5ProductInside& product) {
 }
 
 int TreeOfProduct(const char* path) {
-  const CC5ReadOptions options = TreeOptions();
+  CC5ReadOptions options = TreeOptions();
+  options.ReadMaterials = 1;  // the components' applied materials
   int type = 1;
   CC5ProductInside product(path, &type, &options, 0);
   if (product.GetNode() == nullptr || product.IsLoaded() == 0) {

@@ -2,8 +2,9 @@
 // version text, stamp), the containers its scan read with their kinds and the
 // code a failed one stored, and every node of the structure by depth: kind,
 // instance name, part number, file path stored and resolved, load state,
-// show state and the number of overrides listed for it. A CATPart read this
-// way is one node.
+// show state and the number of overrides listed for it, with the material
+// applied to it; then the product's named views. A CATPart read this way is
+// one node.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,8 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/documents/CC5DocProp.h"
+#include "reader/features/CC5MaterialFeature.h"
+#include "reader/features/CC5NamedView.h"
 #include "reader/product/CC5ObjectCollection.h"
 #include "reader/product/CC5OverrideManager.h"
 #include "reader/product/CC5ProdApp.h"
@@ -95,8 +98,32 @@ int InfoTreeProductStructure(const CC5ProductInside& product) {
     std::printf("\n%s  stored %s, resolved %s, %s, %s%s, overrides %d\n", indent.c_str(), Quoted(stored).c_str(),
                 Quoted(n->GetFilePath()).c_str(), load, n->IsShown() != 0 ? "shown" : "hidden",
                 n->IsPickable() != 0 ? "" : " (not pickable)", OverrideCount(n));
+    if (n->GetMaterialIndex() != -1 && n->GetMaterialBlock() != nullptr) {
+      CC5MaterialFeature material(n->GetMaterialIndex(), n->GetMaterialBlock(), n->GetMaterialDocProp());
+      char* label = nullptr;
+      int inheritance = 0;
+      material.GetLabel(&label);
+      material.GetInheritance(&inheritance);
+      std::printf("%s  material %s, inheritance %d\n", indent.c_str(), Quoted(label).c_str(), inheritance);
+      std::free(label);
+    }
     for (int i = n->GetChildCount() - 1; i >= 0; --i)
       if (n->GetChild(i) != nullptr) pending.push_back({n->GetChild(i), step.depth + 1});
+  }
+  const int views = product.GetNamedViewCount();
+  if (views > 0) std::printf("  named views:\n");
+  for (int i = 0; i < views; ++i) {
+    CC5NamedView* view = product.GetNamedView(i);
+    if (view == nullptr) continue;
+    char* name = nullptr;
+    view->GetName(&name);
+    double origin[3] = {0, 0, 0}, direction[3] = {0, 0, 0};
+    view->GetOrigin(origin);
+    view->GetDirection(direction);
+    std::printf("    %s origin (%g, %g, %g) direction (%g, %g, %g)\n", Quoted(name).c_str(), origin[0], origin[1],
+                origin[2], direction[0], direction[1], direction[2]);
+    std::free(name);
+    delete view;
   }
   return count;
 }

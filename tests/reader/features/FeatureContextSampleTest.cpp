@@ -17,6 +17,8 @@
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5SpecStream.h"
+#include "reader/file/CgmQueries.h"
 #include "tests/SamplesDir.h"
 
 namespace {
@@ -189,4 +191,61 @@ TEST(FeatureContextSampleTest, ParameterSetNames) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
   }
+}
+
+// The see-body clause of the tree at stream version 17, end to end on the
+// saved parts: a see-body list naming a top-level record whose group and
+// feature the context finds (the last such record of each file) hangs that
+// record under its feature; at the file's own stream version the same list
+// adds nothing. The file
+// context is a copy of the part's with the list in place of its see-body
+// bytes; the ids of the list are record tags, not feature tags.
+TEST(FeatureContextSampleTest, SeeBodyRecordsHangUnderTheirFeatureAtVersion17) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const auto children = [](FeatureInterpretationContext& c, std::int32_t parent) {
+    std::vector<std::int32_t> out;
+    for (int i = 0; i < c.GetChildCount(parent); ++i) {
+      std::int32_t* array = nullptr;
+      out.push_back(c.GetChild(i, &array, parent));
+      std::free(array);
+    }
+    return out;
+  };
+  int tested = 0;
+  for (const char* file : test::kSavedParts) {
+    SCOPED_TRACE(file);
+    OpenedPart p(root + "/" + file);
+    FeatureInterpretationContext* own = p.Context();
+    ASSERT_NE(own, nullptr);
+    CC5SpecBlock* block = own->GetFeatureBlock();
+    const int version = CC5SpecBlock::GetStreamVersion(block);
+    EXPECT_NE(version, 17);
+    std::int32_t record = 0, feature = 0;
+    for (int i = own->GetTopLevelRecordCount() - 1; i >= 0 && feature == 0; --i) {
+      const std::int32_t tag = CgmGetRecordTag(own->GetFileContext()->Type500Records[i], own->GetFileContext());
+      if (own->FindGroup(tag) == nullptr || own->GetObjectFeatureTag(tag) == 0) continue;
+      record = tag;
+      feature = own->GetObjectFeatureTag(tag);
+    }
+    if (feature == 0) continue;  // a part without groups made from a feature
+    ++tested;
+    // The list: count 2, the record and an id that names no group.
+    const std::int32_t words[] = {2, record, 0x7FFFFFF0};
+    V5FileContext copy = *own->GetFileContext();
+    copy.SeeBodyData = reinterpret_cast<unsigned char*>(const_cast<std::int32_t*>(words));
+    copy.SeeBodySize = static_cast<std::int32_t>(sizeof words);
+    for (const int v : {version, 17}) {
+      SCOPED_TRACE(v);
+      CC5SpecBlock::GetStream(block)->SetStreamVersion(v);
+      FeatureInterpretationContext c;
+      c.SetOwner(p.part.get());
+      c.SetSources(block, own->GetBrepBlock(), &copy);
+      const std::vector<std::int32_t> under = children(c, feature);
+      const bool hung = std::find(under.begin(), under.end(), record) != under.end();
+      EXPECT_EQ(hung, v == 17) << "record " << record << " feature " << feature;
+      EXPECT_EQ(std::find(under.begin(), under.end(), 0x7FFFFFF0), under.end());
+    }
+    CC5SpecBlock::GetStream(block)->SetStreamVersion(version);
+  }
+  EXPECT_GE(tested, 4);
 }
