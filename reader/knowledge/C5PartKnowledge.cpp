@@ -1,0 +1,269 @@
+// The part document's knowledge and document queries: user parameters,
+// design tables, container identifier, version and platform texts, the open
+// name, the sheet-metal test and the top-level counts.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmRecords.h"
+#include "reader/file/V5FileContainers.h"
+#include "reader/knowledge/CC5KnowledgeTypes.h"
+#include "reader/knowledge/CC5KnowledgeValues.h"
+#include "reader/knowledge/CC5ParameterNames.h"
+#include "reader/knowledge/CC5UserParameter.h"
+#include "reader/spec/CC5SpecAttribute.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5SpecVal.h"
+#include "reader/spec/CC5TypeDictionary.h"
+
+namespace {
+
+bool IsSetOrList(const CC5SpecObject* o) {
+  if (CC5SpecObject::GetTypeFamily(o) != 5) return false;
+  const int code = CC5KnowledgeTypeCode(o);
+  return code == kCC5KnowParameterSet || code == kCC5KnowListType;
+}
+
+// Enters the family-5 members of a set's "Components" (sets and lists walked
+// in turn) and its "Size" object: before the components when both are there.
+void CollectSetParameters(const CC5SpecObject* set, std::vector<std::int32_t>* tags,
+                          std::unordered_set<const CC5SpecObject*>* walked) {
+  if (!walked->insert(set).second) return;
+  const CC5SpecObject* size = CC5SpecObject::GetAttributeObject(set, "Size", 0);
+  const auto* components =
+      static_cast<const CC5SpecValSpecObject*>(CC5KnowValue(set, "Components", kCC5SpecValSpecObject));
+  const bool both = components != nullptr && size != nullptr;
+  if (both && CC5SpecObject::GetTypeFamily(size) == 5) tags->push_back(CC5SpecObject::GetTag(size));
+  for (int i = 0; i < CC5SpecVal::GetCount(components); ++i) {
+    const CC5SpecObject* member = CC5SpecValSpecObject::GetAt(components, i);
+    if (CC5SpecObject::GetTypeFamily(member) != 5) continue;
+    if (IsSetOrList(member)) CollectSetParameters(member, tags, walked);
+    else tags->push_back(CC5SpecObject::GetTag(member));
+  }
+  if (!both && size != nullptr && CC5SpecObject::GetTypeFamily(size) == 5) tags->push_back(CC5SpecObject::GetTag(size));
+}
+
+CC5SpecObject* FeatureOrLiteral(const CC5SpecBlock* block, std::int32_t tag) {
+  CC5SpecObject* o = CC5SpecBlock::GetFeatureById(block, tag);
+  return o != nullptr ? o : CC5SpecBlock::GetLiteralById(block, tag);
+}
+
+template <typename T>
+T* NewArray(int n) {
+  return static_cast<T*>(std::malloc(sizeof(T) * static_cast<std::size_t>(n > 0 ? n : 1)));
+}
+
+}  // namespace
+
+int CC5PartInside::GetParameterCount(int* count) {
+  if (count != nullptr) *count = 0;
+  m_parameterTags.clear();
+  const CC5SpecBlock* block = GetSpecBlock();
+  if (block == nullptr) return 4;
+  const CC5SpecObject* root = CC5SpecBlock::GetRoot(block);
+  const CC5SpecAttribute* features = CC5SpecObject::FindAttribute(root, "_FtrList");
+  if (features == nullptr) return 5;
+  if (CC5SpecAttribute::GetValue(features) == nullptr) return 13;
+  const CC5SpecAttribute* user = CC5SpecObject::FindAttribute(root, "UserParameters");
+  if (user != nullptr && CC5SpecAttribute::GetValue(user) == nullptr) return 13;
+  std::unordered_set<const CC5SpecObject*> walked;
+  for (const CC5SpecAttribute* list : {features, user}) {
+    const CC5SpecVal* v = CC5SpecAttribute::GetValue(list);
+    if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject) continue;
+    const auto* objects = static_cast<const CC5SpecValSpecObject*>(v);
+    for (int i = 0; i < objects->GetCount(); ++i) {
+      const CC5SpecObject* member = CC5SpecValSpecObject::GetAt(objects, i);
+      if (CC5SpecObject::GetTypeFamily(member) != 5) continue;
+      if (IsSetOrList(member)) CollectSetParameters(member, &m_parameterTags, &walked);
+      else m_parameterTags.push_back(CC5SpecObject::GetTag(member));
+    }
+  }
+  if (count != nullptr) *count = static_cast<int>(m_parameterTags.size());
+  return 1;
+}
+
+int CC5PartInside::GetParameter(int index, char** name, int* type, int* count, void** values, double* tolerance) {
+  if (name != nullptr) *name = nullptr;
+  if (type != nullptr) *type = -1;
+  if (count != nullptr) *count = 0;
+  if (values != nullptr) *values = nullptr;
+  if (tolerance != nullptr) tolerance[0] = tolerance[1] = 0.0;
+  const CC5SpecBlock* block = GetSpecBlock();
+  if (block == nullptr) return 4;
+  if (index < 0 || static_cast<std::size_t>(index) >= m_parameterTags.size()) return 0;
+  const CC5SpecObject* p = FeatureOrLiteral(block, m_parameterTags[static_cast<std::size_t>(index)]);
+  if (p == nullptr) return 4;
+  CC5TypeNameDictionary* dictionary =
+      m_featureContext != nullptr ? m_featureContext->GetTypeNameDictionary() : nullptr;
+  const int level = CC5SpecBlock::GetStreamVersion(block);
+  std::string leaf = CC5ParameterLeafName(p, level, dictionary, kCC5PartParameterNames);
+  const char* catalogueName = CC5KnowledgeTypeName(p);
+  if (catalogueName == nullptr) return 0;
+  if (leaf.empty()) leaf = catalogueName;
+  const CC5SpecVal* tol = CC5KnowValue(p, "Tolerance", kCC5SpecValDouble);
+  if (tolerance != nullptr && CC5SpecVal::GetCount(tol) >= 2) {
+    tolerance[0] = CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(tol), 0);
+    tolerance[1] = CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(tol), 1);
+  }
+  CC5TypeNameDictionary::BuildMagnitudeMap(dictionary);
+  if (name != nullptr) *name = CC5KnowNewText(CC5ParameterPath(p, leaf, level, kCC5PartParameterNames, nullptr));
+  const CC5SpecVal* literal = CC5SpecObject::GetLiteralValue(p);
+  if (CC5SpecVal::GetCount(literal) < 1) return 0;
+  const int kind = CC5SpecVal::GetKind(literal);
+  const int code = CC5KnowledgeTypeCode(p);
+  const CC5SpecVal* list = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(p, "ListOfValues"));
+  const int listKind = CC5SpecVal::GetKind(list);
+  const int n = CC5SpecVal::GetCount(list);
+  int result = 1;
+  int t = -1;
+  int made = 0;
+  void* array = nullptr;
+  if (code == kCC5KnowString && kind == kCC5SpecValString) {
+    t = kCC5ParameterString;
+    const int listed = listKind == kCC5SpecValString ? n : 0;
+    char** texts = NewArray<char*>(listed + 1);
+    if (texts != nullptr) {
+      texts[0] = CC5KnowNewText(CC5SpecValString::GetAt(static_cast<const CC5SpecValString*>(literal), 0));
+      for (int i = 0; i < listed; ++i)
+        texts[i + 1] = CC5KnowNewText(CC5SpecValString::GetAt(static_cast<const CC5SpecValString*>(list), i));
+      array = texts;
+      made = listed + 1;
+    }
+  } else if (code == kCC5KnowBoolean && kind == kCC5SpecValInt) {
+    t = kCC5ParameterBoolean;
+    int* v = NewArray<int>(1);
+    if (v != nullptr) {
+      v[0] = CC5MapBooleanValue(CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(literal), 0));
+      if (v[0] < 0) result = 0;
+      array = v;
+      made = 1;
+    }
+  } else if (code == kCC5KnowInteger && kind == kCC5SpecValInt) {
+    t = kCC5ParameterInteger;
+    const int listed = listKind == kCC5SpecValDouble ? n : 0;
+    int* v = NewArray<int>(listed + 1);
+    if (v != nullptr) {
+      v[0] = CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(literal), 0);
+      for (int i = 0; i < listed; ++i)
+        v[i + 1] = static_cast<int>(CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(list), i));
+      array = v;
+      made = listed + 1;
+    }
+  } else if (kind == kCC5SpecValDouble) {
+    t = CC5ParameterMagnitudeType(p, dictionary);
+    const int listed = listKind == kCC5SpecValDouble ? n : 0;
+    double* v = NewArray<double>(listed + 1);
+    if (v != nullptr) {
+      v[0] = CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(literal), 0);
+      for (int i = 0; i < listed; ++i) v[i + 1] = CC5SpecValDouble::GetAt(static_cast<const CC5SpecValDouble*>(list), i);
+      array = v;
+      made = listed + 1;
+    }
+  }
+  if (type != nullptr) *type = t;
+  if (values != nullptr) {
+    *values = array;
+    if (count != nullptr) *count = made;
+  } else if (t == kCC5ParameterString && array != nullptr) {
+    for (int i = 0; i < made; ++i) std::free(static_cast<char**>(array)[i]);
+    std::free(array);
+  } else {
+    std::free(array);
+  }
+  return result;
+}
+
+int CC5PartInside::GetParameterObject(int index, CC5UserParameter** out) {
+  if (out == nullptr) return 0;
+  *out = nullptr;
+  const CC5SpecBlock* block = GetSpecBlock();
+  if (block == nullptr) return 4;
+  if (index < 0 || static_cast<std::size_t>(index) >= m_parameterTags.size()) return 0;
+  const CC5SpecObject* p = FeatureOrLiteral(block, m_parameterTags[static_cast<std::size_t>(index)]);
+  if (p == nullptr) return 4;
+  *out = new (std::nothrow) CC5UserParameterInside(p, this);
+  return *out != nullptr ? 1 : 0;
+}
+
+int CC5PartInside::GetDesignTableCount() {
+  m_designTableTags.clear();
+  const CC5SpecBlock* block = GetSpecBlock();
+  if (block == nullptr || m_featureContext == nullptr) return 0;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(block); ++i) {
+    const CC5SpecObject* o = CC5SpecBlock::GetObject(block, i);
+    if (!CC5IsKnowledgeType(o, 5, kCC5KnowRelationSet)) continue;
+    const auto* components =
+        static_cast<const CC5SpecValSpecObject*>(CC5KnowValue(o, "Components", kCC5SpecValSpecObject));
+    for (int k = 0; k < CC5SpecVal::GetCount(components); ++k) {
+      const CC5SpecObject* member = CC5SpecValSpecObject::GetAt(components, k);
+      if (CC5IsKnowledgeType(member, 5, kCC5KnowDesignTable)) m_designTableTags.push_back(CC5SpecObject::GetTag(member));
+    }
+  }
+  return static_cast<int>(m_designTableTags.size());
+}
+
+int CC5PartInside::GetMeasure(CC5Object** out) const {
+  if (out != nullptr) *out = nullptr;
+  return 2;
+}
+
+int CC5PartInside::GetContainerIdentifier(char** text) const {
+  if (text == nullptr) return 0;
+  *text = nullptr;
+  const unsigned char* found = nullptr;
+  for (const char* wanted : {"CATProdCont", "CATPrtCont"}) {
+    if (std::strcmp(wanted, "CATPrtCont") == 0 && m_context.DocumentType != 0) break;
+    for (int k = 0; k < m_context.PropertyEntryCount && found == nullptr; ++k) {
+      if (m_context.IndexData == nullptr || m_context.IndexData[k].Words[2] != kV5ContainerRecordKind) continue;
+      const unsigned char* identifier = nullptr;
+      const char* name = nullptr;
+      V5FileGetEntryIds(k, &identifier, &name, &m_context);
+      if (name != nullptr && std::strcmp(name, wanted) == 0 && identifier != nullptr) found = identifier;
+    }
+    if (found != nullptr) break;
+  }
+  if (found == nullptr) return 0;
+  char* copy = static_cast<char*>(std::malloc(17));
+  if (copy == nullptr) return 0;
+  std::memcpy(copy, found, 16);
+  copy[16] = '\0';
+  *text = copy;
+  return 1;
+}
+
+const char* CC5PartInside::GetVersionText() const { return V5FileGetCgmLevelName(&m_context); }
+
+const char* CC5PartInside::GetPlatformText() const { return V5FileGetPlatformName(&m_context); }
+
+bool CC5PartInside::GetOpenName(char* buffer) const {
+  if (buffer == nullptr) return false;
+  if (m_context.CompanionName != nullptr) {
+    const std::size_t n = strnlen(m_context.CompanionName, 255);
+    std::memcpy(buffer, m_context.CompanionName, n);
+    buffer[n] = '\0';
+  }
+  return buffer[0] != '\0';
+}
+
+bool CC5PartInside::IsSheetMetalPart() const {
+  const CC5SpecObject* root = CC5SpecBlock::GetRoot(GetSpecBlock());
+  return CC5SpecAttribute::FindObjectOfType(CC5SpecObject::FindAttribute(root, "ShePart"), 25, 2) != nullptr;
+}
+
+int CC5PartInside::GetGroupCount() const {
+  return m_featureContext != nullptr ? m_featureContext->GetTopLevelRecordCount() : 0;
+}
+
+CC5Entity* CC5PartInside::GetGroup(int index) const {
+  return m_featureContext != nullptr ? m_featureContext->CreateGroupEntity(index) : nullptr;
+}
+
+int CC5PartInside::GetNodeCount() const {
+  if (m_featureContext == nullptr || GetSpecBlock() == nullptr) return 0;
+  return m_featureContext->GetChildCount(0);
+}

@@ -1,0 +1,89 @@
+// v5info --knowledge FILE...: the knowledge objects of each part: its version
+// and platform texts and container identifier, the user parameters (full
+// name, type, values), the design tables, publications and selection sets.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/C5PartInside.h"
+#include "tools/v5info/InfoKnowledge.h"
+
+namespace {
+
+void PrintValues(int type, int count, void* values) {
+  for (int k = 0; k < count && values != nullptr; ++k) {
+    if (type == 2) {
+      const char* t = static_cast<char**>(values)[k];
+      std::printf(" \"%s\"", t != nullptr ? t : "");
+    } else if (type == 0 || type == 3) {
+      std::printf(" %d", static_cast<int*>(values)[k]);
+    } else {
+      std::printf(" %.17g", static_cast<double*>(values)[k]);
+    }
+  }
+}
+
+void FreeValues(int type, int count, void* values) {
+  if (type == 2 && values != nullptr) {
+    for (int k = 0; k < count; ++k) std::free(static_cast<char**>(values)[k]);
+  }
+  std::free(values);
+}
+
+}  // namespace
+
+void InfoPrintPartParameters(CC5PartInside* part) {
+  int count = 0;
+  const int status = part->GetParameterCount(&count);
+  std::printf("  parameters: %d (status %d)\n", count, status);
+  for (int i = 0; i < count; ++i) {
+    char* name = nullptr;
+    int type = -1, n = 0;
+    void* values = nullptr;
+    double tolerance[2] = {0, 0};
+    const int r = part->GetParameter(i, &name, &type, &n, &values, tolerance);
+    std::printf("    parameter %d: %s type %d values", i, name != nullptr ? name : "(none)", type);
+    PrintValues(type, n, values);
+    if (tolerance[0] != 0 || tolerance[1] != 0) std::printf(" tolerance %.17g %.17g", tolerance[0], tolerance[1]);
+    std::printf(" (status %d)\n", r);
+    FreeValues(type, n, values);
+    std::free(name);
+  }
+}
+
+int InfoDescribePartKnowledge(const char* path) {
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part(path, nullptr, &type, &options, 0);
+  if (part.LoadFailed()) {
+    std::printf("%s: cannot be read (error %d)\n", path, CC5GetLastError());
+    return 1;
+  }
+  part.CompleteLoad();
+  std::printf("%s:\n", path);
+  std::printf("  version: %s, platform: %s\n", part.GetVersionText(), part.GetPlatformText());
+  char* identifier = nullptr;
+  if (part.GetContainerIdentifier(&identifier) == 1) {
+    std::printf("  container identifier:");
+    for (int k = 0; k < 16; ++k) std::printf(" %02X", static_cast<unsigned char>(identifier[k]));
+    std::printf("\n");
+  }
+  std::free(identifier);
+  InfoPrintPartParameters(&part);
+  std::printf("  design tables: %d\n", part.GetDesignTableCount());
+  return 0;
+}
+
+int InfoKnowledgeMain(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: v5info --knowledge FILE...\n");
+    return 2;
+  }
+  int status = 0;
+  for (int i = 2; i < argc; ++i) status |= InfoDescribePartKnowledge(argv[i]);
+  return status;
+}
