@@ -218,6 +218,12 @@ public:
   int GetGroupCount() const;
   CC5Entity* GetGroup(int index) const;
   int GetNodeCount() const;
+  // A new publication manager over block slot 0: true when it reports
+  // publications (else it is released); false without block slot 0 or B-rep block.
+  bool GetPublicationManager(CC5PublicationManagerInside** out);
+  // A new selection-set factory over block slot 10 and the B-rep block: true;
+  // false when either is missing or memory runs out.
+  bool GetSelectionSetFactory(CC5SelectionSetFactoryInside** out);
 
 private:
   std::vector<CC5SpecObject*> m_cameras;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_set>
 
@@ -14,6 +15,8 @@
 #include "reader/knowledge/CC5KnowledgeTypes.h"
 #include "reader/knowledge/CC5KnowledgeValues.h"
 #include "reader/knowledge/CC5ParameterNames.h"
+#include "reader/knowledge/CC5Publication.h"
+#include "reader/knowledge/CC5SelectionSet.h"
 #include "reader/knowledge/CC5UserParameter.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
@@ -266,4 +269,28 @@ CC5Entity* CC5PartInside::GetGroup(int index) const {
 int CC5PartInside::GetNodeCount() const {
   if (m_featureContext == nullptr || GetSpecBlock() == nullptr) return 0;
   return m_featureContext->GetChildCount(0);
+}
+
+bool CC5PartInside::GetPublicationManager(CC5PublicationManagerInside** out) {
+  if (out == nullptr) return false;
+  *out = nullptr;
+  if (CC5GetBlock(GetBlockHolder(), 0) == nullptr || GetBrepBlock() == nullptr) return false;
+  auto* manager = new (std::nothrow) CC5PublicationManagerInside(this);
+  if (manager == nullptr) return false;
+  int count = 0;
+  if (manager->GetPublicationCount(&count) != 1) {
+    delete manager;
+    return false;
+  }
+  *out = manager;
+  return true;
+}
+
+bool CC5PartInside::GetSelectionSetFactory(CC5SelectionSetFactoryInside** out) {
+  if (out == nullptr) return false;
+  *out = nullptr;
+  const CC5SpecBlock* sets = CC5GetBlock(GetBlockHolder(), 10);
+  if (sets == nullptr || GetBrepBlock() == nullptr) return false;
+  *out = new (std::nothrow) CC5SelectionSetFactoryInside(sets, GetBrepBlock(), this);
+  return *out != nullptr;
 }

@@ -8,7 +8,10 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5Entity.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/knowledge/CC5Publication.h"
+#include "reader/knowledge/CC5SelectionSet.h"
 #include "tools/v5info/InfoKnowledge.h"
 
 namespace {
@@ -54,9 +57,75 @@ void InfoPrintPartParameters(CC5PartInside* part) {
   }
 }
 
+void InfoPrintPartPublications(CC5PartInside* part) {
+  CC5PublicationManagerInside* manager = nullptr;
+  int count = 0;
+  if (part->GetPublicationManager(&manager)) manager->GetPublicationCount(&count);
+  std::printf("  publications: %d\n", count);
+  for (int i = 0; i < count; ++i) {
+    CC5PublicationInside* p = nullptr;
+    manager->GetPublication(i, &p);
+    if (p == nullptr) continue;
+    char* name = nullptr;
+    p->GetName(&name);
+    int status = 1, type = 12, n = 0;
+    std::int32_t tag = -1;
+    p->Resolve(&status);
+    p->GetType(&type);
+    p->GetPublishedTag(&tag);
+    p->GetEntityCount(&n);
+    std::printf("    publication %d: %s kind %d status %d type %d tag %d entities %d", i, name != nullptr ? name : "(none)",
+                p->GetKind(), status, type, tag, n);
+    for (int k = 0; k < n || (k == 0 && p->GetKind() == kCC5PublicationFeature); ++k) {
+      CC5Entity* e = nullptr;
+      if (p->GetEntity(k, &e) == 1 && e != nullptr) std::printf(" [type %d record tag %d]", e->GetType(), e->GetRecordTag());
+      if (n == 0) break;
+    }
+    std::printf("\n");
+    std::free(name);
+    delete p;
+  }
+  delete manager;
+}
+
+void InfoPrintPartSelectionSets(CC5PartInside* part) {
+  CC5SelectionSetFactoryInside* factory = nullptr;
+  int count = 0;
+  if (part->GetSelectionSetFactory(&factory)) factory->GetSelectionSetCount(&count);
+  std::printf("  selection sets: %d\n", count);
+  for (int i = 0; i < count; ++i) {
+    CC5SelectionSetInside* set = nullptr;
+    if (factory->GetSelectionSet(i, &set) != 1) continue;
+    char* name = nullptr;
+    set->GetName(&name);
+    int elements = 0;
+    set->GetElementCount(&elements);
+    std::printf("    selection set %d: %s, %d elements\n", i, name != nullptr ? name : "(none)", elements);
+    for (int k = 0; k < elements; ++k) {
+      CC5SelectionSetElementInside* e = nullptr;
+      if (set->GetElement(k, &e) != 1) continue;
+      int n = 0;
+      e->GetEntityCount(&n);
+      std::printf("      element %d: tag %d%s, %d entities", k, e->GetTag(), e->GetNameText() != nullptr ? " (name)" : "", n);
+      for (int j = 0; j < n; ++j) {
+        CC5Entity* entity = nullptr;
+        std::int32_t recordTag = 0;
+        e->GetEntity(j, &recordTag, &entity);
+        if (entity != nullptr) std::printf(" [type %d record tag %d]", entity->GetType(), recordTag);
+      }
+      std::printf("\n");
+      delete e;
+    }
+    std::free(name);
+    delete set;
+  }
+  delete factory;
+}
+
 int InfoDescribePartKnowledge(const char* path) {
   CC5ReadOptions options;
   options.ReadSpecifications = 1;
+  options.ReadSelectionSets = 1;
   int type = -3;
   CC5PartInside part(path, nullptr, &type, &options, 0);
   if (part.LoadFailed()) {
@@ -75,6 +144,8 @@ int InfoDescribePartKnowledge(const char* path) {
   std::free(identifier);
   InfoPrintPartParameters(&part);
   std::printf("  design tables: %d\n", part.GetDesignTableCount());
+  InfoPrintPartPublications(&part);
+  InfoPrintPartSelectionSets(&part);
   return 0;
 }
 
