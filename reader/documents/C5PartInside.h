@@ -203,6 +203,8 @@ public:
   int GetParameterObject(int index, CC5UserParameter** out);
   // The design tables of the relation sets, listed anew by every count.
   int GetDesignTableCount();
+  // A new design table for the index-th one counted; null when absent.
+  CC5DesignTableInside* GetDesignTable(int index);
   // Always 2 with a null measure.
   int GetMeasure(CC5Object** out) const;
   // The 16-byte identifier of the "CATProdCont" entry (a part's

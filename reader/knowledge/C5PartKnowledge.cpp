@@ -12,6 +12,7 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContainers.h"
+#include "reader/knowledge/CC5DesignTable.h"
 #include "reader/knowledge/CC5KnowledgeTypes.h"
 #include "reader/knowledge/CC5KnowledgeValues.h"
 #include "reader/knowledge/CC5ParameterNames.h"
@@ -208,6 +209,14 @@ int CC5PartInside::GetDesignTableCount() {
     }
   }
   return static_cast<int>(m_designTableTags.size());
+}
+
+CC5DesignTableInside* CC5PartInside::GetDesignTable(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_designTableTags.size()) return nullptr;
+  const CC5SpecObject* table =
+      CC5SpecBlock::GetObjectById(GetSpecBlock(), m_designTableTags[static_cast<std::size_t>(index)]);
+  if (table == nullptr) return nullptr;
+  return new (std::nothrow) CC5DesignTableInside(table, this);
 }
 
 int CC5PartInside::GetMeasure(CC5Object** out) const {
