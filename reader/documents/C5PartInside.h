@@ -31,7 +31,7 @@ class CC5UserParameter;
 class CC5DesignTableInside;
 class CC5PublicationManagerInside;
 class CC5SelectionSetFactoryInside;
-class CC5ConstraintElement;
+class CC5ConstraintElementInside;
 
 // Document kinds a file context records for CGR data.
 inline constexpr int kCC5PartDocument = 0;
@@ -226,6 +226,9 @@ public:
   // A new selection-set factory over block slot 10 and the B-rep block: true;
   // false when either is missing or memory runs out.
   bool GetSelectionSetFactory(CC5SelectionSetFactoryInside** out);
+  // The geometric entity a constraint element names (a new entity the caller
+  // deletes) and its kind 0-13: 1; 0 for none; 19 without tag and name.
+  int ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind);
 
 private:
   std::vector<CC5SpecObject*> m_cameras;

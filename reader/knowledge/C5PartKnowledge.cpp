@@ -12,6 +12,13 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContainers.h"
+#include "reader/geometry/CC5Curve.h"
+#include "reader/geometry/CC5CurveSegment.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Points.h"
+#include "reader/geometry/CC5Surface.h"
+#include "reader/geometry/CC5Topology.h"
+#include "reader/knowledge/CC5ConstraintElement.h"
 #include "reader/knowledge/CC5DesignTable.h"
 #include "reader/knowledge/CC5KnowledgeTypes.h"
 #include "reader/knowledge/CC5KnowledgeValues.h"
@@ -302,4 +309,88 @@ bool CC5PartInside::GetSelectionSetFactory(CC5SelectionSetFactoryInside** out) {
   if (sets == nullptr || GetBrepBlock() == nullptr) return false;
   *out = new (std::nothrow) CC5SelectionSetFactoryInside(sets, GetBrepBlock(), this);
   return *out != nullptr;
+}
+
+namespace {
+
+// The surface type of the face whose loop owns the entity; -1 when none.
+int LoopSurfaceType(const CC5Entity* e) {
+  for (int step = 0; e != nullptr && step < 64; ++step, e = e->GetOwner()) {
+    if (e->GetType() != 1190) continue;
+    const CC5Entity* face = e->GetOwner();
+    return face != nullptr && face->GetType() >= 1200 && face->GetType() <= 1251 ? face->GetType() - 1000 : -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int CC5PartInside::ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind) {
+  if (element == nullptr) return 0;
+  if (entity != nullptr) *entity = nullptr;
+  const std::int32_t tag = element->GetTag();
+  const char* name = element->GetNameText();
+  CC5Entity* found = nullptr;
+  if (tag == -1) {
+    if (name == nullptr) return 19;
+    // Cells by name: the names layer does not hand out resolved entities yet.
+  } else if (m_featureContext != nullptr) {
+    found = m_featureContext->CreateEntityForObject(tag);
+  }
+  int k = 13;
+  if (found == nullptr) {
+    if (kind != nullptr) *kind = k;
+    return 0;
+  }
+  // The geometric carrier of what the feature shows, with the intermediate
+  // entities kept until it is classified.
+  std::vector<CC5Entity*> made;
+  CC5Entity* out = nullptr;
+  const int t = found->GetType();
+  if (t >= 1200 && t <= 1251) {
+    out = static_cast<CC5Face*>(found)->GetSurface();
+  } else if (t >= 1101 && t <= 1170) {
+    out = static_cast<CC5CurveSegment*>(found)->CreateCurve();
+  } else if (t == 2 || t == 1 || t == 3) {
+    auto* group = dynamic_cast<CC5Group*>(found);
+    CC5Entity* child = group != nullptr ? group->GetChild(0) : nullptr;
+    if (child != nullptr) made.push_back(child);
+    if (t == 1) {
+      out = child;
+      made.clear();
+    } else if (t == 2) {
+      auto* composite = dynamic_cast<CC5CompositeCurve*>(child);
+      CC5Entity* segment = composite != nullptr ? composite->GetSegment(0) : nullptr;
+      if (segment != nullptr) made.push_back(segment);
+      auto* s = dynamic_cast<CC5CurveSegment*>(segment);
+      out = s != nullptr ? s->CreateCurve() : nullptr;
+    } else {
+      auto* skin = dynamic_cast<CC5Skin*>(child);
+      CC5Face* face = skin != nullptr ? skin->GetFace(0) : nullptr;
+      if (face != nullptr) made.push_back(face);
+      out = face != nullptr ? face->GetSurface() : nullptr;
+    }
+  } else if (t == 12) {
+    out = new (std::nothrow) CC5PointOnSurface(found->GetRecordIndex(), this, found->GetOwner());
+  } else if (t == 11) {
+    out = new (std::nothrow) CC5PointOnCurve(found->GetRecordIndex(), this, found->GetOwner());
+  } else if (t == 10) {
+    out = new (std::nothrow) CC5Point(found->GetRecordIndex(), this, found->GetOwner());
+  } else if (t == 9) {
+    out = found;
+    found = nullptr;
+  }
+  int result = 0;
+  if (out != nullptr) {
+    const int u = out->GetType();
+    k = u < -2 || u > 5002 ? 13 : CC5ConstraintKind(u, name, LoopSurfaceType(out), k);
+    result = 1;
+    out->SetOwner(nullptr);
+  }
+  for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
+  if (found != nullptr) m_featureContext->ReleaseFoundEntity(found);
+  if (kind != nullptr) *kind = k;
+  if (entity != nullptr) *entity = out;
+  else delete out;
+  return result;
 }

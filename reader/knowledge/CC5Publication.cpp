@@ -49,7 +49,7 @@ std::string CC5DecodeLetterPairs(const std::string& text) {
   return out;
 }
 
-std::string CC5ScanShapeConnector(const unsigned char* record, int length) {
+std::string CC5ScanShapeConnector(const unsigned char* record, int length, bool catiaMark) {
   std::string retained;
   int offset = 22;
   while (record != nullptr && offset + 2 <= length) {
@@ -62,6 +62,7 @@ std::string CC5ScanShapeConnector(const unsigned char* record, int length) {
       if (tail.find("EFGCHCFAA") != std::string::npos || tail.find("2(E,") != std::string::npos ||
           tail.find("2(S") != std::string::npos)
         retained = text;
+      if (!catiaMark) return retained;
     }
     if (!retained.empty() && offset + 6 <= length && record[offset] == 5 &&
         std::memcmp(record + offset + 1, "CATIA", 5) == 0)

@@ -98,4 +98,5 @@ std::string CC5DecodeLetterPairs(const std::string& text);
 // a 16-bit length each; one holding "EFGCHCFAA", "2(E," or "2(S" from its fifth
 // character is taken when the byte after it is 5 and "CATIA" follows. The scan
 // stops where a length would pass the record. Empty when none is taken.
-std::string CC5ScanShapeConnector(const unsigned char* record, int length);
+// With catiaMark false the first retained text is taken without the mark.
+std::string CC5ScanShapeConnector(const unsigned char* record, int length, bool catiaMark = true);

@@ -10,7 +10,12 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Entity.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/knowledge/CC5ConstraintElement.h"
 #include "reader/knowledge/CC5Publication.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
 #include "reader/knowledge/CC5SelectionSet.h"
 #include "tools/v5info/InfoKnowledge.h"
 
@@ -149,12 +154,46 @@ int InfoDescribePartKnowledge(const char* path) {
   return 0;
 }
 
+int InfoDescribeProductKnowledge(const char* path) {
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  int type = -3;
+  CC5ProductInside product(path, &type, &options, 0);
+  CC5SpecBlock* block = product.GetApplication() != nullptr ? product.GetApplication()->GetProductBlock() : nullptr;
+  if (block == nullptr) {
+    std::printf("%s: cannot be read (error %d)\n", path, CC5GetLastError());
+    return 1;
+  }
+  std::printf("%s:\n", path);
+  int shown = 0;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(block); ++i) {
+    const CC5SpecObject* x = CC5SpecBlock::GetObject(block, i);
+    if (CC5SpecObject::FindAttribute(x, "_ToConnectors") == nullptr) continue;
+    CC5ConstraintElementInside element(x, product.GetNode(), nullptr);
+    const char* file = nullptr;
+    const int found = element.GetFilePath(&file);
+    CC5Entity* entity = nullptr;
+    int kind = 13;
+    const int r = element.GetEntity(&entity, &kind);
+    std::printf("  constraint element %d: tag %d%s, part %s, entity %d kind %d\n", shown++, element.GetTag(),
+                element.GetNameText() != nullptr ? " (name)" : "", found == 0 ? file : "(not found)", r, kind);
+    delete entity;
+  }
+  std::printf("  constraint elements: %d\n", shown);
+  return 0;
+}
+
 int InfoKnowledgeMain(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: v5info --knowledge FILE...\n");
     return 2;
   }
   int status = 0;
-  for (int i = 2; i < argc; ++i) status |= InfoDescribePartKnowledge(argv[i]);
+  for (int i = 2; i < argc; ++i) {
+    const std::string p = argv[i];
+    const bool product = p.size() >= 11 && (p.compare(p.size() - 11, 11, ".CATProduct") == 0 ||
+                                            p.compare(p.size() - 11, 11, ".catproduct") == 0);
+    status |= product ? InfoDescribeProductKnowledge(argv[i]) : InfoDescribePartKnowledge(argv[i]);
+  }
   return status;
 }
