@@ -52,7 +52,7 @@ private:
 // The kind of a resolved constraint entity by its type id: 0 point, 1 line,
 // 2 circle, 3 plane, 4 and 12 spheres, 5 cylinder, 6 cone, 7 curve, 8
 // extrusion, 9 other surface, 10 type 703, 11 cylinder or cone flagged by the
-// name (character 29 or 31 "B"), 13 unsupported. A line piece (150) is a line
+// name (character 29 or 31 "B"), 13 unsupported. A line segment (150) is a line
 // when the face of its loop lies on a plane (loopSurface 200). A sphere (203)
 // not told by characters 28 and 29 keeps the kind given.
 int CC5ConstraintKind(int typeId, const char* name, int loopSurface, int kindBefore);
