@@ -183,8 +183,10 @@ inline void PartKnowledgeRound(CC5PartInside* part) {
   part->IsSheetMetalPart();
   CC5Object* measure = nullptr;
   part->GetMeasure(&measure);
-  part->GetGroupCount();
-  part->GetNodeCount();
+  for (int i = 0; i < part->GetGroupCount() && i < 256; ++i) delete part->GetGroup(i);
+  for (int i = 0; i <= part->GetNodeCount() && i < 256; ++i) delete part->GetNode(i);
+  for (int i = 0; i <= part->GetAxisCount() && i < 256; ++i) delete part->GetAxis(i);
+  for (int i = 0; i <= part->GetCloudBodyCount() && i < 256; ++i) delete part->GetCloudBody(i);
 }
 
 // Whether the bytes hold the text (the product and library opens run only

@@ -220,6 +220,17 @@ public:
   int GetGroupCount() const;
   CC5Entity* GetGroup(int index) const;
   int GetNodeCount() const;
+  // A new node of the index-th root child of the feature tree, without
+  // owner; null when there is none.
+  CC5Entity* GetNode(int index);
+  // Axis systems: the trailing top-level records; a new axis named after the
+  // feature that produced it, null out of range.
+  int GetAxisCount() const;
+  CC5Entity* GetAxis(int index);
+  int GetCloudBodyCount() const;
+  // A new cloud body of the index-th cloud record with the part's mode; null
+  // out of range.
+  CC5Entity* GetCloudBody(int index);
   // A new publication manager over block slot 0: true when it reports
   // publications (else it is released); false without block slot 0 or B-rep block.
   bool GetPublicationManager(CC5PublicationManagerInside** out);

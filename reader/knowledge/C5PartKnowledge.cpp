@@ -12,6 +12,12 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContainers.h"
+#include "reader/features/CC5NodeObject.h"
+#include "reader/file/CgmAxis.h"
+#include "reader/file/CgmClouds.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/geometry/CC5Axis.h"
+#include "reader/geometry/CC5Clouds.h"
 #include "reader/geometry/CC5Curve.h"
 #include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geometry/CC5Group.h"
@@ -393,4 +399,40 @@ int CC5PartInside::ResolveConstraintElement(const CC5ConstraintElementInside* el
   if (entity != nullptr) *entity = out;
   else delete out;
   return result;
+}
+
+CC5Entity* CC5PartInside::GetNode(int index) {
+  if (index < 0 || index >= GetNodeCount()) return nullptr;
+  const std::int32_t tag = m_featureContext->GetChild(index, nullptr, 0);
+  if (tag <= 0) return nullptr;
+  auto* node = new (std::nothrow) CC5NodeObject(tag, this, nullptr);
+  if (node != nullptr) node->SetOwner(nullptr);
+  return node;
+}
+
+int CC5PartInside::GetAxisCount() const { return V5FileGetTailRecordCount(&m_context); }
+
+CC5Entity* CC5PartInside::GetAxis(int index) {
+  if (index < 0 || index >= GetAxisCount()) return nullptr;
+  const int record = CgmGetTailRecordIndex(index, &m_context);
+  if (record <= 0) return nullptr;
+  auto* axis = new (std::nothrow) CC5Axis(record, this, nullptr);
+  if (axis == nullptr) return nullptr;
+  const std::int64_t tag = CgmFindType500Tag(record, &m_context);
+  const int feature = tag > 0 ? GetObjectFeatureIndex(static_cast<std::int32_t>(tag)) : 0;
+  if (feature >= 1) {
+    char* name = GetBodyFeatureName(feature, 0, 0, 0);
+    axis->SetName(name);
+    std::free(name);
+  }
+  return axis;
+}
+
+int CC5PartInside::GetCloudBodyCount() const { return CgmGetCloudBodyCount(&m_context); }
+
+CC5Entity* CC5PartInside::GetCloudBody(int index) {
+  if (index < 0 || index >= GetCloudBodyCount()) return nullptr;
+  CC5CloudBody* body = CC5CreateCloudBody(CgmGetCloudBodyRecord(index, &m_context), this);
+  if (body != nullptr) body->SetMode(GetMode());
+  return body;
 }

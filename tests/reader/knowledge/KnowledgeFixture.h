@@ -1,5 +1,5 @@
 // Knowledge objects built by hand: parameters, sets and lists of family 5 in a
-// spec block of a chosen stream version, on top of the spec object fixture.
+// feature block of a chosen stream version, on top of the object fixture.
 #pragma once
 
 #include <initializer_list>

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/knowledge/CC5UserParameter.h"
@@ -184,6 +185,34 @@ TEST(KnowledgeSamples, SmallQueries) {
   Opened plain(root + "/r28-cube/Cube.CATPart");
   buffer[0] = '\0';
   EXPECT_FALSE(plain.part->GetOpenName(buffer));
+}
+
+// The axis system of Parameters.CATPart (its "AxisSystem" feature, tag 49)
+// and the root children of the feature tree, each a new entity without owner.
+TEST(KnowledgeSamples, AxesNodesAndClouds) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  Opened o(root + "/r28-cube-assembly/01_CATParts/Parameters.CATPart");
+  ASSERT_EQ(o.part->GetAxisCount(), 1);
+  CC5Entity* axis = o.part->GetAxis(0);
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->GetType(), 9);
+  EXPECT_EQ(axis->GetOwner(), nullptr);
+  // The feature "AxisSystem" of instance number 1, by its English display name.
+  EXPECT_STREQ(axis->GetName(), "Axis System.1");
+  delete axis;
+  EXPECT_EQ(o.part->GetAxis(1), nullptr);
+  EXPECT_EQ(o.part->GetAxis(-1), nullptr);
+  const int nodes = o.part->GetNodeCount();
+  ASSERT_GT(nodes, 0);
+  for (int i = 0; i < nodes; ++i) {
+    CC5Entity* node = o.part->GetNode(i);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetOwner(), nullptr);
+    delete node;
+  }
+  EXPECT_EQ(o.part->GetNode(nodes), nullptr);
+  EXPECT_EQ(o.part->GetCloudBodyCount(), 0);
+  EXPECT_EQ(o.part->GetCloudBody(0), nullptr);
 }
 
 // An empty document answers with its codes.
