@@ -19,6 +19,7 @@
 #include "reader/documents/C5MaterialDocumentInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
+#include "reader/features/CC5MassProperty.h"
 #include "reader/features/CC5MaterialFeature.h"
 #include "reader/knowledge/CC5ConstraintElement.h"
 #include "reader/knowledge/CC5DesignTable.h"
@@ -183,6 +184,15 @@ inline void PartKnowledgeRound(CC5PartInside* part) {
   part->IsSheetMetalPart();
   CC5Object* measure = nullptr;
   part->GetMeasure(&measure);
+  part->HasMaterial();
+  CC5MaterialFeature* material = nullptr;
+  part->GetMaterial(&material);
+  delete material;
+  for (int i = 0; i <= part->GetMassPropertyCount() && i < 256; ++i) {
+    CC5MassProperty* mass = nullptr;
+    part->GetMassProperty(i, &mass);
+    delete mass;
+  }
   for (int i = 0; i < part->GetGroupCount() && i < 256; ++i) delete part->GetGroup(i);
   for (int i = 0; i <= part->GetNodeCount() && i < 256; ++i) delete part->GetNode(i);
   for (int i = 0; i <= part->GetAxisCount() && i < 256; ++i) delete part->GetAxis(i);

@@ -32,6 +32,8 @@ class CC5DesignTableInside;
 class CC5PublicationManagerInside;
 class CC5SelectionSetFactoryInside;
 class CC5ConstraintElementInside;
+class CC5MaterialFeature;
+class CC5MassProperty;
 
 // Document kinds a file context records for CGR data.
 inline constexpr int kCC5PartDocument = 0;
@@ -228,6 +230,17 @@ public:
   int GetAxisCount() const;
   CC5Entity* GetAxis(int index);
   int GetCloudBodyCount() const;
+  // True when the part root's material application (block slot 8) carries a
+  // positioned material link.
+  bool HasMaterial() const;
+  // The part-level applied material (a new object): 0; -1 without one; 0 with
+  // the out value untouched without block slot 1.
+  int GetMaterial(CC5MaterialFeature** out) const;
+  // The mass properties measured on the part root (block slot 6): the count,
+  // 0 without; a new one by index: 1, 0 for none at the index, 4 when block
+  // slot 6, the context or the root is missing.
+  int GetMassPropertyCount() const;
+  int GetMassProperty(int index, CC5MassProperty** out) const;
   // A new cloud body of the index-th cloud record with the part's mode; null
   // out of range.
   CC5Entity* GetCloudBody(int index);

@@ -12,6 +12,8 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContainers.h"
+#include "reader/features/CC5MassProperty.h"
+#include "reader/features/CC5MaterialFeature.h"
 #include "reader/features/CC5NodeObject.h"
 #include "reader/file/CgmAxis.h"
 #include "reader/file/CgmClouds.h"
@@ -435,4 +437,45 @@ CC5Entity* CC5PartInside::GetCloudBody(int index) {
   CC5CloudBody* body = CC5CreateCloudBody(CgmGetCloudBodyRecord(index, &m_context), this);
   if (body != nullptr) body->SetMode(GetMode());
   return body;
+}
+
+bool CC5PartInside::HasMaterial() const {
+  const CC5SpecBlock* materials = CC5GetBlock(GetBlockHolder(), 8);
+  const CC5SpecObject* root = CC5SpecBlock::GetRoot(GetSpecBlock());
+  if (materials == nullptr || m_featureContext == nullptr || root == nullptr) return false;
+  const std::int32_t application = m_featureContext->FindMaterialLink(CC5SpecObject::GetTag(root));
+  if (application == 0) return false;
+  const CC5SpecObject* feature = CC5SpecBlock::GetFeatureById(materials, application);
+  const CC5SpecObject* extension = CC5SpecObject::GetAttributeObject(feature, "ListOfExtensions", 0);
+  return CC5SpecObject::GetAttributeObject(extension, "PositionedMaterialLink", 0) != nullptr;
+}
+
+int CC5PartInside::GetMaterial(CC5MaterialFeature** out) const {
+  if (out == nullptr || GetSpecBlock() == nullptr) return 0;
+  *out = nullptr;
+  CC5SpecBlock* materials = CC5GetBlock(GetBlockHolder(), 8);
+  if (materials == nullptr || m_featureContext == nullptr || !HasMaterial()) return -1;
+  const std::int32_t application =
+      m_featureContext->FindMaterialLink(CC5SpecObject::GetTag(CC5SpecBlock::GetRoot(GetSpecBlock())));
+  if (application == 0) return -1;
+  *out = new (std::nothrow) CC5MaterialFeature(const_cast<CC5PartInside*>(this), application, materials, 0);
+  return *out != nullptr ? 0 : -1;
+}
+
+int CC5PartInside::GetMassPropertyCount() const {
+  const CC5SpecObject* root = CC5SpecBlock::GetRoot(GetSpecBlock());
+  if (CC5GetBlock(GetBlockHolder(), 6) == nullptr || m_featureContext == nullptr || root == nullptr) return 0;
+  return m_featureContext->GetFeatureMeasureCount(CC5SpecObject::GetTag(root));
+}
+
+int CC5PartInside::GetMassProperty(int index, CC5MassProperty** out) const {
+  if (out == nullptr) return 0;
+  *out = nullptr;
+  const CC5SpecObject* root = CC5SpecBlock::GetRoot(GetSpecBlock());
+  if (CC5GetBlock(GetBlockHolder(), 6) == nullptr || m_featureContext == nullptr || root == nullptr) return 4;
+  if (index < 0 || index >= GetMassPropertyCount()) return 0;
+  const int measure = m_featureContext->GetFeatureMeasure(index, CC5SpecObject::GetTag(root));
+  if (measure <= 0) return 0;
+  *out = new (std::nothrow) CC5MassProperty(measure, GetBlockHolder()->blockTable);
+  return *out != nullptr ? 1 : 0;
 }

@@ -13,6 +13,8 @@
 #include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/features/CC5MassProperty.h"
+#include "reader/features/CC5MaterialFeature.h"
 #include "reader/knowledge/CC5UserParameter.h"
 #include "tests/SamplesDir.h"
 
@@ -215,6 +217,20 @@ TEST(KnowledgeSamples, AxesNodesAndClouds) {
   EXPECT_EQ(o.part->GetCloudBody(0), nullptr);
 }
 
+// The saved parts carry neither "CATMaterialCont" nor "contmeasure".
+TEST(KnowledgeSamples, NoMaterialNoMassProperties) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  Opened o(root + "/r28-cube/Cube.CATPart");
+  EXPECT_FALSE(o.part->HasMaterial());
+  CC5MaterialFeature* material = reinterpret_cast<CC5MaterialFeature*>(&o);
+  EXPECT_EQ(o.part->GetMaterial(&material), -1);
+  EXPECT_EQ(material, nullptr);
+  EXPECT_EQ(o.part->GetMassPropertyCount(), 0);
+  CC5MassProperty* mass = reinterpret_cast<CC5MassProperty*>(&o);
+  EXPECT_EQ(o.part->GetMassProperty(0, &mass), 4);
+  EXPECT_EQ(mass, nullptr);
+}
+
 // An empty document answers with its codes.
 TEST(KnowledgeQueries, EmptyDocument) {
   CC5PartInside part;
@@ -235,6 +251,12 @@ TEST(KnowledgeQueries, EmptyDocument) {
   EXPECT_EQ(part.GetContainerIdentifier(&id), 0);
   EXPECT_EQ(part.GetGroupCount(), 0);
   EXPECT_EQ(part.GetNodeCount(), 0);
+  CC5MaterialFeature* material = reinterpret_cast<CC5MaterialFeature*>(&part);
+  EXPECT_EQ(part.GetMaterial(&material), 0);  // no part container: untouched
+  EXPECT_EQ(material, reinterpret_cast<CC5MaterialFeature*>(&part));
+  EXPECT_EQ(part.GetAxisCount(), 0);
+  EXPECT_EQ(part.GetAxis(0), nullptr);
+  EXPECT_EQ(part.GetNode(0), nullptr);
 }
 
 }  // namespace
