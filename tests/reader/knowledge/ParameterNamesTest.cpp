@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "reader/documents/C5PartInside.h"
@@ -54,6 +55,11 @@ struct PrefixCase {
   const char* userName;    // the user parameter's path
   bool external;
 };
+
+// A stable name for the test listing: the case's description.
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+  for (const char* p = c.what; *p != '\0'; ++p) *os << (*p == ' ' || *p == ':' ? '_' : *p);
+}
 
 class ParameterPrefixes : public ::testing::TestWithParam<PrefixCase> {};
 
