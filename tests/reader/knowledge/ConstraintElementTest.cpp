@@ -103,6 +103,19 @@ TEST(ConstraintSamples, NestedOpensRestoreAndReuse) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
   Elements all(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
   ASSERT_FALSE(all.elements.empty());
+  // The process-wide options as they were, put back at the end.
+  struct Restore {
+    int specifications = CC5GetReadSpecifications();
+    int geometry = CC5GetReadGeometry();
+    int handle = CC5GetCurrentHandle();
+    ~Restore() {
+      if (specifications != 0) CC5EnableReadSpecifications();
+      else CC5DisableReadSpecifications();
+      if (geometry != 0) CC5EnableReadGeometry();
+      else CC5DisableReadGeometry();
+      CC5SetCurrentHandle(handle);
+    }
+  } restore;
   CC5DisableReadSpecifications();
   CC5DisableReadGeometry();
   const int handle = CC5GetCurrentHandle();
@@ -120,8 +133,6 @@ TEST(ConstraintSamples, NestedOpensRestoreAndReuse) {
   CC5PartInside* opened = first->GetDocument();
   first->GetEntity(nullptr, &kind);  // opens nothing more
   EXPECT_EQ(first->GetDocument(), opened);
-  CC5EnableReadSpecifications();
-  CC5EnableReadGeometry();
 
   // A part already open is taken and left open.
   const char* path = nullptr;
