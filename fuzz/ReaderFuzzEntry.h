@@ -45,6 +45,7 @@
 #include "fuzz/ReaderFuzzAnnotations.h"
 #include "fuzz/ReaderFuzzProduct.h"
 #include "fuzz/ReaderFuzzNames.h"
+#include "fuzz/ReaderFuzzKnowledge.h"
 
 namespace catv5::fuzz {
 
@@ -174,6 +175,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);
   ParseAsStoredNames(data, size);
+  KnowledgeRound(path, data, size);
   return 0;
 }
 

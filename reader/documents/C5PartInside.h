@@ -27,6 +27,13 @@ class CC5TPSSetInside;
 class CC5DataBlock;
 class CC5NamedView;
 class CC5SpecObject;
+class CC5UserParameter;
+class CC5DesignTableInside;
+class CC5PublicationManagerInside;
+class CC5SelectionSetFactoryInside;
+class CC5ConstraintElementInside;
+class CC5MaterialFeature;
+class CC5MassProperty;
 
 // Document kinds a file context records for CGR data.
 inline constexpr int kCC5PartDocument = 0;
@@ -184,6 +191,69 @@ public:
   CC5NamedView* GetNamedView(int index) const;
   int GetCurrentView(CC5NamedView** out) const;
 
+  // Knowledge and document queries (reader/knowledge/). Texts and arrays are
+  // new (malloc) and belong to the caller.
+  // Registers the user parameters of the root's "_FtrList" and
+  // "UserParameters" (sets and lists walked) anew: 1 with the count; 4
+  // without block slot 1, 5 without "_FtrList", 13 without its value.
+  int GetParameterCount(int* count);
+  // The index-th registered parameter: full name, type, value count, values
+  // (texts, ints or doubles) and tolerance (two doubles): 1; 0 for an index
+  // not registered or a parameter without type name or value; 4.
+  int GetParameter(int index, char** name, int* type, int* count, void** values, double* tolerance);
+  // A new user parameter for the index-th registered parameter: 1; 0; 4.
+  int GetParameterObject(int index, CC5UserParameter** out);
+  // The design tables of the relation sets, listed anew by every count.
+  int GetDesignTableCount();
+  // A new design table for the index-th one counted; null when absent.
+  CC5DesignTableInside* GetDesignTable(int index);
+  // Always 2 with a null measure.
+  int GetMeasure(CC5Object** out) const;
+  // The 16-byte identifier of the "CATProdCont" entry (a part's
+  // "CATPrtCont" entry without one) as a new 17-byte text: 1; else 0.
+  int GetContainerIdentifier(char** text) const;
+  const char* GetVersionText() const;
+  const char* GetPlatformText() const;
+  // Copies the companion name (at most 255 bytes and a zero) into the
+  // 256-byte buffer; true when the buffer's first byte is not zero.
+  bool GetOpenName(char* buffer) const;
+  // True when the root's "ShePart" list holds an object of family 25, code 2.
+  bool IsSheetMetalPart() const;
+  int GetGroupCount() const;
+  CC5Entity* GetGroup(int index) const;
+  int GetNodeCount() const;
+  // A new node of the index-th root child of the feature tree, without
+  // owner; null when there is none.
+  CC5Entity* GetNode(int index);
+  // Axis systems: the trailing top-level records; a new axis named after the
+  // feature that produced it, null out of range.
+  int GetAxisCount() const;
+  CC5Entity* GetAxis(int index);
+  int GetCloudBodyCount() const;
+  // True when the part root's material application (block slot 8) carries a
+  // positioned material link.
+  bool HasMaterial() const;
+  // The part-level applied material (a new object): 0; -1 without one; 0 with
+  // the out value untouched without block slot 1.
+  int GetMaterial(CC5MaterialFeature** out) const;
+  // The mass properties measured on the part root (block slot 6): the count,
+  // 0 without; a new one by index: 1, 0 for none at the index, 4 when block
+  // slot 6, the context or the root is missing.
+  int GetMassPropertyCount() const;
+  int GetMassProperty(int index, CC5MassProperty** out) const;
+  // A new cloud body of the index-th cloud record with the part's mode; null
+  // out of range.
+  CC5Entity* GetCloudBody(int index);
+  // A new publication manager over block slot 0: true when it reports
+  // publications (else it is released); false without block slot 0 or B-rep block.
+  bool GetPublicationManager(CC5PublicationManagerInside** out);
+  // A new selection-set factory over block slot 10 and the B-rep block: true;
+  // false when either is missing or memory runs out.
+  bool GetSelectionSetFactory(CC5SelectionSetFactoryInside** out);
+  // The geometric entity a constraint element names (a new entity the caller
+  // deletes) and its kind 0-13: 1; 0 for none; 19 without tag and name.
+  int ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind);
+
 private:
   std::vector<CC5SpecObject*> m_cameras;
   V5FileContext m_context;
@@ -201,6 +271,8 @@ private:
   FeatureInterpretationContext* m_featureContext = nullptr;
   void CreateFeatureContext();
   CC5Object* m_annotationSet = nullptr;
+  std::vector<std::int32_t> m_parameterTags;
+  std::vector<std::int32_t> m_designTableTags;
 };
 
 // Collects the CGR face colours of a part's solids and skins in CompleteLoad;

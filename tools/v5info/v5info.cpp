@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
                  "       v5info --product-features FILE...\n"
                  "       v5info --names KEY [LANG]\n"
                  "       v5info --materials FILE...\n"
+                 "       v5info --knowledge FILE...   (parameters, design tables, publications, selection sets)\n"
                  "Lists the streams of each V5 file (number, kind, size, name), or says why\n"
                  "a file cannot be read; with --records, gives the geometry record table of\n"
                  "each part (its CGM level and its record count by type). The exit status is\n"
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
   if (std::string(argv[1]) == "--topology") { int InfoTopologyMain(int, char**); return InfoTopologyMain(argc, argv); }  // InfoTopology.cpp
   if (std::string(argv[1]) == "--cgr-reps") { int InfoCgrRepsMain(int, char**); return InfoCgrRepsMain(argc, argv); }  // InfoCgrReps.cpp
   if (std::string(argv[1]) == "--materials") { int InfoMaterialsMain(int, char**); return InfoMaterialsMain(argc, argv); }  // InfoMaterials.cpp
+  if (std::string(argv[1]) == "--knowledge") { int InfoKnowledgeMain(int, char**); return InfoKnowledgeMain(argc, argv); }  // InfoKnowledge.cpp
   if (std::string(argv[1]) == "--cgr-bodies") { int InfoCgrBodiesMain(int, char**); return InfoCgrBodiesMain(argc, argv); }  // InfoCgrBodies.cpp
   const bool records = std::string(argv[1]) == "--records";
   if (records && argc < 3) {

@@ -1,0 +1,189 @@
+// Knowledge objects of large parts. A part of n points written by the library,
+// each published and in one selection set: resolving every publication and
+// every selection-set element should take a flat time per item; n user
+// parameters in a parameter set (built in memory: the part writer writes no
+// user parameter values) should be named and typed in a flat time per item;
+// the design-table count called again and again does not grow. Each prints its
+// ratio to a plain baseline, a walk over the same objects comparing names.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "catv5/catv5.h"
+#include "catv5/reader/CC5Entity.h"
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/knowledge/CC5KnowledgeTypes.h"
+#include "reader/knowledge/CC5ParameterNames.h"
+#include "reader/knowledge/CC5Publication.h"
+#include "reader/knowledge/CC5SelectionSet.h"
+#include "reader/knowledge/CC5UserParameter.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5TypeDictionary.h"
+#include "tests/reader/knowledge/KnowledgeFixture.h"
+
+namespace {
+
+// A V5R20 part whose geometrical set holds n published points, all in the
+// selection set "All"; written once per n.
+const std::string& PublishedPart(int n) {
+  static std::map<int, std::string> written;
+  auto it = written.find(n);
+  if (it != written.end()) return it->second;
+  const std::string path = bench::BenchPath("catv5-knowledge-" + std::to_string(n) + ".CATPart");
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  module->InitializeCATPart(&body, K7R_V5R20);
+  std::string file = path;
+  module->CreateV5File(file.data(), false);
+  K7RBodyProp set;
+  set.bodyType = 0;
+  module->CreateCurrentBody(&set, 0);
+  module->CreateSelectionSet("All");
+  for (int i = 0; i < n; ++i) {
+    CK7RPoint3D point;
+    point.CreateEntity(K7RVector{static_cast<double>(i), 0.0, 0.0}, nullptr);
+    point.AddToSelectionSet(1);
+    point.SetPublication(("P" + std::to_string(i)).c_str());
+  }
+  module->CloseV5File(0);
+  CCatiaV5Session::TerminateV5Session();
+  return written.emplace(n, path).first->second;
+}
+
+// The plain baseline: every object of the block, its name compared.
+std::int64_t NameWalk(const CC5SpecBlock* block) {
+  std::int64_t hits = 0;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(block); ++i) {
+    const char* name = CC5SpecObject::GetName(CC5SpecBlock::GetObject(block, i));
+    hits += name != nullptr && std::strcmp(name, "P1") == 0;
+  }
+  return hits;
+}
+
+void BM_PublicationsAndSelectionSets(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string& path = PublishedPart(n);
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  options.ReadSelectionSets = 1;
+  int type = -3;
+  CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
+  part.CompleteLoad();
+  CC5SetLastError(0);
+  double knowledgeSeconds = 0, baselineSeconds = 0;
+  std::int64_t items = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    CC5PublicationManagerInside* manager = nullptr;
+    int count = 0;
+    if (part.GetPublicationManager(&manager)) manager->GetPublicationCount(&count);
+    for (int i = 0; i < count; ++i) {
+      CC5PublicationInside* p = nullptr;
+      manager->GetPublication(i, &p);
+      int status = 0, code = 0;
+      p->Resolve(&status);
+      p->GetType(&code);
+      benchmark::DoNotOptimize(code);
+      delete p;
+    }
+    delete manager;
+    CC5SelectionSetFactoryInside* factory = nullptr;
+    int elements = 0;
+    if (part.GetSelectionSetFactory(&factory)) {
+      CC5SelectionSetInside* set = nullptr;
+      factory->GetSelectionSet(0, &set);
+      if (set != nullptr) set->GetElementCount(&elements);
+      for (int k = 0; k < elements; ++k) {
+        CC5SelectionSetElementInside* e = nullptr;
+        if (set->GetElement(k, &e) == 1) benchmark::DoNotOptimize(e->GetTag());
+        delete e;
+      }
+      delete set;
+    }
+    delete factory;
+    const auto middle = std::chrono::steady_clock::now();
+    for (int r = 0; r < 2; ++r) benchmark::DoNotOptimize(NameWalk(CC5GetBlock(part.GetBlockHolder(), 0)));
+    const auto end = std::chrono::steady_clock::now();
+    knowledgeSeconds += std::chrono::duration<double>(middle - start).count();
+    baselineSeconds += std::chrono::duration<double>(end - middle).count();
+    items = count + elements;
+  }
+  state.counters["items"] = static_cast<double>(items);
+  state.counters["per_item"] = benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate |
+                                                                              benchmark::Counter::kInvert);
+  state.counters["ratio_to_name_walk"] = baselineSeconds > 0 ? knowledgeSeconds / baselineSeconds : 0.0;
+}
+BENCHMARK(BM_PublicationsAndSelectionSets)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ParameterNames(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  knowledge_test::KnowledgeFixture f(28);
+  CC5SpecObject* root = f.Add(2, 8, 4, nullptr, "Part1");
+  CC5SpecObject* set = f.Object(3, kCC5KnowParameterSet, root, "ParameterSet", 1);
+  CC5SpecObject* inner = f.Object(4, kCC5KnowParameterSet, set, "ParameterSet", 2);
+  std::vector<CC5SpecObject*> parameters;
+  for (int i = 0; i < n; ++i) {
+    CC5SpecObject* p = f.Object(10 + i, 56, inner, "Length", i + 1);
+    knowledge_test::KnowledgeFixture::RealValue(p, i);
+    parameters.push_back(p);
+  }
+  CC5TypeNameDictionary dictionary;
+  double knowledgeSeconds = 0, baselineSeconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const CC5SpecObject* p : parameters) {
+      const std::string leaf = CC5ParameterLeafName(p, 28, &dictionary, kCC5PartParameterNames);
+      benchmark::DoNotOptimize(CC5ParameterPath(p, leaf, 28, kCC5PartParameterNames, nullptr));
+      benchmark::DoNotOptimize(CC5ParameterMagnitudeType(p, &dictionary));
+    }
+    const auto middle = std::chrono::steady_clock::now();
+    for (int r = 0; r < 8; ++r) benchmark::DoNotOptimize(NameWalk(&f.block));
+    const auto end = std::chrono::steady_clock::now();
+    knowledgeSeconds += std::chrono::duration<double>(middle - start).count();
+    baselineSeconds += std::chrono::duration<double>(end - middle).count();
+  }
+  state.counters["per_parameter"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ratio_to_name_walk"] = baselineSeconds > 0 ? knowledgeSeconds / baselineSeconds : 0.0;
+}
+BENCHMARK(BM_ParameterNames)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The design-table count rebuilds its list: the thousandth call costs what
+// the first did, and the count stays.
+void BM_DesignTableCountRepeated(benchmark::State& state) {
+  const std::string& path = PublishedPart(1000);
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
+  part.CompleteLoad();
+  const int first = part.GetDesignTableCount();
+  int last = first;
+  double countSeconds = 0, baselineSeconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < 1000; ++r) last = part.GetDesignTableCount();
+    const auto middle = std::chrono::steady_clock::now();
+    for (int r = 0; r < 1000; ++r) benchmark::DoNotOptimize(NameWalk(part.GetSpecBlock()));
+    const auto end = std::chrono::steady_clock::now();
+    countSeconds += std::chrono::duration<double>(middle - start).count();
+    baselineSeconds += std::chrono::duration<double>(end - middle).count();
+  }
+  if (last != first) state.SkipWithError("the design-table count grew");
+  state.counters["count"] = last;
+  state.counters["ratio_to_name_walk"] = baselineSeconds > 0 ? countSeconds / baselineSeconds : 0.0;
+}
+BENCHMARK(BM_DesignTableCountRepeated)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,327 @@
+#include "reader/knowledge/CC5Publication.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "catv5/reader/CC5Reader.h"
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/knowledge/CC5KnowledgeValues.h"
+#include "reader/spec/CC5SpecAttribute.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5SpecVal.h"
+
+namespace {
+
+bool IsBody(const CC5SpecObject* o) {
+  if (CC5SpecObject::GetTypeFamily(o) != 8) return false;
+  const int code = CC5SpecObject::GetTypeCode(o);
+  return code == 62 || code == 77 || code == 106;
+}
+
+std::int32_t TagAt(const std::string& bytes, std::size_t at) {
+  if (bytes.size() < at + 4) return 0;
+  std::uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+  return static_cast<std::int32_t>(v);
+}
+
+// The text of an attribute: its first string value, else its link text.
+const char* AttributeText(const CC5SpecObject* o, const char* name) {
+  if (const char* s = CC5KnowFirstString(o, name)) return s;
+  return CC5SpecAttribute::GetLinkText(CC5SpecObject::FindAttribute(o, name));
+}
+
+}  // namespace
+
+std::string CC5DecodeLetterPairs(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+    const char a = text[i], b = text[i + 1];
+    if (a == '!' || b == '!' || a < 'A' || b < 'A') break;
+    out.push_back(static_cast<char>(((a - 'A') & 15) * 16 + ((b - 'A') & 15)));
+  }
+  return out;
+}
+
+std::string CC5ScanShapeConnector(const unsigned char* record, int length, bool catiaMark) {
+  std::string retained;
+  int offset = 22;
+  while (record != nullptr && offset + 2 <= length) {
+    const int l = record[offset] | record[offset + 1] << 8;
+    if (offset + 2 + l > length) break;
+    const std::string text(reinterpret_cast<const char*>(record + offset + 2), static_cast<std::size_t>(l));
+    offset += 2 + l;
+    if (text.size() > 4) {
+      const std::string tail = text.substr(4);
+      if (tail.find("EFGCHCFAA") != std::string::npos || tail.find("2(E,") != std::string::npos ||
+          tail.find("2(S") != std::string::npos)
+        retained = text;
+      if (!catiaMark) return retained;
+    }
+    if (!retained.empty() && offset + 6 <= length && record[offset] == 5 &&
+        std::memcmp(record + offset + 1, "CATIA", 5) == 0)
+      return retained;
+  }
+  return std::string();
+}
+
+CC5PublicationManagerInside::CC5PublicationManagerInside(CC5PartInside* part) : m_part(part) {
+  m_root = CC5SpecBlock::GetRootProductObject(CC5GetBlock(part != nullptr ? part->GetBlockHolder() : nullptr, 0));
+  const CC5SpecVal* list = CC5KnowValue(m_root, "_PubConnectors", kCC5SpecValSpecObject);
+  m_count = CC5SpecVal::GetCount(list);
+}
+
+int CC5PublicationManagerInside::GetPublicationCount(int* count) const {
+  if (count != nullptr) *count = m_count;
+  return m_count > 0 ? 1 : 0;
+}
+
+int CC5PublicationManagerInside::GetPublication(int index, CC5PublicationInside** out) const {
+  if (out == nullptr) return 0;
+  *out = nullptr;
+  if (m_count == 0 || index < 0 || index > m_count) return 0;
+  const CC5SpecObject* connector = CC5SpecObject::GetAttributeObject(m_root, "_PubConnectors", index);
+  if (connector == nullptr) return 1;
+  *out = new (std::nothrow) CC5PublicationInside(connector, m_part);
+  return 1;
+}
+
+CC5PublicationInside::CC5PublicationInside(const CC5SpecObject* connector, CC5PartInside* part)
+    : m_connector(connector), m_part(part), m_handle(CC5GetCurrentHandle()) {}
+
+CC5PublicationInside::~CC5PublicationInside() { ReleaseEntities(); }
+
+void CC5PublicationInside::ReleaseEntities() {
+  FeatureInterpretationContext* context = m_part != nullptr ? m_part->GetFeatureContext() : nullptr;
+  if (context != nullptr) {
+    context->ReleaseFoundEntity(m_entity);
+    for (int i = 0; i < m_count; ++i) context->ReleaseFoundEntity(m_entities[i]);
+  }
+  m_entity = nullptr;
+  std::free(m_entities);
+  m_entities = nullptr;
+  m_count = 0;
+}
+
+int CC5PublicationInside::GetName(char** name) const {
+  if (name == nullptr) return 0;
+  *name = nullptr;
+  if (m_connector == nullptr) return 1;
+  const char* text = CC5KnowFirstString(m_connector, "_PubName");
+  if (text == nullptr) return 0;
+  *name = CC5KnowNewText(text);
+  return 1;
+}
+
+bool CC5PublicationInside::HasActiveScope(std::int32_t tag) const {
+  const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_part->GetSpecBlock(), tag);
+  if (o == nullptr) return false;
+  const CC5SpecObject* active = CC5SpecObject::GetTypeFamily(o) == 8 ? CC5SpecObject::GetOwner(o) : o;
+  if (active != nullptr && CC5SpecObject::GetActivity(active) == 0) return false;
+  return CC5MfBrpBlock::CountScopesByFeatureTag(m_part->GetBrepBlock(), tag) > 0;
+}
+
+void CC5PublicationInside::ClassifyReference(const std::string& text) {
+  const std::string bytes = CC5DecodeLetterPairs(text);
+  if (text.size() != 11) {
+    const std::int32_t tag = TagAt(bytes, 0);
+    if (bytes.size() >= 4 && HasActiveScope(tag)) {
+      m_nameText = text;
+      m_kind = kCC5PublicationCells;
+      m_targetTag = tag;
+      m_status = 0;
+    }
+    return;
+  }
+  const std::int32_t tag = TagAt(bytes, 1);
+  const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_part->GetSpecBlock(), tag);
+  if (o == nullptr) return;
+  m_nameText = text;
+  m_kind = IsBody(o) ? kCC5PublicationBody : kCC5PublicationFeature;
+  m_targetTag = tag;
+  m_status = 0;
+}
+
+int CC5PublicationInside::ResolveInPart() {
+  if (m_resolved) return 1;
+  m_resolved = true;
+  if (m_part == nullptr || m_connector == nullptr) return 1;
+  // The designated connector: the first object of "_Pointage", or an
+  // instance path into the root product object's "_Connectors".
+  const CC5SpecObject* c = CC5SpecObject::GetAttributeObject(m_connector, "_Pointage", 0);
+  if (c == nullptr) {
+    const CC5SpecVal* path = CC5KnowValue(m_connector, "_Pointage", kCC5SpecValInt);
+    const int n = CC5SpecVal::GetCount(path);
+    if (n >= 1) {
+      const int entry = CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(path), n >= 2 ? 1 : 0) - 1;
+      const CC5SpecObject* root = CC5SpecBlock::GetRootProductObject(CC5GetBlock(m_part->GetBlockHolder(), 0));
+      c = CC5SpecObject::GetAttributeObject(root, "_Connectors", entry);
+    }
+  }
+  if (c != nullptr) {
+    if (const char* techno = AttributeText(c, "_TechnoLinkAttr")) {
+      const char* geometry = std::strstr(techno, "Geometry:");
+      if (geometry != nullptr) ClassifyReference(geometry + 9);
+      return 1;
+    }
+    const CC5SpecAttribute* shape = CC5SpecObject::FindAttribute(c, "_ShapeConnector");
+    if (shape != nullptr) {
+      const CUtByteBlock* link = CC5SpecAttribute::GetLink(shape, 0);
+      const CUtByteArray* record = CUtByteBlock::GetArray(link);
+      const int length = link != nullptr && record != nullptr ? std::min(link->length, record->length) : 0;
+      const std::string text = CC5ScanShapeConnector(CUtByteArray::GetData(record), length);
+      if (!text.empty()) {
+        m_nameText = text;
+        m_nameFromShape = true;
+        m_kind = kCC5PublicationCells;
+        m_status = 0;
+        return 1;
+      }
+      const std::int32_t tag = CUtByteBlock::GetLinkTag(link);
+      const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_part->GetSpecBlock(), tag);
+      if (o != nullptr) {
+        m_kind = IsBody(o) ? kCC5PublicationBody : kCC5PublicationFeature;
+        m_targetTag = tag;
+        m_status = 0;
+      }
+    }
+    return 1;
+  }
+  const char* techno = AttributeText(m_connector, "_PointageTechno");
+  if (techno == nullptr) return 1;
+  if (const char* part = std::strstr(techno, "CATPrtCont|")) {
+    const char* digits = part + 11;
+    const char* end = std::strrchr(digits, '!');
+    std::int32_t number = 0;
+    for (const char* d = digits; end != nullptr && d < end && *d >= '0' && *d <= '9' && number < 100000000; ++d)
+      number = number * 10 + (*d - '0');
+    m_kind = kCC5PublicationParameter;
+    m_targetTag = number;
+    if (number != 0) m_status = 0;
+    return 1;
+  }
+  if (std::strstr(techno, "Parameters:") != nullptr) {
+    m_kind = kCC5PublicationParameter;
+    m_status = 0;
+    return 1;
+  }
+  return 0;
+}
+
+int CC5PublicationInside::Resolve(int* status) {
+  const int r = ResolveInPart();
+  if (status != nullptr) *status = m_status;
+  return r;
+}
+
+int CC5PublicationInside::GetTypeCode(const std::string& text) {
+  if (text.size() == 11) {
+    const std::int32_t tag = TagAt(CC5DecodeLetterPairs(text), 1);
+    const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_part->GetSpecBlock(), tag);
+    if (o == nullptr) return 12;
+    m_kind = IsBody(o) ? kCC5PublicationBody : kCC5PublicationFeature;
+    return IsBody(o) ? 8 : 9;
+  }
+  const std::string bytes = text.size() < 5 ? text : CC5DecodeLetterPairs(text);
+  if (bytes.size() < 4 || !HasActiveScope(TagAt(bytes, 0))) return 12;
+  m_kind = kCC5PublicationCells;
+  const std::size_t dot = bytes.find('.', 4);
+  if (dot == std::string::npos || dot + 1 >= bytes.size()) return 12;
+  const bool mark = (dot >= 2 && bytes[dot - 2] == 'A') || (dot >= 3 && bytes[dot - 3] == 'A');
+  const std::string after = bytes.substr(dot + 2);
+  const auto pairs = [&](const char* pair) {
+    int n = 0;
+    for (std::size_t at = after.find(pair); at != std::string::npos; at = after.find(pair, at + 2)) ++n;
+    return n;
+  };
+  switch (bytes[dot + 1]) {
+    case 'S': return mark ? 7 : 0;
+    case 'I': return 1;
+    case 'W': return 5;
+    case 'V': {
+      const int s = pairs("S."), b = pairs("B.");
+      if (s == 2) return 6;
+      if (s == 3 || (s == 1 && b == 2)) return 2;
+      return 12;
+    }
+    // An edge or point: told by the entity the names layer resolves.
+    default: return 12;
+  }
+}
+
+int CC5PublicationInside::GetType(int* code) {
+  if (code == nullptr) return 0;
+  const int r = ResolveInPart();
+  if (!m_nameText.empty() && !m_nameFromShape) m_type = GetTypeCode(m_nameText);
+  else if (m_kind == kCC5PublicationBody) m_type = 8;
+  else if (m_kind == kCC5PublicationFeature) m_type = 9;
+  else if (m_kind == kCC5PublicationParameter) m_type = 10;
+  *code = m_type;
+  return r;
+}
+
+int CC5PublicationInside::GetEntityCount(int* count) {
+  if (count == nullptr) return 0;
+  *count = 0;
+  if (m_status != 0 || m_part == nullptr) return 0;
+  FeatureInterpretationContext* context = m_part->GetFeatureContext();
+  const int previous = CC5GetCurrentHandle();
+  CC5SetCurrentHandle(m_handle);
+  int r = 0;
+  if (m_kind == kCC5PublicationFeature) {
+    *count = 1;
+    r = 1;
+  } else if (m_kind == kCC5PublicationBody && context != nullptr) {
+    ReleaseEntities();
+    context->CollectEntities(m_targetTag, &m_count, &m_entities);
+    *count = m_count;
+    r = 1;
+  } else if (m_kind == kCC5PublicationCells || m_kind == kCC5PublicationParameter) {
+    // Cells come from the names layer once it hands out resolved entities.
+    r = 1;
+  }
+  CC5SetCurrentHandle(previous);
+  return r;
+}
+
+int CC5PublicationInside::GetEntity(int index, CC5Entity** entity) {
+  if (entity == nullptr) return 0;
+  *entity = nullptr;
+  if (m_status != 0 || m_part == nullptr || index < 0) return 0;
+  FeatureInterpretationContext* context = m_part->GetFeatureContext();
+  if (context == nullptr) return 0;
+  const int previous = CC5GetCurrentHandle();
+  CC5SetCurrentHandle(m_handle);
+  if (m_kind == kCC5PublicationBody) {
+    *entity = index < m_count ? m_entities[index] : nullptr;
+  } else if (m_kind == kCC5PublicationFeature) {
+    if (m_entity == nullptr) {
+      m_entity = context->CreateEntityForObject(m_targetTag);
+      if (m_entity == nullptr) {
+        const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_part->GetSpecBlock(), m_targetTag);
+        const std::int32_t result = CC5SpecObject::GetTag(CC5SpecObject::GetAttributeObject(o, "ResultOUT", 0));
+        if (result > 0) m_entity = context->CreateEntityForObject(result);
+      }
+    }
+    *entity = m_entity;
+  }
+  CC5SetCurrentHandle(previous);
+  return *entity != nullptr ? 1 : 0;
+}
+
+int CC5PublicationInside::GetDocumentHandle(int* handle) const {
+  if (handle != nullptr) *handle = m_handle;
+  return 1;
+}
+
+int CC5PublicationInside::GetPublishedTag(std::int32_t* tag) const {
+  if (tag == nullptr || m_status == 1) return 0;
+  *tag = m_targetTag;
+  return 1;
+}

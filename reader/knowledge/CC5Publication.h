@@ -1,0 +1,102 @@
+// Publications of a part: the connectors of the "_PubConnectors" list of the
+// root product object, each naming a face or edge (by persistent name), a
+// feature, a body or a parameter. The manager counts and hands them out; a
+// publication resolves once and then answers from its state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catv5/reader/CC5Object.h"
+
+class CC5Entity;
+class CC5PartInside;
+class CC5SpecObject;
+class CC5TopoNameResolver;
+
+class CC5PublicationInside;
+
+class CC5PublicationManagerInside : public CC5Object {
+public:
+  explicit CC5PublicationManagerInside(CC5PartInside* part);
+  // 1 with the count when there is a publication, else 0.
+  int GetPublicationCount(int* count) const;
+  // A new publication for entry i: 1 (null for an entry that is missing,
+  // e.g. i equal to the count); 0 without publications or for i above the count.
+  int GetPublication(int index, CC5PublicationInside** out) const;
+
+private:
+  CC5PartInside* m_part;
+  const CC5SpecObject* m_root = nullptr;
+  int m_count = 0;
+};
+
+// Target kinds and states of a publication.
+inline constexpr int kCC5PublicationCells = 1;
+inline constexpr int kCC5PublicationFeature = 2;
+inline constexpr int kCC5PublicationBody = 3;
+inline constexpr int kCC5PublicationParameter = 4;
+inline constexpr int kCC5PublicationUnknown = 5;
+
+class CC5PublicationInside : public CC5Object {
+public:
+  CC5PublicationInside(const CC5SpecObject* connector, CC5PartInside* part);
+  ~CC5PublicationInside() override;
+  CC5PublicationInside(const CC5PublicationInside&) = delete;
+  CC5PublicationInside& operator=(const CC5PublicationInside&) = delete;
+
+  // A new copy of "_PubName": 1; 0 without it; 1 with null without connector.
+  int GetName(char** name) const;
+  // Resolves once: 1 with the status (0 resolved, 1 not); 0 when the
+  // "_PointageTechno" text names nothing known.
+  int Resolve(int* status);
+  int GetEntityCount(int* count);
+  // 1 with the entity (kept by the publication) when one was found, else 0.
+  int GetEntity(int index, CC5Entity** entity);
+  int GetDocumentHandle(int* handle) const;
+  // 0 while unresolved; else 1 with the tag the resolution ended on.
+  int GetPublishedTag(std::int32_t* tag) const;
+  // The type code: 0 face, 7 face with the "A" mark, 1, 5, 6, 2 by the
+  // sub-element letter, 3 and 4 for edges and points, 8 body, 9 feature,
+  // 10 parameter, 12 not determined.
+  int GetType(int* code);
+
+  int GetKind() const { return m_kind; }
+  int GetStatus() const { return m_status; }
+  const char* GetNameText() const { return m_nameText.empty() ? nullptr : m_nameText.c_str(); }
+
+  // The type code of a letter-coded reference in the part (kind set to 1 for
+  // a cell name, 2 or 3 for a feature or body).
+  int GetTypeCode(const std::string& text);
+  // Classifies a "Geometry:" reference: kind and status as found.
+  void ClassifyReference(const std::string& text);
+
+private:
+  int ResolveInPart();
+  bool HasActiveScope(std::int32_t tag) const;
+  void ReleaseEntities();
+
+  const CC5SpecObject* m_connector;
+  CC5PartInside* m_part;
+  std::string m_nameText;
+  int m_kind = kCC5PublicationUnknown;
+  std::int32_t m_targetTag = -1;
+  bool m_nameFromShape = false;
+  int m_status = 1;
+  int m_type = 12;
+  bool m_resolved = false;
+  int m_handle = 0;
+  CC5Entity* m_entity = nullptr;
+  int m_count = 0;
+  CC5Entity** m_entities = nullptr;
+};
+
+// The bytes a letter-coded text gives: pairs of "A".."P", high nibble first,
+// up to "!", a character below "A" or the end.
+std::string CC5DecodeLetterPairs(const std::string& text);
+// The text a "_ShapeConnector" link record retains: from byte 22 on, texts of
+// a 16-bit length each; one holding "EFGCHCFAA", "2(E," or "2(S" from its fifth
+// character is taken when the byte after it is 5 and "CATIA" follows. The scan
+// stops where a length would pass the record. Empty when none is taken.
+// With catiaMark false the first retained text is taken without the mark.
+std::string CC5ScanShapeConnector(const unsigned char* record, int length, bool catiaMark = true);

@@ -1,0 +1,200 @@
+#include "reader/knowledge/CC5SelectionSet.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/knowledge/CC5KnowledgeValues.h"
+#include "reader/names/CC5TopoNameResolver.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecDataBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+
+namespace {
+
+bool IsBody(const CC5SpecObject* o) {
+  if (CC5SpecObject::GetTypeFamily(o) != 8) return false;
+  const int code = CC5SpecObject::GetTypeCode(o);
+  return code == 62 || code == 77 || code == 106;
+}
+
+}  // namespace
+
+bool CC5ReadSetPath(const unsigned char* const* arrays, const int* lengths, int count, std::int32_t* tag,
+                    char** text) {
+  *tag = 0;
+  *text = nullptr;
+  if (count < 1) return true;
+  const unsigned char* a = arrays[count - 1];
+  const int length = lengths[count - 1];
+  if (a == nullptr || length < 1) return true;
+  int offset = 0;
+  if (count == 1) {
+    offset = a[0] + 7;
+  } else if (length == 51) {
+    // A link record: the tag at bytes 25..28 when byte 0 is 17.
+    if (a[0] == 17) {
+      *tag = static_cast<std::int32_t>(static_cast<std::uint32_t>(a[25]) | static_cast<std::uint32_t>(a[26]) << 8 |
+                                       static_cast<std::uint32_t>(a[27]) << 16 | static_cast<std::uint32_t>(a[28]) << 24);
+    }
+    return true;
+  } else if (length < 51) {
+    return true;
+  } else {
+    offset = a[0] + 14;
+  }
+  if (offset >= length) return true;
+  const int n = length - offset;
+  char* copy = static_cast<char*>(std::malloc(static_cast<std::size_t>(n) + 1));
+  if (copy == nullptr) return false;
+  std::memcpy(copy, a + offset, static_cast<std::size_t>(n));
+  copy[n] = '\0';
+  *text = copy;
+  return true;
+}
+
+CC5SelectionSetFactoryInside::CC5SelectionSetFactoryInside(const CC5SpecBlock* sets, CC5MfBrpBlock* brep,
+                                                           CC5PartInside* part)
+    : m_sets(sets), m_brep(brep), m_part(part) {
+  for (int i = 0; i < CC5SpecBlock::GetDataObjectCount(sets); ++i) {
+    const CC5SpecObject* o = CC5SpecBlock::GetDataObject(sets, i);
+    const char* early = CC5SpecObject::GetEarlyType(o);
+    if (early == nullptr || std::strcmp(early, "CATEarlySelSetSpec") != 0) continue;
+    if (CC5SpecObject::FindDataBlock(o, "Set") == nullptr) continue;
+    m_tags.push_back(CC5SpecObject::GetTag(o));
+  }
+}
+
+int CC5SelectionSetFactoryInside::GetSelectionSetCount(int* count) const {
+  const int n = static_cast<int>(m_tags.size());
+  if (count != nullptr) *count = n;
+  return n > 0 ? 1 : 0;
+}
+
+int CC5SelectionSetFactoryInside::GetSelectionSet(int index, CC5SelectionSetInside** out) const {
+  if (out == nullptr) return 0;
+  *out = nullptr;
+  if (index < 0 || static_cast<std::size_t>(index) >= m_tags.size()) return 0;
+  *out = new (std::nothrow) CC5SelectionSetInside(m_tags[static_cast<std::size_t>(index)], m_sets, m_brep, m_part);
+  return *out != nullptr ? 1 : 0;
+}
+
+CC5SelectionSetInside::CC5SelectionSetInside(std::int32_t tag, const CC5SpecBlock* sets, CC5MfBrpBlock* brep,
+                                             CC5PartInside* part)
+    : m_tag(tag), m_sets(sets), m_brep(brep), m_part(part) {
+  if (tag < 1) return;
+  const CC5SpecDataBlock* set = CC5SpecObject::FindDataBlock(CC5SpecBlock::GetObjectById(sets, tag), "Set");
+  for (int i = 0; i < CC5SpecDataBlock::GetReferenceCount(set); ++i)
+    m_elements.push_back(CC5SpecDataBlock::GetReferenceTag(set, i));
+}
+
+int CC5SelectionSetInside::GetName(char** name) const {
+  if (name == nullptr) return 0;
+  *name = nullptr;
+  if (m_tag < 1) return 0;
+  *name = CC5KnowNewText(CC5SpecObject::GetName(CC5SpecBlock::GetObjectById(m_sets, m_tag)));
+  return 1;
+}
+
+int CC5SelectionSetInside::GetElementCount(int* count) const {
+  const int n = static_cast<int>(m_elements.size());
+  if (count != nullptr) *count = n;
+  return n > 0 ? 1 : 0;
+}
+
+int CC5SelectionSetInside::GetElement(int index, CC5SelectionSetElementInside** out) const {
+  if (out == nullptr) return 0;
+  *out = nullptr;
+  if (index < 0 || static_cast<std::size_t>(index) >= m_elements.size()) return 0;
+  const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_sets, m_elements[static_cast<std::size_t>(index)]);
+  if (o == nullptr) return 0;
+  std::int32_t tag = 0;
+  char* text = nullptr;
+  const CC5SpecDataBlock* path = CC5SpecObject::FindDataBlock(o, "SetPath");
+  const int arrays = CC5SpecDataBlock::GetByteArrayCount(path);
+  if (arrays > 0) {
+    std::vector<const unsigned char*> data(static_cast<std::size_t>(arrays));
+    std::vector<int> lengths(static_cast<std::size_t>(arrays));
+    for (int i = 0; i < arrays; ++i) {
+      const CUtByteArray* a = CC5SpecDataBlock::GetByteArray(path, i);
+      data[static_cast<std::size_t>(i)] = CUtByteArray::GetData(a);
+      lengths[static_cast<std::size_t>(i)] = CUtByteArray::GetLength(a);
+    }
+    if (!CC5ReadSetPath(data.data(), lengths.data(), arrays, &tag, &text)) return 0;
+  } else if (const CC5SpecDataBlock* object = CC5SpecObject::FindDataBlock(o, "SetObject")) {
+    tag = CC5SpecDataBlock::GetLinkTagCount(object) > 0 ? CC5SpecDataBlock::GetLinkTag(object, 0) : 0;
+  }
+  *out = new (std::nothrow) CC5SelectionSetElementInside(tag, text, m_part);
+  if (*out == nullptr) {
+    std::free(text);
+    return 0;
+  }
+  return 1;
+}
+
+CC5SelectionSetElementInside::CC5SelectionSetElementInside(std::int32_t tag, char* nameText, CC5PartInside* part)
+    : m_part(part) {
+  if (nameText != nullptr) m_nameText = nameText;
+  else if (tag > 0) m_tag = tag;
+}
+
+CC5SelectionSetElementInside::~CC5SelectionSetElementInside() {
+  ReleaseEntities();
+  std::free(m_nameText);
+  delete m_resolver;
+}
+
+void CC5SelectionSetElementInside::ReleaseEntities() {
+  FeatureInterpretationContext* context = m_part != nullptr ? m_part->GetFeatureContext() : nullptr;
+  const auto release = [&](CC5Entity* e) {
+    if (e == nullptr) return;
+    if (context != nullptr) context->ReleaseFoundEntity(e);
+  };
+  release(m_entity);
+  m_entity = nullptr;
+  for (int i = 0; i < m_count; ++i) release(m_entities[i]);
+  std::free(m_entities);
+  m_entities = nullptr;
+  m_count = 0;
+}
+
+int CC5SelectionSetElementInside::GetEntityCount(int* count) {
+  if (count == nullptr) return 1;
+  *count = 0;
+  FeatureInterpretationContext* context = m_part != nullptr ? m_part->GetFeatureContext() : nullptr;
+  if (m_nameText != nullptr) {
+    // The names layer resolves a name's cells; until it hands out the
+    // resolved entities, a name element counts none.
+    if (m_resolver == nullptr)
+      m_resolver = new (std::nothrow) CC5TopoNameResolver(reinterpret_cast<const unsigned char*>(m_nameText),
+                                                          std::strlen(m_nameText) + 1, m_part, true, 0);
+    return 1;
+  }
+  if (m_tag <= 0 || context == nullptr) return 1;
+  const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_part->GetSpecBlock(), m_tag);
+  ReleaseEntities();
+  if (IsBody(o)) {
+    context->CollectEntities(m_tag, &m_count, &m_entities);
+    *count = m_count;
+    return 1;
+  }
+  m_entity = context->CreateEntityForObject(m_tag);
+  if (m_entity == nullptr) {
+    const std::int32_t result = CC5SpecObject::GetTag(CC5SpecObject::GetAttributeObject(o, "ResultOUT", 0));
+    if (result > 0) m_entity = context->CreateEntityForObject(result);
+  }
+  *count = m_entity != nullptr ? 1 : 0;
+  return 1;
+}
+
+int CC5SelectionSetElementInside::GetEntity(int index, std::int32_t* recordTag, CC5Entity** entity) {
+  if (index < 0) return 0;
+  CC5Entity* e = nullptr;
+  if (m_nameText == nullptr) e = m_entities != nullptr && index < m_count ? m_entities[index] : m_entity;
+  if (recordTag != nullptr) *recordTag = e != nullptr ? e->GetRecordTag() : 0;
+  if (entity != nullptr) *entity = e;
+  return 1;
+}

@@ -1,0 +1,85 @@
+// A user parameter of a part: its names (default, full and relative path),
+// value type, value, list of allowed values, range, comment and links, and
+// two literal flags. The object reads the feature objects on every call and
+// caches nothing; every text or array it hands out is new (malloc) and
+// belongs to the caller.
+#pragma once
+
+#include "catv5/reader/CC5Object.h"
+
+class CC5PartInside;
+class CC5SpecObject;
+
+// Value types: -1 none, 0 integer, 1 real, 2 string, 3 boolean, 4 and above
+// the magnitude code of the unit magnitude map.
+inline constexpr int kCC5ParameterNoValue = -1;
+inline constexpr int kCC5ParameterInteger = 0;
+inline constexpr int kCC5ParameterReal = 1;
+inline constexpr int kCC5ParameterString = 2;
+inline constexpr int kCC5ParameterBoolean = 3;
+
+class CC5Parameter : public CC5Object {
+public:
+  virtual int GetDefaultName(char** text) const = 0;
+  virtual int GetValueType(int* type) const = 0;
+  // A new one-element value: char* for a string, int for an integer or a
+  // boolean, double for a real.
+  virtual int GetValue(void** value) const = 0;
+  virtual int GetListOfValues(int* count, void** values) const = 0;
+  virtual int HasFlags28(unsigned char* flag) const = 0;
+  virtual int HasName(unsigned char* flag) const = 0;
+  virtual int GetUserInfo(char** comment, int* count, char*** linkNames, char*** links) const = 0;
+  virtual int GetRange(unsigned char* hasRange, double* minimum, double* maximum, unsigned char* minimumIncluded,
+                       unsigned char* maximumIncluded) const = 0;
+};
+
+class CC5UserParameter : public CC5Parameter {
+public:
+  virtual int GetFullName(char** text) const = 0;
+  virtual int GetRelativeName(char** text) const = 0;
+  virtual int GetValueAndList(int* count, void** values) const = 0;
+  virtual int HasFlags50(unsigned char* flag) const = 0;
+};
+
+class CC5UserParameterInside : public CC5UserParameter {
+public:
+  // Over the parameter object of a part (not owned).
+  CC5UserParameterInside(const CC5SpecObject* parameter, CC5PartInside* part);
+  ~CC5UserParameterInside() override = default;
+  CC5UserParameterInside(const CC5UserParameterInside&) = delete;
+  CC5UserParameterInside& operator=(const CC5UserParameterInside&) = delete;
+
+  int GetDefaultName(char** text) const override;
+  int GetValueType(int* type) const override;
+  // A found string answers 0, as the value type's other kinds answer 1.
+  int GetValue(void** value) const override;
+  int GetListOfValues(int* count, void** values) const override;
+  int HasFlags28(unsigned char* flag) const override;
+  int HasName(unsigned char* flag) const override;
+  int GetUserInfo(char** comment, int* count, char*** linkNames, char*** links) const override;
+  int GetRange(unsigned char* hasRange, double* minimum, double* maximum, unsigned char* minimumIncluded,
+               unsigned char* maximumIncluded) const override;
+  int GetFullName(char** text) const override;
+  int GetRelativeName(char** text) const override;
+  int GetValueAndList(int* count, void** values) const override;
+  int HasFlags50(unsigned char* flag) const override;
+
+  const CC5SpecObject* GetParameterObject() const { return m_parameter; }
+
+private:
+  int Level() const;
+  const CC5SpecObject* m_parameter;
+  CC5PartInside* m_part;
+  unsigned char m_partFlag = 1;
+};
+
+// Booleans as the reader gives them: a stored 1 is 0, any other
+// non-negative value 1, a negative one -1.
+int CC5MapBooleanValue(int stored);
+// The magnitude code of the parameter's value type (1 for "Real" and for a
+// name the map does not know); the dictionary's magnitude map is built first.
+class CC5TypeNameDictionary;
+int CC5ParameterMagnitudeType(const CC5SpecObject* p, CC5TypeNameDictionary* dictionary);
+// The "_PartNumber" of the part: the root product object of block slot 0,
+// else the first object of block slot 1 with an "IsRoot" property; null.
+const char* CC5PartNumberOf(const CC5PartInside* part);

@@ -1,0 +1,199 @@
+// v5info --knowledge FILE...: the knowledge objects of each part: its version
+// and platform texts and container identifier, the user parameters (full
+// name, type, values), the design tables, publications and selection sets.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5Entity.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/knowledge/CC5ConstraintElement.h"
+#include "reader/knowledge/CC5Publication.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/knowledge/CC5SelectionSet.h"
+#include "tools/v5info/InfoKnowledge.h"
+
+namespace {
+
+void PrintValues(int type, int count, void* values) {
+  for (int k = 0; k < count && values != nullptr; ++k) {
+    if (type == 2) {
+      const char* t = static_cast<char**>(values)[k];
+      std::printf(" \"%s\"", t != nullptr ? t : "");
+    } else if (type == 0 || type == 3) {
+      std::printf(" %d", static_cast<int*>(values)[k]);
+    } else {
+      std::printf(" %.17g", static_cast<double*>(values)[k]);
+    }
+  }
+}
+
+void FreeValues(int type, int count, void* values) {
+  if (type == 2 && values != nullptr) {
+    for (int k = 0; k < count; ++k) std::free(static_cast<char**>(values)[k]);
+  }
+  std::free(values);
+}
+
+}  // namespace
+
+void InfoPrintPartParameters(CC5PartInside* part) {
+  int count = 0;
+  const int status = part->GetParameterCount(&count);
+  std::printf("  parameters: %d (status %d)\n", count, status);
+  for (int i = 0; i < count; ++i) {
+    char* name = nullptr;
+    int type = -1, n = 0;
+    void* values = nullptr;
+    double tolerance[2] = {0, 0};
+    const int r = part->GetParameter(i, &name, &type, &n, &values, tolerance);
+    std::printf("    parameter %d: %s type %d values", i, name != nullptr ? name : "(none)", type);
+    PrintValues(type, n, values);
+    if (tolerance[0] != 0 || tolerance[1] != 0) std::printf(" tolerance %.17g %.17g", tolerance[0], tolerance[1]);
+    std::printf(" (status %d)\n", r);
+    FreeValues(type, n, values);
+    std::free(name);
+  }
+}
+
+void InfoPrintPartPublications(CC5PartInside* part) {
+  CC5PublicationManagerInside* manager = nullptr;
+  int count = 0;
+  if (part->GetPublicationManager(&manager)) manager->GetPublicationCount(&count);
+  std::printf("  publications: %d\n", count);
+  for (int i = 0; i < count; ++i) {
+    CC5PublicationInside* p = nullptr;
+    manager->GetPublication(i, &p);
+    if (p == nullptr) continue;
+    char* name = nullptr;
+    p->GetName(&name);
+    int status = 1, type = 12, n = 0;
+    std::int32_t tag = -1;
+    p->Resolve(&status);
+    p->GetType(&type);
+    p->GetPublishedTag(&tag);
+    p->GetEntityCount(&n);
+    std::printf("    publication %d: %s kind %d status %d type %d tag %d entities %d", i, name != nullptr ? name : "(none)",
+                p->GetKind(), status, type, tag, n);
+    for (int k = 0; k < n || (k == 0 && p->GetKind() == kCC5PublicationFeature); ++k) {
+      CC5Entity* e = nullptr;
+      if (p->GetEntity(k, &e) == 1 && e != nullptr) std::printf(" [type %d record tag %d]", e->GetType(), e->GetRecordTag());
+      if (n == 0) break;
+    }
+    std::printf("\n");
+    std::free(name);
+    delete p;
+  }
+  delete manager;
+}
+
+void InfoPrintPartSelectionSets(CC5PartInside* part) {
+  CC5SelectionSetFactoryInside* factory = nullptr;
+  int count = 0;
+  if (part->GetSelectionSetFactory(&factory)) factory->GetSelectionSetCount(&count);
+  std::printf("  selection sets: %d\n", count);
+  for (int i = 0; i < count; ++i) {
+    CC5SelectionSetInside* set = nullptr;
+    if (factory->GetSelectionSet(i, &set) != 1) continue;
+    char* name = nullptr;
+    set->GetName(&name);
+    int elements = 0;
+    set->GetElementCount(&elements);
+    std::printf("    selection set %d: %s, %d elements\n", i, name != nullptr ? name : "(none)", elements);
+    for (int k = 0; k < elements; ++k) {
+      CC5SelectionSetElementInside* e = nullptr;
+      if (set->GetElement(k, &e) != 1) continue;
+      int n = 0;
+      e->GetEntityCount(&n);
+      std::printf("      element %d: tag %d%s, %d entities", k, e->GetTag(), e->GetNameText() != nullptr ? " (name)" : "", n);
+      for (int j = 0; j < n; ++j) {
+        CC5Entity* entity = nullptr;
+        std::int32_t recordTag = 0;
+        e->GetEntity(j, &recordTag, &entity);
+        if (entity != nullptr) std::printf(" [type %d record tag %d]", entity->GetType(), recordTag);
+      }
+      std::printf("\n");
+      delete e;
+    }
+    std::free(name);
+    delete set;
+  }
+  delete factory;
+}
+
+int InfoDescribePartKnowledge(const char* path) {
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  options.ReadSelectionSets = 1;
+  int type = -3;
+  CC5PartInside part(path, nullptr, &type, &options, 0);
+  if (part.LoadFailed()) {
+    std::printf("%s: cannot be read (error %d)\n", path, CC5GetLastError());
+    return 1;
+  }
+  part.CompleteLoad();
+  std::printf("%s:\n", path);
+  std::printf("  version: %s, platform: %s\n", part.GetVersionText(), part.GetPlatformText());
+  char* identifier = nullptr;
+  if (part.GetContainerIdentifier(&identifier) == 1) {
+    std::printf("  container identifier:");
+    for (int k = 0; k < 16; ++k) std::printf(" %02X", static_cast<unsigned char>(identifier[k]));
+    std::printf("\n");
+  }
+  std::free(identifier);
+  InfoPrintPartParameters(&part);
+  std::printf("  design tables: %d\n", part.GetDesignTableCount());
+  InfoPrintPartPublications(&part);
+  InfoPrintPartSelectionSets(&part);
+  return 0;
+}
+
+int InfoDescribeProductKnowledge(const char* path) {
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  int type = -3;
+  CC5ProductInside product(path, &type, &options, 0);
+  CC5SpecBlock* block = product.GetApplication() != nullptr ? product.GetApplication()->GetProductBlock() : nullptr;
+  if (block == nullptr) {
+    std::printf("%s: cannot be read (error %d)\n", path, CC5GetLastError());
+    return 1;
+  }
+  std::printf("%s:\n", path);
+  int shown = 0;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(block); ++i) {
+    const CC5SpecObject* x = CC5SpecBlock::GetObject(block, i);
+    if (CC5SpecObject::FindAttribute(x, "_ToConnectors") == nullptr) continue;
+    CC5ConstraintElementInside element(x, product.GetNode(), nullptr);
+    const char* file = nullptr;
+    const int found = element.GetFilePath(&file);
+    CC5Entity* entity = nullptr;
+    int kind = 13;
+    const int r = element.GetEntity(&entity, &kind);
+    std::printf("  constraint element %d: tag %d%s, part %s, entity %d kind %d\n", shown++, element.GetTag(),
+                element.GetNameText() != nullptr ? " (name)" : "", found == 0 ? file : "(not found)", r, kind);
+    delete entity;
+  }
+  std::printf("  constraint elements: %d\n", shown);
+  return 0;
+}
+
+int InfoKnowledgeMain(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: v5info --knowledge FILE...\n");
+    return 2;
+  }
+  int status = 0;
+  for (int i = 2; i < argc; ++i) {
+    const std::string p = argv[i];
+    const bool product = p.size() >= 11 && (p.compare(p.size() - 11, 11, ".CATProduct") == 0 ||
+                                            p.compare(p.size() - 11, 11, ".catproduct") == 0);
+    status |= product ? InfoDescribeProductKnowledge(argv[i]) : InfoDescribePartKnowledge(argv[i]);
+  }
+  return status;
+}
