@@ -155,7 +155,8 @@ std::int64_t CC5Cgr::Assemble(int index, unsigned char** data, std::int64_t limi
   return size + 1;
 }
 
-const unsigned char* CC5Cgr::InPlaceBlock(int index) const {
+const unsigned char* CC5Cgr::InPlaceBlock(int index, bool* lastByteZero) const {
+  *lastByteZero = false;
   if (index < 0 || index >= m_entryCount || m_data == nullptr) return nullptr;
   const V5FileStreamEntry& s = m_streams[index];
   const std::int64_t size = s.Size;
@@ -164,9 +165,9 @@ const unsigned char* CC5Cgr::InPlaceBlock(int index) const {
   const std::int64_t offset = s.Blocks[0].word[1];
   if (offset < 0 || count < size || count > size + 1 || offset + count > std::int64_t{m_documentLength}) return nullptr;
   // Assemble's byte after the S bytes: the segment's own, else 0. The data
-  // ends in a 0 byte of its own, so the byte after the segment reads alike
-  // whenever it is 0.
-  if (count == size && m_data[offset + size] != 0) return nullptr;
+  // ends in a 0 byte of its own; any other byte after the segment is read as 0
+  // by the stream.
+  *lastByteZero = count == size && m_data[offset + size] != 0;
   return m_data + offset;
 }
 
@@ -414,9 +415,11 @@ bool CC5Cgr::OpenFromDirectory() {
   }
   const int block = node != nullptr ? CC5CGRContainer::GetBlockIndex(node) : -1;
   // A scene stream in one segment is read where it stands, without a copy.
-  if (const unsigned char* inPlace = InPlaceBlock(block); inPlace != nullptr) {
+  bool lastByteZero = false;
+  if (const unsigned char* inPlace = InPlaceBlock(block, &lastByteZero); inPlace != nullptr) {
     m_mainStream = new CC5CgrStream(inPlace, static_cast<std::uint32_t>(m_streams[block].Size) + 1, m_byteOrder,
                                     m_release, false, false, m_owner);
+    if (lastByteZero) m_mainStream->SetLastByteZero();
     return true;
   }
   unsigned char* scene = nullptr;

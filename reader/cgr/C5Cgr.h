@@ -135,9 +135,10 @@ private:
   void SetErrorText(const char* text);
   // Assembles entry i (its first `limit` bytes at most); -1 failure (released), else S + 1 (data null for S < 1).
   std::int64_t Assemble(int index, unsigned char** data, std::int64_t limit = INT64_MAX) const;
-  // The bytes Assemble would give for entry i (S + 1 of them), when they stand
-  // whole in one segment of the document's data; null otherwise.
-  const unsigned char* InPlaceBlock(int index) const;
+  // The bytes Assemble would give for entry i (S + 1 of them), when its S bytes
+  // stand whole in one segment of the document's data; null otherwise.
+  // lastByteZero: the byte after them in the data is not Assemble's 0.
+  const unsigned char* InPlaceBlock(int index, bool* lastByteZero) const;
   // Fills node from its block; false when the tree is corrupt.
   bool ReadContainerTree(unsigned char* block, int sizePlusOne, char* name, CC5CGRContainer* node, int depth,
                          std::map<int, bool>& visited, std::int64_t& budget);

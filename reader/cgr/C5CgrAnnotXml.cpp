@@ -239,8 +239,16 @@ bool CC5CgrInflateDocument(CC5CgrStream* stream, char** text, std::size_t* lengt
   Text out(static_cast<char*>(std::calloc(static_cast<std::size_t>(u) + 1, 1)));
   if (!out) return false;
   uLongf destLen = static_cast<uLongf>(u);
-  const int r = uncompress(reinterpret_cast<Bytef*>(out.get()), &destLen, stream->GetBuffer() + stream->GetOffset(),
-                           static_cast<uLong>(c));
+  // Input reaching past the bytes the stream holds: those bytes read as 0.
+  const unsigned char* input = stream->GetBuffer() + stream->GetOffset();
+  std::vector<unsigned char> padded;
+  if (std::int64_t{stream->GetHeldLength()} - stream->GetOffset() < c) {
+    padded.assign(static_cast<std::size_t>(c), 0);
+    const std::int64_t held = std::max<std::int64_t>(std::int64_t{stream->GetHeldLength()} - stream->GetOffset(), 0);
+    if (held != 0) std::memcpy(padded.data(), input, static_cast<std::size_t>(held));
+    input = padded.data();
+  }
+  const int r = uncompress(reinterpret_cast<Bytef*>(out.get()), &destLen, input, static_cast<uLong>(c));
   if (r != Z_OK || destLen > static_cast<uLongf>(u)) return false;
   out.get()[destLen] = '\0';
   *length = static_cast<std::size_t>(destLen);

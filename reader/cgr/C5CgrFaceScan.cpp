@@ -202,6 +202,7 @@ void CC5CgrStream::AttachPartData(const unsigned char* data, std::uint32_t size)
   m_own = false;
   m_offset = 0;
   m_length = m_scanSize;
+  m_held = m_length;
 }
 
 void CC5CgrStream::CollectFaceColors(CC5PartInside*) {
@@ -396,6 +397,7 @@ void CC5CgrStream::Clear() {
   if (m_buffer == m_scanBuffer) {
     m_buffer = nullptr;
     m_length = 0;
+    m_held = 0;
     m_offset = 0;
   }
   m_ownedScanBuffer.reset();

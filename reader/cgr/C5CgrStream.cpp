@@ -1,5 +1,6 @@
 #include "reader/cgr/C5CgrStream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,6 +38,7 @@ CC5CgrStream::CC5CgrStream(const unsigned char* buffer, std::uint32_t size, int 
     m_buffer = const_cast<unsigned char*>(buffer);
     if (m_buffer == nullptr) m_length = 0;
   }
+  m_held = m_length;
 }
 
 CC5CgrStream::CC5CgrStream(const unsigned char* buffer, std::uint32_t size, int byteOrder, bool copy, bool own,
@@ -60,12 +62,16 @@ void CC5CgrStream::Require(std::uint64_t k) {
 
 // A single byte: at the end a zero byte is read once, past it the read fails.
 unsigned char CC5CgrStream::ByteAtEndRule() {
+  if (!m_pendingOverflow && m_offset < m_held) return m_buffer[m_offset++];
   if (m_pendingOverflow || m_offset > m_length) Overflow();
-  if (m_offset == m_length) {
-    ++m_offset;
-    return 0;
-  }
-  return m_buffer[m_offset++];
+  ++m_offset;
+  return 0;
+}
+
+const unsigned char* CC5CgrStream::Spill(std::uint32_t position, unsigned n, unsigned char spill[8]) const {
+  std::memset(spill, 0, 8);
+  if (position < m_held) std::memcpy(spill, m_buffer + position, std::min<std::uint32_t>(n, m_held - position));
+  return spill;
 }
 
 namespace {
@@ -89,9 +95,9 @@ void TakeFixed(const unsigned char* from, void* out, bool swap) {
 }  // namespace
 
 void CC5CgrStream::Take(void* out, unsigned width, bool swappable) {
-  Require(width);
+  unsigned char spill[8];
+  const unsigned char* from = Bytes(width, spill);
   const bool swap = swappable && m_swap;
-  const unsigned char* from = m_buffer + m_offset;
   switch (width) {
     case 2: TakeFixed<2>(from, out, swap); break;
     case 4: TakeFixed<4>(from, out, swap); break;
@@ -128,15 +134,17 @@ short CC5CgrStream::ReadShort() {
 }
 
 short CC5CgrStream::ReadRawShort() {
-  Require(2);
-  const auto v = static_cast<short>(m_buffer[m_offset] | (m_buffer[m_offset + 1] << 8));
+  unsigned char spill[8];
+  const unsigned char* b = Bytes(2, spill);
+  const auto v = static_cast<short>(b[0] | (b[1] << 8));
   m_offset += 2;
   return v;
 }
 
 short CC5CgrStream::ReadBigEndianShort() {
-  Require(2);
-  const auto v = static_cast<short>((m_buffer[m_offset] << 8) | m_buffer[m_offset + 1]);
+  unsigned char spill[8];
+  const unsigned char* b = Bytes(2, spill);
+  const auto v = static_cast<short>((b[0] << 8) | b[1]);
   m_offset += 2;
   return v;
 }
@@ -149,9 +157,10 @@ std::uint32_t CC5CgrStream::ReadUInt24() {
 
 std::uint32_t CC5CgrStream::ReadSizedUInt(int n) {
   if (n < 1 || n > 3) return static_cast<std::uint32_t>(ReadCompactInt());
-  Require(static_cast<std::uint64_t>(n));
+  unsigned char spill[8];
+  const unsigned char* b = Bytes(static_cast<unsigned>(n), spill);
   std::uint32_t v = 0;
-  for (int i = 0; i < n; ++i) v = (v << 8) | m_buffer[m_offset + i];
+  for (int i = 0; i < n; ++i) v = (v << 8) | b[i];
   m_offset += static_cast<std::uint32_t>(n);
   return v;
 }
@@ -192,8 +201,9 @@ void CC5CgrStream::SkipFloats(int n) {
 }
 
 void CC5CgrStream::ReadColorBytes(unsigned char out[4]) {
-  Require(4);
-  for (int i = 0; i < 4; ++i) out[i] = m_buffer[m_offset + (m_byteOrder == 0 ? i : 3 - i)];
+  unsigned char spill[8];
+  const unsigned char* b = Bytes(4, spill);
+  for (int i = 0; i < 4; ++i) out[i] = b[m_byteOrder == 0 ? i : 3 - i];
   m_offset += 4;
 }
 
@@ -246,7 +256,10 @@ void CC5CgrStream::ReadString(char** out, int n) {
   Require(static_cast<std::uint64_t>(n));
   auto* text = static_cast<char*>(std::malloc(static_cast<std::size_t>(n) + 1));
   if (text == nullptr) return;
-  if (n != 0) std::memcpy(text, m_buffer + m_offset, static_cast<std::size_t>(n));
+  // Bytes past those held read as 0.
+  const std::uint32_t held = m_offset < m_held ? std::min<std::uint32_t>(static_cast<std::uint32_t>(n), m_held - m_offset) : 0;
+  if (held != 0) std::memcpy(text, m_buffer + m_offset, held);
+  std::memset(text + held, 0, static_cast<std::size_t>(n) - held);
   text[n] = '\0';
   m_offset += static_cast<std::uint32_t>(n);
   *out = text;
@@ -267,7 +280,8 @@ void CC5CgrStream::ReadUnicodeString(char** out, int n) {
 
 int CC5CgrStream::PeekBigEndianIntAt(std::uint32_t position) const {
   if (std::uint64_t{position} + 4 > m_length) throw new CC5Exception(kCgrOverflowMessage);
-  const unsigned char* p = m_buffer + position;
+  unsigned char spill[8];
+  const unsigned char* p = std::uint64_t{position} + 4 <= m_held ? m_buffer + position : Spill(position, 4, spill);
   return static_cast<int>((std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3]);
 }
 

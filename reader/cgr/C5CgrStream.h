@@ -54,6 +54,13 @@ public:
   CC5PartInside* GetOwner() const { return m_owner; }
   void SetOwner(CC5PartInside* owner) { m_owner = owner; }
   const unsigned char* GetBuffer() const { return m_buffer; }
+  // Bytes that stand in the buffer: the length, or one fewer after SetLastByteZero.
+  std::uint32_t GetHeldLength() const { return m_held; }
+  // The buffer holds one byte fewer than the length and the last byte reads as
+  // 0: a stream read in place whose next byte in the data is not 0.
+  void SetLastByteZero() {
+    if (m_held != 0 && m_held == m_length) --m_held;
+  }
   void SetContext(const char* text) { m_status.SetText(text); }
   void SetErrorText(const char* text) { m_status.SetText(text); }
   CC5CgrException CopyStatus() const { return m_status; }
@@ -98,12 +105,21 @@ private:
   unsigned char ByteAtEndRule();
   [[noreturn]] void Overflow();
   void Take(void* out, unsigned width, bool swappable);
+  // The n (at most 8) bytes at the offset, checked: in place, or in spill
+  // when they reach past the bytes held (those read as 0).
+  const unsigned char* Bytes(unsigned n, unsigned char spill[8]) {
+    if (!m_pendingOverflow && std::uint64_t{m_offset} + n <= m_held) return m_buffer + m_offset;
+    Require(n);
+    return Spill(m_offset, n, spill);
+  }
+  const unsigned char* Spill(std::uint32_t position, unsigned n, unsigned char spill[8]) const;
   std::uint64_t Left() const { return m_offset <= m_length ? std::uint64_t{m_length} - m_offset : 0; }
 
   unsigned char* m_buffer = nullptr;
   bool m_copy = false;
   bool m_own = false;
   std::uint32_t m_length = 0;
+  std::uint32_t m_held = 0;
   std::uint32_t m_offset = 0;
   CC5CgrException m_status;
   int m_byteOrder = -1;

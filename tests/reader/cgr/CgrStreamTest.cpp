@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "catv5/reader/CC5Exception.h"
@@ -237,4 +238,67 @@ TEST(CgrStream, CopyingStreamOwnsAZeroEndedCopy) {
   EXPECT_EQ(scan.GetByteOrder(), -1);
   EXPECT_EQ(scan.GetLength(), 0u);
   EXPECT_EQ(Thrown([&] { scan.ReadInt(); }), "Offset Exceeded Length @ CGR Stream");
+}
+
+// A stream read in place whose next byte in the data is not 0 holds that byte
+// back: every read, at every offset and in either byte order, gives what a
+// copy ending in 0 gives, including the failures.
+TEST(CgrStream, HeldBackLastByteReadsLikeACopy) {
+  // Five bytes of the stream, then the next stream's first byte 0xEE.
+  const unsigned char data[6] = {0x11, 0x22, 0xFF, 0x44, 0x55, 0xEE};
+  const std::function<std::string(CC5CgrStream&)> reads[] = {
+      [](CC5CgrStream& s) { return std::to_string(s.ReadUChar()); },
+      [](CC5CgrStream& s) { return std::to_string(s.ReadCompactInt()); },
+      [](CC5CgrStream& s) { return std::to_string(s.ReadShort()); },
+      [](CC5CgrStream& s) { return std::to_string(s.ReadRawShort()); },
+      [](CC5CgrStream& s) { return std::to_string(s.ReadBigEndianShort()); },
+      [](CC5CgrStream& s) { return std::to_string(s.ReadUInt24()); },
+      [](CC5CgrStream& s) { return std::to_string(s.ReadSizedUInt(2)); },
+      [](CC5CgrStream& s) { return std::to_string(s.ReadInt()); },
+      [](CC5CgrStream& s) { return std::to_string(s.ReadDouble()); },
+      [](CC5CgrStream& s) {
+        unsigned char c[4];
+        s.ReadColorBytes(c);
+        return std::to_string(c[0] | c[1] << 8 | c[2] << 16 | c[3] << 24);
+      },
+      [](CC5CgrStream& s) {
+        char* t = nullptr;
+        s.ReadString(&t, 3);
+        const std::string r = t != nullptr ? std::to_string(t[0]) + "," + std::to_string(t[1]) + "," +
+                                                 std::to_string(t[2])
+                                           : "null";
+        std::free(t);
+        return r;
+      },
+      [](CC5CgrStream& s) {
+        char* t = s.ReadFixedString(2);
+        const std::string r = t != nullptr ? std::to_string(t[0]) + "," + std::to_string(t[1]) : "null";
+        std::free(t);
+        return r;
+      },
+      [](CC5CgrStream& s) { return std::to_string(s.PeekBigEndianIntAt(s.GetOffset())); },
+  };
+  for (int order : {0, 1}) {
+    for (std::uint32_t start = 0; start <= 7; ++start) {
+      for (std::size_t r = 0; r < std::size(reads); ++r) {
+        SCOPED_TRACE(testing::Message() << "order " << order << " start " << start << " read " << r);
+        CC5CgrStream copy(data, 5, order, 19, true, true, nullptr);
+        CC5CgrStream held(data, 6, order, 19, false, false, nullptr);
+        held.SetLastByteZero();
+        ASSERT_EQ(held.GetLength(), 6u);
+        ASSERT_EQ(held.GetHeldLength(), 5u);
+        // The copy of 5 bytes is read as a stream of 6: its byte 5 is the copy's 0.
+        CC5CgrStream copyAsLong(copy.GetBuffer(), 6, order, 19, false, false, nullptr);
+        copyAsLong.SetOffset(start);
+        held.SetOffset(start);
+        std::string a;
+        std::string b;
+        const std::string ta = Thrown([&] { a = reads[r](copyAsLong); });
+        const std::string tb = Thrown([&] { b = reads[r](held); });
+        EXPECT_EQ(tb, ta);
+        EXPECT_EQ(b, a);
+        EXPECT_EQ(held.GetOffset(), copyAsLong.GetOffset());
+      }
+    }
+  }
 }
