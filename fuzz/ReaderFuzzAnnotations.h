@@ -22,14 +22,62 @@
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5LinkedEntity.h"
+#include "reader/product/CC5ObjectCollection.h"
 #include "reader/annotations/ToleranceInfo.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/documents/C5ProductInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
 
 namespace catv5::fuzz {
+
+// Every query of a user surface, its sub-TTRS (two levels) and components,
+// and the linked entities of the components on the part when one is given;
+// the surface is deleted.
+inline void ExerciseUserSurface(CC5UserSurface* surface, CC5PartInside* part, int depth) {
+  if (surface == nullptr) return;
+  std::int32_t n = 0;
+  std::int32_t pair[2] = {0, 0};
+  surface->GetSurfCan(&n);
+  if (auto* inside = dynamic_cast<CC5UserSurfaceInside*>(surface)) {
+    inside->GetTTRSClass(pair);
+    inside->GetAdmisType(pair);
+    inside->GetNature(pair);
+  }
+  surface->GetTTRSCount(&n);
+  for (int i = -1; i <= n && i < 16 && depth < 2; ++i) {
+    CC5UserSurface* sub = nullptr;
+    surface->GetTTRS(i, &sub);
+    ExerciseUserSurface(sub, part, depth + 1);
+  }
+  surface->GetComponentCount(&n);
+  for (int i = -1; i <= n && i < 16; ++i) {
+    CC5GeometricComponent* c = nullptr;
+    if (surface->GetComponent(i, &c) != 1 || c == nullptr) continue;
+    std::int32_t v = 0;
+    c->GetType(&v);
+    c->GetFeatureTag(&v);
+    CC5Product* product = nullptr;
+    c->GetProduct(&product);
+    delete product;
+    CC5LinkedEntity* link = nullptr;
+    if (c->GetLinkedEntity(&link) == 1 && link != nullptr) {
+      product = nullptr;
+      link->GetProduct(&product);
+      delete product;
+      CC5ObjectCollection* entities = nullptr;
+      link->GetEntities(part, &entities);
+      delete entities;
+      delete link;
+    }
+    delete c;
+  }
+  delete surface;
+}
 
 inline void ExerciseShape(CC5TPSShape* s) {
   if (s == nullptr) return;
@@ -57,6 +105,7 @@ inline void ExerciseShape(CC5TPSShape* s) {
     mode->GetUserSurfaceCount(&v);
     CC5UserSurface* surface = nullptr;
     mode->GetUserSurface(0, &surface);
+    ExerciseUserSurface(surface, nullptr, 0);
     delete mode;
   }
   if (auto* view = dynamic_cast<CC5TPSProjectedView*>(s)) {
@@ -87,7 +136,9 @@ inline void ExerciseShape(CC5TPSShape* s) {
     CC5TPSShape* own = nullptr;
     CC5TPSShape* plane = nullptr;
     cylinder->GetReferencePlane(&surface);
+    ExerciseUserSurface(surface, nullptr, 0);
     cylinder->GetRepresentedSurface(&surface);
+    ExerciseUserSurface(surface, nullptr, 0);
     cylinder->GetOffset(&parameter);
     cylinder->GetLength(&parameter);
     cylinder->GetBasicDimensions(&own, &plane);
