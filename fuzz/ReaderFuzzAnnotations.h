@@ -23,6 +23,7 @@
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
 #include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5LinkedEntity.h"
 #include "reader/product/CC5ObjectCollection.h"
 #include "reader/annotations/ToleranceInfo.h"
@@ -32,6 +33,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
+#include "reader/spec/CC5SpecVal.h"
 
 namespace catv5::fuzz {
 
@@ -79,6 +81,48 @@ inline void ExerciseUserSurface(CC5UserSurface* surface, CC5PartInside* part, in
   delete surface;
 }
 
+// Every query of a knowledge parameter; the parameter is deleted.
+inline void ExerciseParameter(CC5Parameter* p) {
+  if (p == nullptr) return;
+  char* text = nullptr;
+  p->GetName(&text);
+  std::free(text);
+  std::int32_t v = 0;
+  p->GetType(&v);
+  void* value = nullptr;
+  p->GetValue(&value);
+  std::free(value);
+  value = nullptr;
+  p->GetListOfValues(&v, &value);
+  // A String literal's list holds texts of its own.
+  auto* inside = dynamic_cast<CC5ParameterInside*>(p);
+  const CC5SpecObject* literal = inside != nullptr ? inside->GetParameterObject() : nullptr;
+  if (value != nullptr && CC5SpecObject::GetTypeCode(literal) == 5 &&
+      CC5SpecVal::GetKind(CC5SpecObject::GetLiteralValue(literal)) == kCC5SpecValString) {
+    for (int i = 0; i < v; ++i) std::free(static_cast<char**>(value)[i]);
+  }
+  std::free(value);
+  std::uint8_t b = 0;
+  p->GetLiteralFlagA(&b);
+  p->HasNameAttribute(&b);
+  char* comment = nullptr;
+  std::int32_t count = 0;
+  char** names = nullptr;
+  char** texts = nullptr;
+  p->GetUserInfo(&comment, &count, &names, &texts);
+  std::free(comment);
+  for (int i = 0; i < count; ++i) {
+    if (names != nullptr) std::free(names[i]);
+    if (texts != nullptr) std::free(texts[i]);
+  }
+  std::free(names);
+  std::free(texts);
+  double bounds[2];
+  std::uint8_t flags[2];
+  p->GetRange(&b, bounds, flags);
+  delete p;
+}
+
 inline void ExerciseShape(CC5TPSShape* s) {
   if (s == nullptr) return;
   std::int32_t v = 0;
@@ -102,6 +146,7 @@ inline void ExerciseShape(CC5TPSShape* s) {
     mode->GetModeValue(&v);
     CC5Parameter* parameter = nullptr;
     mode->GetParameter(&parameter);
+    ExerciseParameter(parameter);
     mode->GetUserSurfaceCount(&v);
     CC5UserSurface* surface = nullptr;
     mode->GetUserSurface(0, &surface);
@@ -140,7 +185,9 @@ inline void ExerciseShape(CC5TPSShape* s) {
     cylinder->GetRepresentedSurface(&surface);
     ExerciseUserSurface(surface, nullptr, 0);
     cylinder->GetOffset(&parameter);
+    ExerciseParameter(parameter);
     cylinder->GetLength(&parameter);
+    ExerciseParameter(parameter);
     cylinder->GetBasicDimensions(&own, &plane);
     delete own;
     delete plane;
@@ -149,6 +196,7 @@ inline void ExerciseShape(CC5TPSShape* s) {
   if (auto* plane = dynamic_cast<CC5TPSCGPlane*>(s)) {
     CC5Parameter* parameter = nullptr;
     plane->GetAngle(&parameter);
+    ExerciseParameter(parameter);
     plane->IsShown(&v);
   }
 }

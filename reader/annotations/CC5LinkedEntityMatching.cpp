@@ -183,7 +183,11 @@ CC5LinkedIds CC5LinkedIdCache::Get(CC5Entity* entity) {
 CC5LinkedEntityInside::CC5LinkedEntityInside(CC5LinkedIdSource* ids)
     : m_source(ids != nullptr ? ids : &m_defaultSource), m_ids(m_source) {}
 
-CC5LinkedEntityInside::~CC5LinkedEntityInside() { ClearResults(); }
+CC5LinkedEntityInside::~CC5LinkedEntityInside() {
+  ClearResults();
+  std::free(m_publicationName);
+  std::free(m_connectorName);
+}
 
 void CC5LinkedEntityInside::ClearResults() {
   m_results.clear();

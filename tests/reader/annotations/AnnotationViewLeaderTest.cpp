@@ -14,6 +14,7 @@
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/ToleranceInfo.h"
 #include "reader/file/CC5DataBlock.h"
+#include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5UserSurface.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 
@@ -613,6 +614,13 @@ TEST(AnnotationConstructionGeometry, CylinderAndPlane) {
   CC5Parameter* parameter = reinterpret_cast<CC5Parameter*>(&p);
   EXPECT_EQ(ext->GetLength(&parameter), 0);
   EXPECT_EQ(parameter, nullptr);
+  // A literal is a parameter of the part.
+  CC5SpecObject* offset = a.Literal(61, 5, 8);
+  SpecModel::Objects(cylinder, "Offset", {offset});
+  ASSERT_EQ(ext->GetOffset(&parameter), 1);
+  ASSERT_NE(dynamic_cast<CC5ParameterInside*>(parameter), nullptr);
+  EXPECT_EQ(static_cast<CC5ParameterInside*>(parameter)->GetParameterObject(), offset);
+  delete parameter;
   CC5UserSurface* surface = reinterpret_cast<CC5UserSurface*>(&p);
   ASSERT_EQ(ext->GetReferencePlane(&surface), 1);
   ASSERT_NE(dynamic_cast<CC5UserSurfaceInside*>(surface), nullptr);
