@@ -1,4 +1,4 @@
-// Knowledge parameters on literals of a spec model, read in the context of a
+// Knowledge parameters on fixture literals, read in the context of a
 // part our writer made: names, value types and magnitudes, values, lists,
 // ranges, user information and the literal flags.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// TTRS user surfaces and geometric components on spec models: sub-TTRS and
+// TTRS user surfaces and geometric components on fixture containers: sub-TTRS and
 // component lists, the integer pairs, the kinds of part components, their
 // feature tags and linked entities.
 #include <gtest/gtest.h>
@@ -257,6 +257,38 @@ TEST(GeometricComponent, ProductComponentsWithoutTheirReadersStayUnclassified) {
   CC5UserSurfaceInside inPart(&p.part, ttrs, nullptr, products.block, nullptr);
   EXPECT_EQ(inPart.GetComponentCount(&n), 1);
   EXPECT_EQ(n, 2);
+}
+
+TEST(UserSurface, SelfReferencesAndOddTagsAnswerWithoutLooping) {
+  // A TTRS listing itself and tags 0, -1, 0x7FFFFFFF and 0xFFFFFFFF.
+  PartModel p;
+  SpecModel& a = p.features;
+  CC5SpecObject* ttrs = a.DataObject(20, "CATMmrTTRS");
+  SpecModel::Block(ttrs, "Components", Refs({20, 0, -1, 0x7FFFFFFF, static_cast<std::int32_t>(0xFFFFFFFFu), 20}));
+  CC5SpecObject* rge = a.DataObject(-1, "CATMmrRGE");
+  SpecModel::Block(rge, "ReferencedGeom", Refs({0x7FFFFFFF}));
+  CC5UserSurfaceInside s(&p.part, ttrs, a.block, nullptr, nullptr);
+  std::int32_t n = 0;
+  EXPECT_EQ(s.GetTTRSCount(&n), 1);
+  EXPECT_EQ(n, 2);
+  CC5UserSurface* sub = nullptr;
+  ASSERT_EQ(s.GetTTRS(1, &sub), 1);
+  std::unique_ptr<CC5UserSurface> owned(sub);
+  // The sub-TTRS is the same object again, answering the same counts.
+  EXPECT_EQ(sub->GetTTRSCount(&n), 1);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(s.GetComponentCount(&n), 1);
+  EXPECT_EQ(n, 2);
+  CC5GeometricComponent* c = nullptr;
+  ASSERT_EQ(s.GetComponent(0, &c), 1);
+  std::unique_ptr<CC5GeometricComponent> component(c);
+  std::int32_t kind = 0;
+  EXPECT_EQ(c->GetType(&kind), 0);
+  CC5LinkedEntity* link = nullptr;
+  EXPECT_EQ(c->GetLinkedEntity(&link), 0);
+  EXPECT_EQ(link, nullptr);
+  EXPECT_EQ(s.GetComponent(0x7FFFFFFF, &c), 0);
+  EXPECT_EQ(c, nullptr);
 }
 
 }  // namespace
