@@ -3,6 +3,7 @@
 #include <new>
 
 #include "catv5/reader/CUtByteArray.h"
+#include "reader/annotations/CC5Connection.h"
 #include "reader/annotations/CC5LinkedEntityInside.h"
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/CC5TPSShape.h"
@@ -145,9 +146,10 @@ int CC5UserSurfaceInside::GetComponent(int index, CC5GeometricComponent** out) {
   const std::size_t nc = m_connectionTags.size();
   if (i >= nc + m_componentTags.size()) return kTPSAbsent;
   if (i < nc) {
-    // Connections are made by the product connection reader, which this
-    // reader does not have yet.
-    return kTPSAbsent;
+    CC5SpecObject* connection = CC5SpecBlock::GetFeatureById(m_productContainer, m_connectionTags[i]);
+    if (connection == nullptr) return kTPSAbsent;
+    *out = new (std::nothrow) CC5ConnectionInside(connection, m_node);
+    return *out != nullptr ? kTPSAnswered : kTPSAbsent;
   }
   if (m_annotation == nullptr) return kTPSAbsent;
   CC5SpecObject* o = CC5SpecBlock::GetDataObjectById(m_annotation, m_componentTags[i - nc]);

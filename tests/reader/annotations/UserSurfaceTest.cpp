@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "reader/annotations/CC5Connection.h"
 #include "reader/annotations/CC5LinkedEntityInside.h"
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/CC5UserSurface.h"
@@ -245,6 +246,14 @@ TEST(GeometricComponent, ProductComponentsWithoutTheirReadersStayUnclassified) {
   EXPECT_EQ(n, 3);
   CC5GeometricComponent* c = nullptr;
   EXPECT_EQ(s.GetComponent(3, &c), 0);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(s.GetComponent(i, &c), 1);
+    std::unique_ptr<CC5GeometricComponent> connection(c);
+    ASSERT_NE(dynamic_cast<CC5ConnectionInside*>(c), nullptr);
+    std::int32_t kind = 0;
+    EXPECT_EQ(c->GetType(&kind), 1);
+    EXPECT_EQ(kind, 2);
+  }
   ASSERT_EQ(s.GetComponent(2, &c), 1);
   std::unique_ptr<CC5GeometricComponent> owned(c);
   std::int32_t kind = 5;
