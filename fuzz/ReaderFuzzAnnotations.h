@@ -22,17 +22,109 @@
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5Parameter.h"
+#include "reader/annotations/CC5LinkedEntity.h"
+#include "reader/product/CC5ObjectCollection.h"
 #include "reader/annotations/ToleranceInfo.h"
 #include "fuzz/ReaderFuzzDimensions.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/documents/C5ProductInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
 #include "fuzz/ReaderFuzzDatums.h"
 #include "fuzz/ReaderFuzzTolerances.h"
+#include "reader/spec/CC5SpecVal.h"
 
 namespace catv5::fuzz {
+
+// Every query of a user surface, its sub-TTRS (two levels) and components,
+// and the linked entities of the components on the part when one is given;
+// the surface is deleted.
+inline void ExerciseUserSurface(CC5UserSurface* surface, CC5PartInside* part, int depth) {
+  if (surface == nullptr) return;
+  std::int32_t n = 0;
+  std::int32_t pair[2] = {0, 0};
+  surface->GetSurfCan(&n);
+  if (auto* inside = dynamic_cast<CC5UserSurfaceInside*>(surface)) {
+    inside->GetTTRSClass(pair);
+    inside->GetAdmisType(pair);
+    inside->GetNature(pair);
+  }
+  surface->GetTTRSCount(&n);
+  for (int i = -1; i <= n && i < 16 && depth < 2; ++i) {
+    CC5UserSurface* sub = nullptr;
+    surface->GetTTRS(i, &sub);
+    ExerciseUserSurface(sub, part, depth + 1);
+  }
+  surface->GetComponentCount(&n);
+  for (int i = -1; i <= n && i < 16; ++i) {
+    CC5GeometricComponent* c = nullptr;
+    if (surface->GetComponent(i, &c) != 1 || c == nullptr) continue;
+    std::int32_t v = 0;
+    c->GetType(&v);
+    c->GetFeatureTag(&v);
+    CC5Product* product = nullptr;
+    c->GetProduct(&product);
+    delete product;
+    CC5LinkedEntity* link = nullptr;
+    if (c->GetLinkedEntity(&link) == 1 && link != nullptr) {
+      product = nullptr;
+      link->GetProduct(&product);
+      delete product;
+      CC5ObjectCollection* entities = nullptr;
+      link->GetEntities(part, &entities);
+      delete entities;
+      delete link;
+    }
+    delete c;
+  }
+  delete surface;
+}
+
+// Every query of a knowledge parameter; the parameter is deleted.
+inline void ExerciseParameter(CC5Parameter* p) {
+  if (p == nullptr) return;
+  char* text = nullptr;
+  p->GetName(&text);
+  std::free(text);
+  std::int32_t v = 0;
+  p->GetType(&v);
+  void* value = nullptr;
+  p->GetValue(&value);
+  std::free(value);
+  value = nullptr;
+  p->GetListOfValues(&v, &value);
+  // A String literal's list holds texts of its own.
+  auto* inside = dynamic_cast<CC5ParameterInside*>(p);
+  const CC5SpecObject* literal = inside != nullptr ? inside->GetParameterObject() : nullptr;
+  if (value != nullptr && CC5SpecObject::GetTypeCode(literal) == 5 &&
+      CC5SpecVal::GetKind(CC5SpecObject::GetLiteralValue(literal)) == kCC5SpecValString) {
+    for (int i = 0; i < v; ++i) std::free(static_cast<char**>(value)[i]);
+  }
+  std::free(value);
+  std::uint8_t b = 0;
+  p->GetLiteralFlagA(&b);
+  p->HasNameAttribute(&b);
+  char* comment = nullptr;
+  std::int32_t count = 0;
+  char** names = nullptr;
+  char** texts = nullptr;
+  p->GetUserInfo(&comment, &count, &names, &texts);
+  std::free(comment);
+  for (int i = 0; i < count; ++i) {
+    if (names != nullptr) std::free(names[i]);
+    if (texts != nullptr) std::free(texts[i]);
+  }
+  std::free(names);
+  std::free(texts);
+  double bounds[2];
+  std::uint8_t flags[2];
+  p->GetRange(&b, bounds, flags);
+  delete p;
+}
 
 inline void ExerciseShape(CC5TPSShape* s) {
   if (s == nullptr) return;
@@ -57,9 +149,11 @@ inline void ExerciseShape(CC5TPSShape* s) {
     mode->GetModeValue(&v);
     CC5Parameter* parameter = nullptr;
     mode->GetParameter(&parameter);
+    ExerciseParameter(parameter);
     mode->GetUserSurfaceCount(&v);
     CC5UserSurface* surface = nullptr;
     mode->GetUserSurface(0, &surface);
+    ExerciseUserSurface(surface, nullptr, 0);
     delete mode;
   }
   if (auto* view = dynamic_cast<CC5TPSProjectedView*>(s)) {
@@ -90,9 +184,13 @@ inline void ExerciseShape(CC5TPSShape* s) {
     CC5TPSShape* own = nullptr;
     CC5TPSShape* plane = nullptr;
     cylinder->GetReferencePlane(&surface);
+    ExerciseUserSurface(surface, nullptr, 0);
     cylinder->GetRepresentedSurface(&surface);
+    ExerciseUserSurface(surface, nullptr, 0);
     cylinder->GetOffset(&parameter);
+    ExerciseParameter(parameter);
     cylinder->GetLength(&parameter);
+    ExerciseParameter(parameter);
     cylinder->GetBasicDimensions(&own, &plane);
     delete own;
     delete plane;
@@ -103,6 +201,7 @@ inline void ExerciseShape(CC5TPSShape* s) {
   if (auto* plane = dynamic_cast<CC5TPSCGPlane*>(s)) {
     CC5Parameter* parameter = nullptr;
     plane->GetAngle(&parameter);
+    ExerciseParameter(parameter);
     plane->IsShown(&v);
   }
   if (auto* dimension = dynamic_cast<CC5TPSDimension*>(s)) ExerciseDimension(dimension);

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "catv5/reader/CC5Object.h"
+#include "reader/annotations/CC5LinkedEntity.h"
 
 class CC5Entity;
 class CC5Group;
 class CC5PartInside;
 class CC5PersistentID;
+class CC5ProdAsm;
+class CC5SpecBlock;
 class CC5SpecObject;
 
 // What to look for in a walk.
@@ -101,12 +104,30 @@ private:
   std::unordered_map<std::int32_t, Uses> m_faces;
 };
 
-class CC5LinkedEntityInside : public CC5Object {
+class CC5LinkedEntityInside : public CC5LinkedEntity {
 public:
   using Entity = std::shared_ptr<CC5Entity>;
 
   // Without a source the entity classes give the identifiers (not owned).
   explicit CC5LinkedEntityInside(CC5LinkedIdSource* ids = nullptr);
+  // A link by its mode: a source feature with a loaded annotation container
+  // is part mode (the node dropped), a source feature without one connector
+  // mode; without a source feature a publication name (taken over, malloc)
+  // makes label mode and a TTRS object TTRS mode.
+  CC5LinkedEntityInside(CC5SpecObject* source, CC5PartInside* part, CC5SpecBlock* annotationContainer,
+                        CC5ProdAsm* productNode, CC5ProdAsm* componentNode, char* publicationName,
+                        CC5SpecObject* ttrs, CC5LinkedIdSource* ids = nullptr);
+  int GetProduct(CC5Product** out) override;
+  int GetEntities(CC5PartInside* part, CC5ObjectCollection** out) override;
+
+  bool IsPartMode() const { return m_annotation != nullptr; }
+  CC5SpecObject* GetSourceFeature() const { return m_sourceFeature; }
+  CC5SpecObject* GetTTRSObject() const { return m_ttrsObject; }
+  CC5ProdAsm* GetProductNode() const { return m_node; }
+  CC5ProdAsm* GetComponentNode() const { return m_component; }
+  const char* GetPublicationName() const { return m_publicationName; }
+  const char* GetConnectorName() const { return m_connectorName; }
+  std::int32_t GetConnectorTag() const { return m_connectorTag; }
   ~CC5LinkedEntityInside() override;
   CC5LinkedEntityInside(const CC5LinkedEntityInside&) = delete;
   CC5LinkedEntityInside& operator=(const CC5LinkedEntityInside&) = delete;
@@ -162,6 +183,23 @@ private:
   void Append(Entity entity);
   void KeepOwner(const Entity& owner);
 
+  // The collection of the result list, which is emptied: 1, or 0 (the list
+  // released) when it cannot be made.
+  int HandOutResults(CC5ObjectCollection** out);
+  int PartModeEntities(CC5PartInside* part, CC5ObjectCollection** out);
+  // The retained solid group holding the result of the body of the source
+  // feature's support, when that support and result are solid results.
+  CC5Group* SupportSolidGroup(CC5PartInside* part);
+
+  CC5PartInside* m_part = nullptr;
+  CC5SpecBlock* m_annotation = nullptr;
+  CC5ProdAsm* m_node = nullptr;
+  CC5ProdAsm* m_component = nullptr;
+  CC5SpecObject* m_sourceFeature = nullptr;
+  CC5SpecObject* m_ttrsObject = nullptr;
+  char* m_publicationName = nullptr;
+  char* m_connectorName = nullptr;
+  std::int32_t m_connectorTag = 0;
   CC5LinkedIdSource m_defaultSource;
   CC5LinkedIdSource* m_source;
   CC5LinkedIdCache m_ids;
@@ -190,3 +228,7 @@ std::int32_t FindInPartSolids(CC5Entity* entity, int mode, CC5PartInside* part, 
                               std::shared_ptr<CC5Entity>* face1, std::shared_ptr<CC5Entity>* face2);
 // The group's record index when one of its solids holds the entity, or 0.
 std::int32_t FindInSolidGroup(int mode, CC5Entity* entity, CC5Group* group);
+
+// Child i of the group (new, the caller's); a solid group whose factory makes
+// no solid gives a solid on its child record.
+CC5Entity* CC5LinkedGroupChild(CC5Group* group, int i);

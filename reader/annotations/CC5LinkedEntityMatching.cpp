@@ -22,18 +22,6 @@ struct Chain {
   Entity skin;
 };
 
-// Child i of a solid group as a solid. The group's factory answers null while
-// no maker is registered for the solid class, so the solid is then made here
-// on the child record.
-CC5Entity* SolidChild(CC5Group* group, int i) {
-  if (CC5Entity* child = group->GetChild(i)) return child;
-  const V5FileContext* c = group->GetDocument() != nullptr ? group->GetDocument()->GetFileContext() : nullptr;
-  if (c == nullptr || group->GetType() != kCC5SolidGroupType) return nullptr;
-  const int record = CgmGetChild(group->GetRecordIndex(), i, c);
-  if (record < 0 || CgmGetRecord(record, c) == nullptr || CgmGetRecordType(record, c) != kCgmTypeSolid) return nullptr;
-  return new CC5Solid(record, group);
-}
-
 // Calls fn(chain, face) for every face of every body of every solid of the
 // group, in order; missing children are skipped. True when fn stopped it.
 template <class Fn>
@@ -42,7 +30,7 @@ bool WalkSolidFaces(CC5Group* group, Fn&& fn) {
   Chain chain;
   const int solids = group->GetChildCount();
   for (int s = 0; s < solids; ++s) {
-    chain.solid.reset(SolidChild(group, s));
+    chain.solid.reset(CC5LinkedGroupChild(group, s));
     if (chain.solid == nullptr || chain.solid->GetType() != kCC5SolidType) continue;
     auto* solid = static_cast<CC5Solid*>(chain.solid.get());
     const int bodies = solid->GetBodyCount();
@@ -195,7 +183,11 @@ CC5LinkedIds CC5LinkedIdCache::Get(CC5Entity* entity) {
 CC5LinkedEntityInside::CC5LinkedEntityInside(CC5LinkedIdSource* ids)
     : m_source(ids != nullptr ? ids : &m_defaultSource), m_ids(m_source) {}
 
-CC5LinkedEntityInside::~CC5LinkedEntityInside() { ClearResults(); }
+CC5LinkedEntityInside::~CC5LinkedEntityInside() {
+  ClearResults();
+  std::free(m_publicationName);
+  std::free(m_connectorName);
+}
 
 void CC5LinkedEntityInside::ClearResults() {
   m_results.clear();
@@ -466,4 +458,15 @@ void CC5LinkedEntityInside::CollectEntity(Entity entity, CC5PartInside* part, CC
     return;
   }
   Append(std::move(entity));
+}
+
+// The group's factory answers null while no maker is registered for the
+// solid class, so the solid is then made here on the child record.
+CC5Entity* CC5LinkedGroupChild(CC5Group* group, int i) {
+  if (CC5Entity* child = group->GetChild(i)) return child;
+  const V5FileContext* c = group->GetDocument() != nullptr ? group->GetDocument()->GetFileContext() : nullptr;
+  if (c == nullptr || group->GetType() != kCC5SolidGroupType) return nullptr;
+  const int record = CgmGetChild(group->GetRecordIndex(), i, c);
+  if (record < 0 || CgmGetRecord(record, c) == nullptr || CgmGetRecordType(record, c) != kCgmTypeSolid) return nullptr;
+  return new CC5Solid(record, group);
 }

@@ -9,6 +9,7 @@
 #include "reader/annotations/CC5TPSApplicationMode.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
@@ -406,12 +407,10 @@ int CC5TPSAppInside::GetUserSurface(int index, CC5UserSurface** out, int countFl
     if (m_ttrs.empty()) return kTPSAbsent;
   }
   if (index >= static_cast<int>(m_ttrs.size())) return kTPSAbsent;
-  if (CC5SpecBlock::GetDataObjectById(m_annotation, m_ttrs[static_cast<std::size_t>(index)]) == nullptr) {
-    return kTPSAbsent;
-  }
-  // The user surface class comes with the geometry-link reader; until it is
-  // there no surface is made.
-  return kTPSAbsent;
+  CC5SpecObject* ttrs = CC5SpecBlock::GetDataObjectById(m_annotation, m_ttrs[static_cast<std::size_t>(index)]);
+  if (ttrs == nullptr) return kTPSAbsent;
+  *out = new (std::nothrow) CC5UserSurfaceInside(m_document, ttrs, m_annotation, m_productContainer, m_node);
+  return *out != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
 void CC5TPSAppInside::CollectLeafComponents(CC5SpecObject* object, int depth) {

@@ -1,5 +1,9 @@
 #include "reader/annotations/CC5TPSApplicationMode.h"
 
+#include <new>
+
+#include "reader/annotations/CC5Parameter.h"
+
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/TPSAttributes.h"
 
@@ -53,12 +57,15 @@ int CC5TPSAnnotApplicationModeInside::GetParameter(CC5Parameter** out) {
   CC5SpecDataBlock* def = CC5SpecObject::FindDataBlock(m_feature, "DefAnnotBloc");
   if (CC5SpecDataBlock::GetIntCount(def) < 1) return kTPSAbsent;
   if (CC5SpecDataBlock::GetInt(def, 0) != 8) return kTPSNotApplicable;
-  if (CC5SpecDataBlock::GetReferenceCount(def) < 1 ||
-      CC5SpecBlock::GetLiteralById(m_annotation, CC5SpecDataBlock::GetReferenceTag(def, 0)) == nullptr) {
-    return kTPSAbsent;
-  }
-  // The knowledge-parameter class comes with the geometry-link reader; until
-  // it is there the parameter cannot be made (out stays null).
+  CC5SpecObject* literal = CC5SpecDataBlock::GetReferenceCount(def) < 1
+                               ? nullptr
+                               : CC5SpecBlock::GetLiteralById(m_annotation, CC5SpecDataBlock::GetReferenceTag(def, 0));
+  if (literal == nullptr) return kTPSAbsent;
+  const bool part = CC5SpecBlock::IsLoaded(m_annotation) != 0;
+  auto* p = new (std::nothrow) CC5ParameterInside(literal, part ? nullptr : m_node, part ? 1 : 0);
+  if (p == nullptr) return kTPSAbsent;
+  if (part) p->SetPartDocument(CC5TPSAsPart(m_document));
+  *out = p;
   return kTPSAnswered;
 }
 

@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/CC5TPSReference.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/TPSAttributes.h"
 
 namespace {
@@ -39,19 +41,27 @@ CC5SpecObject* CC5TPSConstructionBase::First(const char* attribute) const {
 
 int CC5TPSConstructionBase::Surface(const char* attribute, CC5UserSurface** out) const {
   *out = nullptr;
-  if (m_feature == nullptr || First(attribute) == nullptr) return kTPSAbsent;
-  // The user surface class comes with the geometry-link reader; until it is
-  // there no surface is made.
-  return kTPSAbsent;
+  CC5SpecObject* ttrs = m_feature != nullptr ? First(attribute) : nullptr;
+  if (ttrs == nullptr) return kTPSAbsent;
+  if (m_app == nullptr) return kTPSAbsent;
+  const CC5TPSContext c = m_app->GetContext();
+  *out = new (std::nothrow) CC5UserSurfaceInside(c.document, ttrs, c.annotationContainer, c.productContainer,
+                                                 c.productNode);
+  return *out != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
 int CC5TPSConstructionBase::Parameter(const char* attribute, CC5Parameter** out) const {
   *out = nullptr;
   CC5SpecObject* literal = m_feature != nullptr ? First(attribute) : nullptr;
   if (literal == nullptr || CC5SpecObject::GetTypeFamily(literal) != kLiteralFamily) return kTPSAbsent;
-  // The knowledge-parameter class comes with the geometry-link reader; until
-  // it is there no parameter is made.
-  return kTPSAbsent;
+  if (m_app == nullptr) return kTPSAbsent;
+  const CC5TPSContext c = m_app->GetContext();
+  const bool part = CC5SpecBlock::IsLoaded(c.annotationContainer) != 0;
+  auto* p = new (std::nothrow) CC5ParameterInside(literal, part ? nullptr : c.productNode, part ? 1 : 0);
+  if (p == nullptr) return kTPSAbsent;
+  if (part) p->SetPartDocument(CC5TPSAsPart(c.document));
+  *out = p;
+  return kTPSAnswered;
 }
 
 CC5TPSCGExtendedCylinderInside::CC5TPSCGExtendedCylinderInside() = default;

@@ -12,6 +12,7 @@
 #include "reader/annotations/CC5TPSApplicationMode.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 
 using annot_test::IntsOf;
@@ -441,6 +442,15 @@ TEST(AnnotationAttributes, UserSurfacesAndComponents) {
   EXPECT_EQ(app.GetUserSurface(-1, &surface, 1), 0);
   EXPECT_EQ(app.GetUserSurface(2, &surface, 1), 0);
   EXPECT_EQ(surface, nullptr);
+  // A user surface on the TTRS object of each tag.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(app.GetUserSurface(i, &surface, 1), 1);
+    std::unique_ptr<CC5UserSurface> owned(surface);
+    auto* inside = dynamic_cast<CC5UserSurfaceInside*>(surface);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(CC5SpecObject::GetTag(inside->GetTTRSObject()), 40 + i);
+    EXPECT_TRUE(inside->IsPart());
+  }
 
   EXPECT_EQ(app.CollectComponents(), 2);
   EXPECT_EQ(app.GetComponentTags(), (std::vector<std::int32_t>{50, 51}));

@@ -14,6 +14,8 @@
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/ToleranceInfo.h"
 #include "reader/file/CC5DataBlock.h"
+#include "reader/annotations/CC5Parameter.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 
 using annot_test::LinkTags;
@@ -605,14 +607,27 @@ TEST(AnnotationConstructionGeometry, CylinderAndPlane) {
   CC5SpecObject* rp = a.DataObject(50, "CATMmrTTRS");
   SpecModel::Objects(cylinder, "ReferencePlaneTTRS", {rp});
   EXPECT_EQ(ext->GetBasicDimensions(&own, &planeDim), 0);
-  // A literal of another family is no parameter; user surfaces are not made yet.
+  // A literal of another family is no parameter; the reference plane is a
+  // user surface on its TTRS object.
   CC5SpecObject* notLiteral = a.Feature(60, 8, 1);
   SpecModel::Objects(cylinder, "Length", {notLiteral});
   CC5Parameter* parameter = reinterpret_cast<CC5Parameter*>(&p);
   EXPECT_EQ(ext->GetLength(&parameter), 0);
   EXPECT_EQ(parameter, nullptr);
+  // A literal is a parameter of the part.
+  CC5SpecObject* offset = a.Literal(61, 5, 8);
+  SpecModel::Objects(cylinder, "Offset", {offset});
+  ASSERT_EQ(ext->GetOffset(&parameter), 1);
+  ASSERT_NE(dynamic_cast<CC5ParameterInside*>(parameter), nullptr);
+  EXPECT_EQ(static_cast<CC5ParameterInside*>(parameter)->GetParameterObject(), offset);
+  delete parameter;
   CC5UserSurface* surface = reinterpret_cast<CC5UserSurface*>(&p);
-  EXPECT_EQ(ext->GetReferencePlane(&surface), 0);
+  ASSERT_EQ(ext->GetReferencePlane(&surface), 1);
+  ASSERT_NE(dynamic_cast<CC5UserSurfaceInside*>(surface), nullptr);
+  EXPECT_EQ(static_cast<CC5UserSurfaceInside*>(surface)->GetTTRSObject(), rp);
+  delete surface;
+  surface = reinterpret_cast<CC5UserSurface*>(&p);
+  EXPECT_EQ(ext->GetRepresentedSurface(&surface), 0);
   EXPECT_EQ(surface, nullptr);
   CC5TPSCGPlaneInside empty;
   EXPECT_EQ(empty.GetType(&v), 1);

@@ -15,6 +15,9 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/annotations/CC5LinkedEntityInside.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/product/CC5ObjectCollection.h"
 #include "reader/features/CC5PersistentIDInside.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/geometry/CC5Group.h"
@@ -477,3 +480,95 @@ TEST(LinkedEntityConnector, ReadConnectorNameTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The feature of the part container whose first B-rep scope leads to the
+// cube's solid group, or null.
+CC5SpecObject* SolidFeature(CC5PartInside& part, std::int32_t solidRecord) {
+  CC5SpecBlock* features = part.GetBrepHolder()->blocks.blockTable[1];
+  FeatureInterpretationContext* context = part.GetFeatureContext();
+  if (features == nullptr || context == nullptr || part.GetBrepBlock() == nullptr) return nullptr;
+  const int n = CC5SpecBlock::GetFeatureCount(features);
+  for (int i = 0; i < n; ++i) {
+    CC5SpecObject* f = CC5SpecBlock::GetFeature(features, i);
+    CC5MfBrpScope* scope = CC5MfBrpBlock::GetScopeByFeatureTag(part.GetBrepBlock(), CC5SpecObject::GetTag(f), 0, false);
+    if (scope == nullptr) continue;
+    CC5Entity* g = context->FindGroup(CC5MfBrpScope::GetFirstCellTag(scope));
+    if (g != nullptr && g->GetRecordIndex() == solidRecord) return f;
+  }
+  return nullptr;
+}
+
+std::vector<std::int32_t> CollectionRecords(CC5ObjectCollection* c, std::vector<int>* types) {
+  std::vector<std::int32_t> r;
+  int n = 0;
+  c->GetCount(n);
+  for (int i = 0; i < n; ++i) {
+    CC5Object* o = nullptr;
+    c->GetObject(i, o);
+    auto* e = dynamic_cast<CC5Entity*>(o);
+    r.push_back(e != nullptr ? e->GetRecordIndex() : -1);
+    if (types != nullptr) types->push_back(e != nullptr ? e->GetType() : -1);
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST_F(LinkedEntityCubeTest, PartModeEntitiesOfTheSolidFeature) {
+  CC5SpecBlock* features = part->GetBrepHolder()->blocks.blockTable[1];
+  ASSERT_EQ(CC5SpecBlock::IsLoaded(features), 1);
+  CC5SpecObject* feature = SolidFeature(*part, solidGroup->GetRecordIndex());
+  ASSERT_NE(feature, nullptr);
+  {
+    // The group's child is a solid of the result solid group: the support
+    // pass collects a new solid group on the group's record.
+    CC5LinkedEntityInside link(feature, part.get(), features, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(link.IsPartMode());
+    CC5Product* product = reinterpret_cast<CC5Product*>(&link);
+    EXPECT_EQ(link.GetProduct(&product), 19);
+    EXPECT_EQ(product, nullptr);
+    for (int call = 0; call < 2; ++call) {
+      CC5ObjectCollection* c = nullptr;
+      ASSERT_EQ(link.GetEntities(part.get(), &c), 1);
+      ASSERT_NE(c, nullptr);
+      std::unique_ptr<CC5ObjectCollection> owned(c);
+      std::vector<int> types;
+      EXPECT_EQ(CollectionRecords(c, &types), std::vector<std::int32_t>{solidGroup->GetRecordIndex()});
+      EXPECT_EQ(types, std::vector<int>{kCC5SolidGroupType});
+      EXPECT_TRUE(link.GetResults().empty());
+    }
+    CC5ObjectCollection* c = reinterpret_cast<CC5ObjectCollection*>(&link);
+    EXPECT_EQ(link.GetEntities(nullptr, &c), 0);
+    EXPECT_EQ(c, nullptr);
+  }
+  {
+    // Persistent ids change nothing: the group rule comes before any match.
+    TableIds ids;
+    CC5LinkedEntityInside link(feature, part.get(), features, nullptr, nullptr, nullptr, nullptr, &ids);
+    CC5ObjectCollection* c = nullptr;
+    ASSERT_EQ(link.GetEntities(part.get(), &c), 1);
+    std::unique_ptr<CC5ObjectCollection> owned(c);
+    EXPECT_EQ(CollectionRecords(c, nullptr), std::vector<std::int32_t>{solidGroup->GetRecordIndex()});
+    EXPECT_EQ(ids.queries, 0);
+  }
+  {
+    // A feature without a B-rep scope resolves to nothing; without a loaded
+    // container the link is no part link.
+    CC5SpecObject* other = nullptr;
+    const int n = CC5SpecBlock::GetFeatureCount(features);
+    for (int i = 0; i < n && other == nullptr; ++i) {
+      CC5SpecObject* f = CC5SpecBlock::GetFeature(features, i);
+      if (CC5MfBrpBlock::GetScopeByFeatureTag(part->GetBrepBlock(), CC5SpecObject::GetTag(f), 0, false) == nullptr) other = f;
+    }
+    ASSERT_NE(other, nullptr);
+    CC5LinkedEntityInside link(other, part.get(), features, nullptr, nullptr, nullptr, nullptr);
+    CC5ObjectCollection* c = nullptr;
+    EXPECT_EQ(link.GetEntities(part.get(), &c), 0);
+    EXPECT_EQ(c, nullptr);
+    CC5LinkedEntityInside connector(feature, part.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(connector.IsPartMode());
+    EXPECT_EQ(connector.GetSourceFeature(), feature);
+  }
+}

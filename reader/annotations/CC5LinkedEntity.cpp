@@ -1,0 +1,201 @@
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+#include "reader/annotations/CC5LinkedEntityInside.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/geometry/CC5Axis.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/product/CC5ObjectCollection.h"
+#include "reader/product/CC5ProdAsm.h"
+#include "reader/spec/CC5SpecAttribute.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5SpecVal.h"
+
+namespace {
+
+constexpr int kNotApplicable = 19;
+constexpr int kPartComponentKind = 3;
+constexpr int kPartFeatureSlot = 1;
+
+// The entities a linked entity found, with the parents they point at, owned
+// together: deleting the collection releases both.
+class CC5LinkedEntityCollection : public CC5ObjectCollection {
+ public:
+  using Entity = std::shared_ptr<CC5Entity>;
+  CC5LinkedEntityCollection(std::vector<Entity> entities, std::vector<Entity> owners)
+      : m_entities(std::move(entities)), m_owners(std::move(owners)) {}
+  ~CC5LinkedEntityCollection() override {
+    // The entities go before the parents they point at.
+    m_entities.clear();
+    m_owners.clear();
+  }
+  int GetCount(int& n) const override {
+    n = static_cast<int>(m_entities.size());
+    return n != 0 ? 1 : 0;
+  }
+  int GetObject(int i, CC5Object*& object) const override {
+    object = nullptr;
+    if (i < 0 || static_cast<std::size_t>(i) >= m_entities.size()) return 0;
+    object = m_entities[static_cast<std::size_t>(i)].get();
+    return 1;
+  }
+  int CopyObjects(CC5Object** target) const override {
+    if (target == nullptr || m_entities.empty()) return 0;
+    for (std::size_t i = 0; i < m_entities.size(); ++i) target[i] = m_entities[i].get();
+    return 1;
+  }
+
+ private:
+  std::vector<Entity> m_entities;
+  std::vector<Entity> m_owners;
+};
+
+// The group entity of the first cell of the feature's first B-rep scope
+// (held by the feature context), or null.
+CC5Entity* GroupOfFeature(CC5PartInside* part, std::int32_t featureTag) {
+  CC5MfBrpBlock* brep = part->GetBrepBlock();
+  FeatureInterpretationContext* context = part->GetFeatureContext();
+  if (brep == nullptr || context == nullptr) return nullptr;
+  CC5MfBrpScope* scope = CC5MfBrpBlock::GetScopeByFeatureTag(brep, featureTag, 0, false);
+  if (scope == nullptr) return nullptr;
+  return context->FindGroup(CC5MfBrpScope::GetFirstCellTag(scope));
+}
+
+}  // namespace
+
+CC5LinkedEntityInside::CC5LinkedEntityInside(CC5SpecObject* source, CC5PartInside* part,
+                                             CC5SpecBlock* annotationContainer, CC5ProdAsm* productNode,
+                                             CC5ProdAsm* componentNode, char* publicationName, CC5SpecObject* ttrs,
+                                             CC5LinkedIdSource* ids)
+    : CC5LinkedEntityInside(ids) {
+  if (source != nullptr) {
+    m_sourceFeature = source;
+    if (annotationContainer != nullptr && CC5SpecBlock::IsLoaded(annotationContainer) != 0) {
+      m_part = part;
+      m_annotation = annotationContainer;
+    } else {
+      m_node = productNode;
+    }
+    std::free(publicationName);
+  } else if (publicationName != nullptr || ttrs != nullptr) {
+    m_node = productNode;
+    m_component = componentNode;
+    m_publicationName = publicationName;
+    m_ttrsObject = ttrs;
+  }
+}
+
+int CC5LinkedEntityInside::GetProduct(CC5Product** out) {
+  *out = nullptr;
+  if (IsPartMode()) return kNotApplicable;
+  CC5ProdAsm* c = nullptr;
+  if (m_sourceFeature != nullptr) {
+    if (m_node == nullptr) return 0;
+    c = m_node->FindComponentByTag(CC5SpecObject::GetTag(CC5SpecObject::GetOwner(m_sourceFeature)));
+  } else if (m_publicationName != nullptr || m_ttrsObject != nullptr) {
+    c = m_component;
+  }
+  if (c == nullptr || c->GetKind() != kPartComponentKind || c->GetLoadStatus() != 0) return 0;
+  *out = new (std::nothrow) CC5ProductInside(c, c->GetOwningReader());
+  return 1;
+}
+
+int CC5LinkedEntityInside::HandOutResults(CC5ObjectCollection** out) {
+  std::vector<Entity> entities;
+  std::vector<Entity> owners;
+  TakeResults(&entities, &owners);
+  *out = new (std::nothrow) CC5LinkedEntityCollection(std::move(entities), std::move(owners));
+  return *out != nullptr ? 1 : 0;
+}
+
+int CC5LinkedEntityInside::GetEntities(CC5PartInside* part, CC5ObjectCollection** out) {
+  *out = nullptr;
+  ClearResults();
+  ResetIdCache();
+  if (part == nullptr) return 0;
+  if (IsPartMode()) {
+    const int result = PartModeEntities(part, out);
+    // Nothing found on a path that fails is kept.
+    if (result == 0) ClearResults();
+    return result;
+  }
+  // The product modes (TTRS object ids, publication labels, connector tags
+  // and topological names) are not read yet.
+  return 0;
+}
+
+int CC5LinkedEntityInside::PartModeEntities(CC5PartInside* part, CC5ObjectCollection** out) {
+  CC5Entity* g = GroupOfFeature(part, CC5SpecObject::GetTag(m_sourceFeature));
+  if (CC5SpecObject::IsOfType(m_sourceFeature, 3, 2)) {
+    if (g == nullptr) return 0;
+    const int r = CgmGetLinkedRecord(part->GetFileContext(), g->GetRecordIndex(), 0);
+    if (r == -1) return 0;
+    Entity axis(new (std::nothrow) CC5Axis(r, part, nullptr));
+    if (axis == nullptr) return 0;
+    Append(std::move(axis));
+    return HandOutResults(out);
+  }
+  auto* group = dynamic_cast<CC5Group*>(g);
+  if (group == nullptr) return 0;
+  const int n = group->GetChildCount();
+  if (n < 1) return 0;
+  // Children are made afresh for each pass; a missing one ends the query.
+  const auto collectAll = [&](bool asFound) {
+    for (int i = 0; i < n; ++i) {
+      Entity c(CC5LinkedGroupChild(group, i));
+      if (c == nullptr) return false;
+      CollectEntity(std::move(c), part, nullptr, asFound);
+    }
+    return true;
+  };
+  if (CC5SpecObject::IsOfType(m_sourceFeature, 8, 131)) {
+    const CC5SpecValSpecObject* resolution =
+        dynamic_cast<const CC5SpecValSpecObject*>(CC5SpecAttribute::GetValue(
+            CC5SpecObject::FindAttribute(m_sourceFeature, "ResolutionFeature")));
+    if (CC5SpecValSpecObject::GetAt(resolution, 0) != nullptr && !collectAll(true)) return 0;
+  }
+  if (m_results.empty()) {
+    LoadPartGroups(part);
+    CC5Group* support = SupportSolidGroup(part);
+    for (int i = 0; i < n; ++i) {
+      Entity c(CC5LinkedGroupChild(group, i));
+      if (c == nullptr) return 0;
+      const std::size_t before = m_results.size();
+      if (support != nullptr) {
+        // The support's solid group resolves the child; a second try without
+        // it when that added nothing (the child is kept alive for it).
+        Entity keep = c;
+        CollectEntity(std::move(keep), part, support, false);
+      }
+      if (m_results.size() <= before) CollectEntity(std::move(c), part, nullptr, false);
+    }
+  }
+  if (m_results.empty() && !collectAll(true)) return 0;
+  return HandOutResults(out);
+}
+
+CC5Group* CC5LinkedEntityInside::SupportSolidGroup(CC5PartInside* part) {
+  FeatureInterpretationContext* context = part->GetFeatureContext();
+  if (context == nullptr) return nullptr;
+  const CC5SpecValSpecObject* list = dynamic_cast<const CC5SpecValSpecObject*>(
+      CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(m_sourceFeature, "Support")));
+  CC5SpecObject* s = CC5SpecValSpecObject::GetAt(list, 0);
+  if (s == nullptr || context->HasSolidResult(s) != 1) return nullptr;
+  CC5SpecBlock* features = part->GetBrepHolder()->blocks.blockTable[kPartFeatureSlot];
+  CC5SpecObject* b = CC5SpecBlock::GetFeatureById(features, CC5SpecObject::GetBodyTag(s));
+  if (!CC5SpecObject::IsOfType(b, 8, 62) && !CC5SpecObject::IsOfType(b, 8, 106)) return nullptr;
+  CC5SpecObject* r = CC5SpecBlock::GetFeatureById(features, context->GetToolResult(b));
+  if (r == nullptr || context->HasSolidResult(r) != 1) return nullptr;
+  CC5Entity* g2 = GroupOfFeature(part, CC5SpecObject::GetTag(r));
+  if (g2 == nullptr || g2->GetType() != kCC5SolidGroupType) return nullptr;
+  for (const auto& retained : m_solidGroups) {
+    if (retained->GetRecordIndex() == g2->GetRecordIndex()) return retained.get();
+  }
+  return nullptr;
+}
