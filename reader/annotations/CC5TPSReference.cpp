@@ -8,6 +8,7 @@
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
 #include "reader/annotations/CC5TPSText.h"
+#include "reader/annotations/CC5TPSWeld.h"
 #include "reader/spec/CC5SpecObject.h"
 
 namespace {
@@ -93,6 +94,8 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
       return MakeCylinder;
     case kTPSConstructionPlane:
       return MakePlane;
+    case kTPSWeld:
+      return CC5TPSMakeWeld;
     default:
       // Flag notes, datums, targets, frames, tolerances, roughness,
       // dimensions, welds and captures come with their own readers.

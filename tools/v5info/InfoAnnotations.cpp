@@ -15,6 +15,7 @@
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5TPSWeld.h"
 #include "reader/annotations/text/FormattedText.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
@@ -57,6 +58,34 @@ std::string PlainText(CC5TPSText* text) {
     out += " " + Raw(symbols[k].Name) + "@" + std::to_string(symbols[k].Start);
   }
   CC5FreeSymbolRecords(symbols, count);
+  return out;
+}
+
+// A weld's layout, symbols with their modifiers, side modifiers, identification
+// line, anchor-leader symbols, staggering and first encoded string.
+std::string WeldLine(CC5TPSWeld* weld) {
+  std::int32_t extended = 0, v = 0, a = 0, b = 0, c = 0;
+  weld->IsExtendedLayout(&extended);
+  std::string out = std::string("layout ") + (extended == 1 ? "extended" : "compact") + ", symbols";
+  for (int i = 0; i < (extended == 1 ? 4 : 2); ++i) {
+    weld->GetSymbol(&v, i);
+    weld->GetSymbolModifier(&a, i);
+    out += " " + std::to_string(v) + "/" + std::to_string(a);
+  }
+  weld->GetSideModifier(&a, 0);
+  weld->GetSideModifier(&b, 1);
+  out += ", sides " + std::to_string(a) + " " + std::to_string(b);
+  weld->GetIdentificationLineState1(&a);
+  weld->GetIdentificationLineState2(&b);
+  weld->GetIdentificationLineState3(&c);
+  out += ", identification line " + std::to_string(a) + std::to_string(b) + std::to_string(c);
+  weld->GetAnchorLeaderSymbol1(&a);
+  weld->GetAnchorLeaderSymbol2(&b);
+  weld->GetStaggered(&v);
+  out += ", anchor symbols " + std::to_string(a) + std::to_string(b) + ", staggered " + std::to_string(v);
+  char* first = nullptr;
+  weld->GetString(0, &first);
+  out += ", string 0 \"" + Text(first) + "\"";
   return out;
 }
 
@@ -119,6 +148,11 @@ void PrintSet(CC5TPSSetInside* set) {
         text->GetLeaderCount(&leaders);
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
         line += "\n      text: " + PlainText(text);
+      } else if (auto* weld = dynamic_cast<CC5TPSWeld*>(shape)) {
+        std::int32_t leaders = 0;
+        weld->GetLeaderCount(&leaders);
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += "\n      weld: " + WeldLine(weld);
       } else {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
       }
