@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "reader/annotations/CC5TPSCapture.h"
 #include "reader/annotations/CC5TPSConstructionGeometry.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSProjectedView.h"
@@ -96,6 +97,8 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
       return MakePlane;
     case kTPSWeld:
       return CC5TPSMakeWeld;
+    case kTPSCapture:
+      return CC5TPSMakeCapture;
     default:
       // Flag notes, datums, targets, frames, tolerances, roughness,
       // dimensions, welds and captures come with their own readers.

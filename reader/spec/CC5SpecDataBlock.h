@@ -97,6 +97,10 @@ public:
   static void AddInt(CC5SpecDataBlock* b, std::int32_t v) { if (b != nullptr) b->m_ints.Append(v); }
   static void AddReal(CC5SpecDataBlock* b, double v) { if (b != nullptr) b->m_doubles.Append(v); }
   static void AddString(CC5SpecDataBlock* b, const char* v) { if (b != nullptr) b->m_strings.Append(v); }
+  // Takes the byte array over (deleted with the block).
+  static void AddByteArray(CC5SpecDataBlock* b, CUtByteArray* v) {
+    if (b != nullptr) b->m_byteArrays.Append(v);
+  }
 
   // The four positions, or null without offset keeping.
   std::int32_t* GetOffsets() { return m_offsets; }

@@ -16,6 +16,8 @@
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
 #include "reader/annotations/CC5TPSWeld.h"
+#include "reader/annotations/CC5TPSCapture.h"
+#include "reader/features/CC5NamedView.h"
 #include "reader/annotations/text/FormattedText.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
@@ -89,6 +91,44 @@ std::string WeldLine(CC5TPSWeld* weld) {
   return out;
 }
 
+// A capture's state flags, camera kind, bodies and listed views and annotations.
+std::string CaptureLine(CC5TPSCapture* capture) {
+  std::uint8_t threeD = 0, clipping = 0, active = 0, current = 0;
+  capture->GetThreeDState(&threeD);
+  capture->GetClippingPlaneState(&clipping);
+  capture->GetActiveViewState(&active);
+  capture->GetCurrentState(&current);
+  std::int32_t kind = 0, views = 0, annotations = 0, partBodies = 0, productBodies = 0;
+  CaptureCamera camera;
+  CC5NamedView* named = nullptr;
+  capture->GetCamera(&kind, &camera, &named);
+  delete named;
+  capture->GetViewCount(&views);
+  capture->GetAnnotationCount(&annotations);
+  capture->GetPartBodyCount(&partBodies);
+  capture->GetProductBodyCount(&productBodies);
+  std::string out = "3D " + std::to_string(threeD) + ", clipping " + std::to_string(clipping) + ", active view " +
+                    std::to_string(active) + ", current " + std::to_string(current) + ", camera kind " +
+                    std::to_string(kind) + ", bodies " + std::to_string(partBodies) + "/" +
+                    std::to_string(productBodies) + ", views " + std::to_string(views) + ":";
+  for (int k = 0; k < views; ++k) {
+    CC5TPSShape* view = nullptr;
+    char* n = nullptr;
+    if (capture->GetView(k, &view) == 1 && view != nullptr) view->GetName(&n);
+    delete view;
+    out += " " + Text(n);
+  }
+  out += ", annotations " + std::to_string(annotations) + ":";
+  for (int k = 0; k < annotations; ++k) {
+    CC5TPSShape* shape = nullptr;
+    char* n = nullptr;
+    if (capture->GetAnnotation(k, &shape) == 1 && shape != nullptr) shape->GetName(&n);
+    delete shape;
+    out += " " + Text(n);
+  }
+  return out;
+}
+
 void PrintSet(CC5TPSSetInside* set) {
   if (set == nullptr) {
     std::printf("  annotation set: (none)\n");
@@ -153,6 +193,10 @@ void PrintSet(CC5TPSSetInside* set) {
         weld->GetLeaderCount(&leaders);
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
         line += "\n      weld: " + WeldLine(weld);
+      } else if (auto* capture = dynamic_cast<CC5TPSCapture*>(shape)) {
+        std::int32_t leaders = 0;
+        capture->GetLeaderCount(&leaders);
+        line += ", leaders " + std::to_string(leaders) + "\n      capture: " + CaptureLine(capture);
       } else {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
       }

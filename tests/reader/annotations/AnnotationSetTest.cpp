@@ -114,7 +114,7 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
   // Refused: no kind, the set, a leader, and the kinds whose readers come later.
   const char* refused[] = {"CATTPSSet", "CATTPSFlagNote", "CATTPSDatum", "CATTPSTarget",
                            "CATTPSReferenceFrame", "CATTPSNonSemanticGDT", "CATTPSRoughness", "CATTPSDimension",
-                           "CATTPSCoordDim", "CATTPSWeld", "CATTPSCapture", "CATMmrTTRS"};
+                           "CATTPSCoordDim", "CATMmrTTRS"};
   int tag = 50;
   for (const char* early : refused) {
     EXPECT_EQ(CC5TPSCreateAnnotation(a.DataObject(tag++, early), c), nullptr) << early;
@@ -140,7 +140,7 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
   // The kinds of later readers (all but views, texts and construction
   // geometry) have no maker yet; 0, 11 and -1 never have one.
   for (int t = -1; t <= 16; ++t) {
-    const bool maker = t == 1 || t == 2 || t == 14 || t == 15;
+    const bool maker = t == 1 || t == 2 || t == 12 || t == 13 || t == 14 || t == 15;
     EXPECT_EQ(CC5TPSFindKindMaker(t) != nullptr, maker) << t;
   }
 }
