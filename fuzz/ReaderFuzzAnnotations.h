@@ -28,6 +28,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecStream.h"
+#include "fuzz/ReaderFuzzWeldCapture.h"
 
 namespace catv5::fuzz {
 
@@ -100,6 +101,8 @@ inline void ExerciseShape(CC5TPSShape* s) {
     plane->GetAngle(&parameter);
     plane->IsShown(&v);
   }
+  ExerciseWeld(dynamic_cast<CC5TPSWeld*>(s));
+  ExerciseCapture(dynamic_cast<CC5TPSCapture*>(s));
 }
 
 inline void ExerciseLeader(CC5TPSLeader* l, int depth) {
