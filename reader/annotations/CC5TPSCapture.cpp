@@ -1,6 +1,7 @@
 #include "reader/annotations/CC5TPSCapture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -12,6 +13,7 @@
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
+#include "reader/documents/CC5DocProp.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/features/CC5NamedView.h"
 #include "reader/features/FeatureInterpretationContext.h"
@@ -473,11 +475,31 @@ int CC5TPSCaptureInside::GetAnnotationCount(std::int32_t* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSCaptureInside::Build(const Entry* entry, CC5TPSShape** out) {
-  if (entry->DocumentLiteral != 0) {
-    // Entries of other documents are not opened yet.
-    return kTPSMissingObject;
+int CC5CompareNoCase(const char* a, const char* b) {
+  if (a == nullptr) return 0;
+  if (b == nullptr) return 1;
+  for (; *a != 0 && *b != 0; ++a, ++b) {
+    const int x = std::tolower(static_cast<unsigned char>(*a));
+    const int y = std::tolower(static_cast<unsigned char>(*b));
+    if (x != y) return x - y;
   }
+  return std::tolower(static_cast<unsigned char>(*a)) - std::tolower(static_cast<unsigned char>(*b));
+}
+
+int CC5TPSCaptureInside::ExternalStatus(const Entry* entry, bool annotation) {
+  unsigned char flag1 = 0, flag2 = 0;
+  const char* name = m_context.docProp != nullptr ? m_context.docProp->GetLiteral(entry->DocumentLiteral, &flag1, &flag2)
+                                                  : nullptr;
+  if (name == nullptr) return annotation ? kTPSAbsent : kTPSMissingObject;
+  const char* dot = std::strrchr(name, '.');
+  if (dot == nullptr) return kTPSMissingObject;
+  // Referenced parts and sub-products are not opened by captures yet: a part
+  // that does not open, a component that is not found.
+  if (CC5CompareNoCase(dot, ".CATPart") == 0) return annotation ? kTPSAbsent : kTPSNotMade;
+  return kTPSMissingObject;
+}
+
+int CC5TPSCaptureInside::Build(const Entry* entry, CC5TPSShape** out) {
   if (entry->Tag == 0) return kTPSMissingObject;
   CC5SpecObject* o = CC5SpecBlock::GetDataObjectById(m_context.annotationContainer, entry->Tag);
   if (o == nullptr) return kTPSMissingObject;
@@ -490,6 +512,7 @@ int CC5TPSCaptureInside::GetView(int index, CC5TPSShape** out) {
   if (m_feature == nullptr) return kTPSMissingObject;
   const auto it = m_views.find(index);
   if (it == m_views.end()) return kTPSAbsent;
+  if (it->second.DocumentLiteral != 0) return ExternalStatus(&it->second, false);
   return Build(&it->second, out);
 }
 
@@ -498,7 +521,7 @@ int CC5TPSCaptureInside::GetAnnotation(int index, CC5TPSShape** out) {
   if (m_feature == nullptr) return kTPSMissingObject;
   const auto it = m_annotations.find(index);
   if (it == m_annotations.end()) return kTPSAbsent;
-  if (it->second.DocumentLiteral != 0) return kTPSAbsent;
+  if (it->second.DocumentLiteral != 0) return ExternalStatus(&it->second, true);
   return Build(&it->second, out);
 }
 

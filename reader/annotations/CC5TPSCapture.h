@@ -114,6 +114,8 @@ class CC5TPSCaptureInside : public CC5TPSCapture {
  private:
   void ListViews();
   void ListAnnotations();
+  // The status of an entry of another document, by its literal's extension.
+  int ExternalStatus(const Entry* entry, bool annotation);
   // Builds the object of an entry of the own document: 1, 4 or 7.
   int Build(const Entry* entry, CC5TPSShape** out);
   bool Managed() const;
@@ -138,5 +140,8 @@ class CC5TPSCaptureInside : public CC5TPSCapture {
   std::int32_t m_productBodyCount = 0;
   std::vector<std::int32_t> m_excluded;
 };
+
+// 0 when a and b are equal without regard to case; 0 for a null a, non-zero for a null b.
+int CC5CompareNoCase(const char* a, const char* b);
 
 CC5TPSShape* CC5TPSMakeCapture(CC5SpecObject* feature, const CC5TPSContext& context);

@@ -347,6 +347,15 @@ TEST(CaptureReader, AnnotationsWithoutCapturesAndExcludedDimensions) {
   delete shape;
 }
 
+TEST(CaptureReader, CompareNoCase) {
+  EXPECT_EQ(CC5CompareNoCase(".catpart", ".CATPart"), 0);
+  EXPECT_EQ(CC5CompareNoCase(".CATProduct", ".catproduct"), 0);
+  EXPECT_NE(CC5CompareNoCase(".model", ".CATPart"), 0);
+  EXPECT_NE(CC5CompareNoCase(".CATPar", ".CATPart"), 0);
+  EXPECT_EQ(CC5CompareNoCase(nullptr, ".CATPart"), 0);
+  EXPECT_NE(CC5CompareNoCase(".CATPart", nullptr), 0);
+}
+
 TEST(CaptureReader, WithoutFeatureBlocks) {
   CaptureModel m;
   auto capture = m.Make();
