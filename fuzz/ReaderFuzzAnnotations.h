@@ -37,6 +37,7 @@
 #include "fuzz/ReaderFuzzDatums.h"
 #include "fuzz/ReaderFuzzTolerances.h"
 #include "reader/spec/CC5SpecVal.h"
+#include "fuzz/ReaderFuzzWeldCapture.h"
 
 namespace catv5::fuzz {
 
@@ -206,6 +207,8 @@ inline void ExerciseShape(CC5TPSShape* s) {
   }
   if (auto* dimension = dynamic_cast<CC5TPSDimension*>(s)) ExerciseDimension(dimension);
   ExerciseDatumKinds(s);
+  ExerciseWeld(dynamic_cast<CC5TPSWeld*>(s));
+  ExerciseCapture(dynamic_cast<CC5TPSCapture*>(s));
 }
 
 inline void ExerciseLeader(CC5TPSLeader* l, int depth) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "reader/annotations/CC5TPSCapture.h"
 #include "reader/annotations/CC5TPSConstructionGeometry.h"
 #include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSDatumTarget.h"
@@ -15,6 +16,7 @@
 #include "reader/annotations/CC5TPSReferenceFrame.h"
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/dimensions/CC5TPSDimension.h"
+#include "reader/annotations/CC5TPSWeld.h"
 #include "reader/spec/CC5SpecObject.h"
 
 namespace {
@@ -150,6 +152,10 @@ CC5TPSKindMaker CC5TPSFindKindMaker(int type) {
       return MakeTolerance;
     case kTPSRoughness:
       return MakeRoughness;
+    case kTPSWeld:
+      return CC5TPSMakeWeld;
+    case kTPSCapture:
+      return CC5TPSMakeCapture;
     default:
       // Flag notes, datums, targets, frames, tolerances, roughness,
       // dimensions, welds and captures come with their own readers.

@@ -104,6 +104,10 @@ public:
     for (int i = 0; i < 4; ++i) w.bytes[i] = v[i];
     b->m_rawTags.Append(w);
   }
+  // Takes the byte array over (deleted with the block).
+  static void AddByteArray(CC5SpecDataBlock* b, CUtByteArray* v) {
+    if (b != nullptr) b->m_byteArrays.Append(v);
+  }
 
   // The four positions, or null without offset keeping.
   std::int32_t* GetOffsets() { return m_offsets; }

@@ -29,6 +29,9 @@
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5TPSWeld.h"
+#include "reader/annotations/CC5TPSCapture.h"
+#include "reader/features/CC5NamedView.h"
 #include "reader/annotations/text/FormattedText.h"
 #include "reader/annotations/dimensions/CC5TPSDimension.h"
 #include "reader/documents/C5PartInside.h"
@@ -115,6 +118,72 @@ std::string DimensionLines(CC5TPSShape* shape) {
     coord->GetLeaderCount(&leaders);
     out += "\n      coordinate dimension: texts " + Text(a) + ", " + Text(b) + ", " + Text(c) + "; angle " +
            Number(angle) + ", leaders " + std::to_string(leaders);
+  }
+  return out;
+}
+
+// A weld's layout, symbols with their modifiers, side modifiers, identification
+// line, anchor-leader symbols, staggering and first encoded string.
+std::string WeldLine(CC5TPSWeld* weld) {
+  std::int32_t extended = 0, v = 0, a = 0, b = 0, c = 0;
+  weld->IsExtendedLayout(&extended);
+  std::string out = std::string("layout ") + (extended == 1 ? "extended" : "compact") + ", symbols";
+  for (int i = 0; i < (extended == 1 ? 4 : 2); ++i) {
+    weld->GetSymbol(&v, i);
+    weld->GetSymbolModifier(&a, i);
+    out += " " + std::to_string(v) + "/" + std::to_string(a);
+  }
+  weld->GetSideModifier(&a, 0);
+  weld->GetSideModifier(&b, 1);
+  out += ", sides " + std::to_string(a) + " " + std::to_string(b);
+  weld->GetIdentificationLineState1(&a);
+  weld->GetIdentificationLineState2(&b);
+  weld->GetIdentificationLineState3(&c);
+  out += ", identification line " + std::to_string(a) + std::to_string(b) + std::to_string(c);
+  weld->GetAnchorLeaderSymbol1(&a);
+  weld->GetAnchorLeaderSymbol2(&b);
+  weld->GetStaggered(&v);
+  out += ", anchor symbols " + std::to_string(a) + std::to_string(b) + ", staggered " + std::to_string(v);
+  char* first = nullptr;
+  weld->GetString(0, &first);
+  out += ", string 0 \"" + Text(first) + "\"";
+  return out;
+}
+
+// A capture's state flags, camera kind, bodies and listed views and annotations.
+std::string CaptureLine(CC5TPSCapture* capture) {
+  std::uint8_t threeD = 0, clipping = 0, active = 0, current = 0;
+  capture->GetThreeDState(&threeD);
+  capture->GetClippingPlaneState(&clipping);
+  capture->GetActiveViewState(&active);
+  capture->GetCurrentState(&current);
+  std::int32_t kind = 0, views = 0, annotations = 0, partBodies = 0, productBodies = 0;
+  CaptureCamera camera;
+  CC5NamedView* named = nullptr;
+  capture->GetCamera(&kind, &camera, &named);
+  delete named;
+  capture->GetViewCount(&views);
+  capture->GetAnnotationCount(&annotations);
+  capture->GetPartBodyCount(&partBodies);
+  capture->GetProductBodyCount(&productBodies);
+  std::string out = "3D " + std::to_string(threeD) + ", clipping " + std::to_string(clipping) + ", active view " +
+                    std::to_string(active) + ", current " + std::to_string(current) + ", camera kind " +
+                    std::to_string(kind) + ", bodies " + std::to_string(partBodies) + "/" +
+                    std::to_string(productBodies) + ", views " + std::to_string(views) + ":";
+  for (int k = 0; k < views; ++k) {
+    CC5TPSShape* view = nullptr;
+    char* n = nullptr;
+    if (capture->GetView(k, &view) == 1 && view != nullptr) view->GetName(&n);
+    delete view;
+    out += " " + Text(n);
+  }
+  out += ", annotations " + std::to_string(annotations) + ":";
+  for (int k = 0; k < annotations; ++k) {
+    CC5TPSShape* shape = nullptr;
+    char* n = nullptr;
+    if (capture->GetAnnotation(k, &shape) == 1 && shape != nullptr) shape->GetName(&n);
+    delete shape;
+    out += " " + Text(n);
   }
   return out;
 }
@@ -428,6 +497,15 @@ void PrintSet(CC5TPSSetInside* set) {
         roughness->GetLeaderCount(&leaders);
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
         line += RoughnessLines(roughness);
+      } else if (auto* weld = dynamic_cast<CC5TPSWeld*>(shape)) {
+        std::int32_t leaders = 0;
+        weld->GetLeaderCount(&leaders);
+        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += "\n      weld: " + WeldLine(weld);
+      } else if (auto* capture = dynamic_cast<CC5TPSCapture*>(shape)) {
+        std::int32_t leaders = 0;
+        capture->GetLeaderCount(&leaders);
+        line += ", leaders " + std::to_string(leaders) + "\n      capture: " + CaptureLine(capture);
       } else {
         line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
       }

@@ -118,8 +118,8 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
     std::unique_ptr<CC5TPSShape> again(CC5TPSCreateAnnotation(e.feature, c));
     EXPECT_NE(again.get(), shape.get());
   }
-  // Refused: no kind, the set, a leader, and the kinds whose readers come later.
-  const char* refused[] = {"CATTPSSet", "CATTPSWeld", "CATTPSCapture", "CATMmrTTRS"};
+  // Refused: no kind, the set and a leader.
+  const char* refused[] = {"CATTPSSet", "CATMmrTTRS"};
   int tag = 50;
   for (const char* early : refused) {
     EXPECT_EQ(CC5TPSCreateAnnotation(a.DataObject(tag++, early), c), nullptr) << early;
@@ -142,10 +142,9 @@ TEST(AnnotationFactory, BuildsViewsTextsAndConstructionGeometryAndRefusesTheRest
     EXPECT_EQ(CC5TPSCreateAnnotation(view, missing), nullptr) << k;
     EXPECT_EQ(CC5TPSCreateAnnotation(plane, missing), nullptr) << k;
   }
-  // The kinds of later readers (welds and captures) have no maker yet; 0, 11
-  // and -1 never have one.
+  // Every kind has a maker but 0, 11 and -1.
   for (int t = -1; t <= 16; ++t) {
-    const bool maker = (t >= 1 && t <= 10) || t == 14 || t == 15;
+    const bool maker = (t >= 1 && t <= 10) || (t >= 12 && t <= 15);
     EXPECT_EQ(CC5TPSFindKindMaker(t) != nullptr, maker) << t;
   }
 }

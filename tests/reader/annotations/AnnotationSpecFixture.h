@@ -31,6 +31,9 @@ struct BlockData {
   std::vector<std::int32_t> references;
   std::vector<std::int32_t> links;
   std::vector<const char*> strings;
+  // Byte arrays (records) in order; flag: the block's flag byte.
+  std::vector<std::vector<std::uint8_t>> bytes;
+  std::uint8_t flag = 0;
 };
 
 inline BlockData LinkTags(std::vector<std::int32_t> v) {
@@ -134,6 +137,12 @@ class SpecModel {
     for (std::int32_t v : d.references) CC5SpecDataBlock::AddReferenceTag(b, v);
     for (std::int32_t v : d.links) CC5SpecDataBlock::AddLinkTag(b, v);
     for (const char* v : d.strings) CC5SpecDataBlock::AddString(b, v);
+    for (const auto& v : d.bytes) {
+      auto* a = new CUtByteArray(static_cast<int>(v.size()));
+      if (!v.empty()) std::memcpy(a->data, v.data(), v.size());
+      CC5SpecDataBlock::AddByteArray(b, a);
+    }
+    if (d.flag != 0) CC5SpecDataBlock::SetFlag(b, d.flag);
     CC5SpecObject::AddDataBlock(o, b);
     return b;
   }

@@ -1,0 +1,147 @@
+// A capture ("CATTPSCapture"): a saved presentation of a part or product with
+// its four state flags, its own text with frame and leaders, a hidden text, a
+// camera (a named view or the cached camera), the bodies it shows or hides and
+// the annotation views and annotations it lists.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "reader/annotations/CC5TPSShape.h"
+#include "reader/annotations/CC5TPSText.h"
+
+class CC5Entity;
+class CC5NamedView;
+class CC5ProdApp;
+class CC5SpecDataBlock;
+class CC5TPSAppInside;
+class CC5TPSLeader;
+struct CC5TPSTextStyle;
+
+struct CaptureCamera {
+  double Values[14] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::uint8_t Flag = 0;
+};
+
+// Camera kinds of CC5TPSCapture::GetCamera.
+inline constexpr int kCaptureNoCamera = 0;
+inline constexpr int kCaptureNamedView = 1;
+inline constexpr int kCaptureCachedCamera = 2;
+
+class CC5TPSCapture : public CC5TPSShape {
+ public:
+  virtual int IsShown(std::int32_t* out) = 0;
+  virtual int GetLayer(std::int32_t* out) = 0;
+  virtual int GetText(CC5TPSTextInfo* info, CC5TPSTextStyle** style) = 0;
+  virtual int GetTextFrame(CC5TPSTextFrame* out) = 0;
+  virtual int GetLeaderCount(std::int32_t* out) = 0;
+  // Index first (unlike the other annotations); out: a new leader or null.
+  virtual int GetLeader(int index, CC5TPSLeader** out) = 0;
+  virtual int GetThreeDState(std::uint8_t* out) = 0;
+  virtual int GetClippingPlaneState(std::uint8_t* out) = 0;
+  virtual int GetActiveViewState(std::uint8_t* out) = 0;
+  virtual int GetCurrentState(std::uint8_t* out) = 0;
+  virtual int GetViewCount(std::int32_t* out) = 0;
+  virtual int GetView(int index, CC5TPSShape** out) = 0;
+  virtual int GetCaptureView(CC5TPSShape** out) = 0;
+  // out: a new text (malloc) or null.
+  virtual int GetHiddenText(char** out) = 0;
+  // named: a new named view (the caller deletes it) for kind 1.
+  virtual int GetCamera(std::int32_t* kind, CaptureCamera* camera, CC5NamedView** named) = 0;
+  virtual int GetAnnotationCount(std::int32_t* out) = 0;
+  virtual int GetAnnotation(int index, CC5TPSShape** out) = 0;
+  virtual int GetManageHideShowBody(std::uint8_t* out) = 0;
+  virtual int GetPartBodyCount(std::int32_t* out) = 0;
+  // array: a new array (free) of count entities the part's context hands out.
+  virtual int GetPartBody(int index, std::int32_t* count, CC5Entity*** array) = 0;
+  virtual int GetProductBodyCount(std::int32_t* out) = 0;
+  virtual int GetProductBody(int index, std::int32_t* tag) = 0;
+};
+
+class CC5TPSCaptureInside : public CC5TPSCapture {
+ public:
+  // One listed view or annotation: its object's tag and the literal id of the
+  // document holding it (0: the capture's own document).
+  struct Entry {
+    std::int32_t Tag = 0;
+    std::int32_t DocumentLiteral = 0;
+  };
+
+  CC5TPSCaptureInside(CC5SpecObject* feature, const CC5TPSContext& context);
+  ~CC5TPSCaptureInside() override;
+  CC5TPSCaptureInside(const CC5TPSCaptureInside&) = delete;
+  CC5TPSCaptureInside& operator=(const CC5TPSCaptureInside&) = delete;
+
+  int GetType(std::int32_t* out) override;
+  int GetName(char** out) override;
+  int GetAssocPos(CC5TPSShape** out) override;
+  int GetAssocOri(CC5TPSShape** out) override;
+  int GetId(std::int32_t* out) override;
+  int GetLeaderStd(std::uint8_t* out) override;
+  int GetApplicationMode(CC5TPSAnnotApplicationMode** out) override;
+
+  int IsShown(std::int32_t* out) override;
+  int GetLayer(std::int32_t* out) override;
+  int GetText(CC5TPSTextInfo* info, CC5TPSTextStyle** style) override;
+  int GetTextFrame(CC5TPSTextFrame* out) override;
+  int GetLeaderCount(std::int32_t* out) override;
+  int GetLeader(int index, CC5TPSLeader** out) override;
+  int GetThreeDState(std::uint8_t* out) override;
+  int GetClippingPlaneState(std::uint8_t* out) override;
+  int GetActiveViewState(std::uint8_t* out) override;
+  int GetCurrentState(std::uint8_t* out) override;
+  int GetViewCount(std::int32_t* out) override;
+  int GetView(int index, CC5TPSShape** out) override;
+  int GetCaptureView(CC5TPSShape** out) override;
+  int GetHiddenText(char** out) override;
+  int GetCamera(std::int32_t* kind, CaptureCamera* camera, CC5NamedView** named) override;
+  int GetAnnotationCount(std::int32_t* out) override;
+  int GetAnnotation(int index, CC5TPSShape** out) override;
+  int GetManageHideShowBody(std::uint8_t* out) override;
+  int GetPartBodyCount(std::int32_t* out) override;
+  int GetPartBody(int index, std::int32_t* count, CC5Entity*** array) override;
+  int GetProductBodyCount(std::int32_t* out) override;
+  int GetProductBody(int index, std::int32_t* tag) override;
+
+  // Appends the dimension tag a tolerance or datum annotation shows to the excluded tags.
+  void ExcludeDimensionView(CC5SpecObject* object, const Entry& entry);
+  void CollectExcludedTags(CC5SpecDataBlock* block);
+  bool IsProductMode() const { return m_productMode != 0; }
+  const std::vector<std::int32_t>& GetExcludedTags() const { return m_excluded; }
+
+ private:
+  void ListViews();
+  void ListAnnotations();
+  // The status of an entry of another document, by its literal's extension.
+  int ExternalStatus(const Entry* entry, bool annotation);
+  // Builds the object of an entry of the own document: 1, 4 or 7.
+  int Build(const Entry* entry, CC5TPSShape** out);
+  bool Managed() const;
+
+  std::int32_t m_type = kTPSCapture;
+  CC5SpecObject* m_feature = nullptr;
+  CC5SpecObject* m_drawing = nullptr;
+  CC5TPSAppInside* m_app = nullptr;
+  // Reads the capture's own text, frame and leaders the way a text does.
+  std::unique_ptr<CC5TPSTextInside> m_text;
+  std::multimap<std::int32_t, Entry> m_views;
+  std::multimap<std::int32_t, Entry> m_annotations;
+  bool m_viewsListed = false;
+  bool m_annotationsListed = false;
+  std::uint8_t m_productMode = 0;
+  // The document's kind and its container's loaded flag agree.
+  bool m_consistent = true;
+  CC5TPSContext m_context;
+  CC5SpecBlock* m_savedTable9 = nullptr;  // part mode: the camera container
+  CC5ProdApp* m_application = nullptr;    // product mode
+  std::int32_t m_partBodyCount = 0;
+  std::int32_t m_productBodyCount = 0;
+  std::vector<std::int32_t> m_excluded;
+};
+
+// 0 when a and b are equal without regard to case; 0 for a null a, non-zero for a null b.
+int CC5CompareNoCase(const char* a, const char* b);
+
+CC5TPSShape* CC5TPSMakeCapture(CC5SpecObject* feature, const CC5TPSContext& context);
