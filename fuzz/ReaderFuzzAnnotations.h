@@ -89,10 +89,10 @@ inline void ExerciseUserSurface(CC5UserSurface* surface, CC5PartInside* part, in
 inline void ExerciseParameter(CC5Parameter* p) {
   if (p == nullptr) return;
   char* text = nullptr;
-  p->GetName(&text);
+  p->GetDefaultName(&text);
   std::free(text);
-  std::int32_t v = 0;
-  p->GetType(&v);
+  int v = 0;
+  p->GetValueType(&v);
   void* value = nullptr;
   p->GetValue(&value);
   std::free(value);
@@ -106,11 +106,11 @@ inline void ExerciseParameter(CC5Parameter* p) {
     for (int i = 0; i < v; ++i) std::free(static_cast<char**>(value)[i]);
   }
   std::free(value);
-  std::uint8_t b = 0;
-  p->GetLiteralFlagA(&b);
-  p->HasNameAttribute(&b);
+  unsigned char b = 0;
+  p->HasFlags28(&b);
+  p->HasName(&b);
   char* comment = nullptr;
-  std::int32_t count = 0;
+  int count = 0;
   char** names = nullptr;
   char** texts = nullptr;
   p->GetUserInfo(&comment, &count, &names, &texts);
@@ -121,9 +121,9 @@ inline void ExerciseParameter(CC5Parameter* p) {
   }
   std::free(names);
   std::free(texts);
-  double bounds[2];
-  std::uint8_t flags[2];
-  p->GetRange(&b, bounds, flags);
+  double minimum = 0.0, maximum = 0.0;
+  unsigned char minimumIncluded = 0, maximumIncluded = 0;
+  p->GetRange(&b, &minimum, &maximum, &minimumIncluded, &maximumIncluded);
   delete p;
 }
 

@@ -300,14 +300,9 @@ std::string CCatV5Part::TechnoLinkText(const PublicationRecord& publication) {
   if (!IsPublicationWellFormed(publication)) return {};
   const auto id = static_cast<std::uint32_t>(publication.objectId);
   std::string text = "CtorToProd:Product!ProdToRep:Shape 1!RepToShape:Shape!Geometry:";
-  if (publication.kind == 1) {
-    // The id's hex digits least significant first: id 5 gives "FAAAAAAA".
-    char hex[9];
-    std::snprintf(hex, sizeof hex, "%08X", id);
-    std::string reversed(hex);
-    std::reverse(reversed.begin(), reversed.end());
-    return text + "AJ" + Letters(reversed) + "!";
-  }
+  // The id's bytes least significant first, each high digit first: id 9 gives
+  // "AJAAAAAA", as CATIA-saved products hold it.
+  if (publication.kind == 1) return text + "AJ" + Letters(HexU32(id)) + "!";
   const std::string first = SubElementName(id, SubElementDigits(publication, 0));
   if (publication.kind == 2) return text + Letters(HexU32(id) + "42372E532E36302E") + first + "DACO!";
   const std::string second = SubElementName(id, SubElementDigits(publication, 6));

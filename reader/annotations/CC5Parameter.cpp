@@ -76,7 +76,7 @@ CC5DocProp* CC5ParameterInside::DocProp() const {
   return reader != nullptr ? reader->GetDocProp() : nullptr;
 }
 
-int CC5ParameterInside::GetName(char** out) {
+int CC5ParameterInside::GetDefaultName(char** out) const {
   *out = nullptr;
   if (m_parameter == nullptr) return kTPSAbsent;
   const char* name = CC5SpecObject::GetName(m_parameter);
@@ -105,7 +105,7 @@ int CC5ParameterInside::GetName(char** out) {
   return kTPSAnswered;
 }
 
-int CC5ParameterInside::GetType(std::int32_t* out) {
+int CC5ParameterInside::GetValueType(int* out) const {
   *out = -1;
   if (m_parameter == nullptr) return kTPSAbsent;
   FeatureInterpretationContext* context = Context();
@@ -142,7 +142,7 @@ int CC5ParameterInside::GetType(std::int32_t* out) {
   return kTPSAnswered;
 }
 
-int CC5ParameterInside::GetValue(void** out) {
+int CC5ParameterInside::GetValue(void** out) const {
   *out = nullptr;
   if (m_parameter == nullptr) return kTPSAbsent;
   const CC5SpecVal* v = Value(m_parameter);
@@ -181,7 +181,7 @@ int CC5ParameterInside::GetValue(void** out) {
   return kTPSAbsent;
 }
 
-int CC5ParameterInside::GetListOfValues(std::int32_t* count, void** out) {
+int CC5ParameterInside::GetListOfValues(int* count, void** out) const {
   *count = 0;
   *out = nullptr;
   if (m_parameter == nullptr) return kTPSAbsent;
@@ -219,21 +219,21 @@ int CC5ParameterInside::GetListOfValues(std::int32_t* count, void** out) {
   return kTPSAnswered;
 }
 
-int CC5ParameterInside::GetLiteralFlagA(std::uint8_t* out) {
+int CC5ParameterInside::HasFlags28(unsigned char* out) const {
   *out = 0;
   if (m_parameter == nullptr || !HasLiteralBits(m_parameter, 0x28)) return kTPSAbsent;
   *out = 1;
   return kTPSAnswered;
 }
 
-int CC5ParameterInside::GetLiteralFlagB(std::uint8_t* out) {
+int CC5ParameterInside::GetLiteralFlagB(std::uint8_t* out) const {
   *out = 0;
   if (m_parameter == nullptr || !HasLiteralBits(m_parameter, 0x50)) return kTPSAbsent;
   *out = 1;
   return kTPSAnswered;
 }
 
-int CC5ParameterInside::HasNameAttribute(std::uint8_t* out) {
+int CC5ParameterInside::HasName(unsigned char* out) const {
   *out = 0;
   if (m_parameter == nullptr) return kTPSAbsent;
   const CC5SpecValString* names = Strings(AttributeValue(m_parameter, "name"));
@@ -243,7 +243,7 @@ int CC5ParameterInside::HasNameAttribute(std::uint8_t* out) {
   return kTPSAnswered;
 }
 
-int CC5ParameterInside::GetUserInfo(char** comment, std::int32_t* count, char*** linkNames, char*** linkTexts) {
+int CC5ParameterInside::GetUserInfo(char** comment, int* count, char*** linkNames, char*** linkTexts) const {
   *comment = nullptr;
   *count = 0;
   *linkNames = nullptr;
@@ -289,7 +289,19 @@ int CC5ParameterInside::GetUserInfo(char** comment, std::int32_t* count, char***
   return kTPSAnswered;
 }
 
-int CC5ParameterInside::GetRange(std::uint8_t* hasRange, double bounds[2], std::uint8_t flags[2]) {
+int CC5ParameterInside::GetRange(unsigned char* hasRange, double* minimum, double* maximum,
+                                 unsigned char* minimumIncluded, unsigned char* maximumIncluded) const {
+  double bounds[2];
+  std::uint8_t flags[2];
+  const int status = GetRange(hasRange, bounds, flags);
+  *minimum = bounds[0];
+  *maximum = bounds[1];
+  *minimumIncluded = flags[0];
+  *maximumIncluded = flags[1];
+  return status;
+}
+
+int CC5ParameterInside::GetRange(std::uint8_t* hasRange, double bounds[2], std::uint8_t flags[2]) const {
   *hasRange = 0;
   bounds[0] = bounds[1] = 0.0;
   flags[0] = flags[1] = 0;

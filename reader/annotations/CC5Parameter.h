@@ -5,31 +5,13 @@
 
 #include <cstdint>
 
-#include "catv5/reader/CC5Object.h"
+#include "reader/knowledge/CC5Parameter.h"
 
 class CC5DocProp;
 class CC5PartInside;
 class FeatureInterpretationContext;
 class CC5ProdAsm;
 class CC5SpecObject;
-
-class CC5Parameter : public CC5Object {
- public:
-  ~CC5Parameter() override = default;
-  // Texts and arrays handed out are malloc'd and freed by the caller.
-  virtual int GetName(char** out) = 0;
-  virtual int GetType(std::int32_t* out) = 0;
-  // An int32 array for integers and Booleans, a double array for reals, a text for strings.
-  virtual int GetValue(void** out) = 0;
-  virtual int GetListOfValues(std::int32_t* count, void** out) = 0;
-  virtual int GetLiteralFlagA(std::uint8_t* out) = 0;
-  virtual int HasNameAttribute(std::uint8_t* out) = 0;
-  virtual int GetUserInfo(char** comment, std::int32_t* count, char*** linkNames, char*** linkTexts) = 0;
-  virtual int GetRange(std::uint8_t* hasRange, double bounds[2], std::uint8_t flags[2]) = 0;
-
- protected:
-  CC5Parameter() = default;
-};
 
 class CC5ParameterInside : public CC5Parameter {
  public:
@@ -41,15 +23,18 @@ class CC5ParameterInside : public CC5Parameter {
   // Stored by the creator right after construction (null for a product).
   void SetPartDocument(CC5PartInside* part) { m_part = part; }
 
-  int GetName(char** out) override;
-  int GetType(std::int32_t* out) override;
-  int GetValue(void** out) override;
-  int GetListOfValues(std::int32_t* count, void** out) override;
-  int GetLiteralFlagA(std::uint8_t* out) override;
-  int GetLiteralFlagB(std::uint8_t* out);
-  int HasNameAttribute(std::uint8_t* out) override;
-  int GetUserInfo(char** comment, std::int32_t* count, char*** linkNames, char*** linkTexts) override;
-  int GetRange(std::uint8_t* hasRange, double bounds[2], std::uint8_t flags[2]) override;
+  int GetDefaultName(char** out) const override;
+  int GetValueType(int* out) const override;
+  int GetValue(void** out) const override;
+  int GetListOfValues(int* count, void** out) const override;
+  int HasFlags28(unsigned char* out) const override;
+  int GetLiteralFlagB(std::uint8_t* out) const;
+  int HasName(unsigned char* out) const override;
+  int GetUserInfo(char** comment, int* count, char*** linkNames, char*** linkTexts) const override;
+  int GetRange(unsigned char* hasRange, double* minimum, double* maximum, unsigned char* minimumIncluded,
+               unsigned char* maximumIncluded) const override;
+  // The range as two bounds and their two inclusive flags.
+  int GetRange(std::uint8_t* hasRange, double bounds[2], std::uint8_t flags[2]) const;
 
   CC5SpecObject* GetParameterObject() const { return m_parameter; }
 

@@ -5,33 +5,10 @@
 // belongs to the caller.
 #pragma once
 
-#include "catv5/reader/CC5Object.h"
+#include "reader/knowledge/CC5Parameter.h"
 
 class CC5PartInside;
 class CC5SpecObject;
-
-// Value types: -1 none, 0 integer, 1 real, 2 string, 3 boolean, 4 and above
-// the magnitude code of the unit magnitude map.
-inline constexpr int kCC5ParameterNoValue = -1;
-inline constexpr int kCC5ParameterInteger = 0;
-inline constexpr int kCC5ParameterReal = 1;
-inline constexpr int kCC5ParameterString = 2;
-inline constexpr int kCC5ParameterBoolean = 3;
-
-class CC5Parameter : public CC5Object {
-public:
-  virtual int GetDefaultName(char** text) const = 0;
-  virtual int GetValueType(int* type) const = 0;
-  // A new one-element value: char* for a string, int for an integer or a
-  // boolean, double for a real.
-  virtual int GetValue(void** value) const = 0;
-  virtual int GetListOfValues(int* count, void** values) const = 0;
-  virtual int HasFlags28(unsigned char* flag) const = 0;
-  virtual int HasName(unsigned char* flag) const = 0;
-  virtual int GetUserInfo(char** comment, int* count, char*** linkNames, char*** links) const = 0;
-  virtual int GetRange(unsigned char* hasRange, double* minimum, double* maximum, unsigned char* minimumIncluded,
-                       unsigned char* maximumIncluded) const = 0;
-};
 
 class CC5UserParameter : public CC5Parameter {
 public:

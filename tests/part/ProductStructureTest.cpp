@@ -551,9 +551,12 @@ TEST_F(ProductStructureTest, PublishingTailInBothForms) {
 }
 
 TEST_F(ProductStructureTest, TechnoLinkTexts) {
-  EXPECT_EQ(CCatV5Part::TechnoLinkText(Body(5, "b")), std::string(kTechnoPrefix) + "AJFAAAAAAA!");
-  // Id 0x1234: digits least significant first "43210000".
-  EXPECT_EQ(CCatV5Part::TechnoLinkText(Body(0x1234, "b")), std::string(kTechnoPrefix) + "AJEDCBAAAA!");
+  // The saved Cube_Assembly.CATProduct names its tag-9 object "AJAJAAAAAA!":
+  // bytes least significant first, each high digit first.
+  EXPECT_EQ(CCatV5Part::TechnoLinkText(Body(9, "b")), std::string(kTechnoPrefix) + "AJAJAAAAAA!");
+  EXPECT_EQ(CCatV5Part::TechnoLinkText(Body(5, "b")), std::string(kTechnoPrefix) + "AJAFAAAAAA!");
+  // Id 0x1234: bytes 34 12 00 00.
+  EXPECT_EQ(CCatV5Part::TechnoLinkText(Body(0x1234, "b")), std::string(kTechnoPrefix) + "AJDEBCAAAA!");
 
   PublicationRecord face;
   face.kind = 2;

@@ -5,8 +5,9 @@
 // dimensions their kind, type, values, tolerances and value placement,
 // tolerances their kind, rows and boxes, upper and lower texts and datum
 // reference frame, roughness symbols their type, lay and texts, flag notes,
-// datums, targets and frames their texts, labels and compartments. Exit
-// status 0, 1 when a file does not open.
+// datums, targets and frames their texts, labels and compartments, welds
+// their symbols and captures their states and contents. Exit status 0, 1 when
+// a file does not open.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>

@@ -43,20 +43,20 @@ std::vector<BlockPlan> FullBlocks() {
     return v;
   };
   std::vector<BlockPlan> b;
-  b.push_back({kFeature, "DimensionBloc", {ints(4, 1), {}, {}, {}, {}}});
-  b.push_back({kDimension, "DimStyle", {ints(8, 1), {}, {}, {}, {}}});
+  b.push_back({kFeature, "DimensionBloc", {ints(4, 1), {}, {}, {}, {}, {}, 0}});
+  b.push_back({kDimension, "DimStyle", {ints(8, 1), {}, {}, {}, {}, {}, 0}});
   b.push_back({kDimension, "DimCumul", {}});
-  b.push_back({kLines, "DimMath", {ints(2, 1), reals(13), {}, {}, {}}});
-  b.push_back({kLines, "DimLine", {ints(17, 1), reals(8), {}, {}, {}}});
-  b.push_back({kLines, "ExtensionLine", {{0, 0, 0, 0, 0, 1, 1, 1}, reals(8), {}, {}, {}}});
-  b.push_back({kLines, "Funnel", {{1, 2}, reals(3), {}, {}, {}}});
-  b.push_back({kLines, "FShortLine", {{0, 1, 1}, reals(5), {}, {}, {}}});
-  b.push_back({kValue, "DimValStyle", {ints(12, 2), {}, {}, {}, {}}});
-  b.push_back({kValue, "DimValInst", {{0, 0, 1}, reals(3), {}, {}, {"a", "b"}}});
-  b.push_back({kValue, "DimValCompMain", {ints(5, 3), reals(4), {}, {}, {"1", "", "3"}}});
-  b.push_back({kValue, "DimValCompDual", {ints(5, 4), reals(4), {}, {}, {"x"}}});
-  b.push_back({kValue, "DimTolMain", {{0, 0, 0, 2}, reals(2), {}, {}, {"+1", "-1"}}});
-  b.push_back({kValue, "DimTolDual", {{0, 0, 0, 1}, reals(3), {}, {}, {"+2"}}});
+  b.push_back({kLines, "DimMath", {ints(2, 1), reals(13), {}, {}, {}, {}, 0}});
+  b.push_back({kLines, "DimLine", {ints(17, 1), reals(8), {}, {}, {}, {}, 0}});
+  b.push_back({kLines, "ExtensionLine", {{0, 0, 0, 0, 0, 1, 1, 1}, reals(8), {}, {}, {}, {}, 0}});
+  b.push_back({kLines, "Funnel", {{1, 2}, reals(3), {}, {}, {}, {}, 0}});
+  b.push_back({kLines, "FShortLine", {{0, 1, 1}, reals(5), {}, {}, {}, {}, 0}});
+  b.push_back({kValue, "DimValStyle", {ints(12, 2), {}, {}, {}, {}, {}, 0}});
+  b.push_back({kValue, "DimValInst", {{0, 0, 1}, reals(3), {}, {}, {"a", "b"}, {}, 0}});
+  b.push_back({kValue, "DimValCompMain", {ints(5, 3), reals(4), {}, {}, {"1", "", "3"}, {}, 0}});
+  b.push_back({kValue, "DimValCompDual", {ints(5, 4), reals(4), {}, {}, {"x"}, {}, 0}});
+  b.push_back({kValue, "DimTolMain", {{0, 0, 0, 2}, reals(2), {}, {}, {"+1", "-1"}, {}, 0}});
+  b.push_back({kValue, "DimTolDual", {{0, 0, 0, 1}, reals(3), {}, {}, {"+2"}, {}, 0}});
   return b;
 }
 

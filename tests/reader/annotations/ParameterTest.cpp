@@ -113,21 +113,21 @@ TEST_F(ParameterTest, ValueTypesInTheirOrder) {
     if (r.magnitude != nullptr) Magnitude(o, r.magnitude);
     auto p = Make(o);
     std::int32_t type = 99;
-    EXPECT_EQ(p->GetType(&type), r.result);
+    EXPECT_EQ(p->GetValueType(&type), r.result);
     EXPECT_EQ(type, r.type);
   }
   // Without the part (and so its dictionary), or without object: 0.
   CC5ParameterInside loose(Literal(4, Ints({1})), nullptr, 1);
   std::int32_t type = 0;
-  EXPECT_EQ(loose.GetType(&type), 0);
+  EXPECT_EQ(loose.GetValueType(&type), 0);
   EXPECT_EQ(type, -1);
   char* name = nullptr;
-  EXPECT_EQ(loose.GetName(&name), 0);
+  EXPECT_EQ(loose.GetDefaultName(&name), 0);
   CC5ParameterInside none(nullptr, nullptr, 1);
-  EXPECT_EQ(none.GetType(&type), 0);
+  EXPECT_EQ(none.GetValueType(&type), 0);
   // A product parameter without owner has no context.
   CC5ParameterInside product(Literal(4, Ints({1})), nullptr, 0);
-  EXPECT_EQ(product.GetType(&type), 0);
+  EXPECT_EQ(product.GetValueType(&type), 0);
 }
 
 TEST_F(ParameterTest, DisplayNames) {
@@ -162,7 +162,7 @@ TEST_F(ParameterTest, DisplayNames) {
     CC5SpecObject::SetInstanceNumber(o, r.instance);
     if (r.magnitude != nullptr) Magnitude(o, r.magnitude);
     annot_test::Text text;
-    EXPECT_EQ(Make(o)->GetName(&text.p), 1);
+    EXPECT_EQ(Make(o)->GetDefaultName(&text.p), 1);
     EXPECT_EQ(std::string(text.p != nullptr ? text.p : ""), r.expected);
   }
 }
@@ -297,7 +297,7 @@ TEST_F(ParameterTest, RangesFlagsAndUserInformation) {
     CC5SpecObject::SetLiteralFlags(o, f.word);
     auto p = Make(o);
     std::uint8_t a = 9, b = 9;
-    EXPECT_EQ(p->GetLiteralFlagA(&a), f.a);
+    EXPECT_EQ(p->HasFlags28(&a), f.a);
     EXPECT_EQ(a, f.a);
     EXPECT_EQ(p->GetLiteralFlagB(&b), f.b);
     EXPECT_EQ(b, f.b);
@@ -306,11 +306,11 @@ TEST_F(ParameterTest, RangesFlagsAndUserInformation) {
   CC5SpecObject* named = Literal(4, Ints({1}));
   SpecModel::Strings(named, "name", {"N"});
   std::uint8_t has = 9;
-  EXPECT_EQ(Make(named)->HasNameAttribute(&has), 1);
+  EXPECT_EQ(Make(named)->HasName(&has), 1);
   EXPECT_EQ(has, 1);
   CC5SpecObject* blank = Literal(4, Ints({1}));
   SpecModel::Strings(blank, "name", {""});
-  EXPECT_EQ(Make(blank)->HasNameAttribute(&has), 1);
+  EXPECT_EQ(Make(blank)->HasName(&has), 1);
   EXPECT_EQ(has, 0);
   // Comment and link names; the links' texts are the document's literals.
   CC5SpecObject* info = Literal(4, Ints({1}));

@@ -1,21 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "fuzz/ReaderFuzzEntry.h"
 #include "tests/TestSupport.h"
 
-// The fuzz corpus, and truncated and bit-flipped copies of a part we wrote, go
-// through bind, directory and stream reads without a fault (the sanitizers
-// watch every read).
-TEST(FuzzCorpusTest, ReplaysTheCorpusAndDamagedCopies) {
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(CATV5_FUZZ_CORPUS_DIR)) {
-    test::Bytes bytes = test::ReadBytes(entry.path().string());
-    EXPECT_EQ(catv5::fuzz::ReadAsV5File(bytes.data(), bytes.size()), 0) << entry.path();
-    ++files;
+namespace {
+
+// The corpus is replayed in shards that ctest runs side by side.
+constexpr int kCorpusShards = 4;
+
+std::vector<std::filesystem::path> CorpusFiles() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(CATV5_FUZZ_CORPUS_DIR)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+class FuzzCorpusShard : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+// Every corpus input goes through bind, directory and stream reads without a
+// fault (the sanitizers watch every read).
+TEST_P(FuzzCorpusShard, Replays) {
+  const std::vector<std::filesystem::path> files = CorpusFiles();
+  ASSERT_GE(files.size(), 3u);
+  int replayed = 0;
+  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < files.size(); i += kCorpusShards) {
+    test::Bytes bytes = test::ReadBytes(files[i].string());
+    EXPECT_EQ(catv5::fuzz::ReadAsV5File(bytes.data(), bytes.size()), 0) << files[i];
+    ++replayed;
   }
-  EXPECT_GE(files, 3);
+  EXPECT_GE(replayed, 1);
+}
+INSTANTIATE_TEST_SUITE_P(FuzzCorpusTest, FuzzCorpusShard, ::testing::Range(0, kCorpusShards));
+
+// Truncated and bit-flipped copies of a part we wrote.
+TEST(FuzzCorpusTest, DamagedCopiesOfAWrittenPart) {
   catv5::fuzz::LoadRoundOn() = false;
 
   const test::Bytes part = test::ReadBytes(std::string(CATV5_FUZZ_CORPUS_DIR) + "/part-r0.bin");
