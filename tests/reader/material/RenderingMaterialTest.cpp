@@ -4,6 +4,7 @@
 // shader names and values with the colour rounding at 0.5.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "reader/material/ShaderDefaults.h"
 #include "reader/material/ShaderNames.h"
 #include "tests/reader/features/FeatureFixture.h"
+#include "tools/v5info/InfoMaterialTextures.h"
 
 namespace {
 
@@ -815,4 +817,46 @@ TEST(RenderingMaterial, OtherTextureTypesStatuses) {
   CC5RenderingMaterial bare;
   EXPECT_EQ(bare.Get3DTexture2(&t2), 4);
   EXPECT_EQ(t2.colors, nullptr);
+}
+
+namespace {
+
+std::string Printed(const CC5RenderingMaterial& m) {
+  std::FILE* out = std::tmpfile();
+  if (out == nullptr) return "(no file)";
+  PrintMaterialTexture(m, out);
+  std::rewind(out);
+  std::string text;
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text += static_cast<char>(c);
+  std::fclose(out);
+  return text;
+}
+
+}  // namespace
+
+// The texture line of v5info --materials: the record of the stored type.
+TEST(RenderingMaterial, PrintedTextureLines) {
+  Fixture f;
+  CC5SpecObject* chess = f.Add(10, 6, 9);
+  Fixture::Ints(chess, "TextureType", {6});
+  Doubles(chess, "3DTextureColors", {1, 0, 0, 1, 0, 1, 0, 1});
+  Doubles(chess, "3DTextureColorsCoef", {0, -1, 1, -1, 1});
+  CC5SpecObject* image = f.Add(11, 6, 9);
+  Fixture::Ints(image, "TextureType", {1});
+  Doubles(image, "Rotation", {1.0});
+  CC5SpecObject* five = f.Add(12, 6, 9);
+  Fixture::Ints(five, "TextureType", {5});
+  Fixture::Ints(f.Add(13, 6, 9), "TextureType", {8});
+  EXPECT_EQ(Printed(CC5RenderingMaterial(10, &f.block, nullptr, nullptr)),
+            "    chessboard texture (status 1): colours (255, 0, 0) (0, 255, 0) (0, 0, 0) (0, 0, 0) (0, 0, 0) "
+            "signs -1 1 -1 tile 5 3 joint 1 1 blend 0.5 bump amplitude 0 scale 1 1 1 rotation 0 0 0 "
+            "translation 0 0 0\n");
+  EXPECT_EQ(Printed(CC5RenderingMaterial(11, &f.block, nullptr, nullptr)),
+            "    image texture (status 1): file (none) repeat 1 1 flip 0 0 scale 1 1 translation 0 0 "
+            "rotation 57.2957549575152 bump amplitude 0\n");
+  EXPECT_EQ(Printed(CC5RenderingMaterial(12, &f.block, nullptr, nullptr)),
+            "    3D texture 5 (status 1): colours (252, 242, 229) (94, 28, 0) turbulence 0 complexity 5 "
+            "lacunarity 2.5 gain 0.5 filter width 1 bump amplitude 0 scale 1 1 1 rotation 0 0 0 "
+            "translation 0 0 0\n");
+  EXPECT_EQ(Printed(CC5RenderingMaterial(13, &f.block, nullptr, nullptr)), "");  // the ISL texture
 }
