@@ -99,13 +99,15 @@ int CC5MaterialFeature::GetInheritance(int* value) const {
 
 int CC5MaterialFeature::FindMaterial(const CC5SpecObject** material) const {
   *material = nullptr;
-  const CC5SpecObject* p = nullptr;
-  const int r = FindPositionedLink(&p);
-  if (r != kCC5MaterialDone) return r;
+  // A feature that is the material itself (a library's material, reached
+  // through its family) has no positioned link to pass through.
   if (m_isLink != 0) {
     *material = CC5SpecBlock::GetFeatureById(m_block, m_tag);
     return *material != nullptr ? kCC5MaterialDone : kCC5MaterialMissing;
   }
+  const CC5SpecObject* p = nullptr;
+  const int r = FindPositionedLink(&p);
+  if (r != kCC5MaterialDone) return r;
   const CC5SpecAttribute* a = CC5SpecObject::FindAttribute(p, "MaterialLink");
   if (a == nullptr) return kCC5MaterialMissing;
   const CC5SpecVal* v = ValueOf(a);

@@ -68,6 +68,7 @@ public:
   // type, 4 when something is missing.
   int FindPositionedLink(const CC5SpecObject** link) const;
   // The material object: 1 with it (null when the link gives none), or 4/13.
+  // With the is-link flag the feature itself, positioned link or not.
   int FindMaterial(const CC5SpecObject** material) const;
   // The first object of "ApplicativeSpecList" of one of the codes in the
   // family: 1 with it or null, or 4/13 and the status of FindMaterial.

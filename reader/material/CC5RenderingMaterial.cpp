@@ -260,62 +260,257 @@ int CC5RenderingMaterial::GetImageTexture(CC5RmaImageTexture* t) const {
   return TextureDouble(o, "3DTextureBumpAmplitude", 0.0, &t->bumpAmplitude);
 }
 
-int CC5RenderingMaterial::Get3DTexture3(CC5Rma3DTexture3* t) const {
-  *t = CC5Rma3DTexture3{};
-  t->colors = static_cast<int*>(std::calloc(15, sizeof(int)));
-  t->coefficients = static_cast<double*>(std::calloc(5, sizeof(double)));
-  t->scale = static_cast<double*>(std::calloc(3, sizeof(double)));
-  t->rotation = static_cast<double*>(std::calloc(3, sizeof(double)));
-  t->translation = static_cast<double*>(std::calloc(3, sizeof(double)));
+// The fields one 3D texture type has; a null pointer is a field the type
+// does not have. The fields are read in this order.
+struct CC5RenderingMaterial::Texture3DFields {
+  int* colors = nullptr;
+  int colorCount = 15;
+  double* coefficients = nullptr;
+  int coefficientFirst = 0;
+  int coefficientCount = 0;
+  int* signs = nullptr;
+  double* tileU = nullptr;
+  double* tileV = nullptr;
+  double* jointU = nullptr;
+  double* jointV = nullptr;
+  double* blend = nullptr;
+  int* useTurbulence = nullptr;
+  double* amplitude = nullptr;
+  int* complexity = nullptr;
+  double* lacunarity = nullptr;
+  double* gain = nullptr;
+  double* filterWidth = nullptr;
+  bool emptyStaysZero = false;  // complexity, lacunarity, gain, filter width
+  double* bumpAmplitude = nullptr;
+  double* scale = nullptr;
+  double* rotation = nullptr;
+  double* translation = nullptr;
+};
+
+namespace {
+
+// A field with one default when the attribute is absent and another when it
+// is present and empty.
+int TextureDouble(const CC5SpecObject* o, const char* name, double absent, double empty, double* out) {
+  const CC5SpecVal* v = nullptr;
+  const int r = TextureValue(o, name, kCC5SpecValDouble, &v);
+  if (r == kNoValue || r == kWrongKind) return r;
+  *out = r != kDone ? absent : CC5SpecVal::GetCount(v) >= 1 ? DoubleAt(v, 0) : empty;
+  return kDone;
+}
+
+int TextureInt(const CC5SpecObject* o, const char* name, int absent, int empty, int* out) {
+  const CC5SpecVal* v = nullptr;
+  const int r = TextureValue(o, name, kCC5SpecValInt, &v);
+  if (r == kNoValue || r == kWrongKind) return r;
+  *out = r != kDone ? absent : CC5SpecVal::GetCount(v) >= 1 ? IntAt(v, 0) : empty;
+  return kDone;
+}
+
+// Elements 0 and 1 of one attribute.
+int TexturePair(const CC5SpecObject* o, const char* name, double absent0, double absent1, double* out0,
+                double* out1) {
+  const CC5SpecVal* v = nullptr;
+  const int r = TextureValue(o, name, kCC5SpecValDouble, &v);
+  if (r == kNoValue || r == kWrongKind) return r;
+  const bool stored = r == kDone && CC5SpecVal::GetCount(v) >= 1;
+  *out0 = r != kDone ? absent0 : stored ? DoubleAt(v, 0) : 0.0;
+  *out1 = r != kDone ? absent1 : stored ? DoubleAt(v, 1) : 0.0;
+  return kDone;
+}
+
+int* NewInts(int n) { return static_cast<int*>(std::calloc(static_cast<std::size_t>(n), sizeof(int))); }
+double* NewDoubles(int n) { return static_cast<double*>(std::calloc(static_cast<std::size_t>(n), sizeof(double))); }
+
+}  // namespace
+
+int CC5RenderingMaterial::Read3DTexture(int type, const Texture3DFields& f) const {
   const CC5SpecObject* o = Object();
   if (o == nullptr) return kMissing;
-  if (t->colors == nullptr || t->coefficients == nullptr || t->scale == nullptr || t->rotation == nullptr ||
-      t->translation == nullptr)
+  if (f.colors == nullptr || f.scale == nullptr || f.rotation == nullptr || f.translation == nullptr ||
+      (f.coefficientCount > 0 && f.coefficients == nullptr) || (f.tileU != nullptr && f.signs == nullptr))
     return kMissing;
-  int type = 0;
-  GetTextureType(&type);
-  if (type != 3) return kNotApplicable;
+  int stored = 0;
+  GetTextureType(&stored);
+  if (stored != type) return kNotApplicable;
   const CC5SpecVal* v = nullptr;
   int r = TextureValue(o, "3DTextureColors", kCC5SpecValDouble, &v);
   if (r == kNoValue || r == kWrongKind) return r;
   if (r == 0) {
     static constexpr int kDefault[15] = {252, 242, 229, 94, 28, 0, 127, 0, 0, 178, 0, 0, 51, 0, 0};
-    for (int i = 0; i < 15; ++i) t->colors[i] = kDefault[i];
+    for (int i = 0; i < f.colorCount; ++i) f.colors[i] = kDefault[i];
   } else {
-    // Four doubles per colour, the fourth not used.
+    // Four doubles per colour, the fourth not used. Two colours read their
+    // seven elements whenever the list holds any.
     const int count = CC5SpecVal::GetCount(v);
-    for (int i = 0, k = 0; i < count && i < 20 && k < 15; ++i)
-      if ((i + 1) % 4 != 0) t->colors[k++] = static_cast<int>(DoubleAt(v, i) * 255.0);
+    const int last = f.colorCount == 6 ? (count >= 1 ? 7 : 0) : (count < 20 ? count : 20);
+    for (int i = 0, k = 0; i < last && k < f.colorCount; ++i)
+      if ((i + 1) % 4 != 0) f.colors[k++] = static_cast<int>(DoubleAt(v, i) * 255.0);
   }
-  r = TextureValue(o, "3DTextureColorsCoef", kCC5SpecValDouble, &v);
-  if (r == kNoValue || r == kWrongKind) return r;
-  if (r == 0) {
-    for (int i = 0; i < 5; ++i) t->coefficients[i] = 0.25 * i;
-  } else {
-    for (int i = 0; i < 5 && i < CC5SpecVal::GetCount(v); ++i) t->coefficients[i] = DoubleAt(v, i);
+  if (f.coefficients != nullptr) {
+    r = TextureValue(o, "3DTextureColorsCoef", kCC5SpecValDouble, &v);
+    if (r == kNoValue || r == kWrongKind) return r;
+    for (int i = 0; i < f.coefficientCount; ++i) {
+      const int element = f.coefficientFirst + i;
+      if (r == 0)
+        f.coefficients[i] = 0.25 * element;
+      else if (element < CC5SpecVal::GetCount(v))
+        f.coefficients[i] = DoubleAt(v, element);
+    }
   }
-  if ((r = TextureInt(o, "3DTextureUseTurbulence", 0, &t->useTurbulence)) != kDone) return r;
-  if ((r = TextureDouble(o, "3DTextureAmplitude", 0.0, &t->amplitude)) != kDone) return r;
-  if ((r = TextureInt(o, "3DTextureComplexity", 5, &t->complexity)) != kDone) return r;
-  if ((r = TextureDouble(o, "3DTextureLacunarity", 2.5, &t->lacunarity)) != kDone) return r;
-  if ((r = TextureDouble(o, "3DTextureGain", 0.5, &t->gain)) != kDone) return r;
-  // The stored filter width is handed out as (stored - 2.0) * 0.5.
-  r = TextureValue(o, "3DTextureFilterWidth", kCC5SpecValDouble, &v);
-  if (r == kNoValue || r == kWrongKind) return r;
-  t->filterWidth = r == kDone && CC5SpecVal::GetCount(v) >= 1 ? (DoubleAt(v, 0) - 2.0) * 0.5 : 1.0;
-  if ((r = TextureDouble(o, "3DTextureBumpAmplitude", 0.0, &t->bumpAmplitude)) != kDone) return r;
+  if (f.signs != nullptr) {
+    r = TextureValue(o, "3DTextureColorsCoef", kCC5SpecValDouble, &v);
+    if (r == kNoValue || r == kWrongKind) return r;
+    const int count = r == kDone ? CC5SpecVal::GetCount(v) : 0;
+    for (int i = 1; i <= count - 2 && i <= 3; ++i) f.signs[i - 1] = DoubleAt(v, i) == -1.0 ? -1 : 1;
+  }
+  if (f.tileU != nullptr) {
+    if ((r = TexturePair(o, "3DTextureChessboardTile", 5.0, 3.0, f.tileU, f.tileV)) != kDone) return r;
+    if ((r = TexturePair(o, "3DTextureChessboardJoint", 1.0, 1.0, f.jointU, f.jointV)) != kDone) return r;
+    if ((r = TextureDouble(o, "3DTextureChessboardBlend", 0.5, 0.0, f.blend)) != kDone) return r;
+  }
+  if (f.useTurbulence != nullptr) {
+    const bool zero = f.emptyStaysZero;
+    if ((r = TextureInt(o, "3DTextureUseTurbulence", 0, f.useTurbulence)) != kDone) return r;
+    if (f.amplitude != nullptr && (r = TextureDouble(o, "3DTextureAmplitude", 0.0, f.amplitude)) != kDone) return r;
+    if ((r = TextureInt(o, "3DTextureComplexity", 5, zero ? 0 : 5, f.complexity)) != kDone) return r;
+    if ((r = TextureDouble(o, "3DTextureLacunarity", 2.5, zero ? 0.0 : 2.5, f.lacunarity)) != kDone) return r;
+    if ((r = TextureDouble(o, "3DTextureGain", 0.5, zero ? 0.0 : 0.5, f.gain)) != kDone) return r;
+    // The stored filter width is handed out as (stored - 2.0) * 0.5.
+    r = TextureValue(o, "3DTextureFilterWidth", kCC5SpecValDouble, &v);
+    if (r == kNoValue || r == kWrongKind) return r;
+    *f.filterWidth = r != kDone ? 1.0 : CC5SpecVal::GetCount(v) >= 1 ? (DoubleAt(v, 0) - 2.0) * 0.5 : zero ? 0.0 : 1.0;
+  }
+  if ((r = TextureDouble(o, "3DTextureBumpAmplitude", 0.0, f.bumpAmplitude)) != kDone) return r;
   const char* scales[] = {"ScaleU", "ScaleV", "ScaleW"};
   const char* rotations[] = {"RotationU", "RotationV", "Rotation"};
   const char* translations[] = {"TranslationU", "TranslationV", "TranslationW"};
   for (int i = 0; i < 3; ++i)
-    if ((r = TextureDouble(o, scales[i], 1.0, &t->scale[i])) != kDone) return r;
+    if ((r = TextureDouble(o, scales[i], 1.0, &f.scale[i])) != kDone) return r;
   for (int i = 0; i < 3; ++i) {
-    if ((r = TextureDouble(o, rotations[i], 0.0, &t->rotation[i])) != kDone) return r;
-    t->rotation[i] /= 0.0174533;
+    if ((r = TextureDouble(o, rotations[i], 0.0, &f.rotation[i])) != kDone) return r;
+    f.rotation[i] /= 0.0174533;
   }
   for (int i = 0; i < 3; ++i)
-    if ((r = TextureDouble(o, translations[i], 0.0, &t->translation[i])) != kDone) return r;
+    if ((r = TextureDouble(o, translations[i], 0.0, &f.translation[i])) != kDone) return r;
   return kDone;
+}
+
+int CC5RenderingMaterial::Get3DTexture2(CC5Rma3DTexture2* t) const {
+  *t = CC5Rma3DTexture2{};
+  if (Object() == nullptr) return kMissing;
+  t->colors = NewInts(15);
+  t->coefficients = NewDoubles(5);
+  t->scale = NewDoubles(3);
+  t->rotation = NewDoubles(3);
+  t->translation = NewDoubles(3);
+  Texture3DFields f;
+  f.colors = t->colors;
+  f.coefficients = t->coefficients;
+  f.coefficientCount = 5;
+  f.useTurbulence = &t->useTurbulence;
+  f.complexity = &t->complexity;
+  f.lacunarity = &t->lacunarity;
+  f.gain = &t->gain;
+  f.filterWidth = &t->filterWidth;
+  f.bumpAmplitude = &t->bumpAmplitude;
+  f.scale = t->scale;
+  f.rotation = t->rotation;
+  f.translation = t->translation;
+  return Read3DTexture(2, f);
+}
+
+int CC5RenderingMaterial::Get3DTexture3(CC5Rma3DTexture3* t) const {
+  *t = CC5Rma3DTexture3{};
+  t->colors = NewInts(15);
+  t->coefficients = NewDoubles(5);
+  t->scale = NewDoubles(3);
+  t->rotation = NewDoubles(3);
+  t->translation = NewDoubles(3);
+  Texture3DFields f;
+  f.colors = t->colors;
+  f.coefficients = t->coefficients;
+  f.coefficientCount = 5;
+  f.useTurbulence = &t->useTurbulence;
+  f.amplitude = &t->amplitude;
+  f.complexity = &t->complexity;
+  f.lacunarity = &t->lacunarity;
+  f.gain = &t->gain;
+  f.filterWidth = &t->filterWidth;
+  f.bumpAmplitude = &t->bumpAmplitude;
+  f.scale = t->scale;
+  f.rotation = t->rotation;
+  f.translation = t->translation;
+  return Read3DTexture(3, f);
+}
+
+int CC5RenderingMaterial::Get3DTexture4(CC5Rma3DTexture4* t) const {
+  *t = CC5Rma3DTexture4{};
+  t->colors = NewInts(15);
+  t->coefficients = NewDoubles(4);
+  t->scale = NewDoubles(3);
+  t->rotation = NewDoubles(3);
+  t->translation = NewDoubles(3);
+  Texture3DFields f;
+  f.colors = t->colors;
+  f.coefficients = t->coefficients;
+  f.coefficientFirst = 1;
+  f.coefficientCount = 4;
+  f.useTurbulence = &t->useTurbulence;
+  f.amplitude = &t->amplitude;
+  f.complexity = &t->complexity;
+  f.lacunarity = &t->lacunarity;
+  f.gain = &t->gain;
+  f.filterWidth = &t->filterWidth;
+  f.emptyStaysZero = true;
+  f.bumpAmplitude = &t->bumpAmplitude;
+  f.scale = t->scale;
+  f.rotation = t->rotation;
+  f.translation = t->translation;
+  return Read3DTexture(4, f);
+}
+
+int CC5RenderingMaterial::Get3DTexture5(CC5Rma3DTexture5* t) const {
+  *t = CC5Rma3DTexture5{};
+  t->colors = NewInts(6);
+  t->scale = NewDoubles(3);
+  t->rotation = NewDoubles(3);
+  t->translation = NewDoubles(3);
+  Texture3DFields f;
+  f.colors = t->colors;
+  f.colorCount = 6;
+  f.useTurbulence = &t->useTurbulence;
+  f.complexity = &t->complexity;
+  f.lacunarity = &t->lacunarity;
+  f.gain = &t->gain;
+  f.filterWidth = &t->filterWidth;
+  f.bumpAmplitude = &t->bumpAmplitude;
+  f.scale = t->scale;
+  f.rotation = t->rotation;
+  f.translation = t->translation;
+  return Read3DTexture(5, f);
+}
+
+int CC5RenderingMaterial::Get3DTexture6(CC5Rma3DTexture6* t) const {
+  *t = CC5Rma3DTexture6{};
+  t->colors = NewInts(15);
+  t->coefficientSigns = NewInts(3);
+  t->scale = NewDoubles(3);
+  t->rotation = NewDoubles(3);
+  t->translation = NewDoubles(3);
+  Texture3DFields f;
+  f.colors = t->colors;
+  f.signs = t->coefficientSigns;
+  f.tileU = &t->tileU;
+  f.tileV = &t->tileV;
+  f.jointU = &t->jointU;
+  f.jointV = &t->jointV;
+  f.blend = &t->blend;
+  f.bumpAmplitude = &t->bumpAmplitude;
+  f.scale = t->scale;
+  f.rotation = t->rotation;
+  f.translation = t->translation;
+  return Read3DTexture(6, f);
 }
 
 // ---- ISL shader texture ---------------------------------------------------

@@ -61,6 +61,50 @@ struct CC5Rma3DTexture3 {
   double* translation;
 };
 
+// The other 3D textures differ from type 3 in their fields only.
+struct CC5Rma3DTexture2 {
+  int* colors;            // 15
+  double* coefficients;   // 5
+  int useTurbulence;
+  int complexity;
+  double lacunarity, gain, filterWidth, bumpAmplitude;
+  double* scale;
+  double* rotation;
+  double* translation;
+};
+
+struct CC5Rma3DTexture4 {
+  int* colors;            // 15
+  double* coefficients;   // 4: list elements 1 to 4
+  int useTurbulence;
+  double amplitude;
+  int complexity;
+  double lacunarity, gain, filterWidth, bumpAmplitude;
+  double* scale;
+  double* rotation;
+  double* translation;
+};
+
+struct CC5Rma3DTexture5 {
+  int* colors;            // 6: two colours
+  int useTurbulence;
+  int complexity;
+  double lacunarity, gain, filterWidth, bumpAmplitude;
+  double* scale;
+  double* rotation;
+  double* translation;
+};
+
+// The chessboard.
+struct CC5Rma3DTexture6 {
+  int* colors;            // 15
+  int* coefficientSigns;  // 3: -1 or 1
+  double tileU, tileV, jointU, jointV, blend, bumpAmplitude;
+  double* scale;
+  double* rotation;
+  double* translation;
+};
+
 class CC5RenderingMaterial : public CC5Material {
 public:
   CC5RenderingMaterial(std::int32_t tag, CC5SpecBlock* block, CC5DocProp* properties, CC5PartInside* part)
@@ -82,12 +126,17 @@ public:
   // 0 none, 1 image, 2..6 3D textures, 7, 8 ISL shader.
   int GetTextureType(int* type) const;
   int GetLighting(CC5RmaLighting* lighting) const;
-  // The texture of type 1 / 3: 1 read, 0 another texture type, 4 missing
+  // The texture of type 1 to 6: 1 read, 0 another texture type, 4 missing
   // object, 13/16 at the first attribute without value / of the wrong kind
-  // (the fields read before keep their values). The 3D texture's arrays are
-  // made first, on every status.
+  // (the fields read before keep their values). The 3D textures' arrays are
+  // made first and handed out on every status, except type 2's, which are
+  // made after the object is found (null on 4).
   int GetImageTexture(CC5RmaImageTexture* texture) const;
+  int Get3DTexture2(CC5Rma3DTexture2* texture) const;
   int Get3DTexture3(CC5Rma3DTexture3* texture) const;
+  int Get3DTexture4(CC5Rma3DTexture4* texture) const;
+  int Get3DTexture5(CC5Rma3DTexture5* texture) const;
+  int Get3DTexture6(CC5Rma3DTexture6* texture) const;
   // The first shader of "Shader": 1 with a new shader the caller deletes,
   // 0 when the object is not named "Shader", 4/5/13/16 as the lookup fails.
   int GetShader(CC5RmaShader** shader) const;
@@ -107,6 +156,8 @@ public:
 
 private:
   const CC5SpecObject* Object() const;
+  struct Texture3DFields;
+  int Read3DTexture(int type, const Texture3DFields& fields) const;
   int IslCount(const char* attribute, int* count) const;
   int IslName(const char* attribute, int index, char** name) const;
   std::int32_t m_tag = 0;

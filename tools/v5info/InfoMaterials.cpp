@@ -20,6 +20,7 @@
 #include "reader/material/CC5RmaShader.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
+#include "tools/v5info/InfoMaterialTextures.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ void PrintRendering(const CC5RenderingMaterial& r) {
   int texture = 0;
   r.GetTextureType(&texture);
   std::printf("    texture type %d\n", texture);
+  PrintMaterialTexture(r, stdout);
   CC5RmaShader* shader = nullptr;
   r.GetShader(&shader);
   for (int depth = 0; shader != nullptr && depth < 64; ++depth) {

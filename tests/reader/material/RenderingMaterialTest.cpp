@@ -4,6 +4,7 @@
 // shader names and values with the colour rounding at 0.5.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "reader/material/ShaderDefaults.h"
 #include "reader/material/ShaderNames.h"
 #include "tests/reader/features/FeatureFixture.h"
+#include "tools/v5info/InfoMaterialTextures.h"
 
 namespace {
 
@@ -599,4 +601,262 @@ TEST(RenderingMaterial, ImageAndType3Textures) {
   EXPECT_EQ(none.Get3DTexture3(&t), 4);
   Free3(t);
   EXPECT_EQ(none.GetImageTexture(&it), 4);
+}
+
+namespace {
+
+template <class T>
+void FreePlacement(T& t) {
+  std::free(t.colors);
+  std::free(t.scale);
+  std::free(t.rotation);
+  std::free(t.translation);
+}
+
+}  // namespace
+
+TEST(RenderingMaterial, OtherTextureTypesWithoutAttributes) {
+  Fixture f;
+  for (int type = 2; type <= 6; ++type) Fixture::Ints(f.Add(10 + type, 6, 9), "TextureType", {type});
+  const int five[15] = {252, 242, 229, 94, 28, 0, 127, 0, 0, 178, 0, 0, 51, 0, 0};
+
+  CC5Rma3DTexture2 t2;
+  ASSERT_EQ(CC5RenderingMaterial(12, &f.block, nullptr, nullptr).Get3DTexture2(&t2), 1);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(t2.colors[i], five[i]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(t2.coefficients[i], 0.25 * i);
+  EXPECT_EQ(t2.complexity, 5);
+  EXPECT_EQ(t2.lacunarity, 2.5);
+  EXPECT_EQ(t2.gain, 0.5);
+  EXPECT_EQ(t2.filterWidth, 1.0);
+  EXPECT_EQ(t2.useTurbulence, 0);
+  EXPECT_EQ(t2.scale[0], 1.0);
+  std::free(t2.coefficients);
+  FreePlacement(t2);
+
+  CC5Rma3DTexture4 t4;
+  ASSERT_EQ(CC5RenderingMaterial(14, &f.block, nullptr, nullptr).Get3DTexture4(&t4), 1);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(t4.colors[i], five[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(t4.coefficients[i], 0.25 * (i + 1));
+  EXPECT_EQ(t4.complexity, 5);
+  EXPECT_EQ(t4.lacunarity, 2.5);
+  EXPECT_EQ(t4.gain, 0.5);
+  EXPECT_EQ(t4.filterWidth, 1.0);
+  EXPECT_EQ(t4.amplitude, 0.0);
+  std::free(t4.coefficients);
+  FreePlacement(t4);
+
+  CC5Rma3DTexture5 t5;
+  ASSERT_EQ(CC5RenderingMaterial(15, &f.block, nullptr, nullptr).Get3DTexture5(&t5), 1);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(t5.colors[i], five[i]) << i;
+  EXPECT_EQ(t5.complexity, 5);
+  EXPECT_EQ(t5.filterWidth, 1.0);
+  EXPECT_EQ(t5.translation[2], 0.0);
+  FreePlacement(t5);
+
+  CC5Rma3DTexture6 t6;
+  ASSERT_EQ(CC5RenderingMaterial(16, &f.block, nullptr, nullptr).Get3DTexture6(&t6), 1);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(t6.colors[i], five[i]) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(t6.coefficientSigns[i], 0) << i;
+  EXPECT_EQ(t6.tileU, 5.0);
+  EXPECT_EQ(t6.tileV, 3.0);
+  EXPECT_EQ(t6.jointU, 1.0);
+  EXPECT_EQ(t6.jointV, 1.0);
+  EXPECT_EQ(t6.blend, 0.5);
+  EXPECT_EQ(t6.bumpAmplitude, 0.0);
+  EXPECT_EQ(t6.scale[1], 1.0);
+  std::free(t6.coefficientSigns);
+  FreePlacement(t6);
+}
+
+TEST(RenderingMaterial, OtherTextureTypesStoredValues) {
+  Fixture f;
+  CC5SpecObject* four = f.Add(10, 6, 9);
+  Fixture::Ints(four, "TextureType", {4});
+  Doubles(four, "3DTextureColorsCoef", {0, 0.1, 0.2, 0.3, 0.4});
+  Fixture::Ints(four, "3DTextureComplexity", {});
+  Doubles(four, "3DTextureLacunarity", {});
+  Doubles(four, "3DTextureGain", {});
+  Doubles(four, "3DTextureFilterWidth", {});
+  Doubles(four, "RotationU", {0.0174533});
+  CC5Rma3DTexture4 t4;
+  ASSERT_EQ(CC5RenderingMaterial(10, &f.block, nullptr, nullptr).Get3DTexture4(&t4), 1);
+  const double coef[4] = {0.1, 0.2, 0.3, 0.4};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(t4.coefficients[i], coef[i]) << i;
+  EXPECT_EQ(t4.complexity, 0);  // present and empty stays 0 in type 4 only
+  EXPECT_EQ(t4.lacunarity, 0.0);
+  EXPECT_EQ(t4.gain, 0.0);
+  EXPECT_EQ(t4.filterWidth, 0.0);
+  EXPECT_EQ(t4.rotation[0], 1.0);
+  std::free(t4.coefficients);
+  FreePlacement(t4);
+
+  // Four doubles: elements 4 to 6 read as -1.0, the second colour -255.
+  CC5SpecObject* five = f.Add(11, 6, 9);
+  Fixture::Ints(five, "TextureType", {5});
+  Doubles(five, "3DTextureColors", {1, 0.5, 0, 1});
+  CC5Rma3DTexture5 t5;
+  ASSERT_EQ(CC5RenderingMaterial(11, &f.block, nullptr, nullptr).Get3DTexture5(&t5), 1);
+  const int two[6] = {255, 127, 0, -255, -255, -255};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(t5.colors[i], two[i]) << i;
+  FreePlacement(t5);
+
+  CC5SpecObject* empty5 = f.Add(12, 6, 9);
+  Fixture::Ints(empty5, "TextureType", {5});
+  Doubles(empty5, "3DTextureColors", {});
+  ASSERT_EQ(CC5RenderingMaterial(12, &f.block, nullptr, nullptr).Get3DTexture5(&t5), 1);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(t5.colors[i], 0) << i;
+  FreePlacement(t5);
+
+  CC5SpecObject* chess = f.Add(13, 6, 9);
+  Fixture::Ints(chess, "TextureType", {6});
+  Doubles(chess, "3DTextureColors", {1, 0, 0, 1, 0, 1, 0, 1});
+  Doubles(chess, "3DTextureColorsCoef", {0, -1, 1, -1, 1});
+  Doubles(chess, "3DTextureChessboardTile", {2.0, 4.0});
+  Doubles(chess, "3DTextureChessboardJoint", {});
+  Doubles(chess, "3DTextureChessboardBlend", {});
+  Doubles(chess, "3DTextureBumpAmplitude", {0.25});
+  Doubles(chess, "TranslationV", {7.0});
+  CC5Rma3DTexture6 t6;
+  ASSERT_EQ(CC5RenderingMaterial(13, &f.block, nullptr, nullptr).Get3DTexture6(&t6), 1);
+  const int colours[15] = {255, 0, 0, 0, 255, 0};
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(t6.colors[i], colours[i]) << i;
+  const int signs[3] = {-1, 1, -1};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(t6.coefficientSigns[i], signs[i]) << i;
+  EXPECT_EQ(t6.tileU, 2.0);
+  EXPECT_EQ(t6.tileV, 4.0);
+  EXPECT_EQ(t6.jointU, 0.0);
+  EXPECT_EQ(t6.jointV, 0.0);
+  EXPECT_EQ(t6.blend, 0.0);
+  EXPECT_EQ(t6.bumpAmplitude, 0.25);
+  EXPECT_EQ(t6.translation[1], 7.0);
+  std::free(t6.coefficientSigns);
+  FreePlacement(t6);
+
+  // Two signs for a list of four, none for two.
+  CC5SpecObject* shortList = f.Add(14, 6, 9);
+  Fixture::Ints(shortList, "TextureType", {6});
+  Doubles(shortList, "3DTextureColorsCoef", {0, -1, 0.5, 1});
+  ASSERT_EQ(CC5RenderingMaterial(14, &f.block, nullptr, nullptr).Get3DTexture6(&t6), 1);
+  EXPECT_EQ(t6.coefficientSigns[0], -1);
+  EXPECT_EQ(t6.coefficientSigns[1], 1);
+  EXPECT_EQ(t6.coefficientSigns[2], 0);
+  std::free(t6.coefficientSigns);
+  FreePlacement(t6);
+}
+
+TEST(RenderingMaterial, OtherTextureTypesStatuses) {
+  Fixture f;
+  Fixture::Ints(f.Add(10, 6, 9), "TextureType", {3});
+  CC5SpecObject* noValue = f.Add(11, 6, 9);
+  Fixture::Ints(noValue, "TextureType", {6});
+  Doubles(noValue, "3DTextureChessboardTile", {2.0, 4.0});
+  Fixture::Empty(noValue, "3DTextureChessboardJoint");
+  CC5SpecObject* wrong = f.Add(12, 6, 9);
+  Fixture::Ints(wrong, "TextureType", {5});
+  Doubles(wrong, "3DTextureComplexity", {3.0});
+  CC5SpecObject* wrongColours = f.Add(13, 6, 9);
+  Fixture::Ints(wrongColours, "TextureType", {2});
+  Fixture::Ints(wrongColours, "3DTextureColors", {1, 0, 0, 1});
+
+  // Another type: 0 with the arrays made (type 2 too, its object exists).
+  CC5RenderingMaterial other(10, &f.block, nullptr, nullptr);
+  CC5Rma3DTexture2 t2;
+  EXPECT_EQ(other.Get3DTexture2(&t2), 0);
+  ASSERT_NE(t2.colors, nullptr);
+  std::free(t2.coefficients);
+  FreePlacement(t2);
+  CC5Rma3DTexture4 t4;
+  EXPECT_EQ(other.Get3DTexture4(&t4), 0);
+  ASSERT_NE(t4.coefficients, nullptr);
+  std::free(t4.coefficients);
+  FreePlacement(t4);
+  CC5Rma3DTexture5 t5;
+  EXPECT_EQ(other.Get3DTexture5(&t5), 0);
+  ASSERT_NE(t5.colors, nullptr);
+  FreePlacement(t5);
+  CC5Rma3DTexture6 t6;
+  EXPECT_EQ(other.Get3DTexture6(&t6), 0);
+  ASSERT_NE(t6.coefficientSigns, nullptr);
+  std::free(t6.coefficientSigns);
+  FreePlacement(t6);
+
+  // 13 stops at the joint: the tile read before keeps its values, the blend
+  // not yet read keeps 0.
+  EXPECT_EQ(CC5RenderingMaterial(11, &f.block, nullptr, nullptr).Get3DTexture6(&t6), 13);
+  EXPECT_EQ(t6.tileU, 2.0);
+  EXPECT_EQ(t6.blend, 0.0);
+  EXPECT_EQ(t6.colors[0], 252);
+  std::free(t6.coefficientSigns);
+  FreePlacement(t6);
+  EXPECT_EQ(CC5RenderingMaterial(12, &f.block, nullptr, nullptr).Get3DTexture5(&t5), 16);
+  EXPECT_EQ(t5.complexity, 0);
+  EXPECT_EQ(t5.scale[0], 0.0);  // not yet read
+  FreePlacement(t5);
+  EXPECT_EQ(CC5RenderingMaterial(13, &f.block, nullptr, nullptr).Get3DTexture2(&t2), 16);
+  EXPECT_EQ(t2.colors[0], 0);
+  std::free(t2.coefficients);
+  FreePlacement(t2);
+
+  // No object: 4; type 2 makes no arrays then, the others do.
+  CC5RenderingMaterial none(99, &f.block, nullptr, nullptr);
+  EXPECT_EQ(none.Get3DTexture2(&t2), 4);
+  EXPECT_EQ(t2.colors, nullptr);
+  EXPECT_EQ(t2.coefficients, nullptr);
+  EXPECT_EQ(t2.scale, nullptr);
+  EXPECT_EQ(none.Get3DTexture4(&t4), 4);
+  EXPECT_NE(t4.colors, nullptr);
+  std::free(t4.coefficients);
+  FreePlacement(t4);
+  EXPECT_EQ(none.Get3DTexture5(&t5), 4);
+  EXPECT_NE(t5.colors, nullptr);
+  FreePlacement(t5);
+  EXPECT_EQ(none.Get3DTexture6(&t6), 4);
+  EXPECT_NE(t6.coefficientSigns, nullptr);
+  std::free(t6.coefficientSigns);
+  FreePlacement(t6);
+  CC5RenderingMaterial bare;
+  EXPECT_EQ(bare.Get3DTexture2(&t2), 4);
+  EXPECT_EQ(t2.colors, nullptr);
+}
+
+namespace {
+
+std::string Printed(const CC5RenderingMaterial& m) {
+  std::FILE* out = std::tmpfile();
+  if (out == nullptr) return "(no file)";
+  PrintMaterialTexture(m, out);
+  std::rewind(out);
+  std::string text;
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text += static_cast<char>(c);
+  std::fclose(out);
+  return text;
+}
+
+}  // namespace
+
+// The texture line of v5info --materials: the record of the stored type.
+TEST(RenderingMaterial, PrintedTextureLines) {
+  Fixture f;
+  CC5SpecObject* chess = f.Add(10, 6, 9);
+  Fixture::Ints(chess, "TextureType", {6});
+  Doubles(chess, "3DTextureColors", {1, 0, 0, 1, 0, 1, 0, 1});
+  Doubles(chess, "3DTextureColorsCoef", {0, -1, 1, -1, 1});
+  CC5SpecObject* image = f.Add(11, 6, 9);
+  Fixture::Ints(image, "TextureType", {1});
+  Doubles(image, "Rotation", {1.0});
+  CC5SpecObject* five = f.Add(12, 6, 9);
+  Fixture::Ints(five, "TextureType", {5});
+  Fixture::Ints(f.Add(13, 6, 9), "TextureType", {8});
+  EXPECT_EQ(Printed(CC5RenderingMaterial(10, &f.block, nullptr, nullptr)),
+            "    chessboard texture (status 1): colours (255, 0, 0) (0, 255, 0) (0, 0, 0) (0, 0, 0) (0, 0, 0) "
+            "signs -1 1 -1 tile 5 3 joint 1 1 blend 0.5 bump amplitude 0 scale 1 1 1 rotation 0 0 0 "
+            "translation 0 0 0\n");
+  EXPECT_EQ(Printed(CC5RenderingMaterial(11, &f.block, nullptr, nullptr)),
+            "    image texture (status 1): file (none) repeat 1 1 flip 0 0 scale 1 1 translation 0 0 "
+            "rotation 57.2957549575152 bump amplitude 0\n");
+  EXPECT_EQ(Printed(CC5RenderingMaterial(12, &f.block, nullptr, nullptr)),
+            "    3D texture 5 (status 1): colours (252, 242, 229) (94, 28, 0) turbulence 0 complexity 5 "
+            "lacunarity 2.5 gain 0.5 filter width 1 bump amplitude 0 scale 1 1 1 rotation 0 0 0 "
+            "translation 0 0 0\n");
+  EXPECT_EQ(Printed(CC5RenderingMaterial(13, &f.block, nullptr, nullptr)), "");  // the ISL texture
 }

@@ -12,6 +12,7 @@
 #include "reader/features/CC5MaterialFeature.h"
 #include "reader/material/CC5TypedMaterials.h"
 #include "reader/material/CC5MaterialFamily.h"
+#include "reader/material/CC5RenderingMaterial.h"
 #include "tests/reader/features/FeatureFixture.h"
 
 namespace {
@@ -366,4 +367,47 @@ TEST(TypedMaterials, FamilyLabelAndMaterials) {
   CC5MaterialFamilyInside none;
   EXPECT_EQ(none.GetLabel(), nullptr);
   EXPECT_EQ(none.GetMaterialCount(&count), 0);
+}
+
+// A library's material has no positioned link: reached through its family
+// (is-link flag set) it is the material itself and answers its label and
+// aspects; a material feature without the flag still needs the link.
+TEST(TypedMaterials, FamilyMaterialAnswersItsAspects) {
+  Fixture f;
+  CC5SpecObject* rendering = f.Add(30, 6, 9);
+  Fixture::Ints(rendering, "TextureType", {6});
+  CC5SpecObject* analysis = Analysis(f, 31, 8, 5);
+  CC5SpecObject* steel = f.Add(20, 6, 5);
+  f.Texts(steel, "Label", {"Steel"});
+  Fixture::Objects(steel, "ApplicativeSpecList", {analysis, rendering});
+  CC5SpecObject* family = f.Add(10, 6, 4);
+  f.Texts(family, "Label", {"Metal"});
+  Fixture::Objects(family, "MaterialList", {steel});
+  CC5MaterialFamilyInside fam(family, &f.block);
+  CC5Material* material = nullptr;
+  ASSERT_EQ(fam.GetMaterial(0, &material), 1);
+  auto* feature = static_cast<CC5MaterialFeature*>(material);
+  char* label = nullptr;
+  ASSERT_EQ(feature->GetLabel(&label), 1);
+  EXPECT_EQ(feature_test::Name(label), "Steel");
+  CC5RenderingMaterial* r = nullptr;
+  ASSERT_EQ(feature->GetRenderingMaterial(&r), 1);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->GetTag(), 30);
+  int type = -1;
+  EXPECT_EQ(r->GetTextureType(&type), 1);
+  EXPECT_EQ(type, 6);
+  delete r;
+  CC5AnalysisMaterial* a = nullptr;
+  ASSERT_EQ(feature->GetAnalysisMaterial(&a), 1);
+  ASSERT_NE(a, nullptr);
+  int kind = -1;
+  EXPECT_EQ(a->GetAnalysisType(&kind), 1);
+  EXPECT_EQ(kind, 1);
+  delete a;
+  delete material;
+
+  CC5MaterialFeature applied(nullptr, 20, &f.block, 0);
+  EXPECT_EQ(applied.GetLabel(&label), 4);
+  EXPECT_EQ(label, nullptr);
 }
