@@ -439,3 +439,58 @@ TEST(CC5AssemblyConstraintTest, SavedAssembly) {
   EXPECT_EQ(manager->GetConstraint(6, object), 0);
   EXPECT_EQ(object, nullptr);
 }
+
+// Values of the wrong kind, short records and lists that are not lists get
+// the statuses and defaults, never a read past the bytes held.
+TEST(CC5AssemblyConstraintTest, MalformedValues) {
+  Assembly a(28);
+  CC5SpecObject* odd = a.mech.Feature(106, 8, 28, nullptr, "Cst");
+  CC5SpecAttribute* ftype = SpecModel::Attribute(odd, "ftype", nullptr);
+  // A record whose bytes reach 43 but whose length field says 40.
+  auto* link = new CUtByteBlock(43);
+  std::memset(link->array->data, 0, 43);
+  link->array->data[0] = 17;
+  link->array->data[39] = 4;
+  link->array->data[40] = 206;
+  link->array->data[41] = 33;
+  link->length = 40;
+  ftype->AddLink(link);
+  SpecModel::Ints(odd, "values", {3});                  // not an object list
+  SpecModel::Strings(odd, "CstAttr_Orientation", {"x"}); // not an object list
+  SpecModel::Record(odd, "VPLine", {0});                 // no layout byte
+  SpecModel::Strings(odd, "activity_boolean", {"1"});    // not integers
+  CC5SpecObject* set = a.mech.Feature(200, 33, 21, nullptr, "ASMCSTSET");
+  SpecModel::Links(set, "_AssocDiscipline", {5});
+  SpecModel::Strings(set, "_Alias", {"Cst_Set_Root"});
+  SpecModel::Ints(set, "_Constraints", {1, 2});  // not an object list: no entry
+  CC5SpecObject* unnamed = a.mech.Feature(201, 33, 21, nullptr, nullptr);
+  SpecModel::Ints(unnamed, "_Alias", {1});
+  Reader r(a);
+  CC5ConstraintInside c(odd, a.connectors[0], &r.app, r.top.get(), 106);
+  EXPECT_EQ(c.GetType(), 1001);
+  int value = 5, count = 5;
+  EXPECT_EQ(c.GetOrientation(value), 0);  // unrecognised kinds take the query
+  EXPECT_EQ(value, -1);
+  double* values = nullptr;
+  EXPECT_EQ(c.GetValues(count, values), 19);
+  int rgb[3], lineType = 0, thickness = 0;
+  EXPECT_EQ(c.GetLineAttributes(rgb, lineType, thickness), 1);
+  EXPECT_EQ(lineType, 1);
+  EXPECT_EQ(thickness, 1);
+  EXPECT_EQ(c.IsActive(value), 0);
+  CC5ConstraintManagerInside manager(&r.app, r.top.get());
+  int n = -1;
+  EXPECT_EQ(manager.GetConstraintCount(n), 1);
+  EXPECT_EQ(n, 0);
+  CC5ConstraintObject* object = nullptr;
+  EXPECT_EQ(manager.GetConstraint(0, object), 0);
+  EXPECT_EQ(object, nullptr);
+  // No manager is handed out for a product whose root set lists nothing.
+  CC5ConstraintManager* made = nullptr;
+  EXPECT_EQ(CC5CreateConstraintManager(&r.app, r.top.get(), made), 0);
+  EXPECT_EQ(made, nullptr);
+  char* name = nullptr;
+  CC5ConstraintSetInside bad(unnamed, nullptr, r.top.get(), &r.app, 201);
+  EXPECT_EQ(bad.GetName(name), 0);  // an alias that holds no string
+  EXPECT_EQ(name, nullptr);
+}
