@@ -180,23 +180,10 @@ int CC5ConstraintManagerInside::GetConstraintCount(int& n) {
   return 1;
 }
 
-int CC5ConstraintManagerInside::GetConstraint(int index, CC5ConstraintObject*& object) {
-  object = nullptr;
-  if (m_reader == nullptr || m_reader->GetProductBlock() == nullptr) return 0;
-  CC5SpecBlock* mech = m_reader->GetBlock(kCC5ProdMechProduct);
-  if (mech == nullptr) return 0;
-  const CC5SpecObject* reference = m_reference != nullptr ? m_reference : FindReference();
-  if (m_rootSet != nullptr) {
-    bool isSet = false;
-    const CC5SpecObject* entry = EntryOf(m_rootSet, index, isSet);
-    if (entry == nullptr || reference == nullptr) return 0;
-    object = MakeEntry(entry, isSet, FindConnector(reference, CC5SpecObject::GetTag(entry)), m_reader, m_node);
-    return 1;
-  }
-  if (index < 0) return 0;
-  // Connectors with a link record, numbered from 0 across the disciplines.
+void CC5ConstraintManagerInside::IndexConnectors(const CC5SpecObject* reference) {
+  if (m_indexed) return;
+  m_indexed = true;
   const CC5SpecValSpecObject* represented = ObjectList(reference, "_RepresentedBy");
-  int seen = 0;
   for (int i = 0; i < ListCount(represented); ++i) {
     const CC5SpecObject* discipline = CC5SpecValSpecObject::GetAt(represented, i);
     if (!CC5SpecObject::IsOfType(discipline, 10, 5)) continue;
@@ -204,15 +191,36 @@ int CC5ConstraintManagerInside::GetConstraint(int index, CC5ConstraintObject*& o
     for (int k = 0; k < ListCount(connections); ++k) {
       const CC5SpecObject* c = CC5SpecValSpecObject::GetAt(connections, k);
       if (!HasLinkRecord(c, "_ShapeConnector")) continue;
-      if (seen++ != index) continue;
-      const std::int32_t tag = FirstLinkTag(c, "_ShapeConnector");
-      const CC5SpecObject* constraint = CC5SpecBlock::GetObjectById(mech, tag);
-      if (constraint == nullptr) return 0;
-      object = new (std::nothrow) CC5ConstraintInside(constraint, c, m_reader, m_node, tag);
-      return 1;
+      m_byTarget.emplace(FirstLinkTag(c, "_ShapeConnector"), c);
+      m_linked.push_back(c);
     }
   }
-  return 0;
+}
+
+int CC5ConstraintManagerInside::GetConstraint(int index, CC5ConstraintObject*& object) {
+  object = nullptr;
+  if (m_reader == nullptr || m_reader->GetProductBlock() == nullptr) return 0;
+  CC5SpecBlock* mech = m_reader->GetBlock(kCC5ProdMechProduct);
+  if (mech == nullptr) return 0;
+  const CC5SpecObject* reference = m_reference != nullptr ? m_reference : FindReference();
+  if (reference == nullptr) return 0;
+  IndexConnectors(reference);
+  if (m_rootSet != nullptr) {
+    bool isSet = false;
+    const CC5SpecObject* entry = EntryOf(m_rootSet, index, isSet);
+    if (entry == nullptr) return 0;
+    const auto it = m_byTarget.find(CC5SpecObject::GetTag(entry));
+    object = MakeEntry(entry, isSet, it != m_byTarget.end() ? it->second : nullptr, m_reader, m_node);
+    return 1;
+  }
+  // Without a root set: the i-th connector with a link names the constraint.
+  if (index < 0 || index >= static_cast<int>(m_linked.size())) return 0;
+  const CC5SpecObject* c = m_linked[static_cast<std::size_t>(index)];
+  const std::int32_t tag = FirstLinkTag(c, "_ShapeConnector");
+  const CC5SpecObject* constraint = CC5SpecBlock::GetObjectById(mech, tag);
+  if (constraint == nullptr) return 0;
+  object = new (std::nothrow) CC5ConstraintInside(constraint, c, m_reader, m_node, tag);
+  return 1;
 }
 
 // ---- set ----

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "catv5/reader/CC5Object.h"
 
@@ -127,10 +129,17 @@ class CC5ConstraintManagerInside : public CC5ConstraintManager {
 
  private:
   const CC5SpecObject* FindReference();
+  // The connectors of the reference's geometry disciplines that have a
+  // "_ShapeConnector" link, in order, and the first of them by target tag;
+  // built once so enumerating n entries is linear.
+  void IndexConnectors(const CC5SpecObject* reference);
   const CC5ProdApp* m_reader;
   CC5ProdAsm* m_node;
   const CC5SpecObject* m_rootSet = nullptr;
   const CC5SpecObject* m_reference = nullptr;
+  bool m_indexed = false;
+  std::vector<const CC5SpecObject*> m_linked;
+  std::unordered_map<std::int32_t, const CC5SpecObject*> m_byTarget;
 };
 
 // The constraint manager of a product node: 1 with a new manager when the
