@@ -167,6 +167,57 @@ inline void ContextQueries(const CC5ProductInside& product) {
       for (const std::int32_t tag : context->GetRelations()) context->GetExtensionEntryCount(tag);
 }
 
+// Every query of every constraint and set of the product (sets walked a few
+// levels deep).
+inline void ConstraintEntryQueries(CC5ConstraintObject* object, int depth) {
+  char* text = nullptr;
+  if (object->GetObjectType() == 1) {
+    auto* set = static_cast<CC5ConstraintSet*>(object);
+    set->GetName(text);
+    std::free(text);
+    int n = 0;
+    set->GetCount(n);
+    for (int i = 0; i <= n && i < 1000 && depth < 4; ++i) {
+      CC5ConstraintObject* entry = nullptr;
+      if (set->GetEntry(i, entry) != 1 || entry == nullptr) continue;
+      ConstraintEntryQueries(entry, depth + 1);
+      delete entry;
+    }
+    return;
+  }
+  auto* c = static_cast<CC5Constraint*>(object);
+  c->GetName(text);
+  std::free(text);
+  unsigned char shown = 0;
+  int value = 0, count = 0, rgb[3] = {0, 0, 0}, lineType = 0, thickness = 0;
+  c->IsShown(shown);
+  c->IsActive(value);
+  c->GetOrientation(value);
+  c->GetSide(value);
+  double* values = nullptr;
+  c->GetValues(count, values);
+  std::free(values);
+  c->GetLineAttributes(rgb, lineType, thickness);
+  c->GetElementCount();
+  int* ids = nullptr;
+  c->GetFixedComponents(ids);
+  std::free(ids);
+}
+
+inline void ConstraintQueries(const CC5ProductInside& product) {
+  CC5ConstraintManager* manager = nullptr;
+  if (product.GetConstraintManager(manager) != 1 || manager == nullptr) return;
+  int n = 0;
+  manager->GetConstraintCount(n);
+  for (int i = 0; i <= n && i < 1000; ++i) {
+    CC5ConstraintObject* object = nullptr;
+    if (manager->GetConstraint(i, object) != 1 || object == nullptr) continue;
+    ConstraintEntryQueries(object, 0);
+    delete object;
+  }
+  delete manager;
+}
+
 inline void ProductReaderRound(const std::string& path, const std::uint8_t* data, std::size_t size) {
   CC5ProdApp::ReleaseOfProductStream(data, static_cast<int>(size < 0x7FFFFFFF ? size : 0x7FFFFFFF));
   CC5PathPolicy::Current().SetRefuseAll(true);
@@ -178,6 +229,7 @@ inline void ProductReaderRound(const std::string& path, const std::uint8_t* data
     options.ReadMaterials = annotations;
     options.ReadOption7 = annotations;
     options.ReadOption2 = annotations;
+    options.ReadOption12 = annotations;
     int type = 1;
     CC5SetLastError(0);
     CC5ProductInside product(path.c_str(), &type, &options, 0);
@@ -187,6 +239,7 @@ inline void ProductReaderRound(const std::string& path, const std::uint8_t* data
     SceneQueries(product);
     JointQueries(product);
     ContextQueries(product);
+    ConstraintQueries(product);
     CC5OverrideManagerInside manager(root);
     int kind = 0;
     CC5ObjectCollection* collection = nullptr;

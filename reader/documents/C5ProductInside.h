@@ -8,6 +8,7 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/product/features/CC5AssemblyConstraint.h"
 #include "reader/product/features/CC5AssemblyJoint.h"
 #include "reader/product/features/CC5Scene.h"
 #include "reader/product/features/CC5SectionPlane.h"
@@ -116,6 +117,11 @@ class CC5ProductInside : public CC5Product {
   // The node's applied material as a new material feature the caller
   // deletes; null when the node has none.
   CC5MaterialFeature* GetMaterial() const;
+  // The assembly constraint manager of the node (a new object the caller
+  // releases): 1, or 0 with null when there is none or it counts no entry.
+  int GetConstraintManager(CC5ConstraintManager*& manager) const {
+    return CC5CreateConstraintManager(m_application, m_node, manager);
+  }
 
   CC5ProdAsm* GetNode() const { return m_node; }
   CC5ProdApp* GetApplication() const { return m_application; }

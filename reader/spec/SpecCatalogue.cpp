@@ -10,10 +10,33 @@ int CC5CatalogueFindFamily(const unsigned char* identifier) {
   return kCC5FamilyUnknown;
 }
 
+namespace {
+
+// Key rows read from a CATIA-saved V5-6R2018 assembly whose objects carry
+// their type's name: the mechanical-product constraint types, the product's
+// geometry discipline, connections, connectors, connector families and the
+// constraint set.
+constexpr CC5CatalogueKey kSavedFileKeys[] = {
+    {8, 0x11EU, 0x1FU, 28},   // ConstraintASM
+    {8, 0x11EU, 0x3AU, 55},   // CstAttr_Side
+    {8, 0x11EU, 0x3BU, 56},   // CstAttr_Orientation
+    {8, 0x11EU, 0x3CU, 57},   // CstAttr_Parallelism
+    {10, 0x118U, 0x7U, 5},    // ASMGEOMETRY
+    {10, 0x118U, 0xFU, 13},   // CONNECTION
+    {10, 0x118U, 0x10U, 14},  // CONNECTOR
+    {10, 0x118U, 0x11U, 15},  // CONNECTORSFAMILY
+    {33, 0x17DU, 0x2C8U, 21}, // ASMCSTSET
+};
+
+}  // namespace
+
 int CC5CatalogueFindCode(int family, std::uint32_t key1, std::uint32_t key2) {
   if (family < 0 || family > 35) return -1;
   for (int i = 0; i < kCC5CatalogueKeyCount; ++i) {
     const CC5CatalogueKey& row = kCC5CatalogueKeys[i];
+    if (row.family == family && row.key1 == key1 && row.key2 == key2) return row.code;
+  }
+  for (const CC5CatalogueKey& row : kSavedFileKeys) {
     if (row.family == family && row.key1 == key1 && row.key2 == key2) return row.code;
   }
   return -1;

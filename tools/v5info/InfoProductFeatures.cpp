@@ -16,6 +16,7 @@
 #include "reader/documents/C5ProductInside.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/product/CC5ProdApp.h"
+#include "reader/product/features/CC5AssemblyConstraint.h"
 #include "reader/product/features/CC5AssemblyJoint.h"
 #include "reader/product/features/CC5Scene.h"
 #include "reader/product/features/CC5SectionPlane.h"
@@ -73,6 +74,64 @@ void PrintSectionPlane(const CC5SectionPlane& plane, int index) {
   }
 }
 
+// One constraint or set and, for a set, its entries (nesting kept to a few
+// levels so a set listed inside itself ends).
+void PrintConstraintEntry(CC5ConstraintObject* object, int index, int depth) {
+  const std::string indent(static_cast<std::size_t>(4 + 2 * depth), ' ');
+  char* name = nullptr;
+  if (object->GetObjectType() == 1) {
+    auto* set = static_cast<CC5ConstraintSet*>(object);
+    set->GetName(name);
+    int n = 0;
+    set->GetCount(n);
+    std::printf("%sset %d: %s, %d entries\n", indent.c_str(), index, Raw(name).c_str(), n);
+    std::free(name);
+    for (int i = 0; i < n && depth < 4; ++i) {
+      CC5ConstraintObject* entry = nullptr;
+      if (set->GetEntry(i, entry) != 1 || entry == nullptr) continue;
+      PrintConstraintEntry(entry, i, depth + 1);
+      delete entry;
+    }
+    return;
+  }
+  auto* c = static_cast<CC5Constraint*>(object);
+  c->GetName(name);
+  int active = -1, orientation = -1, count = 0;
+  c->IsActive(active);
+  c->GetOrientation(orientation);
+  double* values = nullptr;
+  std::string shown;
+  if (c->GetValues(count, values) == 1) {
+    for (int i = 0; i < count; ++i) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%s%g", i > 0 ? " " : "", values[i]);
+      shown += number;
+    }
+  }
+  std::free(values);
+  std::printf("%sconstraint %d: %s, kind %d, active %d, orientation %d, values [%s], %d elements\n", indent.c_str(),
+              index, Raw(name).c_str(), c->GetType(), active, orientation, shown.c_str(), c->GetElementCount());
+  std::free(name);
+}
+
+void PrintConstraints(const CC5ProductInside& product) {
+  CC5ConstraintManager* manager = nullptr;
+  if (product.GetConstraintManager(manager) != 1 || manager == nullptr) {
+    std::printf("  constraints: none\n");
+    return;
+  }
+  int n = 0;
+  manager->GetConstraintCount(n);
+  std::printf("  constraints: %d\n", n);
+  for (int i = 0; i < n; ++i) {
+    CC5ConstraintObject* object = nullptr;
+    if (manager->GetConstraint(i, object) != 1 || object == nullptr) continue;
+    PrintConstraintEntry(object, i, 0);
+    delete object;
+  }
+  delete manager;
+}
+
 int ProductFeatures(const char* path) {
   int release = -1, servicePack = -1, extension = -1, platform = -1;
   V5FileContext probe;
@@ -91,6 +150,7 @@ int ProductFeatures(const char* path) {
   options.ReadGeometry = 0;
   options.ReadOption2 = 1;
   options.ReadOption7 = 1;
+  options.ReadOption12 = 1;
   int kind = 1;
   CC5SetLastError(0);
   CC5ProductInside product(path, &kind, &options, 0);
@@ -181,6 +241,7 @@ int ProductFeatures(const char* path) {
     }
   }
   std::printf("  cameras numbered: %d\n", app->GetCameraCount());
+  PrintConstraints(product);
   return 0;
 }
 
