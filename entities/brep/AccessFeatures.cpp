@@ -345,7 +345,9 @@ int AddBrpLocation(CCatV5Part& part, int label, int support) {
   if (r <= 6) {
     data.Path = "FE" + part.EncodeIntHex(owner) + "8282" + part.EncodeIntHex(support) + "8281";
   } else {
-    data.Path = (r <= 10 ? "FE" : "") + part.EncodeIntHex(owner) + "82";
+    // At index 7 the reader takes no class slot byte, so the owner stands
+    // first, as from index 11.
+    data.Path = (r >= 8 && r <= 10 ? "FE" : "") + part.EncodeIntHex(owner) + "82";
     data.DataHex = "82" + part.EncodeIntHex(support) + "8106";
   }
   if (r <= 6) entry->PropertyCount = 0x81;

@@ -82,7 +82,7 @@ std::string PlainText(CC5TPSText* text) {
 }  // namespace
 
 TEST_F(EntityAnnotationReadBack, TextsOnFaceEdgeLineAndPartReadBack) {
-  for (int r : {10, 18}) {
+  for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("entity" + std::to_string(r) + ".CATPart");
     ASSERT_EQ(WriteTexts(r, path), 1);

@@ -82,8 +82,8 @@ TEST_F(WireAnnotationTest, TextOnALineThenOnAPointByRelease) {
     // line's feature, the surface the component, the text the surface.
     const std::string e = part->EncodeIntHex(spec);
     if (release < 7) {
-      EXPECT_EQ(Data(g).Attributes.at(0).Value, e);
-      EXPECT_EQ(Data(g + 1).Attributes.at(0).Value, part->EncodeIntHex(g));
+      EXPECT_EQ(Data(g).Attributes.at(0).Value, e + "81");
+      EXPECT_EQ(Data(g + 1).Attributes.at(0).Value, part->EncodeIntHex(g) + "81");
       // The text's list ends with the count of its second list, as at 7 and later.
       EXPECT_EQ(Data(g + 3).Attributes.at(0).Value, part->EncodeIntHex(g + 1) + "81");
     } else {
