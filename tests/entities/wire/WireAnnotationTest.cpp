@@ -129,7 +129,7 @@ TEST_F(WireAnnotationTest, RoughnessOnALine) {
     EXPECT_EQ(Header(g + 2).EarlyType, "CATTPSView") << release;
     EXPECT_EQ(Header(g + 3).EarlyType, "CATTPSRoughness") << release;
     if (release < 7) {
-      EXPECT_EQ(Data(g + 3).Attributes.at(0).Value, part->EncodeIntHex(g + 1)) << release;
+      EXPECT_EQ(Data(g + 3).Attributes.at(0).Value, part->EncodeIntHex(g + 1) + "81") << release;
     } else {
       EXPECT_EQ(Data(g + 3).BlockValues.at(0).ValueHex, "82" + part->EncodeIntHex(g + 1) + "8102") << release;
     }
