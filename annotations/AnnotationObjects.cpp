@@ -116,11 +116,12 @@ void FinishTpsFeature(SpecObjectList& list, NewObject&& object, int releaseIndex
     data.Path = earlyPath;
     SpecAttributeRecord geometryLink;
     geometryLink.TypeCode = "8282";
-    geometryLink.Value = geometry;
+    // Each reference list ends with the count of its second list (none), as from index 7.
+    geometryLink.Value = geometry + "81";
     data.Attributes.push_back(std::move(geometryLink));
     SpecAttributeRecord draftingLink;
     draftingLink.TypeCode = "8382";
-    draftingLink.Value = draftingPrefix + draftingHex + kSuffixEarly;
+    draftingLink.Value = draftingPrefix + draftingHex + kSuffixEarly + "81";
     data.Attributes.push_back(std::move(draftingLink));
   } else {
     data.ClassSlot = releaseIndex == 7 ? 0 : 16;

@@ -211,11 +211,13 @@ int CCatV5Part::AddTPSCapture(const K7RCapture* capture, std::uint32_t view) {
     } else {
       reference.TypeCode = "83" + withView + "FEFE";
     }
+    // Each reference list ends with the count of its second list (none), as from index 7.
+    reference.Value += "81";
     d.Attributes.push_back(std::move(reference));
     if (r == 6) {
       SpecAttributeRecord body;
       body.TypeCode = "8582";
-      body.Value = std::string(kDraftingLinkPrefix) + U32(b) + kBodyLinkTail;
+      body.Value = std::string(kDraftingLinkPrefix) + U32(b) + kBodyLinkTail + "81";
       d.Attributes.push_back(std::move(body));
     }
   } else {

@@ -100,15 +100,16 @@ std::uint32_t WriteDatumElementFeature(const DatumFeatureTarget& target, const K
     data.Path = "FEFE";
     SpecAttributeRecord geometry;
     geometry.TypeCode = "8282";
-    geometry.Value = nonSemantic ? std::string("FE") : document.EncodeIntHex(surface);
+    // Each block's reference list ends with the count of its second list (none), as from index 7.
+    geometry.Value = (nonSemantic ? std::string("FE") : document.EncodeIntHex(surface)) + "81";
     data.Attributes.push_back(std::move(geometry));
     SpecAttributeRecord drafting;
     drafting.TypeCode = "8382";
-    drafting.Value = std::string(target.draftingPrefix) + U32(f) + kDraftingLinkSuffixEarly;
+    drafting.Value = std::string(target.draftingPrefix) + U32(f) + kDraftingLinkSuffixEarly + "81";
     data.Attributes.push_back(std::move(drafting));
     if (!nonSemantic) {
       SpecAttributeRecord labelLink;
-      labelLink.TypeCode = "8582" + document.EncodeIntHex(label) + (r == 0 ? "8681" : "8682FE");
+      labelLink.TypeCode = "8582" + document.EncodeIntHex(label) + (r == 0 ? "81868181" : "818682FE81");
       data.Attributes.push_back(std::move(labelLink));
     }
   } else {

@@ -275,17 +275,19 @@ std::uint32_t WriteDatumTargetFeature(const DatumTargetFeatureList& list, const 
     data.Path = "FEFE";
     std::string geometry = standalone ? std::string("FE") : doc.EncodeIntHex(ni - 2);
     if (!standalone && semantic) geometry += doc.EncodeIntHex(m - 2);
-    data.Attributes.push_back(Unnamed(target.targetType == kSemantic ? "8283" : "8282", geometry));
-    data.Attributes.push_back(Unnamed("8382", std::string(list.draftingLinkPrefix) + U32(d) + kDraftingLinkSuffixEarly));
+    // Each reference list ends with the count of its second list (none), as from index 7.
+    data.Attributes.push_back(Unnamed(target.targetType == kSemantic ? "8283" : "8282", geometry + "81"));
+    data.Attributes.push_back(
+        Unnamed("8382", std::string(list.draftingLinkPrefix) + U32(d) + kDraftingLinkSuffixEarly + "81"));
     if (semantic) {
       if (found) {
         datumFound = 1;
-        data.Attributes.push_back(Unnamed("8582" + doc.EncodeIntHex(m + 1), "8584" + doc.EncodeIntHex(ni + 3) +
-                                                                             doc.EncodeIntHex(ni + 1) +
-                                                                             doc.EncodeIntHex(ni + 2)));
+        data.Attributes.push_back(Unnamed("8582" + doc.EncodeIntHex(m + 1) + "81",
+                                          "8584" + doc.EncodeIntHex(ni + 3) + doc.EncodeIntHex(ni + 1) +
+                                              doc.EncodeIntHex(ni + 2) + "81"));
       } else {
         rename();
-        data.Attributes.push_back(Unnamed("8582FE", "8584FEFEFE"));
+        data.Attributes.push_back(Unnamed("8582FE81", "8584FEFEFE81"));
       }
     }
   } else {

@@ -143,7 +143,8 @@ int CCatV5Part::AddTPSGeometricComponent(int geometryType, std::uint32_t referen
   const std::string referenceHex = EncodeIntHex(static_cast<int>(reference));
   d.Path = (r >= 11 ? std::string() : std::string("FE")) + featureHex;
   if (r < kSectionedIndex) {
-    d.Attributes.push_back(Coded("8282", referenced ? std::string("FE") : featureHex));
+    // Each block's reference list is followed by the count of its second list (none).
+    d.Attributes.push_back(Coded("8282", (referenced ? std::string("FE") : featureHex) + "81"));
     d.Attributes.push_back(referenced ? Coded("8382", referenceHex + "FE")
                                       : Coded("8381", "FE"));
     NoProperties(object);
@@ -206,10 +207,12 @@ int CCatV5Part::AddTPSUserSurface(const double* point, const double* line, const
   SpecObjectData& d = object.D();
   const std::string component = EncodeIntHex(static_cast<int>(u) - 1);
   if (r >= 11) d.Path.clear();
-  else d.Path = r == kSectionedIndex ? "FEFE" : "FE";
+  // Up to index 7 the reader takes a number after the path's end byte.
+  else d.Path = r <= kSectionedIndex ? "FEFE" : "FE";
   if (!sectioned) {
-    d.Attributes.push_back(Coded("8382", component));
-    d.Attributes.push_back(Coded("8582", "FE"));
+    // Each block's reference list is followed by the count of its second list (none).
+    d.Attributes.push_back(Coded("8382", component + "81"));
+    d.Attributes.push_back(Coded("8582", "FE81"));
     NoProperties(object);
   } else {
     d.ClassSlot = 0;

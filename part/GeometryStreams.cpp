@@ -141,6 +141,8 @@ constexpr int kScopeFlagAt = 25;
 // part's three default-plane scopes hold 9, 11 and 13 there).
 constexpr int kScopeIndexAt = 21;
 constexpr std::uint8_t kAnnotationScopeIndex = 5;
+// The object ids of our xy, yz and zx planes in the part container.
+constexpr std::array<std::uint32_t, 3> kDefaultPlaneSpecTags = {3, 5, 7};
 
 // The default plane an annotation group's geometry and B-rep streams hold, by
 // release: CATIA-saved parts of V5R21 hold the first plane (tags 1 to 33, the
@@ -600,6 +602,9 @@ int CCatV5Part::WriteBRepStreams() {
   for (std::size_t k = 0; k < 3 && scope > kScopeFlagAt; ++k) {
     PatchBufferU32(first, head + k * scope + kScopeTimeAt, made);
     PatchBufferU32(first, head + k * scope + kScopeTimeAt + 4, microseconds);
+    // Each scope names its plane's feature: CATIA's parts number the planes
+    // 9, 11 and 13, ours 3, 5 and 7 (9 is our main body).
+    PatchBufferU32(first, head + k * scope + kScopeIndexAt, kDefaultPlaneSpecTags[k]);
     first[head + k * scope + kScopeFlagAt] = planeFlag;
   }
 

@@ -389,8 +389,17 @@ private:
   // preceded by its short form; the length is the section's as written.
   void WriteProductAnnotationTypeSection() {
     const std::size_t start = out_.BeginSection(0x0C);
-    const int count = names_.typeNameCount(doc_);
-    out_.CompactInt(count > 0 ? count : -1);
+    // The count is that of the rows that follow; no row gives the empty table.
+    std::int64_t rows = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+      if (objects_[i]->Header->TypeCatalogue != 0) rows += i == 1 ? 2 : 1;
+    }
+    if (rows == 0) {
+      out_.U8(0xFE);
+      out_.EndSection(start);
+      return;
+    }
+    out_.CompactInt(rows);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
       const SpecObjectRecord& h = *objects_[i]->Header;
       if (h.TypeCatalogue == 0) continue;
@@ -681,7 +690,7 @@ private:
       }
     }
 
-    if (r_ >= 11 && !productAnnotation_) {
+    if (r_ >= 11) {
       if (first) {
         out_.U8(0xFE);
         out_.U8(0xF6);
@@ -780,7 +789,8 @@ private:
 
   void WriteDataLength(const SpecObjectRecord& h, std::uint32_t length, bool first) {
     // A product's spec and annotation streams write the class slot as one byte.
-    if (productDocument_ || productAnnotation_) {
+    // From index 11 the product annotation stream's slots take the part's form.
+    if (productDocument_ || (productAnnotation_ && r_ < 11)) {
       out_.U8(static_cast<std::uint8_t>(length));
       return;
     }

@@ -312,7 +312,10 @@ std::string BrpLocationData(int label, int releaseIndex) {
   auto compact = [](int v) { return HexByte(0x81 + v); };  // v stays below 80 here
   std::string out = compact(n + 4) + compact(n) + "818181";
   for (char c : digits) out += HexByte(0x81 + static_cast<unsigned char>(c));
-  if (releaseIndex >= 7) out += "8120";
+  // From index 7 the reader takes the integers as a six-section list (the
+  // object header writes the four empty sections before them): section 5 is
+  // empty, a dropped block byte and the byte skipped after the list follow.
+  if (releaseIndex >= 7) out += "812000";
   out += "DD0081838B" + compact(n + 4);
   for (int i = 0; i < n + 4; ++i) out += "84";
   out += "98828481" + compact(n + 5) + "81";
@@ -342,7 +345,9 @@ int AddBrpLocation(CCatV5Part& part, int label, int support) {
   if (r <= 6) {
     data.Path = "FE" + part.EncodeIntHex(owner) + "8282" + part.EncodeIntHex(support) + "8281";
   } else {
-    data.Path = (r <= 10 ? "FE" : "") + part.EncodeIntHex(owner) + "82";
+    // At index 7 the reader takes no class slot byte, so the owner stands
+    // first, as from index 11.
+    data.Path = (r >= 8 && r <= 10 ? "FE" : "") + part.EncodeIntHex(owner) + "82";
     data.DataHex = "82" + part.EncodeIntHex(support) + "8106";
   }
   if (r <= 6) entry->PropertyCount = 0x81;

@@ -50,7 +50,8 @@ struct DatumCodes {
   const char* withValues;
   const char* withoutValues;
 };
-constexpr DatumCodes kDatumCodes[2] = {{"87", "8781"}, {"88", "8881"}};  // release index 0, 1-6
+// The targets block's number and its first list; the empty second list's count follows.
+constexpr DatumCodes kDatumCodes[2] = {{"87", "878181"}, {"88", "888181"}};  // release index 0, 1-6
 
 std::string HexU32(std::uint32_t value) {
   char text[9];
@@ -204,7 +205,7 @@ int CCatV5Part::CompleteCaptureLinks() {
       const bool withOwnId = m_releaseIndex == 6;
       SpecAttributeRecord& first = capture->Data->Attributes[0];
       first.TypeCode = "82" + EncodeIntHex(listed + (withOwnId ? 2 : 1));
-      first.Value = (withOwnId ? EncodeIntHex(captureId) : std::string()) + annotations + "FE";
+      first.Value = (withOwnId ? EncodeIntHex(captureId) : std::string()) + annotations + "FE81";
       if (withOwnId) capture->Header->DataBlocks[kCaptureBodyLink].ValueHex = bodyLinks + "81";
     } else {
       SpecLinkRecord& first = capture->Data->BlockValues[0];
@@ -253,7 +254,7 @@ int CCatV5Part::AddTPSDatumReferences() {
       const DatumCodes& codes = kDatumCodes[m_releaseIndex == 0 ? 0 : 1];
       SpecAttributeRecord attribute;
       attribute.TypeCode = m > 0 ? codes.withValues : codes.withoutValues;
-      if (m > 0) attribute.Value = EncodeIntHex(m) + values;
+      if (m > 0) attribute.Value = EncodeIntHex(m) + values + "81";
       datum->Data->Attributes.push_back(std::move(attribute));
     }
   }

@@ -207,3 +207,28 @@ inline int WriteAnnotatedCube(int release, const std::string& path,
 }
 
 }  // namespace annotated_part
+
+namespace annotated_part {
+
+// As WriteAnnotatedCube, with `hooks` called on the cube's faces and edge
+// curves while it is written (annotations on the topology), then `annotate`.
+inline int WriteAnnotatedCubeWithHooks(int release, const std::string& path, const v5demo::TopologyHooks& hooks,
+                                       const std::function<int(CCatV5Module&)>& annotate) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  std::string file = path;
+  int result = -1;
+  if (module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release)) == 0 &&
+      module->CreateV5File(file.data(), false) > 0) {
+    const v5demo::Written cube = v5demo::WriteSolid(v5demo::Handles(), v5demo::Cube(), "Cube", hooks);
+    const int annotated = cube.body > 0 ? annotate(*module) : -1;
+    result = module->CloseV5File(0);
+    if (annotated != 0) result = -1;
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return result;
+}
+
+}  // namespace annotated_part

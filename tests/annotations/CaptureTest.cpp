@@ -73,7 +73,8 @@ TEST_F(Capture, ReleaseFiveKeepsTheDefaults) {
   ASSERT_EQ(f.Data->Attributes.size(), 2u);
   EXPECT_EQ(f.Data->Attributes[0].TypeCode, "");
   EXPECT_EQ(f.Data->Attributes[1].TypeCode, "8383FEFE");
-  EXPECT_EQ(f.Data->Attributes[1].Value, "");
+  // The empty second list's count ends the reference list.
+  EXPECT_EQ(f.Data->Attributes[1].Value, "81");
   EXPECT_TRUE(f.Properties.empty());
   EXPECT_EQ(f.PropertyCount, 129);
   EXPECT_EQ(part->m_layers.size(), layers);
@@ -165,9 +166,9 @@ TEST_F(Capture, BlocksDataAndPropertiesFromIndexSix) {
       EXPECT_EQ(f.Data->Path, "FEFE");
       ASSERT_EQ(f.Data->Attributes.size(), 3u);
       EXPECT_EQ(f.Data->Attributes[1].TypeCode, "83" + E(*part, 3) + "FE");
-      EXPECT_EQ(f.Data->Attributes[1].Value, E(*part, view) + E(*part, view));
+      EXPECT_EQ(f.Data->Attributes[1].Value, E(*part, view) + E(*part, view) + "81");
       EXPECT_EQ(f.Data->Attributes[2].TypeCode, "8582");
-      EXPECT_EQ(f.Data->Attributes[2].Value, std::string(kLinkPrefix) + U32(b) + kBodyLinkTail);
+      EXPECT_EQ(f.Data->Attributes[2].Value, std::string(kLinkPrefix) + U32(b) + kBodyLinkTail + "81");
     } else {
       const std::string s = E(*part, part->m_annotationReleaseObjectId);
       EXPECT_EQ(f.Data->ClassSlot, c.r == 7 ? 0u : 16u);
@@ -192,14 +193,14 @@ TEST_F(Capture, ViewReferenceForms) {
   ASSERT_EQ(Create(*early, camera), 2);
   const std::uint32_t v = early->m_annotationViews.back();
   EXPECT_EQ(Feature(*early, 2).Data->Attributes[1].TypeCode, "8384FEFE");
-  EXPECT_EQ(Feature(*early, 2).Data->Attributes[1].Value, E(*early, v));
+  EXPECT_EQ(Feature(*early, 2).Data->Attributes[1].Value, E(*early, v) + "81");
   EXPECT_EQ(Blocks(Feature(*early, 2))[1], "CaptureViewBloc|CATTPSCaptureViewData|848181818181");
   // Active, once a view exists: the view twice.
   camera.activeViewState = 1;
   ASSERT_EQ(Create(*early, camera), 3);
   const std::uint32_t v3 = early->m_annotationViews.back();
   EXPECT_EQ(Feature(*early, 3).Data->Attributes[1].TypeCode, "8384FE");
-  EXPECT_EQ(Feature(*early, 3).Data->Attributes[1].Value, E(*early, v3) + E(*early, v3));
+  EXPECT_EQ(Feature(*early, 3).Data->Attributes[1].Value, E(*early, v3) + E(*early, v3) + "81");
   EXPECT_EQ(Blocks(Feature(*early, 3))[1], "CaptureViewBloc|CATTPSCaptureViewData|848182818181");
 
   // A named view: its number + 1 between the fixed head and tail.
@@ -338,7 +339,7 @@ TEST_F(Capture, SaveFillsThePlaceholders) {
     if (r <= 6) {
       const SpecAttributeRecord& first = f.Data->Attributes.at(0);
       EXPECT_EQ(first.TypeCode, "82" + E(*part, r == 6 ? 3 : 2));
-      EXPECT_EQ(first.Value, (r == 6 ? E(*part, n) : std::string()) + E(*part, t) + "FE");
+      EXPECT_EQ(first.Value, (r == 6 ? E(*part, n) : std::string()) + E(*part, t) + "FE81");
       if (r == 6) {
         EXPECT_EQ(f.Header->DataBlocks.at(4).ValueHex, E(*part, 1) + link + "0543415449410C000000000000000000000415234749" + "81");
         EXPECT_EQ(f.Properties.at(0).Value, "8382");

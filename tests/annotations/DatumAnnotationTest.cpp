@@ -154,8 +154,10 @@ TEST_F(DatumAnnotation, DataPartByIndexAndForm) {
       const std::string link = kLinkPrefix + U32(f) + "0543415449410C0000000000000000000004ADE9354481";
       if (r <= 6) {
         EXPECT_EQ(e.Data->Path, "FEFE");
-        std::vector<std::string> expected = {"8282=" + (nonSemantic ? std::string("FE") : E(d - 2)), "8382=" + link};
-        if (!nonSemantic) expected.push_back("8582" + E(d + 1) + (r == 0 ? "8681" : "8682FE") + "=");
+        // Each reference list ends with the count of its second list (none).
+        std::vector<std::string> expected = {"8282=" + (nonSemantic ? std::string("FE") : E(d - 2)) + "81",
+                                             "8382=" + link + "81"};
+        if (!nonSemantic) expected.push_back("8582" + E(d + 1) + (r == 0 ? "81868181" : "818682FE81") + "=");
         EXPECT_EQ(DataAttributes(e), expected);
         EXPECT_TRUE(e.Data->BlockValues.empty());
       } else {

@@ -83,9 +83,9 @@ TEST_F(DatumTarget, NamesCountersAndTheMissingDatum) {
       ASSERT_EQ(e.Data->Attributes.size(), 3u);
       // Without the datum, M is the target itself.
       EXPECT_EQ(e.Data->Attributes[0].TypeCode, "8283");
-      EXPECT_EQ(e.Data->Attributes[0].Value, E(n - 2) + E(n - 2));
-      EXPECT_EQ(e.Data->Attributes[2].TypeCode, "8582FE");
-      EXPECT_EQ(e.Data->Attributes[2].Value, "8584FEFEFE");
+      EXPECT_EQ(e.Data->Attributes[0].Value, E(n - 2) + E(n - 2) + "81");
+      EXPECT_EQ(e.Data->Attributes[2].TypeCode, "8582FE81");
+      EXPECT_EQ(e.Data->Attributes[2].Value, "8584FEFEFE81");
     } else {
       const std::vector<std::string> blocks = BlockValues(e);
       ASSERT_EQ(blocks.size(), 6u);
@@ -118,11 +118,13 @@ TEST_F(DatumTarget, SemanticTargetFindsItsDatum) {
     if (r <= 6) {
       EXPECT_EQ(e.Data->Path, "FEFE");
       ASSERT_EQ(e.Data->Attributes.size(), 3u);
-      EXPECT_EQ(e.Data->Attributes[0].Value, E(n - 2) + E(38));
+      // Each reference list ends with the count of its second list (none).
+      EXPECT_EQ(e.Data->Attributes[0].Value, E(n - 2) + E(38) + "81");
       EXPECT_EQ(e.Data->Attributes[1].TypeCode, "8382");
-      EXPECT_EQ(e.Data->Attributes[1].Value, kLinkPrefix + U32(d) + "0543415449410C0000000000000000000004ADE9354481");
-      EXPECT_EQ(e.Data->Attributes[2].TypeCode, "8582" + E(41));
-      EXPECT_EQ(e.Data->Attributes[2].Value, "8584" + E(n + 3) + E(n + 1) + E(n + 2));
+      EXPECT_EQ(e.Data->Attributes[1].Value,
+                kLinkPrefix + U32(d) + "0543415449410C0000000000000000000004ADE935448181");
+      EXPECT_EQ(e.Data->Attributes[2].TypeCode, "8582" + E(41) + "81");
+      EXPECT_EQ(e.Data->Attributes[2].Value, "8584" + E(n + 3) + E(n + 1) + E(n + 2) + "81");
     } else {
       EXPECT_EQ(BlockValues(e), (std::vector<std::string>{"83" + E(n - 2) + E(38) + "8102",
                                                           "82" + std::string(kLinkPrefix) + U32(d) +
@@ -210,7 +212,7 @@ TEST_F(DatumTarget, ScreenPropertiesAndStandaloneData) {
     if (c.release <= 6) {
       ASSERT_EQ(e.Data->Attributes.size(), 2u);
       EXPECT_EQ(e.Data->Attributes[0].TypeCode, "8282");
-      EXPECT_EQ(e.Data->Attributes[0].Value, "FE");
+      EXPECT_EQ(e.Data->Attributes[0].Value, "FE81");
     } else {
       EXPECT_EQ(e.Data->ClassSlot, c.release == 7 ? 0u : 16u);
       const std::vector<std::string> blocks = BlockValues(e);

@@ -89,7 +89,7 @@ TEST_F(FlagNoteOnFace, FaceAnnotationsAreWrittenOnTheirGeometry) {
       const std::string surface = part->EncodeIntHex(static_cast<int>(t) - 2);
       if (release <= 6) {
         ASSERT_FALSE(d.Attributes.empty());
-        EXPECT_EQ(d.Attributes[0].Value, surface);
+        EXPECT_EQ(d.Attributes[0].Value, surface + "81");
       } else {
         ASSERT_FALSE(d.BlockValues.empty());
         EXPECT_EQ(d.BlockValues[0].ValueHex, "82" + surface + "8102");

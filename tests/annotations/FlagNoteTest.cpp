@@ -104,8 +104,8 @@ TEST_F(FlagNote, FeatureRecordByRelease) {
     if (row.r <= 6) {
       EXPECT_EQ(feature.Data->Path, "FEFE");
       EXPECT_EQ(Links(*part, feature),
-                (std::vector<std::string>{"?:8282=FE", "?:8382=" + std::string(kPrefix) + U32(d) +
-                                                        "0543415449410C0000000000000000000004ADE9354481"}));
+                (std::vector<std::string>{"?:8282=FE81", "?:8382=" + std::string(kPrefix) + U32(d) +
+                                                        "0543415449410C0000000000000000000004ADE935448181"}));
       EXPECT_EQ(feature.PropertyCount, 129);
     } else {
       EXPECT_EQ(feature.Data->ClassSlot, row.r == 7 ? 0u : 16u);

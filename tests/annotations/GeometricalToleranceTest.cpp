@@ -111,8 +111,8 @@ TEST_F(GeometricalTolerance, FeatureRecordByRelease) {
     if (row.r <= 6) {
       EXPECT_EQ(feature.Data->Path, "FEFE");
       EXPECT_EQ(Links(*part, feature),
-                (std::vector<std::string>{"?:8282=FE", "?:8382=" + std::string(kPrefix) + U32(b) +
-                                                        "0543415449410C0000000000000000000004ADE9354481"}));
+                (std::vector<std::string>{"?:8282=FE81", "?:8382=" + std::string(kPrefix) + U32(b) +
+                                                        "0543415449410C0000000000000000000004ADE935448181"}));
       EXPECT_EQ(feature.PropertyCount, 129);
     } else {
       EXPECT_EQ(feature.Data->ClassSlot, row.r == 7 ? 0u : 16u);
@@ -384,7 +384,7 @@ TEST_F(GeometricalTolerance, RegistrationOrderAndLiteralTexts) {
     // Attached to geometry: the user surface T - 2.
     const SpecObjectEntry& feature = *part->m_partSpecObjects.back();
     const std::string user = part->EncodeIntHex(static_cast<int>(part->m_partSpecObjects.size()) - 2);
-    if (r <= 6) { EXPECT_EQ(feature.Data->Attributes.at(0).Value, user); }
+    if (r <= 6) { EXPECT_EQ(feature.Data->Attributes.at(0).Value, user + "81"); }
     else { EXPECT_EQ(feature.Data->BlockValues.at(0).ValueHex, "82" + user + "8102"); }
   }
 }

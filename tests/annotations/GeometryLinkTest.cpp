@@ -103,9 +103,10 @@ TEST_F(GeometryLinkTest, ComponentRecordBlocksAndNumbering) {
   EXPECT_EQ(BlockValue(*part, g, "ReferencedGeom"), "D5008282808B2A0000");
   EXPECT_EQ(BlockValue(*part, g, "AgregatedGeom"), "D500828281");
   EXPECT_EQ(BlockValue(*part, g, "Type"), "838281D500818182");
-  // Without a reference feature: the annotated feature (E(9) = "8A"), then "FE".
+  // Without a reference feature: the annotated feature (E(9) = "8A") and the
+  // empty second list, then "FE".
   EXPECT_EQ(Data(*part, g).Path, "FE8A");
-  EXPECT_EQ(DataAttributes(*part, g), (std::vector<std::string>{"8282:8A", "8381:FE"}));
+  EXPECT_EQ(DataAttributes(*part, g), (std::vector<std::string>{"8282:8A81", "8381:FE"}));
   EXPECT_EQ(Entry(*part, g).PropertyCount, 129);
   EXPECT_GE(part->FindPartSpecName("Geometric Component.1"), 0);
   // The counter names the next one; the registered name stays "….1".
@@ -113,7 +114,7 @@ TEST_F(GeometryLinkTest, ComponentRecordBlocksAndNumbering) {
   EXPECT_EQ(Header(*part, second).TypeName, "Geometric Component.2");
   EXPECT_EQ(BlockValue(*part, second, "Type"), "838181D500818182");
   // A face: the reference feature E(5) = "86" in the second attribute.
-  EXPECT_EQ(DataAttributes(*part, second), (std::vector<std::string>{"8282:FE", "8382:86FE"}));
+  EXPECT_EQ(DataAttributes(*part, second), (std::vector<std::string>{"8282:FE81", "8382:86FE"}));
 }
 
 TEST_F(GeometryLinkTest, ComponentByRelease) {
@@ -191,10 +192,11 @@ TEST_F(GeometryLinkTest, UserSurfaceRepresentativesAxisAndDataPart) {
   EXPECT_EQ(BlockValue(*part, u, "AdmisType"), "8380004000008181");
   EXPECT_EQ(BlockValue(*part, u, "FoS"), "83838181");
   EXPECT_EQ(BlockValue(*part, u, "Validity"), "8381818181");
-  // The component written just before, E(g).
-  EXPECT_EQ(Data(*part, u).Path, "FE");
+  // The component written just before, E(g); each list ends with the count
+  // of its second list, and the path with a number after its end byte.
+  EXPECT_EQ(Data(*part, u).Path, "FEFE");
   EXPECT_EQ(DataAttributes(*part, u),
-            (std::vector<std::string>{"8382:" + part->EncodeIntHex(g), std::string("8582:FE")}));
+            (std::vector<std::string>{"8382:" + part->EncodeIntHex(g) + "81", std::string("8582:FE81")}));
   EXPECT_EQ(Entry(*part, u).PropertyCount, 129);
 
   // With representatives: "828287", the six reals, "81"; the line stays absent.
@@ -233,7 +235,7 @@ TEST_F(GeometryLinkTest, UserSurfaceByRelease) {
     auto part = Part(release);
     const int g = part->AddTPSGeometricComponent(12, 4, 9);
     const int u = part->AddTPSUserSurface(nullptr, nullptr, nullptr, 10, nullptr);
-    EXPECT_EQ(Data(*part, u).Path, release == 7 ? "FEFE" : release >= 11 ? "" : "FE") << release;
+    EXPECT_EQ(Data(*part, u).Path, release <= 7 ? "FEFE" : release >= 11 ? "" : "FE") << release;
     EXPECT_EQ(Data(*part, u).ClassSlot, 0u);
     std::vector<std::string> values(15);
     values[1] = "82" + part->EncodeIntHex(g) + "8102";

@@ -117,9 +117,9 @@ TEST_F(Roughness, DrwRoughBodyAndItsFifteenCompanions) {
     EXPECT_EQ(Blocks(feature), blocks);
     EXPECT_EQ(feature.Data->Path, "FEFE");
     ASSERT_EQ(feature.Data->Attributes.size(), 2u);
-    EXPECT_EQ(feature.Data->Attributes[0].TypeCode + "=" + feature.Data->Attributes[0].Value, "8282=FE");
+    EXPECT_EQ(feature.Data->Attributes[0].TypeCode + "=" + feature.Data->Attributes[0].Value, "8282=FE81");
     EXPECT_EQ(feature.Data->Attributes[1].TypeCode + "=" + feature.Data->Attributes[1].Value,
-              "8382=" + std::string(kLinkPrefix) + U32(b) + "0543415449410C0000000000000000000004ADE9354481");
+              "8382=" + std::string(kLinkPrefix) + U32(b) + "0543415449410C0000000000000000000004ADE935448181");
     EXPECT_EQ(feature.PropertyCount, 129);
     ASSERT_EQ(part->m_v4AnnotationElements.size(), 1u);
     EXPECT_EQ(part->m_v4ElementCounter, 4u);

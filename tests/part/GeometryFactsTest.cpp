@@ -112,6 +112,16 @@ void ExpectBlock(const Bytes& ours, std::size_t at, const Bytes& real, const std
     skip[static_cast<std::size_t>(flag)] = true;
     EXPECT_EQ(ours[at + static_cast<std::size_t>(flag)], 1) << flag;
   }
+  // Each plane scope names its plane's feature (u32 before the flag byte):
+  // 9, 11 and 13 in CATIA's parts, the tags of our planes (3, 5, 7) in ours.
+  if (block == "BRepHead") {
+    for (int k = 0; k < 3; ++k) {
+      const int tag = Flags(block, r, real.size())[static_cast<std::size_t>(k)] - 4;
+      for (int i = 0; i < 4; ++i) skip[static_cast<std::size_t>(tag + i)] = true;
+      EXPECT_EQ(real[static_cast<std::size_t>(tag)], 9 + 2 * k);
+      EXPECT_EQ(ours[at + static_cast<std::size_t>(tag)], 3 + 2 * k);
+    }
+  }
   int differing = 0;
   for (std::size_t i = 0; i < real.size(); ++i) {
     if (!skip[i] && ours[at + i] != real[i] && ++differing <= 5) ADD_FAILURE() << "byte " << i;

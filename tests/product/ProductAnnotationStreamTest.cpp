@@ -254,9 +254,8 @@ TEST_F(ProductAnnotationStreamTest, StreamHeaders) {
     if (c.release < 11) {
       EXPECT_EQ(Bytes(file.begin() + type, file.begin() + type + 7), Bytes({0x7C, 0x03, 0x07, 0, 0, 0, 0xFE}));
     } else {
-      // No extension name yet: the count -1 alone.
-      EXPECT_EQ(Bytes(file.begin() + type, file.begin() + type + 11),
-                Bytes({0x7C, 0x0C, 11, 0, 0, 0, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}));
+      // No descriptor row: the empty table, as the reader takes it.
+      EXPECT_EQ(Bytes(file.begin() + type, file.begin() + type + 7), Bytes({0x7C, 0x0C, 7, 0, 0, 0, 0xFE}));
     }
 
     // The three container streams: A0 or A1 and the V5R19 or V5R20 text to
@@ -443,27 +442,29 @@ TEST_F(ProductAnnotationStreamTest, TTRSFormsFromIndex11) {
   ASSERT_GT(size, 0);
   const Bytes file = Written(*product);
   ASSERT_EQ(file.size(), static_cast<std::size_t>(size));
-  // After the 122-byte header and the table offset: 7C 0C, the length 20, the
-  // count -1, the short row 83 AB E6 83 and the row 83 E5 AB E6 81.
-  const Bytes type = {0x7C, 0x0C, 20,   0,    0,    0,    0x80, 0xFF, 0xFF, 0xFF,
-                      0xFF, 0x83, 0xAB, 0xE6, 0x83, 0x83, 0xE5, 0xAB, 0xE6, 0x81};
-  EXPECT_EQ(Bytes(file.begin() + 126, file.begin() + 146), type);
+  // After the 122-byte header and the table offset: 7C 0C, the length 16, the
+  // count of the rows that follow (2), the short row 83 AB E6 83 and the row
+  // 83 E5 AB E6 81.
+  const Bytes type = {0x7C, 0x0C, 16, 0, 0, 0, 0x83, 0x83, 0xAB, 0xE6, 0x83, 0x83, 0xE5, 0xAB, 0xE6, 0x81};
+  EXPECT_EQ(Bytes(file.begin() + 126, file.begin() + 142), type);
   // The object count follows.
-  EXPECT_EQ(file[146], 0x83);
+  EXPECT_EQ(file[142], 0x83);
   EXPECT_TRUE(Contains(file, {0x82, 0x81, 0x00, 0x82, 0xFE, 0xF6, 0xFF, 0xFF, 0xFF, 0xFF, 0x06, 0x35, 0xB8, 0x5E,
                               0, 0, 0, 0, 0, 0, 0, 0x14}));
-  // The first object's late header ends with the link word 80 FF FF FF FF; no
-  // FE F6 and sixteen zero bytes close it.
+  // The first object's late header ends with the link word 80 FF FF FF FF;
+  // its record closes with its id, FE F6 and sixteen zero bytes, as the
+  // reader takes an id after every object from stream version 35.
   EXPECT_TRUE(Contains(file, {0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0x7C, 0x07}));
   Bytes closing = {0xFE, 0xF6};
   closing.resize(18, 0);
-  EXPECT_FALSE(Contains(file, closing));
+  EXPECT_TRUE(Contains(file, closing));
 }
 
-// From index 11 the annotation stream still writes each object's class slot
-// as one byte (the part's stream writes slot + 2 and 01 there): a second
-// object of slot 18 and path AB gives 7C 09, its length, 12 AB.
-TEST_F(ProductAnnotationStreamTest, ClassSlotIsOneByteFromIndex11) {
+// From index 11 the annotation stream writes a later object's class slot as
+// the part's stream does, slot + 2 and 01 (the reader takes the slot and skips
+// a byte there): a second object of slot 18 and path AB gives 7C 09, its
+// length, 14 01 AB.
+TEST_F(ProductAnnotationStreamTest, ClassSlotTakesThePartFormFromIndex11) {
   auto product = Product(11);
   SpecObjectList& list = product->m_annotationContext->specObjects;
   auto first = std::make_unique<SpecObjectEntry>();
@@ -487,8 +488,9 @@ TEST_F(ProductAnnotationStreamTest, ClassSlotIsOneByteFromIndex11) {
   }
   ASSERT_EQ(records.size(), 2u);
   ASSERT_LT(records[1] + 8, file.size());
-  EXPECT_EQ(file[records[1] + 6], 0x12);
-  EXPECT_EQ(file[records[1] + 7], 0xAB);
+  EXPECT_EQ(file[records[1] + 6], 0x14);
+  EXPECT_EQ(file[records[1] + 7], 0x01);
+  EXPECT_EQ(file[records[1] + 8], 0xAB);
 }
 
 }  // namespace

@@ -392,7 +392,7 @@ TEST_F(AccessFeatureTest, SolidEdgeChain) {
     EXPECT_EQ(Rows(Data(17).Attributes), (std::vector<std::string>{"_Support|93FE|"}));
     EXPECT_EQ(Rows(Data(19).Attributes), (std::vector<std::string>{"_Support|95FE|"}));
     // Face labels 4 and 27.
-    const std::string tail = r >= 7 ? "8120" : "";
+    const std::string tail = r >= 7 ? "812000" : "";
     EXPECT_EQ(Header(18).DataBlockHex, "8682818181B5" + tail + "DD0081838B868484848484988284818781");
     EXPECT_EQ(Header(20).DataBlockHex, "8783818181B3B8" + tail + "DD0081838B87848484848484988284818881");
     // The second BrpRsur refers back to its type.
@@ -478,14 +478,14 @@ TEST_F(BrpLocationTest, LocationData) {
   const Case cases[] = {
       {23, 0, "8783818181B3B4DD0081838B87848484848484988284818881"},
       {23, 6, "8783818181B3B4DD0081838B87848484848484988284818881"},
-      {23, 7, "8783818181B3B48120DD0081838B87848484848484988284818881"},
-      {23, 18, "8783818181B3B48120DD0081838B87848484848484988284818881"},
+      {23, 7, "8783818181B3B4812000DD0081838B87848484848484988284818881"},
+      {23, 18, "8783818181B3B4812000DD0081838B87848484848484988284818881"},
       {7, 3, "8682818181B8DD0081838B868484848484988284818781"},
-      {7, 11, "8682818181B88120DD0081838B868484848484988284818781"},
+      {7, 11, "8682818181B8812000DD0081838B868484848484988284818781"},
       {1, 0, "8682818181B2DD0081838B868484848484988284818781"},
       {100, 2, "8884818181B2B1B1DD0081838B8884848484848484988284818981"},
       {99999, 4, "8A86818181BABABABABADD0081838B8A848484848484848484988284818B81"},
-      {99999, 13, "8A86818181BABABABABA8120DD0081838B8A848484848484848484988284818B81"},
+      {99999, 13, "8A86818181BABABABABA812000DD0081838B8A848484848484848484988284818B81"},
       {0, 0, ""},
       {-1, 7, ""},
       {-99999, 7, ""},
@@ -506,7 +506,7 @@ TEST_F(BrpLocationTest, ObjectPerRelease) {
   };
   const Case cases[] = {
       {0, 0, "FE8F82828A8281", ""},   {3, 0, "FE8F82828A8281", ""},   {6, 0, "FE8F82828A8281", ""},
-      {7, 0, "FE8F82", "828A8106"},   {8, 16, "FE8F82", "828A8106"},  {10, 16, "FE8F82", "828A8106"},
+      {7, 0, "8F82", "828A8106"},   {8, 16, "FE8F82", "828A8106"},  {10, 16, "FE8F82", "828A8106"},
       {11, 16, "8F82", "828A8106"},   {13, 16, "8F82", "828A8106"},   {18, 16, "8F82", "828A8106"},
   };
   for (const Case& c : cases) {
@@ -526,7 +526,7 @@ TEST_F(BrpLocationTest, ObjectPerRelease) {
     EXPECT_EQ(h.ObjectId, 15u);
     EXPECT_EQ(h.DataBlockName, "data");
     EXPECT_EQ(h.DataBlockClass, "BrpLocation");
-    EXPECT_EQ(h.DataBlockHex, std::string("8783818181B3B4") + (c.r >= 7 ? "8120" : "") +
+    EXPECT_EQ(h.DataBlockHex, std::string("8783818181B3B4") + (c.r >= 7 ? "812000" : "") +
                                   "DD0081838B87848484848484988284818881");
     EXPECT_EQ(h.DescriptorMode, 0xE5);
     EXPECT_EQ(h.TypeDescriptor, "");

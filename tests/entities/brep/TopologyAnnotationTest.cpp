@@ -113,7 +113,7 @@ TEST_F(TopologyAnnotationTest, FaceAndEdgeTextsOfTheCubeByRelease) {
     const std::string m = part->EncodeIntHex(face - 3);
     const std::string n = part->EncodeIntHex(edge - 6);
     if (release < 7) {
-      EXPECT_EQ(faceData.Attributes.at(0).Value, "FE");
+      EXPECT_EQ(faceData.Attributes.at(0).Value, "FE81");
       EXPECT_EQ(faceData.Attributes.at(1).Value, m + "FE");
       EXPECT_EQ(edgeData.Attributes.at(1).Value, n + "FE");
     } else {

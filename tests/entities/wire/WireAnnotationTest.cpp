@@ -82,8 +82,8 @@ TEST_F(WireAnnotationTest, TextOnALineThenOnAPointByRelease) {
     // line's feature, the surface the component, the text the surface.
     const std::string e = part->EncodeIntHex(spec);
     if (release < 7) {
-      EXPECT_EQ(Data(g).Attributes.at(0).Value, e);
-      EXPECT_EQ(Data(g + 1).Attributes.at(0).Value, part->EncodeIntHex(g));
+      EXPECT_EQ(Data(g).Attributes.at(0).Value, e + "81");
+      EXPECT_EQ(Data(g + 1).Attributes.at(0).Value, part->EncodeIntHex(g) + "81");
       // The text's list ends with the count of its second list, as at 7 and later.
       EXPECT_EQ(Data(g + 3).Attributes.at(0).Value, part->EncodeIntHex(g + 1) + "81");
     } else {
@@ -129,7 +129,7 @@ TEST_F(WireAnnotationTest, RoughnessOnALine) {
     EXPECT_EQ(Header(g + 2).EarlyType, "CATTPSView") << release;
     EXPECT_EQ(Header(g + 3).EarlyType, "CATTPSRoughness") << release;
     if (release < 7) {
-      EXPECT_EQ(Data(g + 3).Attributes.at(0).Value, part->EncodeIntHex(g + 1)) << release;
+      EXPECT_EQ(Data(g + 3).Attributes.at(0).Value, part->EncodeIntHex(g + 1) + "81") << release;
     } else {
       EXPECT_EQ(Data(g + 3).BlockValues.at(0).ValueHex, "82" + part->EncodeIntHex(g + 1) + "8102") << release;
     }

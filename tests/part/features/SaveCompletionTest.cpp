@@ -132,12 +132,12 @@ TEST_F(SetupTest, CapturesAtTheCompactReleases) {
     const SpecAttributeRecord& first = Data(*part, capture).Attributes[0];
     if (r == 3) {
       EXPECT_EQ(first.TypeCode, "8284");
-      EXPECT_EQ(first.Value, "9695FE");
+      EXPECT_EQ(first.Value, "9695FE81");
       EXPECT_EQ(Header(*part, capture).DataBlocks[4].ValueHex, "");
       EXPECT_EQ(Entry(*part, capture).Properties[0].Value, "8381");
     } else {
       EXPECT_EQ(first.TypeCode, "8285");
-      EXPECT_EQ(first.Value, "909695FE");
+      EXPECT_EQ(first.Value, "909695FE81");
       EXPECT_EQ(Header(*part, capture).DataBlocks[4].ValueHex,
                 std::string("8281E5330000001103") + kDocumentId + "0700000005000904030201" +
                     "0543415449410C00000000000000000000041523474981");
@@ -184,7 +184,9 @@ TEST_F(SetupTest, DatumReferences) {
     const char* withValue;
     const char* withoutCode;
   };
-  const Case compact[] = {{0, "87", "838A8B", "8781"}, {1, "88", "838A8B", "8881"}, {6, "88", "838A8B", "8881"}};
+  // Each list ends with the count of the block's second list (none).
+  const Case compact[] = {
+      {0, "87", "838A8B81", "878181"}, {1, "88", "838A8B81", "888181"}, {6, "88", "838A8B81", "888181"}};
   for (const Case& c : compact) {
     SCOPED_TRACE("release " + std::to_string(c.r));
     auto part = SetUpPart(c.r, 2);

@@ -79,10 +79,9 @@ TEST(FeatureContextRoundTripTest, BodiesAndSetsComeBack) {
     std::vector<std::string> tools;
     bool planesListed;  // at V5R28 the planes are not in the part's feature list (as in CATIA's R28 files)
   } rows[] = {
-      // With the geometry read, our writer's B-rep map gives the main body the
-      // first plane's cell, so its group is a surface group and the body goes
-      // under the geometry node (-1) that lies directly under the part.
-      {10, true, {2, 0, 3, 2}, {"(null) / (null)", "Body.2 / Body.2", "Geometrical Set.1 / Geometrical Set.1",
+      // With the geometry read: the plane scopes of our B-rep map name the
+      // planes, so the main body keeps its own group and its place.
+      {10, true, {2, 0, 3, 2}, {"PartBody / PartBody", "Body.2 / Body.2", "Geometrical Set.1 / Geometrical Set.1",
                                "Ordered Geometrical Set.2 / Ordered Geometrical Set.2", "Body.3 / Body.3"}, true},
       {18, false, {0, 2, 3}, {"PartBody / PartBody", "Geometrical Set.1 / Geometrical Set.1", "Body.2 / Body.2",
                               "Ordered Geometrical Set.2 / Ordered Geometrical Set.2"}, false},
