@@ -187,6 +187,8 @@ public:
 
 private:
   void EnterGroupChildren(CC5Entity* group);
+  void EnterSolidCells(CC5Entity* solid, bool seeBody);
+  void EnterSkinCells(CC5Entity* skin, bool testSeeBody, bool seeBody);
   bool FeatureContainerUsable() const;
   CC5SpecObject* Root() const;
   CC5SpecObject* ObjectOf(std::int32_t tag) const;

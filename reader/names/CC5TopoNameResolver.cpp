@@ -116,12 +116,15 @@ CC5TopoNameResolver::CC5TopoNameResolver(const unsigned char* name, CC5PartInsid
   std::size_t size = 4;
   while (name[size] != 0) ++size;
   Parse(name, size);
+  ResolveStored();
 }
 
 CC5TopoNameResolver::CC5TopoNameResolver(const unsigned char* name, std::size_t size, CC5PartInside* part,
                                          bool tagIsFeature, int mode)
     : m_part(part), m_tagIsFeature(tagIsFeature), m_mode(mode) {
-  if (name != nullptr) Parse(name, size);
+  if (name == nullptr) return;
+  Parse(name, size);
+  ResolveStored();
 }
 
 CC5TopoNameResolver::~CC5TopoNameResolver() = default;
