@@ -3,6 +3,7 @@
 // node text and resolved back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <utility>
@@ -223,6 +224,70 @@ TEST(TopoNameResolutionSamples, ShortNamesAndUnknownFeatures) {
   int count = 0;
   EXPECT_EQ(r.GetResolvedCount(&count), 1);
   EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The faces around a cube face, in the order of its loop's edges: any
+// rotation of their texts after the face's own is an oriented inclusion, the
+// reversed order is not, nor a list of another length.
+TEST(TopoNameResolutionSamples, OrientedInclusionAroundACubeFace) {
+  CATV5_REQUIRE_SAMPLES_DIR(dir);
+  const CC5ReadOptions options = Options();
+  int type = -3;
+  CC5PartInside part((dir + "/r28-cube/Cube.CATPart").c_str(), nullptr, &type, &options, 0);
+  ASSERT_EQ(type, 0);
+  FeatureInterpretationContext* c = part.GetFeatureContext();
+  const std::int32_t f = 88;
+  const int scopes = CC5MfBrpBlock::CountScopesByFeatureTag(c->GetBrepBlock(), f);
+  ASSERT_GE(scopes, 1);
+  CC5MfBrpScope* scope = CC5MfBrpBlock::GetScopeByFeatureTag(c->GetBrepBlock(), f, scopes - 1, true);
+  CC5TopoNameResolver texts(&part);
+  texts.BuildNodeTexts(scope, false);
+  int checked = 0;
+  for (int i = 0; i < CC5MfBrpScope::GetNodeIdCount(scope); ++i) {
+    const std::int32_t face = CC5MfBrpNode::GetFirstCellTag(CC5MfBrpScope::GetNode(scope, i));
+    CC5Entity* entity = c->FindFace(face);
+    if (entity == nullptr) continue;
+    std::string own;
+    texts.GetCellText(scope, face, &own);
+    // The neighbour across each edge of the face's loop, in loop order.
+    std::vector<std::string> around;
+    for (std::int32_t e : texts.GetFaceEdgeTags(face))
+      for (int j = 0; j < CC5MfBrpScope::GetNodeIdCount(scope); ++j) {
+        const std::int32_t other = CC5MfBrpNode::GetFirstCellTag(CC5MfBrpScope::GetNode(scope, j));
+        if (other == face || c->FindFace(other) == nullptr) continue;
+        const std::vector<std::int32_t>& edges = texts.GetFaceEdgeTags(other);
+        if (std::find(edges.begin(), edges.end(), e) == edges.end()) continue;
+        std::string t;
+        texts.GetCellText(scope, other, &t);
+        around.push_back(t);
+      }
+    ASSERT_EQ(around.size(), 4u);
+    const auto check = [&](const std::vector<std::string>& order) {
+      CC5TopoNameResolver r(&part);
+      r.SetFeatureTag(f);
+      for (const std::string& t : std::vector<std::string>{"Z", "S", own}) r.AddName(t.c_str());
+      for (const std::string& t : order) r.AddName(t.c_str());
+      CC5Entity* e = entity;
+      return r.IsOrientedIncluded(&e);
+    };
+    for (std::size_t k = 0; k < 4; ++k) {
+      std::vector<std::string> rotated;
+      for (std::size_t j = 0; j < 4; ++j) rotated.push_back(around[(k + j) % 4]);
+      EXPECT_TRUE(check(rotated)) << face << " rotation " << k;
+    }
+    EXPECT_FALSE(check({around[3], around[2], around[1], around[0]})) << face;
+    EXPECT_FALSE(check({around[0], around[1], around[2]})) << face;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6);
+  CC5TopoNameResolver r(&part);
+  EXPECT_FALSE(r.IsOrientedIncluded(nullptr));
+  CC5Entity* none = nullptr;
+  EXPECT_FALSE(r.IsOrientedIncluded(&none));
 }
 
 }  // namespace
