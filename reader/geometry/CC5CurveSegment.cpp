@@ -15,6 +15,7 @@
 #include "reader/geometry/CC5Curve.h"
 #include "reader/geometry/CC5Edge.h"
 #include "reader/geometry/CC5EntColor.h"
+#include "reader/geometry/CC5EntSpecColor.h"
 #include "reader/geometry/CC5Group.h"
 #include "reader/geometry/CC5Points.h"
 #include "reader/geometry/CC5Topology.h"
@@ -255,7 +256,13 @@ int CC5CurveSegment::GetLayer() {
 
 bool CC5CurveSegment::GetPersistentID(CC5Object** id) const {
   if (id != nullptr) *id = nullptr;
-  return false;
+  CC5MfBrpScope* scope = nullptr;
+  CC5MfBrpNode* node = nullptr;
+  CC5FindEntityNode(CC5TopOwner(this), this, &scope, &node);
+  CC5EntSpecColor colour(&scope, &node, const_cast<CC5CurveSegment*>(this));
+  colour.SetPart(GetDocument());
+  colour.GetPersistentID(node, id);
+  return id != nullptr && *id != nullptr;
 }
 
 // ---- end parameters ----
