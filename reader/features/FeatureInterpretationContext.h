@@ -182,6 +182,13 @@ public:
   int GetFeatureMeasureCount(std::int32_t tag);
   int GetFeatureMeasure(int i, std::int32_t tag);
 
+  // Persistent identifiers of solids: the attribution pass fills, once, a
+  // path per solid record (the naming nodes of its faces in the record's
+  // order); GetPersistentId hands out a new identifier (the caller deletes
+  // it): 1, or 0 with null when the record has no path.
+  void AttributeBrepCells();
+  int GetPersistentId(std::int32_t recordTag, CC5Object** id);
+
   // Sets the layer filter's definition text (null: no standards block).
   void SetLayerFilter(const char* definition, bool hasStandards);
 
@@ -276,6 +283,11 @@ private:
   std::map<std::int32_t, std::vector<std::int32_t>> m_measuresByBody;
   std::map<std::int32_t, std::vector<std::int32_t>> m_measuresByFeature;
   std::uint8_t m_builtMaterialLinks = 0, m_builtAppliedMaterials = 0, m_builtMeasures = 0;
+
+  // Persistent-id paths: record tag -> the node ids of its cells.
+  std::map<std::int32_t, std::vector<std::int32_t>> m_persistentPaths;
+  std::uint8_t m_attributed = 0;
+  void AppendSubPaths(const std::vector<std::int32_t>& path, void* identifier, std::set<std::int32_t>* visited);
 
   // The layer filter of the part's standards.
   bool m_hasStandards = false;

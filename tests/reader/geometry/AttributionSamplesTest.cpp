@@ -12,7 +12,11 @@
 
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/features/CC5PersistentIDInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/geometry/CC5Topology.h"
 #include "tests/SamplesDir.h"
 #include "tools/v5info/InfoTopologyIds.h"
 
@@ -64,6 +68,56 @@ TEST(AttributionSamples, EveryFaceHasAFeatureOfItsBodyAndTheIdOfItsName) {
                 idText.size(), sharing);
     const bool parameters = std::string(name).find("Parameters") != std::string::npos;
     EXPECT_EQ(faces.empty(), parameters);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A solid's persistent id: one path, the naming nodes of its faces in the
+// order of the record's children; the cube parts' solids name their six
+// faces, every saved solid names at least one.
+TEST(AttributionSamples, SolidsNameTheirFaces) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  CC5ReadOptions options;
+  options.ReadGeometry = 1;
+  options.ReadSpecifications = 1;
+  for (const char* name : test::kSavedParts) {
+    SCOPED_TRACE(name);
+    int type = -3;
+    CC5PartInside part((root + "/" + name).c_str(), nullptr, &type, &options, 0);
+    ASSERT_EQ(type, 0);
+    const V5FileContext* c = part.GetFileContext();
+    int solids = 0;
+    for (int i = 0; i < c->RecordCount; ++i) {
+      if (CgmGetRecordType(i, c) != kCgmTypeSolid) continue;
+      CC5Solid solid(i, &part);
+      CC5Object* id = reinterpret_cast<CC5Object*>(&solid);
+      if (!solid.GetPersistentID(&id)) {
+        EXPECT_EQ(id, nullptr);
+        continue;
+      }
+      ++solids;
+      auto* inside = static_cast<CC5PersistentIDInside*>(id);
+      EXPECT_EQ(inside->GetPathCount(), 1);
+      int count = 0;
+      std::int32_t* ids = nullptr;
+      EXPECT_TRUE(inside->GetIds(0, &count, &ids));
+      int faces = 0;
+      for (int b = 0; b < CgmGetChildCount(i, c); ++b)
+        for (int s = 0; s < CgmGetChildCount(CgmGetChildIndex(c, i, b), c); ++s)
+          faces += CgmGetChildCount(CgmGetChildIndex(c, CgmGetChildIndex(c, i, b), s), c);
+      EXPECT_GE(count, 1);
+      EXPECT_LE(count, faces);
+      if (std::string(name).find("Cube") != std::string::npos) {
+        EXPECT_EQ(count, 6);
+      }
+      delete inside;
+    }
+    if (std::string(name).find("Parameters") == std::string::npos) {
+      EXPECT_GE(solids, 1);
+    }
   }
 }
 
