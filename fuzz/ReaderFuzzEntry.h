@@ -174,6 +174,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   ReadAsStdContainer(data, size);
   ParseAsRichText(data, size);
   ParseAsStoredNames(data, size);
+  ResolveStoredNames(data, size);
   return 0;
 }
 

@@ -385,24 +385,32 @@ void FeatureInterpretationContext::CollectEntities(std::int32_t parentTag, int* 
   }
 }
 
+// The first scope whose first cell is the body and the first of its nodes
+// whose first cell is the cell, through indexes built once (a scope's cell
+// index on its first use): the answers of a scan in order.
 void FeatureInterpretationContext::FindBrpBody(std::int32_t bodyId, std::int32_t cellId, CC5MfBrpScope** scope,
                                                CC5MfBrpNode** node) {
   if (m_brep == nullptr) return;
-  const int n = CC5MfBrpBlock::GetScopeCount(m_brep);
-  for (int i = 0; i < n; ++i) {
-    CC5MfBrpScope* s = CC5MfBrpBlock::GetScope(m_brep, i);
-    if (s == nullptr || CC5MfBrpScope::GetFirstCellTag(s) != bodyId) continue;
-    if (scope != nullptr) *scope = s;
-    if (cellId != 0)
-      for (int k = 0; k < CC5MfBrpScope::GetNodeCount(s); ++k) {
-        CC5MfBrpNode* c = CC5MfBrpScope::GetNode(s, k);
-        if (c != nullptr && CC5MfBrpNode::GetFirstCellTag(c) == cellId) {
-          if (node != nullptr) *node = c;
-          break;
-        }
-      }
-    return;
+  if (!m_builtBodyScopes) {
+    m_builtBodyScopes = 1;
+    const int n = CC5MfBrpBlock::GetScopeCount(m_brep);
+    for (int i = 0; i < n; ++i)
+      if (CC5MfBrpScope* s = CC5MfBrpBlock::GetScope(m_brep, i))
+        m_bodyScopes.emplace(CC5MfBrpScope::GetFirstCellTag(s), s);
   }
+  const auto hit = m_bodyScopes.find(bodyId);
+  if (hit == m_bodyScopes.end()) return;
+  CC5MfBrpScope* s = hit->second;
+  if (scope != nullptr) *scope = s;
+  if (cellId == 0) return;
+  auto cells = m_scopeCellNodes.find(s);
+  if (cells == m_scopeCellNodes.end()) {
+    cells = m_scopeCellNodes.emplace(s, std::unordered_map<std::int32_t, CC5MfBrpNode*>()).first;
+    for (int k = 0; k < CC5MfBrpScope::GetNodeCount(s); ++k)
+      if (CC5MfBrpNode* c = CC5MfBrpScope::GetNode(s, k)) cells->second.emplace(CC5MfBrpNode::GetFirstCellTag(c), c);
+  }
+  const auto found = cells->second.find(cellId);
+  if (found != cells->second.end() && node != nullptr) *node = found->second;
 }
 
 std::int32_t FeatureInterpretationContext::FindTopLevelBody(std::int32_t featureTag) {

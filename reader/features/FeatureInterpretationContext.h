@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <utility>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -189,6 +191,16 @@ public:
   void AttributeBrepCells();
   int GetPersistentId(std::int32_t recordTag, CC5Object** id);
 
+  // Node texts that name resolvers share, by scope and notation; the context
+  // keeps them and does not look inside. Null when none is kept.
+  std::shared_ptr<void> FindSharedTexts(const void* scope, bool references) const {
+    const auto hit = m_sharedTexts.find({scope, references});
+    return hit == m_sharedTexts.end() ? nullptr : hit->second;
+  }
+  void KeepSharedTexts(const void* scope, bool references, std::shared_ptr<void> texts) {
+    m_sharedTexts[{scope, references}] = std::move(texts);
+  }
+
   // Sets the layer filter's definition text (null: no standards block).
   void SetLayerFilter(const char* definition, bool hasStandards);
 
@@ -287,6 +299,12 @@ private:
   // Persistent-id paths: record tag -> the node ids of its cells.
   std::map<std::int32_t, std::vector<std::int32_t>> m_persistentPaths;
   std::uint8_t m_attributed = 0;
+  std::map<std::pair<const void*, bool>, std::shared_ptr<void>> m_sharedTexts;
+  // FindBrpBody's indexes: the first scope of each first cell, and per scope
+  // the first node of each cell.
+  std::unordered_map<std::int32_t, CC5MfBrpScope*> m_bodyScopes;
+  std::unordered_map<const CC5MfBrpScope*, std::unordered_map<std::int32_t, CC5MfBrpNode*>> m_scopeCellNodes;
+  std::uint8_t m_builtBodyScopes = 0;
   void AppendSubPaths(const std::vector<std::int32_t>& path, void* identifier, std::set<std::int32_t>* visited);
 
   // The layer filter of the part's standards.

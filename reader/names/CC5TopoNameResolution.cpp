@@ -201,7 +201,7 @@ void CC5TopoNameResolver::FindCellsByText(const std::string& text, std::vector<s
     if (expanded != nullptr) wanted = expanded;
     std::free(expanded);
   }
-  for (const auto& [key, cell] : m_cellsByText)
+  for (const auto& [key, cell] : m_texts->cellsByText)
     if (EqualIgnoringCase(key, wanted)) cells->push_back(cell);
 }
 
@@ -283,7 +283,7 @@ void CC5TopoNameResolver::MatchGroupItems() {
   std::size_t i = m_tokens[1] == "S" ? 2 : 3;
   for (std::size_t g = 0; g < m_groupCount && g < m_groupItems.size(); ++g) {
     for (int k = 0; i < m_tokens.size() && m_tokens[i] != "S"; ++i, ++k) {
-      if (m_cellsByText.empty()) continue;
+      if (m_texts->cellsByText.empty()) continue;
       const std::string& t = m_tokens[i];
       std::string u = t;
       if (t.find('#') != std::string::npos && t.size() < 1000) {
@@ -293,7 +293,7 @@ void CC5TopoNameResolver::MatchGroupItems() {
         std::free(expanded);
       }
       bool matched = false;
-      for (const auto& [text, cell] : m_cellsByText)
+      for (const auto& [text, cell] : m_texts->cellsByText)
         if (EqualIgnoringCase(text, t) || SharesTerm(text.c_str(), u.c_str())) {
           m_groupCandidates[g].emplace(k, cell);
           matched = true;
@@ -524,7 +524,7 @@ bool CC5TopoNameResolver::IsOrientedIncluded(CC5Entity** entity) {
   if (scope == nullptr) return false;
   BuildNodeTexts(scope, false);
   const std::string* x = nullptr;
-  for (const auto& [text, cell] : m_cellsByText)
+  for (const auto& [text, cell] : m_texts->cellsByText)
     if (cell == t) {
       x = &text;
       break;
@@ -545,7 +545,7 @@ bool CC5TopoNameResolver::IsOrientedIncluded(CC5Entity** entity) {
   if (body == nullptr) return false;
   // The text of a cell: its first entry in key order.
   std::map<std::int32_t, const std::string*> textOf;
-  for (const auto& [text, cell] : m_cellsByText) textOf.emplace(cell, &text);
+  for (const auto& [text, cell] : m_texts->cellsByText) textOf.emplace(cell, &text);
   // The same-named region around the cell, walked with an explicit stack.
   std::vector<std::int32_t> region{t};
   std::unordered_set<std::int32_t> inRegion{t};

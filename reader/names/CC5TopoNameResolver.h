@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,8 +156,14 @@ private:
   std::vector<std::int32_t> m_endOffsets;
   std::vector<std::int32_t> m_nodeNumbers;
   std::int32_t m_readOffset = 0;
-  std::multimap<std::string, std::int32_t> m_cellsByText;
-  std::multimap<std::int32_t, std::string> m_textByCell;
+  // The node texts of a scope both ways; a resolver of a part shares them
+  // with the part's other resolvers of that scope until it adds its own.
+  struct NodeTexts {
+    std::multimap<std::string, std::int32_t> cellsByText;
+    std::multimap<std::int32_t, std::string> textByCell;
+  };
+  std::shared_ptr<NodeTexts> m_texts = std::make_shared<NodeTexts>();
+  void WriteNodeTexts(const CC5MfBrpScope* scope, bool references, NodeTexts* texts);
   // GetNodeName's working tables: node id -> reference written, and the
   // number of "(" written so far.
   std::map<std::int32_t, std::string> m_references;
