@@ -1,7 +1,7 @@
 // Persistent names on a part of about 10k faces (our writer's subdivided box
 // at release index 10, 6 x 41 x 41 faces): N stored names (1k to 100k), each
 // the readable name of one face's node text, resolved by a resolver of its
-// own; and a GetVisualColor sweep over every face with spec visuals on (the
+// own; and a GetVisualColor sweep over every face with the feature tree's visuals read (the
 // attribution of each face to its features). Time per name and per face
 // should stay flat. The plain baselines: a lookup of each name's text in a
 // sorted table of the texts, and a walk over the faces asking nothing.
