@@ -176,6 +176,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   ParseAsRichText(data, size);
   ParseAsStoredNames(data, size);
   KnowledgeRound(path, data, size);
+  ResolveStoredNames(data, size);
   return 0;
 }
 

@@ -7,6 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "catv5/reader/CC5Entity.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/names/CC5TopoNameResolver.h"
 
 namespace catv5::fuzz {
@@ -40,6 +45,59 @@ inline void ParseAsStoredNames(const unsigned char* data, std::size_t size) {
   char* expanded = nullptr;
   CC5TopoNameResolver::ExpandReferences(text.c_str(), &expanded);
   std::free(expanded);
+}
+
+// Fuzzed stored names resolved against the B-rep of our writer's cube (kept
+// in the corpus under its hash; CATV5_FUZZ_NAMES_PART names it): the bytes in
+// the three forms under the tag of every scope's feature, both modes, every
+// result's entity asked and the first face's oriented inclusion tested.
+inline void ResolveStoredNames(const unsigned char* data, std::size_t size) {
+#ifdef CATV5_FUZZ_NAMES_PART
+  static CC5ReadOptions options = [] {
+    CC5ReadOptions o;
+    o.ReadGeometry = 1;
+    o.ReadSpecifications = 1;
+    return o;
+  }();
+  static int type = -3;
+  static CC5PartInside part(CATV5_FUZZ_NAMES_PART, nullptr, &type, &options, 0);
+  FeatureInterpretationContext* context = part.GetFeatureContext();
+  if (type != 0 || context == nullptr) return;
+  const std::size_t cap = size < 4096 ? size : 4096;
+  const std::string bytes(reinterpret_cast<const char*>(data), cap);
+  std::string letters;
+  for (unsigned char b : bytes) {
+    letters += static_cast<char>('A' + (b >> 4));
+    letters += static_cast<char>('A' + (b & 15));
+  }
+  for (int s = 0; s < CC5MfBrpBlock::GetScopeCount(context->GetBrepBlock()) && s < 16; ++s) {
+    const std::int32_t f = CC5MfBrpScope::GetFeatureTag(CC5MfBrpBlock::GetScope(context->GetBrepBlock(), s));
+    std::string tag(4, '\0');
+    for (int i = 0; i < 4; ++i) tag[static_cast<std::size_t>(i)] = static_cast<char>((f >> (8 * i)) & 0xFF);
+    const std::string forms[] = {tag + "Z1.S." + bytes, tag + "Z1.I.S." + bytes, tag + "Z1.V.S." + bytes,
+                                 tag + "B5.S.EFGCHCFAA" + bytes, letters};
+    for (const std::string& form : forms)
+      for (int mode = 0; mode < 2; ++mode) {
+        CC5TopoNameResolver r(reinterpret_cast<const unsigned char*>(form.data()), form.size(), &part, s % 2 == 0,
+                              mode);
+        int count = 0;
+        r.GetResolvedCount(&count);
+        for (int i = -1; i <= count && i < 64; ++i) {
+          std::int32_t recordTag = 0;
+          CC5Entity* entity = nullptr;
+          r.GetResolvedEntity(i, &recordTag, &entity);
+          if (entity != nullptr && entity->GetType() >= 10 && entity->GetType() <= 12) delete entity;
+        }
+        if (count > 0) {
+          CC5Entity* face = context->FindFace(r.GetResolvedId(0));
+          r.IsOrientedIncluded(&face);
+        }
+      }
+  }
+#else
+  (void)data;
+  (void)size;
+#endif
 }
 
 }  // namespace catv5::fuzz

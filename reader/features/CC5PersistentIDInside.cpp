@@ -11,7 +11,7 @@ CC5PersistentIDInside::~CC5PersistentIDInside() {
   std::free(m_copy);
   m_copy = nullptr;
   if (m_subIds != nullptr) {
-    for (int i = 0; i < m_pathCount; ++i) {
+    for (int i = 0; i < m_subCount; ++i) {
       delete m_subIds[i];
       m_subIds[i] = nullptr;
     }
@@ -19,12 +19,15 @@ CC5PersistentIDInside::~CC5PersistentIDInside() {
   }
 }
 
+// The old array is freed with the count it was handed over with: a path
+// count set in between does not change how many identifiers it holds.
 void CC5PersistentIDInside::SetSubIdentifiers(CC5PersistentIDInside** array) {
   if (m_subIds != nullptr && m_subIds != array) {
-    for (int i = 0; i < m_pathCount; ++i) delete m_subIds[i];
+    for (int i = 0; i < m_subCount; ++i) delete m_subIds[i];
     std::free(m_subIds);
   }
   m_subIds = array;
+  m_subCount = array != nullptr ? m_pathCount : 0;
 }
 
 int CC5PersistentIDInside::GetPathCount() { return m_pathCount > 0 && m_subIds != nullptr ? m_pathCount : 1; }
@@ -35,7 +38,7 @@ bool CC5PersistentIDInside::GetIds(int index, int* count, std::int32_t** ids) {
   const std::vector<std::int32_t>* source = nullptr;
   if (m_pathCount > 0 && m_subIds != nullptr) {
     // The index is checked here rather than trusted to the caller.
-    if (index < 0 || index >= m_pathCount || m_subIds[index] == nullptr) return false;
+    if (index < 0 || index >= m_pathCount || index >= m_subCount || m_subIds[index] == nullptr) return false;
     source = &m_subIds[index]->m_ids;
   } else {
     if (index != 0) return false;

@@ -24,7 +24,8 @@ public:
   // Filled by the creator.
   void AppendId(std::int32_t id) { m_ids.push_back(id); }
   int GetIdCount() const { return static_cast<int>(m_ids.size()); }
-  // Takes the array (malloc) and the identifiers in it over; n entries.
+  // Takes the array (malloc) and the identifiers in it over: as many entries
+  // as the path count set before.
   void SetPathCount(int n) { m_pathCount = n < 0 ? 0 : n; }
   void SetSubIdentifiers(CC5PersistentIDInside** array);
   CC5PersistentIDInside** GetSubIdentifiers() const { return m_subIds; }
@@ -36,4 +37,5 @@ private:
   std::int32_t* m_copy = nullptr;
   int m_pathCount = 0;
   CC5PersistentIDInside** m_subIds = nullptr;
+  int m_subCount = 0;  // entries of m_subIds
 };

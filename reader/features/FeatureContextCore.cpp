@@ -18,6 +18,7 @@
 #include "reader/geometry/CC5Axis.h"
 #include "reader/geometry/CC5Clouds.h"
 #include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Topology.h"
 #include "reader/file/CgmAxis.h"
 #include "reader/file/CgmClouds.h"
 #include "reader/spec/CC5SpecBlock.h"
@@ -133,8 +134,8 @@ void FeatureInterpretationContext::BuildIdMaps() {
 }
 
 // The children of points and composite curves of a group in the maps (the
-// first entity of a tag wins, a later one is released); the solids and skins
-// come with their own classes.
+// first entity of a tag wins, a later one is released); the faces and edges of
+// solids and skins likewise.
 void FeatureInterpretationContext::EnterGroupChildren(CC5Entity* entity) {
   auto* group = dynamic_cast<CC5Group*>(entity);
   if (group == nullptr) return;
@@ -154,7 +155,11 @@ void FeatureInterpretationContext::EnterGroupChildren(CC5Entity* entity) {
       continue;
     }
     auto* composite = dynamic_cast<CC5CompositeCurve*>(c);
-    if (composite != nullptr && (kind == kCC5CurveGroupType || kind == kCC5CompoundGroupType)) {
+    if (c->GetType() == kCC5SolidType && (kind == kCC5SolidGroupType || kind == kCC5CompoundGroupType)) {
+      EnterSolidCells(c, group->GetSeeBodyFlag() == 1);
+    } else if (c->GetType() == kCC5SkinType && (kind == kCC5SurfaceGroupType || kind == kCC5CompoundGroupType)) {
+      EnterSkinCells(c, false, false);
+    } else if (composite != nullptr && (kind == kCC5CurveGroupType || kind == kCC5CompoundGroupType)) {
       for (int j = 0; j < composite->GetSegmentCount(); ++j)
         if (CC5Entity* segment = composite->GetSegment(j)) keep(m_segments, segment);
       m_ownedEntities.push_back(c);
@@ -164,6 +169,49 @@ void FeatureInterpretationContext::EnterGroupChildren(CC5Entity* entity) {
       m_ownedEntities.push_back(c);
     }
   }
+}
+
+// The faces of a solid's bodies and skins, and the edges of their loops, in
+// the maps; every entity made on the way is owned by the context.
+void FeatureInterpretationContext::EnterSolidCells(CC5Entity* entity, bool seeBody) {
+  auto* solid = static_cast<CC5Solid*>(entity);
+  for (int b = 0; b < solid->GetBodyCount(); ++b) {
+    CC5Body* body = solid->GetBody(b);
+    if (body == nullptr) continue;
+    for (int s = 0; s < body->GetSkinCount(); ++s)
+      if (CC5Skin* skin = body->GetSkin(s)) EnterSkinCells(skin, true, seeBody);
+    m_ownedEntities.push_back(body);
+  }
+  m_ownedEntities.push_back(solid);
+}
+
+void FeatureInterpretationContext::EnterSkinCells(CC5Entity* entity, bool testSeeBody, bool seeBody) {
+  auto* skin = static_cast<CC5Skin*>(entity);
+  for (int f = 0; f < skin->GetFaceCount(); ++f) {
+    CC5Face* face = skin->GetFace(f);
+    if (face == nullptr) continue;
+    const std::int32_t tag = face->GetRecordTag();
+    if (testSeeBody && seeBody) m_seeBodyFaces.emplace(tag, 1);
+    if (!m_faces.emplace(tag, face).second) {
+      delete face;
+      continue;
+    }
+    m_ownedEntities.push_back(face);
+    for (int l = 0; l < face->GetLoopCount(); ++l) {
+      CC5Loop* loop = face->GetLoop(l);
+      if (loop == nullptr) continue;
+      for (int e = 0; e < loop->GetEdgeCount(); ++e) {
+        CC5Entity* edge = loop->GetEdge(e);
+        if (edge == nullptr) continue;
+        if (m_edges.emplace(edge->GetRecordTag(), edge).second)
+          m_ownedEntities.push_back(edge);
+        else
+          delete edge;
+      }
+      m_ownedEntities.push_back(loop);
+    }
+  }
+  m_ownedEntities.push_back(skin);
 }
 
 CC5Entity* FeatureInterpretationContext::FindGroup(std::int32_t objectId) {
@@ -337,24 +385,32 @@ void FeatureInterpretationContext::CollectEntities(std::int32_t parentTag, int* 
   }
 }
 
+// The first scope whose first cell is the body and the first of its nodes
+// whose first cell is the cell, through indexes built once (a scope's cell
+// index on its first use): the answers of a scan in order.
 void FeatureInterpretationContext::FindBrpBody(std::int32_t bodyId, std::int32_t cellId, CC5MfBrpScope** scope,
                                                CC5MfBrpNode** node) {
   if (m_brep == nullptr) return;
-  const int n = CC5MfBrpBlock::GetScopeCount(m_brep);
-  for (int i = 0; i < n; ++i) {
-    CC5MfBrpScope* s = CC5MfBrpBlock::GetScope(m_brep, i);
-    if (s == nullptr || CC5MfBrpScope::GetFirstCellTag(s) != bodyId) continue;
-    if (scope != nullptr) *scope = s;
-    if (cellId != 0)
-      for (int k = 0; k < CC5MfBrpScope::GetNodeCount(s); ++k) {
-        CC5MfBrpNode* c = CC5MfBrpScope::GetNode(s, k);
-        if (c != nullptr && CC5MfBrpNode::GetFirstCellTag(c) == cellId) {
-          if (node != nullptr) *node = c;
-          break;
-        }
-      }
-    return;
+  if (!m_builtBodyScopes) {
+    m_builtBodyScopes = 1;
+    const int n = CC5MfBrpBlock::GetScopeCount(m_brep);
+    for (int i = 0; i < n; ++i)
+      if (CC5MfBrpScope* s = CC5MfBrpBlock::GetScope(m_brep, i))
+        m_bodyScopes.emplace(CC5MfBrpScope::GetFirstCellTag(s), s);
   }
+  const auto hit = m_bodyScopes.find(bodyId);
+  if (hit == m_bodyScopes.end()) return;
+  CC5MfBrpScope* s = hit->second;
+  if (scope != nullptr) *scope = s;
+  if (cellId == 0) return;
+  auto cells = m_scopeCellNodes.find(s);
+  if (cells == m_scopeCellNodes.end()) {
+    cells = m_scopeCellNodes.emplace(s, std::unordered_map<std::int32_t, CC5MfBrpNode*>()).first;
+    for (int k = 0; k < CC5MfBrpScope::GetNodeCount(s); ++k)
+      if (CC5MfBrpNode* c = CC5MfBrpScope::GetNode(s, k)) cells->second.emplace(CC5MfBrpNode::GetFirstCellTag(c), c);
+  }
+  const auto found = cells->second.find(cellId);
+  if (found != cells->second.end() && node != nullptr) *node = found->second;
 }
 
 std::int32_t FeatureInterpretationContext::FindTopLevelBody(std::int32_t featureTag) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <utility>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -182,6 +184,23 @@ public:
   int GetFeatureMeasureCount(std::int32_t tag);
   int GetFeatureMeasure(int i, std::int32_t tag);
 
+  // Persistent identifiers of solids: the attribution pass fills, once, a
+  // path per solid record (the naming nodes of its faces in the record's
+  // order); GetPersistentId hands out a new identifier (the caller deletes
+  // it): 1, or 0 with null when the record has no path.
+  void AttributeBrepCells();
+  int GetPersistentId(std::int32_t recordTag, CC5Object** id);
+
+  // Node texts that name resolvers share, by scope and notation; the context
+  // keeps them and does not look inside. Null when none is kept.
+  std::shared_ptr<void> FindSharedTexts(const void* scope, bool references) const {
+    const auto hit = m_sharedTexts.find({scope, references});
+    return hit == m_sharedTexts.end() ? nullptr : hit->second;
+  }
+  void KeepSharedTexts(const void* scope, bool references, std::shared_ptr<void> texts) {
+    m_sharedTexts[{scope, references}] = std::move(texts);
+  }
+
   // Sets the layer filter's definition text (null: no standards block).
   void SetLayerFilter(const char* definition, bool hasStandards);
 
@@ -226,6 +245,8 @@ public:
 
 private:
   void EnterGroupChildren(CC5Entity* group);
+  void EnterSolidCells(CC5Entity* solid, bool seeBody);
+  void EnterSkinCells(CC5Entity* skin, bool testSeeBody, bool seeBody);
   bool FeatureContainerUsable() const;
   CC5SpecObject* Root() const;
   CC5SpecObject* ObjectOf(std::int32_t tag) const;
@@ -321,6 +342,16 @@ private:
   std::map<std::int32_t, std::int32_t> m_weldExtensions;
   std::vector<std::int32_t> m_relations;
   std::map<int, std::int32_t> m_parameters;
+  // Persistent-id paths: record tag -> the node ids of its cells.
+  std::map<std::int32_t, std::vector<std::int32_t>> m_persistentPaths;
+  std::uint8_t m_attributed = 0;
+  std::map<std::pair<const void*, bool>, std::shared_ptr<void>> m_sharedTexts;
+  // FindBrpBody's indexes: the first scope of each first cell, and per scope
+  // the first node of each cell.
+  std::unordered_map<std::int32_t, CC5MfBrpScope*> m_bodyScopes;
+  std::unordered_map<const CC5MfBrpScope*, std::unordered_map<std::int32_t, CC5MfBrpNode*>> m_scopeCellNodes;
+  std::uint8_t m_builtBodyScopes = 0;
+  void AppendSubPaths(const std::vector<std::int32_t>& path, void* identifier, std::set<std::int32_t>* visited);
 
   // The layer filter of the part's standards.
   bool m_hasStandards = false;

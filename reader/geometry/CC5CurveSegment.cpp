@@ -7,6 +7,7 @@
 #include <new>
 
 #include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmDecode.h"
 #include "reader/file/CgmNavigation.h"
 #include "reader/file/CgmParamMaps.h"
@@ -15,9 +16,11 @@
 #include "reader/geometry/CC5Curve.h"
 #include "reader/geometry/CC5Edge.h"
 #include "reader/geometry/CC5EntColor.h"
+#include "reader/geometry/CC5EntSpecColor.h"
 #include "reader/geometry/CC5Group.h"
 #include "reader/geometry/CC5Points.h"
 #include "reader/geometry/CC5Topology.h"
+#include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/geomlib/GeomCurvePoints.h"
 #include "reader/geomlib/GeomTopology.h"
 #include "reader/geomlib/MathVector.h"
@@ -253,9 +256,33 @@ int CC5CurveSegment::GetLayer() {
   return CC5Entity::GetLayer();
 }
 
+std::int32_t CC5CurveSegment::FindReportFeature() const {
+  if (m_document == nullptr || V5FileGetReadSpecifications(m_document->GetFileContext()) == 0) return 0;
+  const auto* group = dynamic_cast<const CC5Group*>(GetTopOwner());
+  if (group == nullptr || group->IsSketch() == 0) return 0;
+  CC5MfBrpBlock* brep = m_document->GetBrepBlock();
+  if (brep == nullptr || m_document->GetSpecBlock() == nullptr) return 0;
+  const CC5MfBrpNode* node = CC5MfBrpBlock::FindNodeByCellTag(brep, GetRecordTag());
+  return CC5FindReportFeatureOfNode(m_document, group, node, 58, 59);
+}
+
+char* CC5CurveSegment::GetFeatureName() const {
+  const std::int32_t tag = FindReportFeature();
+  if (tag != 0 && m_document != nullptr)
+    if (FeatureInterpretationContext* context = m_document->GetFeatureContext())
+      return context->GetElementFeatureName(tag, 0, 1);
+  return CC5Entity::GetFeatureName();
+}
+
 bool CC5CurveSegment::GetPersistentID(CC5Object** id) const {
   if (id != nullptr) *id = nullptr;
-  return false;
+  CC5MfBrpScope* scope = nullptr;
+  CC5MfBrpNode* node = nullptr;
+  CC5FindEntityNode(CC5TopOwner(this), this, &scope, &node);
+  CC5EntSpecColor colour(&scope, &node, const_cast<CC5CurveSegment*>(this));
+  colour.SetPart(GetDocument());
+  colour.GetPersistentID(node, id);
+  return id != nullptr && *id != nullptr;
 }
 
 // ---- end parameters ----

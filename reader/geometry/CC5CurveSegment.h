@@ -84,7 +84,12 @@ public:
 
   // The report feature and the persistent identifier come with the
   // attribution of cells to features, not read yet: 0, and false with null.
-  std::int32_t FindReportFeature() const { return 0; }
+  // The feature that produced a wireframe segment of a sketch group (the
+  // report members 58 and 59 of its feature list); 0 when none.
+  std::int32_t FindReportFeature() const;
+  // The report feature's element name when there is one, else the entity's
+  // feature name; a new text the caller frees.
+  char* GetFeatureName() const;
   bool GetPersistentID(CC5Object** id) const;
 
 private:

@@ -10,6 +10,7 @@
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/geometry/CC5EntColor.h"
+#include "reader/geometry/CC5EntSpecColor.h"
 #include "reader/geometry/CC5ObjectLookups.h"
 #include "reader/geometry/CC5Surface.h"
 #include "reader/geometry/CC5Topology.h"
@@ -387,9 +388,24 @@ int CC5Face::GetVisualColor(int rgb[3], int* found) {
   if (skin == nullptr) return -2;
   CC5PartInside* part = GetDocument();
   const CC5Entity* group = skin->GetOwner();
-  // A face of a body: its colour comes from the attribution of faces to
-  // features, not read yet, so none is found.
-  if (group != nullptr && group->GetType() != kSurfaceGroup) return 1;
+  // A face of a body: the attribution of the face's node to its features,
+  // located under the group above the solid.
+  if (group != nullptr && group->GetType() != kSurfaceGroup) {
+    const CC5Entity* solid = group->GetOwner();
+    const CC5Entity* top = solid != nullptr && solid->GetOwner() != nullptr ? solid->GetOwner() : group;
+    CC5MfBrpScope* scope = nullptr;
+    CC5MfBrpNode* node = nullptr;
+    CC5FindEntityNode(top, this, &scope, &node);
+    CC5EntSpecColor colour(&scope, &node, this);
+    colour.SetPart(part);
+    int out[4] = {0, 0, 0, 0};
+    colour.GetFaceColor(out, &node);
+    Set(rgb, out[0], out[1], out[2]);
+    // A colour the file holds counts as found; the body defaults (sources 0
+    // and 5) do not.
+    *found = out[3] != 0 && out[3] != 5 ? 1 : 0;
+    return 1;
+  }
   Set(rgb, 243, 254, 177);
   if (group != nullptr) {
     if (skin->GetType() == kSurfaceGroup) {
@@ -415,12 +431,24 @@ int CC5Face::GetVisualColor(int rgb[3], int* found) {
 bool CC5Face::GetCellIds(int* count, int** ids) {
   if (count != nullptr) *count = 0;
   if (ids != nullptr) *ids = nullptr;
-  return false;
+  CC5MfBrpScope* scope = nullptr;
+  CC5MfBrpNode* node = nullptr;
+  CC5FindEntityNode(CC5TopOwner(this), this, &scope, &node);
+  CC5EntSpecColor colour(&scope, &node, this);
+  colour.SetPart(GetDocument());
+  colour.GetCellIds(node, count, ids);
+  return ids != nullptr && *ids != nullptr;
 }
 
 bool CC5Face::GetPersistentID(CC5Object** id) {
   if (id != nullptr) *id = nullptr;
-  return false;
+  CC5MfBrpScope* scope = nullptr;
+  CC5MfBrpNode* node = nullptr;
+  CC5FindEntityNode(CC5TopOwner(this), this, &scope, &node);
+  CC5EntSpecColor colour(&scope, &node, this);
+  colour.SetPart(GetDocument());
+  colour.GetPersistentID(node, id);
+  return id != nullptr && *id != nullptr;
 }
 
 CC5Surface* CC5OffsetFace::GetBaseSurface(double* offset) {

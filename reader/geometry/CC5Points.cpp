@@ -274,23 +274,35 @@ std::int32_t CC5PointOnSurface::FindReportFeature() const {
     if (at < 0 || CgmGetRecord(at, c) == nullptr) return 0;
     node = CC5MfBrpBlock::FindNodeByCellTag(brep, CgmGetRecordTag(at, c));
   }
-  int n = 0;
-  char* name = CC5MfBrpNode::GetName(node);
-  if (name == nullptr) {
+  return CC5FindReportFeatureOfNode(m_document, group, node, 39, 40);
+}
+
+std::int32_t CC5FindReportFeatureOfNode(CC5PartInside* document, const CC5Group* group, const CC5MfBrpNode* node,
+                                        int setCode, int otherSetCode) {
+  CC5MfBrpBlock* brep = document != nullptr ? document->GetBrepBlock() : nullptr;
+  if (brep == nullptr || group == nullptr || node == nullptr) return 0;
+  // The name's bytes hold zeros (a 4-byte value comes first): its length
+  // decides, and the decimal digits from the fifth character give n.
+  const int length = CC5MfBrpNode::GetNameLength(node);
+  if (length <= 0) {
     if (CC5MfBrpNode::GetChildCount(node) <= 0) return 0;
     return CC5MfBrpNode::GetScopeFeatureTag(CC5MfBrpNode::GetChild(node, 0));
   }
-  if (std::strlen(name) > 4) n = std::atoi(name + 4);
-  std::free(name);
+  int n = 0;
+  for (int k = 4; k < length && k < 14; ++k) {
+    const unsigned char ch = CC5MfBrpNode::GetNameChar(node, k);
+    if (ch < '0' || ch > '9') break;
+    n = n * 10 + (ch - '0');
+  }
   const CC5SpecObject* f = CC5SpecBlock::GetObjectById(
-      m_document->GetSpecBlock(), CC5MfBrpBlock::GetFeatureTagForCell(brep, group->GetRecordTag()));
+      document->GetSpecBlock(), CC5MfBrpBlock::GetFeatureTagForCell(brep, group->GetRecordTag()));
   const int members = ListCount(f, "_FtrList");
   if (members <= 0) return 0;
   for (int i = 0; i < members; ++i) {
     const CC5SpecObject* m = CC5SpecObject::GetAttributeObject(f, "_FtrList", i);
     if (m == nullptr) continue;
     const int code = CC5SpecObject::GetTypeCode(m);
-    if (CC5SpecObject::GetTypeFamily(m) == 12 && (code == 39 || code == 40)) {
+    if (CC5SpecObject::GetTypeFamily(m) == 12 && (code == setCode || code == otherSetCode)) {
       const int inner = ListCount(m, "_FtrList");
       if (inner <= 0) return 0;
       for (int k = 0; k < inner; ++k) {

@@ -93,3 +93,13 @@ public:
   // The tag of the projected or intersected set that reports the point, or 0.
   std::int32_t FindReportFeature() const;
 };
+
+class CC5Group;
+class CC5MfBrpNode;
+// The report feature of a wireframe element from its B-rep node: the node's
+// number after its first four name characters matched against the
+// "ReportName" of the members of the group's feature list (and of the
+// members' own lists for set members of family 12 with either type code);
+// a nameless node answers its first child's scope feature. 0 when none.
+std::int32_t CC5FindReportFeatureOfNode(CC5PartInside* document, const CC5Group* group, const CC5MfBrpNode* node,
+                                        int setCode, int otherSetCode);

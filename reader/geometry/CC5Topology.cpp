@@ -432,3 +432,12 @@ int CC5Solid::Traverse() {
   if (progress != nullptr) progress->PopLevel();
   return begin == 1 ? end : begin;
 }
+
+bool CC5Solid::GetPersistentID(CC5Object** id) {
+  if (id == nullptr) return false;
+  *id = nullptr;
+  FeatureInterpretationContext* context = GetDocument() != nullptr ? GetDocument()->GetFeatureContext() : nullptr;
+  if (context == nullptr) return false;
+  context->AttributeBrepCells();
+  return context->GetPersistentId(GetRecordTag(), id) == 1;
+}

@@ -201,4 +201,8 @@ public:
   int GetBodyCount() const;
   CC5Body* GetBody(int i);
   CC5Body** GetBodies();
+  // A new identifier (the caller deletes it) from the feature context's
+  // persistent-id paths, built on first use; false with null when the solid's
+  // record has no path.
+  bool GetPersistentID(CC5Object** id);
 };

@@ -51,6 +51,8 @@ constexpr MakerRow kMakers[] = {
     {"CC5EdgeEquCurveSegment", MakeSegment<CC5EdgeEquCurveSegment>},
     {"CC5EdgePolynomialCurveSegment", MakeSegment<CC5EdgePolynomialCurveSegment>},
     {"CC5EdgeBSplineCurveSegment", MakeSegment<CC5EdgeBSplineCurveSegment>},
+    {"CC5Solid", Make<CC5Solid>},
+    {"CC5Skin", Make<CC5Skin>},
 };
 
 }  // namespace

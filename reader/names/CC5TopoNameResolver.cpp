@@ -116,12 +116,15 @@ CC5TopoNameResolver::CC5TopoNameResolver(const unsigned char* name, CC5PartInsid
   std::size_t size = 4;
   while (name[size] != 0) ++size;
   Parse(name, size);
+  ResolveStored();
 }
 
 CC5TopoNameResolver::CC5TopoNameResolver(const unsigned char* name, std::size_t size, CC5PartInside* part,
                                          bool tagIsFeature, int mode)
     : m_part(part), m_tagIsFeature(tagIsFeature), m_mode(mode) {
-  if (name != nullptr) Parse(name, size);
+  if (name == nullptr) return;
+  Parse(name, size);
+  ResolveStored();
 }
 
 CC5TopoNameResolver::~CC5TopoNameResolver() = default;
@@ -710,6 +713,26 @@ int CC5TopoNameResolver::FillIdentifier(const CC5MfBrpNode* node, CC5PersistentI
 }
 
 void CC5TopoNameResolver::BuildNodeTexts(const CC5MfBrpScope* scope, bool references) {
+  FeatureInterpretationContext* context = m_part != nullptr ? m_part->GetFeatureContext() : nullptr;
+  if (m_texts->cellsByText.empty() && m_texts->textByCell.empty() && context != nullptr && scope != nullptr) {
+    // The texts of a scope are the same for every resolver of the part:
+    // written once and shared.
+    if (auto shared = context->FindSharedTexts(scope, references)) {
+      m_texts = std::static_pointer_cast<NodeTexts>(shared);
+      return;
+    }
+    auto texts = std::make_shared<NodeTexts>();
+    WriteNodeTexts(scope, references, texts.get());
+    context->KeepSharedTexts(scope, references, texts);
+    m_texts = std::move(texts);
+    return;
+  }
+  // Texts added to those held: a shared set is copied first.
+  if (m_texts.use_count() > 1) m_texts = std::make_shared<NodeTexts>(*m_texts);
+  WriteNodeTexts(scope, references, m_texts.get());
+}
+
+void CC5TopoNameResolver::WriteNodeTexts(const CC5MfBrpScope* scope, bool references, NodeTexts* texts) {
   const int n = CC5MfBrpScope::GetNodeIdCount(scope);
   std::string scratch;
   for (int i = 0; i < n; ++i) {
@@ -722,8 +745,8 @@ void CC5TopoNameResolver::BuildNodeTexts(const CC5MfBrpScope* scope, bool refere
     else
       AppendNodeText(node, &text);
     const std::int32_t cell = Node::GetFirstCellTag(node);
-    m_cellsByText.emplace(text.GetText(), cell);
-    m_textByCell.emplace(cell, text.GetText());
+    texts->cellsByText.emplace(text.GetText(), cell);
+    texts->textByCell.emplace(cell, text.GetText());
     m_references.clear();
   }
 }
@@ -732,23 +755,23 @@ void CC5TopoNameResolver::GetCellText(const CC5MfBrpScope* scope, std::int32_t c
   if (text == nullptr) return;
   text->clear();
   if (scope == nullptr) return;
-  if (m_textByCell.empty()) BuildNodeTexts(scope, false);
+  if (m_texts->textByCell.empty()) BuildNodeTexts(scope, false);
   if (cellTag < 1) return;
-  if (const auto hit = m_textByCell.find(cellTag); hit != m_textByCell.end()) *text = hit->second;
+  if (const auto hit = m_texts->textByCell.find(cellTag); hit != m_texts->textByCell.end()) *text = hit->second;
 }
 
 void CC5TopoNameResolver::CountCellsWithText(const CC5MfBrpScope* scope, const char* text, int* count) {
   if (count == nullptr) return;
   *count = 0;
   if (scope == nullptr) return;
-  if (m_cellsByText.empty()) BuildNodeTexts(scope, false);
+  if (m_texts->cellsByText.empty()) BuildNodeTexts(scope, false);
   if (text == nullptr || *text == 0) return;
-  *count = static_cast<int>(m_cellsByText.count(text));
+  *count = static_cast<int>(m_texts->cellsByText.count(text));
 }
 
 void CC5TopoNameResolver::FillFaceSlots(int* count, const char* fragment) {
   if (count == nullptr || fragment == nullptr) return;
-  for (const auto& [text, cell] : m_cellsByText) {
+  for (const auto& [text, cell] : m_texts->cellsByText) {
     if (*count >= 10) return;
     if (*count < 0) return;
     if (text.find('*') != std::string::npos && text.find(fragment) != std::string::npos)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,32 @@ public:
   // unchanged for an empty or invalid slot.
   void GetFaceInSlot(int slot, CC5Entity** face);
 
+  // Resolution of the tokens added with AddName for the feature set with
+  // SetFeatureTag, in the last scope registered under that feature.
+  void Resolve();
+  // 1 with the number of resolved cells in count when there is one, else 0.
+  int GetResolvedCount(int* count) const;
+  // The index-th resolved cell tag; 0 outside the list.
+  std::int32_t GetResolvedId(int index) const;
+  // The entity of the index-th resolved cell: faces, edges and composite
+  // segments are the feature context's, points are new (the caller deletes
+  // them). 0 for a bad index or missing vertex records, else 1.
+  int GetResolvedEntity(int index, std::int32_t* recordTag, CC5Entity** entity);
+  // 1 face, 2 edge, 3 vertex, 4 direct; 0 before a resolution.
+  int GetNameKind() const { return m_nameKind; }
+  // The feature tag that a stored name's tag stands for; 0 when none.
+  std::int32_t MapNameTag(std::int32_t tag);
+  // True when the faces around the entity's same-named region, taken as a
+  // cycle, carry the texts of tokens 3 onward in that order.
+  bool IsOrientedIncluded(CC5Entity** entity);
+  // The record tags of the edges of a face's loops, in loop order (kept per
+  // resolver); empty for a face the feature context does not know.
+  const std::vector<std::int32_t>& GetFaceEdgeTags(std::int32_t faceTag);
+  // Appends to common every element of a equal to an element of b (once per
+  // equal pair); true when common is not empty.
+  static bool IntersectTags(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b,
+                            std::vector<std::int32_t>* common);
+
   // Letter decoding: character pairs 'A'+nibble, high first, ending at the
   // text's end, at "!" or at a character below 'A'.
   static std::string DecodeLetters(std::string_view text);
@@ -96,6 +123,26 @@ private:
   void AppendNumbers(const CC5MfBrpNode* node, int depth);
   int FillIdentifier(const CC5MfBrpNode* node, CC5PersistentIDInside* id, int depth);
 
+  void ResolveStored();
+  void RunResolution(int mode);
+  bool IsDirectName();
+  void ResolveDirect(int mode);
+  void FindCellsByText(const std::string& text, std::vector<std::int32_t>* cells, bool keepReferences);
+  void CountGroups();
+  void MatchGroupItems();
+  void ResolveByNeighbours();
+  void ResolveByContext();
+  void CollectResults();
+  void ReleaseGroups();
+  bool ShareEdge(std::int32_t a, std::int32_t b);
+  bool IsAdjacentToItems(std::int32_t cell, std::size_t m, std::size_t g);
+  // The candidate cells of item k of group g, in insertion order.
+  std::vector<std::int32_t> Candidates(std::size_t g, int k) const;
+  // The tags of a record's children 1 and 2; false when a child or the record
+  // is missing.
+  bool VertexTagsOfRecord(int record, std::int32_t* first, std::int32_t* second) const;
+  CC5MfBrpScope* LastScopeOfFeature(std::int32_t featureTag) const;
+
   CC5PartInside* m_part = nullptr;
   bool m_tagIsFeature = true;
   int m_mode = 0;
@@ -109,10 +156,26 @@ private:
   std::vector<std::int32_t> m_endOffsets;
   std::vector<std::int32_t> m_nodeNumbers;
   std::int32_t m_readOffset = 0;
-  std::multimap<std::string, std::int32_t> m_cellsByText;
-  std::multimap<std::int32_t, std::string> m_textByCell;
+  // The node texts of a scope both ways; a resolver of a part shares them
+  // with the part's other resolvers of that scope until it adds its own.
+  struct NodeTexts {
+    std::multimap<std::string, std::int32_t> cellsByText;
+    std::multimap<std::int32_t, std::string> textByCell;
+  };
+  std::shared_ptr<NodeTexts> m_texts = std::make_shared<NodeTexts>();
+  void WriteNodeTexts(const CC5MfBrpScope* scope, bool references, NodeTexts* texts);
   // GetNodeName's working tables: node id -> reference written, and the
   // number of "(" written so far.
   std::map<std::int32_t, std::string> m_references;
   int m_openCount = 0;
+
+  // Resolution: the cells found, the name kind, and per token group its
+  // candidates (item index -> cell), the items that matched and its cells.
+  std::vector<std::int32_t> m_resolvedIds;
+  int m_nameKind = 0;
+  std::size_t m_groupCount = 0;
+  std::vector<std::multimap<int, std::int32_t>> m_groupCandidates;
+  std::vector<std::vector<int>> m_groupItems;
+  std::vector<std::vector<std::int32_t>> m_groupResults;
+  std::map<std::int32_t, std::vector<std::int32_t>> m_faceEdges;
 };

@@ -1,6 +1,8 @@
 #include "tools/v5info/InfoTopology.h"
+#include "tools/v5info/InfoTopologyIds.h"
 
 #include <cstdio>
+#include <string>
 
 #include "catv5/reader/CC5ReadOptions.h"
 
@@ -118,7 +120,13 @@ int InfoTopologyMain(int argc, char** argv) {
   options.ReadSpecifications = 1;
   options.ReadGraphicProperties = 1;
   int status = 0;
-  for (int i = 2; i < argc; ++i) {
+  // --ids adds each face's and edge's persistent id, feature and colour source.
+  const bool ids = std::string(argv[2]) == "--ids";
+  if (ids && argc < 4) {
+    std::fprintf(stderr, "usage: v5info --topology --ids FILE...\n");
+    return 2;
+  }
+  for (int i = ids ? 3 : 2; i < argc; ++i) {
     int type = -3;
     CC5PartInside part(argv[i], nullptr, &type, &options, 0);
     if (type != 0 || part.LoadFailed() || part.GetFileContext()->RecordCount <= 0) {
@@ -128,6 +136,10 @@ int InfoTopologyMain(int argc, char** argv) {
     }
     const std::vector<catv5::tools::InfoSolidRow> solids = catv5::tools::InfoCollectTopology(&part);
     std::printf("%s: %zu solids\n%s", argv[i], solids.size(), catv5::tools::InfoFormatTopology(solids).c_str());
+    if (ids) {
+      const std::vector<catv5::tools::InfoCellIdRow> rows = catv5::tools::InfoCollectCellIds(&part);
+      std::printf("  persistent ids (%zu cells)\n%s", rows.size(), catv5::tools::InfoFormatCellIds(rows).c_str());
+    }
   }
   return status;
 }

@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
                  "       v5info --standards FILE...   (the standards container: layers, filters, standards)\n"
                  "       v5info --brep FILE...\n"
                  "       v5info --entities FILE...\n"
-                 "       v5info --topology FILE...\n"
+                 "       v5info --topology [--ids] FILE...\n"
                  "       v5info --load FILE...\n"
                  "       v5info --open FILE...\n"
                  "       v5info --tree [--lang N] FILE...\n"

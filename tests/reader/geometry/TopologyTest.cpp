@@ -423,10 +423,12 @@ TEST(Topology, VisualColourOfFaces) {
   EXPECT_EQ(rgb[0], -1);
   c->ReadSpecifications = 1;
   c->ReadGraphicProperties = 1;
-  // A body's face: the attribution of faces to features is not read, nothing found.
+  // A body's face: without the part container's block the attribution
+  // answers 0, 0, 0 with source 0, not found.
   EXPECT_EQ(face->GetVisualColor(rgb, &found), 1);
   EXPECT_EQ(found, 0);
-  EXPECT_EQ(rgb[0], -1);
+  EXPECT_EQ(rgb[0], 0);
+  EXPECT_EQ(rgb[2], 0);
   // Under a surface group, unbounded: the group's line colour, white by default.
   SurfaceGroup group(&s.e.Part());
   skin->SetOwner(&group);
