@@ -445,8 +445,8 @@ TEST_F(ProductStructureTest, TwoPublicationsBelowV5R17) {
   EXPECT_EQ(c1.Attributes[1].Value, "808B2A0000FE");
   EXPECT_EQ(c1.Attributes[2].TypeCode, "808FC80000E9C01D02");
   EXPECT_EQ(c1.Attributes[2].Value, "FEFE");
-  EXPECT_EQ(*c1.Attributes[2].Text, std::string(kTechnoPrefix) + "AJFAAAAAAA!");
-  EXPECT_EQ(part->FindProductSpecString((std::string(kTechnoPrefix) + "AJFAAAAAAA!").c_str()), 76);
+  EXPECT_EQ(*c1.Attributes[2].Text, std::string(kTechnoPrefix) + "AJAFAAAAAA!");
+  EXPECT_EQ(part->FindProductSpecString((std::string(kTechnoPrefix) + "AJAFAAAAAA!").c_str()), 76);
   // Connector data: class slot of key 218 (the first product slot, 68), 83FE, one FE record.
   EXPECT_EQ(D(*part, 5).ClassSlot, 68u);
   EXPECT_EQ(D(*part, 5).Path, "83FE");

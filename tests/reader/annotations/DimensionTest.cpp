@@ -10,6 +10,7 @@
 
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "tests/reader/annotations/DimensionFixture.h"
 
 using annot_test::BlockData;
@@ -266,10 +267,11 @@ TEST(DimensionReader, SurfaceCountLimitedToOne) {
   std::int32_t count = -1;
   EXPECT_EQ(m.Make()->GetSurfaceCount(&count, 0), 1);
   EXPECT_EQ(count, 1);
-  // The surface itself comes with the user-surface reader: nothing is made yet.
+  // The first TTRS comes out as a new user surface the caller deletes.
   CC5UserSurface* surface = nullptr;
-  EXPECT_EQ(m.Make()->GetSurface(0, &surface), 0);
-  EXPECT_EQ(surface, nullptr);
+  EXPECT_EQ(m.Make()->GetSurface(0, &surface), 1);
+  EXPECT_NE(surface, nullptr);
+  delete surface;
   DimModel none;
   count = -1;
   EXPECT_EQ(none.Make()->GetSurfaceCount(&count, 0), 0);

@@ -450,7 +450,7 @@ namespace {
 // Stored code 3 with three references: a feature and a data object, both
 // built by the factory; when one cannot be built neither goes out.
 TEST(GDTSemanticReader, OrientationPlaneElementsComeAsAPair) {
-  for (const char* second : {"CATTPSText", "CATTPSCapture"}) {
+  for (const char* second : {"CATTPSText", "CATMmrTTRS"}) {
     SCOPED_TRACE(second);
     SemanticModel m;
     CC5SpecObject* f = m.p.features.Feature(61, -1, 0);
