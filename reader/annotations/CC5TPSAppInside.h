@@ -91,6 +91,9 @@ int CC5TPSGetReleaseCode(CC5Object* document, bool part);
 
 // The base queries every annotation kind answers alike on its feature, its
 // drawing annotation or its application object (the status rules of texts).
+// The feature's name, with the display name in place of the class id when
+// the name begins with it ("Text" + ".3" for the class id + ".3").
+int CC5TPSNameFromClassId(CC5SpecObject* feature, const char* classId, const char* displayName, char** out);
 int CC5TPSFeatureId(CC5SpecObject* feature, std::int32_t* out);
 int CC5TPSAssociatedAnnotation(CC5TPSAppInside* app, const char* attribute, CC5TPSShape** out);
 int CC5TPSDrawingLayer(CC5SpecObject* drawing, std::int32_t* out);

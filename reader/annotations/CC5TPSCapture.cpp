@@ -113,12 +113,7 @@ int CC5TPSCaptureInside::GetAssocOri(CC5TPSShape** out) {
   return kTPSNotApplicable;
 }
 
-int CC5TPSCaptureInside::GetId(std::int32_t* out) {
-  *out = -1;
-  if (m_feature == nullptr) return kTPSAbsent;
-  *out = CC5SpecObject::GetTag(m_feature);
-  return kTPSAnswered;
-}
+int CC5TPSCaptureInside::GetId(std::int32_t* out) { return CC5TPSFeatureId(m_feature, out); }
 
 int CC5TPSCaptureInside::GetLeaderStd(std::uint8_t* /*out*/) { return kTPSNotApplicable; }
 
@@ -129,14 +124,7 @@ int CC5TPSCaptureInside::IsShown(std::int32_t* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSCaptureInside::GetLayer(std::int32_t* out) {
-  *out = -1;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  int layer = -1;
-  CC5SpecObject::GetLayer(m_drawing, &layer);
-  *out = layer;
-  return kTPSAnswered;
-}
+int CC5TPSCaptureInside::GetLayer(std::int32_t* out) { return CC5TPSDrawingLayer(m_drawing, out); }
 
 int CC5TPSCaptureInside::GetText(CC5TPSTextInfo* info, CC5TPSTextStyle** style) {
   *style = nullptr;

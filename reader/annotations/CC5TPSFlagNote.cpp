@@ -52,25 +52,7 @@ int CC5TPSFlagNoteInside::GetType(std::int32_t* out) {
 }
 
 int CC5TPSFlagNoteInside::GetName(char** out) {
-  *out = nullptr;
-  const char* name = CC5SpecObject::GetName(m_feature);
-  if (name == nullptr) return kTPSMissingObject;
-  const std::size_t idLength = std::strlen(kFlagNoteClassId);
-  if (std::strlen(name) >= idLength && std::memcmp(name, kFlagNoteClassId, idLength) == 0) {
-    const char* dot = std::strrchr(name, '.');
-    const char* suffix = dot != nullptr ? dot : "";
-    const std::size_t s = std::strlen(suffix);
-    constexpr std::size_t w = sizeof("Flag Note") - 1;
-    char* text = static_cast<char*>(std::malloc(w + s + 1));
-    if (text != nullptr) {
-      std::memcpy(text, "Flag Note", w);
-      std::memcpy(text + w, suffix, s + 1);
-    }
-    *out = text;
-    return kTPSAnswered;
-  }
-  *out = CC5TPSCopyText(name);
-  return kTPSAnswered;
+  return CC5TPSNameFromClassId(m_feature, kFlagNoteClassId, "Flag Note", out);
 }
 
 int CC5TPSFlagNoteInside::GetAssocPos(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocPos", out); }

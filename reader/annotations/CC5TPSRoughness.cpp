@@ -90,23 +90,7 @@ int CC5TPSRoughnessInside::GetType(std::int32_t* out) {
 }
 
 int CC5TPSRoughnessInside::GetName(char** out) {
-  *out = nullptr;
-  const char* name = CC5SpecObject::GetName(m_feature);
-  if (name == nullptr) return kTPSMissingObject;
-  if (std::strlen(name) >= kClassIdLength && std::memcmp(name, kRoughnessClassId, kClassIdLength) == 0) {
-    const char* dot = std::strrchr(name, '.');
-    const char* suffix = dot != nullptr ? dot : "";
-    const std::size_t s = std::strlen(suffix);
-    char* text = static_cast<char*>(std::malloc(9 + s + 1));
-    if (text != nullptr) {
-      std::memcpy(text, "Roughness", 9);
-      std::memcpy(text + 9, suffix, s + 1);
-    }
-    *out = text;
-    return kTPSAnswered;
-  }
-  *out = CC5TPSCopyText(name);
-  return kTPSAnswered;
+  return CC5TPSNameFromClassId(m_feature, kRoughnessClassId, "Roughness", out);
 }
 
 int CC5TPSRoughnessInside::GetAssocPos(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocPos", out); }

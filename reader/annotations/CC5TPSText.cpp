@@ -68,26 +68,7 @@ int CC5TPSTextInside::GetType(std::int32_t* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSTextInside::GetName(char** out) {
-  *out = nullptr;
-  const char* name = CC5SpecObject::GetName(m_feature);
-  if (name == nullptr) return kTPSMissingObject;
-  const std::size_t idLength = std::strlen(kTextClassId);
-  if (std::strlen(name) >= idLength && std::memcmp(name, kTextClassId, idLength) == 0) {
-    const char* dot = std::strrchr(name, '.');
-    const char* suffix = dot != nullptr ? dot : "";
-    const std::size_t s = std::strlen(suffix);
-    char* text = static_cast<char*>(std::malloc(4 + s + 1));
-    if (text != nullptr) {
-      std::memcpy(text, "Text", 4);
-      std::memcpy(text + 4, suffix, s + 1);
-    }
-    *out = text;
-    return kTPSAnswered;
-  }
-  *out = CC5TPSCopyText(name);
-  return kTPSAnswered;
-}
+int CC5TPSTextInside::GetName(char** out) { return CC5TPSNameFromClassId(m_feature, kTextClassId, "Text", out); }
 
 int CC5TPSTextInside::GetAssocPos(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocPos", out); }
 

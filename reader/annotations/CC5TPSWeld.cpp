@@ -65,45 +65,13 @@ int CC5TPSWeldInside::GetType(std::int32_t* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSWeldInside::GetName(char** out) {
-  *out = nullptr;
-  const char* name = CC5SpecObject::GetName(m_feature);
-  if (name == nullptr) return kTPSMissingObject;
-  const std::size_t idLength = std::strlen(kWeldClassId);
-  if (std::strlen(name) >= idLength && std::memcmp(name, kWeldClassId, idLength) == 0) {
-    const char* dot = std::strrchr(name, '.');
-    const char* suffix = dot != nullptr ? dot : "";
-    const std::size_t s = std::strlen(suffix);
-    char* text = static_cast<char*>(std::malloc(10 + s + 1));
-    if (text != nullptr) {
-      std::memcpy(text, "WeldSymbol", 10);
-      std::memcpy(text + 10, suffix, s + 1);
-    }
-    *out = text;
-    return kTPSAnswered;
-  }
-  *out = CC5TPSCopyText(name);
-  return kTPSAnswered;
-}
+int CC5TPSWeldInside::GetName(char** out) { return CC5TPSNameFromClassId(m_feature, kWeldClassId, "WeldSymbol", out); }
 
-int CC5TPSWeldInside::GetAssocPos(CC5TPSShape** out) {
-  *out = nullptr;
-  if (m_app == nullptr) return kTPSAbsent;
-  return m_app->GetAssociatedAnnotation("AssocPos", out, nullptr);
-}
+int CC5TPSWeldInside::GetAssocPos(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocPos", out); }
 
-int CC5TPSWeldInside::GetAssocOri(CC5TPSShape** out) {
-  *out = nullptr;
-  if (m_app == nullptr) return kTPSAbsent;
-  return m_app->GetAssociatedAnnotation("AssocOri", out, nullptr);
-}
+int CC5TPSWeldInside::GetAssocOri(CC5TPSShape** out) { return CC5TPSAssociatedAnnotation(m_app, "AssocOri", out); }
 
-int CC5TPSWeldInside::GetId(std::int32_t* out) {
-  *out = -1;
-  if (m_feature == nullptr) return kTPSAbsent;
-  *out = CC5SpecObject::GetTag(m_feature);
-  return kTPSAnswered;
-}
+int CC5TPSWeldInside::GetId(std::int32_t* out) { return CC5TPSFeatureId(m_feature, out); }
 
 int CC5TPSWeldInside::GetLeaderStd(std::uint8_t* /*out*/) { return kTPSNotApplicable; }
 
@@ -264,13 +232,7 @@ int CC5TPSWeldInside::GetTextFrame(CC5TPSTextFrame* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSWeldInside::GetLeaderCount(std::int32_t* out) {
-  *out = 0;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  CC5SpecVal* v = tps::Value(m_drawing, "LeaderList");
-  if (CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject) *out = v->GetCount();
-  return kTPSAnswered;
-}
+int CC5TPSWeldInside::GetLeaderCount(std::int32_t* out) { return CC5TPSDrawingLeaderCount(m_drawing, out); }
 
 int CC5TPSWeldInside::GetLeader(CC5TPSLeader** out, int index) {
   *out = nullptr;

@@ -1,5 +1,8 @@
 // Queries the annotation kinds answer alike on their feature, their drawing
 // annotation, their application object and their toleranced components.
+#include <cstdlib>
+#include <cstring>
+
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/documents/C5PartInside.h"
@@ -15,6 +18,28 @@ constexpr int kAxisFamily = 12;
 constexpr int kAxisCode = 11;
 
 }  // namespace
+
+int CC5TPSNameFromClassId(CC5SpecObject* feature, const char* classId, const char* displayName, char** out) {
+  *out = nullptr;
+  const char* name = CC5SpecObject::GetName(feature);
+  if (name == nullptr) return kTPSMissingObject;
+  const std::size_t idLength = std::strlen(classId);
+  if (std::strlen(name) >= idLength && std::memcmp(name, classId, idLength) == 0) {
+    const char* dot = std::strrchr(name, '.');
+    const char* suffix = dot != nullptr ? dot : "";
+    const std::size_t w = std::strlen(displayName);
+    const std::size_t s = std::strlen(suffix);
+    char* text = static_cast<char*>(std::malloc(w + s + 1));
+    if (text != nullptr) {
+      std::memcpy(text, displayName, w);
+      std::memcpy(text + w, suffix, s + 1);
+    }
+    *out = text;
+    return kTPSAnswered;
+  }
+  *out = CC5TPSCopyText(name);
+  return kTPSAnswered;
+}
 
 int CC5TPSFeatureId(CC5SpecObject* feature, std::int32_t* out) {
   *out = -1;
