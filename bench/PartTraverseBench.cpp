@@ -23,10 +23,18 @@
 
 namespace {
 
+// The parts written so far, removed at exit.
+struct WrittenParts {
+  std::map<int, std::string> paths;
+  ~WrittenParts() {
+    for (const auto& [n, path] : paths) std::filesystem::remove(path);
+  }
+};
+
 const std::string& PartOfFeatures(int n) {
-  static std::map<int, std::string> written;
-  auto it = written.find(n);
-  if (it != written.end()) return it->second;
+  static WrittenParts written;
+  auto it = written.paths.find(n);
+  if (it != written.paths.end()) return it->second;
   const std::string path = bench::BenchPath("catv5-traverse-" + std::to_string(n) + ".CATPart");
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
@@ -44,7 +52,7 @@ const std::string& PartOfFeatures(int n) {
   }
   module->CloseV5File(0);
   CCatiaV5Session::TerminateV5Session();
-  return written.emplace(n, path).first->second;
+  return written.paths.emplace(n, path).first->second;
 }
 
 long g_visits = 0;
