@@ -6,11 +6,14 @@
 // the segment's own line gives the stored parameter (code 9); one on a
 // parallel line at a chosen distance sends the segment through the point
 // search, whose outcome follows from the distance alone: the near end (8),
-// the point's parameter within tolerance (7), a point below 0.5 (6), the best
-// candidate below 10.0 (2), nothing (0).
+// both the near end and the point's own parameter (1), the point's parameter
+// within tolerance (7), a point below 0.5 (6), the best candidate below 10.0
+// (2), nothing (0). Through a parameter map the vertex tolerance is the
+// map's, clamped into [0.001, 0.1].
 #include <gtest/gtest.h>
 
 #include "reader/documents/C5PartInside.h"
+#include "reader/file/CgmParamMaps.h"
 #include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geomlib/GeomCurvePoints.h"
 #include "reader/geomlib/GeomLines.h"
@@ -19,6 +22,7 @@
 
 namespace {
 
+using test::Bytes;
 using test::geom::Cat;
 using test::geom::Doubles;
 using test::geom::Out;
@@ -27,13 +31,15 @@ using test::geometry::EntityTable;
 constexpr double kNone = -1e38;
 
 // Where a vertex point lies: on the segment's own line, on a parallel line
-// `offset` away in y, or a point record without a parameter.
-enum class On { Own, Parallel, NoParameter };
+// `offset` away in y, on such a line through an identity parameter map whose
+// tolerance is `tolerance`, or a point record without a parameter.
+enum class On { Own, Parallel, Mapped, NoParameter };
 
 struct End {
   On on;
   double t;
   double offset;
+  double tolerance = 0.0;
 };
 
 struct Row {
@@ -65,6 +71,12 @@ TEST(SegmentEndRules, OutcomeCodesOfTheEndRecord) {
       {"last projection below 0.5", true, {On::Parallel, 4, 0.3}, {On::Parallel, 6, 0.49}, 1, 6, 6, 4, 6},
       {"best candidate below 10.0", true, {On::Parallel, 4, 2}, {On::Parallel, 6, 9.5}, 1, 2, 2, 4, 6},
       {"every candidate 10.0 or farther", true, {On::Parallel, 4, 2}, {On::Parallel, 6, 20}, 0, 2, 0, 4, kNone},
+      // A vertex 0.0004 from the start: the map gives its own parameter, a
+      // point nearer than the near end, so both candidates stay.
+      {"ambiguous near end", true, {On::Mapped, 0.0004, 0, 1e-3}, {On::Parallel, 10, 0}, 1, 1, 8, 0.0004, 10},
+      // A map's tolerance is clamped into [0.001, 0.1]: 0.5 acts as 0.1
+      // (0.2 away is no longer within it), 1e-5 as 0.001 (0.0009 still is).
+      {"map tolerances clamped", true, {On::Mapped, 4, 0.2, 0.5}, {On::Mapped, 6, 0.0009, 1e-5}, 1, 6, 7, 4, 6},
       {"vertex point parameters without a direct curve", false, {On::Parallel, 3, 0.3}, {On::Own, 6, 0}, 1, 9, 9, 3,
        6},
       {"a vertex point without parameter", false, {On::Own, 3, 0}, {On::NoParameter, 0, 0}, -1, 9, 0, 3, kNone},
@@ -81,7 +93,13 @@ TEST(SegmentEndRules, OutcomeCodesOfTheEndRecord) {
       }
       if (end.on == On::Own) return PointOnCurve(e, line, end.t);
       const int parallel = e.Add(100, CgmLineData{{0, end.offset, 0}, {1, 0, 0}, 1.0, 0.0, 10.0});
-      return PointOnCurve(e, parallel, end.t);
+      if (end.on == On::Parallel) return PointOnCurve(e, parallel, end.t);
+      // One identity interval on [-1, 11], then start, range, tolerance and a word.
+      const Bytes body = Cat({Out().Masked(1).b, Out().U16(1).b, Doubles({-1, 11, 0}),
+                              Doubles({10, 20, end.tolerance}), Out().U32(7).b});
+      const int map = e.t.Add(192, body, {parallel});
+      EXPECT_EQ(CgmDecodeParamMap(map, &e.t.c), 0);
+      return PointOnCurve(e, map, end.t);
     };
     const int first = r.direct ? e.t.Add(191, {}, {line, line}) : line;
     const int v0 = e.t.Add(510, {});
@@ -97,6 +115,9 @@ TEST(SegmentEndRules, OutcomeCodesOfTheEndRecord) {
     EXPECT_EQ(record.startVertex, v0);
     EXPECT_EQ(record.startCode, r.startCode);
     EXPECT_NEAR(record.startParameter, r.startParameter, 1e-9);
+    if (r.startCode == 1) {
+      EXPECT_NEAR(record.startAlternative, 0.0, 1e-12);
+    }
     if (r.result != -1) {
       EXPECT_EQ(record.endVertex, v1);
       EXPECT_EQ(record.endCode, r.endCode);
@@ -109,8 +130,11 @@ TEST(SegmentEndRules, OutcomeCodesOfTheEndRecord) {
     EXPECT_EQ(record.endUV[1], 0.0);
 
     // Off a loop there is no cached record: the getters search again and
-    // answer the same parameters, -1e38 where nothing was found.
-    EXPECT_NEAR(segment.GetStartParameter(), r.startCode > 0 ? r.startParameter : kNone, 1e-9);
+    // answer the same parameters, -1e38 where nothing was found; at an
+    // ambiguous near end they keep the near end, the own parameter being
+    // within 0.001 of it.
+    const double start = r.startCode == 1 ? 0.0 : r.startCode > 0 ? r.startParameter : kNone;
+    EXPECT_NEAR(segment.GetStartParameter(), start, 1e-9);
     EXPECT_NEAR(segment.GetEndParameter(), r.endCode > 0 ? r.endParameter : kNone, 1e-9);
   }
 }
