@@ -4,8 +4,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
+#include <string>
 
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5Reader.h"
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/CC5TPSLeader.h"
@@ -17,6 +23,8 @@
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/features/CC5NamedView.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/C5ManagerInside.h"
+#include "reader/file/PathHelpers.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/spec/CC5SpecProperty.h"
 
@@ -60,6 +68,32 @@ void Add(std::multimap<std::int32_t, CC5TPSCaptureInside::Entry>& map, std::int3
   map.emplace(index++, entry);
 }
 
+bool AbsoluteName(const std::string& name) {
+  if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return true;
+  return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+}
+
+// The literal's file name read from the folder of the referring document.
+std::string ResolveName(const char* name, const std::string& documentPath) {
+  const std::string n = name;
+  if (AbsoluteName(n)) return CC5PathPolicy::Normalise(n);
+  const std::size_t cut = documentPath.find_last_of("/\\");
+  const std::string folder = cut == std::string::npos ? std::string() : documentPath.substr(0, cut + 1);
+  return CC5PathPolicy::Normalise(folder + n);
+}
+
+// Registered parts that captures opened, with the number of captures using
+// each: a second capture shares such a part instead of borrowing it, so the
+// first one going does not take it away.
+std::map<CC5Object*, int>& CaptureOpenedParts() {
+  static std::map<CC5Object*, int> parts;
+  return parts;
+}
+
+CC5SpecBlock* Slot(CC5PartInside* part, int slot) {
+  return part != nullptr ? CC5GetBlock(&part->GetBrepHolder()->blocks, slot) : nullptr;
+}
+
 }  // namespace
 
 CC5TPSCaptureInside::CC5TPSCaptureInside(CC5SpecObject* feature, const CC5TPSContext& context)
@@ -86,8 +120,21 @@ CC5TPSCaptureInside::CC5TPSCaptureInside(CC5SpecObject* feature, const CC5TPSCon
 }
 
 CC5TPSCaptureInside::~CC5TPSCaptureInside() {
+  m_text.reset();
   delete m_app;
   m_app = nullptr;
+  // Only the parts this capture opened; borrowed ones stay with the host.
+  const std::lock_guard<std::recursive_mutex> lock(CC5ReaderMutex());
+  for (auto& [path, document] : m_documents) {
+    if (!document.owned || document.part == nullptr) continue;
+    CC5Object* object = document.part;
+    const auto shared = CaptureOpenedParts().find(object);
+    if (shared != CaptureOpenedParts().end()) {
+      if (--shared->second > 0) continue;
+      CaptureOpenedParts().erase(shared);
+    }
+    CC5ReleaseObject(&object);
+  }
 }
 
 int CC5TPSCaptureInside::GetType(std::int32_t* out) {
@@ -363,9 +410,18 @@ void CC5TPSCaptureInside::ListViews() {
 }
 
 void CC5TPSCaptureInside::ExcludeDimensionView(CC5SpecObject* object, const Entry& entry) {
-  // Objects of other documents are not opened for this: their dimension stays listed.
-  (void)entry;
-  if (object == nullptr) return;
+  if (object == nullptr) {
+    // An entry of a referenced part: its object is looked up in the part,
+    // which stays cached for the entries built later. Sub-products are not
+    // looked up yet: their dimensions stay listed.
+    unsigned char flag1 = 0, flag2 = 0;
+    const char* name =
+        m_context.docProp != nullptr ? m_context.docProp->GetLiteral(entry.DocumentLiteral, &flag1, &flag2) : nullptr;
+    const char* dot = name != nullptr ? std::strrchr(name, '.') : nullptr;
+    if (dot == nullptr || CC5CompareNoCase(dot, ".CATPart") != 0) return;
+    object = CC5SpecBlock::GetDataObjectById(Slot(ReferencedPart(name), 1), entry.Tag);
+    if (object == nullptr) return;
+  }
   const int type = CC5GetTPSTypeCode(object);
   if (type != kTPSGeometricTolerance && type != kTPSDatum) return;
   CC5SpecDataBlock* b = CC5SpecObject::FindDataBlock(object, "DimsVisuBloc");
@@ -474,17 +530,81 @@ int CC5CompareNoCase(const char* a, const char* b) {
   return std::tolower(static_cast<unsigned char>(*a)) - std::tolower(static_cast<unsigned char>(*b));
 }
 
-int CC5TPSCaptureInside::ExternalStatus(const Entry* entry, bool annotation) {
+CC5PartInside* CC5TPSCaptureInside::ReferencedPart(const char* name) {
+  const std::string documentPath = m_context.docProp != nullptr ? m_context.docProp->GetDocumentPath() : std::string();
+  const std::string path = ResolveName(name, documentPath);
+  std::string key = path;
+  for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const auto known = m_documents.find(key);
+  if (known != m_documents.end()) return known->second.part;
+  ReferencedDocument& document = m_documents[key];
+  // ".." names that climb out normalise to "", which the policy refuses.
+  if (path.empty() || path == "." || !CC5PathPolicy::AllowsForDocument(path, documentPath)) return nullptr;
+  const std::lock_guard<std::recursive_mutex> lock(CC5ReaderMutex());
+  if (CC5Object* open = CC5FindDocumentByPath(path.c_str())) {
+    document.part = CC5TPSAsPart(open);
+    const auto shared = CaptureOpenedParts().find(open);
+    if (document.part != nullptr && shared != CaptureOpenedParts().end()) {
+      ++shared->second;
+      document.owned = true;
+    }
+    return document.part;
+  }
+  CC5Object* opened = nullptr;
+  if (CC5Manager* manager = CC5Manager::GetManager()) {
+    CC5ReadOptions options;
+    options.ReadAnnotations = 1;
+    options.ReadSpecifications = 1;
+    CC5Part* part = nullptr;
+    if (manager->OpenPart(path.c_str(), nullptr, &part, -3, &options) == kTPSAnswered) opened = part;
+  } else {
+    // Specifications are read for this open only; the host's option and
+    // current document are put back.
+    const int specifications = CC5GetReadSpecifications();
+    CC5EnableReadSpecifications();
+    const int handle = CC5GetCurrentHandle();
+    opened = CC5OpenPartDocument(path.c_str(), nullptr, -3);
+    CC5SetCurrentHandle(handle);
+    if (specifications == 0) CC5DisableReadSpecifications();
+  }
+  if (opened == nullptr) return nullptr;
+  document.part = CC5TPSAsPart(opened);
+  if (document.part == nullptr) {
+    CC5ReleaseObject(&opened);
+    return nullptr;
+  }
+  document.owned = true;
+  ++m_openedCount;
+  CaptureOpenedParts()[opened] = 1;
+  return document.part;
+}
+
+int CC5TPSCaptureInside::BuildExternal(const Entry* entry, bool annotation, CC5TPSShape** out) {
   unsigned char flag1 = 0, flag2 = 0;
   const char* name = m_context.docProp != nullptr ? m_context.docProp->GetLiteral(entry->DocumentLiteral, &flag1, &flag2)
                                                   : nullptr;
   if (name == nullptr) return annotation ? kTPSAbsent : kTPSMissingObject;
   const char* dot = std::strrchr(name, '.');
   if (dot == nullptr) return kTPSMissingObject;
-  // Referenced parts and sub-products are not opened by captures yet: a part
-  // that does not open, a component that is not found.
-  if (CC5CompareNoCase(dot, ".CATPart") == 0) return annotation ? kTPSAbsent : kTPSNotMade;
-  return kTPSMissingObject;
+  // Sub-products are not looked up by captures yet: a component that is not found.
+  if (CC5CompareNoCase(dot, ".CATPart") != 0) return kTPSMissingObject;
+  CC5PartInside* part = ReferencedPart(name);
+  if (part == nullptr) return annotation ? kTPSAbsent : kTPSNotMade;
+  CC5TPSContext context = m_context;
+  context.annotationContainer = Slot(part, 1);
+  context.drawingContainer = Slot(part, 2);
+  context.docProp = part->GetDocProp();
+  context.document = part;
+  if (!annotation) {
+    // A part without its product or part container cannot show a view; the
+    // part stays cached for the other entries and goes with the capture.
+    if (Slot(part, 0) == nullptr || Slot(part, 1) == nullptr) return kTPSNotMade;
+    if (context.drawingContainer == nullptr || context.docProp == nullptr) return kTPSNotMade;
+  }
+  CC5SpecObject* o = entry->Tag != 0 ? CC5SpecBlock::GetDataObjectById(context.annotationContainer, entry->Tag) : nullptr;
+  if (o == nullptr) return kTPSMissingObject;
+  *out = CC5TPSCreateAnnotation(o, context);
+  return *out != nullptr ? kTPSAnswered : kTPSNotMade;
 }
 
 int CC5TPSCaptureInside::Build(const Entry* entry, CC5TPSShape** out) {
@@ -500,7 +620,7 @@ int CC5TPSCaptureInside::GetView(int index, CC5TPSShape** out) {
   if (m_feature == nullptr) return kTPSMissingObject;
   const auto it = m_views.find(index);
   if (it == m_views.end()) return kTPSAbsent;
-  if (it->second.DocumentLiteral != 0) return ExternalStatus(&it->second, false);
+  if (it->second.DocumentLiteral != 0) return BuildExternal(&it->second, false, out);
   return Build(&it->second, out);
 }
 
@@ -509,7 +629,7 @@ int CC5TPSCaptureInside::GetAnnotation(int index, CC5TPSShape** out) {
   if (m_feature == nullptr) return kTPSMissingObject;
   const auto it = m_annotations.find(index);
   if (it == m_annotations.end()) return kTPSAbsent;
-  if (it->second.DocumentLiteral != 0) return ExternalStatus(&it->second, true);
+  if (it->second.DocumentLiteral != 0) return BuildExternal(&it->second, true, out);
   return Build(&it->second, out);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "reader/annotations/CC5TPSShape.h"
@@ -14,6 +15,7 @@
 
 class CC5Entity;
 class CC5NamedView;
+class CC5PartInside;
 class CC5ProdApp;
 class CC5SpecDataBlock;
 class CC5TPSAppInside;
@@ -51,6 +53,8 @@ class CC5TPSCapture : public CC5TPSShape {
   // named: a new named view (the caller deletes it) for kind 1.
   virtual int GetCamera(std::int32_t* kind, CaptureCamera* camera, CC5NamedView** named) = 0;
   virtual int GetAnnotationCount(std::int32_t* out) = 0;
+  // Views and annotations of a referenced part use the part the capture
+  // opened: release them before the capture.
   virtual int GetAnnotation(int index, CC5TPSShape** out) = 0;
   virtual int GetManageHideShowBody(std::uint8_t* out) = 0;
   virtual int GetPartBodyCount(std::int32_t* out) = 0;
@@ -110,15 +114,26 @@ class CC5TPSCaptureInside : public CC5TPSCapture {
   void CollectExcludedTags(CC5SpecDataBlock* block);
   bool IsProductMode() const { return m_productMode != 0; }
   const std::vector<std::int32_t>& GetExcludedTags() const { return m_excluded; }
+  // Referenced parts opened by this capture (released with it); borrowed ones not counted.
+  int GetOpenedDocumentCount() const { return m_openedCount; }
 
  private:
   void ListViews();
   void ListAnnotations();
-  // The status of an entry of another document, by its literal's extension.
-  int ExternalStatus(const Entry* entry, bool annotation);
   // Builds the object of an entry of the own document: 1, 4 or 7.
   int Build(const Entry* entry, CC5TPSShape** out);
   bool Managed() const;
+  // The part a ".CATPart" literal names, opened once through the path policy
+  // (relative names below the capture's document folder) or borrowed when the
+  // host has it open; null when refused or it does not open.
+  CC5PartInside* ReferencedPart(const char* name);
+  // Builds the object of an entry of another document: the statuses of GetView / GetAnnotation.
+  int BuildExternal(const Entry* entry, bool annotation, CC5TPSShape** out);
+
+  struct ReferencedDocument {
+    CC5PartInside* part = nullptr;  // null: refused or not opened (not tried again)
+    bool owned = false;
+  };
 
   std::int32_t m_type = kTPSCapture;
   CC5SpecObject* m_feature = nullptr;
@@ -139,6 +154,9 @@ class CC5TPSCaptureInside : public CC5TPSCapture {
   std::int32_t m_partBodyCount = 0;
   std::int32_t m_productBodyCount = 0;
   std::vector<std::int32_t> m_excluded;
+  // By resolved path; owned documents are released in the destructor.
+  std::map<std::string, ReferencedDocument> m_documents;
+  int m_openedCount = 0;
 };
 
 // 0 when a and b are equal without regard to case; 0 for a null a, non-zero for a null b.

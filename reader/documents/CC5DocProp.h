@@ -102,6 +102,7 @@ class CC5DocProp : public CC5Object {
   void SetFileContext(const V5FileContext* context) { m_context = context; }
   // The path the document was opened from: links are looked up from there.
   void SetDocumentPath(const char* path);
+  const std::string& GetDocumentPath() const { return m_documentPath; }
   const char* GetTitle() const { return m_title; }
   int GetIdCount() const { return static_cast<int>(m_ids.size()); }
   // 1 when a literal entry names "CATIA" with the file name "Literals.feat".

@@ -282,7 +282,7 @@ TEST(CaptureReader, ViewsListedOnceWithLinkRecordsAndLiteralIds) {
     view->GetName(&name.p);
     EXPECT_EQ(Str(name.p), "Listed");
     delete view;
-    // Entries of other documents (literal j + 3) are not opened: 4.
+    // An entry of another document whose literal names no file: 4.
     EXPECT_EQ(capture->GetView(1, &view), 4);
     EXPECT_EQ(capture->GetView(4, &view), 0);
     EXPECT_EQ(view, nullptr);
