@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catv5/reader/CUtByteArray.h"
+#include "reader/features/CC5NamedView.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/features/CC5SceneProduct.h"
 #include "reader/spec/CC5SpecAttribute.h"
@@ -177,5 +178,16 @@ int CC5SceneInside::GetRootProduct(CC5SceneProduct*& product) const {
   if (GetMode(mode) != 1) return 0;
   product = new (std::nothrow) CC5SceneProductInside(m_product, m_newScenes, m_newScenes != nullptr ? nullptr : m_workSceneProducts,
                                                      m_node, data, mode, nullptr);
+  return 1;
+}
+
+int CC5SceneInside::GetCamera(CC5NamedView*& camera) const {
+  camera = nullptr;
+  if (m_feature == nullptr) return 0;
+  const CC5SpecVal* v = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(m_feature, "SceneCamera"));
+  if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject) return 0;
+  CC5SpecObject* first = CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(v), 0);
+  if (first == nullptr) return 0;
+  camera = new (std::nothrow) CC5NamedView(first);
   return 1;
 }

@@ -18,6 +18,7 @@ class CC5SpecObject;
 class CC5ProdAsm;
 class CC5ProdApp;
 class CC5SceneProduct;
+class CC5NamedView;
 
 class CC5Scene : public CC5Object {
  public:
@@ -30,6 +31,8 @@ class CC5Scene : public CC5Object {
   // The scene product of the product at the top of the scene (its data object
   // and the scene's mode); released by the caller.
   virtual int GetRootProduct(CC5SceneProduct*& product) const = 0;
+  // The first object of "SceneCamera" as a named view; released by the caller.
+  virtual int GetCamera(CC5NamedView*& camera) const = 0;
 
  protected:
   CC5Scene() = default;
@@ -57,6 +60,7 @@ class CC5SceneInside : public CC5Scene {
   int GetImage(unsigned char*& bytes, int& size) const override;
   int IsShown(unsigned char& shown) const override;
   int GetRootProduct(CC5SceneProduct*& product) const override;
+  int GetCamera(CC5NamedView*& camera) const override;
 
  private:
   CC5SpecBlock* m_product = nullptr;

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "catv5/reader/CC5Reader.h"
+#include "reader/documents/C5ProductInside.h"
+#include "reader/features/CC5NamedView.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/product/features/CC5Scene.h"
 #include "reader/product/features/CC5SceneProduct.h"
@@ -185,6 +187,10 @@ TEST(CC5SceneProductTest, WorkSceneOverrides) {
   EXPECT_EQ(pickable, 0);
   EXPECT_EQ(active, 0);
   EXPECT_EQ(a.GetVisualFlagByte(), 2);
+  CC5Product* facade = nullptr;
+  EXPECT_EQ(a.GetProduct(facade), 1);
+  EXPECT_NE(facade, nullptr);
+  delete facade;
 
   // No "VPAsm": visual flag byte 0, so nothing comes from the node either.
   CC5SpecObject* plain = products.Feature(23, -1, 0, nullptr, "Plain");
@@ -318,6 +324,8 @@ TEST(CC5SceneProductTest, SceneRootProducts) {
   CC5SpecObject* scene = newScenes.Feature(2, 31, 2, nullptr, "CATNewSceneFeat");
   SpecModel::Ints(scene, "SceneMode", {7});  // mode 0, yet GetMode answers 1
   SpecModel::Objects(scene, "ScenePrdData", {data});
+  CC5SpecObject* camera = newScenes.Feature(5, -1, 0, nullptr, "Camera.1");
+  SpecModel::Objects(scene, "SceneCamera", {camera});
   CC5SpecObject* empty = newScenes.Feature(3, 31, 2, nullptr, "CATNewSceneFeat");
   SpecModel::Ints(empty, "SceneMode", {0});
   CC5SpecObject* modeTwo = newScenes.Feature(4, 31, 2, nullptr, "CATNewSceneFeat");
@@ -349,6 +357,10 @@ TEST(CC5SceneProductTest, SceneRootProducts) {
     EXPECT_EQ(s->GetRootProduct(raw), row.status) << row.index;
     Owned product(raw);
     EXPECT_EQ(product != nullptr, row.made) << row.index;
+    CC5NamedView* view = reinterpret_cast<CC5NamedView*>(1);
+    EXPECT_EQ(s->GetCamera(view), row.index == 0 ? 1 : 0) << row.index;
+    std::unique_ptr<CC5NamedView> ownedView(view);
+    EXPECT_EQ(view != nullptr, row.index == 0) << row.index;
     if (product != nullptr) {
       unsigned char mask = 0xAA;
       product->GetOverrideMask(mask);
