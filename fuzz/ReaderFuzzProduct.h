@@ -112,6 +112,9 @@ inline void SceneQueries(const CC5ProductInside& product) {
     int size = 0;
     scene->GetImage(image, size);
     std::free(image);
+    CC5NamedView* camera = nullptr;
+    scene->GetCamera(camera);
+    delete camera;
     CC5SceneProduct* root = nullptr;
     if (scene->GetRootProduct(root) == 1 && root != nullptr) SceneProductQueries(*root, 0);
     delete root;
