@@ -20,6 +20,7 @@
 #include "reader/product/CC5OverrideManager.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
+#include "reader/product/features/CC5SceneProduct.h"
 
 namespace catv5::fuzz {
 
@@ -64,6 +65,33 @@ inline void SectionPlaneQueries(const CC5ProductInside& product) {
   delete factory;
 }
 
+// Every query of a scene product and of its children, a few levels deep.
+inline void SceneProductQueries(const CC5SceneProduct& product, int depth) {
+  double m[12] = {};
+  product.GetPlacement(m);
+  int rgb[3] = {};
+  product.GetColor(rgb);
+  int value = 0;
+  unsigned char flag = 0;
+  product.GetTransparency(value, flag);
+  product.GetLineType(value);
+  product.GetLineThickness(value);
+  product.GetOverrideMask(flag);
+  product.IsShown(flag);
+  product.IsPickable(flag);
+  product.IsActive(flag);
+  CC5Product* facade = nullptr;
+  product.GetProduct(facade);
+  delete facade;
+  int n = 0;
+  if (product.GetChildCount(n) != 1 || depth >= 4) return;
+  for (int i = 0; i <= n && i < 64; ++i) {
+    CC5SceneProduct* child = nullptr;
+    if (product.GetChild(i, child) == 1 && child != nullptr) SceneProductQueries(*child, depth + 1);
+    delete child;
+  }
+}
+
 // Every query of every scene of the product.
 inline void SceneQueries(const CC5ProductInside& product) {
   CC5ScenesManager* manager = nullptr;
@@ -84,6 +112,12 @@ inline void SceneQueries(const CC5ProductInside& product) {
     int size = 0;
     scene->GetImage(image, size);
     std::free(image);
+    CC5NamedView* camera = nullptr;
+    scene->GetCamera(camera);
+    delete camera;
+    CC5SceneProduct* root = nullptr;
+    if (scene->GetRootProduct(root) == 1 && root != nullptr) SceneProductQueries(*root, 0);
+    delete root;
     delete scene;
   }
   delete manager;

@@ -7,7 +7,10 @@
 #include <new>
 #include <string>
 
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/features/CC5NamedView.h"
 #include "reader/product/CC5ProdApp.h"
+#include "reader/product/features/CC5SceneProduct.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -152,5 +155,39 @@ int CC5SceneInside::IsShown(unsigned char& shown) const {
   if (m_feature == nullptr) return 0;
   const int state = CC5SpecObject::GetShowState(m_feature);
   if (state == 2 || state == 3) shown = 0;
+  return 1;
+}
+
+int CC5SceneInside::GetRootProduct(CC5SceneProduct*& product) const {
+  product = nullptr;
+  if (m_feature == nullptr) return 0;
+  const CC5SpecObject* data = nullptr;
+  if (m_newScenes != nullptr) {
+    const CC5SpecVal* v = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(m_feature, "ScenePrdData"));
+    if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject) return 0;
+    data = CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(v), 0);
+  } else if (m_workScenes != nullptr) {
+    const CC5SpecAttribute* root = CC5SpecObject::FindAttribute(m_feature, "SceneRoot");
+    if (CC5SpecAttribute::GetLinkCount(root) < 1) return 0;
+    const std::int32_t tag = CUtByteBlock::GetLinkTag(CC5SpecAttribute::GetLink(root, 0));
+    if (tag < 1 || m_workSceneProducts == nullptr) return 0;
+    data = CC5SpecBlock::GetFeatureById(m_workSceneProducts, tag);
+  }
+  if (data == nullptr) return 0;
+  int mode = 0;
+  if (GetMode(mode) != 1) return 0;
+  product = new (std::nothrow) CC5SceneProductInside(m_product, m_newScenes, m_newScenes != nullptr ? nullptr : m_workSceneProducts,
+                                                     m_node, data, mode, nullptr);
+  return 1;
+}
+
+int CC5SceneInside::GetCamera(CC5NamedView*& camera) const {
+  camera = nullptr;
+  if (m_feature == nullptr) return 0;
+  const CC5SpecVal* v = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(m_feature, "SceneCamera"));
+  if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject) return 0;
+  CC5SpecObject* first = CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(v), 0);
+  if (first == nullptr) return 0;
+  camera = new (std::nothrow) CC5NamedView(first);
   return 1;
 }

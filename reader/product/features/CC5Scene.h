@@ -17,6 +17,8 @@ class CC5SpecBlock;
 class CC5SpecObject;
 class CC5ProdAsm;
 class CC5ProdApp;
+class CC5SceneProduct;
+class CC5NamedView;
 
 class CC5Scene : public CC5Object {
  public:
@@ -26,6 +28,11 @@ class CC5Scene : public CC5Object {
   virtual int GetMode(int& mode) const = 0;
   virtual int GetImage(unsigned char*& bytes, int& size) const = 0;
   virtual int IsShown(unsigned char& shown) const = 0;
+  // The scene product of the product at the top of the scene (its data object
+  // and the scene's mode); released by the caller.
+  virtual int GetRootProduct(CC5SceneProduct*& product) const = 0;
+  // The first object of "SceneCamera" as a named view; released by the caller.
+  virtual int GetCamera(CC5NamedView*& camera) const = 0;
 
  protected:
   CC5Scene() = default;
@@ -52,6 +59,8 @@ class CC5SceneInside : public CC5Scene {
   int GetMode(int& mode) const override;
   int GetImage(unsigned char*& bytes, int& size) const override;
   int IsShown(unsigned char& shown) const override;
+  int GetRootProduct(CC5SceneProduct*& product) const override;
+  int GetCamera(CC5NamedView*& camera) const override;
 
  private:
   CC5SpecBlock* m_product = nullptr;
