@@ -15,6 +15,7 @@
 #include "reader/features/CC5MaterialFeature.h"
 #include "reader/features/CC5NamedView.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/knowledge/CC5ConstraintElement.h"
 #include "reader/file/PathHelpers.h"
 #include "reader/product/CC5ObjectCollection.h"
 #include "reader/product/CC5OverrideManager.h"
@@ -232,10 +233,20 @@ inline void ConstraintEntryQueries(CC5ConstraintObject* object, int depth) {
   c->GetValues(count, values);
   std::free(values);
   c->GetLineAttributes(rgb, lineType, thickness);
-  c->GetElementCount();
+  const int elements = c->GetElementCount();
   int* ids = nullptr;
   c->GetFixedComponents(ids);
   std::free(ids);
+  // The elements by family, one past the list too; their parts are not opened here.
+  for (int k = 0; k <= elements && k < 64; ++k) {
+    CC5ConstraintElementInside* element = nullptr;
+    c->GetElement(k, element);
+    if (element == nullptr) continue;
+    const char* path = nullptr;
+    element->GetFilePath(&path);
+    element->GetComponentTag();
+    delete element;
+  }
 }
 
 inline void ConstraintQueries(const CC5ProductInside& product) {

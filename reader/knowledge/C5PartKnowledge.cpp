@@ -34,6 +34,7 @@
 #include "reader/knowledge/CC5Publication.h"
 #include "reader/knowledge/CC5SelectionSet.h"
 #include "reader/knowledge/CC5UserParameter.h"
+#include "reader/names/CC5TopoNameResolver.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -339,9 +340,19 @@ int CC5PartInside::ResolveConstraintElement(const CC5ConstraintElementInside* el
   const std::int32_t tag = element->GetTag();
   const char* name = element->GetNameText();
   CC5Entity* found = nullptr;
+  // A resolved face or edge is the feature context's and stays there; a
+  // resolved vertex is a new point, deleted with the other entities below.
+  bool contextCell = false;
   if (tag == -1) {
     if (name == nullptr) return 19;
-    // Cells by name: the names layer does not hand out resolved entities yet.
+    CC5TopoNameResolver resolver(reinterpret_cast<const unsigned char*>(name), element->GetNameLength() + 1, this, true, 1);
+    int count = 0;
+    std::int32_t cell = 0;
+    if (resolver.GetResolvedCount(&count) == 1 && count > 0 && resolver.GetResolvedEntity(0, &cell, &found) == 1 &&
+        found != nullptr) {
+      const int t = found->GetType();
+      contextCell = !(t >= 10 && t <= 12);
+    }
   } else if (m_featureContext != nullptr) {
     found = m_featureContext->CreateEntityForObject(tag);
   }
@@ -396,7 +407,10 @@ int CC5PartInside::ResolveConstraintElement(const CC5ConstraintElementInside* el
     out->SetOwner(nullptr);
   }
   for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
-  if (found != nullptr) m_featureContext->ReleaseFoundEntity(found);
+  if (found != nullptr && !contextCell) {
+    if (m_featureContext != nullptr) m_featureContext->ReleaseFoundEntity(found);
+    else delete found;
+  }
   if (kind != nullptr) *kind = k;
   if (entity != nullptr) *entity = out;
   else delete out;

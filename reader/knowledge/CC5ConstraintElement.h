@@ -35,6 +35,8 @@ public:
 
   std::int32_t GetTag() const { return m_tag; }
   const char* GetNameText() const { return m_nameText.empty() ? nullptr : m_nameText.c_str(); }
+  // The name text's byte count (its tag bytes may hold zeros).
+  std::size_t GetNameLength() const { return m_nameText.size(); }
   // The part document opened or found (null before GetEntity).
   CC5PartInside* GetDocument() const { return m_document; }
 

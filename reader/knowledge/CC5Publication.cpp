@@ -11,6 +11,7 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/knowledge/CC5KnowledgeValues.h"
+#include "reader/names/CC5TopoNameResolver.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -96,6 +97,14 @@ CC5PublicationInside::CC5PublicationInside(const CC5SpecObject* connector, CC5Pa
     : m_connector(connector), m_part(part), m_handle(CC5GetCurrentHandle()) {}
 
 CC5PublicationInside::~CC5PublicationInside() { ReleaseEntities(); }
+
+CC5TopoNameResolver* CC5PublicationInside::CellResolver() {
+  if (m_kind != kCC5PublicationCells || m_nameText.empty() || m_part == nullptr) return nullptr;
+  if (m_resolver == nullptr)
+    m_resolver.reset(new (std::nothrow) CC5TopoNameResolver(
+        reinterpret_cast<const unsigned char*>(m_nameText.data()), m_nameText.size(), m_part, true, 1));
+  return m_resolver.get();
+}
 
 void CC5PublicationInside::ReleaseEntities() {
   FeatureInterpretationContext* context = m_part != nullptr ? m_part->GetFeatureContext() : nullptr;
@@ -250,7 +259,28 @@ int CC5PublicationInside::GetTypeCode(const std::string& text) {
       if (s == 3 || (s == 1 && b == 2)) return 2;
       return 12;
     }
-    // An edge or point: told by the entity the names layer resolves.
+    case 'B': {
+      // An edge or a point: told by the first entity the name resolves to.
+      if (m_status != 0) return 12;
+      const int previous = CC5GetCurrentHandle();
+      CC5SetCurrentHandle(m_handle);
+      int code = 12, count = 0;
+      CC5TopoNameResolver* resolver = CellResolver();
+      std::int32_t cell = 0;
+      CC5Entity* e = nullptr;
+      if (resolver != nullptr && resolver->GetResolvedCount(&count) == 1 && count > 0 &&
+          resolver->GetResolvedEntity(0, &cell, &e) == 1 && e != nullptr) {
+        const int t = e->GetType();
+        if (t >= 10 && t <= 12) {
+          code = 4;
+          delete e;
+        } else if (t >= 1100 && t <= 1170) {
+          code = 3;
+        }
+      }
+      CC5SetCurrentHandle(previous);
+      return code;
+    }
     default: return 12;
   }
 }
@@ -282,8 +312,10 @@ int CC5PublicationInside::GetEntityCount(int* count) {
     context->CollectEntities(m_targetTag, &m_count, &m_entities);
     *count = m_count;
     r = 1;
-  } else if (m_kind == kCC5PublicationCells || m_kind == kCC5PublicationParameter) {
-    // Cells come from the names layer once it hands out resolved entities.
+  } else if (m_kind == kCC5PublicationCells) {
+    if (CC5TopoNameResolver* resolver = CellResolver()) resolver->GetResolvedCount(count);
+    r = 1;
+  } else if (m_kind == kCC5PublicationParameter) {
     r = 1;
   }
   CC5SetCurrentHandle(previous);
@@ -300,6 +332,12 @@ int CC5PublicationInside::GetEntity(int index, CC5Entity** entity) {
   CC5SetCurrentHandle(m_handle);
   if (m_kind == kCC5PublicationBody) {
     *entity = index < m_count ? m_entities[index] : nullptr;
+  } else if (m_kind == kCC5PublicationCells) {
+    // Faces and edges stay the feature context's; a vertex is a new point.
+    std::int32_t cell = 0;
+    if (m_resolver != nullptr && m_resolver->GetResolvedEntity(index, &cell, entity) == 1 && *entity != nullptr &&
+        (*entity)->GetType() >= 10 && (*entity)->GetType() <= 12)
+      m_points.emplace_back(*entity);
   } else if (m_kind == kCC5PublicationFeature) {
     if (m_entity == nullptr) {
       m_entity = context->CreateEntityForObject(m_targetTag);

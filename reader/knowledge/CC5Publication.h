@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "catv5/reader/CC5Object.h"
 
@@ -75,6 +77,9 @@ private:
   int ResolveInPart();
   bool HasActiveScope(std::int32_t tag) const;
   void ReleaseEntities();
+  // The resolver of a cell name, made once on the target part; null for
+  // other kinds or without memory.
+  CC5TopoNameResolver* CellResolver();
 
   const CC5SpecObject* m_connector;
   CC5PartInside* m_part;
@@ -89,6 +94,9 @@ private:
   CC5Entity* m_entity = nullptr;
   int m_count = 0;
   CC5Entity** m_entities = nullptr;
+  std::unique_ptr<CC5TopoNameResolver> m_resolver;
+  // Points made for resolved vertices, kept until the publication goes.
+  std::vector<std::unique_ptr<CC5Entity>> m_points;
 };
 
 // The bytes a letter-coded text gives: pairs of "A".."P", high nibble first,

@@ -24,9 +24,10 @@ bool IsBody(const CC5SpecObject* o) {
 }  // namespace
 
 bool CC5ReadSetPath(const unsigned char* const* arrays, const int* lengths, int count, std::int32_t* tag,
-                    char** text) {
+                    char** text, int* textLength) {
   *tag = 0;
   *text = nullptr;
+  if (textLength != nullptr) *textLength = 0;
   if (count < 1) return true;
   const unsigned char* a = arrays[count - 1];
   const int length = lengths[count - 1];
@@ -53,6 +54,7 @@ bool CC5ReadSetPath(const unsigned char* const* arrays, const int* lengths, int 
   std::memcpy(copy, a + offset, static_cast<std::size_t>(n));
   copy[n] = '\0';
   *text = copy;
+  if (textLength != nullptr) *textLength = n;
   return true;
 }
 
@@ -113,6 +115,7 @@ int CC5SelectionSetInside::GetElement(int index, CC5SelectionSetElementInside** 
   if (o == nullptr) return 0;
   std::int32_t tag = 0;
   char* text = nullptr;
+  int textLength = -1;
   const CC5SpecDataBlock* path = CC5SpecObject::FindDataBlock(o, "SetPath");
   const int arrays = CC5SpecDataBlock::GetByteArrayCount(path);
   if (arrays > 0) {
@@ -123,11 +126,11 @@ int CC5SelectionSetInside::GetElement(int index, CC5SelectionSetElementInside** 
       data[static_cast<std::size_t>(i)] = CUtByteArray::GetData(a);
       lengths[static_cast<std::size_t>(i)] = CUtByteArray::GetLength(a);
     }
-    if (!CC5ReadSetPath(data.data(), lengths.data(), arrays, &tag, &text)) return 0;
+    if (!CC5ReadSetPath(data.data(), lengths.data(), arrays, &tag, &text, &textLength)) return 0;
   } else if (const CC5SpecDataBlock* object = CC5SpecObject::FindDataBlock(o, "SetObject")) {
     tag = CC5SpecDataBlock::GetLinkTagCount(object) > 0 ? CC5SpecDataBlock::GetLinkTag(object, 0) : 0;
   }
-  *out = new (std::nothrow) CC5SelectionSetElementInside(tag, text, m_part);
+  *out = new (std::nothrow) CC5SelectionSetElementInside(tag, text, m_part, textLength);
   if (*out == nullptr) {
     std::free(text);
     return 0;
@@ -135,10 +138,15 @@ int CC5SelectionSetInside::GetElement(int index, CC5SelectionSetElementInside** 
   return 1;
 }
 
-CC5SelectionSetElementInside::CC5SelectionSetElementInside(std::int32_t tag, char* nameText, CC5PartInside* part)
+CC5SelectionSetElementInside::CC5SelectionSetElementInside(std::int32_t tag, char* nameText, CC5PartInside* part,
+                                                           int nameLength)
     : m_part(part) {
-  if (nameText != nullptr) m_nameText = nameText;
-  else if (tag > 0) m_tag = tag;
+  if (nameText != nullptr) {
+    m_nameText = nameText;
+    m_nameLength = nameLength >= 0 ? static_cast<std::size_t>(nameLength) : std::strlen(nameText);
+  } else if (tag > 0) {
+    m_tag = tag;
+  }
 }
 
 CC5SelectionSetElementInside::~CC5SelectionSetElementInside() {
@@ -166,11 +174,10 @@ int CC5SelectionSetElementInside::GetEntityCount(int* count) {
   *count = 0;
   FeatureInterpretationContext* context = m_part != nullptr ? m_part->GetFeatureContext() : nullptr;
   if (m_nameText != nullptr) {
-    // The names layer resolves a name's cells; until it hands out the
-    // resolved entities, a name element counts none.
     if (m_resolver == nullptr)
       m_resolver = new (std::nothrow) CC5TopoNameResolver(reinterpret_cast<const unsigned char*>(m_nameText),
-                                                          std::strlen(m_nameText) + 1, m_part, true, 0);
+                                                          m_nameLength + 1, m_part, true, 0);
+    if (m_resolver != nullptr) m_resolver->GetResolvedCount(count);
     return 1;
   }
   if (m_tag <= 0 || context == nullptr) return 1;
@@ -193,7 +200,16 @@ int CC5SelectionSetElementInside::GetEntityCount(int* count) {
 int CC5SelectionSetElementInside::GetEntity(int index, std::int32_t* recordTag, CC5Entity** entity) {
   if (index < 0) return 0;
   CC5Entity* e = nullptr;
-  if (m_nameText == nullptr) e = m_entities != nullptr && index < m_count ? m_entities[index] : m_entity;
+  if (m_nameText == nullptr) {
+    e = m_entities != nullptr && index < m_count ? m_entities[index] : m_entity;
+  } else if (m_resolver != nullptr) {
+    std::int32_t cell = 0;
+    if (m_resolver->GetResolvedEntity(index, &cell, &e) == 1 && e != nullptr && e->GetType() >= 10 &&
+        e->GetType() <= 12) {
+      // A vertex comes as a new point: the element keeps it until it is deleted.
+      m_points.emplace_back(e);
+    }
+  }
   if (recordTag != nullptr) *recordTag = e != nullptr ? e->GetRecordTag() : 0;
   if (entity != nullptr) *entity = e;
   return 1;

@@ -5,7 +5,9 @@
 // belong to the caller; the factory and sets hold tags only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "catv5/reader/CC5Object.h"
@@ -56,8 +58,9 @@ private:
 class CC5SelectionSetElementInside : public CC5Object {
 public:
   // Takes the name text (malloc) over when it is not null; else keeps the
-  // tag when it is above 0.
-  CC5SelectionSetElementInside(std::int32_t tag, char* nameText, CC5PartInside* part);
+  // tag when it is above 0. The text holds nameLength bytes before its
+  // terminating zero (its tag bytes may be zeros); -1 counts up to the first zero.
+  CC5SelectionSetElementInside(std::int32_t tag, char* nameText, CC5PartInside* part, int nameLength = -1);
   ~CC5SelectionSetElementInside() override;
   CC5SelectionSetElementInside(const CC5SelectionSetElementInside&) = delete;
   CC5SelectionSetElementInside& operator=(const CC5SelectionSetElementInside&) = delete;
@@ -76,16 +79,20 @@ private:
   CC5PartInside* m_part;
   std::int32_t m_tag = 0;
   char* m_nameText = nullptr;
+  std::size_t m_nameLength = 0;
   CC5TopoNameResolver* m_resolver = nullptr;
   CC5Entity* m_entity = nullptr;
   int m_count = 0;
   CC5Entity** m_entities = nullptr;
+  // Points made for resolved vertices, handed out by GetEntity.
+  std::vector<std::unique_ptr<CC5Entity>> m_points;
 };
 
 // The element a "SetPath" block of byte arrays designates: a name text (new,
 // malloc) from offset A[0] + 7 of a single array, or, of the last of several,
 // the link tag of a 51-byte record, nothing below 51 bytes and the text from
 // A[0] + 14 from 52 bytes on. An offset at or past the array's end gives
-// nothing. False when the copy cannot be allocated.
+// nothing. False when the copy cannot be allocated. textLength, when given,
+// receives the text's byte count (0 without a text).
 bool CC5ReadSetPath(const unsigned char* const* arrays, const int* lengths, int count, std::int32_t* tag,
-                    char** text);
+                    char** text, int* textLength = nullptr);

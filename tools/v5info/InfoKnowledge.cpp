@@ -41,6 +41,23 @@ void FreeValues(int type, int count, void* values) {
   std::free(values);
 }
 
+// What a handed-out entity is, by its type id.
+const char* EntityKindText(int type) {
+  if (type >= 1200 && type <= 1251) return "face";
+  if (type >= 1100 && type <= 1170) return "edge";
+  if (type >= 10 && type <= 14) return "point";
+  if (type >= 1 && type <= 5) return "group";
+  return "entity";
+}
+
+// The constraint element kinds 0 to 13.
+const char* ConstraintKindText(int kind) {
+  static const char* const kTexts[] = {"point", "line",    "circle", "plane",     "sphere",   "cylinder", "cone",
+                                       "curve", "extrusion", "surface", "type 703", "cylinder or cone by name",
+                                       "sphere", "unsupported"};
+  return kind >= 0 && kind <= 13 ? kTexts[kind] : "unsupported";
+}
+
 }  // namespace
 
 void InfoPrintPartParameters(CC5PartInside* part) {
@@ -83,7 +100,7 @@ void InfoPrintPartPublications(CC5PartInside* part) {
                 p->GetKind(), status, type, tag, n);
     for (int k = 0; k < n || (k == 0 && p->GetKind() == kCC5PublicationFeature); ++k) {
       CC5Entity* e = nullptr;
-      if (p->GetEntity(k, &e) == 1 && e != nullptr) std::printf(" [type %d record tag %d]", e->GetType(), e->GetRecordTag());
+      if (p->GetEntity(k, &e) == 1 && e != nullptr) std::printf(" [%s type %d record tag %d]", EntityKindText(e->GetType()), e->GetType(), e->GetRecordTag());
       if (n == 0) break;
     }
     std::printf("\n");
@@ -116,7 +133,7 @@ void InfoPrintPartSelectionSets(CC5PartInside* part) {
         CC5Entity* entity = nullptr;
         std::int32_t recordTag = 0;
         e->GetEntity(j, &recordTag, &entity);
-        if (entity != nullptr) std::printf(" [type %d record tag %d]", entity->GetType(), recordTag);
+        if (entity != nullptr) std::printf(" [%s type %d record tag %d]", EntityKindText(entity->GetType()), entity->GetType(), recordTag);
       }
       std::printf("\n");
       delete e;
@@ -175,8 +192,11 @@ int InfoDescribeProductKnowledge(const char* path) {
     CC5Entity* entity = nullptr;
     int kind = 13;
     const int r = element.GetEntity(&entity, &kind);
-    std::printf("  constraint element %d: tag %d%s, part %s, entity %d kind %d\n", shown++, element.GetTag(),
-                element.GetNameText() != nullptr ? " (name)" : "", found == 0 ? file : "(not found)", r, kind);
+    std::printf("  constraint element %d: tag %d%s, part %s, entity %d kind %d (%s)", shown++, element.GetTag(),
+                element.GetNameText() != nullptr ? " (name)" : "", found == 0 ? file : "(not found)", r, kind,
+                ConstraintKindText(kind));
+    if (entity != nullptr) std::printf(" [type %d]", entity->GetType());
+    std::printf("\n");
     delete entity;
   }
   std::printf("  constraint elements: %d\n", shown);

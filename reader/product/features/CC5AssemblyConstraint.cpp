@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catv5/reader/CUtByteArray.h"
+#include "reader/knowledge/CC5ConstraintElement.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecAttribute.h"
@@ -454,6 +455,19 @@ int CC5ConstraintInside::GetElementCount() const {
   if (v != nullptr && m_kind != 10) return v->GetCount();
   if (families == nullptr) return 0;
   return CC5SpecVal::GetCount(ValueOf(FirstObject(m_connector, "_ToConnectorsFamily"), "_ToConnectors"));
+}
+
+int CC5ConstraintInside::GetElement(int index, CC5ConstraintElementInside*& element) const {
+  element = nullptr;
+  if (m_connector == nullptr) return 4;
+  if (CC5SpecObject::FindAttribute(m_connector, "_ToConnectorsFamily") == nullptr) return 5;
+  const CC5SpecValSpecObject* families = ObjectList(m_connector, "_ToConnectorsFamily");
+  if (index < 0 || index >= ListCount(families)) return 1;
+  const CC5SpecObject* family = CC5SpecValSpecObject::GetAt(families, index);
+  if (family == nullptr) return 1;
+  element = new (std::nothrow)
+      CC5ConstraintElementInside(family, m_node, const_cast<void*>(static_cast<const void*>(m_reader)));
+  return 1;
 }
 
 int CC5ConstraintInside::GetFixedComponents(int*& ids) const {

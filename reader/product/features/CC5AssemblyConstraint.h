@@ -12,6 +12,7 @@
 
 #include "catv5/reader/CC5Object.h"
 
+class CC5ConstraintElementInside;
 class CC5SpecObject;
 class CC5ProdAsm;
 class CC5ProdApp;
@@ -44,6 +45,10 @@ class CC5Constraint : public CC5ConstraintObject {
   virtual int GetElementCount() const = 0;
   // ids: one component id per element (GetElementCount entries).
   virtual int GetFixedComponents(int*& ids) const = 0;
+  // Element index: a new element read from that entry of the connector's
+  // "_ToConnectorsFamily" list (the caller deletes it), null outside the list;
+  // 4 without connector, 5 without the list, else 1.
+  virtual int GetElement(int index, CC5ConstraintElementInside*& element) const = 0;
 
  protected:
   CC5Constraint() = default;
@@ -85,6 +90,7 @@ class CC5ConstraintInside : public CC5Constraint {
   int GetLineAttributes(int rgb[3], int& lineType, int& thickness) const override;
   int GetElementCount() const override;
   int GetFixedComponents(int*& ids) const override;
+  int GetElement(int index, CC5ConstraintElementInside*& element) const override;
 
   // The kind of a constraint object read from a container of that release.
   static int RecogniseKind(const CC5SpecObject* constraint, int release);

@@ -4,8 +4,13 @@
 // product whose parts are missing (23), and the kind table.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +20,13 @@
 #include "catv5/reader/CC5Reader.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/geometry/CC5AnalyticSurfaces.h"
 #include "reader/knowledge/CC5ConstraintElement.h"
+#include "reader/knowledge/CC5Publication.h"
+#include "reader/knowledge/CC5SelectionSet.h"
+#include "reader/names/CC5TopoNameResolver.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -151,6 +162,143 @@ TEST(ConstraintSamples, NestedOpensRestoreAndReuse) {
   all.elements.clear();
   EXPECT_EQ(CC5FindDocumentByPath(path), open);  // the element did not release it
   CC5ReleaseObject(&open);
+}
+
+// Every element resolves to a plane (kind 3): the tags to the three reference
+// planes of Parameters.CATPart, the names of each cube part to three distinct
+// faces (face records, one name each) whose normals are those of the three
+// reference planes, one each.
+TEST(ConstraintSamples, ElementsResolveToPlanes) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  Elements all(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
+  ASSERT_EQ(all.elements.size(), 12u);
+  std::map<std::int32_t, std::vector<double>> references;  // the tag elements' plane normals by tag
+  std::map<std::string, std::vector<std::vector<double>>> cubeNormals;  // by part file
+  std::map<std::string, std::set<std::int32_t>> cubeFaces;
+  for (std::size_t i = 0; i < all.elements.size(); ++i) {
+    SCOPED_TRACE(i);
+    CC5ConstraintElementInside* e = all.elements[i];
+    CC5Entity* entity = nullptr;
+    int kind = -1;
+    ASSERT_EQ(e->GetEntity(&entity, &kind), 1);
+    EXPECT_EQ(kind, 3);
+    auto* plane = dynamic_cast<CC5Plane*>(entity);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->GetOwner(), nullptr);
+    double u[3] = {}, v[3] = {};
+    ASSERT_EQ(plane->GetUDirection(u), 1);
+    ASSERT_EQ(plane->GetVDirection(v), 1);
+    std::vector<double> n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    ASSERT_GT(length, 1e-12);
+    for (double& c : n) c /= length;
+    delete entity;
+    const char* path = nullptr;
+    ASSERT_EQ(e->GetFilePath(&path), 0);
+    if (e->GetTag() != -1) {
+      references[e->GetTag()] = n;
+      continue;
+    }
+    // The name read again on the opened part: one face record.
+    CC5PartInside* part = e->GetDocument();
+    ASSERT_NE(part, nullptr);
+    CC5TopoNameResolver r(reinterpret_cast<const unsigned char*>(e->GetNameText()), e->GetNameLength() + 1, part,
+                          true, 1);
+    int count = 0;
+    ASSERT_EQ(r.GetResolvedCount(&count), 1);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(r.GetNameKind(), 1);
+    const std::int32_t face = r.GetResolvedId(0);
+    EXPECT_EQ(CgmGetRecordType(part->GetFeatureContext()->GetRecordIndexByTag(face), part->GetFileContext()), 512);
+    cubeFaces[FileName(path)].insert(face);
+    cubeNormals[FileName(path)].push_back(n);
+  }
+  ASSERT_EQ(references.size(), 3u);  // tags 9, 11, 13
+  const auto parallel = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return std::fabs(std::fabs(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) - 1.0) < 1e-9;
+  };
+  ASSERT_EQ(cubeFaces.size(), 2u);
+  for (const char* file : {"Cube.CATPart", "Cube_part_2.CATPart"}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(cubeFaces[file].size(), 3u);
+    const auto& normals = cubeNormals[file];
+    ASSERT_EQ(normals.size(), 3u);
+    std::set<std::int32_t> matched;
+    for (const auto& n : normals)
+      for (const auto& [tag, reference] : references)
+        if (parallel(n, reference)) matched.insert(tag);
+    for (std::size_t a = 0; a < 3; ++a)
+      for (std::size_t b = a + 1; b < 3; ++b)
+        EXPECT_FALSE(parallel(normals[a], normals[b])) << a << " " << b;
+    EXPECT_EQ(matched.size(), 3u);
+  }
+}
+
+// The cell names the assembly stores for Cube.CATPart, taken as a part's
+// publication reference ("Geometry:" letters) and as a selection-set element
+// (decoded: 4 tag bytes, zeros among them, then the text), give the same face
+// of the part as the name resolved on its own.
+TEST(ConstraintSamples, CellNamesAsPublicationsAndSelectionElements) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  Elements all(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
+  ASSERT_EQ(all.elements.size(), 12u);
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part((root + "/r28-cube-assembly/01_CATParts/Cube.CATPart").c_str(), nullptr, &type, &o, 0);
+  ASSERT_EQ(type, 0);
+  FeatureInterpretationContext* context = part.GetFeatureContext();
+  ASSERT_NE(context, nullptr);
+  std::set<const CC5Entity*> faces;
+  for (std::size_t i = 9; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const std::string letters(all.elements[i]->GetNameText(), all.elements[i]->GetNameLength());
+    CC5TopoNameResolver alone(reinterpret_cast<const unsigned char*>(letters.data()), letters.size(), &part, true, 1);
+    int count = 0;
+    ASSERT_EQ(alone.GetResolvedCount(&count), 1);
+    ASSERT_EQ(count, 1);
+    const CC5Entity* face = context->FindFace(alone.GetResolvedId(0));
+    ASSERT_NE(face, nullptr);
+    faces.insert(face);
+
+    CC5PublicationInside publication(nullptr, &part);
+    publication.ClassifyReference(letters);
+    EXPECT_EQ(publication.GetKind(), kCC5PublicationCells);
+    EXPECT_EQ(publication.GetStatus(), 0);
+    int n = -1;
+    EXPECT_EQ(publication.GetEntityCount(&n), 1);
+    EXPECT_EQ(n, 1);
+    CC5Entity* entity = nullptr;
+    EXPECT_EQ(publication.GetEntity(0, &entity), 1);
+    EXPECT_EQ(entity, face);
+    EXPECT_EQ(publication.GetEntity(1, &entity), 0);
+    EXPECT_EQ(entity, nullptr);
+    int code = -1;
+    publication.GetType(&code);
+    EXPECT_EQ(code, 0);  // a face: sub-element letter "S" without the "A" mark
+
+    const std::string decoded = CC5TopoNameResolver::DecodeLetters(letters);
+    ASSERT_GT(decoded.size(), 4u);
+    ASSERT_EQ(decoded.compare(0, 4, std::string("\x58\0\0\0", 4)), 0);
+    char* text = static_cast<char*>(std::malloc(decoded.size() + 1));
+    ASSERT_NE(text, nullptr);
+    std::memcpy(text, decoded.data(), decoded.size());
+    text[decoded.size()] = '\0';
+    CC5SelectionSetElementInside element(0, text, &part, static_cast<int>(decoded.size()));
+    n = -1;
+    EXPECT_EQ(element.GetEntityCount(&n), 1);
+    EXPECT_EQ(n, 1);
+    std::int32_t recordTag = 0;
+    entity = nullptr;
+    EXPECT_EQ(element.GetEntity(0, &recordTag, &entity), 1);
+    EXPECT_EQ(entity, face);
+    EXPECT_EQ(recordTag, face->GetRecordTag());
+    EXPECT_EQ(element.GetEntity(1, &recordTag, &entity), 1);  // past the count: nothing
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(recordTag, 0);
+  }
+  EXPECT_EQ(faces.size(), 3u);
 }
 
 TEST(ConstraintSamples, MissingComponentFilesGive23) {

@@ -3,6 +3,7 @@
 // before and from release 23, and the constraint's queries with their
 // statuses. The saved assembly: what its blocks give the manager.
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5Reader.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/geometry/CC5AnalyticSurfaces.h"
+#include "reader/knowledge/CC5ConstraintElement.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/product/features/CC5AssemblyConstraint.h"
@@ -354,6 +358,21 @@ TEST(CC5AssemblyConstraintTest, FixedComponents) {
   int* ids = reinterpret_cast<int*>(1);
   EXPECT_EQ(fix.GetFixedComponents(ids), 0);
   EXPECT_EQ(ids, nullptr);
+  // Elements by family: the one family, nothing past it; statuses 4 and 5
+  // without connector or without the family list.
+  CC5ConstraintElementInside* e = nullptr;
+  EXPECT_EQ(fix.GetElement(0, e), 1);
+  ASSERT_NE(e, nullptr);
+  delete e;
+  EXPECT_EQ(fix.GetElement(1, e), 1);
+  EXPECT_EQ(e, nullptr);
+  CC5ConstraintInside none(a.fix, nullptr, &r.app, r.top.get(), 103);
+  e = reinterpret_cast<CC5ConstraintElementInside*>(&none);
+  EXPECT_EQ(none.GetElement(0, e), 4);
+  EXPECT_EQ(e, nullptr);
+  CC5ConstraintInside bare(a.fix, a.connectors[0], &r.app, r.top.get(), 103);
+  EXPECT_EQ(bare.GetElement(0, e), 5);
+  EXPECT_EQ(e, nullptr);
 }
 
 // The saved assembly, read from its own bytes: stream "CATMechProdCont" holds
@@ -493,4 +512,72 @@ TEST(CC5AssemblyConstraintTest, MalformedValues) {
   CC5ConstraintSetInside bad(unnamed, nullptr, r.top.get(), &r.app, 201);
   EXPECT_EQ(bad.GetName(name), 0);  // an alias that holds no string
   EXPECT_EQ(name, nullptr);
+}
+
+// Each offset constraint of the saved assembly hands out its two elements: a
+// reference plane of Parameters.CATPart by tag and a cube face by persistent
+// name; both resolve to planes (kind 3) with parallel normals along the
+// constraint's axis.
+TEST(CC5AssemblyConstraintTest, SavedAssemblyElementsResolveToParallelPlanes) {
+  const std::string root = test::SamplesDir();
+  if (!std::filesystem::is_directory(root)) {
+    if (test::SamplesRequired()) FAIL() << test::MissingSamplesMessage(root);
+    GTEST_SKIP() << test::MissingSamplesMessage(root);
+  }
+  int type = -3;
+  CC5ReadOptions options = SpecOptions();
+  options.ReadOption12 = 1;
+  CC5ProductInside product((root + "/r28-cube-assembly/Cube_Assembly.CATProduct").c_str(), &type, &options, 0);
+  ASSERT_EQ(type, 1);
+  CC5ConstraintManager* raw = nullptr;
+  ASSERT_EQ(product.GetConstraintManager(raw), 1);
+  std::unique_ptr<CC5ConstraintManager> manager(raw);
+  int n = 0;
+  ASSERT_EQ(manager->GetConstraintCount(n), 1);
+  ASSERT_EQ(n, 6);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    CC5ConstraintObject* object = nullptr;
+    ASSERT_EQ(manager->GetConstraint(i, object), 1);
+    std::unique_ptr<CC5ConstraintObject> owned(object);
+    auto* c = static_cast<CC5Constraint*>(owned.get());
+    CC5ConstraintElementInside* outside = reinterpret_cast<CC5ConstraintElementInside*>(c);
+    EXPECT_EQ(c->GetElement(2, outside), 1);
+    EXPECT_EQ(outside, nullptr);
+    EXPECT_EQ(c->GetElement(-1, outside), 1);
+    EXPECT_EQ(outside, nullptr);
+    double normals[2][3] = {};
+    int named = 0, tagged = 0;
+    for (int k = 0; k < 2; ++k) {
+      CC5ConstraintElementInside* e = nullptr;
+      ASSERT_EQ(c->GetElement(k, e), 1);
+      ASSERT_NE(e, nullptr);
+      std::unique_ptr<CC5ConstraintElementInside> element(e);
+      if (e->GetTag() == -1) ++named;
+      else ++tagged;
+      CC5Entity* entity = nullptr;
+      int kind = -1;
+      ASSERT_EQ(e->GetEntity(&entity, &kind), 1);
+      std::unique_ptr<CC5Entity> plane(entity);
+      EXPECT_EQ(kind, 3);
+      auto* p = dynamic_cast<CC5Plane*>(entity);
+      ASSERT_NE(p, nullptr);
+      double u[3] = {}, v[3] = {};
+      ASSERT_EQ(p->GetUDirection(u), 1);
+      ASSERT_EQ(p->GetVDirection(v), 1);
+      double* m = normals[k];
+      m[0] = u[1] * v[2] - u[2] * v[1];
+      m[1] = u[2] * v[0] - u[0] * v[2];
+      m[2] = u[0] * v[1] - u[1] * v[0];
+      const double length = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+      ASSERT_GT(length, 1e-12);
+      for (int j = 0; j < 3; ++j) m[j] /= length;
+    }
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(tagged, 1);
+    const double dot = normals[0][0] * normals[1][0] + normals[0][1] * normals[1][1] + normals[0][2] * normals[1][2];
+    EXPECT_NEAR(std::fabs(dot), 1.0, 1e-9);
+    // Offset_X_1, Offset_X_2, Offset_Y_1 ...: normals along x, y, z in turn.
+    EXPECT_NEAR(std::fabs(normals[0][i / 2]), 1.0, 1e-9);
+  }
 }
