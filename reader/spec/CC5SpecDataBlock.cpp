@@ -205,6 +205,11 @@ void CC5SpecDataBlock::DropStringList() {
   for (std::int32_t i = 0; i < n; ++i) m_stream->ReadString();
 }
 
+void CC5SpecDataBlock::StringList() {
+  const std::int32_t n = Compact();
+  for (std::int32_t i = 0; i < n; ++i) m_strings.Append(m_stream->ReadString());
+}
+
 void CC5SpecDataBlock::SkipReference() {
   if (m_stream->ReadByte() == 253) {
     Compact();
@@ -416,7 +421,9 @@ void CC5SpecDataBlock::ReadOld(int layout) {
     }
     case kGenPoint2: IntList(); RealList(); SkipForward(Compact()); DropCompact(); break;
     case kBlocMath: DropCompact(); m_ints.Append(Compact()); RealList(); DropCompact(); break;
-    case kStringsTrailer: DropStringList(); Trailer(); break;
+    // The text and target-label blocks keep their strings (a flag note's or
+    // capture's hidden text, a target's label), as the six-group form does.
+    case kStringsTrailer: StringList(); Trailer(); break;
     case kRealsTrailer: RealList(); Trailer(); break;
     case kIntsRealsIntsCompact: IntList(); RealList(); IntList(); DropCompact(); break;
     case kRealsIntsCompact: RealList(); IntList(); DropCompact(); break;

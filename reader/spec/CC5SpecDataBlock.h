@@ -118,6 +118,7 @@ private:
   void IntList();
   void RealList();
   void DropStringList();
+  void StringList();
   void DropCompact() { Compact(); }
   void SkipReference();
   void Trailer();

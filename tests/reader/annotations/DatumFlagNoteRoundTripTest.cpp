@@ -71,12 +71,11 @@ std::unique_ptr<T> Take(CC5TPSSetInside* set, int type) {
   return std::unique_ptr<T>(typed);
 }
 
-// From release index 7 on (earlier ones write these kinds in the V4 form):
-// two hyperlinks, the hidden text as "TextBloc", the name line as text; the
+// At every release index: two hyperlinks, the hidden text as "TextBloc", the name line as text; the
 // datum's label; the target's upper text with its diameter sign and the label
 // as lower text.
 TEST_F(DatumFlagNoteReadBack, FlagNoteDatumAndTargetReadBack) {
-  for (int r = 7; r <= 18; ++r) {
+  for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("datum" + std::to_string(r) + ".CATPart");
     ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, Annotate), 1);
@@ -124,7 +123,9 @@ TEST_F(DatumFlagNoteReadBack, FlagNoteDatumAndTargetReadBack) {
     EXPECT_EQ(note->GetHyperlink(&link, 2), 3);
     annot_test::Text bloc;
     EXPECT_EQ(note->GetTextBlocString(&bloc.p), 1);
-    EXPECT_EQ(Str(bloc.p), "Hidden note");
+    // Index 0 writes no "TextBloc"; 1-6 keep the hidden text in the block's
+    // string list, 7 and later in its string group.
+    EXPECT_EQ(Str(bloc.p), r == 0 ? "(null)" : "Hidden note");
     CC5TPSTextInfo info;
     CC5TPSTextStyle* style = nullptr;
     EXPECT_EQ(note->GetText(&info, &style), 1);
@@ -205,7 +206,7 @@ int AnnotateLines(CCatV5Module& module) {
 // The semantic datum lists its target; the target's label, form (two sizes
 // written: form 2), size display and label parameter literal read back.
 TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
-  for (int r = 7; r <= 18; ++r) {
+  for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("lines" + std::to_string(r) + ".CATPart");
     ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, AnnotateLines), 1);

@@ -191,11 +191,9 @@ void ReadBoth(const std::string& path, int r, const Written& w, std::int32_t lay
   CheckRoughness(set, r, w, lay);
 }
 
-// From release index 7: below it the set does not list the tolerances and
-// roughness symbols our writer puts there (their "AnnotBloc" has no link tag
-// and the set feature's lists do not name them).
-TEST_F(ToleranceRoughnessReadBack, EveryReleaseIndexFrom7) {
-  for (int r = 7; r <= 18; ++r) {
+// At every release index the writer knows.
+TEST_F(ToleranceRoughnessReadBack, EveryReleaseIndex) {
+  for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("gdt" + std::to_string(r) + ".CATPart");
     const Written w;

@@ -1,0 +1,146 @@
+// Texts written on a face, an edge, a line and the part, read back through
+// the full open at every release index: each text's user surfaces (the TTRS
+// objects of its "TTRSBloc"), their geometric components and the kinds these
+// classify as.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "catv5/K7RAnnotation.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSText.h"
+#include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/text/FormattedText.h"
+#include "reader/documents/C5PartInside.h"
+#include "tests/annotations/AnnotatedPartReadBack.h"
+#include "tests/reader/annotations/AnnotatedPartSetReadBack.h"
+#include "tests/reader/annotations/AnnotationDocumentFixture.h"
+
+namespace {
+
+class TextUserSurfaceReadBack : public ::testing::Test {
+ protected:
+  void SetUp() override { CK7RSetTemporaryDir(temp.path().string().c_str()); }
+  void TearDown() override { CK7RSetTemporaryDir(nullptr); }
+  test::TempDir temp;
+  test::TempDir out;
+};
+
+void OneLine(K7RDrwText& text, const char* line) {
+  text.lineCount = 1;
+  text.lines = new K7RText[1];
+  text.lines[0].text = annotated_part::HostText(line);
+}
+
+int WriteTexts(int release, const std::string& path) {
+  int refused = 0;
+  v5demo::TopologyHooks hooks;
+  hooks.face = [&](CK7RFace& face, std::size_t f) {
+    if (f != 0) return;
+    K7RDrwText text;
+    OneLine(text, "Face");
+    if (face.SetAnnotation(&text) < 1) ++refused;
+  };
+  hooks.edgeCurve = [&](CK7REdgeCurve& curve, std::size_t e) {
+    if (e != 0) return;
+    K7RDrwText text;
+    OneLine(text, "Edge");
+    if (curve.SetAnnotation(&text) < 1) ++refused;
+  };
+  const int result = annotated_part::WriteAnnotatedCubeWithHooks(release, path, hooks, [&](CCatV5Module& module) {
+    CK7RLine3D line;
+    K7RDrwText text;
+    OneLine(text, "Line");
+    const int id = line.CreateEntity(K7RVector{0.0, 0.0, 150.0}, K7RVector{100.0, 0.0, 150.0}, "Line");
+    if (id <= 0 || line.SetAnnotation(&text) < 1) ++refused;
+    K7RDrwText own;
+    OneLine(own, "Part");
+    return module.SetAnnotation(&own);
+  });
+  return refused == 0 ? result : -1;
+}
+
+std::string PlainText(CC5TPSText* text) {
+  CC5TPSTextInfo info;
+  CC5TPSTextStyle* style = nullptr;
+  if (text->GetText(&info, &style) != 1) return "?";
+  std::unique_ptr<CC5TPSTextStyle> ownedStyle(style);
+  if (info.FormattedText == nullptr) return "?";
+  annot_test::Text plain;
+  info.FormattedText->GetPlainText(&plain.p);
+  return plain.p != nullptr ? plain.p : "";
+}
+
+// What one text's surfaces read as: the count, the first surface's TTRS and
+// component counts, and the first component's kind.
+struct Surfaces {
+  std::int32_t count = -9;
+  std::int32_t ttrs = -9;
+  std::int32_t components = -9;
+  std::int32_t kind = -9;
+};
+
+Surfaces Read(CC5TPSText* text) {
+  Surfaces s;
+  text->GetSurfaceCount(&s.count, 0);
+  CC5UserSurface* surface = nullptr;
+  if (text->GetSurface(0, &surface) != 1 || surface == nullptr) return s;
+  std::unique_ptr<CC5UserSurface> owned(surface);
+  surface->GetTTRSCount(&s.ttrs);
+  surface->GetComponentCount(&s.components);
+  CC5GeometricComponent* component = nullptr;
+  if (s.components >= 1 && surface->GetComponent(0, &component) == 1 && component != nullptr) {
+    std::unique_ptr<CC5GeometricComponent> ownedComponent(component);
+    component->GetType(&s.kind);
+  }
+  return s;
+}
+
+TEST_F(TextUserSurfaceReadBack, SurfacesOfTextsOnTopologyLineAndPart) {
+  for (int r = 0; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("surfaces" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(WriteTexts(r, path), 1);
+    CC5ReadOptions o;
+    o.ReadSpecifications = 1;
+    o.ReadAnnotations = 1;
+    int type = -3;
+    CC5SetLastError(0);
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    part.CompleteLoad();
+    CC5TPSSetInside* set = part.CreateAnnotationSet();
+    ASSERT_NE(set, nullptr);
+    std::int32_t n = -1;
+    EXPECT_EQ(set->GetAnnotationCount(kTPSText, &n), 1);
+    ASSERT_EQ(n, 4);
+    std::map<std::string, Surfaces> byText;
+    for (int i = 0; i < n; ++i) {
+      CC5TPSShape* shape = nullptr;
+      ASSERT_EQ(set->GetAnnotation(kTPSText, i, &shape), 1);
+      std::unique_ptr<CC5TPSShape> owned(shape);
+      auto* text = dynamic_cast<CC5TPSText*>(shape);
+      ASSERT_NE(text, nullptr);
+      byText[PlainText(text)] = Read(text);
+    }
+    // A text on a face, an edge or a line has one user surface: a TTRS of no
+    // sub-TTRS whose one component is geometry. The part's own text has none.
+    ASSERT_EQ(byText.size(), 4u);
+    for (const char* name : {"Face", "Edge", "Line"}) {
+      SCOPED_TRACE(name);
+      const Surfaces& s = byText[name];
+      EXPECT_EQ(s.count, 1);
+      EXPECT_EQ(s.ttrs, 0);
+      EXPECT_EQ(s.components, 1);
+      EXPECT_EQ(s.kind, kCC5ComponentGeometry);
+    }
+    EXPECT_EQ(byText["Part"].count, 0);
+    EXPECT_EQ(byText["Part"].components, -9) << "no surface is handed out";
+  }
+}
+
+}  // namespace
