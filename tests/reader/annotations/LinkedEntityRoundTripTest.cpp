@@ -56,7 +56,7 @@ struct Expected {
 constexpr Expected kFace = {"Face", {2, 0}, 7, 2, "FeatureRSUR", 19};
 constexpr Expected kEdge = {"Edge", {1, 0}, 1, 1, "FeatureREDGE", 21};
 
-// The first object of a spec-object attribute, or null.
+// The first object an object-list attribute names, or null.
 CC5SpecObject* Linked(CC5SpecObject* o, const char* name) {
   const auto* list = dynamic_cast<const CC5SpecValSpecObject*>(
       CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(o, name)));
