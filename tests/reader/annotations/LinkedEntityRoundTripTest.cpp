@@ -1,7 +1,7 @@
 // Our cube written with a text on a face and one on an edge, read back: each
 // text's user surface gives the class, admissibility and nature written, its
 // geometric component names the face's or edge's access feature, and the
-// linked entity of that component is asked for.
+// linked entity of that component is asked for, at every release index.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -127,9 +127,9 @@ void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
   CC5SpecObject* access = CC5SpecBlock::GetFeatureById(features, accessTag);
   ASSERT_NE(access, nullptr);
   EXPECT_EQ(CC5SpecObject::GetTypeFamily(access), 8);
-  // At release index 18 the access feature's type name and code are not
+  // From release index 13 the access feature's type name and code are not
   // resolved from its class (code -1).
-  if (release <= 10) {
+  if (release <= 12) {
     EXPECT_EQ(CC5SpecObject::GetTypeCode(access), e.accessCode);
     EXPECT_STREQ(CC5SpecObject::GetTypeName(access), e.accessType);
   }
@@ -150,7 +150,7 @@ void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
 }
 
 TEST_F(LinkedEntityRoundTrip, TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces) {
-  for (int r : {10, 18}) {
+  for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("linked" + std::to_string(r) + ".CATPart");
     v5demo::TopologyHooks hooks;
