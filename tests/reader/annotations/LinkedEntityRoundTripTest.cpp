@@ -200,3 +200,123 @@ TEST_F(LinkedEntityRoundTrip, TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces) {
 }
 
 }  // namespace
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/annotations/CC5LinkedEntityInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/product/CC5ObjectCollection.h"
+#include "reader/names/CC5TopoNameResolver.h"
+#include "tests/SamplesDir.h"
+#include "tests/reader/annotations/AnnotationSpecFixture.h"
+
+namespace {
+
+// The stored names of the saved product's publications (a 16-bit length, 4
+// tag bytes, then the text; found by their common head).
+std::vector<std::string> ProductNames(const std::string& dir) {
+  std::ifstream in(dir + "/r28-cube-assembly/Cube_Assembly.CATProduct", std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> names;
+  for (std::size_t at = data.find("10G47896B11.S."); at != std::string::npos; at = data.find("10G47896B11.S.", at + 1)) {
+    std::size_t begin = at - 1;
+    if (data[begin - 1] == 'M') --begin;
+    const std::size_t length = static_cast<unsigned char>(data[begin - 6]);
+    names.push_back(data.substr(begin - 4, length));
+  }
+  return names;
+}
+
+// A "_ShapeConnector" link record holding one text from offset 22.
+CUtByteBlock* ShapeRecord(const std::string& text) {
+  std::vector<std::uint8_t> b(22, 0xEE);
+  b.push_back(static_cast<std::uint8_t>(text.size() & 0xFF));
+  b.push_back(static_cast<std::uint8_t>(text.size() >> 8));
+  b.insert(b.end(), text.begin(), text.end());
+  auto* r = new CUtByteBlock(static_cast<int>(b.size()));
+  std::memcpy(r->array->data, b.data(), b.size());
+  r->length = static_cast<int>(b.size());
+  return r;
+}
+
+// A connector whose shape connector holds one of the product's stored names
+// gives, in connector mode, the face of the cube part the name designates:
+// a new face on that face's record, under the same owner.
+TEST(LinkedEntityTopoName, ShapeConnectorNamesGiveTheCubeFaces) {
+  CATV5_REQUIRE_SAMPLES_DIR(dir);
+  const std::vector<std::string> names = ProductNames(dir);
+  ASSERT_EQ(names.size(), 6u);
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part((dir + "/r28-cube-assembly/01_CATParts/Cube.CATPart").c_str(), nullptr, &type, &o, 0);
+  ASSERT_EQ(type, 0);
+  FeatureInterpretationContext* context = part.GetFeatureContext();
+  ASSERT_NE(context, nullptr);
+  std::set<std::int32_t> records;
+  for (const std::string& stored : names) {
+    SCOPED_TRACE(stored.substr(4));
+    annot_test::SpecModel m(false);
+    CC5SpecObject* connector = m.Feature(5, 15, 123);
+    annot_test::SpecModel::Attribute(connector, "_ShapeConnector", nullptr)->AddLink(ShapeRecord(stored));
+    CC5LinkedEntityInside link(connector, &part, m.block, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_FALSE(link.IsPartMode());
+    CC5TopoNameResolver r(reinterpret_cast<const unsigned char*>(stored.data()), stored.size(), &part, true, 1);
+    int expected = 0;
+    ASSERT_EQ(r.GetResolvedCount(&expected), 1);
+    ASSERT_EQ(expected, 1);
+    const std::int32_t face = r.GetResolvedId(0);
+    for (int call = 0; call < 2; ++call) {
+      CC5ObjectCollection* c = nullptr;
+      ASSERT_EQ(link.GetEntities(&part, &c), 1);
+      std::unique_ptr<CC5ObjectCollection> owned(c);
+      ASSERT_NE(c, nullptr);
+      int n = 0;
+      EXPECT_EQ(c->GetCount(n), 1);
+      ASSERT_EQ(n, 1);
+      CC5Object* object = nullptr;
+      ASSERT_EQ(c->GetObject(0, object), 1);
+      auto* e = dynamic_cast<CC5Entity*>(object);
+      ASSERT_NE(e, nullptr);
+      EXPECT_GE(e->GetType(), 1200);
+      EXPECT_LE(e->GetType(), 1251);
+      EXPECT_EQ(e->GetRecordIndex(), context->GetRecordIndexByTag(face));
+      CC5Entity* known = context->FindFace(face);
+      ASSERT_NE(known, nullptr);
+      EXPECT_NE(e, known);  // a new face, under the known face's owner
+      EXPECT_EQ(e->GetOwner(), known->GetOwner());
+      records.insert(e->GetRecordIndex());
+    }
+    EXPECT_TRUE(link.GetResults().empty());
+  }
+  EXPECT_EQ(records.size(), 6u);
+}
+
+// A connector without a name that resolves gives nothing.
+TEST(LinkedEntityTopoName, UnresolvedNamesGiveNothing) {
+  CATV5_REQUIRE_SAMPLES_DIR(dir);
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part((dir + "/r28-cube-assembly/01_CATParts/Cube.CATPart").c_str(), nullptr, &type, &o, 0);
+  ASSERT_EQ(type, 0);
+  const std::string unknown =
+      std::string("\x58\0\0\0", 4) + "2(E,Face:(Brp:(Nothing.1;0:(Brp:(Sketch.9;3)));None:());Cf11:())";
+  for (const std::string* text : {&unknown, static_cast<const std::string*>(nullptr)}) {
+    annot_test::SpecModel m(false);
+    CC5SpecObject* connector = m.Feature(5, 15, 123);
+    if (text != nullptr) annot_test::SpecModel::Attribute(connector, "_ShapeConnector", nullptr)->AddLink(ShapeRecord(*text));
+    CC5LinkedEntityInside link(connector, &part, m.block, nullptr, nullptr, nullptr, nullptr);
+    CC5ObjectCollection* c = reinterpret_cast<CC5ObjectCollection*>(&part);
+    EXPECT_EQ(link.GetEntities(&part, &c), 0);
+    EXPECT_EQ(c, nullptr);
+  }
+}
+
+}  // namespace
