@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -6,9 +8,13 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmNavigation.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/geometry/CC5Axis.h"
 #include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Points.h"
+#include "reader/geometry/CgmFaceLoop.h"
+#include "reader/names/CC5TopoNameResolver.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/product/CC5ObjectCollection.h"
 #include "reader/product/CC5ProdAsm.h"
@@ -58,6 +64,16 @@ class CC5LinkedEntityCollection : public CC5ObjectCollection {
 
 // The group entity of the first cell of the feature's first B-rep scope
 // (held by the feature context), or null.
+// No curve record of its own for a curve segment made on an edge.
+constexpr std::int32_t kNoCurveRecord = static_cast<std::int32_t>(0x80000001u);
+
+// The connector name comes from a "_TechnoLinkAttr" named link (as
+// ReadConnectorName takes it).
+bool TextFromTechnoLink(const CC5SpecObject* source) {
+  const CC5SpecAttribute* techno = CC5SpecObject::FindAttribute(source, "_TechnoLinkAttr");
+  return techno != nullptr && techno->GetNamedLinkFlag() != 0 && CC5SpecAttribute::GetLinkText(techno) != nullptr;
+}
+
 CC5Entity* GroupOfFeature(CC5PartInside* part, std::int32_t featureTag) {
   CC5MfBrpBlock* brep = part->GetBrepBlock();
   FeatureInterpretationContext* context = part->GetFeatureContext();
@@ -125,9 +141,47 @@ int CC5LinkedEntityInside::GetEntities(CC5PartInside* part, CC5ObjectCollection*
     if (result == 0) ClearResults();
     return result;
   }
-  // The product modes (TTRS object ids, publication labels, connector tags
-  // and topological names) are not read yet.
-  return 0;
+  // TTRS object ids, publication labels and connector tags are not read yet.
+  if (m_sourceFeature == nullptr) return 0;
+  ReadConnectorName(m_sourceFeature, &m_connectorName, &m_connectorTag);
+  if (m_connectorName == nullptr) return 0;
+  return TopoNameEntities(part, out);
+}
+
+int CC5LinkedEntityInside::TopoNameEntities(CC5PartInside* part, CC5ObjectCollection** out) {
+  FeatureInterpretationContext* context = part->GetFeatureContext();
+  const V5FileContext* file = part->GetFileContext();
+  if (context == nullptr || file == nullptr) return 0;
+  // A "Geometry:" text is a plain text; a shape-connector text holds at least
+  // its four tag bytes (which may be zero) before a text without zero bytes.
+  const std::size_t size = TextFromTechnoLink(m_sourceFeature) || std::strlen(m_connectorName) >= 4
+                               ? std::strlen(m_connectorName)
+                               : 4 + std::strlen(m_connectorName + 4);
+  std::unique_ptr<CC5TopoNameResolver> resolver(new (std::nothrow) CC5TopoNameResolver(
+      reinterpret_cast<const unsigned char*>(m_connectorName), size, part, true, 1));
+  if (resolver == nullptr) return 0;
+  int count = 0;
+  if (resolver->GetResolvedCount(&count) != 1 || count < 1) return 0;
+  for (int i = 0; i < count; ++i) {
+    std::int32_t id = 0;
+    CC5Entity* e = nullptr;
+    if (resolver->GetResolvedEntity(i, &id, &e) != 1 || e == nullptr) continue;
+    const int r = context->GetRecordIndexByTag(id);
+    const int type = e->GetType();
+    Entity made;
+    if (type >= 1200 && type <= 1251) {
+      made.reset(part->CreateFace(CgmGetFaceSurfaceType(r, file), r, e->GetOwner()));
+    } else if (type >= 1100 && type <= 1170) {
+      made.reset(part->CreateCurveSegment(CgmGetEdgeCurveType(r, file), r, kNoCurveRecord, e->GetOwner()));
+    } else if (type == kCC5PointType) {
+      made.reset(e);  // points are new
+    } else {
+      made = Entity(e, [](CC5Entity*) {});  // the feature context's own
+    }
+    if (made != nullptr) Append(std::move(made));
+  }
+  if (m_results.empty()) return 1;
+  return HandOutResults(out);
 }
 
 int CC5LinkedEntityInside::PartModeEntities(CC5PartInside* part, CC5ObjectCollection** out) {

@@ -190,6 +190,9 @@ private:
   // The retained solid group holding the result of the body of the source
   // feature's support, when that support and result are solid results.
   CC5Group* SupportSolidGroup(CC5PartInside* part);
+  // The cells the connector name resolves to as a topological name: 1 with
+  // the collection, 1 with out null when none is usable, 0 when none resolves.
+  int TopoNameEntities(CC5PartInside* part, CC5ObjectCollection** out);
 
   CC5PartInside* m_part = nullptr;
   CC5SpecBlock* m_annotation = nullptr;

@@ -1,0 +1,322 @@
+// Our cube written with a text on a face and one on an edge, read back: each
+// text's user surface gives the class, admissibility and nature written, its
+// geometric component names the face's or edge's access feature, and the
+// linked entity of that component is asked for, at every release index.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "catv5/CK7RWireframe.h"
+#include "catv5/K7RAnnotation.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5LinkedEntity.h"
+#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSText.h"
+#include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5UserSurface.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/spec/CC5SpecAttribute.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecDataBlock.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "reader/spec/CC5SpecVal.h"
+#include "tests/annotations/AnnotatedPartReadBack.h"
+
+namespace {
+
+class LinkedEntityRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override { CK7RSetTemporaryDir(temp.path().string().c_str()); }
+  void TearDown() override { CK7RSetTemporaryDir(nullptr); }
+  test::TempDir temp;
+  test::TempDir out;
+};
+
+void OneLine(K7RDrwText& text, const char* line) {
+  text.lineCount = 1;
+  text.lines = new K7RText[1];
+  text.lines[0].text = annotated_part::HostText(line);
+}
+
+// What each text's user surface and component must give, from the writer's
+// blocks: "TTRSClass" 83838181 (face) / 83828181 (edge-like surface),
+// "AdmisType" 83 80 00400000 81 (16384, 0), "Nature" 838181 (0, 0),
+// "SurfCan" 83888181 / 83828181; the component's "TTRSClass" 838381 / 838281.
+struct Expected {
+  const char* text;
+  std::int32_t surfaceClass[2];
+  std::int32_t surfCan;
+  std::int32_t componentClass;
+  const char* accessType;  // the access feature's type name (family 8)
+  int accessCode;
+};
+constexpr Expected kFace = {"Face", {2, 0}, 7, 2, "FeatureRSUR", 19};
+constexpr Expected kEdge = {"Edge", {1, 0}, 1, 1, "FeatureREDGE", 21};
+
+// The first object an object-list attribute names, or null.
+CC5SpecObject* Linked(CC5SpecObject* o, const char* name) {
+  const auto* list = dynamic_cast<const CC5SpecValSpecObject*>(
+      CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(o, name)));
+  return CC5SpecValSpecObject::GetAt(list, 0);
+}
+
+void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
+  CC5TPSTextInfo info;
+  CC5TPSTextStyle* style = nullptr;
+  ASSERT_EQ(text->GetText(&info, &style), 1);
+  std::unique_ptr<CC5TPSTextStyle> ownedStyle(style);
+  ASSERT_NE(info.Text, nullptr);
+  const std::string written = info.Text;
+  ASSERT_TRUE(written == kFace.text || written == kEdge.text) << written;
+  const Expected& e = written == kFace.text ? kFace : kEdge;
+  ++seen[&e == &kFace ? 0 : 1];
+  SCOPED_TRACE(e.text);
+
+  std::int32_t surfaces = -1;
+  EXPECT_EQ(text->GetSurfaceCount(&surfaces, 0), 1);
+  ASSERT_EQ(surfaces, 1);
+  CC5UserSurface* s = nullptr;
+  ASSERT_EQ(text->GetSurface(0, &s), 1);
+  std::unique_ptr<CC5UserSurface> surface(s);
+  auto* inside = dynamic_cast<CC5UserSurfaceInside*>(s);
+  ASSERT_NE(inside, nullptr);
+  EXPECT_TRUE(inside->IsPart());
+  std::int32_t pair[2] = {-9, -9};
+  EXPECT_EQ(inside->GetTTRSClass(pair), 1);
+  EXPECT_EQ(pair[0], e.surfaceClass[0]);
+  EXPECT_EQ(pair[1], e.surfaceClass[1]);
+  EXPECT_EQ(inside->GetAdmisType(pair), 1);
+  EXPECT_EQ(pair[0], 16384);
+  EXPECT_EQ(pair[1], 0);
+  EXPECT_EQ(inside->GetNature(pair), 1);
+  EXPECT_EQ(pair[0], 0);
+  EXPECT_EQ(pair[1], 0);
+  std::int32_t code = -9;
+  EXPECT_EQ(s->GetSurfCan(&code), 1);
+  EXPECT_EQ(code, e.surfCan);
+  std::int32_t n = -1;
+  EXPECT_EQ(s->GetTTRSCount(&n), 1);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(s->GetComponentCount(&n), 1);
+  ASSERT_EQ(n, 1);
+
+  CC5GeometricComponent* g = nullptr;
+  ASSERT_EQ(s->GetComponent(0, &g), 1);
+  std::unique_ptr<CC5GeometricComponent> component(g);
+  auto* gi = dynamic_cast<CC5GeometricComponentInside*>(g);
+  ASSERT_NE(gi, nullptr);
+  // "AgregatedGeom" names the access feature: kind 2, no feature tag.
+  std::int32_t kind = -9;
+  EXPECT_EQ(g->GetType(&kind), 1);
+  EXPECT_EQ(kind, kCC5ComponentGeometry);
+  std::int32_t tag = 0;
+  EXPECT_EQ(g->GetFeatureTag(&tag), 0);
+  EXPECT_EQ(tag, -1);
+  CC5SpecObject* c = gi->GetComponentObject();
+  CC5SpecDataBlock* classes = CC5SpecObject::FindDataBlock(c, "TTRSClass");
+  ASSERT_EQ(CC5SpecDataBlock::GetIntCount(classes), 2);
+  EXPECT_EQ(CC5SpecDataBlock::GetInt(classes, 0), e.componentClass);
+  CC5SpecDataBlock* aggregated = CC5SpecObject::FindDataBlock(c, "AgregatedGeom");
+  ASSERT_EQ(CC5SpecDataBlock::GetReferenceCount(aggregated), 1);
+  EXPECT_EQ(CC5SpecDataBlock::GetReferenceCount(CC5SpecObject::FindDataBlock(c, "ReferencedGeom")), 0);
+  const std::int32_t accessTag = CC5SpecDataBlock::GetReferenceTag(aggregated, 0);
+  CC5SpecBlock* features = part.GetBrepHolder()->blocks.blockTable[1];
+  CC5SpecObject* access = CC5SpecBlock::GetFeatureById(features, accessTag);
+  ASSERT_NE(access, nullptr);
+  EXPECT_EQ(CC5SpecObject::GetTypeFamily(access), 8);
+  // From release index 13 the access feature's type name and code are not
+  // resolved from its class (code -1).
+  if (release <= 12) {
+    EXPECT_EQ(CC5SpecObject::GetTypeCode(access), e.accessCode);
+    EXPECT_STREQ(CC5SpecObject::GetTypeName(access), e.accessType);
+  }
+  // The access feature's support is the cube's solid feature, which has its
+  // B-rep scope; the access feature itself has none in our files.
+  CC5SpecObject* support = Linked(access, "Support");
+  ASSERT_NE(support, nullptr);
+  CC5MfBrpBlock* brep = part.GetBrepBlock();
+  ASSERT_NE(brep, nullptr);
+  EXPECT_NE(CC5MfBrpBlock::GetScopeByFeatureTag(brep, CC5SpecObject::GetTag(support), 0, false), nullptr);
+  EXPECT_EQ(CC5MfBrpBlock::GetScopeByFeatureTag(brep, accessTag, 0, false), nullptr);
+
+  // Without a scope for the linked feature (and not construction geometry)
+  // the component hands out no linked entity.
+  CC5LinkedEntity* link = reinterpret_cast<CC5LinkedEntity*>(&part);
+  EXPECT_EQ(g->GetLinkedEntity(&link), 0);
+  EXPECT_EQ(link, nullptr);
+}
+
+TEST_F(LinkedEntityRoundTrip, TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces) {
+  for (int r = 0; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("linked" + std::to_string(r) + ".CATPart");
+    v5demo::TopologyHooks hooks;
+    int numbers[2] = {0, 0};
+    hooks.face = [&](CK7RFace& face, std::size_t f) {
+      if (f != 2) return;
+      K7RDrwText text;
+      OneLine(text, kFace.text);
+      numbers[0] = face.SetAnnotation(&text);
+    };
+    hooks.edgeCurve = [&](CK7REdgeCurve& curve, std::size_t e) {
+      if (e != 5) return;
+      K7RDrwText text;
+      OneLine(text, kEdge.text);
+      numbers[1] = curve.SetAnnotation(&text);
+    };
+    ASSERT_EQ(annotated_part::WriteAnnotatedCubeWithHooks(r, path, hooks, [](CCatV5Module&) { return 0; }), 1);
+    EXPECT_GT(numbers[0], 0);
+    EXPECT_GT(numbers[1], 0);
+    CC5ReadOptions o;
+    o.ReadGeometry = 1;
+    o.ReadSpecifications = 1;
+    o.ReadAnnotations = 1;
+    int type = -3;
+    CC5SetLastError(0);
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_EQ(type, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    part.CompleteLoad();
+    CC5TPSSetInside* set = part.CreateAnnotationSet();  // owned by the part
+    ASSERT_NE(set, nullptr);
+    std::int32_t n = -1;
+    EXPECT_EQ(set->GetAnnotationCount(kTPSText, &n), 1);
+    ASSERT_EQ(n, 2);
+    int seen[2] = {0, 0};
+    for (int i = 0; i < n; ++i) {
+      CC5TPSShape* shape = nullptr;
+      ASSERT_EQ(set->GetAnnotation(kTPSText, i, &shape), 1);
+      std::unique_ptr<CC5TPSShape> owned(shape);
+      auto* text = dynamic_cast<CC5TPSText*>(shape);
+      ASSERT_NE(text, nullptr);
+      CheckText(part, text, r, seen);
+    }
+    EXPECT_EQ(seen[0], 1);
+    EXPECT_EQ(seen[1], 1);
+  }
+}
+
+}  // namespace
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/annotations/CC5LinkedEntityInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/product/CC5ObjectCollection.h"
+#include "reader/names/CC5TopoNameResolver.h"
+#include "tests/SamplesDir.h"
+#include "tests/reader/annotations/AnnotationSpecFixture.h"
+
+namespace {
+
+// The stored names of the saved product's publications (a 16-bit length, 4
+// tag bytes, then the text; found by their common head).
+std::vector<std::string> ProductNames(const std::string& dir) {
+  std::ifstream in(dir + "/r28-cube-assembly/Cube_Assembly.CATProduct", std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> names;
+  for (std::size_t at = data.find("10G47896B11.S."); at != std::string::npos; at = data.find("10G47896B11.S.", at + 1)) {
+    std::size_t begin = at - 1;
+    if (data[begin - 1] == 'M') --begin;
+    const std::size_t length = static_cast<unsigned char>(data[begin - 6]);
+    names.push_back(data.substr(begin - 4, length));
+  }
+  return names;
+}
+
+// A "_ShapeConnector" link record holding one text from offset 22.
+CUtByteBlock* ShapeRecord(const std::string& text) {
+  std::vector<std::uint8_t> b(22, 0xEE);
+  b.push_back(static_cast<std::uint8_t>(text.size() & 0xFF));
+  b.push_back(static_cast<std::uint8_t>(text.size() >> 8));
+  b.insert(b.end(), text.begin(), text.end());
+  auto* r = new CUtByteBlock(static_cast<int>(b.size()));
+  std::memcpy(r->array->data, b.data(), b.size());
+  r->length = static_cast<int>(b.size());
+  return r;
+}
+
+// A connector whose shape connector holds one of the product's stored names
+// gives, in connector mode, the face of the cube part the name designates:
+// a new face on that face's record, under the same owner.
+TEST(LinkedEntityTopoName, ShapeConnectorNamesGiveTheCubeFaces) {
+  CATV5_REQUIRE_SAMPLES_DIR(dir);
+  const std::vector<std::string> names = ProductNames(dir);
+  ASSERT_EQ(names.size(), 6u);
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part((dir + "/r28-cube-assembly/01_CATParts/Cube.CATPart").c_str(), nullptr, &type, &o, 0);
+  ASSERT_EQ(type, 0);
+  FeatureInterpretationContext* context = part.GetFeatureContext();
+  ASSERT_NE(context, nullptr);
+  std::set<std::int32_t> records;
+  for (const std::string& stored : names) {
+    SCOPED_TRACE(stored.substr(4));
+    annot_test::SpecModel m(false);
+    CC5SpecObject* connector = m.Feature(5, 15, 123);
+    annot_test::SpecModel::Attribute(connector, "_ShapeConnector", nullptr)->AddLink(ShapeRecord(stored));
+    CC5LinkedEntityInside link(connector, &part, m.block, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_FALSE(link.IsPartMode());
+    CC5TopoNameResolver r(reinterpret_cast<const unsigned char*>(stored.data()), stored.size(), &part, true, 1);
+    int expected = 0;
+    ASSERT_EQ(r.GetResolvedCount(&expected), 1);
+    ASSERT_EQ(expected, 1);
+    const std::int32_t face = r.GetResolvedId(0);
+    for (int call = 0; call < 2; ++call) {
+      CC5ObjectCollection* c = nullptr;
+      ASSERT_EQ(link.GetEntities(&part, &c), 1);
+      std::unique_ptr<CC5ObjectCollection> owned(c);
+      ASSERT_NE(c, nullptr);
+      int n = 0;
+      EXPECT_EQ(c->GetCount(n), 1);
+      ASSERT_EQ(n, 1);
+      CC5Object* object = nullptr;
+      ASSERT_EQ(c->GetObject(0, object), 1);
+      auto* e = dynamic_cast<CC5Entity*>(object);
+      ASSERT_NE(e, nullptr);
+      EXPECT_GE(e->GetType(), 1200);
+      EXPECT_LE(e->GetType(), 1251);
+      EXPECT_EQ(e->GetRecordIndex(), context->GetRecordIndexByTag(face));
+      CC5Entity* known = context->FindFace(face);
+      ASSERT_NE(known, nullptr);
+      EXPECT_NE(e, known);  // a new face, under the known face's owner
+      EXPECT_EQ(e->GetOwner(), known->GetOwner());
+      records.insert(e->GetRecordIndex());
+    }
+    EXPECT_TRUE(link.GetResults().empty());
+  }
+  EXPECT_EQ(records.size(), 6u);
+}
+
+// A connector without a name that resolves gives nothing.
+TEST(LinkedEntityTopoName, UnresolvedNamesGiveNothing) {
+  CATV5_REQUIRE_SAMPLES_DIR(dir);
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part((dir + "/r28-cube-assembly/01_CATParts/Cube.CATPart").c_str(), nullptr, &type, &o, 0);
+  ASSERT_EQ(type, 0);
+  const std::string unknown =
+      std::string("\x58\0\0\0", 4) + "2(E,Face:(Brp:(Nothing.1;0:(Brp:(Sketch.9;3)));None:());Cf11:())";
+  for (const std::string* text : {&unknown, static_cast<const std::string*>(nullptr)}) {
+    annot_test::SpecModel m(false);
+    CC5SpecObject* connector = m.Feature(5, 15, 123);
+    if (text != nullptr) annot_test::SpecModel::Attribute(connector, "_ShapeConnector", nullptr)->AddLink(ShapeRecord(*text));
+    CC5LinkedEntityInside link(connector, &part, m.block, nullptr, nullptr, nullptr, nullptr);
+    CC5ObjectCollection* c = reinterpret_cast<CC5ObjectCollection*>(&part);
+    EXPECT_EQ(link.GetEntities(&part, &c), 0);
+    EXPECT_EQ(c, nullptr);
+  }
+}
+
+}  // namespace
