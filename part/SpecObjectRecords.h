@@ -120,8 +120,8 @@ class CCatiaV5File;
 // paired with it by position in the data part.
 struct SpecLinkRecord {
   std::uint32_t NameId = 0;
-  std::optional<std::string> Name;
   std::uint32_t ClassNameId = 0;
+  std::optional<std::string> Name;
   std::optional<std::string> ClassName;
   std::string ValueHex;
   std::string TailHex;
@@ -136,12 +136,12 @@ using SpecDataBlockRecord = SpecLinkRecord;
 // One named attribute of a header or record of a data part.
 struct SpecAttributeRecord {
   std::uint32_t NameId = 0;
+  std::uint8_t TextFlag = 0;
+  std::uint8_t DetailFlag = 0;
   std::optional<std::string> Name;
   std::string TypeCode;
   // Hex text; a plain text when TextFlag is set.
   std::string Value;
-  std::uint8_t TextFlag = 0;
-  std::uint8_t DetailFlag = 0;
   std::optional<std::string> Text;
   std::optional<std::string> Text2;
 };
@@ -156,56 +156,60 @@ struct SpecPropertyRecord {
 
 // The header of one object. Member initialisers are the constructor defaults.
 struct SpecObjectRecord {
+  // The numbers and flags first, packed together: every feature keeps its
+  // headers until the part is written, and strings between one-byte fields
+  // would pad each header by 56 bytes.
   std::uint8_t Kind = 0;
+  std::uint8_t LinkByte = 0;
+  std::uint8_t HeaderFlags = 0;
+  std::uint8_t IdPrefix = 234;
   std::uint32_t NameId = 0;
+  std::uint32_t InstanceNumber = 0;
+  std::uint32_t ObjectId = 0;
+  std::uint8_t LateTypeMode = 0x81;
+  std::uint8_t DescriptorMode = 0xE5;
+  std::uint8_t HasLiteralReal = 0;
+  std::uint8_t HasParameterInt = 0;
+  std::uint32_t TypeCatalogue = 0;
+  std::uint32_t TypeNameId = 0;
+  std::uint32_t ParameterInt = 0;
+  std::uint8_t HasParameterText = 0;
+  std::uint8_t HasNamedBlock = 0;
+  std::uint8_t DataByte = 0;
+  std::uint8_t TypeFlagsA = 0;
+  std::uint8_t TypeFlagsB = 0;
+  std::uint32_t DataBlockNameId = 0;
+  std::uint32_t DataBlockClassId = 0;
+  // Extension objects in a product's list of annotation objects: the early
+  // link number (0: none) and the extension name id (-1: none).
+  std::uint32_t EarlyLinkNumber = 0;
+  std::int32_t ExtensionId = -1;
+  double LiteralReal = 0.0;
+
   std::optional<std::string> TypeName;
   std::string ClassTag = "81";
   std::string Stamp1 = "81";
   std::string Stamp2 = "81";
   std::string LinkField = "81";
-  std::uint8_t LinkByte = 0;
   std::string LinkText;
-  std::uint8_t HeaderFlags = 0;
   std::string ExtraHex;
-  std::uint32_t InstanceNumber = 0;
-  std::uint8_t IdPrefix = 234;
-  std::uint32_t ObjectId = 0;
-  std::uint8_t LateTypeMode = 0x81;
   std::optional<std::string> LateTypeName;
-  std::uint8_t DescriptorMode = 0xE5;
   std::string TypeDescriptor;
-  std::uint32_t TypeCatalogue = 0;
-  std::uint32_t TypeNameId = 0;
 
   std::string LiteralHex;
   std::optional<std::string> LiteralText;
-  double LiteralReal = 0.0;
-  std::uint8_t HasLiteralReal = 0;
-  std::uint32_t ParameterInt = 0;
-  std::uint8_t HasParameterInt = 0;
   std::optional<std::string> ParameterText;
-  std::uint8_t HasParameterText = 0;
 
-  std::uint8_t HasNamedBlock = 0;
-  std::uint8_t DataByte = 0;
   std::string DataPrefix = "828182";
-  std::uint32_t DataBlockNameId = 0;
   std::optional<std::string> DataBlockName;
-  std::uint32_t DataBlockClassId = 0;
   std::optional<std::string> DataBlockClass;
   std::string DataBlockHex;
 
-  std::uint8_t TypeFlagsA = 0;
-  std::uint8_t TypeFlagsB = 0;
   std::optional<std::string> SecondTypeName;
   std::optional<std::string> EarlyType;
 
   std::vector<SpecLinkRecord> DataBlocks;
   std::vector<SpecAttributeRecord> Attributes;
-  // Extension objects of a product's annotation spec list: the early link
-  // number (0: none) and the extension name id (-1: none).
-  std::uint32_t EarlyLinkNumber = 0;
-  std::int32_t ExtensionId = -1;
 
   // Frees every text and list the header owns and clears its flags; the record
   // itself stays.
