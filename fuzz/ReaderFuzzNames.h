@@ -59,8 +59,10 @@ inline void ResolveStoredNames(const unsigned char* data, std::size_t size) {
     o.ReadSpecifications = 1;
     return o;
   }();
-  static int type = -3;
-  static CC5PartInside part(CATV5_FUZZ_NAMES_PART, nullptr, &type, &options, 0);
+  // Opened for each input: a document kept open for the process would hold
+  // one of the file layer's shared handles for the rest of the run.
+  int type = -3;
+  CC5PartInside part(CATV5_FUZZ_NAMES_PART, nullptr, &type, &options, 0);
   FeatureInterpretationContext* context = part.GetFeatureContext();
   if (type != 0 || context == nullptr) return;
   const std::size_t cap = size < 4096 ? size : 4096;
