@@ -100,6 +100,17 @@ int CC5TPSDrawingLayer(CC5SpecObject* drawing, std::int32_t* out);
 int CC5TPSApplicationModeOf(CC5TPSAppInside* app, CC5TPSAnnotApplicationMode** out);
 int CC5TPSDrawingLeaderStd(CC5SpecObject* drawing, std::uint8_t* out);
 int CC5TPSDrawingLeaderCount(CC5SpecObject* drawing, std::int32_t* out);
+// Leader index of the drawing annotation's "LeaderList" as a new leader
+// (out null first): 3 outside the list, 4 without the drawing or the leader,
+// 5 without the list, 13 when it has no value, 7 when the leader cannot be
+// made, else 1.
+class CC5TPSLeader;
+int CC5TPSDrawingLeader(CC5SpecObject* drawing, CC5TPSAppInside* app, int index, CC5TPSLeader** out);
+// The view that holds the drawing annotation, as a new annotation of the
+// context's annotation container (out null first); 4 without app or view.
+struct CC5TPSContext;
+class CC5TPSShape;
+int CC5TPSDrawingView(CC5SpecObject* drawing, CC5TPSAppInside* app, const CC5TPSContext& context, CC5TPSShape** out);
 
 // The axis data of the drawing view that owns a drawing annotation through
 // its dress-up (at most nine doubles, zeros first); 4 without the annotation,

@@ -112,31 +112,13 @@ int CC5TPSFlagNoteInside::GetHyperlink(const char** out, int index) {
 int CC5TPSFlagNoteInside::GetLeaderCount(std::int32_t* out) { return CC5TPSDrawingLeaderCount(m_drawing, out); }
 
 int CC5TPSFlagNoteInside::GetLeader(CC5TPSLeader** out, int index) {
-  *out = nullptr;
-  std::int32_t count = 0;
-  GetLeaderCount(&count);
-  if (index < 0 || index >= count) return kTPSOutOfRange;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  CC5SpecAttribute* list = CC5SpecObject::FindAttribute(m_drawing, "LeaderList");
-  if (list == nullptr) return kTPSMissingAttribute;
-  CC5SpecVal* v = CC5SpecAttribute::GetValue(list);
-  if (v == nullptr) return kTPSNoValue;
-  if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject || v->GetCount() == 0) return kTPSMissingObject;
-  CC5SpecObject* leader = CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(v), index);
-  if (leader == nullptr) return kTPSMissingObject;
-  CC5TPSReference reference(leader);
-  *out = reference.CreateLeader(1, m_app);
-  return *out != nullptr ? kTPSAnswered : kTPSNotMade;
+  return CC5TPSDrawingLeader(m_drawing, m_app, index, out);
 }
 
 int CC5TPSFlagNoteInside::GetView(CC5TPSShape** out) {
   *out = nullptr;
-  if (m_drawing == nullptr || m_app == nullptr) return kTPSMissingObject;
-  const std::int32_t tag = m_app->FindViewTag(m_drawing);
-  CC5SpecObject* view = CC5SpecBlock::GetDataObjectById(m_context.annotationContainer, tag);
-  if (view == nullptr) return kTPSMissingObject;
-  *out = CC5TPSCreateAnnotation(view, m_context);
-  return *out != nullptr ? kTPSAnswered : kTPSNotMade;
+  if (m_drawing == nullptr) return kTPSMissingObject;
+  return CC5TPSDrawingView(m_drawing, m_app, m_context, out);
 }
 
 int CC5TPSFlagNoteInside::GetViewAxis(double out[9]) { return CC5TPSDrawingViewAxis(m_drawing, out); }

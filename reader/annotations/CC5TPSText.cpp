@@ -272,31 +272,13 @@ int CC5TPSReadTextFrame(CC5SpecObject* drawing, CC5TPSTextFrame* out, bool flagN
 int CC5TPSTextInside::GetLeaderCount(std::int32_t* out) { return CC5TPSDrawingLeaderCount(m_drawing, out); }
 
 int CC5TPSTextInside::GetLeader(CC5TPSLeader** out, int index) {
-  *out = nullptr;
-  std::int32_t count = 0;
-  GetLeaderCount(&count);
-  if (index < 0 || index >= count) return kTPSOutOfRange;
-  if (m_drawing == nullptr) return kTPSMissingObject;
-  CC5SpecAttribute* list = CC5SpecObject::FindAttribute(m_drawing, "LeaderList");
-  if (list == nullptr) return kTPSMissingAttribute;
-  CC5SpecVal* v = CC5SpecAttribute::GetValue(list);
-  if (v == nullptr) return kTPSNoValue;
-  if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject || v->GetCount() == 0) return kTPSMissingObject;
-  CC5SpecObject* leader = CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(v), index);
-  if (leader == nullptr) return kTPSMissingObject;
-  CC5TPSReference reference(leader);
-  *out = reference.CreateLeader(1, m_app);
-  return *out != nullptr ? kTPSAnswered : kTPSNotMade;
+  return CC5TPSDrawingLeader(m_drawing, m_app, index, out);
 }
 
 int CC5TPSTextInside::GetView(CC5TPSShape** out) {
   *out = nullptr;
-  if (m_feature == nullptr || m_drawing == nullptr || m_app == nullptr) return kTPSMissingObject;
-  const std::int32_t tag = m_app->FindViewTag(m_drawing);
-  CC5SpecObject* view = CC5SpecBlock::GetDataObjectById(m_context.annotationContainer, tag);
-  if (view == nullptr) return kTPSMissingObject;
-  *out = CC5TPSCreateAnnotation(view, m_context);
-  return *out != nullptr ? kTPSAnswered : kTPSNotMade;
+  if (m_feature == nullptr || m_drawing == nullptr) return kTPSMissingObject;
+  return CC5TPSDrawingView(m_drawing, m_app, m_context, out);
 }
 
 int CC5TPSTextInside::GetViewAxis(double out[9]) { return CC5TPSDrawingViewAxis(m_drawing, out); }

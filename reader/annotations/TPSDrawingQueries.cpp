@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "reader/annotations/CC5TPSAppInside.h"
+#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
@@ -85,6 +87,34 @@ int CC5TPSDrawingLeaderCount(CC5SpecObject* drawing, std::int32_t* out) {
   CC5SpecVal* v = tps::Value(drawing, "LeaderList");
   if (CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject) *out = v->GetCount();
   return kTPSAnswered;
+}
+
+int CC5TPSDrawingLeader(CC5SpecObject* drawing, CC5TPSAppInside* app, int index, CC5TPSLeader** out) {
+  *out = nullptr;
+  std::int32_t count = 0;
+  CC5TPSDrawingLeaderCount(drawing, &count);
+  if (index < 0 || index >= count) return kTPSOutOfRange;
+  if (drawing == nullptr) return kTPSMissingObject;
+  CC5SpecAttribute* list = CC5SpecObject::FindAttribute(drawing, "LeaderList");
+  if (list == nullptr) return kTPSMissingAttribute;
+  CC5SpecVal* v = CC5SpecAttribute::GetValue(list);
+  if (v == nullptr) return kTPSNoValue;
+  if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject || v->GetCount() == 0) return kTPSMissingObject;
+  CC5SpecObject* leader = CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(v), index);
+  if (leader == nullptr) return kTPSMissingObject;
+  CC5TPSReference reference(leader);
+  *out = reference.CreateLeader(1, app);
+  return *out != nullptr ? kTPSAnswered : kTPSNotMade;
+}
+
+int CC5TPSDrawingView(CC5SpecObject* drawing, CC5TPSAppInside* app, const CC5TPSContext& context, CC5TPSShape** out) {
+  *out = nullptr;
+  if (app == nullptr) return kTPSMissingObject;
+  const std::int32_t tag = app->FindViewTag(drawing);
+  CC5SpecObject* view = CC5SpecBlock::GetDataObjectById(context.annotationContainer, tag);
+  if (view == nullptr) return kTPSMissingObject;
+  *out = CC5TPSCreateAnnotation(view, context);
+  return *out != nullptr ? kTPSAnswered : kTPSNotMade;
 }
 
 int CC5TPSDrawingViewAxis(const CC5SpecObject* drawingAnnotation, double out[9]) {

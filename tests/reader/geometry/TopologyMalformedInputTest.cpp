@@ -5,11 +5,7 @@
 // or 1; the whole file's walk reaches faces.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,46 +13,12 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "fuzz/ReaderFuzzTopology.h"
 #include "reader/documents/C5PartInside.h"
-#include "reader/file/V5FileContext.h"
-#include "reader/file/V5FileStreams.h"
 #include "tests/SamplesDir.h"
 #include "tests/TestSupport.h"
+#include "tests/reader/file/MangledCopies.h"
 #include "tools/v5info/InfoTopology.h"
 
 namespace {
-
-std::vector<unsigned char> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes, std::size_t n) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(n));
-}
-
-// Where the named stream's bytes start in the file and how many there are;
-// {0, 0} when they are not stored contiguously.
-std::pair<std::size_t, std::size_t> StreamAt(const std::string& path, const std::vector<unsigned char>& file,
-                                             const char* wanted) {
-  V5FileContext c;
-  V5FileInitContext(&c, 0);
-  std::pair<std::size_t, std::size_t> found{0, 0};
-  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
-    for (int k = 0; k < V5FileStreamCount(&c); ++k) {
-      char name[kV5NameBufferSize] = {0};
-      unsigned char* bytes = nullptr;
-      const int n = V5FileReadStream(k, name, &bytes, &c);
-      if (n > 32 && std::strcmp(name, wanted) == 0) {
-        auto at = std::search(file.begin(), file.end(), bytes, bytes + 32);
-        if (at != file.end()) found = {static_cast<std::size_t>(at - file.begin()), static_cast<std::size_t>(n)};
-      }
-      std::free(bytes);
-    }
-  }
-  V5FileClose(&c);
-  return found;
-}
 
 // The faces the walk reaches; every colour answer within its codes.
 int Walk(const std::string& path) {
@@ -83,31 +45,7 @@ int Walk(const std::string& path) {
 }
 
 void Mangle(const std::string& source, const std::string& scratch) {
-  const std::vector<unsigned char> file = ReadAll(source);
-  ASSERT_GT(file.size(), 1000u);
-  EXPECT_GT(Walk(source), 0);
-  std::vector<std::size_t> cuts;
-  for (int k = 1; k < 12; ++k) cuts.push_back(file.size() * k / 12);
-  std::vector<std::size_t> flips;
-  for (int k = 1; k < 6; ++k) flips.push_back(file.size() * k / 6 + 1);
-  for (const char* name : {"CGMGeom", "CATMFBRP"}) {
-    const auto [start, size] = StreamAt(source, file, name);
-    EXPECT_GT(size, 0u) << name;
-    for (int k = 0; k < 6 && size > 0; ++k) cuts.push_back(start + size * k / 6 + 3);
-    for (int k = 0; k < 8 && size > 0; ++k) flips.push_back(start + size * k / 8 + 5);
-  }
-  for (std::size_t cut : cuts) {
-    SCOPED_TRACE("cut at " + std::to_string(cut));
-    WriteAll(scratch, file, cut);
-    Walk(scratch);
-  }
-  for (std::size_t at : flips) {
-    SCOPED_TRACE("flip at " + std::to_string(at));
-    std::vector<unsigned char> copy = file;
-    copy[at] ^= 0x5A;
-    WriteAll(scratch, copy, copy.size());
-    Walk(scratch);
-  }
+  test::ReadMangledCopies(source, scratch, {12, 6, 6, 8}, {"CGMGeom", "CATMFBRP"}, Walk);
 }
 
 TEST(TopologyMalformedInput, TruncatedAndFlippedSamples) {
