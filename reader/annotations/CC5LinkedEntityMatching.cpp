@@ -93,8 +93,16 @@ std::shared_ptr<CC5Group> PartGroup(CC5PartInside* part, int i) {
   return std::shared_ptr<CC5Group>(group);
 }
 
+bool OwnerIsBody(const CC5Entity* face) {
+  const CC5Entity* skin = face->GetOwner();
+  const CC5Entity* body = skin != nullptr ? skin->GetOwner() : nullptr;
+  return body != nullptr && body->GetType() == kCC5BodyType;
+}
+
+}  // namespace
+
 // A new group of the class of type 1 to 5 on the record, or null.
-CC5Group* NewGroupOfType(int type, std::int32_t record, CC5PartInside* part) {
+CC5Group* CC5NewGroupOfType(int type, std::int32_t record, CC5PartInside* part) {
   switch (type) {
     case kCC5PointGroupType: return new CC5PointGroup(record, part, nullptr, nullptr);
     case kCC5CurveGroupType: return new CC5CurveGroup(record, part, nullptr, nullptr);
@@ -104,14 +112,6 @@ CC5Group* NewGroupOfType(int type, std::int32_t record, CC5PartInside* part) {
     default: return nullptr;
   }
 }
-
-bool OwnerIsBody(const CC5Entity* face) {
-  const CC5Entity* skin = face->GetOwner();
-  const CC5Entity* body = skin != nullptr ? skin->GetOwner() : nullptr;
-  return body != nullptr && body->GetType() == kCC5BodyType;
-}
-
-}  // namespace
 
 CC5PersistentID* CC5LinkedIdSource::GetPersistentId(CC5Entity* entity) {
   auto* face = dynamic_cast<CC5Face*>(entity);
@@ -404,7 +404,7 @@ void CC5LinkedEntityInside::CollectEntity(Entity entity, CC5PartInside* part, CC
   if (entity == nullptr) return;
   auto* owner = dynamic_cast<CC5Group*>(entity->GetOwner());
   if (owner != nullptr && owner->IsResult(0) == 1) {
-    Append(Entity(NewGroupOfType(owner->GetType(), owner->GetRecordIndex(), part)));
+    Append(Entity(CC5NewGroupOfType(owner->GetType(), owner->GetRecordIndex(), part)));
     return;
   }
   const int type = entity->GetType();
