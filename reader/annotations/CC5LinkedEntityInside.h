@@ -219,6 +219,12 @@ private:
   // The parents of appended entities, alive as long as they are.
   std::vector<Entity> m_owners;
   std::vector<std::shared_ptr<CC5Group>> m_solidGroups;
+  // Whether a retained solid group holds a face (mode faces) or edge (mode
+  // edges) of the entity's record; the group's records are gathered once
+  // (sorted, per mode) on the first search of the link.
+  bool SolidGroupHolds(std::size_t group, int mode, std::int32_t record);
+  std::vector<std::vector<std::int32_t>> m_solidRecords[2];
+  std::vector<std::uint8_t> m_solidRecordsBuilt[2];
   std::vector<std::shared_ptr<CC5Group>> m_otherGroups;
   bool m_groupsLoaded = false;
 };

@@ -1,5 +1,6 @@
 // The walks that take a found entity apart and match its faces and edges
 // against those of the part's solid groups.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -277,10 +278,41 @@ std::int32_t CC5LinkedEntityInside::FindOwningGroup(CC5Entity* entity, int mode,
   }
   if (group != nullptr) return group->GetType() == kCC5SolidGroupType ? FindInSolidGroup(mode, entity, group) : 0;
   if (noSolidSearch) return 0;
-  for (const std::shared_ptr<CC5Group>& g : m_solidGroups) {
-    if (const std::int32_t r = FindInSolidGroup(mode, entity, g.get())) return r;
+  if (mode != kCC5LinkFaces && mode != kCC5LinkEdges) return 0;
+  for (std::size_t i = 0; i < m_solidGroups.size(); ++i) {
+    if (SolidGroupHolds(i, mode, entity->GetRecordIndex())) return m_solidGroups[i]->GetRecordIndex();
   }
   return 0;
+}
+
+bool CC5LinkedEntityInside::SolidGroupHolds(std::size_t group, int mode, std::int32_t record) {
+  const int m = mode == kCC5LinkFaces ? 0 : 1;
+  std::vector<std::uint8_t>& built = m_solidRecordsBuilt[m];
+  std::vector<std::vector<std::int32_t>>& records = m_solidRecords[m];
+  if (built.size() != m_solidGroups.size()) {
+    built.assign(m_solidGroups.size(), 0);
+    records.assign(m_solidGroups.size(), {});
+  }
+  std::vector<std::int32_t>& held = records[group];
+  if (built[group] == 0) {
+    built[group] = 1;
+    // The same walk as FindInSolidGroup, once: every face (or every edge of
+    // every face) of the group's solids.
+    WalkSolidFaces(m_solidGroups[group].get(), [&](const Chain&, const Entity& face) {
+      if (mode == kCC5LinkFaces) {
+        held.push_back(face->GetRecordIndex());
+      } else {
+        WalkFaceEdges(face.get(), [&](const Entity&, const Entity& edge) {
+          held.push_back(edge->GetRecordIndex());
+          return false;
+        });
+      }
+      return false;
+    });
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+  }
+  return std::binary_search(held.begin(), held.end(), record);
 }
 
 std::int32_t FindInPartSolids(CC5Entity* entity, int mode, CC5PartInside* part, CC5LinkedIdSource* source,
