@@ -119,6 +119,9 @@ class CC5TPSCaptureInside : public CC5TPSCapture {
   // The node below n (depth first, children in order) whose embedded-component
   // tag is t; null when none or n has no children.
   static CC5ProdAsm* FindSubComponent(CC5ProdAsm* n, std::int32_t t);
+  // The structure node an annotation object's geometry lies in: the
+  // sub-component its first TTRS's first link leads to, else the context's node.
+  static CC5ProdAsm* RefineComponent(CC5SpecObject* o, const CC5TPSContext& context);
 
  private:
   void ListViews();
@@ -129,9 +132,7 @@ class CC5TPSCaptureInside : public CC5TPSCapture {
   // application's component of that name): its annotation, drawing and
   // product containers, document properties and node; false when none.
   bool SubProductContext(const char* name, CC5TPSContext* context) const;
-  // The structure node an annotation object's geometry lies in: the
-  // sub-component its first TTRS's first link leads to, else the context's node.
-  static CC5ProdAsm* RefineComponent(CC5SpecObject* o, const CC5TPSContext& context);
+
   bool Managed() const;
   // The part a ".CATPart" literal names, opened once through the path policy
   // (relative names below the capture's document folder) or borrowed when the

@@ -77,6 +77,55 @@ TEST(CaptureSubComponent, DepthFirstInChildOrder) {
   }
 }
 
+// The component refinement: the annotation's first TTRS (60) names by its
+// first "Components" link a product feature (500) whose owner's owner (300)
+// is the instance the geometry lies in; a node below with embedded tag 300
+// becomes the annotation's node. Missing steps keep the node.
+TEST(CaptureSubComponent, RefinementFollowsTheFirstTTRSLink) {
+  Tree t;
+  CC5ProdAsm* root = t.Node(1, nullptr);
+  CC5ProdAsm* a = t.Node(200, root);
+  CC5ProdAsm* a1 = t.Node(300, a);
+  SpecModel products(false, kCC5ProductContainer);
+  CC5SpecObject* instance = products.Feature(300, 10, 3);
+  CC5SpecObject* reference = products.Feature(400, 10, 2, instance);
+  products.Feature(500, 15, 123, reference);
+  products.Feature(501, 15, 123);  // no owner
+  CC5SpecObject* ownInstance = products.Feature(600, 10, 3);
+  const struct {
+    const char* what;
+    bool ttrsBloc;
+    std::int32_t link;  // 0: no "Components" link
+    CC5SpecObject* instanceOfNode;
+    bool withNode;
+    CC5ProdAsm* expected;
+  } rows[] = {
+      {"found below", true, 500, nullptr, true, a1},
+      {"node is that instance", true, 500, instance, true, root},
+      {"another instance", true, 500, ownInstance, true, a1},
+      {"no TTRS", false, 500, nullptr, true, root},
+      {"no link", true, 0, nullptr, true, root},
+      {"feature without owner", true, 501, nullptr, true, root},
+      {"unknown feature", true, 999, nullptr, true, root},
+      {"no node", true, 500, nullptr, false, nullptr},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    SpecModel annotations(false);
+    CC5SpecObject* o = annotations.DataObject(45, "CATTPSText");
+    CC5SpecObject* ttrs = annotations.DataObject(60, "CATMmrTTRS");
+    if (r.ttrsBloc) SpecModel::Block(o, "TTRSBloc", annot_test::Refs({60}));
+    if (r.link != 0) SpecModel::Block(ttrs, "Components", LinkTags({r.link}));
+    root->SetInstanceObject(r.instanceOfNode);
+    CC5TPSContext context;
+    context.annotationContainer = annotations.block;
+    context.productContainer = products.block;
+    context.productNode = r.withNode ? root : nullptr;
+    EXPECT_EQ(CC5TPSCaptureInside::RefineComponent(o, context), r.expected);
+  }
+  root->SetInstanceObject(nullptr);
+}
+
 class CaptureSubProduct : public ::testing::Test {
  protected:
   void SetUp() override { CK7RSetTemporaryDir(temp.path().string().c_str()); }
