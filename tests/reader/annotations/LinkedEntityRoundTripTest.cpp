@@ -23,7 +23,10 @@
 #include "reader/spec/CC5SpecDataBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
+#include "reader/annotations/CC5TPSReference.h"
+#include "reader/annotations/dimensions/CC5TPSDimension.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
+#include "tests/reader/annotations/AnnotationSpecFixture.h"
 
 namespace {
 
@@ -63,6 +66,42 @@ CC5SpecObject* Linked(CC5SpecObject* o, const char* name) {
   return CC5SpecValSpecObject::GetAt(list, 0);
 }
 
+// A dimension of type 1 / subtype 1 put into the read-back annotation
+// container beside the written TTRS (our writer writes no dimensions): its
+// surface tests read the TTRS's class, of a face (2) or an edge (1), not 0,
+// and its lack of sub-TTRS: both answered (1) with out 0.
+void CheckDimensionSurfaceTests(CC5PartInside& part, std::int32_t ttrsTag) {
+  CC5SpecBlock** table = part.GetBrepHolder()->blocks.blockTable;
+  // The container the text's TTRS was read into.
+  CC5SpecBlock* annotations = nullptr;
+  for (int slot = 0; slot < 10 && annotations == nullptr; ++slot) {
+    if (table[slot] != nullptr && CC5SpecBlock::GetDataObjectById(table[slot], ttrsTag) != nullptr)
+      annotations = table[slot];
+  }
+  ASSERT_NE(annotations, nullptr);
+  auto* o = new CC5SpecObject(nullptr, 0, 0);
+  CC5SpecObject::SetTag(o, 0x7FFF0001);
+  CC5SpecObject::SetRecordKind(o, kCC5RecordDataObject);
+  CC5SpecObject::SetDataObjectFlag(o, 1);
+  CC5SpecObject::SetEarlyType(o, "CATTPSDimension");
+  CC5SpecBlock::AdoptObject(annotations, o);
+  annot_test::SpecModel::Block(o, "DimensionBloc", annot_test::IntsOf({1, 1, 0, 0}));
+  annot_test::SpecModel::Block(o, "TTRSBloc", annot_test::Refs({ttrsTag}));
+  CC5TPSContext context{annotations, table[2], part.GetDocProp(), &part, nullptr, nullptr, nullptr};
+  std::unique_ptr<CC5TPSLinearDimensionInside> dim(
+      dynamic_cast<CC5TPSLinearDimensionInside*>(CC5TPSCreateAnnotation(o, context)));
+  ASSERT_NE(dim, nullptr);
+  std::int32_t count = -1;
+  EXPECT_EQ(dim->GetSurfaceCount(&count, 0), 1);
+  EXPECT_EQ(count, 1);
+  std::uint8_t out = 9;
+  EXPECT_EQ(dim->TestSurfaceClass(&out), 1);
+  EXPECT_EQ(out, 0);
+  out = 9;
+  EXPECT_EQ(dim->TestSurfaceComposition(&out), 1);
+  EXPECT_EQ(out, 0);
+}
+
 void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
   CC5TPSTextInfo info;
   CC5TPSTextStyle* style = nullptr;
@@ -100,6 +139,7 @@ void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
   std::int32_t n = -1;
   EXPECT_EQ(s->GetTTRSCount(&n), 1);
   EXPECT_EQ(n, 0);
+  CheckDimensionSurfaceTests(part, CC5SpecObject::GetTag(inside->GetTTRSObject()));
   EXPECT_EQ(s->GetComponentCount(&n), 1);
   ASSERT_EQ(n, 1);
 
