@@ -10,9 +10,11 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmNavigation.h"
 #include "reader/file/CgmQueries.h"
+#include "reader/file/V5FileValues.h"
 #include "reader/geometry/CC5Axis.h"
 #include "reader/geometry/CC5Group.h"
 #include "reader/geometry/CC5Points.h"
+#include "reader/geometry/CC5Topology.h"
 #include "reader/geometry/CgmFaceLoop.h"
 #include "reader/names/CC5TopoNameResolver.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
@@ -20,6 +22,7 @@
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecDataBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
 
@@ -141,11 +144,101 @@ int CC5LinkedEntityInside::GetEntities(CC5PartInside* part, CC5ObjectCollection*
     if (result == 0) ClearResults();
     return result;
   }
-  // TTRS object ids, publication labels and connector tags are not read yet.
-  if (m_sourceFeature == nullptr) return 0;
-  ReadConnectorName(m_sourceFeature, &m_connectorName, &m_connectorTag);
-  if (m_connectorName == nullptr) return 0;
-  return TopoNameEntities(part, out);
+  int result = 0;
+  if (m_ttrsObject != nullptr) {
+    result = TTRSModeEntities(part, out);
+  } else {
+    if (m_sourceFeature == nullptr && m_publicationName != nullptr && ResolvePublication(part) == 0) return 0;
+    if (m_sourceFeature != nullptr) {
+      ReadConnectorName(m_sourceFeature, &m_connectorName, &m_connectorTag);
+    }
+    if (m_connectorName == nullptr && m_connectorTag != 0) {
+      result = ConnectorTagEntities(part, out);
+    } else if (m_connectorName != nullptr) {
+      result = TopoNameEntities(part, out);
+    }
+  }
+  if (result == 0) ClearResults();
+  return result;
+}
+
+int CC5LinkedEntityInside::ResolvePublication(CC5PartInside* part) {
+  CC5SpecBlock* products = part->GetBrepHolder()->blocks.blockTable[0];
+  const int n = CC5SpecBlock::GetFeatureCount(products);
+  for (int i = 0; i < n; ++i) {
+    CC5SpecObject* f = CC5SpecBlock::GetFeature(products, i);
+    if (!CC5SpecObject::IsOfType(f, 10, 2)) continue;
+    const auto* list = dynamic_cast<const CC5SpecValSpecObject*>(
+        CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(f, "_PubConnectors")));
+    const int count = CC5SpecVal::GetCount(list);
+    if (count < 1) continue;
+    bool matched = false;
+    for (int k = 0; k < count; ++k) {
+      CC5SpecObject* p = CC5SpecValSpecObject::GetAt(list, k);
+      const auto* names = dynamic_cast<const CC5SpecValString*>(
+          CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(p, "_PubName")));
+      const char* name = names != nullptr ? CC5SpecValString::GetAt(names, 0) : nullptr;
+      if (name == nullptr || V5FileCompareNames(name, m_publicationName) != 0) continue;
+      CC5SpecObject* source = CC5SpecObject::GetAttributeObject(p, "_Pointage", 0);
+      if (source == nullptr) return 0;
+      m_sourceFeature = source;
+      matched = true;
+    }
+    if (matched) break;
+  }
+  return 1;
+}
+
+int CC5LinkedEntityInside::ConnectorTagEntities(CC5PartInside* part, CC5ObjectCollection** out) {
+  FeatureInterpretationContext* context = part->GetFeatureContext();
+  if (context == nullptr) return 0;
+  CC5Entity* e = context->FindEntityByObjectId(m_connectorTag);
+  LoadPartGroups(part);
+  if (e == nullptr) return 0;
+  const bool held = FindOwningGroup(e, kCC5LinkFaces, nullptr, false) != 0;
+  const int type = e->GetType();
+  const std::int32_t record = e->GetRecordIndex();
+  context->ReleaseFoundEntity(e);
+  if (!held) return 0;
+  if (CC5Group* g = CC5NewGroupOfType(type, record, part)) Append(Entity(g));
+  if (m_results.empty()) return 0;
+  return HandOutResults(out);
+}
+
+int CC5LinkedEntityInside::TTRSModeEntities(CC5PartInside* part, CC5ObjectCollection** out) {
+  CC5SpecDataBlock* ids = CC5SpecObject::FindDataBlock(m_ttrsObject, "TTRSCGMId");
+  if (ids == nullptr) return 0;
+  LoadPartGroups(part);
+  CC5SpecDataBlock* classes = CC5SpecObject::FindDataBlock(m_ttrsObject, "TTRSClass");
+  if (classes == nullptr) return 0;
+  FeatureInterpretationContext* context = part->GetFeatureContext();
+  const V5FileContext* file = part->GetFileContext();
+  if (context == nullptr || file == nullptr) return 0;
+  const int n = CC5SpecDataBlock::GetIntCount(ids);
+  if (n >= 1 && CC5SpecDataBlock::GetIntCount(classes) >= 1 && CC5SpecDataBlock::GetInt(classes, 0) == 2) {
+    CC5Entity* e = context->FindEntityByObjectId(CC5SpecDataBlock::GetInt(ids, 0));
+    if (e != nullptr && e->GetType() == kCC5AxisType) {
+      Append(Entity(e));  // a new axis
+      return HandOutResults(out);
+    }
+    context->ReleaseFoundEntity(e);
+  }
+  for (int i = 0; i < n; ++i) {
+    const std::int32_t id = CC5SpecDataBlock::GetInt(ids, i);
+    const int r = context->GetRecordIndexByTag(id);
+    CC5Entity* face = context->FindFace(id);  // the context's
+    if (face == nullptr) continue;
+    if (FindOwningGroup(face, kCC5LinkFaces, nullptr, false) != 0) {
+      CC5Entity* skin = face->GetOwner();
+      if (skin == nullptr || skin->GetType() != kCC5SkinType) continue;
+      Entity made(part->CreateFace(CgmGetFaceSurfaceType(r, file), r, skin));
+      if (made != nullptr) Append(std::move(made));
+    } else {
+      ResolveFace(face, part, nullptr);
+    }
+  }
+  if (m_results.empty()) return 0;
+  return HandOutResults(out);
 }
 
 int CC5LinkedEntityInside::TopoNameEntities(CC5PartInside* part, CC5ObjectCollection** out) {

@@ -193,6 +193,14 @@ private:
   // The cells the connector name resolves to as a topological name: 1 with
   // the collection, 1 with out null when none is usable, 0 when none resolves.
   int TopoNameEntities(CC5PartInside* part, CC5ObjectCollection** out);
+  // The group a decoded connector tag names, as a new group of its class.
+  int ConnectorTagEntities(CC5PartInside* part, CC5ObjectCollection** out);
+  // The faces (or the axis) the CGM object ids of the TTRS object name.
+  int TTRSModeEntities(CC5PartInside* part, CC5ObjectCollection** out);
+  // The "_Pointage" object of the part's product publication named by the
+  // publication name becomes the source feature: 1, or 0 when the matching
+  // publication has none (the search leaves the source unchanged otherwise).
+  int ResolvePublication(CC5PartInside* part);
 
   CC5PartInside* m_part = nullptr;
   CC5SpecBlock* m_annotation = nullptr;
@@ -211,6 +219,12 @@ private:
   // The parents of appended entities, alive as long as they are.
   std::vector<Entity> m_owners;
   std::vector<std::shared_ptr<CC5Group>> m_solidGroups;
+  // Whether a retained solid group holds a face (mode faces) or edge (mode
+  // edges) of the entity's record; the group's records are gathered once
+  // (sorted, per mode) on the first search of the link.
+  bool SolidGroupHolds(std::size_t group, int mode, std::int32_t record);
+  std::vector<std::vector<std::int32_t>> m_solidRecords[2];
+  std::vector<std::uint8_t> m_solidRecordsBuilt[2];
   std::vector<std::shared_ptr<CC5Group>> m_otherGroups;
   bool m_groupsLoaded = false;
 };
@@ -231,6 +245,9 @@ std::int32_t FindInPartSolids(CC5Entity* entity, int mode, CC5PartInside* part, 
                               std::shared_ptr<CC5Entity>* face1, std::shared_ptr<CC5Entity>* face2);
 // The group's record index when one of its solids holds the entity, or 0.
 std::int32_t FindInSolidGroup(int mode, CC5Entity* entity, CC5Group* group);
+
+// A new group of the class of type 1 to 5 on the record, or null.
+CC5Group* CC5NewGroupOfType(int type, std::int32_t record, CC5PartInside* part);
 
 // Child i of the group (new, the caller's); a solid group whose factory makes
 // no solid gives a solid on its child record.

@@ -1,5 +1,6 @@
 // The walks that take a found entity apart and match its faces and edges
 // against those of the part's solid groups.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -93,8 +94,16 @@ std::shared_ptr<CC5Group> PartGroup(CC5PartInside* part, int i) {
   return std::shared_ptr<CC5Group>(group);
 }
 
+bool OwnerIsBody(const CC5Entity* face) {
+  const CC5Entity* skin = face->GetOwner();
+  const CC5Entity* body = skin != nullptr ? skin->GetOwner() : nullptr;
+  return body != nullptr && body->GetType() == kCC5BodyType;
+}
+
+}  // namespace
+
 // A new group of the class of type 1 to 5 on the record, or null.
-CC5Group* NewGroupOfType(int type, std::int32_t record, CC5PartInside* part) {
+CC5Group* CC5NewGroupOfType(int type, std::int32_t record, CC5PartInside* part) {
   switch (type) {
     case kCC5PointGroupType: return new CC5PointGroup(record, part, nullptr, nullptr);
     case kCC5CurveGroupType: return new CC5CurveGroup(record, part, nullptr, nullptr);
@@ -104,14 +113,6 @@ CC5Group* NewGroupOfType(int type, std::int32_t record, CC5PartInside* part) {
     default: return nullptr;
   }
 }
-
-bool OwnerIsBody(const CC5Entity* face) {
-  const CC5Entity* skin = face->GetOwner();
-  const CC5Entity* body = skin != nullptr ? skin->GetOwner() : nullptr;
-  return body != nullptr && body->GetType() == kCC5BodyType;
-}
-
-}  // namespace
 
 CC5PersistentID* CC5LinkedIdSource::GetPersistentId(CC5Entity* entity) {
   auto* face = dynamic_cast<CC5Face*>(entity);
@@ -277,10 +278,41 @@ std::int32_t CC5LinkedEntityInside::FindOwningGroup(CC5Entity* entity, int mode,
   }
   if (group != nullptr) return group->GetType() == kCC5SolidGroupType ? FindInSolidGroup(mode, entity, group) : 0;
   if (noSolidSearch) return 0;
-  for (const std::shared_ptr<CC5Group>& g : m_solidGroups) {
-    if (const std::int32_t r = FindInSolidGroup(mode, entity, g.get())) return r;
+  if (mode != kCC5LinkFaces && mode != kCC5LinkEdges) return 0;
+  for (std::size_t i = 0; i < m_solidGroups.size(); ++i) {
+    if (SolidGroupHolds(i, mode, entity->GetRecordIndex())) return m_solidGroups[i]->GetRecordIndex();
   }
   return 0;
+}
+
+bool CC5LinkedEntityInside::SolidGroupHolds(std::size_t group, int mode, std::int32_t record) {
+  const int m = mode == kCC5LinkFaces ? 0 : 1;
+  std::vector<std::uint8_t>& built = m_solidRecordsBuilt[m];
+  std::vector<std::vector<std::int32_t>>& records = m_solidRecords[m];
+  if (built.size() != m_solidGroups.size()) {
+    built.assign(m_solidGroups.size(), 0);
+    records.assign(m_solidGroups.size(), {});
+  }
+  std::vector<std::int32_t>& held = records[group];
+  if (built[group] == 0) {
+    built[group] = 1;
+    // The same walk as FindInSolidGroup, once: every face (or every edge of
+    // every face) of the group's solids.
+    WalkSolidFaces(m_solidGroups[group].get(), [&](const Chain&, const Entity& face) {
+      if (mode == kCC5LinkFaces) {
+        held.push_back(face->GetRecordIndex());
+      } else {
+        WalkFaceEdges(face.get(), [&](const Entity&, const Entity& edge) {
+          held.push_back(edge->GetRecordIndex());
+          return false;
+        });
+      }
+      return false;
+    });
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+  }
+  return std::binary_search(held.begin(), held.end(), record);
 }
 
 std::int32_t FindInPartSolids(CC5Entity* entity, int mode, CC5PartInside* part, CC5LinkedIdSource* source,
@@ -404,7 +436,7 @@ void CC5LinkedEntityInside::CollectEntity(Entity entity, CC5PartInside* part, CC
   if (entity == nullptr) return;
   auto* owner = dynamic_cast<CC5Group*>(entity->GetOwner());
   if (owner != nullptr && owner->IsResult(0) == 1) {
-    Append(Entity(NewGroupOfType(owner->GetType(), owner->GetRecordIndex(), part)));
+    Append(Entity(CC5NewGroupOfType(owner->GetType(), owner->GetRecordIndex(), part)));
     return;
   }
   const int type = entity->GetType();

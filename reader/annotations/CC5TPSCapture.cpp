@@ -8,6 +8,8 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
@@ -26,6 +28,7 @@
 #include "reader/file/C5ManagerInside.h"
 #include "reader/file/PathHelpers.h"
 #include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecProperty.h"
 
 namespace {
@@ -411,15 +414,21 @@ void CC5TPSCaptureInside::ListViews() {
 
 void CC5TPSCaptureInside::ExcludeDimensionView(CC5SpecObject* object, const Entry& entry) {
   if (object == nullptr) {
-    // An entry of a referenced part: its object is looked up in the part,
-    // which stays cached for the entries built later. Sub-products are not
-    // looked up yet: their dimensions stay listed.
+    // An entry of a referenced part (looked up in the part, which stays
+    // cached for the entries built later) or of a sub-product.
     unsigned char flag1 = 0, flag2 = 0;
     const char* name =
         m_context.docProp != nullptr ? m_context.docProp->GetLiteral(entry.DocumentLiteral, &flag1, &flag2) : nullptr;
     const char* dot = name != nullptr ? std::strrchr(name, '.') : nullptr;
-    if (dot == nullptr || CC5CompareNoCase(dot, ".CATPart") != 0) return;
-    object = CC5SpecBlock::GetDataObjectById(Slot(ReferencedPart(name), 1), entry.Tag);
+    if (dot == nullptr) return;
+    CC5SpecBlock* container = nullptr;
+    if (CC5CompareNoCase(dot, ".CATPart") == 0) {
+      container = Slot(ReferencedPart(name), 1);
+    } else if (CC5CompareNoCase(dot, ".CATProduct") == 0) {
+      CC5TPSContext sub;
+      if (SubProductContext(name, &sub)) container = sub.annotationContainer;
+    }
+    object = CC5SpecBlock::GetDataObjectById(container, entry.Tag);
     if (object == nullptr) return;
   }
   const int type = CC5GetTPSTypeCode(object);
@@ -586,7 +595,18 @@ int CC5TPSCaptureInside::BuildExternal(const Entry* entry, bool annotation, CC5T
   if (name == nullptr) return annotation ? kTPSAbsent : kTPSMissingObject;
   const char* dot = std::strrchr(name, '.');
   if (dot == nullptr) return kTPSMissingObject;
-  // Sub-products are not looked up by captures yet: a component that is not found.
+  if (CC5CompareNoCase(dot, ".CATProduct") == 0) {
+    // A component of the product: its own containers, document properties
+    // and structure node, for this entry only.
+    CC5TPSContext context;
+    if (!SubProductContext(name, &context)) return kTPSMissingObject;
+    CC5SpecObject* o =
+        entry->Tag != 0 ? CC5SpecBlock::GetDataObjectById(context.annotationContainer, entry->Tag) : nullptr;
+    if (o == nullptr) return kTPSMissingObject;
+    if (annotation) context.productNode = RefineComponent(o, context);
+    *out = CC5TPSCreateAnnotation(o, context);
+    return *out != nullptr ? kTPSAnswered : kTPSNotMade;
+  }
   if (CC5CompareNoCase(dot, ".CATPart") != 0) return kTPSMissingObject;
   CC5PartInside* part = ReferencedPart(name);
   if (part == nullptr) return annotation ? kTPSAbsent : kTPSNotMade;
@@ -607,12 +627,70 @@ int CC5TPSCaptureInside::BuildExternal(const Entry* entry, bool annotation, CC5T
   return *out != nullptr ? kTPSAnswered : kTPSNotMade;
 }
 
-int CC5TPSCaptureInside::Build(const Entry* entry, CC5TPSShape** out) {
+int CC5TPSCaptureInside::Build(const Entry* entry, bool annotation, CC5TPSShape** out) {
   if (entry->Tag == 0) return kTPSMissingObject;
   CC5SpecObject* o = CC5SpecBlock::GetDataObjectById(m_context.annotationContainer, entry->Tag);
   if (o == nullptr) return kTPSMissingObject;
-  *out = CC5TPSCreateAnnotation(o, m_context);
+  CC5TPSContext context = m_context;
+  if (annotation) context.productNode = RefineComponent(o, context);
+  *out = CC5TPSCreateAnnotation(o, context);
   return *out != nullptr ? kTPSAnswered : kTPSNotMade;
+}
+
+bool CC5TPSCaptureInside::SubProductContext(const char* name, CC5TPSContext* context) const {
+  if (m_application == nullptr || name == nullptr) return false;
+  int number = -1;
+  CC5ProdAsm* node = nullptr;
+  if (!m_application->FindComponentNumberByName(name, &number)) return false;
+  if (!m_application->FindComponentByNumber(number, &node) || node == nullptr) return false;
+  CC5ProdApp* reader = node->GetOwningReader();
+  *context = m_context;
+  context->annotationContainer = reader != nullptr ? reader->GetBlock(kCC5ProdTolerancing) : nullptr;
+  context->drawingContainer = reader != nullptr ? reader->GetBlock(kCC5ProdDrawing) : nullptr;
+  context->productContainer = reader != nullptr ? reader->GetProductBlock() : nullptr;
+  context->docProp = node->GetOwnerDocProp();
+  context->productNode = node;
+  return true;
+}
+
+CC5ProdAsm* CC5TPSCaptureInside::RefineComponent(CC5SpecObject* o, const CC5TPSContext& context) {
+  CC5ProdAsm* node = context.productNode;
+  if (node == nullptr) return node;
+  CC5SpecDataBlock* ttrs = CC5SpecObject::FindDataBlock(o, "TTRSBloc");
+  if (CC5SpecDataBlock::GetReferenceCount(ttrs) < 1) return node;
+  CC5SpecObject* d =
+      CC5SpecBlock::GetDataObjectById(context.annotationContainer, CC5SpecDataBlock::GetReferenceTag(ttrs, 0));
+  CC5SpecDataBlock* components = CC5SpecObject::FindDataBlock(d, "Components");
+  if (CC5SpecDataBlock::GetLinkTagCount(components) < 1) return node;
+  CC5SpecObject* f = CC5SpecBlock::GetFeatureById(context.productContainer, CC5SpecDataBlock::GetLinkTag(components, 0));
+  CC5SpecObject* owner = CC5SpecObject::GetOwner(CC5SpecObject::GetOwner(f));
+  if (owner == nullptr) return node;
+  const std::int32_t t = CC5SpecObject::GetTag(owner);
+  if (node->GetInstanceObject() != nullptr && CC5SpecObject::GetTag(node->GetInstanceObject()) == t) return node;
+  CC5ProdAsm* found = FindSubComponent(node, t);
+  return found != nullptr ? found : node;
+}
+
+CC5ProdAsm* CC5TPSCaptureInside::FindSubComponent(CC5ProdAsm* n, std::int32_t t) {
+  if (CC5ProdAsm::GetChildCount(n) < 1) return nullptr;
+  // Depth first, children in order, a child's own children before its next
+  // sibling; an explicit stack, bounded so a cyclic tree ends.
+  constexpr std::size_t kMaxDepth = 256;
+  std::vector<std::pair<CC5ProdAsm*, int>> stack;
+  stack.emplace_back(n, 0);
+  while (!stack.empty()) {
+    CC5ProdAsm* node = stack.back().first;
+    const int next = stack.back().second++;
+    if (next >= CC5ProdAsm::GetChildCount(node)) {
+      stack.pop_back();
+      continue;
+    }
+    CC5ProdAsm* child = CC5ProdAsm::GetChild(node, next);
+    if (child == nullptr) continue;
+    if (child->GetEmbeddedComponentTag() == t) return child;
+    if (child->GetChildCount() > 0 && stack.size() < kMaxDepth) stack.emplace_back(child, 0);
+  }
+  return nullptr;
 }
 
 int CC5TPSCaptureInside::GetView(int index, CC5TPSShape** out) {
@@ -621,7 +699,7 @@ int CC5TPSCaptureInside::GetView(int index, CC5TPSShape** out) {
   const auto it = m_views.find(index);
   if (it == m_views.end()) return kTPSAbsent;
   if (it->second.DocumentLiteral != 0) return BuildExternal(&it->second, false, out);
-  return Build(&it->second, out);
+  return Build(&it->second, false, out);
 }
 
 int CC5TPSCaptureInside::GetAnnotation(int index, CC5TPSShape** out) {
@@ -630,7 +708,7 @@ int CC5TPSCaptureInside::GetAnnotation(int index, CC5TPSShape** out) {
   const auto it = m_annotations.find(index);
   if (it == m_annotations.end()) return kTPSAbsent;
   if (it->second.DocumentLiteral != 0) return BuildExternal(&it->second, true, out);
-  return Build(&it->second, out);
+  return Build(&it->second, true, out);
 }
 
 CC5TPSShape* CC5TPSMakeCapture(CC5SpecObject* feature, const CC5TPSContext& context) {

@@ -116,12 +116,23 @@ class CC5TPSCaptureInside : public CC5TPSCapture {
   const std::vector<std::int32_t>& GetExcludedTags() const { return m_excluded; }
   // Referenced parts opened by this capture (released with it); borrowed ones not counted.
   int GetOpenedDocumentCount() const { return m_openedCount; }
+  // The node below n (depth first, children in order) whose embedded-component
+  // tag is t; null when none or n has no children.
+  static CC5ProdAsm* FindSubComponent(CC5ProdAsm* n, std::int32_t t);
+  // The structure node an annotation object's geometry lies in: the
+  // sub-component its first TTRS's first link leads to, else the context's node.
+  static CC5ProdAsm* RefineComponent(CC5SpecObject* o, const CC5TPSContext& context);
 
  private:
   void ListViews();
   void ListAnnotations();
   // Builds the object of an entry of the own document: 1, 4 or 7.
-  int Build(const Entry* entry, CC5TPSShape** out);
+  int Build(const Entry* entry, bool annotation, CC5TPSShape** out);
+  // The context of the component a ".CATProduct" literal names (the product
+  // application's component of that name): its annotation, drawing and
+  // product containers, document properties and node; false when none.
+  bool SubProductContext(const char* name, CC5TPSContext* context) const;
+
   bool Managed() const;
   // The part a ".CATPart" literal names, opened once through the path policy
   // (relative names below the capture's document folder) or borrowed when the

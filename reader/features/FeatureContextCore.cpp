@@ -318,6 +318,10 @@ int FeatureInterpretationContext::TopLevelRecordIndex(std::int32_t tag) {
 CC5Entity* FeatureInterpretationContext::CreateEntityForObject(std::int32_t featureTag) {
   const std::int32_t b = FindTopLevelBody(featureTag);
   if (b == 0) return nullptr;
+  return FindEntityByObjectId(b);
+}
+
+CC5Entity* FeatureInterpretationContext::FindEntityByObjectId(std::int32_t b) {
   CC5Entity* g = FindGroup(b);
   if (g != nullptr) {
     const CgmRecord* record = CgmGetRecord(g->GetRecordIndex(), m_file);

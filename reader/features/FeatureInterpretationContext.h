@@ -72,6 +72,10 @@ public:
   int GetTopLevelRecordCount() const;
   CC5Entity* CreateGroupEntity(int i);
   CC5Entity* CreateEntityForObject(std::int32_t featureTag);
+  // The entity of a geometry object id: its group, a new axis when the
+  // group's record carries an axis system, a new cloud body when there is no
+  // group; null when unknown. Release it with ReleaseFoundEntity.
+  CC5Entity* FindEntityByObjectId(std::int32_t objectId);
   // Deletes an entity CreateEntityForObject made; a group of the maps stays.
   void ReleaseFoundEntity(const CC5Entity* entity);
   void CollectEntities(std::int32_t parentTag, int* count, CC5Entity*** array);

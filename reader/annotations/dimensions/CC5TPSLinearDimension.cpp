@@ -3,6 +3,7 @@
 #include <new>
 
 #include "reader/annotations/CC5TPSAppInside.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/annotations/dimensions/CC5TPSDimension.h"
 #include "reader/file/CC5DataBlock.h"
@@ -173,6 +174,28 @@ int CC5TPSLinearDimensionInside::GetDimensionValues(std::int32_t* flag, double o
   return status;
 }
 
+namespace {
+
+// The surface handed out as a user surface of this reader, or null.
+CC5UserSurfaceInside* AsInside(CC5UserSurface* s) { return dynamic_cast<CC5UserSurfaceInside*>(s); }
+
+// Sub-TTRS 0 of a surface made and released around one pair read.
+int ReadFirstSubPair(CC5UserSurface* surface, int (CC5UserSurfaceInside::*read)(std::int32_t*) const,
+                     std::int32_t pair[2]) {
+  CC5UserSurface* sub = nullptr;
+  int status = surface->GetTTRS(0, &sub);
+  CC5UserSurfaceInside* inside = AsInside(sub);
+  if (inside != nullptr) {
+    status = (inside->*read)(pair);
+  } else if (status == kTPSAnswered) {
+    status = kTPSAbsent;
+  }
+  delete sub;
+  return status;
+}
+
+}  // namespace
+
 int CC5TPSLinearDimensionInside::TestSurfaceClass(std::uint8_t* out) {
   *out = 0;
   std::int32_t a = 0, b = -1;
@@ -185,10 +208,22 @@ int CC5TPSLinearDimensionInside::TestSurfaceClass(std::uint8_t* out) {
   if (count < 1) return kTPSAnswered;
   CC5UserSurface* surface = nullptr;
   status = GetSurface(0, &surface);
-  // The "TTRSClass" pair is read from the surface (or its first sub-TTRS)
-  // through the user-surface class; while no surface is made the read fails.
   if (surface == nullptr) return status == kTPSAnswered ? kTPSAbsent : status;
-  return kTPSAbsent;
+  std::int32_t n = -1;
+  std::int32_t pair[2] = {-1, -1};
+  status = surface->GetTTRSCount(&n);
+  if (status == kTPSAnswered) {
+    if (n == 0) {
+      CC5UserSurfaceInside* inside = AsInside(surface);
+      status = inside != nullptr ? inside->GetTTRSClass(pair) : kTPSAbsent;
+    } else {
+      status = ReadFirstSubPair(surface, &CC5UserSurfaceInside::GetTTRSClass, pair);
+    }
+  }
+  delete surface;
+  if (status != kTPSAnswered) return status;
+  *out = CC5DimSurfaceClassRule(a, b, pair[0]);
+  return kTPSAnswered;
 }
 
 int CC5TPSLinearDimensionInside::TestSurfaceComposition(std::uint8_t* out) {
@@ -203,8 +238,19 @@ int CC5TPSLinearDimensionInside::TestSurfaceComposition(std::uint8_t* out) {
   if (count != 1) return kTPSAbsent;
   CC5UserSurface* surface = nullptr;
   GetSurface(0, &surface);
-  // Sub-TTRS count, "Nature" and "AdmisType" come from the user-surface
-  // class (CC5DimSurfaceCompositionRule then decides); no surface is made yet.
-  if (surface == nullptr) return kTPSAbsent;
-  return kTPSAbsent;
+  CC5UserSurfaceInside* inside = AsInside(surface);
+  if (inside == nullptr) {
+    delete surface;
+    return kTPSAbsent;
+  }
+  std::int32_t n = -1;
+  inside->GetTTRSCount(&n);
+  // "Nature" of sub-TTRS 0 and the surface's "AdmisType", each -1 when missing.
+  std::int32_t nature[2] = {-1, -1};
+  std::int32_t admis[2] = {-1, -1};
+  if (a == 2) inside->GetAdmisType(admis);
+  const bool needsNature = (a == 1 && b == 0) || (a == 2 && (static_cast<std::uint32_t>(admis[0]) & 0x40000u) == 0);
+  if (needsNature && n >= 1) ReadFirstSubPair(surface, &CC5UserSurfaceInside::GetNature, nature);
+  delete surface;
+  return CC5DimSurfaceCompositionRule(a, b, n, nature[0], admis[0], out);
 }

@@ -346,6 +346,83 @@ TEST(DimensionReader, SurfaceRules) {
   EXPECT_EQ(noBloc.Make()->TestSurfaceComposition(&out), 19);
 }
 
+// The surface tests on a dimension whose "TTRSBloc" names TTRS 60. The TTRS
+// either holds its own "TTRSClass" (no sub-TTRS) or is composed of TTRS 61
+// and 62, the first of which carries the class and "Nature" read. The first
+// two rows are the blocks our writer puts on a text's face and edge TTRS:
+// "TTRSClass" (2, 0) / (1, 0), "AdmisType" (16384, 0), "Nature" (0, 0).
+TEST(DimensionReader, SurfaceTestsReadTheUserSurface) {
+  const struct {
+    int a, b;
+    int subs;                  // sub-TTRS of TTRS 60: 0, 1 or 2
+    std::int32_t ownClass;     // "TTRSClass" integer 0 of TTRS 60 (-1: no block)
+    std::int32_t subClass;     // of sub-TTRS 0 (-1: no block)
+    std::int32_t subNature;    // "Nature" integer 0 of sub-TTRS 0 (-1: no block)
+    std::int32_t admis;        // "AdmisType" integer 0 of TTRS 60 (-1: no block)
+    int classStatus;
+    std::uint8_t classOut;
+    int compositionStatus;
+    std::uint8_t compositionOut;
+  } rows[] = {
+      {1, 1, 0, 2, -1, 0, 16384, 1, 0, 1, 0},       // our face TTRS
+      {1, 1, 0, 1, -1, 0, 16384, 1, 0, 1, 0},       // our edge TTRS
+      {1, 1, 0, 0, -1, -1, -1, 1, 1, 1, 0},         // own class 0, no sub-TTRS
+      {1, 2, 0, 0, -1, -1, -1, 1, 1, 1, 0},
+      {1, 3, 0, 0, -1, -1, -1, 1, 0, 1, 0},         // subtype 3: never
+      {2, 1, 0, 0, -1, -1, -1, 1, 0, 1, 0},         // type 2: never
+      {1, 1, 2, 5, 0, 1, -1, 1, 1, 1, 1},           // sub-TTRS 0's class wins over the own one
+      {1, 1, 2, 0, 3, 1, -1, 1, 0, 1, 1},
+      {1, 1, 0, -1, -1, -1, -1, 0, 0, 1, 0},        // no class to read: status 0
+      {1, 1, 2, 0, -1, 1, -1, 0, 0, 1, 1},          // sub-TTRS without class
+      {1, 0, 2, 0, 0, 1, -1, 1, 0, 1, 1},           // b 0: "Nature" of sub-TTRS 0 is 1
+      {1, 0, 2, 0, 0, 0, -1, 1, 0, 1, 0},
+      {1, 0, 1, 0, 0, 1, -1, 1, 0, 1, 0},           // one sub-TTRS is not enough
+      {2, 0, 2, 0, 0, 0, 0x40000, 1, 0, 1, 1},      // "AdmisType" bit 0x40000
+      {2, 0, 2, 0, 0, 0, 16384, 1, 0, 1, 0},
+      {2, 0, 2, 0, 0, 1, 16384, 1, 0, 1, 1},
+      {2, 0, 2, 0, 0, 1, -1, 1, 0, 1, 1},           // no "AdmisType": (-1, -1), bit set
+      {3, 1, 2, 0, 0, 0, -1, 1, 0, 1, 1},
+      {3, 0, 2, 0, 0, 0, -1, 1, 0, 0, 0},
+      {0, 0, 2, 0, 0, 1, -1, 1, 0, 0, 0},
+      {4, 4, 2, 0, 0, 1, -1, 1, 0, 1, 0},
+      {6, 3, 2, 0, 0, 1, -1, 1, 0, 1, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message() << "a " << r.a << " b " << r.b << " subs " << r.subs << " class "
+                                      << r.ownClass << "/" << r.subClass << " nature " << r.subNature);
+    DimModel m;
+    SpecModel::Block(m.feature, "DimensionBloc", IntsOf({r.a, r.b, 0, 0}));
+    CC5SpecObject* ttrs = m.p.features.DataObject(60, "CATMmrTTRS");
+    SpecModel::Block(m.feature, "TTRSBloc", Refs({60}));
+    if (r.ownClass >= 0) SpecModel::Block(ttrs, "TTRSClass", IntsOf({r.ownClass, 0}));
+    if (r.admis >= 0) SpecModel::Block(ttrs, "AdmisType", IntsOf({r.admis, 0}));
+    if (r.subs == 0) {
+      // Composed of its geometry only, as our writer's TTRS are.
+      m.p.features.DataObject(70, "CATMmrRGE");
+      SpecModel::Block(ttrs, "Components", Refs({70}));
+      SpecModel::Block(ttrs, "Nature", IntsOf({0, 0}));
+    } else {
+      CC5SpecObject* sub0 = m.p.features.DataObject(61, "CATMmrTTRS");
+      m.p.features.DataObject(62, "CATMmrTTRS");
+      if (r.subClass >= 0) SpecModel::Block(sub0, "TTRSClass", IntsOf({r.subClass, 0}));
+      if (r.subNature >= 0) SpecModel::Block(sub0, "Nature", IntsOf({r.subNature, 0}));
+      SpecModel::Block(ttrs, "Components", Refs(r.subs == 2 ? std::vector<std::int32_t>{61, 62} : std::vector<std::int32_t>{61}));
+    }
+    auto dim = m.Make();
+    ASSERT_NE(dim, nullptr);
+    std::uint8_t out = 9;
+    EXPECT_EQ(dim->TestSurfaceClass(&out), r.classStatus);
+    EXPECT_EQ(out, r.classOut);
+    out = 9;
+    EXPECT_EQ(dim->TestSurfaceComposition(&out), r.compositionStatus);
+    EXPECT_EQ(out, r.compositionOut);
+    // Asked again: the same answers (the surfaces are made and released per call).
+    out = 9;
+    EXPECT_EQ(dim->TestSurfaceClass(&out), r.classStatus);
+    EXPECT_EQ(out, r.classOut);
+  }
+}
+
 // A coordinate dimension (50) with its drawing annotation (1050).
 struct CoordModel {
   explicit CoordModel(const char* name = nullptr, BlockData annot = LinkTags({1050})) {

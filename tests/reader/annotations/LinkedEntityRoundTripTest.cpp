@@ -23,7 +23,10 @@
 #include "reader/spec/CC5SpecDataBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
+#include "reader/annotations/CC5TPSReference.h"
+#include "reader/annotations/dimensions/CC5TPSDimension.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
+#include "tests/reader/annotations/AnnotationSpecFixture.h"
 
 namespace {
 
@@ -63,6 +66,42 @@ CC5SpecObject* Linked(CC5SpecObject* o, const char* name) {
   return CC5SpecValSpecObject::GetAt(list, 0);
 }
 
+// A dimension of type 1 / subtype 1 put into the read-back annotation
+// container beside the written TTRS (our writer writes no dimensions): its
+// surface tests read the TTRS's class, of a face (2) or an edge (1), not 0,
+// and its lack of sub-TTRS: both answered (1) with out 0.
+void CheckDimensionSurfaceTests(CC5PartInside& part, std::int32_t ttrsTag) {
+  CC5SpecBlock** table = part.GetBrepHolder()->blocks.blockTable;
+  // The container the text's TTRS was read into.
+  CC5SpecBlock* annotations = nullptr;
+  for (int slot = 0; slot < 10 && annotations == nullptr; ++slot) {
+    if (table[slot] != nullptr && CC5SpecBlock::GetDataObjectById(table[slot], ttrsTag) != nullptr)
+      annotations = table[slot];
+  }
+  ASSERT_NE(annotations, nullptr);
+  auto* o = new CC5SpecObject(nullptr, 0, 0);
+  CC5SpecObject::SetTag(o, 0x7FFF0001);
+  CC5SpecObject::SetRecordKind(o, kCC5RecordDataObject);
+  CC5SpecObject::SetDataObjectFlag(o, 1);
+  CC5SpecObject::SetEarlyType(o, "CATTPSDimension");
+  CC5SpecBlock::AdoptObject(annotations, o);
+  annot_test::SpecModel::Block(o, "DimensionBloc", annot_test::IntsOf({1, 1, 0, 0}));
+  annot_test::SpecModel::Block(o, "TTRSBloc", annot_test::Refs({ttrsTag}));
+  CC5TPSContext context{annotations, table[2], part.GetDocProp(), &part, nullptr, nullptr, nullptr};
+  std::unique_ptr<CC5TPSLinearDimensionInside> dim(
+      dynamic_cast<CC5TPSLinearDimensionInside*>(CC5TPSCreateAnnotation(o, context)));
+  ASSERT_NE(dim, nullptr);
+  std::int32_t count = -1;
+  EXPECT_EQ(dim->GetSurfaceCount(&count, 0), 1);
+  EXPECT_EQ(count, 1);
+  std::uint8_t out = 9;
+  EXPECT_EQ(dim->TestSurfaceClass(&out), 1);
+  EXPECT_EQ(out, 0);
+  out = 9;
+  EXPECT_EQ(dim->TestSurfaceComposition(&out), 1);
+  EXPECT_EQ(out, 0);
+}
+
 void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
   CC5TPSTextInfo info;
   CC5TPSTextStyle* style = nullptr;
@@ -100,6 +139,7 @@ void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
   std::int32_t n = -1;
   EXPECT_EQ(s->GetTTRSCount(&n), 1);
   EXPECT_EQ(n, 0);
+  CheckDimensionSurfaceTests(part, CC5SpecObject::GetTag(inside->GetTTRSObject()));
   EXPECT_EQ(s->GetComponentCount(&n), 1);
   ASSERT_EQ(n, 1);
 
@@ -201,6 +241,8 @@ TEST_F(LinkedEntityRoundTrip, TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces) {
 
 }  // namespace
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -209,6 +251,7 @@ TEST_F(LinkedEntityRoundTrip, TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces) {
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/annotations/CC5LinkedEntityInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmQueries.h"
 #include "reader/product/CC5ObjectCollection.h"
 #include "reader/names/CC5TopoNameResolver.h"
 #include "tests/SamplesDir.h"
@@ -317,6 +360,242 @@ TEST(LinkedEntityTopoName, UnresolvedNamesGiveNothing) {
     EXPECT_EQ(link.GetEntities(&part, &c), 0);
     EXPECT_EQ(c, nullptr);
   }
+}
+
+// The sample cube's six faces by the ids its stored names resolve to.
+std::vector<std::int32_t> CubeFaceIds(CC5PartInside& part, const std::vector<std::string>& names) {
+  std::vector<std::int32_t> ids;
+  for (const std::string& stored : names) {
+    CC5TopoNameResolver r(reinterpret_cast<const unsigned char*>(stored.data()), stored.size(), &part, true, 1);
+    int n = 0;
+    if (r.GetResolvedCount(&n) == 1 && n == 1) ids.push_back(r.GetResolvedId(0));
+  }
+  return ids;
+}
+
+// The entities of a collection (borrowed from it).
+std::vector<CC5Entity*> Entities(CC5ObjectCollection* c) {
+  std::vector<CC5Entity*> out;
+  int n = 0;
+  if (c == nullptr) return out;
+  c->GetCount(n);
+  for (int i = 0; i < n; ++i) {
+    CC5Object* o = nullptr;
+    c->GetObject(i, o);
+    out.push_back(dynamic_cast<CC5Entity*>(o));
+  }
+  return out;
+}
+
+// TTRS mode: a product component's geometry data object names faces of the
+// component's part by their CGM object ids ("TTRSCGMId"); each id of a face
+// held by a retained group gives a new face on that face's record, owned by
+// the known face's skin, in id order.
+TEST(LinkedEntityObjectIds, TTRSObjectIdsGiveTheirFaces) {
+  CATV5_REQUIRE_SAMPLES_DIR(dir);
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part((dir + "/r28-cube-assembly/01_CATParts/Cube.CATPart").c_str(), nullptr, &type, &o, 0);
+  ASSERT_EQ(type, 0);
+  FeatureInterpretationContext* context = part.GetFeatureContext();
+  ASSERT_NE(context, nullptr);
+  const std::vector<std::int32_t> faces = CubeFaceIds(part, ProductNames(dir));
+  ASSERT_EQ(faces.size(), 6u);
+  const struct {
+    const char* what;
+    std::vector<std::int32_t> ids;
+    std::int32_t surfaceClass;  // -1: no "TTRSClass"
+    bool withIds;
+    int status;
+    std::vector<std::int32_t> expected;  // the ids whose faces come out
+  } rows[] = {
+      {"three faces", {faces[0], faces[3], faces[5]}, 1, true, 1, {faces[0], faces[3], faces[5]}},
+      {"class 2, a face first (not an axis)", {faces[2], faces[1]}, 2, true, 1, {faces[2], faces[1]}},
+      {"an unknown id skipped", {0x7FFFFFFF, faces[4]}, 1, true, 1, {faces[4]}},
+      {"only unknown ids", {0, -1, 0x7FFFFFFF}, 1, true, 0, {}},
+      {"no ids block", {}, 1, false, 0, {}},
+      {"no class block", {faces[0]}, -1, true, 0, {}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    annot_test::SpecModel m(false);
+    CC5SpecObject* rge = m.DataObject(70, "CATMmrRGE");
+    annot_test::BlockData ids;
+    ids.ints = r.ids;
+    if (r.withIds) annot_test::SpecModel::Block(rge, "TTRSCGMId", ids);
+    if (r.surfaceClass >= 0) annot_test::SpecModel::Block(rge, "TTRSClass", annot_test::IntsOf({r.surfaceClass, 0}));
+    CC5LinkedEntityInside link(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, rge);
+    ASSERT_EQ(link.GetTTRSObject(), rge);
+    for (int call = 0; call < 2; ++call) {
+      CC5ObjectCollection* c = reinterpret_cast<CC5ObjectCollection*>(&part);
+      EXPECT_EQ(link.GetEntities(&part, &c), r.status);
+      std::unique_ptr<CC5ObjectCollection> owned(c);
+      if (r.status == 0) {
+        EXPECT_EQ(c, nullptr);
+        continue;
+      }
+      const std::vector<CC5Entity*> got = Entities(c);
+      ASSERT_EQ(got.size(), r.expected.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_NE(got[i], nullptr);
+        EXPECT_GE(got[i]->GetType(), 1200);
+        EXPECT_LE(got[i]->GetType(), 1251);
+        EXPECT_EQ(got[i]->GetRecordIndex(), context->GetRecordIndexByTag(r.expected[i]));
+        CC5Entity* known = context->FindFace(r.expected[i]);
+        ASSERT_NE(known, nullptr);
+        EXPECT_NE(got[i], known);
+        EXPECT_EQ(got[i]->GetOwner(), known->GetOwner());
+      }
+    }
+    EXPECT_TRUE(link.GetResults().empty());
+  }
+  // Without a part nothing is read.
+  annot_test::SpecModel m(false);
+  CC5SpecObject* rge = m.DataObject(70, "CATMmrRGE");
+  CC5LinkedEntityInside link(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, rge);
+  CC5ObjectCollection* c = nullptr;
+  EXPECT_EQ(link.GetEntities(nullptr, &c), 0);
+}
+
+// The connector name as eleven letters: byte 0, then the tag's four bytes
+// least significant first, then "!".
+std::string TagName(std::uint32_t tag) {
+  std::string s = "AA";
+  for (int b = 0; b < 4; ++b) {
+    const unsigned v = (tag >> (8 * b)) & 0xFFu;
+    s += static_cast<char>('A' + (v >> 4));
+    s += static_cast<char>('A' + (v & 0xFu));
+  }
+  return s + "!";
+}
+
+// Connector tag: a "Geometry:" link whose eleven letters decode to a CGM
+// object id. The part's top-level group (retained by the load) gives a new
+// group of its class on its record; a face id (no group, no cloud) and an
+// unknown id give nothing.
+TEST(LinkedEntityObjectIds, ConnectorTagsOnTheCube) {
+  CATV5_REQUIRE_SAMPLES_DIR(dir);
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part((dir + "/r28-cube-assembly/01_CATParts/Cube.CATPart").c_str(), nullptr, &type, &o, 0);
+  ASSERT_EQ(type, 0);
+  FeatureInterpretationContext* context = part.GetFeatureContext();
+  ASSERT_NE(context, nullptr);
+  const V5FileContext* file = part.GetFileContext();
+  ASSERT_NE(file, nullptr);
+  ASSERT_GE(file->Type500Count, 1);
+  const auto top = static_cast<std::uint32_t>(CgmGetRecordTag(file->Type500Records[0], file));
+  CC5Entity* group = context->FindGroup(static_cast<std::int32_t>(top));
+  ASSERT_NE(group, nullptr);
+  const std::vector<std::int32_t> faces = CubeFaceIds(part, ProductNames(dir));
+  ASSERT_EQ(faces.size(), 6u);
+  for (std::uint32_t tag : {top, static_cast<std::uint32_t>(faces[0]), 0x7FFFFFF0u}) {
+    SCOPED_TRACE(TagName(tag));
+    annot_test::SpecModel m(false);
+    CC5SpecObject* connector = m.Feature(5, 15, 123);
+    CC5SpecAttribute* a = annot_test::SpecModel::Attribute(connector, "_TechnoLinkAttr", nullptr);
+    a->SetNamedLinkFlag(1);
+    const std::string text = "Geometry:" + TagName(tag);
+    a->SetLinkText(text.c_str());
+    CC5LinkedEntityInside link(connector, &part, m.block, nullptr, nullptr, nullptr, nullptr);
+    for (int call = 0; call < 2; ++call) {
+      CC5ObjectCollection* c = reinterpret_cast<CC5ObjectCollection*>(&part);
+      const int status = link.GetEntities(&part, &c);
+      std::unique_ptr<CC5ObjectCollection> owned(c);
+      EXPECT_EQ(link.GetConnectorTag(), static_cast<std::int32_t>(tag));
+      EXPECT_EQ(link.GetConnectorName(), nullptr);
+      EXPECT_TRUE(link.GroupsLoaded());
+      EXPECT_TRUE(link.GetResults().empty());
+      if (tag != top) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(c, nullptr);
+        continue;
+      }
+      EXPECT_EQ(status, 1);
+      const std::vector<CC5Entity*> got = Entities(c);
+      ASSERT_EQ(got.size(), 1u);
+      ASSERT_NE(got[0], nullptr);
+      EXPECT_NE(got[0], group);  // a new group, not the context's
+      EXPECT_EQ(got[0]->GetType(), group->GetType());
+      EXPECT_EQ(got[0]->GetRecordIndex(), group->GetRecordIndex());
+      EXPECT_EQ(got[0]->GetOwner(), nullptr);
+    }
+  }
+}
+
+// Label mode: the publication name is looked up among the "_PubConnectors"
+// of the part's product features ("ASMPRODUCT"); the matching publication's
+// "_Pointage" object becomes the source, whose stored name then resolves to
+// its face. A publication without "_Pointage" ends the query with 0, an
+// unknown name finds nothing.
+TEST(LinkedEntityLabels, PublicationNamesLeadToTheirConnectors) {
+  CATV5_REQUIRE_SAMPLES_DIR(dir);
+  const std::vector<std::string> names = ProductNames(dir);
+  ASSERT_EQ(names.size(), 6u);
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part((dir + "/r28-cube-assembly/01_CATParts/Cube.CATPart").c_str(), nullptr, &type, &o, 0);
+  ASSERT_EQ(type, 0);
+  FeatureInterpretationContext* context = part.GetFeatureContext();
+  ASSERT_NE(context, nullptr);
+  const std::vector<std::int32_t> faces = CubeFaceIds(part, names);
+  ASSERT_EQ(faces.size(), 6u);
+
+  annot_test::SpecModel products(false, kCC5ProductContainer);
+  CC5SpecObject* other = products.Feature(3, 10, 5);  // not a product feature: skipped
+  CC5SpecObject* product = products.Feature(4, 10, 2);
+  CC5SpecObject* first = products.Feature(10, 15, 1);
+  CC5SpecObject* second = products.Feature(11, 15, 1);
+  CC5SpecObject* bare = products.Feature(12, 15, 1);
+  CC5SpecObject* pointage1 = products.Feature(20, 15, 123);
+  CC5SpecObject* pointage2 = products.Feature(21, 15, 123);
+  annot_test::SpecModel::Attribute(pointage1, "_ShapeConnector", nullptr)->AddLink(ShapeRecord(names[1]));
+  annot_test::SpecModel::Attribute(pointage2, "_ShapeConnector", nullptr)->AddLink(ShapeRecord(names[4]));
+  annot_test::SpecModel::Strings(first, "_PubName", {"Face.Top"});
+  annot_test::SpecModel::Objects(first, "_Pointage", {pointage1});
+  annot_test::SpecModel::Strings(second, "_PubName", {"Face.Side"});
+  annot_test::SpecModel::Objects(second, "_Pointage", {pointage2});
+  annot_test::SpecModel::Strings(bare, "_PubName", {"Face.Bare"});
+  annot_test::SpecModel::Objects(other, "_PubConnectors", {second});
+  annot_test::SpecModel::Objects(product, "_PubConnectors", {first, second, bare});
+
+  CC5SpecBlock** table = part.GetBrepHolder()->blocks.blockTable;
+  CC5SpecBlock* saved = table[0];
+  table[0] = products.block;
+  const struct {
+    const char* name;
+    int status;
+    std::int32_t face;  // 0: none
+  } rows[] = {
+      {"Face.Top", 1, faces[1]}, {"Face.Side", 1, faces[4]}, {"Face.Bare", 0, 0},
+      {"face.top", 0, 0},        {"Face.Missing", 0, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    char* name = static_cast<char*>(std::malloc(std::strlen(r.name) + 1));
+    std::memcpy(name, r.name, std::strlen(r.name) + 1);
+    CC5LinkedEntityInside link(nullptr, nullptr, nullptr, nullptr, nullptr, name, nullptr);
+    ASSERT_STREQ(link.GetPublicationName(), r.name);
+    CC5ObjectCollection* c = reinterpret_cast<CC5ObjectCollection*>(&part);
+    EXPECT_EQ(link.GetEntities(&part, &c), r.status);
+    std::unique_ptr<CC5ObjectCollection> owned(c);
+    if (r.face == 0) {
+      EXPECT_EQ(c, nullptr);
+      continue;
+    }
+    const std::vector<CC5Entity*> got = Entities(c);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0]->GetRecordIndex(), context->GetRecordIndexByTag(r.face));
+    EXPECT_EQ(link.GetSourceFeature(), r.face == faces[1] ? pointage1 : pointage2);
+  }
+  table[0] = saved;
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// A linked entity naming K faces of a part of F faces (our writer's
+// subdivided box at release index 10) by their CGM object ids, as a product
+// component's geometry does: K = 10, 100 and 1000 on about 50k faces, and
+// 100 faces on about 10k. Each link walks the part's solid faces once
+// (linear in F); beyond that the time and heap per linked face should stay
+// flat in K. The plain baseline makes the same K faces directly (a new face
+// on each face's record under its skin), with no matching.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "bench/FwriteBaseline.h"
+#include "catv5/catv5.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5LinkedEntityInside.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Topology.h"
+#include "reader/geometry/CgmFaceLoop.h"
+#include "reader/product/CC5ObjectCollection.h"
+#include "tests/reader/annotations/AnnotationSpecFixture.h"
+#include "tools/v5demo/SolidModels.h"
+
+namespace {
+
+struct BoxPart {
+  CC5PartInside* part = nullptr;
+  std::vector<std::int32_t> faceIds;  // the CGM object ids of the box's faces
+};
+
+BoxPart MakeBox(int subdivisions) {
+  BoxPart b;
+  const std::string path = bench::BenchPath("catv5_linked_" + std::to_string(subdivisions) + ".CATPart");
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  module->InitializeCATPart(&body, static_cast<K7RV5Rx>(10));
+  std::string file = path;
+  if (module->CreateV5File(file.data(), false) > 0) {
+    v5demo::WriteSolid(v5demo::Handles(), v5demo::SubdividedBox(subdivisions), "Box");
+    module->CloseV5File(0);
+  }
+  CCatiaV5Session::TerminateV5Session();
+  static CC5ReadOptions options;
+  options.ReadGeometry = 1;
+  options.ReadSpecifications = 1;
+  int type = -3;
+  b.part = new CC5PartInside(path.c_str(), nullptr, &type, &options, 0);
+  const V5FileContext* c = b.part->GetFileContext();
+  FeatureInterpretationContext* context = b.part->GetFeatureContext();
+  if (type != 0 || c == nullptr || context == nullptr) return b;
+  for (int i = 0; i < c->RecordCount; ++i) {
+    const std::int32_t tag = CgmGetRecordTag(i, c);
+    if (context->FindFace(tag) != nullptr) b.faceIds.push_back(tag);
+  }
+  return b;
+}
+
+BoxPart& Box(int subdivisions) {
+  static std::map<int, BoxPart> boxes;
+  auto it = boxes.find(subdivisions);
+  if (it == boxes.end()) it = boxes.emplace(subdivisions, MakeBox(subdivisions)).first;
+  return it->second;
+}
+
+void BM_LinkedEntityFaces(benchmark::State& state) {
+  const int subdivisions = static_cast<int>(state.range(0));
+  const auto k = static_cast<std::size_t>(state.range(1));
+  BoxPart& b = Box(subdivisions);
+  if (b.part == nullptr || b.faceIds.size() < k) {
+    state.SkipWithError("box not read");
+    return;
+  }
+  FeatureInterpretationContext* context = b.part->GetFeatureContext();
+  const V5FileContext* file = b.part->GetFileContext();
+  // K faces spread over the box.
+  std::vector<std::int32_t> ids;
+  for (std::size_t i = 0; i < k; ++i) ids.push_back(b.faceIds[(i * b.faceIds.size()) / k]);
+  annot_test::SpecModel model(false);
+  CC5SpecObject* rge = model.DataObject(70, "CATMmrRGE");
+  annot_test::BlockData cgmIds;
+  cgmIds.ints = ids;
+  annot_test::SpecModel::Block(rge, "TTRSCGMId", cgmIds);
+  annot_test::SpecModel::Block(rge, "TTRSClass", annot_test::IntsOf({1, 0}));
+
+  int found = 0;
+  double best = 0.0;
+  std::size_t heap = 0;
+  for (auto _ : state) {
+    // A new link each round: the part's groups are loaded once per link.
+    CC5LinkedEntityInside link(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, rge);
+    CC5ObjectCollection* collection = nullptr;
+    const std::size_t before = bench::HeapInUse();
+    const double seconds = bench::WallSeconds([&] { link.GetEntities(b.part, &collection); });
+    heap = bench::HeapInUse() - before;
+    best = best == 0.0 ? seconds : std::min(best, seconds);
+    found = 0;
+    if (collection != nullptr) collection->GetCount(found);
+    delete collection;
+  }
+  // Plain: the same faces made directly under their skins.
+  std::vector<std::unique_ptr<CC5Entity>> made;
+  made.reserve(k);
+  const double plain = bench::WallSeconds([&] {
+    for (std::int32_t id : ids) {
+      CC5Entity* face = context->FindFace(id);
+      const int r = context->GetRecordIndexByTag(id);
+      made.emplace_back(b.part->CreateFace(CgmGetFaceSurfaceType(r, file), r, face->GetOwner()));
+    }
+  });
+  state.counters["part_faces"] = static_cast<double>(b.faceIds.size());
+  state.counters["linked_faces"] = found;
+  state.counters["ms_per_link"] = best * 1e3;
+  state.counters["us_per_face"] = best * 1e6 / static_cast<double>(k);
+  state.counters["heap_bytes_per_face"] = static_cast<double>(heap) / static_cast<double>(k);
+  state.counters["plain_ratio"] = plain > 0.0 ? best / plain : 0.0;
+}
+// 6 x 91 x 91 = 49686 faces; 6 x 41 x 41 = 10086.
+BENCHMARK(BM_LinkedEntityFaces)
+    ->Args({41, 100})
+    ->Args({91, 10})
+    ->Args({91, 100})
+    ->Args({91, 1000})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
