@@ -177,6 +177,8 @@ constexpr const char* kCatalogManager = "CATCatalogManager";
 // The last release index whose form the selection-set stream follows (V5R20).
 constexpr int kSelectionSetLastForm = 10;
 constexpr const char* kBrpLocationClass = "CATEarlySpecBrpLocation";
+// A type descriptor that is the empty byte block (the extension class from index 11).
+constexpr const char* kEmptyDescriptor = "E6";
 
 constexpr std::uint8_t kVersionSpec[5] = {0x92, 0x93, 0x94, 0x95, 0x96};
 constexpr const char* kInfosShort = "NOTHING-CNEXTINFOS";
@@ -384,38 +386,44 @@ private:
     return static_cast<std::int64_t>(out_.Size() - start) == length;
   }
 
-  // The product annotation stream's type section: the extension count (-1 for
-  // none), then a row per object with a type index, the second object's row
-  // preceded by its short form; the length is the section's as written.
+  // The product annotation stream's type section from index 11: the number of
+  // rows, then a row per object that brings its type's descriptor, in object
+  // order, which is the order of the extension names the objects cite: the
+  // link number of the type's defining document, then the descriptor with its
+  // mode byte and E6 81, as CATIA's later streams write rows; the extension
+  // class's row is its key, its empty descriptor E6 and E6 83. FE for no row.
   void WriteProductAnnotationTypeSection() {
     const std::size_t start = out_.BeginSection(0x0C);
-    // The count is that of the rows that follow; no row gives the empty table.
     std::int64_t rows = 0;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-      if (objects_[i]->Header->TypeCatalogue != 0) rows += i == 1 ? 2 : 1;
-    }
+    for (const auto& entry : objects_) rows += BringsDescriptor(*entry->Header) ? 1 : 0;
     if (rows == 0) {
       out_.U8(0xFE);
       out_.EndSection(start);
       return;
     }
     out_.CompactInt(rows);
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-      const SpecObjectRecord& h = *objects_[i]->Header;
-      if (h.TypeCatalogue == 0) continue;
-      if (i == 1) {
-        out_.CompactInt(h.TypeCatalogue);
+    for (const auto& entry : objects_) {
+      const SpecObjectRecord& h = *entry->Header;
+      if (!BringsDescriptor(h)) continue;
+      out_.CompactInt(h.EarlyLinkNumber);
+      if (h.TypeDescriptor == kEmptyDescriptor) {
         out_.Hex(h.TypeDescriptor);
         out_.U8(0xE6);
         out_.U8(0x83);
+        continue;
       }
-      out_.CompactInt(h.TypeCatalogue);
       out_.U8(h.DescriptorMode);
       out_.Hex(h.TypeDescriptor);
       out_.U8(0xE6);
       out_.U8(0x81);
     }
     out_.EndSection(start);
+  }
+
+  // An object other than a data object that carries its type's descriptor
+  // (not a reference to a type already written).
+  static bool BringsDescriptor(const SpecObjectRecord& h) {
+    return h.Kind != 3 && h.DescriptorMode != 0xFD && !h.TypeDescriptor.empty();
   }
 
   // Compact body (release indexes 0 to 6).
@@ -732,6 +740,9 @@ private:
       out_.Hex(h.TypeDescriptor);
     } else if (first) {
       out_.Raw(std::string_view("\x80\xFF\xFF\xFF\xFF", 5));
+    } else if (productAnnotation_) {
+      // The extension id: the row of the type among the extension names.
+      out_.CompactInt(h.ExtensionId);
     } else {
       out_.CompactInt(h.TypeNameId);
     }

@@ -17,20 +17,17 @@ struct ListStreamRow {
   bool newScene;          // the 0xFE after the header, kind 3 objects, the zero byte, the short trailer
   bool everySequence;     // the sequence number of every object, not only of the first
   bool referenceNames;    // attribute reference names into the product structure table
-  bool interferenceName;  // " SectionInterference " with its length byte + 2
 };
 
 const ListStreamRow kListStreams[] = {
-    {ListStreamKind::NamedViews, 0x92, &CCatiaV5File::m_poolNamedViewName, false, false, true, false},
-    {ListStreamKind::Sections, 0x92, &CCatiaV5File::m_poolSectionName, false, true, false, true},
-    {ListStreamKind::Scenes, 0x92, &CCatiaV5File::m_poolSceneName, false, false, false, false},
-    {ListStreamKind::WorkScenes, 0x92, &CCatiaV5File::m_poolWorkSceneName, false, false, false, false},
-    {ListStreamKind::NewScenes, 0x95, &CCatiaV5File::m_poolNewSceneName, true, true, false, false},
+    {ListStreamKind::NamedViews, 0x92, &CCatiaV5File::m_poolNamedViewName, false, false, true},
+    {ListStreamKind::Sections, 0x92, &CCatiaV5File::m_poolSectionName, false, true, false},
+    {ListStreamKind::Scenes, 0x92, &CCatiaV5File::m_poolSceneName, false, false, false},
+    {ListStreamKind::WorkScenes, 0x92, &CCatiaV5File::m_poolWorkSceneName, false, false, false},
+    {ListStreamKind::NewScenes, 0x95, &CCatiaV5File::m_poolNewSceneName, true, true, false},
     // A part's camera list: the named-view form with the camera stream strings.
-    {ListStreamKind::PartCameras, 0x92, &CCatiaV5File::m_poolCameraStreamName, false, false, true, false},
+    {ListStreamKind::PartCameras, 0x92, &CCatiaV5File::m_poolCameraStreamName, false, false, true},
 };
-
-constexpr const char* kInterferenceName = " SectionInterference ";
 
 // A name written as text with its length byte alone (attribute and property names).
 void ShortText(SpecStreamBuffer& out, std::string_view text) {
@@ -66,9 +63,6 @@ public:
     if (listForm && h.TypeFlagsA == 1) out_.U8(h.TypeFlagsB);
     if (h.NameId != 0) {
       out_.CompactIndex(h.NameId);
-    } else if (row_.interferenceName && h.TypeName && *h.TypeName == kInterferenceName) {
-      out_.U8(static_cast<std::uint8_t>(h.TypeName->size() + 2));
-      out_.Raw(*h.TypeName);
     } else {
       out_.InlineString(h.TypeName.value_or(std::string()));
     }

@@ -361,7 +361,9 @@ int CProductScene::WriteNewSceneFeature(const std::optional<std::string>& finalN
   SpecObjectRecord& h = *entry->Header;
   b.Name(h, "CATNewSceneFeat");
   b.Type(h, "CATNewSceneFeat", kNewSceneFeatureDescriptor);
-  h.Kind = 5;
+  // The object's kind goes in the option byte (bit 0: its sequence number
+  // follows); the record kind stays 0, a feature.
+  h.HeaderFlags = 5;
   h.InstanceNumber = static_cast<std::uint32_t>(doc.m_sceneCounter);
   b.Stamps(h, now);
   b.ContainerLink(h, kNewSceneContainer, kNewSceneLinkCode, kSceneContainerId, now);
@@ -422,7 +424,7 @@ int CProductScene::OpenSceneProduct(int nodeIndex, int father, std::vector<int>&
   SpecObjectRecord& h = *entry->Header;
   b.Name(h, node.name);
   b.Type(h, "SceneProduct", kSceneProductDescriptor);
-  h.Kind = 4;
+  h.HeaderFlags = 4;
   h.ObjectId = static_cast<std::uint32_t>(n);
   h.Attributes.push_back(b.Attribute("AssociatedProduct", "E2A0E8C01701", "FEFE"));
   h.Attributes.push_back(b.Attribute("ChildPrdData", "E29CE8E41A01", "FEFE"));
@@ -517,7 +519,7 @@ int CProductScene::WriteSceneFeature(const std::string& finalName) {
   h.TypeName = finalName;
   doc.AddSceneName(finalName.c_str());
   b.Type(h, "CATIProdScene", kSceneFeatureDescriptor);
-  h.Kind = 4;
+  h.HeaderFlags = 4;
   b.Stamps(h, now);
   b.ContainerLink(h, kWorkSceneContainer, kWorkSceneLinkCode, kSceneContainerId, now);
   h.ObjectId = static_cast<std::uint32_t>(p);
@@ -664,7 +666,7 @@ void CProductScene::WriteWorkSceneComponent(const WorkSceneProductRecord& record
   SpecObjectRecord& h = *entry->Header;
   b.Name(h, record.name);
   b.Type(h, "COMPONENT", kComponentDescriptor);
-  h.Kind = 4;
+  h.HeaderFlags = 4;
   h.ObjectId = static_cast<std::uint32_t>(doc.m_workSceneObjects.size() + 1);
   h.Attributes.push_back(b.Attribute("_ViewsList", "DDACE8E01A01", "FEFE"));
   h.Attributes.push_back(b.Attribute("_Connectors", "DDADE8E41A01", "FEFE"));
@@ -707,7 +709,7 @@ void CProductScene::WriteWorkSceneBag(int reference, int root, bool notProduct) 
   SpecObjectRecord& h = *entry->Header;
   b.Name(h, "3DIC");
   b.Type(h, "3DIC", kBagDescriptor);
-  h.Kind = 4;
+  h.HeaderFlags = 4;
   h.ObjectId = static_cast<std::uint32_t>(bag);
   const SceneCopy::Component& first = m_scene.components.front();
   if (first.transform) {
@@ -747,7 +749,7 @@ void CProductScene::WriteWorkSceneShape(int reference) {
     doc.AddWorkSceneTypeName("Shape 1");
   }
   b.Name(h, "Shape 1");
-  h.Kind = 4;
+  h.HeaderFlags = 4;
   h.ObjectId = static_cast<std::uint32_t>(number);
 
   SpecObjectData& d = *entry->Data;

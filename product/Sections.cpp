@@ -240,7 +240,9 @@ int CProductSectionView::WritePlane(const K7RSectionPlane& s) {
   if (b.Type(h, "CATIProdSection", kPlaneDescriptor)) {
     b.ContainerLink(h, kSectionContainer, kSectionLinkCode, kSectionContainerId, now);
   }
-  h.Kind = 4;
+  // The object's kind goes in the option byte; the record kind stays 0 (a
+  // feature), the only kinds a reader takes being those of the part streams.
+  h.HeaderFlags = 4;
   h.ObjectId = static_cast<std::uint32_t>(m);
 
   const std::string modes = std::string("858182") + doc.EncodeIntHex(s.cutMode) + (s.secondModeValue == 1 ? "82" : "81") +
@@ -277,7 +279,7 @@ int CProductSectionView::WriteGroup(const K7RSectionPlane& s) {
   SpecObjectRecord& h = *entry->Header;
   b.Name(h, kGroupName);
   b.Type(h, kGroupName, kGroupDescriptor);
-  h.Kind = 20;
+  h.HeaderFlags = 20;
   h.ObjectId = static_cast<std::uint32_t>(g);
 
   std::string members = doc.EncodeIntHex(s.componentCount) + "81";
@@ -315,7 +317,7 @@ int CProductSectionView::WriteResult(const K7RSectionPlane& s) {
     doc.AddFeatureName(name.c_str());
   }
   b.Type(h, "Section_Result", kResultDescriptor);
-  h.Kind = 20;
+  h.HeaderFlags = 20;
   b.Stamps(h, now);
   b.ContainerLink(h, kSectionContainer, kSectionLinkCode, kSectionContainerId, now);
   h.ObjectId = static_cast<std::uint32_t>(r);
@@ -403,7 +405,7 @@ int CProductSectionView::WriteInterference(const K7RSectionPlane& s, int positio
     doc.AddSectionName(kInterferenceName);
     doc.AddSectionTypeName(kInterferenceName);
   }
-  h.Kind = 4;
+  h.HeaderFlags = 4;
   h.ObjectId = static_cast<std::uint32_t>(q);
 
   h.Attributes.push_back(b.Attribute("Father", "8098150000E8C01701", "FEFE"));

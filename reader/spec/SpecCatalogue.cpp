@@ -14,8 +14,8 @@ namespace {
 
 // Key rows read from a CATIA-saved V5-6R2018 assembly whose objects carry
 // their type's name: the mechanical-product constraint types, the product's
-// geometry discipline, connections, connectors, connector families and the
-// constraint set.
+// geometry discipline, connections, connectors, connector families, the
+// constraint set and the extension list.
 constexpr CC5CatalogueKey kSavedFileKeys[] = {
     {8, 0x11EU, 0x1FU, 28},   // ConstraintASM
     {8, 0x11EU, 0x3AU, 55},   // CstAttr_Side
@@ -26,6 +26,7 @@ constexpr CC5CatalogueKey kSavedFileKeys[] = {
     {10, 0x118U, 0x10U, 14},  // CONNECTOR
     {10, 0x118U, 0x11U, 15},  // CONNECTORSFAMILY
     {33, 0x17DU, 0x2C8U, 21}, // ASMCSTSET
+    {20, 0x1272U, 0xCCA38U, 2}, // CATSpecXMan
 };
 
 }  // namespace

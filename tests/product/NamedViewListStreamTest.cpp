@@ -147,7 +147,8 @@ TEST_F(NamedViewListStreamTest, ReferenceNamesLongNamesAndTheInterferenceName) {
                                "0272AA" "04726566" "0272AA" + idHex + "81FE";
   EXPECT_EQ(bytes, Hex(expected));
 
-  // " SectionInterference " carries its length + 2 in the section list only.
+  // " SectionInterference " is a stream string like any other, in every list:
+  // its length byte + 1 would make a reader take the next byte into the name.
   for (ListStreamKind kind : {ListStreamKind::Sections, ListStreamKind::NamedViews}) {
     SpecObjectList one;
     auto curve = std::make_unique<SpecObjectEntry>();
@@ -156,7 +157,7 @@ TEST_F(NamedViewListStreamTest, ReferenceNamesLongNamesAndTheInterferenceName) {
     one.push_back(std::move(curve));
     ASSERT_GT(BuildListStream(p, one, kind, bytes), 0);
     ASSERT_GT(bytes.size(), 30u);
-    EXPECT_EQ(bytes[8], kind == ListStreamKind::Sections ? 23 : 22);
+    EXPECT_EQ(bytes[8], 22);
     EXPECT_EQ(std::string(bytes.begin() + 9, bytes.begin() + 30), " SectionInterference ");
   }
 }

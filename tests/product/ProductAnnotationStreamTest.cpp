@@ -414,9 +414,9 @@ bool Contains(const Bytes& haystack, const Bytes& needle) {
   return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
 }
 
-// The TTRS stream's own forms from release index 11: the type section with the
-// second object's short row before its row, the special-form list header, and
-// no closing bytes after an object.
+// From index 11 the TTRS stream's type section holds a row per object that
+// brings its type's descriptor, as CATIA's later streams write rows, and the
+// objects cite the row by their extension id.
 TEST_F(ProductAnnotationStreamTest, TTRSFormsFromIndex11) {
   auto product = Product(11);
   SpecObjectList& list = product->m_annotationContext->specObjects;
@@ -430,31 +430,48 @@ TEST_F(ProductAnnotationStreamTest, TTRSFormsFromIndex11) {
   second->Header->HasNamedBlock = 1;
   second->Header->TypeName = "CATTPSSet";
   second->Header->ObjectId = 2;
-  second->Header->TypeCatalogue = 2;
-  second->Header->DescriptorMode = 0xE5;
-  second->Header->TypeDescriptor = "AB";
   second->Header->DataBlockName = "SetBloc";
   second->Header->DataBlockClass = "CATTPSSetData";
   second->Header->DataBlockHex = "CD";
   list.push_back(std::move(second));
+  // The extension class: the empty descriptor, no defining-document link.
+  auto extension = std::make_unique<SpecObjectEntry>();
+  extension->Header->Kind = 7;
+  extension->Header->TypeName = "CATTPSExtension";
+  extension->Header->ObjectId = 3;
+  extension->Header->TypeDescriptor = "E6";
+  list.push_back(std::move(extension));
+  // The extension list: descriptor AB, defined by link 2, extension id 2.
+  auto extensionList = std::make_unique<SpecObjectEntry>();
+  extensionList->Header->Kind = 0;
+  extensionList->Header->TypeName = "CATSpecXMan";
+  extensionList->Header->ObjectId = 4;
+  extensionList->Header->DescriptorMode = 0xE5;
+  extensionList->Header->TypeDescriptor = "AB";
+  extensionList->Header->EarlyLinkNumber = 2;
+  extensionList->Header->ExtensionId = 2;
+  list.push_back(std::move(extensionList));
 
   const int size = product->WriteAnnotationStream(11);
   ASSERT_GT(size, 0);
   const Bytes file = Written(*product);
   ASSERT_EQ(file.size(), static_cast<std::size_t>(size));
   // After the 122-byte header and the table offset: 7C 0C, the length 16, the
-  // count of the rows that follow (2), the short row 83 AB E6 83 and the row
-  // 83 E5 AB E6 81.
-  const Bytes type = {0x7C, 0x0C, 16, 0, 0, 0, 0x83, 0x83, 0xAB, 0xE6, 0x83, 0x83, 0xE5, 0xAB, 0xE6, 0x81};
+  // count of the rows (2), the extension class's row 81 E6 E6 83 and the
+  // extension list's row 83 E5 AB E6 81 (key, descriptor, E6 81).
+  const Bytes type = {0x7C, 0x0C, 16, 0, 0, 0, 0x83, 0x81, 0xE6, 0xE6, 0x83, 0x83, 0xE5, 0xAB, 0xE6, 0x81};
   EXPECT_EQ(Bytes(file.begin() + 126, file.begin() + 142), type);
   // The object count follows.
-  EXPECT_EQ(file[142], 0x83);
+  EXPECT_EQ(file[142], 0x85);
   EXPECT_TRUE(Contains(file, {0x82, 0x81, 0x00, 0x82, 0xFE, 0xF6, 0xFF, 0xFF, 0xFF, 0xFF, 0x06, 0x35, 0xB8, 0x5E,
                               0, 0, 0, 0, 0, 0, 0, 0x14}));
-  // The first object's late header ends with the link word 80 FF FF FF FF;
-  // its record closes with its id, FE F6 and sixteen zero bytes, as the
-  // reader takes an id after every object from stream version 35.
+  // The first object's late header ends with the link word 80 FF FF FF FF, as
+  // does the extension class's (extension id -1); the extension list's with
+  // its extension id 2 (83). The first record closes with its id, FE F6 and
+  // sixteen zero bytes, as the reader takes an id after every object from
+  // stream version 35.
   EXPECT_TRUE(Contains(file, {0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0x7C, 0x07}));
+  EXPECT_TRUE(Contains(file, {0x83, 0x7C, 0x07}));
   Bytes closing = {0xFE, 0xF6};
   closing.resize(18, 0);
   EXPECT_TRUE(Contains(file, closing));

@@ -166,7 +166,8 @@ TEST_F(SceneObjectsTest, NewSceneObjects) {
 
     const SpecObjectRecord& feature = *list[1]->Header;
     EXPECT_EQ(feature.TypeName, "CATNewSceneFeat");
-    EXPECT_EQ(feature.Kind, 5);
+    EXPECT_EQ(feature.Kind, 0);
+    EXPECT_EQ(feature.HeaderFlags, 5);
     EXPECT_EQ(feature.InstanceNumber, 1u);
     EXPECT_EQ(feature.Stamp1, "802C1B3A5F");
     EXPECT_NE(feature.LinkField, "81");
@@ -314,7 +315,8 @@ TEST_F(SceneObjectsTest, WorkSceneObjects) {
     ASSERT_EQ(scenes.size(), 7u);
     const SpecObjectRecord& feature = *scenes[1]->Header;
     EXPECT_EQ(feature.TypeName, "Scene1");
-    EXPECT_EQ(feature.Kind, 4);
+    EXPECT_EQ(feature.Kind, 0);
+    EXPECT_EQ(feature.HeaderFlags, 4);
     EXPECT_EQ(feature.TypeDescriptor,
               "2E000000110380A2BE370000312D37D91AF400050A8E0700000005000901000000000C000000000000000000000400000000");
     ASSERT_EQ(feature.Attributes.size(), 3u);

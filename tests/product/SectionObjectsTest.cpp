@@ -185,7 +185,8 @@ TEST_F(SectionObjectsTest, ObjectsOfTwoSections) {
     // Plane 1: name and type as text with the descriptor and a link, data kind 222.
     const SpecObjectRecord& plane = *list[0]->Header;
     EXPECT_EQ(plane.TypeName, "Section.1");
-    EXPECT_EQ(plane.Kind, 4);
+    EXPECT_EQ(plane.Kind, 0);
+    EXPECT_EQ(plane.HeaderFlags, 4);
     EXPECT_EQ(plane.DescriptorMode, 0xE5);
     EXPECT_EQ(plane.TypeDescriptor,
               "2E00000011038094279300000CC5374EB4CB0007A06C070000000500090D000000000C000000000000000000000400000000");
@@ -222,7 +223,8 @@ TEST_F(SectionObjectsTest, ObjectsOfTwoSections) {
     // Group 1: the root product (object 2) once the ids are resolved.
     const SpecObjectRecord& group = *list[1]->Header;
     EXPECT_EQ(group.TypeName, "tmp_group");
-    EXPECT_EQ(group.Kind, 20);
+    EXPECT_EQ(group.Kind, 0);
+    EXPECT_EQ(group.HeaderFlags, 20);
     ASSERT_EQ(group.Attributes.size(), 1u);
     EXPECT_EQ(group.Attributes[0].TypeCode, "8094170000E9E4180401");
     EXPECT_EQ(group.Attributes[0].Value, "8281" "81E5330000001103" + id + "07000000050009" "02000000" +
@@ -233,7 +235,8 @@ TEST_F(SectionObjectsTest, ObjectsOfTwoSections) {
     // Result 1: no name, so Section_1; one interference in its list.
     const SpecObjectRecord& result = *list[2]->Header;
     EXPECT_EQ(result.TypeName, "Section_1");
-    EXPECT_EQ(result.Kind, 20);
+    EXPECT_EQ(result.Kind, 0);
+    EXPECT_EQ(result.HeaderFlags, 20);
     EXPECT_EQ(result.Stamp1, "802C1B3A5F");
     EXPECT_EQ(result.Stamp2, "802C1B3A5F");
     EXPECT_NE(result.LinkField, "81");
@@ -446,8 +449,9 @@ std::uint32_t AnnouncedTable(const test::Bytes& file) {
 }  // namespace
 
 // A product with a section closes with the section group: the table grows by
-// 932, the interference's name is written with the length byte 23, and the
-// group's 576 bytes of blocks follow the stream.
+// 932, the interference's name is written as any other stream string (length
+// byte 22 for its 21 characters), and the group's 576 bytes of blocks follow
+// the stream.
 TEST_F(SectionObjectsTest, ProductFileWithSection) {
   for (int release : {0, 3, 7, 18}) {
     SCOPED_TRACE(release);
@@ -472,7 +476,7 @@ TEST_F(SectionObjectsTest, ProductFileWithSection) {
       ASSERT_FALSE(files[withSection].empty());
     }
     EXPECT_EQ(AnnouncedTable(files[1]), AnnouncedTable(files[0]) + 932);
-    const std::string name = std::string("\x17") + " SectionInterference ";
+    const std::string name = std::string("\x16") + " SectionInterference ";
     const std::string bytes(files[1].begin(), files[1].end());
     EXPECT_NE(bytes.find(name), std::string::npos);
     const std::string spec = std::string("SPEC") + "\x92\x82";

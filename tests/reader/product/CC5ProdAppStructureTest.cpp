@@ -502,13 +502,10 @@ TEST_F(SubProductReadBackTest, PartRepresentationsWithBrokenPropertiesGive4001) 
   EXPECT_EQ(CC5GetLastError(), 0);
 }
 
-// A section written by our writer: the product's facade gives no factory
-// (our files carry no "CATSimListCont" container, and both are required);
-// the section container itself does not parse in the reader yet (the writer
-// stores it in the older stream form of version 17, whose objects the container parser
-// does not type: "Unknow SpecObject Type"), so the scan logs 1009. When that
-// changes, this test is where the plane's values (name "Cut", 250 x 120,
-// origin 1, 2, 3, grid relative crosses with auto filter) are to be read back.
+// A section written by our writer: its container parses and holds the
+// plane, its group, its result and no interference, typed in the simulation
+// family (13) with the plane's values; the product's facade gives no factory
+// (our files carry no "CATSimListCont" container, and both are required).
 TEST_F(SubProductReadBackTest, SectionContainerOfOurWriter) {
   const std::string a = out.File("SecA.CATPart");
   ASSERT_TRUE(WriteCube(a, "SecA"));
@@ -535,16 +532,30 @@ TEST_F(SubProductReadBackTest, SectionContainerOfOurWriter) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front().name, "contsectionplane");
   EXPECT_EQ(log.front().kind, 9);
-  EXPECT_EQ(log.front().error, 1009);
-  EXPECT_EQ(product.GetApplication()->GetBlock(kCC5ProdSection), nullptr);
+  EXPECT_EQ(log.front().error, 0);
+  const CC5SpecBlock* block = product.GetApplication()->GetBlock(kCC5ProdSection);
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(CC5SpecBlock::GetFeatureCount(block), 3);
+  const int codes[] = {13, 2, 14};  // SECTIONPLANE, List (the group), SECTION_RESULT
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(CC5SpecObject::GetTypeFamily(CC5SpecBlock::GetFeature(block, i)), 13) << i;
+    EXPECT_EQ(CC5SpecObject::GetTypeCode(CC5SpecBlock::GetFeature(block, i)), codes[i]) << i;
+  }
+  const CC5SpecObject* plane = CC5SpecBlock::GetFeature(block, 0);
+  EXPECT_STREQ(CC5SpecObject::GetName(plane), "Section.1");
+  EXPECT_STREQ(CC5SpecObject::GetName(CC5SpecBlock::GetFeature(block, 2)), "Cut");
+  double height = 0.0, width = 0.0;
+  CC5SpecObject::GetAttributeReal(plane, "SectionPlaneHeight", &height);
+  CC5SpecObject::GetAttributeReal(plane, "SectionPlaneWidth", &width);
+  EXPECT_EQ(height, 250.0);
+  EXPECT_EQ(width, 120.0);
   CC5SetLastError(0);
 }
 
-// A scene written by our writer (a new scene, V5R20): its "CATNewSceneContainer"
-// and "CameraStartupContainer" do not parse in the reader yet (stored in the
-// older stream form, like the section container above), so the scan logs
-// 1011 and 1015 and the product gives no scenes manager. When that changes,
-// this test is where the scene ("Exploded", mode 2 or 3) is to be read back.
+// A scene written by our writer (a new scene, V5R20): its
+// "CATNewSceneContainer" parses and the product gives a scenes manager with
+// the scene's name and mode; the "CameraStartupContainer" is still the
+// writer's placeholder, which does not parse (1015).
 TEST_F(SubProductReadBackTest, SceneContainersOfOurWriter) {
   const std::string a = out.File("SceneA.CATPart");
   ASSERT_TRUE(WriteCube(a, "SceneA"));
@@ -576,7 +587,7 @@ TEST_F(SubProductReadBackTest, SceneContainersOfOurWriter) {
   for (const CC5ProdScanEntry& e : product.GetApplication()->GetScanLog()) {
     if (e.name == "CATNewSceneContainer") {
       EXPECT_EQ(e.kind, 13);
-      EXPECT_EQ(e.error, 1011);
+      EXPECT_EQ(e.error, 0);
       ++scanned;
     }
     if (e.name == "CameraStartupContainer") {
@@ -587,7 +598,24 @@ TEST_F(SubProductReadBackTest, SceneContainersOfOurWriter) {
   }
   EXPECT_EQ(scanned, 2);
   CC5ScenesManager* manager = nullptr;
-  EXPECT_FALSE(product.GetScenesManager(manager));
-  EXPECT_EQ(manager, nullptr);
+  ASSERT_TRUE(product.GetScenesManager(manager));
+  ASSERT_NE(manager, nullptr);
+  int count = 0;
+  EXPECT_EQ(manager->GetSceneCount(count), 1);
+  EXPECT_EQ(count, 1);
+  CC5Scene* scene = nullptr;
+  EXPECT_EQ(manager->GetScene(0, scene), 1);
+  ASSERT_NE(scene, nullptr);
+  char* name = nullptr;
+  EXPECT_EQ(scene->GetName(name), 1);
+  EXPECT_STREQ(name, "Exploded");
+  CC5FreeBuffer(&name);
+  int mode = 0;
+  EXPECT_EQ(scene->GetMode(mode), 1);
+  EXPECT_TRUE(mode == 2 || mode == 3) << mode;
+  CC5Object* sceneObject = scene;
+  CC5ReleaseObject(&sceneObject);
+  CC5Object* managerObject = manager;
+  CC5ReleaseObject(&managerObject);
   CC5SetLastError(0);
 }

@@ -5,10 +5,13 @@
 // its record starting one byte before, behind E5 and the record's length.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "catv5/reader/CUtByteArray.h"
+#include "reader/file/V5FileStreams.h"
 #include "reader/spec/SpecCatalogue.h"
 #include "tests/SamplesDir.h"
 #include "tests/TestSupport.h"
@@ -86,4 +89,33 @@ TEST(CC5SpecCatalogueSampleTest, V5R28PartDescriptorsByKeys) {
       EXPECT_STREQ(CC5CatalogueTypeName(found.family, found.code), r.name);
     }
   }
+}
+
+// The saved V5-6R2018 product's "CATMechProdCont" brings the extension list's
+// type in its type section's sixth row: E5, 59 bytes from offset 448 of the
+// stream (the identifier at 454), keys 0x1272 and 0xCCA38: "CATSpecXMan" (20, 2),
+// the object of that name that cites the row.
+TEST(CC5SpecCatalogueSampleTest, V5R28ProductExtensionListByKeys) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const std::string path = root + "/r28-cube-assembly/Cube_Assembly.CATProduct";
+  V5FileContext context;
+  V5FileInitContext(&context, 0);
+  ASSERT_EQ(V5FileOpen(path.c_str(), &context, 1), 0);
+  test::Bytes mech;
+  for (int k = 0; k < V5FileStreamCount(&context); ++k) {
+    char name[kV5NameBufferSize] = {0};
+    V5FileStreamName(k, name, &context);
+    if (std::strcmp(name, "CATMechProdCont") != 0) continue;
+    unsigned char* bytes = nullptr;
+    const int size = V5FileReadStream(k, nullptr, &bytes, &context);
+    if (bytes != nullptr && size > 0) mech.assign(bytes, bytes + size);
+    std::free(bytes);
+  }
+  V5FileClose(&context);
+  ASSERT_EQ(mech.size(), 6152u);
+  const Found found = DescriptorAt(mech, 454, 28);
+  EXPECT_EQ(found.length, 59);
+  EXPECT_EQ(found.family, 20);
+  EXPECT_EQ(found.code, 2);
+  EXPECT_STREQ(CC5CatalogueTypeName(found.family, found.code), "CATSpecXMan");
 }
