@@ -3,6 +3,7 @@
 // expansion, shear modulus) gives its five values in the reader's order, the
 // drawing aspect its pattern kind, at release indexes 10 (with geometry) and
 // 18 (geometry off: our files' geometry is real at index 10 only).
+// Curves of a geometrical set with their own materials, at every index.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -264,3 +265,101 @@ TEST_F(MaterialRoundTrip, InfoListsMaterials) {
   EXPECT_NE(output.find(bare + ": no material\n"), std::string::npos) << output;
 }
 #endif
+
+// A line, a circle and an ellipse of a geometrical set, each given a material
+// by the writer, read back at every release index (geometry read at 10 only):
+// three applications whose link indexes are the curves' features, which carry
+// the "MaterialLiteral" attribute, with the names and isotropic values written.
+TEST_F(MaterialRoundTrip, EntityMaterialAtEveryIndex) {
+  for (int release = 0; release <= 18; ++release) {
+    SCOPED_TRACE("release index " + std::to_string(release));
+    const std::string path = out.File("entity" + std::to_string(release) + ".CATPart");
+    K7RPartOpt options;
+    options.outputPath = const_cast<char*>(path.c_str());
+    options.release = static_cast<K7RV5Rx>(release);
+    CK7RCATPart* handle = nullptr;
+    ASSERT_EQ(module->CreateV5CATPart(&options, handle), 0);
+    K7RBodyProp set;
+    set.bodyType = 0;
+    const int setId = handle->CreateBody(&set, 0);
+    ASSERT_GT(setId, 0);
+    // A material each on a line, a circle and an ellipse: isotropic values
+    // base, base / 10, base / 100, base / 1000, base / 10000 with base 1e11,
+    // 2e11 and 3e11.
+    auto give = [](auto& curve, const char* name, double base) {
+      K7RMaterial material;
+      material.name = Copy(name);
+      auto* iso = new K7RIsotropicMaterial;
+      iso->kind = 0;
+      iso->youngModulus = base;
+      iso->poissonRatio = base / 10;
+      iso->density = base / 100;
+      iso->shearModulus = base / 1000;
+      iso->thermalExpansion = base / 10000;
+      material.analysis = iso;
+      return curve.SetMaterial(&material);
+    };
+    CK7RLine3D line(handle, setId);
+    ASSERT_GT(line.CreateEntity({0.0, 0.0, 0.0}, {10.0, 0.0, 0.0}, nullptr), 0);
+    ASSERT_EQ(give(line, "Alu_Rt", 1e11), 0);
+    CK7RCircle3D circle(handle, setId);
+    const K7RPlane plane{{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}};
+    ASSERT_GT(circle.CreateEntity({0.0, 0.0, 0.0}, plane, 2.0, 0.0, 90.0, nullptr), 0);
+    ASSERT_EQ(give(circle, "Cu_Rt", 2e11), 0);
+    CK7REllipse3D ellipse(handle, setId);
+    ASSERT_GT(ellipse.CreateEntity({1, 2, 3}, {1, 0, 0}, {0, 1, 0}, 4.0, 3.0, 0.0, 90.0, nullptr), 0);
+    ASSERT_EQ(give(ellipse, "Ti_Rt", 3e11), 0);
+    ASSERT_EQ(module->CloseV5CATPart(handle), 1);
+
+    CC5ReadOptions o;
+    o.ReadSpecifications = 1;
+    o.ReadGeometry = release == 10 ? 1 : 0;
+    o.ReadMaterials = 1;
+    CC5SetLastError(0);
+    int type = -3;
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    ASSERT_EQ(CC5GetLastError(), 0);
+    part.CompleteLoad();
+    CC5SpecBlock* features = CC5GetBlock(part.GetBlockHolder(), 1);
+    CC5SpecBlock* materials = CC5GetBlock(part.GetBlockHolder(), 8);
+    ASSERT_NE(features, nullptr);
+    ASSERT_NE(materials, nullptr);
+    int applications = 0;
+    std::string labels;
+    for (int i = 0; i < CC5SpecBlock::GetFeatureCount(materials); ++i) {
+      const CC5SpecObject* f = CC5SpecBlock::GetFeature(materials, i);
+      if (CC5SpecObject::GetTypeFamily(f) != 20 || CC5SpecObject::GetTypeCode(f) != 2) continue;
+      ++applications;
+      const CC5SpecObject* target = CC5SpecBlock::GetFeatureById(features, f->GetLinkIndex());
+      ASSERT_NE(target, nullptr) << f->GetLinkIndex();
+      EXPECT_NE(CC5SpecObject::FindAttribute(target, "MaterialLiteral"), nullptr);
+      CC5MaterialFeature m(&part, CC5SpecObject::GetTag(f), materials, 0);
+      const CC5SpecObject* link = nullptr;
+      EXPECT_EQ(m.FindPositionedLink(&link), 1);
+      char* label = nullptr;
+      EXPECT_EQ(m.GetLabel(&label), 1);
+      const std::string name = label != nullptr ? label : "";
+      std::free(label);
+      const double base = name == "Alu_Rt" ? 1e11 : name == "Cu_Rt" ? 2e11 : name == "Ti_Rt" ? 3e11 : 0.0;
+      EXPECT_NE(base, 0.0) << name;
+      labels += name + " ";
+      CC5AnalysisMaterial* analysis = nullptr;
+      ASSERT_EQ(m.GetAnalysisMaterial(&analysis), 1);
+      ASSERT_NE(analysis, nullptr);
+      std::unique_ptr<CC5AnalysisMaterial> a(analysis);
+      int kind = -1;
+      EXPECT_EQ(a->GetAnalysisType(&kind), 1);
+      EXPECT_EQ(kind, kCC5AnalysisIsotropic);
+      double v[5];
+      EXPECT_EQ(a->GetIsotropicValues(v), 1);
+      EXPECT_EQ(v[0], base);
+      EXPECT_EQ(v[1], base / 10);
+      EXPECT_EQ(v[2], base / 100);
+      EXPECT_EQ(v[3], base / 1000);
+      EXPECT_EQ(v[4], base / 10000);
+    }
+    EXPECT_EQ(applications, 3);
+    EXPECT_EQ(labels, "Alu_Rt Cu_Rt Ti_Rt ");
+  }
+}
