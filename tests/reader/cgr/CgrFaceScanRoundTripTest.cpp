@@ -1,12 +1,14 @@
 // Our writer's cube with coloured faces and its CGR data, read back at every
 // release index: below CGR release 14 (indexes 0 to 3, CGR releases 10 to 13)
-// the part hands the six faces of its solid group to the face-colour scan;
-// from release 14 on the scan collects nothing. Our CGR data holds no
+// the part hands the six faces of its solid group and its three reference
+// planes (under their groups' tags) to the face-colour scan; from release 14
+// on the scan collects nothing. Our CGR data holds no
 // colour-record marker (FF 04 04) nor any face tag after "P" or "Q", so no
 // colour is found: the test names that limit of our writer.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,29 @@ TEST_F(CgrFaceScanRoundTrip, CubeFacesEnteredBelowRelease14) {
     EXPECT_EQ(scanned, r <= 3) << scan->GetRelease();
     EXPECT_EQ(scan->GetSolidFaceIds().size(), scanned ? 6u : 0u);
     for (const auto& [tag, state] : scan->GetSolidFaceIds()) EXPECT_EQ(state, -1) << tag;
+    // The three reference planes: each an unbounded planar face (u from -1e6
+    // to 1e6) of a skin of its own surface group, entered under the group's
+    // tag, not under its own.
+    std::set<std::uint32_t> groupTags, planeTags;
+    for (int i = 0; i < part.GetGroupCount(); ++i) {
+      const std::unique_ptr<CC5Entity> entity(part.GetGroup(i));
+      auto* group = dynamic_cast<CC5Group*>(entity.get());
+      if (group == nullptr || group->GetType() != kCC5SurfaceGroupType) continue;
+      groupTags.insert(static_cast<std::uint32_t>(group->GetRecordTag()));
+      const std::unique_ptr<CC5Entity> member(group->GetChild(0));
+      ASSERT_NE(member, nullptr);
+      ASSERT_EQ(member->GetType(), kCC5SkinType);
+      const std::unique_ptr<CC5Face> face(static_cast<CC5Skin*>(member.get())->GetFace(0));
+      ASSERT_NE(face, nullptr);
+      EXPECT_EQ(face->GetType(), 1200);
+      EXPECT_EQ(face->GetUEndParameter() - face->GetUStartParameter(), 2000000.0);
+      planeTags.insert(static_cast<std::uint32_t>(face->GetRecordTag()));
+    }
+    EXPECT_EQ(groupTags.size(), 3u);
+    std::set<std::uint32_t> surfaceIds;
+    for (const auto& [tag, state] : scan->GetSurfaceFaceIds()) surfaceIds.insert(tag);
+    EXPECT_EQ(surfaceIds, scanned ? groupTags : std::set<std::uint32_t>());
+    for (std::uint32_t t : planeTags) EXPECT_EQ(surfaceIds.count(t), 0u) << t;
     EXPECT_TRUE(scan->GetSolidFaceColors().empty());
     EXPECT_TRUE(scan->GetSurfaceFaceColors().empty());
   }
