@@ -267,10 +267,11 @@ TEST_F(MaterialRoundTrip, InfoListsMaterials) {
 }
 #endif
 
-// A line, a circle and an ellipse of a geometrical set, each given a material
-// by the writer, read back at every release index (geometry read at 10 only):
-// three applications whose link indexes are the curves' features, which carry
-// the "MaterialLiteral" attribute, with the names and isotropic values written.
+// A line, a circle, an ellipse and a B-spline curve of a geometrical set, each
+// given a material by the writer, read back at every release index (geometry
+// read at 10 only): four applications whose link indexes are the curves'
+// features, which carry the "MaterialLiteral" attribute, with the names and
+// isotropic values written.
 TEST_F(MaterialRoundTrip, EntityMaterialAtEveryIndex) {
   for (int release = 0; release <= 18; ++release) {
     SCOPED_TRACE("release index " + std::to_string(release));
@@ -284,9 +285,9 @@ TEST_F(MaterialRoundTrip, EntityMaterialAtEveryIndex) {
     set.bodyType = 0;
     const int setId = handle->CreateBody(&set, 0);
     ASSERT_GT(setId, 0);
-    // A material each on a line, a circle and an ellipse: isotropic values
-    // base, base / 10, base / 100, base / 1000, base / 10000 with base 1e11,
-    // 2e11 and 3e11.
+    // A material each on a line, a circle, an ellipse and a B-spline curve:
+    // isotropic values base, base / 10, base / 100, base / 1000, base / 10000
+    // with base 1e11, 2e11, 3e11 and 4e11.
     auto give = [](auto& curve, const char* name, double base) {
       K7RMaterial material;
       material.name = Copy(name);
@@ -310,6 +311,12 @@ TEST_F(MaterialRoundTrip, EntityMaterialAtEveryIndex) {
     CK7REllipse3D ellipse(handle, setId);
     ASSERT_GT(ellipse.CreateEntity({1, 2, 3}, {1, 0, 0}, {0, 1, 0}, 4.0, 3.0, 0.0, 90.0, nullptr), 0);
     ASSERT_EQ(give(ellipse, "Ti_Rt", 3e11), 0);
+    CK7RBSpline3D spline(handle, setId);
+    double knots[] = {0.0, 1.0};
+    int multiplicities[] = {3, 3};
+    K7RVector points[] = {{0.0, 0.0, 0.0}, {1.0, 1.0, 0.0}, {2.0, 0.0, 0.0}};
+    ASSERT_GT(spline.CreateEntity(2, 2, knots, multiplicities, 3, points, nullptr, nullptr), 0);
+    ASSERT_EQ(give(spline, "Zn_Rt", 4e11), 0);
     ASSERT_EQ(module->CloseV5CATPart(handle), 1);
 
     CC5ReadOptions o;
@@ -342,7 +349,11 @@ TEST_F(MaterialRoundTrip, EntityMaterialAtEveryIndex) {
       EXPECT_EQ(m.GetLabel(&label), 1);
       const std::string name = label != nullptr ? label : "";
       std::free(label);
-      const double base = name == "Alu_Rt" ? 1e11 : name == "Cu_Rt" ? 2e11 : name == "Ti_Rt" ? 3e11 : 0.0;
+      const double base = name == "Alu_Rt"  ? 1e11
+                          : name == "Cu_Rt" ? 2e11
+                          : name == "Ti_Rt" ? 3e11
+                          : name == "Zn_Rt" ? 4e11
+                                            : 0.0;
       EXPECT_NE(base, 0.0) << name;
       labels += name + " ";
       CC5AnalysisMaterial* analysis = nullptr;
@@ -360,8 +371,8 @@ TEST_F(MaterialRoundTrip, EntityMaterialAtEveryIndex) {
       EXPECT_EQ(v[3], base / 1000);
       EXPECT_EQ(v[4], base / 10000);
     }
-    EXPECT_EQ(applications, 3);
-    EXPECT_EQ(labels, "Alu_Rt Cu_Rt Ti_Rt ");
+    EXPECT_EQ(applications, 4);
+    EXPECT_EQ(labels, "Alu_Rt Cu_Rt Ti_Rt Zn_Rt ");
   }
 }
 
