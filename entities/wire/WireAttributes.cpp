@@ -388,11 +388,22 @@ int CWireEntity::SetMaterial(K7RMaterial* material) {
   header.Attributes.push_back(catv5::features::MakeAttribute("_FtrList", kFeatureListCode[sectioned], "FEFE"));
   header.Attributes.push_back(
       catv5::features::MakeAttribute("MaterialLiteral", kMaterialLiteralCode[sectioned], "FEFEFE"));
-  // Only the line and the circle have a "TypeObject" data attribute.
+  // The data attributes ended with the "FE" closing the line's and the
+  // circle's "TypeObject" link (held at the end of its code) or, below index 7,
+  // the other curves' path. The material literal's "FE" ends them now, so that
+  // one goes: left in place, the reader stops before the material attributes.
   SpecObjectData& data = *entry->Data;
+  auto dropClosing = [](std::string& hex) {
+    if (hex.ends_with("FE")) hex.resize(hex.size() - 2);
+  };
+  bool typeObject = false;
   for (SpecAttributeRecord& attribute : data.Attributes) {
-    if (attribute.Name == "TypeObject") attribute.Value.clear();
+    if (attribute.Name != "TypeObject") continue;
+    typeObject = true;
+    attribute.Value.clear();
+    dropClosing(attribute.TypeCode);
   }
+  if (!typeObject && data.Attributes.empty() && !sectioned) dropClosing(data.Path);
   const std::string linkHex = m_part->EncodeIntHex(link);
   data.Attributes.push_back(catv5::features::MakeAttribute("_FtrList", "8281" + linkHex + (sectioned ? "81" : ""), ""));
   data.Attributes.push_back(catv5::features::MakeAttribute("MaterialLiteral", linkHex, "FE"));

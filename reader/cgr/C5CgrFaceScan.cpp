@@ -4,18 +4,24 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 
 #include "catv5/reader/CC5Exception.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrStream.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Topology.h"
 
 namespace {
 
 constexpr int kOutOfRange = 0;
 constexpr int kRecorded = 1;
 constexpr int kStopped = 2;
+
+// The type of a face on a plane.
+constexpr int kPlanarFaceType = 1200;
 
 // The kind bytes an order-1 colour record marker may follow.
 bool IsOrder1Kind(unsigned char k) { return k == 0x30 || k == 0x20 || k == 0xA0 || k == 0xB0; }
@@ -205,16 +211,65 @@ void CC5CgrStream::AttachPartData(const unsigned char* data, std::uint32_t size)
   m_held = m_length;
 }
 
-void CC5CgrStream::CollectFaceColors(CC5PartInside*) {
+void CC5CgrStream::CollectFaceColors(CC5PartInside* part) {
   if (GetRelease() >= 14) {
     CC5Cgr* cgr = m_owner != nullptr ? m_owner->GetCgrDocument() : nullptr;
     if (cgr != nullptr) cgr->ReadSurfacicReps();
     return;
   }
-  // The face tags come from the part's solid and skin groups; the reader has
-  // no group entities yet, so only tags entered by AddSolidFaceId and
-  // AddSurfaceFaceId are looked for.
+  if (part != nullptr) CollectFaceTags(part);
   ScanFaceColors();
+}
+
+namespace {
+
+// The faces of a skin of a surface group: an unbounded planar face stands in
+// the CGR data under the group's tag, any other face under its own.
+void EnterSurfaceFaces(CC5Skin& skin, std::int32_t groupTag, CC5CgrStream& scan) {
+  for (int k = 0; k < skin.GetFaceCount(); ++k) {
+    const std::unique_ptr<CC5Face> face(skin.GetFace(k));
+    if (face == nullptr) continue;
+    const bool unboundedPlane = face->GetType() == kPlanarFaceType && face->IsBounded() == 0;
+    scan.AddSurfaceFaceId(static_cast<std::uint32_t>(unboundedPlane ? groupTag : face->GetRecordTag()));
+  }
+}
+
+void EnterSolidFaces(CC5Solid& solid, CC5CgrStream& scan) {
+  for (int b = 0; b < solid.GetBodyCount(); ++b) {
+    const std::unique_ptr<CC5Body> body(solid.GetBody(b));
+    if (body == nullptr) continue;
+    for (int s = 0; s < body->GetSkinCount(); ++s) {
+      const std::unique_ptr<CC5Skin> skin(body->GetSkin(s));
+      if (skin == nullptr) continue;
+      for (int k = 0; k < skin->GetFaceCount(); ++k) {
+        const std::unique_ptr<CC5Face> face(skin->GetFace(k));
+        if (face != nullptr) scan.AddSolidFaceId(static_cast<std::uint32_t>(face->GetRecordTag()));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CC5CgrStream::CollectFaceTags(CC5PartInside* part) {
+  for (int i = 0; i < part->GetGroupCount(); ++i) {
+    const std::unique_ptr<CC5Entity> entity(part->GetGroup(i));
+    auto* group = dynamic_cast<CC5Group*>(entity.get());
+    if (group == nullptr || group->GetSeeBodyFlag() == 0) continue;
+    const int type = group->GetType();
+    const bool solids = type == kCC5SolidGroupType || type == kCC5CompoundGroupType;
+    const bool skins = type == kCC5SurfaceGroupType || type == kCC5CompoundGroupType;
+    if (!solids && !skins) continue;
+    for (int m = 0; m < group->GetChildCount(); ++m) {
+      const std::unique_ptr<CC5Entity> member(group->GetChild(m));
+      if (member == nullptr) continue;
+      if (solids && member->GetType() == kCC5SolidType) {
+        EnterSolidFaces(*static_cast<CC5Solid*>(member.get()), *this);
+      } else if (skins && member->GetType() == kCC5SkinType) {
+        EnterSurfaceFaces(*static_cast<CC5Skin*>(member.get()), group->GetRecordTag(), *this);
+      }
+    }
+  }
 }
 
 int CC5CgrStream::TryFaceAt(std::int32_t q, std::uint32_t tag, bool atScanPosition) {

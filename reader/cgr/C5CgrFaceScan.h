@@ -31,6 +31,9 @@ struct CgrScanIndex {
   void AttachPartData(const unsigned char* data, std::uint32_t size);                              \
   /* Below release 14 the face tags and the scan; from 14 the "SurfacicReps" pass. */              \
   void CollectFaceColors(CC5PartInside* part);                                                     \
+  /* The tags of the faces of the part's shown solid, surface and compound */                      \
+  /* groups: solid faces and surface faces (an unbounded plane by its group). */                   \
+  void CollectFaceTags(CC5PartInside* part);                                                       \
   /* Face tags the scan looks for: solid faces (kind 0) and surface faces (kind 1). */            \
   void AddSolidFaceId(std::uint32_t tag) { m_solidFaceIds.emplace(tag, -1); }                     \
   void AddSurfaceFaceId(std::uint32_t tag) { m_surfaceFaceIds.emplace(tag, -1); }                 \
@@ -59,6 +62,8 @@ struct CgrScanIndex {
   bool IsV5FileMode() const { return m_v5FileMode != 0; }                                          \
   const std::map<std::uint32_t, std::array<int, 4>>& GetSolidFaceColors() const { return m_solidFaceColors; } \
   const std::map<std::uint32_t, std::array<int, 4>>& GetSurfaceFaceColors() const { return m_surfaceFaceColors; } \
+  const std::map<std::uint32_t, int>& GetSolidFaceIds() const { return m_solidFaceIds; }           \
+  const std::map<std::uint32_t, int>& GetSurfaceFaceIds() const { return m_surfaceFaceIds; }       \
                                                                                                    \
  private:                                                                                          \
   void InitScanRange();                                                                            \

@@ -1,25 +1,32 @@
 // v5info --materials: the materials of each document's "CATMaterialCont"
-// container: for a part each applied material with its name and the values
-// of its analysis, composite, drawing and rendering aspects and its shaders;
-// "no material" when the document has no such container.
+// container: for a part and for a product's nodes each applied material with
+// its name and the values of its analysis, composite, drawing and rendering
+// aspects and its shaders; a material library's families; "no material" when
+// the document has no such container.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/C5MaterialDocumentInside.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/documents/C5ProductInside.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/features/CC5MaterialFeature.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/material/CC5TypedMaterials.h"
 #include "reader/material/CC5RenderingMaterial.h"
 #include "reader/material/CC5RmaShader.h"
 #include "reader/spec/CC5SpecBlock.h"
+#include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecObject.h"
+#include "tools/v5info/InfoMaterialLibrary.h"
 #include "tools/v5info/InfoMaterialTextures.h"
 
 namespace {
@@ -159,6 +166,43 @@ void PrintRendering(const CC5RenderingMaterial& r) {
   delete shader;
 }
 
+// The values of each aspect of one applied material, after its heading line.
+void PrintAspects(const CC5MaterialFeature& m) {
+  CC5AnalysisMaterial* a = nullptr;
+  m.GetAnalysisMaterial(&a);
+  if (a != nullptr) PrintAnalysis(*a);
+  delete a;
+  CC5CompositeMaterial* c = nullptr;
+  m.GetCompositeMaterial(&c);
+  if (c != nullptr) {
+    CC5CompositeValues v{};
+    const int s = c->GetCompositeValues(&v);
+    std::printf("    composite (status %d): kind %d values", s, v.kind);
+    for (double d : v.values) std::printf(" %.17g", d);
+    std::printf("\n");
+  }
+  delete c;
+  CC5DrawingMaterial* d = nullptr;
+  m.GetDrawingMaterial(&d);
+  if (d != nullptr) PrintDrawing(*d);
+  delete d;
+  CC5RenderingMaterial* r = nullptr;
+  m.GetRenderingMaterial(&r);
+  if (r != nullptr) PrintRendering(*r);
+  delete r;
+}
+
+// The label and the document-property name of a material, "(none)" when absent.
+std::string Names(const CC5MaterialFeature& m) {
+  char* label = nullptr;
+  m.GetLabel(&label);
+  char* name = nullptr;
+  std::int32_t link = -1;
+  m.GetMaterialName(&name, &link);
+  const std::string labelText = Text(label);
+  return "label " + labelText + ", name " + Text(name);
+}
+
 int DescribePartMaterials(const char* path) {
   CC5ReadOptions options;
   options.ReadSpecifications = 1;
@@ -177,35 +221,45 @@ int DescribePartMaterials(const char* path) {
     const int family = CC5SpecObject::GetTypeFamily(f);
     if ((family != 19 && family != 20) || CC5SpecObject::GetTypeCode(f) != 2) continue;
     CC5MaterialFeature m(&part, CC5SpecObject::GetTag(f), block, 0);
-    char* label = nullptr;
-    m.GetLabel(&label);
-    char* name = nullptr;
-    std::int32_t link = -1;
-    m.GetMaterialName(&name, &link);
-    std::printf("  material %d (feature %d, %d/2): label %s, name %s\n", ++shown, CC5SpecObject::GetTag(f), family,
-                Text(label).c_str(), Text(name).c_str());
-    CC5AnalysisMaterial* a = nullptr;
-    m.GetAnalysisMaterial(&a);
-    if (a != nullptr) PrintAnalysis(*a);
-    delete a;
-    CC5CompositeMaterial* c = nullptr;
-    m.GetCompositeMaterial(&c);
-    if (c != nullptr) {
-      CC5CompositeValues v{};
-      const int s = c->GetCompositeValues(&v);
-      std::printf("    composite (status %d): kind %d values", s, v.kind);
-      for (double d : v.values) std::printf(" %.17g", d);
-      std::printf("\n");
-    }
-    delete c;
-    CC5DrawingMaterial* d = nullptr;
-    m.GetDrawingMaterial(&d);
-    if (d != nullptr) PrintDrawing(*d);
-    delete d;
-    CC5RenderingMaterial* r = nullptr;
-    m.GetRenderingMaterial(&r);
-    if (r != nullptr) PrintRendering(*r);
-    delete r;
+    std::printf("  material %d (feature %d, %d/2): %s\n", ++shown, CC5SpecObject::GetTag(f), family,
+                Names(m).c_str());
+    PrintAspects(m);
+  }
+  if (shown == 0) std::printf("  no applied material\n");
+  return 0;
+}
+
+// The materials applied to a product's nodes, depth first from the root:
+// each with its component number, instance name and aspects.
+int DescribeProductMaterials(const char* path) {
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  options.ReadGeometry = 0;
+  options.ReadMaterials = 1;
+  int type = 1;
+  CC5ProductInside product(path, &type, &options, 0);
+  if (product.GetNode() == nullptr || product.IsLoaded() == 0) {
+    std::printf("%s: cannot be read (error %d)\n", path, CC5GetLastError());
+    return 1;
+  }
+  std::vector<std::unique_ptr<CC5ProductInside>> pending;
+  int shown = 0;
+  auto describe = [&shown](const CC5ProductInside& node) {
+    std::unique_ptr<CC5MaterialFeature> m(node.GetMaterial());
+    if (m == nullptr) return;
+    const char* instance = node.GetInstanceName();
+    std::printf("  material %d (component #%d \"%s\", application %d): %s\n", ++shown, node.GetComponentNumber(),
+                instance != nullptr ? instance : "", node.GetNode()->GetMaterialIndex(), Names(*m).c_str());
+    PrintAspects(*m);
+  };
+  describe(product);
+  for (int i = product.GetComponentCount() - 1; i >= 0; --i) pending.emplace_back(product.GetComponent(i));
+  while (!pending.empty()) {
+    std::unique_ptr<CC5ProductInside> node = std::move(pending.back());
+    pending.pop_back();
+    if (node == nullptr) continue;
+    describe(*node);
+    for (int i = node->GetComponentCount() - 1; i >= 0; --i) pending.emplace_back(node->GetComponent(i));
   }
   if (shown == 0) std::printf("  no applied material\n");
   return 0;
@@ -227,12 +281,27 @@ int InfoMaterialsMain(int argc, char** argv) {
       std::printf("%s: no material\n", path);
       continue;
     }
-    const std::string p = path;
-    if (p.size() >= 8 && p.compare(p.size() - 8, 8, ".CATPart") == 0) {
+    int release = -1, servicePack = -1, extension = -1, platform = -1;
+    V5FileContext probe;
+    V5FileInitContext(&probe, 1);
+    const int type = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+    if (type == kV5TypePart) {
       std::printf("%s:\n", path);
       status |= DescribePartMaterials(path);
+    } else if (type == kV5TypeProduct) {
+      std::printf("%s:\n", path);
+      status |= DescribeProductMaterials(path);
+    } else if (type == kV5TypeMaterial) {
+      CC5MaterialDocumentInside library(path, type, 0);
+      if (library.GetStatus() != 0) {
+        std::printf("%s: cannot be read (error %d)\n", path, CC5GetLastError());
+        status = 1;
+        continue;
+      }
+      std::printf("%s:\n", path);
+      InfoPrintMaterialLibrary(library, stdout);
     } else {
-      std::printf("%s: a material container (the materials of this document kind are not listed yet)\n", path);
+      std::printf("%s: a material container (the materials of this document kind are not listed)\n", path);
     }
   }
   return status;

@@ -111,6 +111,11 @@ TEST_F(WireMaterialTest, FeatureRefersToTheMaterialLink) {
     ASSERT_GE(data.size(), 3u);
     EXPECT_EQ(data.front().Name, "TypeObject");
     EXPECT_EQ(data.front().Value, "");
+    // The configuration link without its closing "FE": the material literal's
+    // value now ends the data attributes.
+    char configurationHex[3];
+    std::snprintf(configurationHex, sizeof configurationHex, "%02X", 0x81 + line->m_specObjectId + 1);
+    EXPECT_EQ(data.front().TypeCode, configurationHex);
     // The next object id as a compact integer: 0x81 + N below 80.
     char linkHex[3];
     std::snprintf(linkHex, sizeof linkHex, "%02X", 0x81 + next);
@@ -124,21 +129,30 @@ TEST_F(WireMaterialTest, FeatureRefersToTheMaterialLink) {
 }
 
 TEST_F(WireMaterialTest, EllipseWithoutTypeObjectTakesFlagsSeventeen) {
-  Start(7);
-  auto* ellipse = new CEllipse3D();
-  if (ellipse->CreateEntity(K7RVector{1, 2, 3}, K7RVector{1, 0, 0}, K7RVector{0, 1, 0}, 4.0, 3.0, 0.0, 90.0,
-                            nullptr) <= 0) {
-    delete ellipse;
-    FAIL() << "ellipse";
+  for (int release : {6, 7}) {
+    SCOPED_TRACE(release);
+    Start(release);
+    auto* ellipse = new CEllipse3D();
+    if (ellipse->CreateEntity(K7RVector{1, 2, 3}, K7RVector{1, 0, 0}, K7RVector{0, 1, 0}, 4.0, 3.0, 0.0, 90.0,
+                              nullptr) <= 0) {
+      delete ellipse;
+      FAIL() << "ellipse";
+    }
+    const std::string path = Entry(*ellipse).Data->Path;
+    // Below index 7 the path's "FE" closes the data part; the material
+    // literal's "FE" closes it once the material attributes follow.
+    ASSERT_EQ(path.ends_with("FE"), release < 7) << path;
+    K7RMaterial material;
+    material.analysis = test::MakeAnalysis(2);
+    EXPECT_EQ(ellipse->SetMaterial(&material), 0);
+    const SpecObjectEntry& entry = Entry(*ellipse);
+    EXPECT_EQ(entry.Header->HeaderFlags, 17);
+    EXPECT_EQ(entry.Data->Path, release < 7 ? path.substr(0, path.size() - 2) : path);
+    ASSERT_EQ(entry.Data->Attributes.size(), 2u);
+    EXPECT_EQ(entry.Data->Attributes.back().Name, "MaterialLiteral");
+    EXPECT_EQ(entry.Data->Attributes.back().Value, "FE");
+    EXPECT_EQ(ellipse->SetMaterial(&material), -6100);
   }
-  K7RMaterial material;
-  material.analysis = test::MakeAnalysis(2);
-  EXPECT_EQ(ellipse->SetMaterial(&material), 0);
-  const SpecObjectEntry& entry = Entry(*ellipse);
-  EXPECT_EQ(entry.Header->HeaderFlags, 17);
-  ASSERT_GE(entry.Data->Attributes.size(), 2u);
-  EXPECT_EQ(entry.Data->Attributes.back().Name, "MaterialLiteral");
-  EXPECT_EQ(ellipse->SetMaterial(&material), -6100);
 }
 
 }  // namespace

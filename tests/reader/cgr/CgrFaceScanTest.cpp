@@ -4,11 +4,14 @@
 // searches.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "CgrFixture.h"
+#include "catv5/reader/CC5ReadOptions.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/documents/C5PartInside.h"
+#include "tests/SamplesDir.h"
 
 namespace {
 
@@ -189,5 +192,31 @@ TEST(CgrFaceScan, CutInputs) {
       d.Scan()->FindIdRecord(7, &at);
       d.Scan()->FindTaggedIdRecord(7, &at);
     }
+  }
+}
+
+// The CATIA-saved parts: the V5R20 parts' CGR data is of release 19 like the
+// R28 parts' (not below 14), so their face colours come from the parsed
+// "SurfacicReps" and the scan collects no face tag and no colour.
+TEST(CgrFaceScan, SavedPartsAreNotScanned) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  o.ReadGraphicProperties = 1;
+  for (const char* name : test::kSavedParts) {
+    SCOPED_TRACE(name);
+    int type = -3;
+    CC5PartInside part((root + "/" + name).c_str(), nullptr, &type, &o, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    part.CompleteLoad();
+    CC5Cgr* cgr = part.GetCgrDocument();
+    ASSERT_NE(cgr, nullptr);
+    const CC5CgrStream* scan = cgr->GetScanStream();
+    EXPECT_EQ(scan->GetRelease(), 19);
+    EXPECT_GT(part.GetGroupCount(), 0);
+    EXPECT_TRUE(scan->GetSolidFaceIds().empty());
+    EXPECT_TRUE(scan->GetSurfaceFaceIds().empty());
+    EXPECT_TRUE(scan->GetSolidFaceColors().empty());
   }
 }

@@ -1,0 +1,172 @@
+// Our writer's cube with coloured faces and its CGR data, read back at every
+// release index: below CGR release 14 (indexes 0 to 3, CGR releases 10 to 13)
+// the part hands the six faces of its solid group and its three reference
+// planes (under their groups' tags) to the face-colour scan; from release 14
+// on the scan collects nothing. Our CGR data holds no
+// colour-record marker (FF 04 04) nor any face tag after "P" or "Q", so no
+// colour is found: the test names that limit of our writer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catv5/catv5.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/cgr/C5Cgr.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Topology.h"
+#include "tests/SessionSupport.h"
+#include "tools/v5demo/SolidModels.h"
+
+namespace {
+
+class CgrFaceScanRoundTrip : public test::SessionTest {
+ protected:
+  // Our cube at the release index, with its CGR data, its faces coloured.
+  std::string WriteCube(int r) {
+    const std::string path = out.File("scan" + std::to_string(r) + ".CATPart");
+    K7RBodyProp body;
+    body.bodyType = 2;
+    EXPECT_EQ(module->InitializeCATPart(&body, static_cast<K7RV5Rx>(r)), 0);
+    std::string p = path;
+    const int id = module->CreateV5File(p.data(), false);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(module->EnableVisualization(), 0);
+    v5demo::TopologyHooks hooks;
+    hooks.face = [](CK7RFace& face, std::size_t f) {
+      K7RColor c;
+      c.red = static_cast<int>(10 + f);
+      c.green = static_cast<int>(20 + f);
+      c.blue = static_cast<int>(30 + f);
+      face.SetColor(c);
+    };
+    v5demo::WriteSolid(v5demo::Handles(), v5demo::Cube(), "Cube", hooks);
+    K7RBoundingSphere sphere;
+    sphere.radius = 100.0f;
+    EXPECT_EQ(module->SetBoundingSphere(sphere), 0);
+    EXPECT_EQ(module->CloseV5File(id), 1);
+    return path;
+  }
+};
+
+// The CGR document is made with the geometry.
+CC5ReadOptions GeometryOptions() {
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  o.ReadGraphicProperties = 1;
+  return o;
+}
+
+}  // namespace
+
+TEST_F(CgrFaceScanRoundTrip, CubeFacesEnteredBelowRelease14) {
+  for (int r = 0; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = WriteCube(r);
+    const CC5ReadOptions o = GeometryOptions();
+    int type = -3;
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    part.CompleteLoad();
+    CC5Cgr* cgr = part.GetCgrDocument();
+    ASSERT_NE(cgr, nullptr);
+    const CC5CgrStream* scan = cgr->GetScanStream();
+    const bool scanned = scan->GetRelease() < 14;
+    EXPECT_EQ(scanned, r <= 3) << scan->GetRelease();
+    EXPECT_EQ(scan->GetSolidFaceIds().size(), scanned ? 6u : 0u);
+    for (const auto& [tag, state] : scan->GetSolidFaceIds()) EXPECT_EQ(state, -1) << tag;
+    // The three reference planes: each an unbounded planar face (u from -1e6
+    // to 1e6) of a skin of its own surface group, entered under the group's
+    // tag, not under its own.
+    std::set<std::uint32_t> groupTags, planeTags;
+    for (int i = 0; i < part.GetGroupCount(); ++i) {
+      const std::unique_ptr<CC5Entity> entity(part.GetGroup(i));
+      auto* group = dynamic_cast<CC5Group*>(entity.get());
+      if (group == nullptr || group->GetType() != kCC5SurfaceGroupType) continue;
+      groupTags.insert(static_cast<std::uint32_t>(group->GetRecordTag()));
+      const std::unique_ptr<CC5Entity> member(group->GetChild(0));
+      ASSERT_NE(member, nullptr);
+      ASSERT_EQ(member->GetType(), kCC5SkinType);
+      const std::unique_ptr<CC5Face> face(static_cast<CC5Skin*>(member.get())->GetFace(0));
+      ASSERT_NE(face, nullptr);
+      EXPECT_EQ(face->GetType(), 1200);
+      EXPECT_EQ(face->GetUEndParameter() - face->GetUStartParameter(), 2000000.0);
+      planeTags.insert(static_cast<std::uint32_t>(face->GetRecordTag()));
+    }
+    EXPECT_EQ(groupTags.size(), 3u);
+    std::set<std::uint32_t> surfaceIds;
+    for (const auto& [tag, state] : scan->GetSurfaceFaceIds()) surfaceIds.insert(tag);
+    EXPECT_EQ(surfaceIds, scanned ? groupTags : std::set<std::uint32_t>());
+    for (std::uint32_t t : planeTags) EXPECT_EQ(surfaceIds.count(t), 0u) << t;
+    EXPECT_TRUE(scan->GetSolidFaceColors().empty());
+    EXPECT_TRUE(scan->GetSurfaceFaceColors().empty());
+  }
+}
+
+// The cube's faces handed to the scan of CGR data that holds a colour record:
+// release 12 data of "P", the big-endian tag of one face and the record FF 04
+// 04 01 0A 14 1E 00 (kind 01: a solid record). The scan gives that face
+// (10, 20, 30) with transparency 255, and the face entity's colour query
+// answers it; the other five faces stay without a scanned colour.
+TEST_F(CgrFaceScanRoundTrip, HandBuiltRecordColoursTheCubeFace) {
+  const std::string path = WriteCube(2);
+  const CC5ReadOptions o = GeometryOptions();
+  int type = -3;
+  CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+  ASSERT_FALSE(part.LoadFailed());
+  part.CompleteLoad();
+  ASSERT_NE(part.GetCgrDocument(), nullptr);
+  ASSERT_EQ(part.GetCgrDocument()->GetScanStream()->GetSolidFaceIds().size(), 6u);
+  const std::uint32_t tag = part.GetCgrDocument()->GetScanStream()->GetSolidFaceIds().begin()->first;
+  const std::vector<unsigned char> data = {'P', static_cast<unsigned char>(tag >> 24),
+                                           static_cast<unsigned char>(tag >> 16), static_cast<unsigned char>(tag >> 8),
+                                           static_cast<unsigned char>(tag), 0xFF, 4, 4, 0x01, 10, 20, 30, 0};
+  part.SetCgrDocument(new CC5Cgr(data.data(), static_cast<std::uint32_t>(data.size()), 12, 0, &part));
+  CC5CgrStream* scan = part.GetCgrDocument()->GetScanStream();
+  scan->SetByteOrder(0);
+  scan->SetRelease(12);
+  scan->AttachPartData(data.data(), static_cast<std::uint32_t>(data.size()));
+  scan->CollectFaceColors(&part);
+  EXPECT_EQ(scan->GetSolidFaceIds().size(), 6u);
+  ASSERT_EQ(scan->GetSolidFaceColors().size(), 1u);
+  int rgb[3] = {-1, -1, -1};
+  ASSERT_TRUE(scan->GetFaceColor(tag, rgb, 0, 0));
+  EXPECT_EQ(rgb[0], 10);
+  EXPECT_EQ(rgb[1], 20);
+  EXPECT_EQ(rgb[2], 30);
+  int transparency = -1;
+  EXPECT_TRUE(scan->GetFaceTransparency(tag, &transparency, 0, 0));
+  EXPECT_EQ(transparency, 255);
+
+  int coloured = 0;
+  for (int i = 0; i < part.GetGroupCount(); ++i) {
+    const std::unique_ptr<CC5Entity> entity(part.GetGroup(i));
+    auto* group = dynamic_cast<CC5Group*>(entity.get());
+    if (group == nullptr || group->GetType() != kCC5SolidGroupType) continue;
+    for (int m = 0; m < group->GetChildCount(); ++m) {
+      const std::unique_ptr<CC5Entity> member(group->GetChild(m));
+      if (member == nullptr || member->GetType() != kCC5SolidType) continue;
+      const std::unique_ptr<CC5Body> body(static_cast<CC5Solid*>(member.get())->GetBody(0));
+      ASSERT_NE(body, nullptr);
+      const std::unique_ptr<CC5Skin> skin(body->GetSkin(0));
+      ASSERT_NE(skin, nullptr);
+      for (int k = 0; k < skin->GetFaceCount(); ++k) {
+        const std::unique_ptr<CC5Face> face(skin->GetFace(k));
+        if (face == nullptr || static_cast<std::uint32_t>(face->GetRecordTag()) != tag) continue;
+        int c[3] = {0, 0, 0};
+        int found = 0;
+        face->GetColor(c, &found);
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(c[0], 10);
+        EXPECT_EQ(c[1], 20);
+        EXPECT_EQ(c[2], 30);
+        ++coloured;
+      }
+    }
+  }
+  EXPECT_EQ(coloured, 1);
+}
