@@ -115,6 +115,9 @@ public:
   void AttachSketches(CC5SpecObject* feature, CC5SpecObject* tool);
   bool IsSketchBeforeCurrent(CC5SpecObject* sketch, CC5SpecObject* tool);
   int IsResultObject(std::int32_t objectId, int mode);
+  // IsResultObject for an object whose feature tag (GetObjectFeatureTag) the
+  // caller has found already.
+  int IsResultObjectOfFeature(std::int32_t featureTag, int mode);
   // The same test for a feature already found (fixtures without a B-rep map).
   int IsResultFeature(CC5SpecObject* feature, int mode);
   bool IsSketchCell(std::int32_t cellTag);
