@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/document/IdTable.h"
+
 class CC5Entity;
 class CC5MfBrpBlock;
 class CC5MfBrpNode;
@@ -287,7 +289,8 @@ private:
   std::unordered_set<std::int32_t> m_processedSet;
   std::unordered_set<std::int32_t> m_classifiedTools;
   std::map<std::int32_t, CC5Entity*> m_solidGroups;
-  std::map<std::int32_t, int> m_visibility;
+  // Looked up for every node and feature visited: open-addressed.
+  IdTable<int> m_visibility;
   std::vector<std::int32_t> m_toolsOfChain;
   std::unordered_set<std::int32_t> m_toolsAfterCurrent;
   std::vector<std::int32_t> m_toolsOfCurrentResults;
