@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/BenchSupport.h"
-#include "bench/ScratchFiles.h"
+#include "bench/PointsPart.h"
 #include "catv5/catv5.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
@@ -21,31 +20,6 @@
 #include "reader/spec/CC5SpecObject.h"
 
 namespace {
-
-// A V5R20 part whose geometrical set holds n points; written once per n.
-const std::string& PartOfFeatures(int n) {
-  static std::map<int, std::string> written;
-  auto it = written.find(n);
-  if (it != written.end()) return it->second;
-  const std::string path = bench::BenchPath("catv5-features-" + std::to_string(n) + ".CATPart");
-  CCatiaV5Session::InitializeV5Session();
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RBodyProp body;
-  body.bodyType = 2;
-  module->InitializeCATPart(&body, K7R_V5R20);
-  std::string file = path;
-  module->CreateV5File(file.data(), false);
-  K7RBodyProp set;
-  set.bodyType = 0;
-  module->CreateCurrentBody(&set, 0);
-  for (int i = 0; i < n; ++i) {
-    CK7RPoint3D point;
-    point.CreateEntity(K7RVector{static_cast<double>(i), 0.0, 0.0}, nullptr);
-  }
-  module->CloseV5File(0);
-  CCatiaV5Session::TerminateV5Session();
-  return written.emplace(n, path).first->second;
-}
 
 // Every node of the tree, depth first: its names, state and visibility; the
 // number of tree nodes.
@@ -83,7 +57,7 @@ std::int64_t WalkTree(FeatureInterpretationContext* c) {
 
 void BM_FeatureContextBuildAndWalk(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const std::string& path = PartOfFeatures(n);
+  const std::string& path = bench::PointsPart(n);
   CC5ReadOptions options;
   options.ReadSpecifications = 1;
   options.ReadGeometry = 1;

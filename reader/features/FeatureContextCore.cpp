@@ -484,11 +484,21 @@ int FeatureInterpretationContext::IsFeatureActive(const CC5SpecObject* object) {
   if (Family(object) == 11) return CC5SpecObject::GetActivity(object);
   if (Family(object) == 8) return 1;
   if (IsTransformation(object) && HasSolidResult(object)) return 1;
-  if (!IsActive(object)) return 0;
+  const int activity = CC5SpecObject::GetActivity(object);
+  if (activity == 0) return 0;
   const CC5SpecObject* root = Root();
+  // Owner chains are a few bodies deep: the owners met are kept in a small
+  // array, and only a longer chain takes a hash set, so that a cycle ends.
+  const CC5SpecObject* near[16];
+  int nearCount = 0;
   std::unordered_set<const CC5SpecObject*> seen;
   for (CC5SpecObject* o = CC5SpecObject::GetOwner(object); o != nullptr && o != root;) {
-    if (!seen.insert(o).second) break;
+    if (std::find(near, near + nearCount, o) != near + nearCount) break;
+    if (nearCount < 16) {
+      near[nearCount++] = o;
+    } else if (!seen.insert(o).second) {
+      break;
+    }
     if (!IsActive(o)) return 0;
     std::int32_t operation = 0;
     if (Family(o) == 8 && FindOperationConsumingBody(CC5SpecObject::GetTag(o), &operation)) {
@@ -498,7 +508,7 @@ int FeatureInterpretationContext::IsFeatureActive(const CC5SpecObject* object) {
       o = CC5SpecObject::GetOwner(o);
     }
   }
-  return CC5SpecObject::GetActivity(object);
+  return activity;
 }
 
 bool FeatureInterpretationContext::FindOperationConsumingBody(std::int32_t bodyTag, std::int32_t* operationTag) {

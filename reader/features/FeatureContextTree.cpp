@@ -597,6 +597,15 @@ int FeatureInterpretationContext::IsResultObject(std::int32_t objectId, int mode
   return IsResultFeature(f, mode);
 }
 
+int FeatureInterpretationContext::IsResultObjectOfFeature(std::int32_t featureTag, int mode) {
+  const int e = CC5GetLastError();
+  if (e == 2002 || e == 1101) return -e;
+  if (m_features == nullptr || m_brep == nullptr) return 0;
+  CC5SpecObject* f = ObjectOf(featureTag > 0 ? featureTag : 0);
+  if (f == nullptr) return 0;
+  return IsResultFeature(f, mode);
+}
+
 int FeatureInterpretationContext::IsResultFeature(CC5SpecObject* f, int mode) {
   const int e = CC5GetLastError();
   if (e == 2002 || e == 1101) return -e;

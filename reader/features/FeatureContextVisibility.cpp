@@ -32,8 +32,8 @@ CC5SpecObject* ConsumedInput(const CC5SpecObject* o) {
 }  // namespace
 
 int FeatureInterpretationContext::GetCachedVisibility(std::int32_t tag) const {
-  const auto it = m_visibility.find(tag);
-  return it == m_visibility.end() ? -1 : it->second;
+  const int* found = m_visibility.Find(tag);
+  return found == nullptr ? -1 : *found;
 }
 
 std::uint8_t FeatureInterpretationContext::IsShownByGlobalRecord(const CC5SpecObject* object) {

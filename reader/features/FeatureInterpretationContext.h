@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/document/IdTable.h"
+
 class CC5Entity;
 class CC5MfBrpBlock;
 class CC5MfBrpNode;
@@ -119,6 +121,9 @@ public:
   void AttachSketches(CC5SpecObject* feature, CC5SpecObject* tool);
   bool IsSketchBeforeCurrent(CC5SpecObject* sketch, CC5SpecObject* tool);
   int IsResultObject(std::int32_t objectId, int mode);
+  // IsResultObject for an object whose feature tag (GetObjectFeatureTag) the
+  // caller has found already.
+  int IsResultObjectOfFeature(std::int32_t featureTag, int mode);
   // The same test for a feature already found (fixtures without a B-rep map).
   int IsResultFeature(CC5SpecObject* feature, int mode);
   bool IsSketchCell(std::int32_t cellTag);
@@ -288,7 +293,8 @@ private:
   std::unordered_set<std::int32_t> m_processedSet;
   std::unordered_set<std::int32_t> m_classifiedTools;
   std::map<std::int32_t, CC5Entity*> m_solidGroups;
-  std::map<std::int32_t, int> m_visibility;
+  // Looked up for every node and feature visited: open-addressed.
+  IdTable<int> m_visibility;
   std::vector<std::int32_t> m_toolsOfChain;
   std::unordered_set<std::int32_t> m_toolsAfterCurrent;
   std::vector<std::int32_t> m_toolsOfCurrentResults;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "catv5/reader/CC5Callback.h"
 #include "catv5/reader/CC5ExportEntity.h"
@@ -98,11 +99,19 @@ FeatureInterpretationContext* CC5Group::FeatureContext() const {
   return m_document != nullptr ? m_document->GetFeatureContext() : nullptr;
 }
 
+int CC5Group::FeatureTag() const {
+  if (!m_featureTagFound) {
+    m_featureTag = m_document->GetObjectFeatureIndex(GetRecordTag());
+    m_featureTagFound = true;
+  }
+  return m_featureTag;
+}
+
 CC5SpecObject* CC5Group::Feature() const {
   if (m_document == nullptr) return nullptr;
   CC5SpecBlock* block = m_document->GetSpecBlock();
   if (block == nullptr) return nullptr;
-  return CC5SpecBlock::GetFeatureById(block, m_document->GetObjectFeatureIndex(GetRecordTag()));
+  return CC5SpecBlock::GetFeatureById(block, FeatureTag());
 }
 
 int CC5Group::GetChildCount() const {
@@ -156,7 +165,10 @@ int CC5Group::HasRecordEntries() const { return GetRecordEntryCount() >= 1 ? 1 :
 
 int CC5Group::IsResult(int mode) const {
   FeatureInterpretationContext* context = FeatureContext();
-  return context != nullptr ? context->IsResultObject(GetRecordTag(), mode) : 0;
+  if (context == nullptr) return 0;
+  // The part's B-rep map is the context's: the feature tag found for the group serves.
+  if (m_document->GetBrepBlock() != context->GetBrepBlock()) return context->IsResultObject(GetRecordTag(), mode);
+  return context->IsResultObjectOfFeature(FeatureTag(), mode);
 }
 
 int CC5Group::IsResultObject() const { return IsResult(0); }
@@ -179,6 +191,13 @@ int CC5Group::IsConsumedSketch() const {
 int CC5Group::GetSeeBodyFlag() const {
   const V5FileContext* c = Context();
   if (c == nullptr) return 0;
+  if (m_seeBodyFound) return m_seeBody;
+  m_seeBody = SeeBodyFlag(c);
+  m_seeBodyFound = true;
+  return m_seeBody;
+}
+
+int CC5Group::SeeBodyFlag(const V5FileContext* c) const {
   const std::int32_t tag = GetRecordTag();
   CC5SpecBlock* block = m_document->GetSpecBlock();
   CC5SpecObject* feature = Feature();
@@ -305,8 +324,14 @@ int CC5Group::GetMeasure(int i, CC5MassProperty** out) const {
 
 CC5Entity* CC5Group::Adopt(CC5Entity* child) const {
   if (child == nullptr) return nullptr;
-  child->SetSeeBodyFlag(GetSeeBodyFlag());
-  child->SetMode(GetActivity());
+  // The same for every child: asked once.
+  if (!m_childStateFound) {
+    m_childSeeBody = GetSeeBodyFlag();
+    m_childMode = GetActivity();
+    m_childStateFound = true;
+  }
+  child->SetSeeBodyFlag(m_childSeeBody);
+  child->SetMode(m_childMode);
   return child;
 }
 
@@ -327,11 +352,12 @@ CC5Entity* CC5Group::MakePointChild(std::int32_t c) {
 
 int CC5Group::Traverse() {
   if (m_document == nullptr) return 0;
-  CC5Callback local(1);
+  // The temporary callback is made only when the document has none.
+  std::optional<CC5Callback> local;
   CC5Callback* progress = CC5PartInside::GetCallback();
   const bool temporary = progress == nullptr;
   if (temporary) {
-    progress = &local;
+    progress = &local.emplace(1);
     CC5PartInside::SetCallback(progress);
   } else {
     progress->Reset();
@@ -356,7 +382,8 @@ int CC5Group::Traverse() {
     CC5Entity* child = GetChild(i);
     if (child == nullptr) continue;
     if (names) {
-      const int index = m_document->GetObjectFeatureIndex(child->GetTopOwner()->GetRecordTag());
+      const CC5Entity* top = child->GetTopOwner();
+      const int index = top == this ? FeatureTag() : m_document->GetObjectFeatureIndex(top->GetRecordTag());
       if (index > 0) {
         char* name = m_document->GetBodyFeatureName(index, GetType() == kCC5SolidGroupType ? 1 : 0, 0, 0);
         child->SetName(name);

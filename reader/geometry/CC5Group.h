@@ -79,8 +79,20 @@ private:
   // The feature of the group's record tag in the part container, or null.
   class CC5SpecObject* Feature() const;
   class FeatureInterpretationContext* FeatureContext() const;
+  // The feature tag of the group's record (GetObjectFeatureIndex), looked up once.
+  int FeatureTag() const;
+  int SeeBodyFlag(const struct V5FileContext* c) const;
 
   CC5NodeObject* m_node = nullptr;
+  // What the group answers for its feature, found on first use: the map and
+  // the feature block do not change once the part is read.
+  mutable int m_featureTag = 0;
+  mutable bool m_featureTagFound = false;
+  mutable int m_seeBody = 0;
+  mutable bool m_seeBodyFound = false;
+  mutable int m_childMode = 0;
+  mutable int m_childSeeBody = 0;
+  mutable bool m_childStateFound = false;
 };
 
 class CC5PointGroup : public CC5Group {

@@ -17,17 +17,18 @@ namespace {
 // Reads `count` 32-bit ints in stream order onto the end of `out`; a negative
 // count reads none. The values are appended as they are read, so a count
 // larger than the stream allocates no more than the bytes that exist.
-void ReadInts(CC5MfBrpStream* s, std::int64_t count, std::vector<std::int32_t>& out) {
+template <typename List>
+void ReadInts(CC5MfBrpStream* s, std::int64_t count, List& out) {
   for (std::int64_t i = 0; i < count; ++i) out.push_back(s->ReadInt());
 }
 
-template <typename T>
-CC5MfBrpRun RunFrom(const std::vector<T>& list, std::size_t begin) {
+template <typename T, typename A>
+CC5MfBrpRun RunFrom(const std::vector<T, A>& list, std::size_t begin) {
   return CC5MfBrpRun{static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(list.size() - begin)};
 }
 
-template <typename T>
-std::span<const T> SpanOf(const std::vector<T>& list, CC5MfBrpRun run) {
+template <typename T, typename A>
+std::span<const T> SpanOf(const std::vector<T, A>& list, CC5MfBrpRun run) {
   return std::span<const T>(list.data() + run.begin, run.size);
 }
 
@@ -184,8 +185,8 @@ void CC5MfBrpNode::Read() {
     CC5MfBrpStream::ThrowOverflow();
   m_scopeId = s->ReadInt();
   CC5MfBrpBlock* block = m_part->block;
-  std::vector<std::int32_t>& ids = block->m_ids;
-  std::vector<unsigned char>& bytes = block->m_bytes;
+  auto& ids = block->m_ids;
+  auto& bytes = block->m_bytes;
   m_childCount = s->ReadShort();
   std::size_t begin = ids.size();
   ReadInts(s, m_childCount, ids);
@@ -208,7 +209,7 @@ void CC5MfBrpNode::Read() {
     m_linkIds = RunFrom(ids, begin);
   }
   m_cellCount = s->ReadShort();
-  std::vector<CC5MfBrep_GUUID>& cells = block->m_cellList;
+  auto& cells = block->m_cellList;
   begin = cells.size();
   for (int i = 0; i < m_cellCount; ++i) {
     CC5MfBrep_GUUID cell;
@@ -374,7 +375,7 @@ void CC5MfBrpBlock::IndexScopes() {
 void CC5MfBrpBlock::IndexNodes() {
   // Both keys in one pass over the nodes; each index then reads its keys
   // from a compact array, not from the node records.
-  std::vector<std::int32_t> ids(m_nodes.size()), cells(m_nodes.size());
+  CC5LargeVector<std::int32_t> ids(m_nodes.size()), cells(m_nodes.size());
   for (std::size_t i = 0; i < m_nodes.size(); ++i) {
     ids[i] = m_nodes[i].m_nodeId;
     cells[i] = CC5MfBrpNode::GetFirstCellTag(&m_nodes[i]);
@@ -383,7 +384,7 @@ void CC5MfBrpBlock::IndexNodes() {
   m_nodeByCellTag.Build(cells.size(), [&cells](std::size_t i) { return cells[i]; }, false);
 }
 
-void CC5MfBrpBlock::Link(IdTable<Chain>& chains, std::vector<std::int32_t>& next, std::int32_t key,
+void CC5MfBrpBlock::Link(IdTable<Chain>& chains, CC5LargeVector<std::int32_t>& next, std::int32_t key,
                          std::int32_t scope) {
   Chain& chain = chains[key];
   if (chain.count == 0)
@@ -394,7 +395,7 @@ void CC5MfBrpBlock::Link(IdTable<Chain>& chains, std::vector<std::int32_t>& next
   ++chain.count;
 }
 
-CC5MfBrpScope* CC5MfBrpBlock::NthOf(const IdTable<Chain>& chains, const std::vector<std::int32_t>& next,
+CC5MfBrpScope* CC5MfBrpBlock::NthOf(const IdTable<Chain>& chains, const CC5LargeVector<std::int32_t>& next,
                                     std::int32_t key, int index) const {
   const Chain* chain = chains.Find(key);
   if (index < 0 || chain == nullptr || index >= chain->count) return nullptr;
@@ -405,7 +406,9 @@ CC5MfBrpScope* CC5MfBrpBlock::NthOf(const IdTable<Chain>& chains, const std::vec
 
 bool CC5MfBrpBlock::IsNamed(const CC5MfBrpNode* n) const {
   if (n->m_nameLength > 0) return true;
-  const CC5SpecObject* f = CC5SpecBlock::GetFeatureById(m_part.features, CC5MfBrpNode::GetScopeFeatureTag(n));
+  // The scope found its feature when it was read.
+  const CC5SpecObject* f = n->m_scope != nullptr ? n->m_scope->m_feature
+                                                 : CC5SpecBlock::GetFeatureById(m_part.features, -1);
   return f != nullptr && CC5SpecObject::GetTypeFamily(f) == 9 && CC5SpecObject::GetTypeCode(f) == 30;
 }
 
@@ -423,28 +426,28 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
   m_named.clear();
   // Children as node indexes, absent ones passed over. Offsets are 32-bit:
   // the stream's bytes bound the links, and the lists stay half the size.
-  std::vector<std::uint32_t> childStart(n + 1, 0);
-  std::vector<int> children;
+  CC5LargeVector<std::uint32_t> childStart(n + 1, 0);
+  CC5LargeVector<int> children;
   for (std::size_t i = 0; i < n; ++i) {
     childStart[i] = static_cast<std::uint32_t>(children.size());
     for (const std::int32_t id : m_nodes[i].ChildIds())
       if (const CC5MfBrpNode* c = FindNodeById(this, id)) children.push_back(c->m_index);
   }
   childStart[n] = static_cast<std::uint32_t>(children.size());
-  std::vector<int> inDegree(n, 0);
+  CC5LargeVector<int> inDegree(n, 0);
   for (const int c : children) ++inDegree[static_cast<std::size_t>(c)];
-  std::vector<std::uint32_t> parentStart(n + 1, 0);
+  CC5LargeVector<std::uint32_t> parentStart(n + 1, 0);
   for (std::size_t i = 0; i < n; ++i) parentStart[i + 1] = parentStart[i] + static_cast<std::uint32_t>(inDegree[i]);
-  std::vector<int> parents(children.size());
+  CC5LargeVector<int> parents(children.size());
   {
-    std::vector<std::uint32_t> fill(parentStart.begin(), parentStart.end() - 1);
+    CC5LargeVector<std::uint32_t> fill(parentStart.begin(), parentStart.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
       for (std::size_t k = childStart[i]; k < childStart[i + 1]; ++k)
         parents[fill[static_cast<std::size_t>(children[k])]++] = static_cast<int>(i);
   }
   // Nodes that reach a cycle: those left when leaves are taken off repeatedly.
-  std::vector<std::uint32_t> childrenLeft(n);
-  std::vector<int> queue;
+  CC5LargeVector<std::uint32_t> childrenLeft(n);
+  CC5LargeVector<int> queue;
   for (std::size_t i = 0; i < n; ++i) {
     childrenLeft[i] = childStart[i + 1] - childStart[i];
     if (childrenLeft[i] == 0) queue.push_back(static_cast<int>(i));
@@ -455,7 +458,7 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
       if (--childrenLeft[static_cast<std::size_t>(parents[k])] == 0) queue.push_back(parents[k]);
   }
   // Walked on their own: those nodes and every ancestor of a node with two parents.
-  std::vector<unsigned char> own(n, 0);
+  CC5LargeVector<unsigned char> own(n, 0);
   queue.clear();
   for (std::size_t i = 0; i < n; ++i) {
     if (childrenLeft[i] != 0 && own[i] == 0) {
@@ -477,12 +480,12 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
         queue.push_back(parents[k]);
       }
   }
-  std::vector<unsigned char> named(n, 0);
+  CC5LargeVector<unsigned char> named(n, 0);
   for (std::size_t i = 0; i < n; ++i) named[i] = IsNamed(&m_nodes[i]) ? 1 : 0;
   // One preorder over all nodes: roots (no parent) in read order, then what a
   // cycle keeps from them. An entry ~i on the stack closes node i's run.
-  std::vector<unsigned char> seen(n, 0);
-  std::vector<int> stack;
+  CC5LargeVector<unsigned char> seen(n, 0);
+  CC5LargeVector<int> stack;
   auto preorder = [&](int root) {
     stack.push_back(root);
     while (!stack.empty()) {
@@ -512,7 +515,7 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
   // The budget also bounds what they add to the list: a few entries per node
   // and link, about the bytes the stream holds for them.
   std::int64_t budget = 4 * static_cast<std::int64_t>(n + children.size()) + 65536;
-  std::vector<int> touched;
+  CC5LargeVector<int> touched;
   std::fill(seen.begin(), seen.end(), 0);
   for (std::size_t r = 0; r < n && budget > 0; ++r) {
     if (own[r] == 0) continue;

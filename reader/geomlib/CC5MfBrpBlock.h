@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/document/IdTable.h"
+#include "reader/geomlib/CC5LargeArray.h"
 #include "reader/geomlib/CC5MfBrpIndex.h"
 
 #include "catv5/reader/CC5Object.h"
@@ -320,8 +321,8 @@ private:
     std::int32_t last = -1;
     std::int32_t count = 0;
   };
-  static void Link(IdTable<Chain>& chains, std::vector<std::int32_t>& next, std::int32_t key, std::int32_t scope);
-  CC5MfBrpScope* NthOf(const IdTable<Chain>& chains, const std::vector<std::int32_t>& next, std::int32_t key,
+  static void Link(IdTable<Chain>& chains, CC5LargeVector<std::int32_t>& next, std::int32_t key, std::int32_t scope);
+  CC5MfBrpScope* NthOf(const IdTable<Chain>& chains, const CC5LargeVector<std::int32_t>& next, std::int32_t key,
                        int index) const;
   void ReadRecords();
   void IndexScopes();
@@ -339,18 +340,18 @@ private:
   // Scopes and nodes in read order, each list one array reserved for its
   // count (capped by the bytes left); nothing keeps their addresses until
   // both lists are read.
-  std::vector<CC5MfBrpScope> m_scopes;
-  std::vector<CC5MfBrpNode> m_nodes;
+  CC5LargeVector<CC5MfBrpScope> m_scopes;
+  CC5LargeVector<CC5MfBrpNode> m_nodes;
   // The lists of every scope and node, each a run of one of these.
-  std::vector<std::int32_t> m_ids;
-  std::vector<unsigned char> m_bytes;
-  std::vector<CC5MfBrep_GUUID> m_cellList;
-  std::vector<CC5MfBrpNode*> m_nodeList;
-  std::vector<std::pair<std::int32_t, CC5MfBrpNode*>> m_cellNodeList;
-  std::vector<std::pair<std::int32_t, CC5MfBrpNode*>> m_firstCellNodeList;
+  CC5LargeVector<std::int32_t> m_ids;
+  CC5LargeVector<unsigned char> m_bytes;
+  CC5LargeVector<CC5MfBrep_GUUID> m_cellList;
+  CC5LargeVector<CC5MfBrpNode*> m_nodeList;
+  CC5LargeVector<std::pair<std::int32_t, CC5MfBrpNode*>> m_cellNodeList;
+  CC5LargeVector<std::pair<std::int32_t, CC5MfBrpNode*>> m_firstCellNodeList;
   bool m_firstCellIndexed = false;
   // Every node's named descendants, a run per node (see CollectNamedDescendants).
-  std::vector<CC5MfBrpNode*> m_named;
+  CC5LargeVector<CC5MfBrpNode*> m_named;
   // Lookups by id and by first cell tag: open-addressed, as a map holds up to
   // millions of nodes. Scopes sharing a feature tag or first cell tag are
   // chained through the next lists (indexed by scope) in read order.
@@ -359,8 +360,8 @@ private:
   CC5MfBrpIndex m_nodeByCellTag;
   IdTable<Chain> m_scopesByFeatureTag;
   IdTable<Chain> m_scopesByCellTag;
-  std::vector<std::int32_t> m_nextByFeatureTag;
-  std::vector<std::int32_t> m_nextByCellTag;
+  CC5LargeVector<std::int32_t> m_nextByFeatureTag;
+  CC5LargeVector<std::int32_t> m_nextByCellTag;
   std::vector<std::int32_t> m_linkedScratch;
   std::map<std::int32_t, std::vector<std::int32_t>> m_linkedFeatures;
   std::int32_t m_readState = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/document/IdTable.h"
+#include "reader/geomlib/CC5LargeArray.h"
 
 class CC5MfBrpIndex {
 public:
@@ -63,7 +64,7 @@ public:
   }
 
   void Clear() {
-    std::vector<std::int32_t>().swap(m_slots);
+    CC5LargeVector<std::int32_t>().swap(m_slots);
     m_hashed.Clear();
     m_dense = false;
     m_low = 0;
@@ -72,6 +73,6 @@ public:
 private:
   bool m_dense = false;
   std::int64_t m_low = 0;
-  std::vector<std::int32_t> m_slots;
+  CC5LargeVector<std::int32_t> m_slots;
   IdTable<std::int32_t> m_hashed;
 };

@@ -87,9 +87,11 @@ CUtByteArray* CC5SpecObject::GetIdListBytes(const CC5SpecObject* o) {
 
 CC5SpecAttribute* CC5SpecObject::FindAttribute(const CC5SpecObject* o, const char* name) {
   if (o == nullptr || name == nullptr) return nullptr;
+  // Names are compared only when their first letters agree.
   for (int i = 0; i < o->m_attributes.Count(); ++i) {
     CC5SpecAttribute* a = o->m_attributes.GetAt(i, nullptr);
-    if (SameName(CC5SpecAttribute::GetName(a), name)) return a;
+    const char* own = CC5SpecAttribute::GetName(a);
+    if (own != nullptr && own[0] == name[0] && std::strcmp(own, name) == 0) return a;
   }
   return nullptr;
 }
@@ -400,16 +402,46 @@ void CC5SpecObject::IdentifyType(CC5SpecObject* o, int referenceNumber, int rele
 
 int CC5SpecObject::GetActivity(const CC5SpecObject* o) {
   if (o == nullptr) return 1;
+  // The five attributes asked below, each the first of its name, found in one
+  // pass over the object's attributes.
+  const CC5SpecAttribute* udf = nullptr;
+  const CC5SpecAttribute* inactive = nullptr;
+  const CC5SpecAttribute* activity = nullptr;
+  const CC5SpecAttribute* newActivity = nullptr;
+  const CC5SpecAttribute* activity2 = nullptr;
+  for (int i = 0; i < o->m_attributes.Count(); ++i) {
+    const CC5SpecAttribute* a = o->m_attributes.GetAt(i, nullptr);
+    const char* name = CC5SpecAttribute::GetName(a);
+    if (name == nullptr) continue;
+    // The first letter rules out most names without a comparison.
+    const CC5SpecAttribute** slot = nullptr;
+    switch (name[0]) {
+      case 'U': slot = std::strcmp(name, "UdfActivity") == 0 ? &udf : nullptr; break;
+      case '_': slot = std::strcmp(name, "_MechModInactiveResultOUT") == 0 ? &inactive : nullptr; break;
+      case 'N': slot = std::strcmp(name, "NewActivity") == 0 ? &newActivity : nullptr; break;
+      case 'A':
+        if (std::strcmp(name, "Activity") == 0) slot = &activity;
+        else if (std::strcmp(name, "Activity2") == 0) slot = &activity2;
+        break;
+      default: break;
+    }
+    if (slot != nullptr && *slot == nullptr) *slot = a;
+  }
+  const auto firstObject = [](const CC5SpecAttribute* a) -> const CC5SpecObject* {
+    const CC5SpecVal* value = CC5SpecAttribute::GetValue(a);
+    if (CC5SpecVal::GetKind(value) != kCC5SpecValSpecObject) return nullptr;
+    return CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(value), 0);
+  };
   const CC5SpecObject* literal = nullptr;
-  if (FindAttribute(o, "UdfActivity") != nullptr) {
-    literal = GetAttributeObject(o, "UdfActivity", 0);
+  if (udf != nullptr) {
+    literal = firstObject(udf);
     if (literal == nullptr) return 1;
   } else {
-    if (FindAttribute(o, "_MechModInactiveResultOUT") != nullptr) return 0;
-    literal = GetAttributeObject(o, "Activity", 0);
+    if (inactive != nullptr) return 0;
+    literal = firstObject(activity);
     if (literal == nullptr) {
-      for (const char* name : {"Activity", "NewActivity", "Activity2"}) {
-        const CC5SpecVal* value = CC5SpecAttribute::GetValue(FindAttribute(o, name));
+      for (const CC5SpecAttribute* a : {activity, newActivity, activity2}) {
+        const CC5SpecVal* value = CC5SpecAttribute::GetValue(a);
         if (CC5SpecVal::GetKind(value) == kCC5SpecValInt && value->GetCount() == 1) {
           return CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(value), 0);
         }

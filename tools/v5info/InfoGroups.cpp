@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "reader/documents/C5PartInside.h"
+#include "reader/features/CC5MassProperty.h"
+#include "reader/features/CC5MaterialFeature.h"
+#include "reader/features/CC5NamedView.h"
 #include "reader/file/CgmAxis.h"
 #include "reader/file/CgmClouds.h"
 #include "reader/file/V5FileContext.h"
@@ -121,6 +124,54 @@ std::string InfoFormatAxesAndClouds(CC5PartInside* part) {
         Add(&text, ", %d vertices, %d triangles", mesh->GetVertexCount(), mesh->GetTriangleCount());
       text += "\n";
     }
+  }
+  return text;
+}
+
+std::string InfoFormatViewsMaterialMeasures(CC5PartInside* part) {
+  std::string text;
+  const int views = part->GetNamedViewCount();
+  Add(&text, "  named views: %d\n", views);
+  for (int i = 0; i < views; ++i) {
+    std::unique_ptr<CC5NamedView> view(part->GetNamedView(i));
+    if (view == nullptr) continue;
+    char* name = nullptr;
+    view->GetName(&name);
+    double origin[3] = {0, 0, 0}, direction[3] = {0, 0, 0};
+    view->GetOrigin(origin);
+    view->GetDirection(direction);
+    Add(&text, "    \"%s\" origin (%.9g, %.9g, %.9g) direction (%.9g, %.9g, %.9g)\n", name != nullptr ? name : "",
+        origin[0], origin[1], origin[2], direction[0], direction[1], direction[2]);
+    std::free(name);
+  }
+  CC5MaterialFeature* material = nullptr;
+  if (part->GetMaterial(&material) == 0 && material != nullptr) {
+    char* label = nullptr;
+    int inheritance = 0;
+    material->GetLabel(&label);
+    material->GetInheritance(&inheritance);
+    Add(&text, "  material: \"%s\", inheritance %d\n", label != nullptr ? label : "", inheritance);
+    std::free(label);
+    delete material;
+  } else {
+    Add(&text, "  material: none\n");
+  }
+  const int measures = part->GetMassPropertyCount();
+  Add(&text, "  mass properties: %d\n", measures);
+  for (int i = 0; i < measures; ++i) {
+    CC5MassProperty* property = nullptr;
+    if (part->GetMassProperty(i, &property) != 1 || property == nullptr) {
+      Add(&text, "    %d: none\n", i);
+      continue;
+    }
+    int kind = 0, current = 0;
+    char* name = nullptr;
+    property->GetMeasureType(&kind);
+    property->GetName(&name);
+    property->IsUpToDate(&current);
+    Add(&text, "    %d: kind %d, \"%s\", up to date %d\n", i, kind, name != nullptr ? name : "", current);
+    std::free(name);
+    delete property;
   }
   return text;
 }

@@ -15,5 +15,8 @@ std::string InfoFormatGroups(CC5PartInside* part);
 // "axis systems: N" with origin and directions, then "cloud bodies: N" with
 // the point count and the clouds of each.
 std::string InfoFormatAxesAndClouds(CC5PartInside* part);
+// "named views: N" (name, origin, direction), the part's applied material
+// (label, inheritance) and "mass properties: N" (kind, name, up to date).
+std::string InfoFormatViewsMaterialMeasures(CC5PartInside* part);
 
 }  // namespace catv5::tools

@@ -245,6 +245,7 @@ int TreeOfPart(const char* path, int type) {
   PrintFeatureTree(part.GetSpecBlock());
   PrintContextFeatureTree(&part);
   std::fputs((catv5::tools::InfoFormatGroups(&part) + catv5::tools::InfoFormatAxesAndClouds(&part)).c_str(), stdout);
+  std::fputs(catv5::tools::InfoFormatViewsMaterialMeasures(&part).c_str(), stdout);
   InfoTreePartStructure(path);
   return 0;
 }
