@@ -202,11 +202,11 @@ TEST_F(ToleranceRoughnessReadBack, EveryReleaseIndex) {
   }
 }
 
-// Each lay, type and contact area the writer takes. The lay is read from its
-// symbol text: lay 8 is written as a symbol-font character, no lay letter,
-// and reads as 1.
+// Each lay, type and contact area the writer takes, at every release index.
+// Below index 3 the lay is read from "RoughMode"; from 3 from its symbol text,
+// where lay 8 is the up tack in the symbol font (symbol code 81, "Q").
 TEST_F(ToleranceRoughnessReadBack, LaysTypesAndContactAreas) {
-  for (int r : {7, 10}) {
+  for (int r = 0; r <= 18; ++r) {
     for (int lay = 1; lay <= 8; ++lay) {
       SCOPED_TRACE("release index " + std::to_string(r) + ", lay " + std::to_string(lay));
       Written w;
@@ -215,7 +215,7 @@ TEST_F(ToleranceRoughnessReadBack, LaysTypesAndContactAreas) {
       w.contact = 1 + (lay / 2) % 4;
       const std::string path = out.File("lay" + std::to_string(r) + "-" + std::to_string(lay) + ".CATPart");
       ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, [&](CCatV5Module& m) { return Annotate(m, w); }), 1);
-      ReadBoth(path, r, w, lay == 8 ? 1 : lay);
+      ReadBoth(path, r, w, lay);
     }
   }
 }
