@@ -12,7 +12,10 @@
 
 #include "catv5/CK7RWireframe.h"
 #include "catv5/K7RAnnotation.h"
+#include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5Parameter.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSDatumTarget.h"
 #include "reader/annotations/CC5TPSFlagNote.h"
@@ -287,6 +290,15 @@ TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
     EXPECT_EQ(Str(name.p), "Simple Datum.1");
     EXPECT_EQ(datum->GetLabel(&label.p), 1);
     EXPECT_EQ(Str(label.p), "B");
+    // The datum is on the first line: one component, whose geometry is the
+    // line's (the caller's entity).
+    std::int32_t components = 0;
+    EXPECT_EQ(datum->GetSurfaceCount(&components, 1), 1);
+    EXPECT_EQ(components, 1);
+    CC5Entity* entity = nullptr;
+    EXPECT_EQ(datum->GetGeometry(0, &entity), 1);
+    EXPECT_NE(entity, nullptr);
+    delete entity;
     std::int32_t semantic = 0, targets = 0, targetTag = 0;
     EXPECT_EQ(datum->IsSemantic(&semantic), 1);
     EXPECT_EQ(semantic, 1);
@@ -330,7 +342,20 @@ TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
     std::int32_t form = -1, display = -1;
     CC5Parameter *first = nullptr, *second = nullptr;
     EXPECT_EQ(s->GetTargetForm(&form, &first, &second), 1);
+    const std::unique_ptr<CC5Parameter> ownedFirst(first), ownedSecond(second);
     EXPECT_EQ(form, 2);
+    // The two sizes written (4 x 20) as the target's size parameters.
+    const double sizes[2] = {4.0, 20.0};
+    const CC5Parameter* made[2] = {first, second};
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_NE(made[k], nullptr) << k;
+      void* value = nullptr;
+      EXPECT_EQ(made[k]->GetValue(&value), 1) << k;
+      if (value != nullptr) {
+        EXPECT_EQ(*static_cast<double*>(value), sizes[k]) << k;
+      }
+      std::free(value);
+    }
     EXPECT_EQ(s->GetSizeDisplay(&display), 1);
     EXPECT_EQ(display, 1);
     std::uint8_t flag = 9;
@@ -338,9 +363,11 @@ TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
     EXPECT_EQ(s->GetTargetLabel(&flag, &targetLabel.p), 1);
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(Str(targetLabel.p), "B1");
-    // The label literal is found (no parameter is made yet).
+    // The label literal as a parameter.
     CC5Parameter* parameter = nullptr;
     EXPECT_EQ(s->GetLabelParameter(&parameter), 1);
+    const std::unique_ptr<CC5Parameter> ownedParameter(parameter);
+    EXPECT_NE(parameter, nullptr);
   }
 }
 

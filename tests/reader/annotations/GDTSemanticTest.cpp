@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/annotations/CC5Parameter.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/CC5TPSGDTSemantic.h"
 #include "reader/annotations/CC5TPSGeometricTolerance.h"
 #include "reader/annotations/CC5TPSReference.h"
@@ -263,7 +265,10 @@ TEST(GDTSemanticReader, CompositeFlagAndSegmentTables) {
     std::int32_t sel = 9;
     CC5Parameter* value = nullptr;
     EXPECT_EQ(c->GetSegment3Value(&sel, &value), r.valueStatus);
+    const std::unique_ptr<CC5Parameter> ownedValue(value);
     EXPECT_EQ(sel, r.selector);
+    // Selector 1 names reference n-1, literal 302 of family 5: its parameter.
+    EXPECT_EQ(value != nullptr, r.selector == 1);
   }
   // Segment 2 without its block: 0; without the composite flag: 4; flags without it: 5.
   SemanticModel m;
@@ -389,6 +394,12 @@ TEST(GDTSemanticReader, PlanesControlledElementUnitBasisAndShiftedProfile) {
   EXPECT_EQ(u->GetUnitBasis(&basis, &p1, &p2, &kind, &pk), 1);
   EXPECT_EQ(basis, 44);
   EXPECT_EQ(kind, -1);
+  // Reference 3 is a literal of family 5: its parameter; reference 2's family 6 none.
+  EXPECT_EQ(p1, nullptr);
+  EXPECT_NE(p2, nullptr);
+  EXPECT_EQ(pk, nullptr);
+  delete p2;
+  p2 = nullptr;
   std::uint8_t flag = 0;
   EXPECT_EQ(u->GetUnitBasisFlag(&flag), 1);
   EXPECT_EQ(flag, 1);
@@ -403,13 +414,16 @@ TEST(GDTSemanticReader, PlanesControlledElementUnitBasisAndShiftedProfile) {
     std::vector<std::int32_t> ints;
     int status;
     std::int32_t kind;
-  } shifted[] = {{{0, 0}, 4, -1}, {{0}, 4, -1}, {{3, 1}, 0, -1}, {{1, 1}, 0, 1}};
+  } shifted[] = {{{0, 0}, 4, -1}, {{0}, 4, -1}, {{3, 1}, 0, -1}, {{1, 1}, 1, 1}};
   for (const auto& r : shifted) {
     SemanticModel m;
     m.p.features.Literal(91, 5, 1);
     m.Block("ShiftedProfBloc", Data(r.ints, {90, 91}));
+    parameter = nullptr;
     EXPECT_EQ(m.Make()->GetShiftedProfile(&kind, &parameter), r.status);
+    const std::unique_ptr<CC5Parameter> owned(parameter);
     EXPECT_EQ(kind, r.kind);
+    EXPECT_EQ(parameter != nullptr, r.status == 1);  // the value literal 91, family 5
   }
 }
 

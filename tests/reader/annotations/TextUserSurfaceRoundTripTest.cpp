@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catv5/K7RAnnotation.h"
+#include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
