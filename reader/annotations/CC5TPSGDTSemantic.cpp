@@ -4,9 +4,11 @@
 #include <cstring>
 #include <new>
 
+#include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/TPSAttributes.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/product/CC5ObjectCollection.h"
 
 namespace {
@@ -44,6 +46,13 @@ bool SelectedTag(const CC5SpecDataBlock* b, std::int32_t selector, std::int32_t*
 
 bool IsLiteral(const CC5SpecObject* literal) {
   return literal != nullptr && CC5SpecObject::GetTypeFamily(literal) == kLiteralFamily;
+}
+
+// A query that fails part-way hands out nothing: what it made is released.
+template <class... T>
+int Released(int status, T**... outs) {
+  ((delete *outs, *outs = nullptr), ...);
+  return status;
 }
 
 // The surface class of a TTRS object: integer 0 of its "SurfCan" block (-1 without).
@@ -150,7 +159,8 @@ int CC5TPSGDTSemanticInside::GetZoneSurfaces(CC5UserSurface** first, CC5UserSurf
       (i == 0 ? *first : *second) = CC5TPSMakeUserSurface(o, Context());
     }
   }
-  return *first != nullptr && *second != nullptr ? kTPSAnswered : kTPSAbsent;
+  if (*first != nullptr && *second != nullptr) return kTPSAnswered;
+  return Released(kTPSAbsent, first, second);
 }
 
 int CC5TPSGDTSemanticInside::GetCompositeTolerance(CC5GDTCompositeTolerance** out) {
@@ -340,7 +350,7 @@ int CC5TPSGDTSemanticInside::GetUnitBasis(std::int32_t* value, CC5Parameter** fi
   }
   for (int r = 2; r <= 3; ++r) {
     CC5SpecObject* literal = CC5SpecBlock::GetLiteralById(m_annotation, CC5SpecDataBlock::GetReferenceTag(b, r));
-    if (literal == nullptr) return kTPSAbsent;
+    if (literal == nullptr) return Released(kTPSAbsent, first, second, kindValue);
     if (IsLiteral(literal)) (r == 2 ? *first : *second) = CC5TPSMakeParameter(literal, Context());
   }
   IntAt(b, 4, value);
@@ -360,15 +370,16 @@ int CC5TPSGDTSemanticInside::GetProjectedZone(CC5UserSurface** surface, CC5Param
   if (n < 2) return kTPSAbsent;
   for (int r = n - 2; r <= n - 1; ++r) {
     CC5SpecObject* literal = CC5SpecBlock::GetLiteralById(m_annotation, CC5SpecDataBlock::GetReferenceTag(b, r));
-    if (literal == nullptr) return kTPSAbsent;
+    if (literal == nullptr) return Released(kTPSAbsent, first, second);
     if (IsLiteral(literal)) (r == n - 2 ? *first : *second) = CC5TPSMakeParameter(literal, Context());
   }
   if (n > 2) {
     CC5SpecObject* o = CC5SpecBlock::GetDataObjectById(m_annotation, CC5SpecDataBlock::GetReferenceTag(b, 0));
-    if (o == nullptr) return kTPSAbsent;
+    if (o == nullptr) return Released(kTPSAbsent, first, second);
     if (tps::SameText(CC5SpecObject::GetEarlyType(o), "CATMmrTTRS")) *surface = CC5TPSMakeUserSurface(o, Context());
   }
-  return *first != nullptr && *second != nullptr ? kTPSAnswered : kTPSAbsent;
+  if (*first != nullptr && *second != nullptr) return kTPSAnswered;
+  return Released(kTPSAbsent, surface, first, second);
 }
 
 int CC5TPSGDTSemanticInside::GetProjectedZoneExtensions(CC5ObjectCollection** out, std::uint8_t* extension) {

@@ -193,13 +193,62 @@ TEST(GDTSemanticReader, SelectorsPickTheValueLiteral) {
     EXPECT_EQ(selector, r.selector <= 2 ? r.selector : -1);
     EXPECT_EQ(value, nullptr);
   }
-  // The tolerance value: selector 1 with one reference gives 0; a literal of
-  // family 5 gives 0 while no parameter can be made.
+  // The tolerance value: selector 1 with one reference gives 0; with two, the
+  // family-5 literal n-1 gives its parameter.
   SemanticModel m;
   m.p.features.Literal(204, 5, 1);
   m.Block("TolBloc", Data({0, 1}, {204}));
   CC5Parameter* value = nullptr;
   EXPECT_EQ(m.Make()->GetToleranceValue(&value), 0);
+  SemanticModel two;
+  two.p.features.Literal(204, 5, 1);
+  two.Block("TolBloc", Data({0, 1}, {203, 204}));
+  EXPECT_EQ(two.Make()->GetToleranceValue(&value), 1);
+  EXPECT_NE(value, nullptr);
+  delete value;
+}
+
+// Zone surfaces (selector 2) and the projected zone hand out their user
+// surfaces and parameters; a query that ends with 0 after making one releases
+// it (nothing half-built goes out).
+TEST(GDTSemanticReader, ZoneSurfacesAndProjectedZoneAreMadeOrReleased) {
+  const struct {
+    bool second;  // reference 1's object is there
+    int status;
+  } zones[] = {{true, 1}, {false, 0}};
+  for (const auto& r : zones) {
+    SemanticModel m;
+    m.p.features.DataObject(300, "CATMmrTTRS");
+    if (r.second) m.p.features.DataObject(301, "CATMmrTTRS");
+    m.Block("TolBloc", Data({0, 2}, {300, 301, 302}));
+    CC5UserSurface *a = nullptr, *b = nullptr;
+    EXPECT_EQ(m.Make()->GetZoneSurfaces(&a, &b), r.status) << r.second;
+    EXPECT_EQ(a != nullptr && b != nullptr, r.status == 1);
+    EXPECT_EQ(a == nullptr && b == nullptr, r.status == 0);
+    delete a;
+    delete b;
+  }
+  const struct {
+    int families[2];  // of literals 311 and 312; 0: missing
+    int status;
+  } projected[] = {{{5, 5}, 1}, {{5, 6}, 0}, {{5, 0}, 0}};
+  for (const auto& r : projected) {
+    SemanticModel m;
+    m.p.features.DataObject(310, "CATMmrTTRS");
+    for (int k = 0; k < 2; ++k) {
+      if (r.families[k] != 0) m.p.features.Literal(311 + k, r.families[k], 1);
+    }
+    m.Block("ProjTolBloc", Data({1}, {310, 311, 312}));
+    CC5UserSurface* surface = nullptr;
+    CC5Parameter *first = nullptr, *second = nullptr;
+    EXPECT_EQ(m.Make()->GetProjectedZone(&surface, &first, &second), r.status);
+    const bool all = surface != nullptr && first != nullptr && second != nullptr;
+    const bool none = surface == nullptr && first == nullptr && second == nullptr;
+    EXPECT_TRUE(r.status == 1 ? all : none) << r.families[0] << r.families[1];
+    delete surface;
+    delete first;
+    delete second;
+  }
 }
 
 TEST(GDTSemanticReader, CompositeFlagAndSegmentTables) {
