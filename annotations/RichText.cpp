@@ -52,7 +52,9 @@ struct EntryForm {
   const char* symbolFonts;
   const char* fieldOpening;
 };
-constexpr EntryForm kWithSymbols = {"{\\f2SYM2;}}", "{\\field{\\*\\dsindex-2}{\\fldrslt {\\ql\\fs"};
+// The symbol font entry keeps its space after the number: read without it,
+// the font is named "YM2" and no reader takes the field for symbol text.
+constexpr EntryForm kWithSymbols = {"{\\f2 SYM2;}}", "{\\field{\\*\\dsindex-2}{\\fldrslt {\\ql\\fs"};
 constexpr EntryForm kLines = {"{\\f2 SYM2;}{\\f3 SYM1;}}", "{\\field{\\*\\dsindex-3}{\\fldrslt {\\ql\\fs"};
 
 std::string BuildEntries(const K7RTextProperties& p, const K7RText* entries, int count, const EntryForm& form) {

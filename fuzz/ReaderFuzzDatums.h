@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5TPSDRFDatum.h"
 #include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSDatumTarget.h"
@@ -16,6 +17,7 @@
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
 #include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/product/CC5ObjectCollection.h"
 
 namespace catv5::fuzz {
@@ -49,6 +51,7 @@ inline void ExerciseModifiers(CC5TPSDRFDatum* datum) {
     m->GetCode(&code);
     CC5UserSurface* surface = nullptr;
     m->GetSurface(&surface);
+    delete surface;
     double* value = nullptr;
     m->GetValue(&present, &value);
     delete value;
@@ -99,6 +102,7 @@ inline void ExerciseDatumBase(CC5TPSDatum* d) {
     delete leader;
     CC5UserSurface* surface = nullptr;
     d->GetSurface(i, &surface);
+    delete surface;
     CC5Entity* entity = nullptr;
     d->GetGeometry(i, &entity);
   }
@@ -163,6 +167,7 @@ inline void ExerciseDatumKinds(CC5TPSShape* s) {
     if (datum->GetSemantic(&semantic) == 1 && semantic != nullptr) {
       CC5Parameter* parameter = nullptr;
       semantic->GetLabelParameter(&parameter);
+      delete parameter;
       std::uint8_t f1 = 0, f2 = 0;
       CC5TPSShape *d1 = nullptr, *d2 = nullptr;
       semantic->GetExactDimensions(&f1, &d1, &f2, &d2);
@@ -173,10 +178,13 @@ inline void ExerciseDatumKinds(CC5TPSShape* s) {
       TouchShape(d1);
       CC5UserSurface* surface = nullptr;
       semantic->GetCFSurface(&surface);
+      delete surface;
+      surface = nullptr;
       CC5ObjectCollection* collection = nullptr;
       semantic->GetProjectedExtension(&f1, &f2, &collection);
       DropCollection(collection);
       semantic->GetRepresentedSurface(&surface);
+      delete surface;
       CC5TPSShape* visu = nullptr;
       semantic->GetTextVisu(&v, &visu);
       TouchShape(visu);
@@ -205,13 +213,18 @@ inline void ExerciseDatumKinds(CC5TPSShape* s) {
       text = nullptr;
       CC5Parameter *a = nullptr, *b = nullptr;
       semantic->GetLabelParameter(&a);
+      delete a;
+      a = nullptr;
       semantic->GetTargetForm(&v, &a, &b);
+      delete a;
+      delete b;
       semantic->GetSizeDisplay(&v);
       CC5TPSShape* visu = nullptr;
       semantic->GetTextVisu(&visu);
       TouchShape(visu);
       CC5UserSurface* surface = nullptr;
       semantic->GetMovableSurface(&v, &surface);
+      delete surface;
       delete semantic;
     }
   }
@@ -239,6 +252,7 @@ inline void ExerciseDatumKinds(CC5TPSShape* s) {
       }
       CC5UserSurface* surface = nullptr;
       semantic->GetSurface(&surface);
+      delete surface;
       delete semantic;
     }
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5TPSGDTSemantic.h"
 #include "reader/annotations/CC5TPSGeometricTolerance.h"
 #include "reader/annotations/CC5TPSLeader.h"
@@ -14,6 +15,7 @@
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
 #include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/product/CC5ObjectCollection.h"
 
 namespace catv5::fuzz {
@@ -30,11 +32,23 @@ inline void ExerciseSemantic(CC5TPSGDTSemantic* s) {
   CC5Parameter *p1 = nullptr, *p2 = nullptr, *p3 = nullptr;
   CC5UserSurface *u1 = nullptr, *u2 = nullptr;
   CC5TPSShape *a1 = nullptr, *a2 = nullptr;
+  // The parameters and user surfaces handed out are the caller's.
+  const auto drop = [&] {
+    delete p1;
+    delete p2;
+    delete p3;
+    delete u1;
+    delete u2;
+    p1 = p2 = p3 = nullptr;
+    u1 = u2 = nullptr;
+  };
   s->GetToleranceType(&v);
   s->GetToleranceCode(&v);
   s->GetValueSelector(&v);
   s->GetToleranceValue(&p1);
+  drop();
   s->GetZoneSurfaces(&u1, &u2);
+  drop();
   // Before the list, so that the projected-zone flag may come first.
   CC5ObjectCollection* collection = nullptr;
   s->GetProjectedZoneExtensions(&collection, &b);
@@ -52,23 +66,30 @@ inline void ExerciseSemantic(CC5TPSGDTSemantic* s) {
   delete a1;
   s->GetOrientationPlane(&v, &a1, &p1);
   delete a1;
+  drop();
   s->GetOrientationPlaneElements(&a1, &a2);
   delete a1;
   delete a2;
   s->GetThreadModifier(&v);
   s->GetControlledElement(&v, &u1);
+  drop();
   s->GetUnitBasisFlag(&b);
   s->GetUnitBasis(&v, &p1, &p2, &w, &p3);
+  drop();
   s->GetProjectedZone(&u1, &p1, &p2);
+  drop();
   s->GetShiftedProfile(&v, &p1);
+  drop();
   s->GetReferenceFrame(&a1);
   delete a1;
   CC5GDTCompositeTolerance* c = nullptr;
   if (s->GetCompositeTolerance(&c) == 1 && c != nullptr) {
     std::uint8_t f[3];
     c->GetSegment2Value(&v, &p1);
+    drop();
     c->GetSegment2Flags(f);
     c->GetSegment3Value(&v, &p1);
+    drop();
     c->GetSegment3Flags(f);
     delete c;
   }

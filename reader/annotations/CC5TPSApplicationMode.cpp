@@ -3,8 +3,8 @@
 #include <new>
 
 #include "reader/annotations/CC5Parameter.h"
-
 #include "reader/annotations/CC5TPSAppInside.h"
+#include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/TPSAttributes.h"
 
 CC5TPSAnnotApplicationModeInside::CC5TPSAnnotApplicationModeInside(CC5SpecObject* feature, CC5TPSAppInside* app,
@@ -61,12 +61,12 @@ int CC5TPSAnnotApplicationModeInside::GetParameter(CC5Parameter** out) {
                                ? nullptr
                                : CC5SpecBlock::GetLiteralById(m_annotation, CC5SpecDataBlock::GetReferenceTag(def, 0));
   if (literal == nullptr) return kTPSAbsent;
-  const bool part = CC5SpecBlock::IsLoaded(m_annotation) != 0;
-  auto* p = new (std::nothrow) CC5ParameterInside(literal, part ? nullptr : m_node, part ? 1 : 0);
-  if (p == nullptr) return kTPSAbsent;
-  if (part) p->SetPartDocument(CC5TPSAsPart(m_document));
-  *out = p;
-  return kTPSAnswered;
+  CC5TPSContext context;
+  context.annotationContainer = m_annotation;
+  context.document = m_document;
+  context.productNode = m_node;
+  *out = CC5TPSMakeParameter(literal, context);
+  return *out != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
 int CC5TPSAnnotApplicationModeInside::GetUserSurfaceCount(std::int32_t* out) {

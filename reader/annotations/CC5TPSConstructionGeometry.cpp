@@ -4,6 +4,7 @@
 
 #include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5TPSAppInside.h"
+#include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/TPSAttributes.h"
@@ -44,9 +45,7 @@ int CC5TPSConstructionBase::Surface(const char* attribute, CC5UserSurface** out)
   CC5SpecObject* ttrs = m_feature != nullptr ? First(attribute) : nullptr;
   if (ttrs == nullptr) return kTPSAbsent;
   if (m_app == nullptr) return kTPSAbsent;
-  const CC5TPSContext c = m_app->GetContext();
-  *out = new (std::nothrow) CC5UserSurfaceInside(c.document, ttrs, c.annotationContainer, c.productContainer,
-                                                 c.productNode);
+  *out = CC5TPSMakeUserSurface(ttrs, m_app->GetContext());
   return *out != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
@@ -55,13 +54,8 @@ int CC5TPSConstructionBase::Parameter(const char* attribute, CC5Parameter** out)
   CC5SpecObject* literal = m_feature != nullptr ? First(attribute) : nullptr;
   if (literal == nullptr || CC5SpecObject::GetTypeFamily(literal) != kLiteralFamily) return kTPSAbsent;
   if (m_app == nullptr) return kTPSAbsent;
-  const CC5TPSContext c = m_app->GetContext();
-  const bool part = CC5SpecBlock::IsLoaded(c.annotationContainer) != 0;
-  auto* p = new (std::nothrow) CC5ParameterInside(literal, part ? nullptr : c.productNode, part ? 1 : 0);
-  if (p == nullptr) return kTPSAbsent;
-  if (part) p->SetPartDocument(CC5TPSAsPart(c.document));
-  *out = p;
-  return kTPSAnswered;
+  *out = CC5TPSMakeParameter(literal, m_app->GetContext());
+  return *out != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
 CC5TPSCGExtendedCylinderInside::CC5TPSCGExtendedCylinderInside() = default;

@@ -5,12 +5,14 @@
 #include <new>
 #include <vector>
 
+#include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
 #include "reader/annotations/TPSAttributes.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/V5FileValues.h"
@@ -75,9 +77,19 @@ int CC5TPSSubtextString(CC5SpecObject* subtext, char** out, int missing) {
   return kTPSAnswered;
 }
 
-CC5UserSurface* CC5TPSMakeUserSurface(CC5SpecObject* /*object*/, const CC5TPSContext& /*context*/) { return nullptr; }
+CC5UserSurface* CC5TPSMakeUserSurface(CC5SpecObject* object, const CC5TPSContext& context) {
+  if (object == nullptr) return nullptr;
+  return new (std::nothrow) CC5UserSurfaceInside(context.document, object, context.annotationContainer,
+                                                 context.productContainer, context.productNode);
+}
 
-CC5Parameter* CC5TPSMakeParameter(CC5SpecObject* /*literal*/, const CC5TPSContext& /*context*/) { return nullptr; }
+CC5Parameter* CC5TPSMakeParameter(CC5SpecObject* literal, const CC5TPSContext& context) {
+  if (literal == nullptr) return nullptr;
+  const bool part = CC5SpecBlock::IsLoaded(context.annotationContainer) != 0;
+  auto* p = new (std::nothrow) CC5ParameterInside(literal, part ? nullptr : context.productNode, part ? 1 : 0);
+  if (p != nullptr && part) p->SetPartDocument(CC5TPSAsPart(context.document));
+  return p;
+}
 
 // ---- the shared slots 8-22 ----
 

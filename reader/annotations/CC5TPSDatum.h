@@ -161,9 +161,10 @@ char* CC5TPSClassIdName(const char* name, const char* classId, const char* word)
 // else 1 with a new copy (null for an empty value or string). missing: status
 // for a missing "TextString" object.
 int CC5TPSSubtextString(CC5SpecObject* subtext, char** out, int missing);
-// A new user surface over the object. The TTRS user-surface class comes with
-// the geometry-link reader: until then none is made (null).
+// A new user surface over the TTRS object (the caller's); null for a null
+// object or when it cannot be allocated.
 CC5UserSurface* CC5TPSMakeUserSurface(CC5SpecObject* object, const CC5TPSContext& context);
-// A new knowledge parameter over the literal; none is made until the
-// parameter class is there (null).
+// A new knowledge parameter over the literal (the caller's): in a part (the
+// annotation container loaded) it records the part document, in a product
+// the product node. Null for a null literal or when it cannot be allocated.
 CC5Parameter* CC5TPSMakeParameter(CC5SpecObject* literal, const CC5TPSContext& context);

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <new>
 
+#include "reader/annotations/CC5Parameter.h"
+#include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/TPSAttributes.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/product/CC5ObjectCollection.h"
 
 namespace {
@@ -45,13 +48,12 @@ bool IsLiteral(const CC5SpecObject* literal) {
   return literal != nullptr && CC5SpecObject::GetTypeFamily(literal) == kLiteralFamily;
 }
 
-// The knowledge parameter over a literal of type family 5. The parameter class
-// comes with the geometry-link reader; until it is there none is made.
-CC5Parameter* ValueParameter(const CC5SpecObject* /*literal*/) { return nullptr; }
-
-// The user surface over a "CATMmrTTRS" object. The surface class comes with
-// the geometry-link reader; until it is there none is made.
-CC5UserSurface* UserSurface(const CC5SpecObject* /*ttrs*/) { return nullptr; }
+// A query that fails part-way hands out nothing: what it made is released.
+template <class... T>
+int Released(int status, T**... outs) {
+  ((delete *outs, *outs = nullptr), ...);
+  return status;
+}
 
 // The surface class of a TTRS object: integer 0 of its "SurfCan" block (-1 without).
 std::int32_t SurfaceClass(const CC5SpecObject* ttrs) {
@@ -135,7 +137,7 @@ int CC5TPSGDTSemanticInside::GetToleranceValue(CC5Parameter** out) {
   if (m_selector == -1 || !SelectedTag(b, m_selector, &tag)) return kTPSAbsent;
   CC5SpecObject* literal = CC5SpecBlock::GetLiteralById(m_annotation, tag);
   if (!IsLiteral(literal)) return kTPSAbsent;
-  *out = ValueParameter(literal);
+  *out = CC5TPSMakeParameter(literal, Context());
   return *out != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
@@ -153,9 +155,12 @@ int CC5TPSGDTSemanticInside::GetZoneSurfaces(CC5UserSurface** first, CC5UserSurf
   for (int i = 0; i < 2; ++i) {
     CC5SpecObject* o = CC5SpecBlock::GetDataObjectById(m_annotation, CC5SpecDataBlock::GetReferenceTag(b, i));
     if (o == nullptr) break;
-    if (tps::SameText(CC5SpecObject::GetEarlyType(o), "CATMmrTTRS")) (i == 0 ? *first : *second) = UserSurface(o);
+    if (tps::SameText(CC5SpecObject::GetEarlyType(o), "CATMmrTTRS")) {
+      (i == 0 ? *first : *second) = CC5TPSMakeUserSurface(o, Context());
+    }
   }
-  return *first != nullptr && *second != nullptr ? kTPSAnswered : kTPSAbsent;
+  if (*first != nullptr && *second != nullptr) return kTPSAnswered;
+  return Released(kTPSAbsent, first, second);
 }
 
 int CC5TPSGDTSemanticInside::GetCompositeTolerance(CC5GDTCompositeTolerance** out) {
@@ -250,7 +255,7 @@ int CC5TPSGDTSemanticInside::GetOrientationPlane(std::int32_t* code, CC5TPSShape
   CC5SpecObject* literal = CC5SpecObject::GetAttributeObject(f, "Angle", 0);
   if (literal == nullptr) return kTPSAbsent;
   if (!IsLiteral(literal)) return kTPSAnswered;
-  *angle = ValueParameter(literal);
+  *angle = CC5TPSMakeParameter(literal, Context());
   return *angle != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
@@ -308,7 +313,7 @@ int CC5TPSGDTSemanticInside::GetControlledElement(std::int32_t* out, CC5UserSurf
   CC5SpecObject* o = CC5SpecBlock::GetDataObjectById(m_annotation, CC5SpecDataBlock::GetReferenceTag(b, 0));
   if (o == nullptr) return kTPSAbsent;
   if (!tps::SameText(CC5SpecObject::GetEarlyType(o), "CATMmrTTRS")) return kTPSAnswered;
-  *surface = UserSurface(o);
+  *surface = CC5TPSMakeUserSurface(o, Context());
   return *surface != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
@@ -339,14 +344,14 @@ int CC5TPSGDTSemanticInside::GetUnitBasis(std::int32_t* value, CC5Parameter** fi
     CC5SpecObject* literal = CC5SpecBlock::GetLiteralById(m_annotation, tag);
     if (literal == nullptr) return kTPSAbsent;
     if (IsLiteral(literal)) {
-      *kindValue = ValueParameter(literal);
+      *kindValue = CC5TPSMakeParameter(literal, Context());
       if (*kindValue == nullptr) return kTPSAbsent;
     }
   }
   for (int r = 2; r <= 3; ++r) {
     CC5SpecObject* literal = CC5SpecBlock::GetLiteralById(m_annotation, CC5SpecDataBlock::GetReferenceTag(b, r));
-    if (literal == nullptr) return kTPSAbsent;
-    if (IsLiteral(literal)) (r == 2 ? *first : *second) = ValueParameter(literal);
+    if (literal == nullptr) return Released(kTPSAbsent, first, second, kindValue);
+    if (IsLiteral(literal)) (r == 2 ? *first : *second) = CC5TPSMakeParameter(literal, Context());
   }
   IntAt(b, 4, value);
   return kTPSAnswered;
@@ -365,15 +370,16 @@ int CC5TPSGDTSemanticInside::GetProjectedZone(CC5UserSurface** surface, CC5Param
   if (n < 2) return kTPSAbsent;
   for (int r = n - 2; r <= n - 1; ++r) {
     CC5SpecObject* literal = CC5SpecBlock::GetLiteralById(m_annotation, CC5SpecDataBlock::GetReferenceTag(b, r));
-    if (literal == nullptr) return kTPSAbsent;
-    if (IsLiteral(literal)) (r == n - 2 ? *first : *second) = ValueParameter(literal);
+    if (literal == nullptr) return Released(kTPSAbsent, first, second);
+    if (IsLiteral(literal)) (r == n - 2 ? *first : *second) = CC5TPSMakeParameter(literal, Context());
   }
   if (n > 2) {
     CC5SpecObject* o = CC5SpecBlock::GetDataObjectById(m_annotation, CC5SpecDataBlock::GetReferenceTag(b, 0));
-    if (o == nullptr) return kTPSAbsent;
-    if (tps::SameText(CC5SpecObject::GetEarlyType(o), "CATMmrTTRS")) *surface = UserSurface(o);
+    if (o == nullptr) return Released(kTPSAbsent, first, second);
+    if (tps::SameText(CC5SpecObject::GetEarlyType(o), "CATMmrTTRS")) *surface = CC5TPSMakeUserSurface(o, Context());
   }
-  return *first != nullptr && *second != nullptr ? kTPSAnswered : kTPSAbsent;
+  if (*first != nullptr && *second != nullptr) return kTPSAnswered;
+  return Released(kTPSAbsent, surface, first, second);
 }
 
 int CC5TPSGDTSemanticInside::GetProjectedZoneExtensions(CC5ObjectCollection** out, std::uint8_t* extension) {
@@ -449,7 +455,7 @@ int CC5TPSGDTSemanticInside::GetShiftedProfile(std::int32_t* kind, CC5Parameter*
   const std::int32_t tag = k == 2 ? 0 : CC5SpecDataBlock::GetReferenceTag(b, k);
   CC5SpecObject* literal = CC5SpecBlock::GetLiteralById(m_annotation, tag);
   if (!IsLiteral(literal)) return kTPSAbsent;
-  *value = ValueParameter(literal);
+  *value = CC5TPSMakeParameter(literal, Context());
   return *value != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
@@ -484,6 +490,10 @@ CC5GDTCompositeToleranceInside::CC5GDTCompositeToleranceInside(CC5SpecObject* fe
       m_node(productNode),
       m_part(CC5SpecBlock::IsLoaded(annotationContainer) != 0 ? 1 : 0) {}
 
+CC5TPSContext CC5GDTCompositeToleranceInside::Context() const {
+  return {m_annotation, m_drawingContainer, nullptr, m_document, m_productContainer, m_node, nullptr};
+}
+
 int CC5GDTCompositeToleranceInside::GetSegment2Value(std::int32_t* selector, CC5Parameter** value) {
   *selector = -1;
   *value = nullptr;
@@ -498,7 +508,7 @@ int CC5GDTCompositeToleranceInside::GetSegment2Value(std::int32_t* selector, CC5
   CC5SpecObject* literal = CC5SpecBlock::GetLiteralById(m_annotation, tag);
   if (literal == nullptr) return kTPSAbsent;
   if (!IsLiteral(literal)) return kTPSAnswered;
-  *value = ValueParameter(literal);
+  *value = CC5TPSMakeParameter(literal, Context());
   return *value != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
@@ -531,7 +541,7 @@ int CC5GDTCompositeToleranceInside::GetSegment3Value(std::int32_t* selector, CC5
   if (!SelectedTag(b, s, &tag)) return kTPSAbsent;
   CC5SpecObject* literal = CC5SpecBlock::GetLiteralById(m_annotation, tag);
   if (literal == nullptr) return kTPSAbsent;
-  if (IsLiteral(literal)) *value = ValueParameter(literal);
+  if (IsLiteral(literal)) *value = CC5TPSMakeParameter(literal, Context());
   return kTPSAnswered;
 }
 

@@ -114,6 +114,8 @@ class CC5GDTCompositeToleranceInside : public CC5GDTCompositeTolerance {
   int GetSegment3Flags(std::uint8_t flags[2]) override;
 
  private:
+  CC5TPSContext Context() const;
+
   CC5SpecObject* m_feature = nullptr;
   CC5SpecBlock* m_annotation = nullptr;
   CC5SpecBlock* m_drawingContainer = nullptr;

@@ -221,7 +221,13 @@ CC5DocProp* CC5PartInside::GetDocProp() {
     buffer->Rewind();
     m_docProp = new CC5DocProp(buffer, 0);
     m_docProp->SetFileContext(&m_context);
-    m_docProp->SetDocumentPath(m_context.Path);
+    // The part's own path, bound as code-page or as UTF-16 text.
+    char* own = V5FileCopyPath(&m_context);
+    m_docProp->SetDocumentPath(own);
+    std::free(own);
+    // A part's reader holds status 0: its links are looked up from the part's
+    // own folder, and its annotations read their components.
+    m_docProp->SetStatus(0);
   } catch (CC5Exception* x) {
     delete x;
     delete m_docProp;

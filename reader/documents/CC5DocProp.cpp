@@ -473,6 +473,12 @@ const char* CC5DocProp::GetLiteral(std::int32_t id, unsigned char* flag1, unsign
     char* text = nullptr;
     unsigned char found = 0, valid = 0;
     g_decoder(m_title, e, m_documentPath.c_str(), &text, &found, &valid);
+    // Any status but 1 (a part's reader) hands a link it does not find back
+    // as stored; a product's reports the last place it looked at.
+    if (m_status != 1 && found == 0 && e->text != nullptr) {
+      std::free(text);
+      text = CopyText(e->text, std::strlen(e->text));
+    }
     e->decodedText = text;
     e->flag1 = found;
     e->flag2 = valid;

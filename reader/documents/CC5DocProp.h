@@ -90,6 +90,9 @@ class CC5DocProp : public CC5Object {
   CC5DocProp& operator=(const CC5DocProp&) = delete;
 
   // The decoded text of the record with that id (owned by the reader), or null.
+  // The status is the lookup's mode: 1 (a product's, or a reader no part
+  // took) reports the last place looked at for a link not found, any other
+  // value the text as stored.
   const char* GetLiteral(std::int32_t id, unsigned char* flag1, unsigned char* flag2);
   // id 0: the title; negative: null; else the record's stored text or null.
   const char* GetEntryText(std::int32_t id) const;

@@ -60,7 +60,7 @@ TEST_F(AnnotationRichText, SymbolEntriesSwitchTheFontTable) {
             "{\\field{\\*\\dsindex-3}{\\fldrslt {\\ql\\fs200\\f1\\cf1 T}}}}");
   const std::vector<K7RText> entries = {Entry(0, "P"), Entry(1, "S")};
   EXPECT_EQ(doc_.BuildRtfTextWithSymbols(props_, entries),
-            "{{\\fonttbl{\\f1 Arial;}{\\f2SYM2;}}{\\colortbl\\red0\\green0\\blue0;}{\\ql\\fs200\\f1\\cf1 P}"
+            "{{\\fonttbl{\\f1 Arial;}{\\f2 SYM2;}}{\\colortbl\\red0\\green0\\blue0;}{\\ql\\fs200\\f1\\cf1 P}"
             "{\\field{\\*\\dsindex-2}{\\fldrslt {\\ql\\fs200\\f1\\cf1 S}}}}");
 }
 

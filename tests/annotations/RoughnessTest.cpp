@@ -422,7 +422,7 @@ TEST_F(Roughness, LaySymbolsOfTheTexts) {
     const std::string texts = Value(*part, First(*part, Find(*part, "DftRough")), "Texts");
     const char* letters[] = {"n", "M", "C", "R", "P", "X", "="};
     // The first literal: the lay's rich text, in the symbol font for lay 8 only.
-    const bool symbol = texts.find(test::Hex("{\\f2SYM2;}")) != std::string::npos;
+    const bool symbol = texts.find(test::Hex("{\\f2 SYM2;}")) != std::string::npos;
     EXPECT_EQ(symbol, lay == 8);
     const std::string mark = lay == 8 ? std::string("\xE2\x8A\xA5") : std::string(" ") + letters[lay - 1] + "}";
     EXPECT_NE(texts.find(test::Hex(mark)), std::string::npos);

@@ -16,6 +16,7 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSDatumTarget.h"
 #include "reader/annotations/CC5TPSFlagNote.h"
@@ -229,6 +230,8 @@ std::string TargetLines(CC5TPSDatumTarget* target) {
     std::int32_t form = 0, display = 0;
     CC5Parameter *first = nullptr, *second = nullptr;
     semantic->GetTargetForm(&form, &first, &second);
+    delete first;
+    delete second;
     semantic->GetSizeDisplay(&display);
     std::uint8_t flag = 0;
     char* label = nullptr;

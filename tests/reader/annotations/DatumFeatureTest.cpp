@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/annotations/CC5Parameter.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
@@ -412,8 +414,8 @@ TEST(DatumFeatureReader, DatumTypeProjectedExtensionAndMissingFeature) {
   EXPECT_EQ(shape, nullptr);  // cleared before
 }
 
-// Label parameter: a literal of family 5 is found, but no parameter is made
-// until the knowledge-parameter class is there (1 with null).
+// Label parameter: a literal of family 5 gives a parameter (the caller's);
+// one of another family none.
 TEST(DatumFeatureReader, LabelParameterLookup) {
   const struct {
     int family;
@@ -427,7 +429,8 @@ TEST(DatumFeatureReader, LabelParameterLookup) {
                                         &m.p.part, nullptr, nullptr, m.set);
     CC5Parameter* parameter = nullptr;
     EXPECT_EQ(sem.GetLabelParameter(&parameter), r.status) << r.family;
-    EXPECT_EQ(parameter, nullptr);
+    const std::unique_ptr<CC5Parameter> owned(parameter);
+    EXPECT_EQ(parameter != nullptr, r.family == 5) << r.family;
   }
 }
 

@@ -4,6 +4,7 @@
 // target's texts and semantics, and their v5info --annotations listing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -11,7 +12,10 @@
 
 #include "catv5/CK7RWireframe.h"
 #include "catv5/K7RAnnotation.h"
+#include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5Parameter.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSDatumTarget.h"
 #include "reader/annotations/CC5TPSFlagNote.h"
@@ -103,15 +107,13 @@ TEST_F(DatumFlagNoteReadBack, FlagNoteDatumAndTargetReadBack) {
     std::int32_t links = -1;
     EXPECT_EQ(note->GetHyperlinkCount(&links), 1);
     ASSERT_EQ(links, 2);
-    // The literal ids kept name the URLs written; the document properties'
-    // decoder (which resolves every literal as a file path) gives their last part.
+    // The literal ids kept name the URLs written; the part's document
+    // properties hand a link they do not find back as stored.
     const char* written[2] = {"http://www.example.com/first", "http://www.example.com/second"};
-    const char* last[2] = {"first", "second"};
     for (int k = 0; k < 2; ++k) {
       const char* link = nullptr;
       EXPECT_EQ(note->GetHyperlink(&link, k), 1);
-      const std::string text = Str(link);
-      EXPECT_EQ(text.substr(text.size() - std::strlen(last[k])), last[k]) << text;
+      EXPECT_EQ(Str(link), written[k]);
       bool stored = false;
       for (int id = 0; id < 100 && !stored; ++id) {
         stored = part.GetDocProp()->GetLiteral(id, nullptr, nullptr) == link &&
@@ -171,10 +173,71 @@ TEST_F(DatumFlagNoteReadBack, AnnotationListing) {
   const int status = InfoAnnotationsMain(3, argv);
   const std::string listing = testing::internal::GetCapturedStdout();
   EXPECT_EQ(status, 0);
-  for (const char* line : {"type 3 flag note: 1", "name Flag Note.1", "text: \"Note\"", "links: 2 \"",
+  for (const char* line : {"type 3 flag note: 1", "name Flag Note.1", "text: \"Note\"", "links: 2 \"http://www.example.com/first\" \"http://www.example.com/second\"",
                            "text bloc: Hidden note", "datum: label A, semantic 0, targets 0",
                            "target: upper \"8\", diameter 1, lower \"A1\", movable 0", "type 6 reference frame: 0"}) {
     EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+  }
+}
+
+// Every kind of link a flag note takes, at every release index: what is not
+// found as a file reads back as written; a link whose file lies beside the part
+// reads back as that file's path.
+TEST_F(DatumFlagNoteReadBack, EveryLinkKindAtEveryReleaseIndex) {
+  struct Link {
+    const char* written;
+    const char* read;  // null: as written
+  };
+  const Link links[] = {
+      {"http://www.example.com/first", nullptr},
+      {"https://example.org/a/b.html?c=1&d=2#top", nullptr},
+      {"ftp://ftp.example.net/pub/file.zip", nullptr},
+      {"mailto:someone@example.com", nullptr},
+      {"file:///C:/docs/manual.pdf", nullptr},
+      {"C:\\docs\\bracket.CATPart", nullptr},
+      {"\\\\server\\share\\drawing.pdf", nullptr},
+      {"/usr/share/doc/notes.txt", nullptr},
+      {"../notes/relative.html", nullptr},
+      {"readme.txt", nullptr},
+      {"www.example.com", nullptr},
+      {"C:\\moved\\beside.txt", "beside.txt"},
+  };
+  constexpr int kLinks = static_cast<int>(sizeof links / sizeof links[0]);
+  { std::FILE* f = std::fopen(out.File("beside.txt").c_str(), "wb"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  const auto annotate = [&](CCatV5Module& module) {
+    K7RDrwFlagNote note;
+    note.linkCount = kLinks;
+    for (int k = 0; k < kLinks; ++k) note.links[k] = annotated_part::HostText(links[k].written);
+    note.nameLineCount = 1;
+    note.nameLines = new K7RText[1];
+    note.nameLines[0].text = annotated_part::HostText("Links");
+    return module.SetAnnotation(&note);
+  };
+  for (int r = 0; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("links" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, annotate), 1);
+    CC5ReadOptions o;
+    o.ReadSpecifications = 1;
+    o.ReadAnnotations = 1;
+    int type = -3;
+    CC5SetLastError(0);
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    part.CompleteLoad();
+    CC5TPSSetInside* set = part.CreateAnnotationSet();
+    ASSERT_NE(set, nullptr);
+    auto note = Take<CC5TPSFlagNote>(set, kTPSFlagNote);
+    ASSERT_NE(note, nullptr);
+    std::int32_t count = -1;
+    EXPECT_EQ(note->GetHyperlinkCount(&count), 1);
+    ASSERT_EQ(count, kLinks);
+    for (int k = 0; k < kLinks; ++k) {
+      const char* link = nullptr;
+      EXPECT_EQ(note->GetHyperlink(&link, k), 1);
+      const std::string expected = links[k].read == nullptr ? links[k].written : out.File(links[k].read);
+      EXPECT_EQ(Str(link), expected) << k;
+    }
   }
 }
 
@@ -227,6 +290,15 @@ TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
     EXPECT_EQ(Str(name.p), "Simple Datum.1");
     EXPECT_EQ(datum->GetLabel(&label.p), 1);
     EXPECT_EQ(Str(label.p), "B");
+    // The datum is on the first line: one component, whose geometry is the
+    // line's (the caller's entity).
+    std::int32_t components = 0;
+    EXPECT_EQ(datum->GetSurfaceCount(&components, 1), 1);
+    EXPECT_EQ(components, 1);
+    CC5Entity* entity = nullptr;
+    EXPECT_EQ(datum->GetGeometry(0, &entity), 1);
+    EXPECT_NE(entity, nullptr);
+    delete entity;
     std::int32_t semantic = 0, targets = 0, targetTag = 0;
     EXPECT_EQ(datum->IsSemantic(&semantic), 1);
     EXPECT_EQ(semantic, 1);
@@ -270,7 +342,20 @@ TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
     std::int32_t form = -1, display = -1;
     CC5Parameter *first = nullptr, *second = nullptr;
     EXPECT_EQ(s->GetTargetForm(&form, &first, &second), 1);
+    const std::unique_ptr<CC5Parameter> ownedFirst(first), ownedSecond(second);
     EXPECT_EQ(form, 2);
+    // The two sizes written (4 x 20) as the target's size parameters.
+    const double sizes[2] = {4.0, 20.0};
+    const CC5Parameter* made[2] = {first, second};
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_NE(made[k], nullptr) << k;
+      void* value = nullptr;
+      EXPECT_EQ(made[k]->GetValue(&value), 1) << k;
+      if (value != nullptr) {
+        EXPECT_EQ(*static_cast<double*>(value), sizes[k]) << k;
+      }
+      std::free(value);
+    }
     EXPECT_EQ(s->GetSizeDisplay(&display), 1);
     EXPECT_EQ(display, 1);
     std::uint8_t flag = 9;
@@ -278,9 +363,11 @@ TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
     EXPECT_EQ(s->GetTargetLabel(&flag, &targetLabel.p), 1);
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(Str(targetLabel.p), "B1");
-    // The label literal is found (no parameter is made yet).
+    // The label literal as a parameter.
     CC5Parameter* parameter = nullptr;
     EXPECT_EQ(s->GetLabelParameter(&parameter), 1);
+    const std::unique_ptr<CC5Parameter> ownedParameter(parameter);
+    EXPECT_NE(parameter, nullptr);
   }
 }
 
@@ -288,7 +375,7 @@ TEST_F(DatumFlagNoteReadBack, SemanticDatumAndTargetOnLines) {
 
 namespace {
 
-// A product of no components with a flag note, a datum element and a target of its own.
+// A product of no components with a text, a flag note, a datum element and a target of its own.
 int WriteProduct(int release, const std::string& path) {
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
@@ -310,20 +397,26 @@ int WriteProduct(int release, const std::string& path) {
       target.targetType = 2;
       target.datumLabel = annotated_part::HostText("P1");
       target.nonSemantic.upperText = annotated_part::HostText("6");
+      K7RDrwText text;
+      text.lineCount = 1;
+      text.lines = new K7RText[1];
+      text.lines[0].text = annotated_part::HostText("PT");
+      if (module->SetAnnotation(&text) != 0) result = -2;
       const int a = module->SetAnnotation(&note);
       const int b = module->SetAnnotation(&datum);
       const int c = module->SetAnnotation(&target);
-      result = module->CloseV5File(id);
-      if (a != 0 || b != 0 || c != 0) result = -1;
+      const int closed = module->CloseV5File(id);
+      result = a != 0 || b != 0 || c != 0 || result == -2 ? -1 : closed;
     }
   }
   CCatiaV5Session::TerminateV5Session();
   return result;
 }
 
-// A product's own flag note, datum and target (products take annotations
-// from release index 9; from 11 the product's tolerancing container does not
-// read back yet): the note's link and "TextBloc", the target's texts.
+// A product's own text, flag note, datum and target (products take
+// annotations from release index 9; from 11 the product's tolerancing
+// container does not read back yet): the note's link and "TextBloc", the
+// target's texts, no component count and no geometry.
 TEST_F(DatumFlagNoteReadBack, ProductFlagNoteDatumAndTarget) {
   for (int r : {9, 10}) {
     SCOPED_TRACE("release index " + std::to_string(r));
@@ -337,7 +430,7 @@ TEST_F(DatumFlagNoteReadBack, ProductFlagNoteDatumAndTarget) {
     CC5ProductInside product(path.c_str(), &type, &options, 0);
     CC5TPSSetInside* set = product.CreateAnnotationSet();
     ASSERT_NE(set, nullptr);
-    for (int t : {kTPSFlagNote, kTPSDatum, kTPSDatumTarget}) {
+    for (int t : {kTPSText, kTPSFlagNote, kTPSDatum, kTPSDatumTarget}) {
       std::int32_t c = -1;
       set->GetAnnotationCount(t, &c);
       EXPECT_EQ(c, 1) << t;
@@ -350,7 +443,23 @@ TEST_F(DatumFlagNoteReadBack, ProductFlagNoteDatumAndTarget) {
     const char* link = nullptr;
     EXPECT_EQ(note->GetHyperlink(&link, 0), 1);
     const std::string text = Str(link);
-    EXPECT_EQ(text.substr(text.size() - 2), "/p") << text;  // the decoded literal's last part
+    // A product's document properties report a link they do not find as the
+    // last place looked at: beside the product.
+    EXPECT_EQ(text.substr(text.size() - 2), "/p") << text;
+    // Nor do they let a product's annotations count components: no geometry.
+    std::int32_t components = 0;
+    EXPECT_EQ(note->GetSurfaceCount(&components, 1), 0);
+    EXPECT_EQ(components, -1);
+    CC5Entity* entity = nullptr;
+    EXPECT_EQ(note->GetGeometry(0, &entity), 4);
+    EXPECT_EQ(entity, nullptr);
+    auto ownText = Take<CC5TPSText>(set, kTPSText);
+    ASSERT_NE(ownText, nullptr);
+    components = 0;
+    EXPECT_EQ(ownText->GetSurfaceCount(&components, 1), 0);
+    EXPECT_EQ(components, -1);
+    EXPECT_EQ(ownText->GetGeometry(0, &entity), 0);
+    EXPECT_EQ(entity, nullptr);
     annot_test::Text bloc;
     EXPECT_EQ(note->GetTextBlocString(&bloc.p), 1);
     EXPECT_EQ(Str(bloc.p), "Product note");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/annotations/CC5Parameter.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/CC5TPSDatumTarget.h"
 #include "reader/annotations/CC5TPSLeader.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
@@ -237,9 +239,12 @@ TEST(DatumTargetReader, SemanticLabelFormAndSizeDisplay) {
     std::int32_t form = -1;
     CC5Parameter *first = nullptr, *second = nullptr;
     EXPECT_EQ(sem.GetTargetForm(&form, &first, &second), 1);
+    const std::unique_ptr<CC5Parameter> ownedFirst(first), ownedSecond(second);
     EXPECT_EQ(form, r.form);
     CC5Parameter* parameter = nullptr;
     EXPECT_EQ(sem.GetLabelParameter(&parameter), r.references >= 3 ? 1 : 0);
+    const std::unique_ptr<CC5Parameter> ownedParameter(parameter);
+    EXPECT_EQ(parameter != nullptr, r.references >= 3);
   }
   const struct {
     bool block;
@@ -273,7 +278,7 @@ TEST(DatumTargetReader, SemanticTextVisuAndMovableSurface) {
     const char* kind;
     int status;
     std::int32_t movable;
-  } rows[] = {{3, "CATMmrTTRS", 19, 0}, {4, "CATTPSText", 1, 1}, {4, nullptr, 0, 1}, {4, "CATMmrTTRS", 0, 1}};
+  } rows[] = {{3, "CATMmrTTRS", 19, 0}, {4, "CATTPSText", 1, 1}, {4, nullptr, 0, 1}, {4, "CATMmrTTRS", 1, 1}};
   for (const auto& r : rows) {
     DatumModel m("CATTPSTarget", nullptr, "ISO", r.version);
     SpecModel::Ints(m.drawing, "Movable", {1});
@@ -283,10 +288,11 @@ TEST(DatumTargetReader, SemanticTextVisuAndMovableSurface) {
                                         &m.p.part, nullptr, nullptr, m.set);
     std::int32_t movable = 9;
     CC5UserSurface* surface = nullptr;
-    // A "CATMmrTTRS" object: no surface is made until the user-surface class is there (0).
+    // A "CATMmrTTRS" object from standard version 4: its user surface (the caller's).
     EXPECT_EQ(sem.GetMovableSurface(&movable, &surface), r.status) << r.version << Str(r.kind);
+    const std::unique_ptr<CC5UserSurface> owned(surface);
     EXPECT_EQ(movable, r.movable);
-    EXPECT_EQ(surface, nullptr);
+    EXPECT_EQ(surface != nullptr, r.version == 4 && r.kind != nullptr && std::string(r.kind) == "CATMmrTTRS");
   }
 }
 

@@ -176,17 +176,28 @@ TEST_F(FormattedTextRoundTrip, SymbolEntriesDecodeInTheirFieldOnly) {
   EXPECT_EQ(p.runs[0].end, 1);
 }
 
-// The symbol form of the text builder writes its symbol font entry without a
-// separator ("{\f2SYM2;}"): the font is read as "YM2", "dsindex" -2 names no
-// symbol font and the field's characters pass undecoded.
+// A symbol font entry without a separator ("{\f2SYM2;}") is read as "YM2":
+// "dsindex" -2 names no symbol font and the field's characters pass undecoded.
 TEST_F(FormattedTextRoundTrip, SymbolFontWithoutSeparatorDecodesNothing) {
-  const std::vector<K7RText> entries = {Entry(0, "P"), Entry(1, "M")};
-  const std::string rtf = doc_.BuildRtfTextWithSymbols(props_, entries);
-  ASSERT_NE(rtf.find("{\\f2SYM2;}"), std::string::npos);
+  const std::string rtf =
+      "{{\\fonttbl{\\f1 Arial;}{\\f2SYM2;}}{\\colortbl\\red0\\green0\\blue0;}{\\ql\\fs200\\f1\\cf1 P}"
+      "{\\field{\\*\\dsindex-2}{\\fldrslt {\\ql\\fs200\\f1\\cf1 M}}}}";
   EXPECT_EQ(Flagged(rtf), Pairs({{'P', '0'}, {'M', '0'}}));
   CC5RtfParser parser;
   std::free(parser.ParseWithoutStyle(rtf.c_str()));
   EXPECT_EQ(parser.Fonts(), (std::vector<std::string>{"Arial", "YM2"}));
+}
+
+// The symbol form of the text builder names its symbol font "SYM2": its
+// field decodes, the symbol-font "M" and the up tack U+22A5 (PERPENDICULAR,
+// 81) come back as symbol codes; the plain paragraph does not decode.
+TEST_F(FormattedTextRoundTrip, SymbolFormOfTheBuilderDecodesItsField) {
+  const std::vector<K7RText> entries = {Entry(0, "P"), Entry(1, "M"), Entry(1, "\xE2\x8A\xA5")};
+  const std::string rtf = doc_.BuildRtfTextWithSymbols(props_, entries);
+  EXPECT_EQ(Flagged(rtf), Pairs({{'P', '0'}, {26, '1'}, {81, '1'}}));
+  CC5RtfParser parser;
+  std::free(parser.ParseWithoutStyle(rtf.c_str()));
+  EXPECT_EQ(parser.Fonts(), (std::vector<std::string>{"Arial", "SYM2"}));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/annotations/CC5Parameter.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/CC5TPSGDTSemantic.h"
 #include "reader/annotations/CC5TPSGeometricTolerance.h"
 #include "reader/annotations/CC5TPSReference.h"
@@ -191,13 +193,62 @@ TEST(GDTSemanticReader, SelectorsPickTheValueLiteral) {
     EXPECT_EQ(selector, r.selector <= 2 ? r.selector : -1);
     EXPECT_EQ(value, nullptr);
   }
-  // The tolerance value: selector 1 with one reference gives 0; a literal of
-  // family 5 gives 0 while no parameter can be made.
+  // The tolerance value: selector 1 with one reference gives 0; with two, the
+  // family-5 literal n-1 gives its parameter.
   SemanticModel m;
   m.p.features.Literal(204, 5, 1);
   m.Block("TolBloc", Data({0, 1}, {204}));
   CC5Parameter* value = nullptr;
   EXPECT_EQ(m.Make()->GetToleranceValue(&value), 0);
+  SemanticModel two;
+  two.p.features.Literal(204, 5, 1);
+  two.Block("TolBloc", Data({0, 1}, {203, 204}));
+  EXPECT_EQ(two.Make()->GetToleranceValue(&value), 1);
+  EXPECT_NE(value, nullptr);
+  delete value;
+}
+
+// Zone surfaces (selector 2) and the projected zone hand out their user
+// surfaces and parameters; a query that ends with 0 after making one releases
+// it (nothing half-built goes out).
+TEST(GDTSemanticReader, ZoneSurfacesAndProjectedZoneAreMadeOrReleased) {
+  const struct {
+    bool second;  // reference 1's object is there
+    int status;
+  } zones[] = {{true, 1}, {false, 0}};
+  for (const auto& r : zones) {
+    SemanticModel m;
+    m.p.features.DataObject(300, "CATMmrTTRS");
+    if (r.second) m.p.features.DataObject(301, "CATMmrTTRS");
+    m.Block("TolBloc", Data({0, 2}, {300, 301, 302}));
+    CC5UserSurface *a = nullptr, *b = nullptr;
+    EXPECT_EQ(m.Make()->GetZoneSurfaces(&a, &b), r.status) << r.second;
+    EXPECT_EQ(a != nullptr && b != nullptr, r.status == 1);
+    EXPECT_EQ(a == nullptr && b == nullptr, r.status == 0);
+    delete a;
+    delete b;
+  }
+  const struct {
+    int families[2];  // of literals 311 and 312; 0: missing
+    int status;
+  } projected[] = {{{5, 5}, 1}, {{5, 6}, 0}, {{5, 0}, 0}};
+  for (const auto& r : projected) {
+    SemanticModel m;
+    m.p.features.DataObject(310, "CATMmrTTRS");
+    for (int k = 0; k < 2; ++k) {
+      if (r.families[k] != 0) m.p.features.Literal(311 + k, r.families[k], 1);
+    }
+    m.Block("ProjTolBloc", Data({1}, {310, 311, 312}));
+    CC5UserSurface* surface = nullptr;
+    CC5Parameter *first = nullptr, *second = nullptr;
+    EXPECT_EQ(m.Make()->GetProjectedZone(&surface, &first, &second), r.status);
+    const bool all = surface != nullptr && first != nullptr && second != nullptr;
+    const bool none = surface == nullptr && first == nullptr && second == nullptr;
+    EXPECT_TRUE(r.status == 1 ? all : none) << r.families[0] << r.families[1];
+    delete surface;
+    delete first;
+    delete second;
+  }
 }
 
 TEST(GDTSemanticReader, CompositeFlagAndSegmentTables) {
@@ -263,7 +314,10 @@ TEST(GDTSemanticReader, CompositeFlagAndSegmentTables) {
     std::int32_t sel = 9;
     CC5Parameter* value = nullptr;
     EXPECT_EQ(c->GetSegment3Value(&sel, &value), r.valueStatus);
+    const std::unique_ptr<CC5Parameter> ownedValue(value);
     EXPECT_EQ(sel, r.selector);
+    // Selector 1 names reference n-1, literal 302 of family 5: its parameter.
+    EXPECT_EQ(value != nullptr, r.selector == 1);
   }
   // Segment 2 without its block: 0; without the composite flag: 4; flags without it: 5.
   SemanticModel m;
@@ -389,6 +443,12 @@ TEST(GDTSemanticReader, PlanesControlledElementUnitBasisAndShiftedProfile) {
   EXPECT_EQ(u->GetUnitBasis(&basis, &p1, &p2, &kind, &pk), 1);
   EXPECT_EQ(basis, 44);
   EXPECT_EQ(kind, -1);
+  // Reference 3 is a literal of family 5: its parameter; reference 2's family 6 none.
+  EXPECT_EQ(p1, nullptr);
+  EXPECT_NE(p2, nullptr);
+  EXPECT_EQ(pk, nullptr);
+  delete p2;
+  p2 = nullptr;
   std::uint8_t flag = 0;
   EXPECT_EQ(u->GetUnitBasisFlag(&flag), 1);
   EXPECT_EQ(flag, 1);
@@ -403,13 +463,16 @@ TEST(GDTSemanticReader, PlanesControlledElementUnitBasisAndShiftedProfile) {
     std::vector<std::int32_t> ints;
     int status;
     std::int32_t kind;
-  } shifted[] = {{{0, 0}, 4, -1}, {{0}, 4, -1}, {{3, 1}, 0, -1}, {{1, 1}, 0, 1}};
+  } shifted[] = {{{0, 0}, 4, -1}, {{0}, 4, -1}, {{3, 1}, 0, -1}, {{1, 1}, 1, 1}};
   for (const auto& r : shifted) {
     SemanticModel m;
     m.p.features.Literal(91, 5, 1);
     m.Block("ShiftedProfBloc", Data(r.ints, {90, 91}));
+    parameter = nullptr;
     EXPECT_EQ(m.Make()->GetShiftedProfile(&kind, &parameter), r.status);
+    const std::unique_ptr<CC5Parameter> owned(parameter);
     EXPECT_EQ(kind, r.kind);
+    EXPECT_EQ(parameter != nullptr, r.status == 1);  // the value literal 91, family 5
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/annotations/CC5Parameter.h"
+#include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/CC5TPSDRFDatum.h"
 #include "reader/annotations/CC5TPSDatum.h"
 #include "reader/annotations/CC5TPSReferenceFrame.h"
@@ -452,8 +454,10 @@ TEST(ReferenceFrameReader, ModifierSurfaceIndex) {
   EXPECT_EQ(third.CountSurfaceModifiers(&index), 1);
   EXPECT_EQ(index, 2);
   CC5UserSurface* surface = nullptr;
-  EXPECT_EQ(third.GetSurface(&surface), 1);  // found; no surface class yet
-  EXPECT_EQ(surface, nullptr);
+  EXPECT_EQ(third.GetSurface(&surface), 1);
+  EXPECT_NE(surface, nullptr);  // the user surface over object 72, the caller's
+  delete surface;
+  surface = nullptr;
   CC5TPSDatumModifierInside first(m.feature, 11, 1, 0, 0, c.annotationContainer, c.document, nullptr, nullptr);
   EXPECT_EQ(first.CountSurfaceModifiers(&index), 1);
   EXPECT_EQ(index, 0);

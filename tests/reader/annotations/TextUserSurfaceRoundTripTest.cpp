@@ -9,6 +9,7 @@
 #include <string>
 
 #include "catv5/K7RAnnotation.h"
+#include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
@@ -76,17 +77,27 @@ std::string PlainText(CC5TPSText* text) {
 }
 
 // What one text's surfaces read as: the count, the first surface's TTRS and
-// component counts, and the first component's kind.
+// component counts, the first component's kind; the text's component count
+// and its geometry at index 0.
 struct Surfaces {
   std::int32_t count = -9;
   std::int32_t ttrs = -9;
   std::int32_t components = -9;
   std::int32_t kind = -9;
+  std::int32_t componentCount = -9;
+  int componentResult = -9;
+  int geometry = -9;
+  bool entity = false;
 };
 
 Surfaces Read(CC5TPSText* text) {
   Surfaces s;
   text->GetSurfaceCount(&s.count, 0);
+  s.componentResult = text->GetSurfaceCount(&s.componentCount, 1);
+  CC5Entity* entity = nullptr;
+  s.geometry = text->GetGeometry(0, &entity);
+  s.entity = entity != nullptr;
+  delete entity;
   CC5UserSurface* surface = nullptr;
   if (text->GetSurface(0, &surface) != 1 || surface == nullptr) return s;
   std::unique_ptr<CC5UserSurface> owned(surface);
@@ -137,9 +148,23 @@ TEST_F(TextUserSurfaceReadBack, SurfacesOfTextsOnTopologyLineAndPart) {
       EXPECT_EQ(s.ttrs, 0);
       EXPECT_EQ(s.components, 1);
       EXPECT_EQ(s.kind, kCC5ComponentGeometry);
+      // The part's document properties let its annotations count components.
+      EXPECT_EQ(s.componentResult, 1);
+      EXPECT_EQ(s.componentCount, 1);
+    }
+    // The line's component names the line's feature, whose B-rep scope gives
+    // the entity (the caller's). The face's and edge's name access features
+    // that our writer gives no B-rep scope: no entity.
+    EXPECT_EQ(byText["Line"].geometry, 1);
+    EXPECT_TRUE(byText["Line"].entity);
+    for (const char* name : {"Face", "Edge", "Part"}) {
+      EXPECT_EQ(byText[name].geometry, 0) << name;
+      EXPECT_FALSE(byText[name].entity) << name;
     }
     EXPECT_EQ(byText["Part"].count, 0);
     EXPECT_EQ(byText["Part"].components, -9) << "no surface is handed out";
+    EXPECT_EQ(byText["Part"].componentResult, 0) << "no TTRS object";
+    EXPECT_EQ(byText["Part"].componentCount, -1);
   }
 }
 

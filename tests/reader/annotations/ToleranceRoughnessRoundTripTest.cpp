@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "catv5/K7RAnnotation.h"
 #include "catv5/reader/CC5ReadOptions.h"
@@ -44,7 +45,10 @@ struct Written {
   int type = 3;
 };
 
-int Annotate(CCatV5Module& module, const Written& w) {
+// Sets the tolerance and the roughness on a module or an entity; the two
+// results (0 for a module, the object numbers for an entity).
+template <class Target>
+std::pair<int, int> AnnotateOn(Target& target, const Written& w) {
   K7RDrwGeometricalTolerance gt;
   gt.toleranceRowCount = 2;
   gt.toleranceRows = new K7RToleranceDetails[2];
@@ -64,7 +68,7 @@ int Annotate(CCatV5Module& module, const Written& w) {
   gt.lowerTextLines = Lines("LOW");
   gt.viewSet.annotationPosition[0] = 40.0;
   gt.viewSet.annotationPosition[1] = 50.0;
-  if (module.SetAnnotation(&gt) != 0) return -1;
+  const int first = target.SetAnnotation(&gt);
   K7RDrwRoughness rough;
   rough.surfaceLay = w.lay;
   rough.roughnessContact = w.contact;
@@ -73,7 +77,12 @@ int Annotate(CCatV5Module& module, const Written& w) {
     rough.fieldLineCounts[f] = 1;
     rough.fieldLines[f] = Lines(("F" + std::to_string(f + 1)).c_str());
   }
-  return module.SetAnnotation(&rough);
+  return {first, target.SetAnnotation(&rough)};
+}
+
+int Annotate(CCatV5Module& module, const Written& w) {
+  const std::pair<int, int> results = AnnotateOn(module, w);
+  return results.first == 0 && results.second == 0 ? 0 : -1;
 }
 
 std::string Chars(char* characters, char* flags) {
@@ -202,11 +211,11 @@ TEST_F(ToleranceRoughnessReadBack, EveryReleaseIndex) {
   }
 }
 
-// Each lay, type and contact area the writer takes. The lay is read from its
-// symbol text: lay 8 is written as a symbol-font character, no lay letter,
-// and reads as 1.
+// Each lay, type and contact area the writer takes, at every release index.
+// Below index 3 the lay is read from "RoughMode"; from 3 from its symbol text,
+// where lay 8 is the up tack in the symbol font (symbol code 81, "Q").
 TEST_F(ToleranceRoughnessReadBack, LaysTypesAndContactAreas) {
-  for (int r : {7, 10}) {
+  for (int r = 0; r <= 18; ++r) {
     for (int lay = 1; lay <= 8; ++lay) {
       SCOPED_TRACE("release index " + std::to_string(r) + ", lay " + std::to_string(lay));
       Written w;
@@ -215,7 +224,7 @@ TEST_F(ToleranceRoughnessReadBack, LaysTypesAndContactAreas) {
       w.contact = 1 + (lay / 2) % 4;
       const std::string path = out.File("lay" + std::to_string(r) + "-" + std::to_string(lay) + ".CATPart");
       ASSERT_EQ(annotated_part::WriteAnnotatedCube(r, path, [&](CCatV5Module& m) { return Annotate(m, w); }), 1);
-      ReadBoth(path, r, w, lay == 8 ? 1 : lay);
+      ReadBoth(path, r, w, lay);
     }
   }
 }
@@ -249,6 +258,41 @@ TEST_F(ToleranceRoughnessReadBack, Listing) {
                            "      roughness: type 3, contact area 2, inverted 0, lay 4\n"
                            "      texts: \"F1\" \"F2\" \"F3\" \"F4\" \"F5\" \"F6\" \"F7\" \"F8\"\n"}) {
     EXPECT_NE(listing.find(line), std::string::npos) << line << "\nin\n" << listing;
+  }
+}
+
+// A tolerance and a roughness set on the cube's first face, at every release
+// index: both read back through the set, on a component of the face.
+TEST_F(ToleranceRoughnessReadBack, OnAFaceOfTheCube) {
+  for (int r = 0; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("face" + std::to_string(r) + ".CATPart");
+    const Written w;
+    std::pair<int, int> results{-1, -1};
+    v5demo::TopologyHooks hooks;
+    hooks.face = [&](CK7RFace& face, std::size_t f) {
+      if (f == 0) results = AnnotateOn(face, w);
+    };
+    ASSERT_EQ(annotated_part::WriteAnnotatedCubeWithHooks(r, path, hooks, [](CCatV5Module&) { return 0; }), 1);
+    EXPECT_GT(results.first, 0);
+    EXPECT_GT(results.second, 0);
+    CC5ReadOptions o;
+    o.ReadSpecifications = 1;
+    o.ReadAnnotations = 1;
+    int type = -3;
+    CC5SetLastError(0);
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_FALSE(part.LoadFailed());
+    part.CompleteLoad();
+    CC5TPSSetInside* set = part.CreateAnnotationSet();
+    ASSERT_NE(set, nullptr);
+    for (int t : {kTPSGeometricTolerance, kTPSRoughness}) {
+      std::int32_t n = -1;
+      set->GetAnnotationCount(t, &n);
+      EXPECT_EQ(n, 1) << t;
+    }
+    CheckTolerance(set);
+    CheckRoughness(set, r, w, w.lay);
   }
 }
 
