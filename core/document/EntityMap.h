@@ -164,10 +164,17 @@ public:
     const auto index = static_cast<std::size_t>(id);
     if (index >= slots_.size()) {
       // The flags grow first: should the slots fail to grow, the flags still
-      // cover every slot, and the map stays as it was.
-      present_.resize(index + 1, false);
-      types_.resize(index + 1, 0);
-      slots_.resize(index + 1, nullptr);
+      // cover every slot, and the map stays as it was. Ids mostly come one
+      // after another: the next one costs a push, not a fill.
+      if (index == slots_.size()) {
+        present_.push_back(false);
+        types_.push_back(0);
+        slots_.push_back(nullptr);
+      } else {
+        present_.resize(index + 1, false);
+        types_.resize(index + 1, 0);
+        slots_.resize(index + 1, nullptr);
+      }
     }
     if (present_[index]) return false;
     present_[index] = true;

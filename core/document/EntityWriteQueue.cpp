@@ -5,7 +5,11 @@ EntityWriteQueue::Chain* EntityWriteQueue::Find(int id, bool create) {
     const auto index = static_cast<std::size_t>(id);
     if (index >= dense_.size()) {
       if (!create) return nullptr;
-      dense_.resize(index + 1, Chain{kNone, kNone});
+      if (index == dense_.size()) {
+        dense_.push_back(Chain{kNone, kNone});
+      } else {
+        dense_.resize(index + 1, Chain{kNone, kNone});
+      }
     }
     Chain& chain = dense_[index];
     return chain.first != kNone || create ? &chain : nullptr;

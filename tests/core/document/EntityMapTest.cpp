@@ -129,4 +129,26 @@ TEST(EntityMapTest, KeepsTheTypeCodeOfEachFlatEntry) {
   EXPECT_FALSE(EntityMap::Dense(EntityMap::kDenseLimit));
 }
 
+// Ids one after another (each the next slot), with gaps and lower ids between
+// runs: entries, types and the visiting order stay those of an ordered map.
+TEST(EntityMapTest, RunsOfNextIdsAndGapsAgreeWithAnOrderedMap) {
+  Pair p;
+  std::map<int, int> types;
+  auto add = [&](int id) {
+    const int type = 1 + id % 7;
+    const bool added = p.map.emplace(id, Tag(id), type);
+    EXPECT_EQ(added, p.reference.emplace(id, Tag(id)).second) << id;
+    if (added) types.emplace(id, type);
+  };
+  for (int id = 0; id < 300; ++id) add(id);
+  for (int id = 1000; id < 1300; ++id) add(id);
+  for (int id : {1300, 299, 500, 1301, 1302, 2}) add(id);
+  p.Check();
+  for (int id = 0; id <= 1400; ++id) {
+    const auto it = types.find(id);
+    EXPECT_EQ(p.map.TypeOf(id), it != types.end() ? it->second : 0) << id;
+    EXPECT_EQ(p.map.Find(id), it != types.end() ? Tag(id) : nullptr) << id;
+  }
+}
+
 }  // namespace
