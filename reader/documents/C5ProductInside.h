@@ -19,6 +19,7 @@ class CC5PartProductInfo;
 class CC5TPSSetInside;
 class CC5NamedView;
 class CC5MaterialFeature;
+class CC5PublicationManagerInside;
 
 // The public face of a product document or component.
 class CC5Product : public CC5Object {
@@ -123,6 +124,10 @@ class CC5ProductInside : public CC5Product {
     return CC5CreateConstraintManager(m_application, m_node, manager);
   }
 
+  // A new publication manager over the node's reference object (the caller
+  // deletes it): true when it holds publications, else it is released and
+  // false (reader/knowledge/).
+  bool GetPublicationManager(CC5PublicationManagerInside** out);
   CC5ProdAsm* GetNode() const { return m_node; }
   CC5ProdApp* GetApplication() const { return m_application; }
   const V5FileContext* GetFileContext() const { return m_context; }
