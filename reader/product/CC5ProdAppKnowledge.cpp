@@ -121,9 +121,10 @@ void CC5ProdApp::ReadExtensionProperties(CC5ProdAsm* node, std::int32_t ownId) {
   }
 }
 
-void CC5ProdApp::RegisterRelations(CC5ProdAsm* node) {
-  CC5ProdApp* owner = node != nullptr ? node->GetOwningReader() : nullptr;
-  CC5SpecBlock* block = owner != nullptr ? owner->m_productBlock : nullptr;
+void CC5ProdApp::CollectRelations(const CC5ProdAsm* node, std::vector<std::int32_t>& tables) {
+  tables.clear();
+  const CC5ProdApp* owner = node != nullptr ? node->GetOwningReader() : nullptr;
+  const CC5SpecBlock* block = owner != nullptr ? owner->m_productBlock : nullptr;
   if (block == nullptr) return;
   const std::int32_t tag = node->GetEmbeddedComponentTag() >= 1 ? node->GetEmbeddedComponentTag() : node->GetOwnId();
   const CC5SpecObject* x = CC5SpecBlock::GetObjectById(block, tag);
@@ -145,17 +146,24 @@ void CC5ProdApp::RegisterRelations(CC5ProdAsm* node) {
     if (up != nullptr && listed.count(CC5SpecObject::GetTag(up)) != 0 && listed.insert(CC5SpecObject::GetTag(o)).second)
       sets.push_back(CC5SpecObject::GetTag(o));
   }
-  if (sets.empty()) return;
-  FeatureInterpretationContext* context = owner->EnsureFeatureContext();
-  if (context == nullptr) return;
   for (const std::int32_t s : sets) {
     const CC5SpecValSpecObject* components = Objects(CC5SpecBlock::GetObjectById(block, s), "Components");
     for (int i = 0; components != nullptr && i < components->GetCount(); ++i) {
       const CC5SpecObject* relation = CC5SpecValSpecObject::GetAt(components, i);
-      if (!CC5SpecObject::IsOfType(relation, 5, 173)) continue;
-      context->AddRelation(CC5SpecObject::GetTag(relation));
-      node->SetRelationCount(node->GetRelationCount() + 1);
+      if (CC5SpecObject::IsOfType(relation, 5, 173)) tables.push_back(CC5SpecObject::GetTag(relation));
     }
+  }
+}
+
+void CC5ProdApp::RegisterRelations(CC5ProdAsm* node) {
+  std::vector<std::int32_t> tables;
+  CollectRelations(node, tables);
+  if (tables.empty()) return;
+  FeatureInterpretationContext* context = node->GetOwningReader()->EnsureFeatureContext();
+  if (context == nullptr) return;
+  for (const std::int32_t t : tables) {
+    context->AddRelation(t);
+    node->SetRelationCount(node->GetRelationCount() + 1);
   }
 }
 

@@ -1,5 +1,5 @@
-// Publications of a CATIA-saved product resolved into the parts of its
-// components.
+// The knowledge of a CATIA-saved product: its user parameters and design
+// tables, and its publications resolved into the parts of its components.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +10,9 @@
 #include "catv5/reader/CC5Reader.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
+#include "reader/knowledge/CC5DesignTable.h"
 #include "reader/knowledge/CC5Publication.h"
+#include "reader/knowledge/CC5UserParameter.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "tests/SamplesDir.h"
 
@@ -161,4 +163,45 @@ TEST(ProductPublications, OpenPartReusedInactiveComponentRefused) {
   delete manager;
   parameters->GetNode()->SetActive(1);
   delete parameters;
+}
+
+// The assembly's literals ("_AttrForLiterals" of the root "Cube_Assembly")
+// hold one object, the relation set ("RelationSet" at file offset 15387 of
+// the product) whose seven components are formulas: one user parameter
+// without value, named after the set under the part number "Cube_Assembly"
+// (file offset 14126), and no design table (the file holds no
+// "DesignTable"). The components list no literal.
+TEST(ProductKnowledge, SavedAssemblyParametersAndDesignTables) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  Assembly a(root);
+  int count = -1;
+  ASSERT_EQ(a.product->GetParameterCount(&count), 1);
+  ASSERT_EQ(count, 1);
+  CC5UserParameter* p = reinterpret_cast<CC5UserParameter*>(&a);
+  EXPECT_EQ(a.product->GetParameter(1, &p), 0);
+  EXPECT_EQ(p, nullptr);
+  ASSERT_EQ(a.product->GetParameter(0, &p), 1);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(static_cast<CC5UserParameterInside*>(p)->GetPartFlag(), 0);
+  char* text = nullptr;
+  ASSERT_EQ(p->GetFullName(&text), 1);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text).rfind("Cube_Assembly\\", 0), 0u) << text;
+  std::free(text);
+  int type = 0;
+  EXPECT_EQ(p->GetValueType(&type), 1);
+  EXPECT_EQ(type, -1);
+  delete p;
+  EXPECT_EQ(a.product->GetDesignTableCount(), 0);
+  EXPECT_EQ(a.product->GetDesignTable(0), nullptr);
+  for (int i = 0; i < a.product->GetComponentCount(); ++i) {
+    CC5ProductInside* c = a.product->GetComponent(i);
+    ASSERT_NE(c, nullptr);
+    count = -1;
+    EXPECT_EQ(c->GetParameterCount(&count), 1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(c->GetParameter(0, &p), 0);
+    EXPECT_EQ(c->GetDesignTableCount(), 0);
+    delete c;
+  }
 }
