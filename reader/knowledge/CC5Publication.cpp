@@ -11,6 +11,10 @@
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/file/V5FileSeeBody.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Points.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/knowledge/CC5KnowledgeValues.h"
 #include "reader/names/CC5TopoNameResolver.h"
@@ -525,14 +529,7 @@ int CC5PublicationInside::GetEntity(int index, CC5Entity** entity) {
         (*entity)->GetType() >= 10 && (*entity)->GetType() <= 12)
       m_points.emplace_back(*entity);
   } else if (m_kind == kCC5PublicationFeature) {
-    if (m_entity == nullptr) {
-      m_entity = context->CreateEntityForObject(m_targetTag);
-      if (m_entity == nullptr) {
-        const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_part->GetSpecBlock(), m_targetTag);
-        const std::int32_t result = CC5SpecObject::GetTag(CC5SpecObject::GetAttributeObject(o, "ResultOUT", 0));
-        if (result > 0) m_entity = context->CreateEntityForObject(result);
-      }
-    }
+    if (m_entity == nullptr) m_entity = FeatureEntity();
     *entity = m_entity;
   }
   CC5SetCurrentHandle(previous);
@@ -548,4 +545,102 @@ int CC5PublicationInside::GetPublishedTag(std::int32_t* tag) const {
   if (tag == nullptr || m_status == 1) return 0;
   *tag = m_targetTag;
   return 1;
+}
+
+CC5Entity* CC5PublicationInside::FeatureEntity() {
+  FeatureInterpretationContext* context = m_part->GetFeatureContext();
+  CC5Entity* found = context->CreateEntityForObject(m_targetTag);
+  if (found == nullptr) {
+    const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_part->GetSpecBlock(), m_targetTag);
+    const std::int32_t result = CC5SpecObject::GetTag(CC5SpecObject::GetAttributeObject(o, "ResultOUT", 0));
+    if (result > 0) found = context->CreateEntityForObject(result);
+  }
+  if (found == nullptr || found->GetType() != kCC5PointGroupType) return found;
+  // A point group stands for its point: four first children down from the
+  // group's record; a missing child gives none.
+  const V5FileContext* file = m_part->GetFileContext();
+  int at = found->GetRecordIndex();
+  for (int level = 0; level < 4 && at >= 0; ++level) at = CgmGetChildIndex(file, at, 0);
+  context->ReleaseFoundEntity(found);
+  if (at < 0) return nullptr;
+  switch (CgmGetRecordType(at, file)) {
+    case 10: return new (std::nothrow) CC5Point(at, m_part, nullptr);
+    case 12: return new (std::nothrow) CC5PointOnSurface(at, m_part, nullptr);
+    case 14: return new (std::nothrow) CC5PointOnCurve(at, m_part, nullptr);
+    default: return nullptr;
+  }
+}
+
+std::int32_t CC5PublicationInside::SolidIdOf(std::int32_t body) {
+  FeatureInterpretationContext* context = m_part->GetFeatureContext();
+  const V5FileContext* file = m_part->GetFileContext();
+  if (body <= 0) return 0;
+  if (V5FileFindSeeBodyElement(body, file, m_part) != 0) return body;
+  const int record = context->GetRecordIndexByTag(body);
+  switch (CgmGetGroupKind(record, file)) {
+    case 1: case 2: case 3: case 5:
+      return context->IsResultObject(body, 0) != 0 ? body : 0;
+    case 4: {
+      // A solid: its own id when its group is a result solid of the context.
+      CC5SolidGroup solid(record, m_part, nullptr);
+      int feature = 0;
+      if (solid.GetFeatureIndex(&feature) != 1) return 0;
+      const CC5Entity* group = context->FindSolidGroupByTag(body);
+      return group != nullptr && group->GetType() == kCC5SolidGroupType ? body : 0;
+    }
+    default: return 0;
+  }
+}
+
+int CC5PublicationInside::GetEntityIds(int index, int* recordIndex, std::int32_t* bodyId, std::int32_t* solidId) {
+  if (recordIndex == nullptr || bodyId == nullptr || solidId == nullptr) return 0;
+  *recordIndex = -1;
+  *bodyId = *solidId = 0;
+  if (m_status != 0 || m_part == nullptr || index < 0) return 0;
+  FeatureInterpretationContext* context = m_part->GetFeatureContext();
+  if (context == nullptr) return 0;
+  const int previous = CC5GetCurrentHandle();
+  CC5SetCurrentHandle(m_handle);
+  int r = 0;
+  if (m_kind == kCC5PublicationCells) {
+    int count = 0;
+    CC5TopoNameResolver* resolver = CellResolver();
+    if (resolver != nullptr && resolver->GetResolvedCount(&count) == 1 && index < count) {
+      *bodyId = context->FindTopLevelBody(m_targetTag);
+      *recordIndex = context->GetRecordIndexByTag(resolver->GetResolvedId(index));
+      *solidId = SolidIdOf(*bodyId);
+      r = *recordIndex >= 0 ? 1 : 0;
+    }
+  } else if (m_kind == kCC5PublicationBody) {
+    if (index < m_count && m_entities[index] != nullptr) {
+      *recordIndex = m_entities[index]->GetRecordIndex();
+      *bodyId = context->FindTopLevelBody(m_targetTag);
+      *solidId = SolidIdOf(*bodyId);
+      r = 1;
+    }
+  } else if (m_kind == kCC5PublicationFeature && index == 0) {
+    CC5Entity* found = context->CreateEntityForObject(m_targetTag);
+    if (found != nullptr && found->GetType() == kCC5PointGroupType) {
+      // The point group: the record two first children down, the group's
+      // record tag as body and solid.
+      const V5FileContext* file = m_part->GetFileContext();
+      const int down = CgmGetChildIndex(file, CgmGetChildIndex(file, found->GetRecordIndex(), 0), 0);
+      if (down >= 0) {
+        *recordIndex = down;
+        *bodyId = *solidId = found->GetRecordTag();
+        r = 1;
+      }
+      context->ReleaseFoundEntity(found);
+    } else {
+      context->ReleaseFoundEntity(found);
+      if (m_entity == nullptr) m_entity = FeatureEntity();
+      if (m_entity != nullptr) {
+        *recordIndex = context->GetRecordIndexByTag(m_entity->GetRecordTag());
+        *bodyId = *solidId = context->FindTopLevelBody(m_targetTag);
+        r = 1;
+      }
+    }
+  }
+  CC5SetCurrentHandle(previous);
+  return r;
 }

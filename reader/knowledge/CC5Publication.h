@@ -91,6 +91,11 @@ public:
   // sub-element letter, 3 and 4 for edges and points, 8 body, 9 feature,
   // 10 parameter, 12 not determined.
   int GetType(int* code);
+  // The record index of entity index, the top-level body of the target and
+  // the solid it makes (0 when the body is none): 1 when found, else 0. A
+  // feature that is a point group answers for index 0 the record two first
+  // children down, with the group's record tag as body and solid.
+  int GetEntityIds(int index, int* recordIndex, std::int32_t* bodyId, std::int32_t* solidId);
 
   int GetKind() const { return m_kind; }
   int GetStatus() const { return m_status; }
@@ -110,6 +115,10 @@ private:
   bool ResolveInProduct(CC5ProdAsm* node, const char* name, int depth);
   bool ResolveInComponentPart(CC5ProdAsm* component, const char* name);
   bool HasActiveScope(std::int32_t tag) const;
+  // The entity a feature target shows: its own, or its result's; a point
+  // group gives the point four first children down. Null when none.
+  CC5Entity* FeatureEntity();
+  std::int32_t SolidIdOf(std::int32_t body);
   void ReleaseEntities();
   // The resolver of a cell name, made once on the target part; null for
   // other kinds or without memory.
