@@ -148,6 +148,9 @@ inline void PartKnowledgeRound(CC5PartInside* part) {
       for (int k = 0; k <= n && k < 4096; ++k) {
         CC5Entity* e = nullptr;
         p->GetEntity(k, &e);
+        int record = 0;
+        std::int32_t body = 0, solid = 0;
+        p->GetEntityIds(k, &record, &body, &solid);
       }
       delete p;
     }
@@ -274,12 +277,21 @@ inline void KnowledgeRound(const std::string& path, const unsigned char* data, s
     }
   }
   CC5SetLastError(0);
-  if (Holds(data, size, "PUBLISHING")) {
+  if (Holds(data, size, "PUBLISHING") || Holds(data, size, "_AttrForLiterals")) {
     int productType = 1;
     CC5ProductInside product(path.c_str(), &productType, &options, 0);
     for (int c = -1; c < product.GetComponentCount() && c < 64; ++c) {
       CC5ProductInside* component = c < 0 ? nullptr : product.GetComponent(c);
       CC5ProductInside* node = c < 0 ? &product : component;
+      int parameters = 0;
+      if (node != nullptr) node->GetParameterCount(&parameters);
+      for (int i = 0; i <= parameters && i < 256; ++i) {
+        CC5UserParameter* parameter = nullptr;
+        if (node->GetParameter(i, &parameter) == 1) UserParameterRound(parameter);
+        delete parameter;
+      }
+      const int tables = node != nullptr ? node->GetDesignTableCount() : 0;
+      for (int i = 0; i <= tables && i < 64; ++i) delete node->GetDesignTable(i);
       CC5PublicationManagerInside* manager = nullptr;
       if (node != nullptr && node->GetPublicationManager(&manager)) {
         int count = 0;
@@ -298,6 +310,9 @@ inline void KnowledgeRound(const std::string& path, const unsigned char* data, s
           p->GetEntityCount(&entities);
           CC5Entity* entity = nullptr;
           p->GetEntity(0, &entity);
+          int record = 0;
+          std::int32_t body = 0, solid = 0;
+          p->GetEntityIds(0, &record, &body, &solid);
           delete p;
         }
       }
