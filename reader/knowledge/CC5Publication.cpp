@@ -42,8 +42,11 @@ std::int32_t TagAt(const std::string& bytes, std::size_t at) {
 
 // The text of an attribute: its first string value, else its link text.
 const char* AttributeText(const CC5SpecObject* o, const char* name) {
-  if (const char* s = CC5KnowFirstString(o, name)) return s;
-  return CC5SpecAttribute::GetLinkText(CC5SpecObject::FindAttribute(o, name));
+  const CC5SpecAttribute* a = CC5SpecObject::FindAttribute(o, name);
+  const CC5SpecVal* v = CC5SpecAttribute::GetValue(a);
+  if (CC5SpecVal::GetKind(v) == kCC5SpecValString && CC5SpecVal::GetCount(v) >= 1)
+    return CC5SpecValString::GetAt(static_cast<const CC5SpecValString*>(v), 0);
+  return CC5SpecAttribute::GetLinkText(a);
 }
 
 }  // namespace
@@ -244,9 +247,13 @@ int CC5PublicationInside::ResolveInPart() {
   if (m_part == nullptr || m_partConnector == nullptr) return 1;
   // The designated connector: the first object of "_Pointage", or an
   // instance path into the root product object's "_Connectors".
-  const CC5SpecObject* c = CC5SpecObject::GetAttributeObject(m_partConnector, "_Pointage", 0);
+  const CC5SpecVal* pointage = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(m_partConnector, "_Pointage"));
+  const CC5SpecObject* c =
+      CC5SpecVal::GetKind(pointage) == kCC5SpecValSpecObject
+          ? CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(pointage), 0)
+          : nullptr;
   if (c == nullptr) {
-    const CC5SpecVal* path = CC5KnowValue(m_partConnector, "_Pointage", kCC5SpecValInt);
+    const CC5SpecVal* path = CC5SpecVal::GetKind(pointage) == kCC5SpecValInt ? pointage : nullptr;
     const int n = CC5SpecVal::GetCount(path);
     if (n >= 1) {
       const int entry = CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(path), n >= 2 ? 1 : 0) - 1;
