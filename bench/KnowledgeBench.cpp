@@ -1,13 +1,17 @@
 // Knowledge objects of large parts. A part of n points written by the library,
 // each published and in one selection set: resolving every publication and
-// every selection-set element should take a flat time per item; n user
-// parameters in a parameter set (built in memory: the part writer writes no
-// user parameter values) should be named and typed in a flat time per item;
-// the design-table count called again and again does not grow. Each prints its
-// ratio to a plain baseline, a walk over the same objects comparing names.
+// every selection-set element should take a flat time per item; a part of n
+// user parameters written by the library: GetParameter of each should take a
+// flat time per item, as should naming and typing n parameters of a set built
+// in memory; the design-table count called again and again does not grow.
+// Each prints its ratio to a plain baseline, a walk over the same objects
+// comparing names. The "Cold" runs evict the caches before each pass (a host
+// asking a part it has just read), so that the small parts do not answer from
+// a cache the large ones overflow.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -54,10 +58,56 @@ const std::string& PublishedPart(int n) {
     CK7RPoint3D point;
     point.CreateEntity(K7RVector{static_cast<double>(i), 0.0, 0.0}, nullptr);
     point.AddToSelectionSet(1);
-    point.SetPublication(("P" + std::to_string(i)).c_str());
+    char name[16];
+    std::snprintf(name, sizeof name, "P%d", i);
+    point.SetPublication(name);
   }
   module->CloseV5File(0);
   CCatiaV5Session::TerminateV5Session();
+  return written.emplace(n, path).first->second;
+}
+
+
+// Evicts the caches: writes and reads a buffer larger than the last level.
+void EvictCaches() {
+  static std::vector<unsigned char> buffer(64u << 20);
+  unsigned char sum = 0;
+  for (std::size_t i = 0; i < buffer.size(); i += 64) sum = static_cast<unsigned char>(sum + ++buffer[i]);
+  benchmark::DoNotOptimize(sum);
+}
+
+// A V5R20 part of n real user parameters "L<i>" = i, written once per n.
+const std::string& ParameterPart(int n) {
+  static std::map<int, std::string> written;
+  auto it = written.find(n);
+  if (it != written.end()) return it->second;
+  const std::string path = bench::BenchPath("catv5-parameters-" + std::to_string(n) + ".CATPart");
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  module->InitializeCATPart(&body, K7R_V5R20);
+  std::string file = path;
+  module->CreateV5File(file.data(), false);
+  auto* parameters = new K7RParameter[static_cast<std::size_t>(n)];
+  for (int i = 0; i < n; ++i) {
+    parameters[i].name = static_cast<char*>(std::malloc(16));
+    std::snprintf(parameters[i].name, 16, "L%d", i);
+    parameters[i].magnitude = 1;
+    parameters[i].value.count = 1;
+    parameters[i].value.realValues = static_cast<double*>(std::malloc(sizeof(double)));
+    parameters[i].value.realValues[0] = i;
+    parameters[i].currentValue = 1;
+  }
+  K7RParameterSet set;
+  set.parameters = parameters;
+  set.count = n;
+  module->SetParameterDetails(set);
+  set.parameters = nullptr;
+  set.count = 0;
+  module->CloseV5File(0);
+  CCatiaV5Session::TerminateV5Session();
+  delete[] parameters;
   return written.emplace(n, path).first->second;
 }
 
@@ -83,7 +133,13 @@ void BM_PublicationsAndSelectionSets(benchmark::State& state) {
   CC5SetLastError(0);
   double knowledgeSeconds = 0, baselineSeconds = 0;
   std::int64_t items = 0;
+  const bool cold = state.range(1) != 0;
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      EvictCaches();
+      state.ResumeTiming();
+    }
     const auto start = std::chrono::steady_clock::now();
     CC5PublicationManagerInside* manager = nullptr;
     int count = 0;
@@ -124,7 +180,55 @@ void BM_PublicationsAndSelectionSets(benchmark::State& state) {
                                                                               benchmark::Counter::kInvert);
   state.counters["ratio_to_name_walk"] = baselineSeconds > 0 ? knowledgeSeconds / baselineSeconds : 0.0;
 }
-BENCHMARK(BM_PublicationsAndSelectionSets)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PublicationsAndSelectionSets)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"n", "cold"})
+    ->Unit(benchmark::kMillisecond);
+
+// GetParameter of every user parameter of a part our writer wrote.
+void BM_GetParameter(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool cold = state.range(1) != 0;
+  const std::string& path = ParameterPart(n);
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
+  part.CompleteLoad();
+  int count = 0;
+  part.GetParameterCount(&count);
+  if (count != n) state.SkipWithError("the parameters written do not read back");
+  double knowledgeSeconds = 0, baselineSeconds = 0;
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      EvictCaches();
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < count; ++i) {
+      char* name = nullptr;
+      int kind = 0, values = 0;
+      void* value = nullptr;
+      double tolerance[2];
+      benchmark::DoNotOptimize(part.GetParameter(i, &name, &kind, &values, &value, tolerance));
+      std::free(name);
+      std::free(value);
+    }
+    const auto middle = std::chrono::steady_clock::now();
+    for (int r = 0; r < 2; ++r) benchmark::DoNotOptimize(NameWalk(part.GetSpecBlock()));
+    const auto end = std::chrono::steady_clock::now();
+    knowledgeSeconds += std::chrono::duration<double>(middle - start).count();
+    baselineSeconds += std::chrono::duration<double>(end - middle).count();
+  }
+  state.counters["per_parameter"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ratio_to_name_walk"] = baselineSeconds > 0 ? knowledgeSeconds / baselineSeconds : 0.0;
+}
+BENCHMARK(BM_GetParameter)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"n", "cold"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ParameterNames(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -140,7 +244,13 @@ void BM_ParameterNames(benchmark::State& state) {
   }
   CC5TypeNameDictionary dictionary;
   double knowledgeSeconds = 0, baselineSeconds = 0;
+  const bool cold = state.range(1) != 0;
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      EvictCaches();
+      state.ResumeTiming();
+    }
     const auto start = std::chrono::steady_clock::now();
     for (const CC5SpecObject* p : parameters) {
       const std::string leaf = CC5ParameterLeafName(p, 28, &dictionary, kCC5PartParameterNames);
@@ -157,7 +267,10 @@ void BM_ParameterNames(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["ratio_to_name_walk"] = baselineSeconds > 0 ? knowledgeSeconds / baselineSeconds : 0.0;
 }
-BENCHMARK(BM_ParameterNames)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParameterNames)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"n", "cold"})
+    ->Unit(benchmark::kMillisecond);
 
 // The design-table count rebuilds its list: the thousandth call costs what
 // the first did, and the count stays.

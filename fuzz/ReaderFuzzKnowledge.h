@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5Manager.h"
@@ -28,6 +29,7 @@
 #include "reader/knowledge/CC5UserParameter.h"
 #include "reader/material/CC5MaterialFamily.h"
 #include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5StdBlock.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 
@@ -146,6 +148,9 @@ inline void PartKnowledgeRound(CC5PartInside* part) {
       for (int k = 0; k <= n && k < 4096; ++k) {
         CC5Entity* e = nullptr;
         p->GetEntity(k, &e);
+        int record = 0;
+        std::int32_t body = 0, solid = 0;
+        p->GetEntityIds(k, &record, &body, &solid);
       }
       delete p;
     }
@@ -196,6 +201,19 @@ inline void PartKnowledgeRound(CC5PartInside* part) {
   for (int i = 0; i < part->GetGroupCount() && i < 256; ++i) delete part->GetGroup(i);
   for (int i = 0; i <= part->GetNodeCount() && i < 256; ++i) delete part->GetNode(i);
   for (int i = 0; i <= part->GetAxisCount() && i < 256; ++i) delete part->GetAxis(i);
+  const int groups = part->GetGroupCount(), axes = part->GetAxisCount();
+  for (auto [all, n] : {std::pair{part->GetGroups(), groups}, std::pair{part->GetAxes(), axes}}) {
+    for (int i = 0; all != nullptr && i < n; ++i) delete all[i];
+    std::free(all);
+  }
+  if (CC5Layer* layers = part->GetLayers()) {
+    for (int i = 0; i <= layers->GetLayerCount() && i < 256; ++i) (void)layers->GetLayerName(i);
+    delete layers;
+  }
+  if (CC5Filter* filters = part->GetFilters()) {
+    for (int i = 0; i <= filters->GetFilterCount() && i < 256; ++i) (void)filters->GetFilterValue(i);
+    delete filters;
+  }
   for (int i = 0; i <= part->GetCloudBodyCount() && i < 256; ++i) delete part->GetCloudBody(i);
 }
 
@@ -256,6 +274,50 @@ inline void KnowledgeRound(const std::string& path, const unsigned char* data, s
       int kind = 0;
       element.GetEntity(&entity, &kind);
       delete entity;
+    }
+  }
+  CC5SetLastError(0);
+  if (Holds(data, size, "PUBLISHING") || Holds(data, size, "_AttrForLiterals")) {
+    int productType = 1;
+    CC5ProductInside product(path.c_str(), &productType, &options, 0);
+    for (int c = -1; c < product.GetComponentCount() && c < 64; ++c) {
+      CC5ProductInside* component = c < 0 ? nullptr : product.GetComponent(c);
+      CC5ProductInside* node = c < 0 ? &product : component;
+      int parameters = 0;
+      if (node != nullptr) node->GetParameterCount(&parameters);
+      for (int i = 0; i <= parameters && i < 256; ++i) {
+        CC5UserParameter* parameter = nullptr;
+        if (node->GetParameter(i, &parameter) == 1) UserParameterRound(parameter);
+        delete parameter;
+      }
+      const int tables = node != nullptr ? node->GetDesignTableCount() : 0;
+      for (int i = 0; i <= tables && i < 64; ++i) delete node->GetDesignTable(i);
+      CC5PublicationManagerInside* manager = nullptr;
+      if (node != nullptr && node->GetPublicationManager(&manager)) {
+        int count = 0;
+        manager->GetPublicationCount(&count);
+        for (int i = 0; i <= count && i < 256; ++i) {
+          CC5PublicationInside* p = nullptr;
+          if (manager->GetPublication(i, &p) != 1 || p == nullptr) continue;
+          char* name = nullptr;
+          p->GetName(&name);
+          std::free(name);
+          int status = 0, code = 0, entities = 0;
+          std::int32_t tag = 0;
+          p->Resolve(&status);
+          p->GetType(&code);
+          p->GetPublishedTag(&tag);
+          p->GetEntityCount(&entities);
+          CC5Entity* entity = nullptr;
+          p->GetEntity(0, &entity);
+          int record = 0;
+          std::int32_t body = 0, solid = 0;
+          p->GetEntityIds(0, &record, &body, &solid);
+          delete p;
+        }
+      }
+      delete manager;
+      delete component;
     }
   }
   CC5SetLastError(0);

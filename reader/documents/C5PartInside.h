@@ -34,6 +34,8 @@ class CC5SelectionSetFactoryInside;
 class CC5ConstraintElementInside;
 class CC5MaterialFeature;
 class CC5MassProperty;
+class CC5Layer;
+class CC5Filter;
 
 // Document kinds a file context records for CGR data.
 inline constexpr int kCC5PartDocument = 0;
@@ -253,6 +255,15 @@ public:
   // The geometric entity a constraint element names (a new entity the caller
   // deletes) and its kind 0-13: 1; 0 for none; 19 without tag and name.
   int ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind);
+  // Every group (GetGroup by index) or every axis system (GetAxis by index)
+  // in a new array (malloc) of GetGroupCount / GetAxisCount entries; the
+  // caller deletes the entities and frees the array. Null when there are none.
+  CC5Entity** GetGroups();
+  CC5Entity** GetAxes();
+  // A new layer or filter object over the standards block (the caller
+  // deletes it); null when the part has no loaded standards block.
+  CC5Layer* GetLayers();
+  CC5Filter* GetFilters();
 
 private:
   std::vector<CC5SpecObject*> m_cameras;

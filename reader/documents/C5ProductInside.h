@@ -19,6 +19,9 @@ class CC5PartProductInfo;
 class CC5TPSSetInside;
 class CC5NamedView;
 class CC5MaterialFeature;
+class CC5PublicationManagerInside;
+class CC5UserParameter;
+class CC5DesignTableInside;
 
 // The public face of a product document or component.
 class CC5Product : public CC5Object {
@@ -123,6 +126,20 @@ class CC5ProductInside : public CC5Product {
     return CC5CreateConstraintManager(m_application, m_node, manager);
   }
 
+  // A new publication manager over the node's reference object (the caller
+  // deletes it): true when it holds publications, else it is released and
+  // false (reader/knowledge/).
+  bool GetPublicationManager(CC5PublicationManagerInside** out);
+  // The node's user parameters (its literals): 1 with the count.
+  int GetParameterCount(int* count) const;
+  // A new user parameter for the index-th one (the caller deletes it): 1; 0
+  // when there is none under that index; 4 when its tag is neither a feature
+  // nor a literal of the application's product block.
+  int GetParameter(int index, CC5UserParameter** out) const;
+  // The design tables of the node's relation sets (0 without product block)
+  // and a new one by index (null when there is none under that index).
+  int GetDesignTableCount() const;
+  CC5DesignTableInside* GetDesignTable(int index) const;
   CC5ProdAsm* GetNode() const { return m_node; }
   CC5ProdApp* GetApplication() const { return m_application; }
   const V5FileContext* GetFileContext() const { return m_context; }

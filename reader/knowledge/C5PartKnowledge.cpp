@@ -35,6 +35,7 @@
 #include "reader/knowledge/CC5SelectionSet.h"
 #include "reader/knowledge/CC5UserParameter.h"
 #include "reader/names/CC5TopoNameResolver.h"
+#include "reader/product/CC5PartStandards.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -492,4 +493,40 @@ int CC5PartInside::GetMassProperty(int index, CC5MassProperty** out) const {
   if (measure <= 0) return 0;
   *out = new (std::nothrow) CC5MassProperty(measure, GetBlockHolder()->blockTable);
   return *out != nullptr ? 1 : 0;
+}
+
+namespace {
+
+// A new array of the count entities the maker gives by index; null when the
+// count is 0 or memory runs out.
+template <typename Make>
+CC5Entity** NewEntityArray(int count, Make make) {
+  if (count <= 0) return nullptr;
+  auto** all = static_cast<CC5Entity**>(std::calloc(static_cast<std::size_t>(count), sizeof(CC5Entity*)));
+  if (all == nullptr) return nullptr;
+  for (int i = 0; i < count; ++i) all[i] = make(i);
+  return all;
+}
+
+}  // namespace
+
+CC5Entity** CC5PartInside::GetGroups() {
+  return NewEntityArray(GetGroupCount(), [this](int i) { return GetGroup(i); });
+}
+
+CC5Entity** CC5PartInside::GetAxes() {
+  return NewEntityArray(GetAxisCount(), [this](int i) { return GetAxis(i); });
+}
+
+CC5Layer* CC5PartInside::GetLayers() {
+  CC5PartStandards* standards = m_brep.standards;
+  // The first query releases a block that is there but was not loaded.
+  if (standards == nullptr || standards->GetLayerObject() == nullptr) return nullptr;
+  return new (std::nothrow) CC5Layer(standards->GetBlock());
+}
+
+CC5Filter* CC5PartInside::GetFilters() {
+  CC5PartStandards* standards = m_brep.standards;
+  if (standards == nullptr || standards->GetFilterObject() == nullptr) return nullptr;
+  return new (std::nothrow) CC5Filter(standards->GetBlock());
 }

@@ -5,13 +5,21 @@
 #include <cstring>
 #include <new>
 
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Reader.h"
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/file/V5FileSeeBody.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Points.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/knowledge/CC5KnowledgeValues.h"
 #include "reader/names/CC5TopoNameResolver.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -34,8 +42,11 @@ std::int32_t TagAt(const std::string& bytes, std::size_t at) {
 
 // The text of an attribute: its first string value, else its link text.
 const char* AttributeText(const CC5SpecObject* o, const char* name) {
-  if (const char* s = CC5KnowFirstString(o, name)) return s;
-  return CC5SpecAttribute::GetLinkText(CC5SpecObject::FindAttribute(o, name));
+  const CC5SpecAttribute* a = CC5SpecObject::FindAttribute(o, name);
+  const CC5SpecVal* v = CC5SpecAttribute::GetValue(a);
+  if (CC5SpecVal::GetKind(v) == kCC5SpecValString && CC5SpecVal::GetCount(v) >= 1)
+    return CC5SpecValString::GetAt(static_cast<const CC5SpecValString*>(v), 0);
+  return CC5SpecAttribute::GetLinkText(a);
 }
 
 }  // namespace
@@ -72,10 +83,72 @@ std::string CC5ScanShapeConnector(const unsigned char* record, int length, bool 
   return std::string();
 }
 
+const char* CC5PublicationName(const CC5SpecObject* connector, bool productMode) {
+  if (const char* name = CC5KnowFirstString(connector, "_PubName")) return name;
+  if (productMode && CC5SpecObject::FindAttribute(connector, "_PubName") == nullptr)
+    return CC5SpecObject::GetName(connector);
+  return nullptr;
+}
+
+const CC5SpecObject* CC5FindPublicationConnector(const CC5SpecObject* owner, const char* name, bool productMode) {
+  if (name == nullptr) return nullptr;
+  const int n = CC5SpecVal::GetCount(CC5KnowValue(owner, "_PubConnectors", kCC5SpecValSpecObject));
+  for (int i = 0; i < n; ++i) {
+    const CC5SpecObject* c = CC5SpecObject::GetAttributeObject(owner, "_PubConnectors", i);
+    const char* own = CC5PublicationName(c, productMode);
+    if (own != nullptr && std::strcmp(own, name) == 0) return c;
+  }
+  return nullptr;
+}
+
 CC5PublicationManagerInside::CC5PublicationManagerInside(CC5PartInside* part) : m_part(part) {
   m_root = CC5SpecBlock::GetRootProductObject(CC5GetBlock(part != nullptr ? part->GetBlockHolder() : nullptr, 0));
   const CC5SpecVal* list = CC5KnowValue(m_root, "_PubConnectors", kCC5SpecValSpecObject);
   m_count = CC5SpecVal::GetCount(list);
+}
+
+CC5PublicationManagerInside::CC5PublicationManagerInside(const CC5SpecObject* reference, CC5ProdAsm* node,
+                                                         CC5ProductInside* /*product*/)
+    : m_node(node), m_productMode(true), m_root(reference) {
+  m_count = CC5SpecVal::GetCount(CC5KnowValue(reference, "_PubConnectors", kCC5SpecValSpecObject));
+}
+
+CC5PublicationManagerInside::~CC5PublicationManagerInside() {
+  for (auto& [document, path] : m_opened) {
+    CC5Object* d = document;
+    if (CC5Manager* manager = CC5Manager::GetManager()) manager->DeleteObject(&d);
+    else CC5ReleaseObject(&d);
+  }
+}
+
+CC5PartInside* CC5PublicationManagerInside::OpenPart(const char* path) {
+  if (path == nullptr || path[0] == '\0') return nullptr;
+  const int specifications = CC5GetReadSpecifications();
+  if (specifications == 0) CC5EnableReadSpecifications();
+  CC5PartInside* part = nullptr;
+  if (CC5Object* open = CC5FindDocumentByPath(path)) {
+    part = dynamic_cast<CC5PartInside*>(open);
+    if (part != nullptr) CC5ActivateDocument(open);
+  } else if (CC5Manager* manager = CC5Manager::GetManager()) {
+    CC5ReadOptions options;
+    options.ReadSpecifications = 1;
+    CC5Part* opened = nullptr;
+    if (manager->OpenPart(path, nullptr, &opened, -3, &options) == 1) {
+      part = dynamic_cast<CC5PartInside*>(opened);
+      if (opened != nullptr) m_opened.emplace(opened, path);
+    }
+  } else {
+    CC5Object* opened = CC5OpenPartDocument(path, nullptr, -3);
+    part = dynamic_cast<CC5PartInside*>(opened);
+    if (part == nullptr) CC5ReleaseObject(&opened);
+    else m_opened.emplace(opened, path);
+  }
+  if (specifications == 0) CC5DisableReadSpecifications();
+  // The part must hold its first two feature blocks and its B-rep block.
+  if (part != nullptr && (CC5GetBlock(part->GetBlockHolder(), 0) == nullptr || part->GetSpecBlock() == nullptr ||
+                          part->GetBrepBlock() == nullptr))
+    return nullptr;
+  return part;
 }
 
 int CC5PublicationManagerInside::GetPublicationCount(int* count) const {
@@ -83,18 +156,29 @@ int CC5PublicationManagerInside::GetPublicationCount(int* count) const {
   return m_count > 0 ? 1 : 0;
 }
 
-int CC5PublicationManagerInside::GetPublication(int index, CC5PublicationInside** out) const {
+int CC5PublicationManagerInside::GetPublication(int index, CC5PublicationInside** out) {
   if (out == nullptr) return 0;
   *out = nullptr;
   if (m_count == 0 || index < 0 || index > m_count) return 0;
   const CC5SpecObject* connector = CC5SpecObject::GetAttributeObject(m_root, "_PubConnectors", index);
   if (connector == nullptr) return 1;
-  *out = new (std::nothrow) CC5PublicationInside(connector, m_part);
+  if (m_productMode) *out = new (std::nothrow) CC5PublicationInside(connector, m_node, this);
+  else *out = new (std::nothrow) CC5PublicationInside(connector, m_part);
   return 1;
 }
 
 CC5PublicationInside::CC5PublicationInside(const CC5SpecObject* connector, CC5PartInside* part)
-    : m_connector(connector), m_part(part), m_handle(CC5GetCurrentHandle()) {}
+    : m_connector(connector), m_partConnector(connector), m_part(part), m_handle(CC5GetCurrentHandle()) {}
+
+CC5PublicationInside::CC5PublicationInside(const CC5SpecObject* connector, CC5ProdAsm* node,
+                                           CC5PublicationManagerInside* manager)
+    : m_connector(connector),
+      m_partConnector(nullptr),
+      m_part(nullptr),
+      m_node(node),
+      m_manager(manager),
+      m_productMode(true),
+      m_handle(CC5GetCurrentHandle()) {}
 
 CC5PublicationInside::~CC5PublicationInside() { ReleaseEntities(); }
 
@@ -122,7 +206,7 @@ int CC5PublicationInside::GetName(char** name) const {
   if (name == nullptr) return 0;
   *name = nullptr;
   if (m_connector == nullptr) return 1;
-  const char* text = CC5KnowFirstString(m_connector, "_PubName");
+  const char* text = CC5PublicationName(m_connector, m_productMode);
   if (text == nullptr) return 0;
   *name = CC5KnowNewText(text);
   return 1;
@@ -160,12 +244,16 @@ void CC5PublicationInside::ClassifyReference(const std::string& text) {
 int CC5PublicationInside::ResolveInPart() {
   if (m_resolved) return 1;
   m_resolved = true;
-  if (m_part == nullptr || m_connector == nullptr) return 1;
+  if (m_part == nullptr || m_partConnector == nullptr) return 1;
   // The designated connector: the first object of "_Pointage", or an
   // instance path into the root product object's "_Connectors".
-  const CC5SpecObject* c = CC5SpecObject::GetAttributeObject(m_connector, "_Pointage", 0);
+  const CC5SpecVal* pointage = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(m_partConnector, "_Pointage"));
+  const CC5SpecObject* c =
+      CC5SpecVal::GetKind(pointage) == kCC5SpecValSpecObject
+          ? CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(pointage), 0)
+          : nullptr;
   if (c == nullptr) {
-    const CC5SpecVal* path = CC5KnowValue(m_connector, "_Pointage", kCC5SpecValInt);
+    const CC5SpecVal* path = CC5SpecVal::GetKind(pointage) == kCC5SpecValInt ? pointage : nullptr;
     const int n = CC5SpecVal::GetCount(path);
     if (n >= 1) {
       const int entry = CC5SpecValInt::GetAt(static_cast<const CC5SpecValInt*>(path), n >= 2 ? 1 : 0) - 1;
@@ -202,7 +290,7 @@ int CC5PublicationInside::ResolveInPart() {
     }
     return 1;
   }
-  const char* techno = AttributeText(m_connector, "_PointageTechno");
+  const char* techno = AttributeText(m_partConnector, "_PointageTechno");
   if (techno == nullptr) return 1;
   if (const char* part = std::strstr(techno, "CATPrtCont|")) {
     const char* digits = part + 11;
@@ -224,9 +312,114 @@ int CC5PublicationInside::ResolveInPart() {
 }
 
 int CC5PublicationInside::Resolve(int* status) {
-  const int r = ResolveInPart();
+  const int r = m_productMode ? ResolveProduct() : ResolveInPart();
   if (status != nullptr) *status = m_status;
   return r;
+}
+
+namespace {
+
+// A component the resolution may go through: active, document found.
+bool Usable(const CC5ProdAsm* node) {
+  return node != nullptr && node->IsActive() != 0 && node->IsDocumentLoaded() != 0 && node->GetLoadStatus() != -1;
+}
+
+// The object of the node's own product block that lists its publications:
+// the embedded component's definition, else the node's own object.
+const CC5SpecObject* ReferenceObject(const CC5ProdAsm* node) {
+  const CC5ProdApp* owner = node != nullptr ? node->GetOwningReader() : nullptr;
+  const CC5SpecBlock* block = owner != nullptr ? owner->GetProductBlock() : nullptr;
+  if (block == nullptr) return nullptr;
+  const int tag = node->GetEmbeddedComponentTag() >= 1 ? node->GetEmbeddedComponentTag() : node->GetOwnId();
+  return CC5SpecBlock::GetObjectById(block, tag);
+}
+
+}  // namespace
+
+const CC5SpecObject* CC5PublicationManagerReference(const CC5ProdAsm* node) { return ReferenceObject(node); }
+
+int CC5PublicationInside::ResolveProduct() {
+  if (m_productResult >= 0) return m_productResult;
+  if (m_connector == nullptr) return m_productResult = 4;
+  if (CC5SpecObject::FindAttribute(m_connector, "_PubName") == nullptr && CC5SpecObject::GetName(m_connector) == nullptr)
+    return m_productResult = 5;
+  const char* name = CC5PublicationName(m_connector, true);
+  if (name == nullptr) return m_productResult = 13;
+  const int previous = CC5GetCurrentHandle();
+  const bool ok = ResolveInProduct(m_node, name, 0);
+  CC5SetCurrentHandle(previous);
+  return m_productResult = ok ? 1 : 0;
+}
+
+bool CC5PublicationInside::ResolveInComponentPart(CC5ProdAsm* component, const char* name) {
+  // Only the file the product structure found for the component is opened.
+  if (m_manager == nullptr || !Usable(component) || component->GetKind() != 3 || component->GetLoadStatus() != 0)
+    return false;
+  CC5PartInside* part = m_manager->OpenPart(component->GetFilePath());
+  if (part == nullptr) return false;
+  m_handle = CC5GetCurrentHandle();
+  const CC5SpecObject* root = CC5SpecBlock::GetRootProductObject(CC5GetBlock(part->GetBlockHolder(), 0));
+  const CC5SpecObject* nested = CC5FindPublicationConnector(root, name, false);
+  if (nested == nullptr) return false;
+  m_part = part;
+  m_partConnector = nested;
+  m_resolved = false;
+  ResolveInPart();
+  return true;
+}
+
+bool CC5PublicationInside::ResolveInProduct(CC5ProdAsm* node, const char* name, int depth) {
+  if (node == nullptr || depth > 64) return false;
+  const CC5SpecObject* entry = CC5FindPublicationConnector(ReferenceObject(node), name, true);
+  if (entry == nullptr) return false;
+  // A label: instance names separated by "!", then the publication's name.
+  if (const char* label = AttributeText(entry, "_Etiquette"); label != nullptr && label[0] != '\0') {
+    std::string rest = label;
+    CC5ProdAsm* child = node;
+    std::size_t bang = rest.find('!');
+    if (bang == std::string::npos) return false;
+    while (bang != std::string::npos) {
+      child = child->FindChildByInstanceName(rest.substr(0, bang).c_str());
+      if (!Usable(child)) return false;
+      rest.erase(0, bang + 1);
+      bang = rest.find('!');
+    }
+    if (child->GetKind() == 1 || child->GetKind() == 2) return ResolveInProduct(child, rest.c_str(), depth + 1);
+    if (child->GetKind() == 3) return ResolveInComponentPart(child, rest.c_str());
+    return false;
+  }
+  // "_Pointage": the connector itself, or an instance path through the
+  // "_Component" lists to the last object's "_Connectors".
+  const CC5SpecObject* c = CC5SpecObject::GetAttributeObject(entry, "_Pointage", 0);
+  if (c == nullptr) {
+    const CC5SpecValInt* path = static_cast<const CC5SpecValInt*>(CC5KnowValue(entry, "_Pointage", kCC5SpecValInt));
+    const int n = CC5SpecVal::GetCount(path);
+    const CC5SpecObject* at = ReferenceObject(node);
+    for (int k = 0; k + 1 < n && at != nullptr; ++k)
+      at = CC5SpecObject::GetAttributeObject(at, "_Component", CC5SpecValInt::GetAt(path, k) - 1);
+    if (n >= 1 && at != nullptr) c = CC5SpecObject::GetAttributeObject(at, "_Connectors", CC5SpecValInt::GetAt(path, n - 1) - 1);
+  }
+  if (c == nullptr) {
+    // Products saved by V5-6R2018 keep only the name on a part component's
+    // publication: it is the publication of that name in the part.
+    if (CC5SpecObject::FindAttribute(entry, "_Pointage") == nullptr && node->GetKind() == 3)
+      return ResolveInComponentPart(node, name);
+    return false;
+  }
+  const int owner = CC5SpecObject::GetTag(CC5SpecObject::GetOwner(c));
+  CC5ProdAsm* component = node->FindComponentByTag(owner);
+  if (component == nullptr) {
+    if (owner < 1 || owner != node->GetEmbeddedComponentTag()) return false;
+    m_targetTag = owner;
+    m_status = 2;
+    return true;
+  }
+  if (Usable(component) && component->GetKind() == 3) return ResolveInComponentPart(component, name);
+  if (Usable(component) && component->GetKind() == 2) {
+    m_targetTag = owner;
+    m_status = 2;
+  }
+  return true;
 }
 
 int CC5PublicationInside::GetTypeCode(const std::string& text) {
@@ -287,7 +480,11 @@ int CC5PublicationInside::GetTypeCode(const std::string& text) {
 
 int CC5PublicationInside::GetType(int* code) {
   if (code == nullptr) return 0;
-  const int r = ResolveInPart();
+  const int r = m_productMode ? ResolveProduct() : ResolveInPart();
+  if (m_part == nullptr) {
+    *code = m_type;
+    return r;
+  }
   if (!m_nameText.empty() && !m_nameFromShape) m_type = GetTypeCode(m_nameText);
   else if (m_kind == kCC5PublicationBody) m_type = 8;
   else if (m_kind == kCC5PublicationFeature) m_type = 9;
@@ -339,14 +536,7 @@ int CC5PublicationInside::GetEntity(int index, CC5Entity** entity) {
         (*entity)->GetType() >= 10 && (*entity)->GetType() <= 12)
       m_points.emplace_back(*entity);
   } else if (m_kind == kCC5PublicationFeature) {
-    if (m_entity == nullptr) {
-      m_entity = context->CreateEntityForObject(m_targetTag);
-      if (m_entity == nullptr) {
-        const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_part->GetSpecBlock(), m_targetTag);
-        const std::int32_t result = CC5SpecObject::GetTag(CC5SpecObject::GetAttributeObject(o, "ResultOUT", 0));
-        if (result > 0) m_entity = context->CreateEntityForObject(result);
-      }
-    }
+    if (m_entity == nullptr) m_entity = FeatureEntity();
     *entity = m_entity;
   }
   CC5SetCurrentHandle(previous);
@@ -362,4 +552,102 @@ int CC5PublicationInside::GetPublishedTag(std::int32_t* tag) const {
   if (tag == nullptr || m_status == 1) return 0;
   *tag = m_targetTag;
   return 1;
+}
+
+CC5Entity* CC5PublicationInside::FeatureEntity() {
+  FeatureInterpretationContext* context = m_part->GetFeatureContext();
+  CC5Entity* found = context->CreateEntityForObject(m_targetTag);
+  if (found == nullptr) {
+    const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_part->GetSpecBlock(), m_targetTag);
+    const std::int32_t result = CC5SpecObject::GetTag(CC5SpecObject::GetAttributeObject(o, "ResultOUT", 0));
+    if (result > 0) found = context->CreateEntityForObject(result);
+  }
+  if (found == nullptr || found->GetType() != kCC5PointGroupType) return found;
+  // A point group stands for its point: four first children down from the
+  // group's record; a missing child gives none.
+  const V5FileContext* file = m_part->GetFileContext();
+  int at = found->GetRecordIndex();
+  for (int level = 0; level < 4 && at >= 0; ++level) at = CgmGetChildIndex(file, at, 0);
+  context->ReleaseFoundEntity(found);
+  if (at < 0) return nullptr;
+  switch (CgmGetRecordType(at, file)) {
+    case 10: return new (std::nothrow) CC5Point(at, m_part, nullptr);
+    case 12: return new (std::nothrow) CC5PointOnSurface(at, m_part, nullptr);
+    case 14: return new (std::nothrow) CC5PointOnCurve(at, m_part, nullptr);
+    default: return nullptr;
+  }
+}
+
+std::int32_t CC5PublicationInside::SolidIdOf(std::int32_t body) {
+  FeatureInterpretationContext* context = m_part->GetFeatureContext();
+  const V5FileContext* file = m_part->GetFileContext();
+  if (body <= 0) return 0;
+  if (V5FileFindSeeBodyElement(body, file, m_part) != 0) return body;
+  const int record = context->GetRecordIndexByTag(body);
+  switch (CgmGetGroupKind(record, file)) {
+    case 1: case 2: case 3: case 5:
+      return context->IsResultObject(body, 0) != 0 ? body : 0;
+    case 4: {
+      // A solid: its own id when its group is a result solid of the context.
+      CC5SolidGroup solid(record, m_part, nullptr);
+      int feature = 0;
+      if (solid.GetFeatureIndex(&feature) != 1) return 0;
+      const CC5Entity* group = context->FindSolidGroupByTag(body);
+      return group != nullptr && group->GetType() == kCC5SolidGroupType ? body : 0;
+    }
+    default: return 0;
+  }
+}
+
+int CC5PublicationInside::GetEntityIds(int index, int* recordIndex, std::int32_t* bodyId, std::int32_t* solidId) {
+  if (recordIndex == nullptr || bodyId == nullptr || solidId == nullptr) return 0;
+  *recordIndex = -1;
+  *bodyId = *solidId = 0;
+  if (m_status != 0 || m_part == nullptr || index < 0) return 0;
+  FeatureInterpretationContext* context = m_part->GetFeatureContext();
+  if (context == nullptr) return 0;
+  const int previous = CC5GetCurrentHandle();
+  CC5SetCurrentHandle(m_handle);
+  int r = 0;
+  if (m_kind == kCC5PublicationCells) {
+    int count = 0;
+    CC5TopoNameResolver* resolver = CellResolver();
+    if (resolver != nullptr && resolver->GetResolvedCount(&count) == 1 && index < count) {
+      *bodyId = context->FindTopLevelBody(m_targetTag);
+      *recordIndex = context->GetRecordIndexByTag(resolver->GetResolvedId(index));
+      *solidId = SolidIdOf(*bodyId);
+      r = *recordIndex >= 0 ? 1 : 0;
+    }
+  } else if (m_kind == kCC5PublicationBody) {
+    if (index < m_count && m_entities[index] != nullptr) {
+      *recordIndex = m_entities[index]->GetRecordIndex();
+      *bodyId = context->FindTopLevelBody(m_targetTag);
+      *solidId = SolidIdOf(*bodyId);
+      r = 1;
+    }
+  } else if (m_kind == kCC5PublicationFeature && index == 0) {
+    CC5Entity* found = context->CreateEntityForObject(m_targetTag);
+    if (found != nullptr && found->GetType() == kCC5PointGroupType) {
+      // The point group: the record two first children down, the group's
+      // record tag as body and solid.
+      const V5FileContext* file = m_part->GetFileContext();
+      const int down = CgmGetChildIndex(file, CgmGetChildIndex(file, found->GetRecordIndex(), 0), 0);
+      if (down >= 0) {
+        *recordIndex = down;
+        *bodyId = *solidId = found->GetRecordTag();
+        r = 1;
+      }
+      context->ReleaseFoundEntity(found);
+    } else {
+      context->ReleaseFoundEntity(found);
+      if (m_entity == nullptr) m_entity = FeatureEntity();
+      if (m_entity != nullptr) {
+        *recordIndex = context->GetRecordIndexByTag(m_entity->GetRecordTag());
+        *bodyId = *solidId = context->FindTopLevelBody(m_targetTag);
+        r = 1;
+      }
+    }
+  }
+  CC5SetCurrentHandle(previous);
+  return r;
 }

@@ -7,6 +7,8 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5ProdAsm.h"
 #include "reader/knowledge/CC5KnowledgeTypes.h"
 #include "reader/knowledge/CC5KnowledgeValues.h"
 #include "reader/knowledge/CC5ParameterNames.h"
@@ -114,14 +116,43 @@ const char* CC5PartNumberOf(const CC5PartInside* part) {
 CC5UserParameterInside::CC5UserParameterInside(const CC5SpecObject* parameter, CC5PartInside* part)
     : m_parameter(parameter), m_part(part) {}
 
+CC5UserParameterInside::CC5UserParameterInside(const CC5SpecObject* parameter, CC5ProdAsm* node)
+    : m_parameter(parameter), m_part(nullptr), m_node(node), m_partFlag(0) {}
+
+bool CC5UserParameterInside::HasDocument() const { return m_part != nullptr || m_node != nullptr; }
+
+const CC5SpecBlock* CC5UserParameterInside::Block() const {
+  if (m_part != nullptr) return m_part->GetSpecBlock();
+  const CC5ProdApp* owner = m_node != nullptr ? m_node->GetOwningReader() : nullptr;
+  return owner != nullptr ? owner->GetProductBlock() : nullptr;
+}
+
+CC5TypeNameDictionary* CC5UserParameterInside::Dictionary() const {
+  if (m_part != nullptr) return DictionaryOf(m_part);
+  const CC5ProdApp* owner = m_node != nullptr ? m_node->GetOwningReader() : nullptr;
+  FeatureInterpretationContext* context = owner != nullptr ? owner->GetFeatureContext() : nullptr;
+  return context != nullptr ? context->GetTypeNameDictionary() : nullptr;
+}
+
+const char* CC5UserParameterInside::PartNumber() const {
+  if (m_part != nullptr) return CC5PartNumberOf(m_part);
+  return m_node != nullptr ? m_node->GetPartNumber() : nullptr;
+}
+
+CC5DocProp* CC5UserParameterInside::DocProp() const {
+  if (m_part != nullptr) return m_part->GetDocProp();
+  const CC5ProdApp* owner = m_node != nullptr ? m_node->GetOwningReader() : nullptr;
+  return owner != nullptr ? owner->GetDocProp() : nullptr;
+}
+
 int CC5UserParameterInside::Level() const { return CC5SpecBlock::GetStreamVersion(CC5SpecObject::GetBlock(m_parameter)); }
 
 int CC5UserParameterInside::GetDefaultName(char** text) const {
   if (text == nullptr) return 0;
   *text = nullptr;
-  if (m_parameter == nullptr || m_part == nullptr) return 0;
-  if (m_part->GetSpecBlock() == nullptr) return 4;
-  std::string name = CC5ParameterDisplayName(m_parameter, DictionaryOf(m_part), kCC5UserParameterNames);
+  if (m_parameter == nullptr || !HasDocument()) return 0;
+  if (Block() == nullptr) return 4;
+  std::string name = CC5ParameterDisplayName(m_parameter, Dictionary(), kCC5UserParameterNames);
   if (m_parameter->GetInstanceNumber() != 0) name += "." + std::to_string(m_parameter->GetInstanceNumber());
   *text = CC5KnowNewText(name);
   return 1;
@@ -130,7 +161,7 @@ int CC5UserParameterInside::GetDefaultName(char** text) const {
 int CC5UserParameterInside::GetValueType(int* type) const {
   if (type == nullptr) return 0;
   *type = kCC5ParameterNoValue;
-  if (m_parameter == nullptr || m_part == nullptr) return 0;
+  if (m_parameter == nullptr || !HasDocument()) return 0;
   const CC5SpecVal* value = CC5SpecObject::GetLiteralValue(m_parameter);
   if (CC5SpecVal::GetCount(value) < 1) return 1;
   const int kind = CC5SpecVal::GetKind(value);
@@ -138,7 +169,7 @@ int CC5UserParameterInside::GetValueType(int* type) const {
   if (code == kCC5KnowString && kind == kCC5SpecValString) *type = kCC5ParameterString;
   else if (code == kCC5KnowBoolean && kind == kCC5SpecValInt) *type = kCC5ParameterBoolean;
   else if (code == kCC5KnowInteger && kind == kCC5SpecValInt) *type = kCC5ParameterInteger;
-  else if (kind == kCC5SpecValDouble) *type = CC5ParameterMagnitudeType(m_parameter, DictionaryOf(m_part));
+  else if (kind == kCC5SpecValDouble) *type = CC5ParameterMagnitudeType(m_parameter, Dictionary());
   return 1;
 }
 
@@ -177,7 +208,7 @@ int CC5UserParameterInside::GetListOfValues(int* count, void** values) const {
   if (count == nullptr || values == nullptr) return 0;
   *count = 0;
   *values = nullptr;
-  if (m_parameter == nullptr || m_part == nullptr) return 0;
+  if (m_parameter == nullptr || !HasDocument()) return 0;
   if (CC5SpecObject::FindAttribute(m_parameter, "ListOfValues") == nullptr) return 1;
   int type = kCC5ParameterNoValue;
   GetValueType(&type);
@@ -192,7 +223,7 @@ int CC5UserParameterInside::GetValueAndList(int* count, void** values) const {
   if (count == nullptr || values == nullptr) return 0;
   *count = 0;
   *values = nullptr;
-  if (m_parameter == nullptr || m_part == nullptr) return 0;
+  if (m_parameter == nullptr || !HasDocument()) return 0;
   int type = kCC5ParameterNoValue;
   GetValueType(&type);
   if (type == kCC5ParameterNoValue) return 1;
@@ -222,14 +253,14 @@ int CC5UserParameterInside::GetUserInfo(char** comment, int* count, char*** link
   if (count != nullptr) *count = 0;
   if (linkNames != nullptr) *linkNames = nullptr;
   if (links != nullptr) *links = nullptr;
-  if (m_parameter == nullptr || m_part == nullptr || comment == nullptr || count == nullptr || linkNames == nullptr ||
+  if (m_parameter == nullptr || !HasDocument() || comment == nullptr || count == nullptr || linkNames == nullptr ||
       links == nullptr)
     return 0;
   *comment = CC5KnowNewText(CC5KnowFirstString(m_parameter, "Comment"));
   const CC5SpecVal* ids = CC5KnowValue(m_parameter, "UserInfoURL", kCC5SpecValInt);
   const int n = CC5SpecVal::GetCount(ids);
   if (n == 0) return 1;
-  CC5DocProp* properties = m_part->GetDocProp();
+  CC5DocProp* properties = DocProp();
   char** texts = static_cast<char**>(std::calloc(static_cast<std::size_t>(n), sizeof(char*)));
   char** names = static_cast<char**>(std::calloc(static_cast<std::size_t>(n), sizeof(char*)));
   if (texts == nullptr || names == nullptr || properties == nullptr) {
@@ -268,7 +299,7 @@ int CC5UserParameterInside::GetRange(unsigned char* hasRange, double* minimum, d
   *hasRange = 0;
   *minimum = *maximum = 0.0;
   *minimumIncluded = *maximumIncluded = 0;
-  if (m_parameter == nullptr || m_part == nullptr) return 0;
+  if (m_parameter == nullptr || !HasDocument()) return 0;
   if (CC5SpecObject::FindAttribute(m_parameter, "Range") == nullptr) return 1;
   *hasRange = 1;
   const auto* range = static_cast<const CC5SpecValDouble*>(CC5KnowValue(m_parameter, "Range", kCC5SpecValDouble));
@@ -284,16 +315,16 @@ int CC5UserParameterInside::GetRange(unsigned char* hasRange, double* minimum, d
 int CC5UserParameterInside::GetFullName(char** text) const {
   if (text == nullptr) return 0;
   *text = nullptr;
-  if (m_parameter == nullptr || m_part == nullptr) return 0;
-  if (m_part->GetSpecBlock() == nullptr) return 4;
+  if (m_parameter == nullptr || !HasDocument()) return 0;
+  if (Block() == nullptr) return 4;
   if (const char* own = CC5ParameterOwnName(m_parameter)) {
     *text = CC5KnowNewText(own);
     return 1;
   }
   const int level = Level();
-  const std::string leaf = CC5ParameterLeafName(m_parameter, level, DictionaryOf(m_part), kCC5UserParameterNames);
+  const std::string leaf = CC5ParameterLeafName(m_parameter, level, Dictionary(), kCC5UserParameterNames);
   const std::string path = CC5ParameterPath(m_parameter, leaf, level, kCC5UserParameterNames, nullptr);
-  const char* number = CC5PartNumberOf(m_part);
+  const char* number = PartNumber();
   *text = CC5KnowNewText(number != nullptr ? std::string(number) + "\\" + path : path);
   return 1;
 }
@@ -301,10 +332,10 @@ int CC5UserParameterInside::GetFullName(char** text) const {
 int CC5UserParameterInside::GetRelativeName(char** text) const {
   if (text == nullptr) return 0;
   *text = nullptr;
-  if (m_parameter == nullptr || m_part == nullptr) return 0;
-  if (m_part->GetSpecBlock() == nullptr) return 4;
+  if (m_parameter == nullptr || !HasDocument()) return 0;
+  if (Block() == nullptr) return 4;
   const int level = Level();
-  const std::string leaf = CC5ParameterLeafName(m_parameter, level, DictionaryOf(m_part), kCC5UserParameterNames);
+  const std::string leaf = CC5ParameterLeafName(m_parameter, level, Dictionary(), kCC5UserParameterNames);
   *text = CC5KnowNewText(CC5ParameterPath(m_parameter, leaf, level, kCC5UserParameterNames, nullptr));
   return 1;
 }

@@ -7,8 +7,12 @@
 
 #include "reader/knowledge/CC5Parameter.h"
 
+class CC5DocProp;
 class CC5PartInside;
+class CC5ProdAsm;
+class CC5SpecBlock;
 class CC5SpecObject;
+class CC5TypeNameDictionary;
 
 class CC5UserParameter : public CC5Parameter {
 public:
@@ -22,6 +26,9 @@ class CC5UserParameterInside : public CC5UserParameter {
 public:
   // Over the parameter object of a part (not owned).
   CC5UserParameterInside(const CC5SpecObject* parameter, CC5PartInside* part);
+  // Over a parameter of a product node's block (part flag 0): the node's
+  // part number heads the full name.
+  CC5UserParameterInside(const CC5SpecObject* parameter, CC5ProdAsm* node);
   ~CC5UserParameterInside() override = default;
   CC5UserParameterInside(const CC5UserParameterInside&) = delete;
   CC5UserParameterInside& operator=(const CC5UserParameterInside&) = delete;
@@ -43,10 +50,18 @@ public:
 
   const CC5SpecObject* GetParameterObject() const { return m_parameter; }
 
+  unsigned char GetPartFlag() const { return m_partFlag; }
+
 private:
   int Level() const;
+  bool HasDocument() const;
+  const CC5SpecBlock* Block() const;
+  CC5TypeNameDictionary* Dictionary() const;
+  const char* PartNumber() const;
+  CC5DocProp* DocProp() const;
   const CC5SpecObject* m_parameter;
   CC5PartInside* m_part;
+  CC5ProdAsm* m_node = nullptr;
   unsigned char m_partFlag = 1;
 };
 

@@ -175,6 +175,9 @@ class CC5ProdApp : public CC5Object {
   // Knowledge of a product node (kind 1 or 2), entered in its owning
   // reader's context: its relations and its literals.
   static void RegisterRelations(CC5ProdAsm* node);
+  // The design tables of the node's relation sets (those of its literals and
+  // the sets nested in them), by tag in the order they are registered.
+  static void CollectRelations(const CC5ProdAsm* node, std::vector<std::int32_t>& tables);
   static void RegisterLiterals(CC5ProdAsm* node);
   // The 17-byte catalogue identifier this document's properties record under
   // the type reference number (read on first use while the scan runs), or null.

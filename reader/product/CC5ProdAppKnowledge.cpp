@@ -10,6 +10,7 @@
 
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/product/CC5ProdApp.h"
+#include "reader/knowledge/CC5KnowledgeTypes.h"
 #include "reader/product/CC5ProdAppValues.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecAttribute.h"
@@ -121,9 +122,20 @@ void CC5ProdApp::ReadExtensionProperties(CC5ProdAsm* node, std::int32_t ownId) {
   }
 }
 
-void CC5ProdApp::RegisterRelations(CC5ProdAsm* node) {
-  CC5ProdApp* owner = node != nullptr ? node->GetOwningReader() : nullptr;
-  CC5SpecBlock* block = owner != nullptr ? owner->m_productBlock : nullptr;
+namespace {
+
+// A knowledge object of that type code; R28 files leave the code unset and
+// are told by the late type name, as the knowledge reader does.
+bool IsKnowledgeOf(const CC5SpecObject* o, int code) {
+  return CC5SpecObject::GetTypeFamily(o) == 5 && CC5KnowledgeTypeCode(o) == code;
+}
+
+}  // namespace
+
+void CC5ProdApp::CollectRelations(const CC5ProdAsm* node, std::vector<std::int32_t>& tables) {
+  tables.clear();
+  const CC5ProdApp* owner = node != nullptr ? node->GetOwningReader() : nullptr;
+  const CC5SpecBlock* block = owner != nullptr ? owner->m_productBlock : nullptr;
   if (block == nullptr) return;
   const std::int32_t tag = node->GetEmbeddedComponentTag() >= 1 ? node->GetEmbeddedComponentTag() : node->GetOwnId();
   const CC5SpecObject* x = CC5SpecBlock::GetObjectById(block, tag);
@@ -135,27 +147,34 @@ void CC5ProdApp::RegisterRelations(CC5ProdAsm* node) {
   const CC5SpecValSpecObject* literals = Objects(x, "_AttrForLiterals");
   for (int i = 0; literals != nullptr && i < literals->GetCount(); ++i) {
     const CC5SpecObject* o = CC5SpecValSpecObject::GetAt(literals, i);
-    if (CC5SpecObject::IsOfType(o, 5, 43) && listed.insert(CC5SpecObject::GetTag(o)).second)
+    if (IsKnowledgeOf(o, kCC5KnowRelationSet) && listed.insert(CC5SpecObject::GetTag(o)).second)
       sets.push_back(CC5SpecObject::GetTag(o));
   }
   for (int i = 0; i < CC5SpecBlock::GetObjectCount(block); ++i) {
     const CC5SpecObject* o = CC5SpecBlock::GetObject(block, i);
-    if (!CC5SpecObject::IsOfType(o, 5, 43)) continue;
+    if (!IsKnowledgeOf(o, kCC5KnowRelationSet)) continue;
     const CC5SpecObject* up = CC5SpecObject::GetOwner(o);
     if (up != nullptr && listed.count(CC5SpecObject::GetTag(up)) != 0 && listed.insert(CC5SpecObject::GetTag(o)).second)
       sets.push_back(CC5SpecObject::GetTag(o));
   }
-  if (sets.empty()) return;
-  FeatureInterpretationContext* context = owner->EnsureFeatureContext();
-  if (context == nullptr) return;
   for (const std::int32_t s : sets) {
     const CC5SpecValSpecObject* components = Objects(CC5SpecBlock::GetObjectById(block, s), "Components");
     for (int i = 0; components != nullptr && i < components->GetCount(); ++i) {
       const CC5SpecObject* relation = CC5SpecValSpecObject::GetAt(components, i);
-      if (!CC5SpecObject::IsOfType(relation, 5, 173)) continue;
-      context->AddRelation(CC5SpecObject::GetTag(relation));
-      node->SetRelationCount(node->GetRelationCount() + 1);
+      if (IsKnowledgeOf(relation, kCC5KnowDesignTable)) tables.push_back(CC5SpecObject::GetTag(relation));
     }
+  }
+}
+
+void CC5ProdApp::RegisterRelations(CC5ProdAsm* node) {
+  std::vector<std::int32_t> tables;
+  CollectRelations(node, tables);
+  if (tables.empty()) return;
+  FeatureInterpretationContext* context = node->GetOwningReader()->EnsureFeatureContext();
+  if (context == nullptr) return;
+  for (const std::int32_t t : tables) {
+    context->AddRelation(t);
+    node->SetRelationCount(node->GetRelationCount() + 1);
   }
 }
 

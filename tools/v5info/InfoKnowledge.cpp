@@ -13,6 +13,7 @@
 #include "reader/documents/C5ProductInside.h"
 #include "reader/knowledge/CC5ConstraintElement.h"
 #include "reader/knowledge/CC5Publication.h"
+#include "reader/knowledge/CC5UserParameter.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -79,11 +80,10 @@ void InfoPrintPartParameters(CC5PartInside* part) {
   }
 }
 
-void InfoPrintPartPublications(CC5PartInside* part) {
-  CC5PublicationManagerInside* manager = nullptr;
+void InfoPrintPublications(CC5PublicationManagerInside* manager, const char* indent) {
   int count = 0;
-  if (part->GetPublicationManager(&manager)) manager->GetPublicationCount(&count);
-  std::printf("  publications: %d\n", count);
+  if (manager != nullptr) manager->GetPublicationCount(&count);
+  std::printf("%spublications: %d\n", indent, count);
   for (int i = 0; i < count; ++i) {
     CC5PublicationInside* p = nullptr;
     manager->GetPublication(i, &p);
@@ -96,8 +96,8 @@ void InfoPrintPartPublications(CC5PartInside* part) {
     p->GetType(&type);
     p->GetPublishedTag(&tag);
     p->GetEntityCount(&n);
-    std::printf("    publication %d: %s kind %d status %d type %d tag %d entities %d", i, name != nullptr ? name : "(none)",
-                p->GetKind(), status, type, tag, n);
+    std::printf("%s  publication %d: %s kind %d status %d type %d tag %d entities %d", indent, i,
+                name != nullptr ? name : "(none)", p->GetKind(), status, type, tag, n);
     for (int k = 0; k < n || (k == 0 && p->GetKind() == kCC5PublicationFeature); ++k) {
       CC5Entity* e = nullptr;
       if (p->GetEntity(k, &e) == 1 && e != nullptr) std::printf(" [%s type %d record tag %d]", EntityKindText(e->GetType()), e->GetType(), e->GetRecordTag());
@@ -107,6 +107,32 @@ void InfoPrintPartPublications(CC5PartInside* part) {
     std::free(name);
     delete p;
   }
+}
+
+void InfoPrintPartPublications(CC5PartInside* part) {
+  CC5PublicationManagerInside* manager = nullptr;
+  part->GetPublicationManager(&manager);
+  InfoPrintPublications(manager, "  ");
+  delete manager;
+}
+
+// A product node's user parameters (full names) and publications.
+void InfoPrintProductNodeKnowledge(CC5ProductInside* node, const char* indent) {
+  int count = 0;
+  node->GetParameterCount(&count);
+  std::printf("%sparameters: %d, design tables: %d\n", indent, count, node->GetDesignTableCount());
+  for (int i = 0; i < count; ++i) {
+    CC5UserParameter* parameter = nullptr;
+    const int r = node->GetParameter(i, &parameter);
+    char* name = nullptr;
+    if (parameter != nullptr) parameter->GetFullName(&name);
+    std::printf("%s  parameter %d: %s (status %d)\n", indent, i, name != nullptr ? name : "(none)", r);
+    std::free(name);
+    delete parameter;
+  }
+  CC5PublicationManagerInside* manager = nullptr;
+  node->GetPublicationManager(&manager);
+  InfoPrintPublications(manager, indent);
   delete manager;
 }
 
@@ -182,6 +208,14 @@ int InfoDescribeProductKnowledge(const char* path) {
     return 1;
   }
   std::printf("%s:\n", path);
+  InfoPrintProductNodeKnowledge(&product, "  ");
+  for (int c = 0; c < product.GetComponentCount(); ++c) {
+    CC5ProductInside* component = product.GetComponent(c);
+    if (component == nullptr) continue;
+    std::printf("  component %d %s:\n", c, component->GetInstanceName() != nullptr ? component->GetInstanceName() : "(none)");
+    InfoPrintProductNodeKnowledge(component, "    ");
+    delete component;
+  }
   int shown = 0;
   for (int i = 0; i < CC5SpecBlock::GetObjectCount(block); ++i) {
     const CC5SpecObject* x = CC5SpecBlock::GetObject(block, i);

@@ -277,6 +277,15 @@ TEST(ConstraintSamples, CellNamesAsPublicationsAndSelectionElements) {
     int code = -1;
     publication.GetType(&code);
     EXPECT_EQ(code, 0);  // a face: sub-element letter "S" without the "A" mark
+    // The face's record and the pad's body (tag 0x58 of the name): a solid.
+    int recordIndex = -1;
+    std::int32_t body = 0, solid = 0;
+    ASSERT_EQ(publication.GetEntityIds(0, &recordIndex, &body, &solid), 1);
+    EXPECT_EQ(recordIndex, face->GetRecordIndex());
+    EXPECT_EQ(body, context->FindTopLevelBody(0x58));
+    EXPECT_GT(body, 0);
+    EXPECT_EQ(solid, body);  // the cube's pad body is its solid
+    EXPECT_EQ(publication.GetEntityIds(1, &recordIndex, &body, &solid), 0);
 
     const std::string decoded = CC5TopoNameResolver::DecodeLetters(letters);
     ASSERT_GT(decoded.size(), 4u);

@@ -16,6 +16,7 @@
 #include "reader/features/CC5MassProperty.h"
 #include "reader/features/CC5MaterialFeature.h"
 #include "reader/knowledge/CC5UserParameter.h"
+#include "reader/product/CC5StdBlock.h"
 #include "tests/SamplesDir.h"
 
 namespace {
@@ -217,6 +218,58 @@ TEST(KnowledgeSamples, AxesNodesAndClouds) {
   EXPECT_EQ(o.part->GetCloudBody(0), nullptr);
 }
 
+// The arrays of groups and axes, and the layers and filters of the
+// standards container: "General" and "Basic geometry" (file offsets 34892 and
+// 34986 of r28-cube/Cube.CATPart, in its "CATStdCont" stream), the filters
+// "All" = "*" and "Current" = "$" (the latter at file offset 35236).
+TEST(KnowledgeSamples, GroupsAxesLayersAndFilters) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  {
+    Opened o(root + "/r28-cube-assembly/01_CATParts/Parameters.CATPart");
+    CC5Entity** axes = o.part->GetAxes();
+    ASSERT_NE(axes, nullptr);
+    ASSERT_NE(axes[0], nullptr);
+    EXPECT_STREQ(axes[0]->GetName(), "Axis System.1");
+    delete axes[0];
+    std::free(axes);
+  }
+  Opened o(root + "/r28-cube/Cube.CATPart");
+  EXPECT_EQ(o.part->GetAxes(), nullptr);
+  const int groups = o.part->GetGroupCount();
+  ASSERT_GT(groups, 0);
+  CC5Entity** all = o.part->GetGroups();
+  ASSERT_NE(all, nullptr);
+  for (int i = 0; i < groups; ++i) {
+    ASSERT_NE(all[i], nullptr) << i;
+    CC5Entity* single = o.part->GetGroup(i);
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(all[i]->GetType(), single->GetType());
+    delete single;
+    delete all[i];
+  }
+  std::free(all);
+  CC5Layer* layers = o.part->GetLayers();
+  ASSERT_NE(layers, nullptr);
+  ASSERT_EQ(layers->GetLayerCount(), 2);
+  EXPECT_STREQ(layers->GetLayerName(0), "General");
+  EXPECT_STREQ(layers->GetLayerName(1), "Basic geometry");
+  EXPECT_EQ(layers->GetLayerName(2), nullptr);
+  delete layers;
+  CC5Filter* filters = o.part->GetFilters();
+  ASSERT_NE(filters, nullptr);
+  ASSERT_EQ(filters->GetFilterCount(), 2);
+  EXPECT_STREQ(filters->GetFilterName(0), "All");
+  EXPECT_STREQ(filters->GetFilterValue(0), "*");
+  EXPECT_STREQ(filters->GetFilterName(1), "Current");
+  EXPECT_STREQ(filters->GetFilterValue(1), "$");
+  delete filters;
+  // A second object over the same block answers alike.
+  layers = o.part->GetLayers();
+  ASSERT_NE(layers, nullptr);
+  EXPECT_EQ(layers->GetLayerCount(), 2);
+  delete layers;
+}
+
 // The saved parts carry neither "CATMaterialCont" nor "contmeasure".
 TEST(KnowledgeSamples, NoMaterialNoMassProperties) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
@@ -257,6 +310,10 @@ TEST(KnowledgeQueries, EmptyDocument) {
   EXPECT_EQ(part.GetAxisCount(), 0);
   EXPECT_EQ(part.GetAxis(0), nullptr);
   EXPECT_EQ(part.GetNode(0), nullptr);
+  EXPECT_EQ(part.GetGroups(), nullptr);
+  EXPECT_EQ(part.GetAxes(), nullptr);
+  EXPECT_EQ(part.GetLayers(), nullptr);
+  EXPECT_EQ(part.GetFilters(), nullptr);
 }
 
 }  // namespace

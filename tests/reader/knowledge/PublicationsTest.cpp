@@ -14,6 +14,7 @@
 #include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5Points.h"
 #include "reader/knowledge/CC5Publication.h"
 #include "reader/knowledge/CC5SelectionSet.h"
 #include "tests/SamplesDir.h"
@@ -302,6 +303,26 @@ TEST(PublicationRoundTrip, NamesSetsAndMembersComeBack) {
       std::free(name);
       int status = -1;
       EXPECT_EQ(p->Resolve(&status), 1);
+      if (geometry && i == 0) {
+        // The point's feature: a point group standing for the point written,
+        // four first children down; its ids name the group's record.
+        CC5Entity* entity = nullptr;
+        ASSERT_EQ(p->GetEntity(0, &entity), 1);
+        ASSERT_EQ(entity->GetType(), 10);
+        double x = 0, y = 0, z = 0;
+        ASSERT_EQ(static_cast<CC5Point*>(entity)->GetCoordinates(&x, &y, &z), 1);
+        EXPECT_EQ(x, 1.0);
+        EXPECT_EQ(y, 2.0);
+        EXPECT_EQ(z, 3.0);
+        int recordIndex = -1;
+        std::int32_t body = 0, solid = 0;
+        ASSERT_EQ(p->GetEntityIds(0, &recordIndex, &body, &solid), 1);
+        EXPECT_GE(recordIndex, 0);
+        EXPECT_EQ(body, pointId);
+        EXPECT_EQ(solid, pointId);
+        EXPECT_EQ(p->GetEntityIds(1, &recordIndex, &body, &solid), 0);
+        EXPECT_EQ(recordIndex, -1);
+      }
       delete p;
     }
     delete manager;
