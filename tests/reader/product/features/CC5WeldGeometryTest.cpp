@@ -1,0 +1,331 @@
+// The geometry of welds: the two parts a weld joins (cubes written by our
+// writer) opened once for all welds of a joint manager, with and without a
+// reader manager, the faces the weld touches, the connectors' "Geometry:"
+// decoding and the path policy on the parts' paths.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5Reader.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/PathHelpers.h"
+#include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/names/CC5TopoNameResolver.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5ProdAsm.h"
+#include "reader/product/features/CC5Weld.h"
+#include "tests/SessionSupport.h"
+#include "tests/reader/annotations/AnnotationSpecFixture.h"
+#include "tools/v5demo/SolidModels.h"
+
+namespace {
+
+using annot_test::SpecModel;
+
+// The letters of a geometry tag as a connector stores them: bytes least
+// significant first, each byte high nibble first.
+std::string Letters(std::uint32_t tag) {
+  std::string s;
+  for (int i = 0; i < 4; ++i) {
+    const unsigned b = (tag >> (8 * i)) & 0xFF;
+    s += static_cast<char>('A' + (b >> 4));
+    s += static_cast<char>('A' + (b & 15));
+  }
+  return s;
+}
+
+// Components are looked up by the tags of their instance objects.
+class ComponentTable : public CC5ProdApp {
+ public:
+  bool GetComponentList(int tag, std::vector<CC5ProdComponentEntry>& out) const override {
+    if (tag != 10) return false;
+    out = {{70, "A", 1}, {71, "B", 1}};
+    return true;
+  }
+};
+
+bool WriteCube(const std::string& path) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  std::string file = path;
+  bool ok = module->InitializeCATPart(&body, static_cast<K7RV5Rx>(10)) == 0 && module->CreateV5File(file.data(), false) > 0;
+  if (ok) {
+    const v5demo::Written w = v5demo::WriteSolid(v5demo::Handles(), v5demo::Cube(), "Cube");
+    ok = w.faceIds.size() == 6 && module->CloseV5File(0) == 1;
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return ok;
+}
+
+// A product in folder whose weld element 30 (definition 500, "AwmType" 12)
+// joins A.CATPart (instance 70) and B.CATPart (instance 71), each connector
+// naming geometry object 9, the cube's "MechanicalTool", as CATIA stores it.
+struct WeldProduct {
+  explicit WeldProduct(const std::string& folder, const std::string& pathOfB = "", const char* text = nullptr)
+      : welds(true, kCC5NoContainer, 22) {
+    const std::string a = folder + "/A.CATPart";
+    const std::string b = pathOfB.empty() ? folder + "/B.CATPart" : pathOfB;
+    root.SetKind(1);
+    root.SetReferenceTag(10);
+    root.SetOwningReader(&app);
+    root.SetFilePath((folder + "/Welds.CATProduct").c_str());
+    const char* names[2] = {"A", "B"};
+    const std::string* paths[2] = {&a, &b};
+    for (int k = 0; k < 2; ++k) {
+      parts[k].SetKind(3);
+      parts[k].SetObjectName(names[k]);
+      parts[k].SetInstanceNumber(1);
+      parts[k].SetFilePath(paths[k]->c_str());
+      parts[k].SetLoadStatus(0);
+      root.AddChild(&parts[k]);
+    }
+    CC5SpecObject* element = product.Feature(30, 10, 31, nullptr, "Weld.1");
+    CC5SpecObject* entry = product.Feature(31, 10, 31);
+    CC5SpecObject* connection = product.Feature(32, 10, 13);
+    family = product.Feature(33, 10, 15, nullptr, "Gen_Import_Ctor_Family");
+    CC5SpecObject* first = product.Feature(34, 10, 14, product.Feature(70, 10, 2));
+    CC5SpecObject* second = product.Feature(35, 10, 14, product.Feature(71, 10, 2));
+    SpecModel::Objects(element, "_Connections", {entry});
+    SpecModel::Objects(entry, "_Connection", {connection});
+    SpecModel::Objects(connection, "_ToConnectorsFamily", {family});
+    SpecModel::Objects(family, "_ToConnectors", {first, second});
+    link = text != nullptr ? text : "Components:A.1!ProdToRep:Geometry:AJ" + Letters(9) + "!";
+    SpecModel::Strings(first, "_TechnoLinkAttr", {link.c_str()});
+    SpecModel::Strings(second, "_TechnoLinkAttr", {link.c_str()});
+    CC5SpecObject* definition = welds.Feature(500, 27, 2, nullptr, "CATAsdWeld");
+    SpecModel::Ints(definition, "AwmType", {12});
+    CC5SpecObject* manager = welds.Feature(400, 20, 2, nullptr, "CATSpecXMan");
+    CC5SpecObject::SetLinkIndex(manager, 30);
+    SpecModel::Objects(manager, "ListOfExtensions", {definition});
+    CC5SetLastError(0);
+    index = CC5IndexWeldDefinitions(welds.block);
+  }
+  std::unique_ptr<CC5WeldInside> Weld(CC5WeldDocuments* documents, std::int32_t secondLink = 2) {
+    return std::make_unique<CC5WeldInside>(product.block, 30, welds.block, &root, 1, secondLink, &index, documents);
+  }
+  SpecModel product{true, kCC5ProductContainer};
+  SpecModel welds;
+  CC5SpecObject* family = nullptr;
+  std::string link;
+  ComponentTable app;
+  CC5ProdAsm root;
+  CC5ProdAsm parts[2];
+  std::unordered_map<std::int32_t, std::int32_t> index;
+};
+
+class CC5WeldGeometryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CC5PathPolicy::Current().Reset();
+    folder = out.path().string();
+    ASSERT_TRUE(WriteCube(folder + "/A.CATPart"));
+    ASSERT_TRUE(WriteCube(folder + "/B.CATPart"));
+    previousHandle = CC5GetCurrentHandle();
+  }
+  void TearDown() override {
+    CC5PathPolicy::Current().Reset();
+    CC5Manager::DeleteManager();
+  }
+  test::TempDir out;
+  std::string folder;
+  int previousHandle = 0;
+};
+
+}  // namespace
+
+TEST_F(CC5WeldGeometryTest, TwoWeldsOpenEachPartOnce) {
+  for (const bool withManager : {false, true}) {
+    SCOPED_TRACE(withManager ? "reader manager" : "no reader manager");
+    CC5Manager* manager = nullptr;
+    if (withManager) {
+      ASSERT_EQ(CC5Manager::CreateManager(&manager), 1);
+    }
+    WeldProduct w(folder);
+    const int specifications = CC5GetReadSpecifications();
+    {
+      CC5AssemblyJointManagerInside jointManager(w.product.block, w.welds.block, {1}, &w.root);
+      ASSERT_NE(jointManager.GetWeldDocuments(), nullptr);
+      CC5WeldDocuments& documents = *jointManager.GetWeldDocuments();
+      auto first = w.Weld(&documents);
+      auto second = w.Weld(&documents);
+      EXPECT_EQ(first->GetPartCount(), 2);
+      int handle = -1;
+      EXPECT_EQ(first->GetPartHandle(0, handle), 0);  // nothing opened yet
+      EXPECT_EQ(handle, 0);
+      int counts[2] = {-1, -1};
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(first->GetPartGeometryCount(i, counts[i]), 1);
+        // Our cubes carry no names of assembly features ('*'): no face touched.
+        EXPECT_EQ(counts[i], 0);
+        EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+      }
+      EXPECT_EQ(CC5GetReadSpecifications(), specifications);
+      EXPECT_EQ(documents.GetCount(), 2);
+      int handles[2] = {0, 0};
+      ASSERT_EQ(first->GetPartHandle(0, handles[0]), 1);
+      ASSERT_EQ(first->GetPartHandle(1, handles[1]), 1);
+      EXPECT_NE(handles[0], handles[1]);
+      CC5Entity* face = nullptr;
+      EXPECT_EQ(first->GetPartGeometry(0, face), 0);  // j beyond the count
+      EXPECT_EQ(face, nullptr);
+      EXPECT_EQ(first->GetPartGeometry(0, face, 2), 0);
+      EXPECT_EQ(first->GetPartGeometry(0, face, -2), 0);
+      // The first weld goes before the second asks: the second finds both
+      // documents in the register, still alive.
+      first.reset();
+      int count = -1;
+      EXPECT_EQ(second->GetPartCount(), 2);
+      EXPECT_EQ(second->GetPartGeometryCount(1, count), 1);
+      EXPECT_EQ(second->GetPartGeometryCount(0, count), 1);
+      EXPECT_EQ(count, 0);
+      EXPECT_EQ(documents.GetCount(), 2);
+      int again = 0;
+      ASSERT_EQ(second->GetPartHandle(0, again), 1);
+      EXPECT_EQ(again, handles[0]);
+      second.reset();
+      // Documents outlive their welds: the register still holds them.
+      if (!withManager) {
+        EXPECT_NE(CC5FindDocumentByPath((folder + "/A.CATPart").c_str()), nullptr);
+      }
+    }
+    // The joint manager's register released them once.
+    EXPECT_EQ(CC5FindDocumentByPath((folder + "/A.CATPart").c_str()), nullptr);
+    EXPECT_EQ(CC5FindDocumentByPath((folder + "/B.CATPart").c_str()), nullptr);
+    CC5Manager::DeleteManager();
+  }
+}
+
+TEST_F(CC5WeldGeometryTest, HostDocumentBorrowedAndNoRegister) {
+  WeldProduct w(folder);
+  // A part the host has open (with its specifications) is borrowed and left open.
+  const int specifications = CC5GetReadSpecifications();
+  CC5EnableReadSpecifications();
+  CC5Object* host = CC5OpenPartDocument((folder + "/B.CATPart").c_str(), nullptr, -3);
+  if (specifications == 0) CC5DisableReadSpecifications();
+  ASSERT_NE(host, nullptr);
+  {
+    // A weld without a register opens nothing.
+    auto alone = w.Weld(nullptr);
+    int count = -1;
+    EXPECT_EQ(alone->GetPartGeometryCount(0, count), 0);
+    EXPECT_EQ(CC5FindDocumentByPath((folder + "/A.CATPart").c_str()), nullptr);
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    EXPECT_EQ(weld->GetPartGeometryCount(0, count), 1);
+    EXPECT_EQ(weld->GetPartGeometryCount(1, count), 1);
+    int handle = 0;
+    EXPECT_EQ(weld->GetPartHandle(1, handle), 1);
+    EXPECT_EQ(handle, dynamic_cast<CC5PartInside*>(host)->GetHandle());
+    EXPECT_EQ(weld->GetResultHandle(handle), 0);
+    EXPECT_EQ(documents.GetCount(), 1);  // A only
+  }
+  EXPECT_EQ(CC5FindDocumentByPath((folder + "/A.CATPart").c_str()), nullptr);
+  EXPECT_EQ(CC5FindDocumentByPath((folder + "/B.CATPart").c_str()), host);
+  CC5ReleaseObject(&host);
+}
+
+TEST_F(CC5WeldGeometryTest, PartCountsAndRefusals) {
+  WeldProduct w(folder);
+  CC5WeldDocuments documents;
+  // One group link: one part; part 1 refused.
+  auto one = w.Weld(&documents, 0);
+  EXPECT_EQ(one->GetPartCount(), 1);
+  int count = -1;
+  EXPECT_EQ(one->GetPartGeometryCount(1, count), 0);
+  EXPECT_EQ(count, 0);
+  // No first group link: no part.
+  auto none = std::make_unique<CC5WeldInside>(w.product.block, 30, w.welds.block, &w.root, 0, 2, &w.index, &documents);
+  EXPECT_EQ(none->GetPartCount(), 0);
+  EXPECT_EQ(none->GetPartGeometryCount(0, count), 0);
+  // A weld outside the type table: the type check refuses.
+  auto untyped = std::make_unique<CC5WeldInside>(w.product.block, 30, w.welds.block, &w.root, 1, 2, nullptr, &documents);
+  EXPECT_EQ(untyped->GetPartCount(), 0);
+  // A family listed under another name adds nothing: owner tag 0, no component.
+  CC5SpecObject::SetName(w.family, "Gen_Feat_Ctor_Family");
+  auto feat = w.Weld(&documents);
+  EXPECT_EQ(feat->GetPartGeometryCount(0, count), 4);
+  EXPECT_EQ(documents.GetCount(), 0);
+}
+
+TEST_F(CC5WeldGeometryTest, PathOutsideTheProductFolderRefused) {
+  test::TempDir elsewhere;
+  const std::string outside = (elsewhere.path() / "B.CATPart").string();
+  ASSERT_TRUE(WriteCube(outside));
+  WeldProduct w(folder, outside);
+  CC5WeldDocuments documents;
+  auto weld = w.Weld(&documents);
+  int count = -1;
+  EXPECT_EQ(weld->GetPartGeometryCount(0, count), 1);
+  EXPECT_EQ(weld->GetPartGeometryCount(1, count), 13);
+  EXPECT_EQ(documents.GetCount(), 1);
+  EXPECT_EQ(CC5FindDocumentByPath(outside.c_str()), nullptr);
+  // Allowed by the host: opened.
+  CC5PathPolicy::Current().AddAllowedDirectory(elsewhere.path().string());
+  EXPECT_EQ(weld->GetPartGeometryCount(1, count), 1);
+  EXPECT_EQ(documents.GetCount(), 2);
+}
+
+TEST_F(CC5WeldGeometryTest, MissingPartAndBadGeometryText) {
+  // A connector whose text decodes to fewer than four bytes: 13, nothing opened.
+  struct Row {
+    const char* text;
+    int status;
+  } rows[] = {
+      {"Geometry:AJBAAA", 13},          // bytes 16 and 0
+      {"Geometry:AJBAAAAAQA!", 13},     // 'Q' beyond 'P'
+      {"Components:A.1!ProdToRep:", 13}, // no "Geometry:"
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    WeldProduct w(folder, "", r.text);
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    int count = -1;
+    EXPECT_EQ(weld->GetPartGeometryCount(0, count), r.status);
+    EXPECT_EQ(documents.GetCount(), 0);
+  }
+  // A component file that is not there: identification fails, 13.
+  WeldProduct w(folder, folder + "/Missing.CATPart");
+  CC5WeldDocuments documents;
+  auto weld = w.Weld(&documents);
+  int count = -1;
+  EXPECT_EQ(weld->GetPartGeometryCount(1, count), 13);
+  EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+}
+
+TEST(CC5WeldGeometryDecodeTest, GeometryTags) {
+  const struct {
+    const char* text;
+    int status;
+    std::int32_t tag;
+  } rows[] = {
+      {"Geometry:AJAFAAAAAA!", 1, 5},
+      {"x:Geometry:AJDEBCAAAA!", 1, 0x1234},
+      {"Geometry:AJPPPPPPPP", 1, -1},
+      {"Geometry:AJAFAAAAAABB", 1, 5},   // bytes past the fourth ignored
+      {"Geometry:AJAFAAAAAA0", 1, 5},    // a character below 'A' ends the name
+      {"Geometry:AJBAAA", 13, 0},        // 16, 0: fewer than four bytes
+      {"Geometry:AJAFAAAAA", 13, 0},     // an incomplete pair
+      {"Geometry:AJAFAAAQAA!", 13, 0},   // 'Q'
+      {"Geometry:AJAFAAAAZA!", 13, 0},   // 'Z'
+      {"Geometry:AJAFAAaAAA!", 13, 0},   // lower case
+      {"Geometry:AJ", 13, 0},
+      {"Geometry:", 13, 0},
+      {"Geometry", 13, 0},
+      {"", 13, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    std::int32_t tag = 77;
+    EXPECT_EQ(CC5DecodeWeldGeometryTag(r.text, tag), r.status);
+    EXPECT_EQ(tag, r.tag);
+  }
+}
