@@ -426,22 +426,24 @@ int CC5WeldInside::OpenReferenced(PartDocWithEtiquetteString& slot, const char* 
   const char* product = m_node != nullptr ? m_node->GetFilePath() : nullptr;
   if (!CC5PathPolicy::AllowsForDocument(path, product != nullptr ? product : "")) return 13;
   CC5Manager* manager = CC5Manager::GetManager();
-  int release = 0, servicePack = 0, extension = 0, type = -1;
-  if (manager != nullptr) {
-    if (manager->IdentifyDocument(path, &release, &servicePack, &extension, &type) != 1) type = -1;
-  } else {
-    type = CC5IdentifyDocument(path, &release, &servicePack, &extension);
-  }
-  if (type != 0) return 13;
   // The reader mutex is recursive: a nested open under it takes it again.
   const std::lock_guard<std::recursive_mutex> lock(CC5ReaderMutex());
   const NestedOpenState state(allOptions);
   if (slot.document == nullptr) {
     // A document another weld of the manager opened, then one the host has
-    // open: both borrowed. Anything opened here goes to the register.
+    // open: both borrowed. Only a file about to be opened is identified (a
+    // document at hand was, when it was opened): anything opened here goes
+    // to the register.
     CC5PartInside* part = m_documents->Find(path);
     if (part == nullptr) part = dynamic_cast<CC5PartInside*>(CC5FindDocumentByPath(path));
     if (part == nullptr) {
+      int release = 0, servicePack = 0, extension = 0, type = -1;
+      if (manager != nullptr) {
+        if (manager->IdentifyDocument(path, &release, &servicePack, &extension, &type) != 1) type = -1;
+      } else {
+        type = CC5IdentifyDocument(path, &release, &servicePack, &extension);
+      }
+      if (type != 0) return 13;
       CC5Object* opened = nullptr;
       if (manager != nullptr) {
         CC5ReadOptions options;
