@@ -603,3 +603,105 @@ int CC5WeldInside::GetPartGeometry(int j, CC5Entity*& face, int i) {
   CC5SetCurrentHandle(previous);
   return 1;
 }
+
+// ---- links ----
+
+const char* CC5WeldInside::WalkInstancePath(const std::string& path) const {
+  CC5ProdAsm* node = m_node;
+  std::size_t from = 0;
+  while (node != nullptr) {
+    const std::size_t bang = path.find('!', from);
+    if (bang == std::string::npos || bang == from) return nullptr;
+    CC5ProdAsm* child = node->FindChildByInstanceName(path.substr(from, bang - from).c_str());
+    if (child == nullptr || child->IsDocumentLoaded() == 0 || child->GetLoadStatus() == -1) return nullptr;
+    if (bang + 1 == path.size()) return child->GetFilePath();
+    node = child;
+    from = bang + 1;
+  }
+  return nullptr;
+}
+
+int CC5WeldInside::GetLinkCount() {
+  if (m_product == nullptr || m_tag < 1) return 0;
+  if (m_linkSlots != nullptr && m_links != nullptr) {
+    const CC5SpecVal* v = CC5SpecAttribute::GetValue(m_links);
+    return CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject ? v->GetCount() : 0;
+  }
+  if (!TypeCheck()) return 0;
+  const CC5SpecObject* element = CC5SpecBlock::GetObjectById(m_product, m_tag);
+  const CC5SpecAttribute* links = CC5SpecObject::FindAttribute(element, "_Links");
+  if (links == nullptr) return 0;
+  m_links = links;
+  const CC5SpecVal* v = CC5SpecAttribute::GetValue(links);
+  if (CC5SpecVal::GetKind(v) != kCC5SpecValSpecObject) return 0;
+  const int n = v->GetCount();
+  if (n < 1) return 0;
+  m_linkSlots.reset(new (std::nothrow) PartDocWithEtiquetteString[static_cast<std::size_t>(n)]);
+  if (m_linkSlots == nullptr) return 0;
+  m_linkSlotCount = n;
+  return n;
+}
+
+int CC5WeldInside::OpenLink(int i) {
+  if (m_links == nullptr || i < 0 || i >= GetLinkCount() || m_linkSlots == nullptr || i >= m_linkSlotCount) return 0;
+  PartDocWithEtiquetteString& slot = m_linkSlots[static_cast<std::size_t>(i)];
+  if (slot.handle != 0) return slot.handle;
+  const CC5SpecObject* entry =
+      CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(CC5SpecAttribute::GetValue(m_links)), i);
+  if (!CC5SpecObject::IsOfType(entry, 10, 28) || m_node == nullptr) return 0;
+  const char* techno = FirstString(entry, "_TechnoPath");
+  if (techno == nullptr) return 0;
+  const std::string text = techno;
+  const std::size_t components = text.find("Components:");
+  const std::size_t toRep = components != std::string::npos ? text.find("ProdToRep:", components + 11) : std::string::npos;
+  if (toRep == std::string::npos || toRep <= components + 11) return 0;
+  const char* path = WalkInstancePath(text.substr(components + 11, toRep - components - 11));
+  if (path == nullptr) return 0;
+  const std::size_t geometry = text.find("Geometry:");
+  if (geometry == std::string::npos) return 0;
+  const std::string name = text.substr(geometry + 9);
+  if (OpenReferenced(slot, path, true) != 1) return 0;
+  delete slot.resolver;
+  slot.resolver = new CC5TopoNameResolver(reinterpret_cast<const unsigned char*>(name.data()), name.size(),
+                                          slot.document, false, 0);
+  return slot.handle;
+}
+
+int CC5WeldInside::GetLinkHandle(int i, int& handle) {
+  handle = 0;
+  if (m_links == nullptr || i < 0 || i >= GetLinkCount() || m_linkSlots == nullptr) return 0;
+  handle = OpenLink(i);
+  return handle != 0 ? 1 : 0;
+}
+
+int CC5WeldInside::GetLinkGeometryCount(int i, int& count) {
+  count = 0;
+  if (m_links == nullptr || i < 0 || i >= GetLinkCount() || m_linkSlots == nullptr) return 0;
+  const int handle = OpenLink(i);
+  if (handle == 0) return 0;
+  PartDocWithEtiquetteString& slot = m_linkSlots[static_cast<std::size_t>(i)];
+  if (slot.resolver == nullptr) return 0;
+  const int previous = CC5GetCurrentHandle();
+  CC5SetCurrentHandle(handle);
+  int resolved = 0;
+  if (slot.resolver->GetResolvedCount(&resolved) == 1) count = resolved;
+  m_currentLink = i;
+  CC5SetCurrentHandle(previous);
+  return 1;
+}
+
+int CC5WeldInside::GetLinkGeometry(int j, CC5Entity*& entity, int i) {
+  entity = nullptr;
+  if (i == -1) i = m_currentLink;
+  if (m_links == nullptr || m_node == nullptr || i < 0 || i >= GetLinkCount() || m_linkSlots == nullptr) return 0;
+  const int handle = OpenLink(i);
+  if (handle == 0) return 0;
+  PartDocWithEtiquetteString& slot = m_linkSlots[static_cast<std::size_t>(i)];
+  if (slot.resolver == nullptr) return 0;
+  const int previous = CC5GetCurrentHandle();
+  CC5SetCurrentHandle(handle);
+  std::int32_t record = 0;
+  slot.resolver->GetResolvedEntity(j, &record, &entity);
+  CC5SetCurrentHandle(previous);
+  return 1;
+}

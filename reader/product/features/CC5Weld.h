@@ -113,6 +113,15 @@ class CC5Weld : public CC5AssemblyJointElement {
   virtual int GetPartGeometry(int j, CC5Entity*& face, int i = -1) = 0;
   // The own part's handle: 0 while it is not open.
   virtual int GetResultHandle(int& handle) const = 0;
+  // The entries of the element's "_Links" ("PRDLINK" objects naming a
+  // component path and a persistent name).
+  virtual int GetLinkCount() = 0;
+  // The cells link i's name resolves to in its part (opens the part).
+  virtual int GetLinkGeometryCount(int i, int& count) = 0;
+  // Cell j of link i (-1: the link of the last count query); faces and edges
+  // belong to the part's document, points are new (the caller deletes them).
+  virtual int GetLinkGeometry(int j, CC5Entity*& entity, int i = -1) = 0;
+  virtual int GetLinkHandle(int i, int& handle) = 0;
 
  protected:
   CC5Weld() = default;
@@ -145,6 +154,10 @@ class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
   int GetPartGeometryCount(int i, int& count) override;
   int GetPartGeometry(int j, CC5Entity*& face, int i = -1) override;
   int GetResultHandle(int& handle) const override;
+  int GetLinkCount() override;
+  int GetLinkGeometryCount(int i, int& count) override;
+  int GetLinkGeometry(int j, CC5Entity*& entity, int i = -1) override;
+  int GetLinkHandle(int i, int& handle) override;
   std::int32_t GetDefinitionTag() const { return m_definitionTag; }
 
  private:
@@ -154,6 +167,11 @@ class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
   // nothing opened. The current handle and read options are put back.
   int OpenReferenced(PartDocWithEtiquetteString& slot, const char* path, bool allOptions);
   int FillPartGeometry(int i, PartDocWithEtiquetteString& slot, std::int32_t& count);
+  // Link i opened: its slot's handle, 0 when nothing could be opened.
+  int OpenLink(int i);
+  // The file path of an instance path ("A.1!B.1!") from the node; null when
+  // a step is missing, not loaded or unretrieved.
+  const char* WalkInstancePath(const std::string& path) const;
   const class CC5SpecObject* Definition() const;
   CC5SpecBlock* m_welds;
   CC5ProdAsm* m_node;
@@ -164,5 +182,9 @@ class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
   std::unique_ptr<PartDocWithEtiquetteString[]> m_partSlots;
   int m_partSlotCount = 0;
   int m_currentPart = 0;
+  const class CC5SpecAttribute* m_links = nullptr;
+  std::unique_ptr<PartDocWithEtiquetteString[]> m_linkSlots;
+  int m_linkSlotCount = 0;
+  int m_currentLink = 0;
   PartDocWithEtiquetteString m_ownPart;
 };

@@ -11,6 +11,7 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5Reader.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
@@ -208,6 +209,47 @@ TEST_F(CC5WeldGeometryTest, MissingPartAndBadGeometryText) {
   int count = -1;
   EXPECT_EQ(weld->GetPartGeometryCount(1, count), 13);
   EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+}
+
+TEST_F(CC5WeldGeometryTest, LinksResolveTheirNames) {
+  // The cube's first face in its solid (feature 15) named by its node text,
+  // stored letter-coded after "Geometry:".
+  std::string stored("\x0F\0\0\0", 4);
+  stored += "Z10G47896B11.S.8.2(E,F,1)0.";
+  const struct {
+    std::string techno;
+    int handle, count;
+  } rows[] = {
+      {"Components:B.1!ProdToRep:Geometry:" + weld_test::LettersOf(stored), 1, 1},
+      {"Components:B.1ProdToRep:Geometry:" + weld_test::LettersOf(stored), 0, 0},   // no '!'
+      {"Components:C.1!ProdToRep:Geometry:" + weld_test::LettersOf(stored), 0, 0},  // no such instance
+      {"ProdToRep:Components:B.1!Geometry:" + weld_test::LettersOf(stored), 0, 0},  // out of order
+      {"Components:B.1!ProdToRep:", 0, 0},                                        // no "Geometry:"
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.techno);
+    WeldProduct w(folder);
+    SpecModel::Strings(w.linkEntry, "_TechnoPath", {r.techno.c_str()});
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    EXPECT_EQ(weld->GetLinkCount(), 1);
+    int handle = 0;
+    EXPECT_EQ(weld->GetLinkHandle(0, handle), r.handle);
+    EXPECT_EQ(handle != 0, r.handle == 1);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    int count = -1;
+    EXPECT_EQ(weld->GetLinkGeometryCount(0, count), r.handle);
+    EXPECT_EQ(count, r.count);
+    EXPECT_EQ(weld->GetLinkGeometryCount(1, count), 0);
+    CC5Entity* entity = nullptr;
+    EXPECT_EQ(weld->GetLinkGeometry(0, entity), r.handle);
+    EXPECT_EQ(entity != nullptr, r.count == 1);
+    // The face of that text: cell 221 of the cube's solid.
+    if (entity != nullptr) {
+      EXPECT_EQ(entity->GetRecordTag(), 221);
+    }
+    EXPECT_EQ(documents.GetCount(), r.handle);
+  }
 }
 
 TEST(CC5WeldGeometryDecodeTest, GeometryTags) {

@@ -22,6 +22,15 @@ using annot_test::SpecModel;
 
 // The letters of a geometry tag as a connector stores them: bytes least
 // significant first, each byte high nibble first.
+inline std::string LettersOf(const std::string& bytes) {
+  std::string s;
+  for (unsigned char b : bytes) {
+    s += static_cast<char>('A' + (b >> 4));
+    s += static_cast<char>('A' + (b & 15));
+  }
+  return s;
+}
+
 inline std::string Letters(std::uint32_t tag) {
   std::string s;
   for (int i = 0; i < 4; ++i) {
@@ -77,6 +86,8 @@ struct WeldProduct {
       parts[k].SetInstanceNumber(1);
       parts[k].SetFilePath(paths[k]->c_str());
       parts[k].SetLoadStatus(0);
+      parts[k].SetInstanceName(k == 0 ? "A.1" : "B.1");
+      parts[k].SetDocumentLoaded(1);
       root.AddChild(&parts[k]);
     }
     CC5SpecObject* element = product.Feature(30, 10, 31, nullptr, "Weld.1");
@@ -92,6 +103,8 @@ struct WeldProduct {
     link = text != nullptr ? text : "Components:A.1!ProdToRep:Geometry:AJ" + Letters(9) + "!";
     SpecModel::Strings(first, "_TechnoLinkAttr", {link.c_str()});
     SpecModel::Strings(second, "_TechnoLinkAttr", {link.c_str()});
+    linkEntry = product.Feature(36, 10, 28, nullptr, "PrtR#Link.1");
+    SpecModel::Objects(element, "_Links", {linkEntry});
     CC5SpecObject* definition = welds.Feature(500, 27, 2, nullptr, "CATAsdWeld");
     SpecModel::Ints(definition, "AwmType", {12});
     CC5SpecObject* manager = welds.Feature(400, 20, 2, nullptr, "CATSpecXMan");
@@ -106,6 +119,7 @@ struct WeldProduct {
   SpecModel product{true, kCC5ProductContainer};
   SpecModel welds;
   CC5SpecObject* family = nullptr;
+  CC5SpecObject* linkEntry = nullptr;
   std::string link;
   ComponentTable app;
   CC5ProdAsm root;
