@@ -17,6 +17,7 @@
 #include "catv5/reader/CC5Reader.h"
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/features/CC5MaterialFeature.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/C5ManagerInside.h"
 #include "reader/file/PathHelpers.h"
@@ -704,4 +705,70 @@ int CC5WeldInside::GetLinkGeometry(int j, CC5Entity*& entity, int i) {
   slot.resolver->GetResolvedEntity(j, &record, &entity);
   CC5SetCurrentHandle(previous);
   return 1;
+}
+
+// ---- own part ----
+
+int CC5WeldInside::OwnPartPath(const char*& path) {
+  path = nullptr;
+  const CC5SpecObject* element = CC5SpecBlock::GetObjectById(m_product, m_tag);
+  const CC5SpecObject* group = CC5SpecObject::GetOwner(CC5SpecObject::GetOwner(element));
+  if (group == nullptr) return 4;
+  if (CC5SpecObject::FindAttribute(group, "_Links") == nullptr) return 5;
+  const CC5SpecValSpecObject* links = ObjectList(group, "_Links");
+  if (links == nullptr) return 13;
+  std::string instancePath;
+  for (int k = 0; k < links->GetCount(); ++k) {
+    const CC5SpecObject* link = CC5SpecValSpecObject::GetAt(links, k);
+    const char* name = CC5SpecObject::GetName(link);
+    if (!CC5SpecObject::IsOfType(link, 10, 28) || name == nullptr || std::strstr(name, "PrtR#") == nullptr) continue;
+    if (CC5SpecObject::FindAttribute(link, "_TechnoPath") == nullptr) return 5;
+    const char* techno = FirstString(link, "_TechnoPath");
+    const char* colon = techno != nullptr ? std::strrchr(techno, ':') : nullptr;
+    if (colon == nullptr) return 13;
+    instancePath = colon + 1;
+  }
+  if (m_definitionTag == 0) return 13;
+  const CC5SpecObject* definition = Definition();
+  if (definition == nullptr) return 4;
+  const CC5SpecAttribute* shape = CC5SpecObject::FindAttribute(definition, "AwmResultShape");
+  if (shape == nullptr) return 5;
+  const CUtByteBlock* record = CC5SpecAttribute::GetLink(shape, 0);
+  if (record == nullptr) return 13;
+  m_resultShapeTag = CUtByteBlock::GetLinkTag(record);
+  if (m_resultShapeTag == 0 || instancePath.empty()) return 13;
+  path = WalkInstancePath(instancePath);
+  return path != nullptr ? 1 : 13;
+}
+
+int CC5WeldInside::GetResultBody(CC5Entity*& body, CC5Material*& material) {
+  body = nullptr;
+  material = nullptr;
+  if (!TypeCheck() || m_product == nullptr || m_node == nullptr || m_welds == nullptr) return 0;
+  if (m_ownPart.document == nullptr) {
+    const char* path = nullptr;
+    const int status = OwnPartPath(path);
+    if (status != 1) return status;
+    const int opened = OpenReferenced(m_ownPart, path, true);
+    if (opened == 13) return 13;
+  }
+  if (m_ownPart.document == nullptr) return 0;
+  const int previous = CC5GetCurrentHandle();
+  CC5SetCurrentHandle(m_ownPart.handle);
+  int status = 1;
+  if (m_material == nullptr && m_ownPart.document->HasMaterial()) {
+    CC5MaterialFeature* kept = nullptr;
+    if (m_ownPart.document->GetMaterial(&kept) == 0) m_material.reset(kept);
+  }
+  material = m_material.get();
+  FeatureInterpretationContext* context = m_ownPart.document->GetFeatureContext();
+  CC5SpecBlock* features = context != nullptr ? context->GetFeatureBlock() : nullptr;
+  const CC5SpecObject* shape = features != nullptr ? CC5SpecBlock::GetObjectById(features, m_resultShapeTag) : nullptr;
+  const CC5SpecObject* imported = CC5SpecObject::GetAttributeObject(shape, "ListOfImports", 0);
+  if (features == nullptr) status = 0;
+  else if (shape == nullptr || imported == nullptr) status = 4;
+  else if (CC5SpecObject::GetTag(imported) == 0) status = 13;
+  else body = context->FindGroup(context->FindTopLevelBody(CC5SpecObject::GetTag(imported)));
+  CC5SetCurrentHandle(previous);
+  return status;
 }

@@ -16,6 +16,8 @@
 #include "reader/product/features/CC5AssemblyJoint.h"
 
 class CC5Entity;
+class CC5Material;
+class CC5MaterialFeature;
 class CC5PartInside;
 class CC5SpecBlock;
 class CC5ProdAsm;
@@ -122,6 +124,10 @@ class CC5Weld : public CC5AssemblyJointElement {
   // belong to the part's document, points are new (the caller deletes them).
   virtual int GetLinkGeometry(int j, CC5Entity*& entity, int i = -1) = 0;
   virtual int GetLinkHandle(int i, int& handle) = 0;
+  // The weld's own part (named by the group's "PrtR#" link) opened: the body
+  // of its result shape (a group of that document) and the part's applied
+  // material (kept by the weld), null when none.
+  virtual int GetResultBody(CC5Entity*& body, CC5Material*& material) = 0;
 
  protected:
   CC5Weld() = default;
@@ -158,6 +164,7 @@ class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
   int GetLinkGeometryCount(int i, int& count) override;
   int GetLinkGeometry(int j, CC5Entity*& entity, int i = -1) override;
   int GetLinkHandle(int i, int& handle) override;
+  int GetResultBody(CC5Entity*& body, CC5Material*& material) override;
   std::int32_t GetDefinitionTag() const { return m_definitionTag; }
 
  private:
@@ -172,6 +179,8 @@ class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
   // The file path of an instance path ("A.1!B.1!") from the node; null when
   // a step is missing, not loaded or unretrieved.
   const char* WalkInstancePath(const std::string& path) const;
+  // The own part's file path and the result shape tag: 1, or 4, 5, 13.
+  int OwnPartPath(const char*& path);
   const class CC5SpecObject* Definition() const;
   CC5SpecBlock* m_welds;
   CC5ProdAsm* m_node;
@@ -187,4 +196,6 @@ class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
   int m_linkSlotCount = 0;
   int m_currentLink = 0;
   PartDocWithEtiquetteString m_ownPart;
+  std::int32_t m_resultShapeTag = 0;
+  std::unique_ptr<CC5MaterialFeature> m_material;
 };

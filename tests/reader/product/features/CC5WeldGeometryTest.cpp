@@ -252,6 +252,38 @@ TEST_F(CC5WeldGeometryTest, LinksResolveTheirNames) {
   }
 }
 
+TEST_F(CC5WeldGeometryTest, OwnPartOfTheResult) {
+  enum Change { kNone, kNoOwner, kNoShape, kNoColon, kNoPrtLink };
+  const struct {
+    Change change;
+    int status;
+  } rows[] = {{kNone, 4}, {kNoOwner, 4}, {kNoShape, 5}, {kNoColon, 13}, {kNoPrtLink, 13}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.change);
+    WeldProduct w(folder);
+    // Element 30 in joint 40 of group 41, whose "PrtR#" link names A.1;
+    // the result shape is the cube's solid (15), which imports nothing.
+    CC5SpecObject* group = w.product.Feature(41, 10, 31, nullptr, "Group");
+    if (r.change != kNoOwner) CC5SpecObject::SetOwner(CC5SpecBlock::GetObjectById(w.product.block, 30), w.product.Feature(40, 10, 31, group));
+    CC5SpecObject* own = w.product.Feature(42, 10, 28, nullptr, r.change == kNoPrtLink ? "Link#1" : "PrtR#1");
+    SpecModel::Strings(own, "_TechnoPath", {r.change == kNoColon ? "A.1!" : "Components:Product1:A.1!"});
+    SpecModel::Objects(group, "_Links", {own});
+    if (r.change != kNoShape) SpecModel::Links(CC5SpecBlock::GetObjectById(w.welds.block, 500), "AwmResultShape", {15});
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    CC5Entity* body = nullptr;
+    CC5Material* material = nullptr;
+    EXPECT_EQ(weld->GetResultBody(body, material), r.status);
+    EXPECT_EQ(body, nullptr);
+    EXPECT_EQ(material, nullptr);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    int handle = 0;
+    EXPECT_EQ(weld->GetResultHandle(handle), r.change == kNone ? 1 : 0);
+    EXPECT_EQ(handle != 0, r.change == kNone);
+    EXPECT_EQ(documents.GetCount(), r.change == kNone ? 1 : 0);
+  }
+}
+
 TEST(CC5WeldGeometryDecodeTest, GeometryTags) {
   const struct {
     const char* text;
