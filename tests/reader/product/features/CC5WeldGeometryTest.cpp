@@ -142,6 +142,43 @@ TEST_F(CC5WeldGeometryTest, HostDocumentBorrowedAndNoRegister) {
   CC5ReleaseObject(&host);
 }
 
+// A removal object ("AssyPrtREMOVE") added to the host's copy of A: its
+// result taken as the pair's geometry; a result without a B-rep scope gives 8.
+TEST_F(CC5WeldGeometryTest, RemovalResults) {
+  const int specifications = CC5GetReadSpecifications();
+  CC5EnableReadSpecifications();
+  CC5Object* host = CC5OpenPartDocument((folder + "/A.CATPart").c_str(), nullptr, -3);
+  if (specifications == 0) CC5DisableReadSpecifications();
+  auto* part = dynamic_cast<CC5PartInside*>(host);
+  ASSERT_NE(part, nullptr);
+  CC5SpecBlock* features = part->GetFeatureContext()->GetFeatureBlock();
+  ASSERT_NE(features, nullptr);
+  const struct {
+    std::int32_t removal, result;
+    int status;
+  } rows[] = {{9000, 15, 1}, {9001, 11, 8}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.result);
+    auto* removal = new CC5SpecObject(nullptr, 0, 0);
+    CC5SpecObject::SetTag(removal, r.removal);
+    CC5SpecObject::SetName(removal, "AssyPrtREMOVE");
+    CC5SpecBlock::AdoptFeature(features, removal);
+    SpecModel::Objects(removal, "ResultOUT", {CC5SpecBlock::GetObjectById(features, r.result)});
+    WeldProduct w(folder, "", ("Geometry:AJ" + weld_test::Letters(static_cast<std::uint32_t>(r.removal)) + "!").c_str());
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    int count = -1;
+    EXPECT_EQ(weld->GetPartGeometryCount(0, count), r.status);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(documents.GetCount(), 0);  // the host's document, borrowed
+    // A failed count keeps nothing: asked again, 0.
+    if (r.status != 1) {
+      EXPECT_EQ(weld->GetPartGeometryCount(0, count), 0);
+    }
+  }
+  CC5ReleaseObject(&host);
+}
+
 TEST_F(CC5WeldGeometryTest, PartCountsAndRefusals) {
   WeldProduct w(folder);
   CC5WeldDocuments documents;
