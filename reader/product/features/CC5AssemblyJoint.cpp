@@ -11,6 +11,7 @@
 
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
+#include "reader/product/features/CC5Weld.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -55,6 +56,16 @@ bool CC5CreateAssemblyJointManager(const CC5ProdApp* reader, CC5ProdAsm* node, C
                                                              std::move(groups), node);
   return true;
 }
+
+CC5AssemblyJointManagerInside::CC5AssemblyJointManagerInside(CC5SpecBlock* product, CC5SpecBlock* welds,
+                                                             std::vector<std::int32_t> groups, CC5ProdAsm* node)
+    : m_product(product),
+      m_welds(welds),
+      m_node(node),
+      m_groups(std::move(groups)),
+      m_weldDocuments(new (std::nothrow) CC5WeldDocuments()) {}
+
+CC5AssemblyJointManagerInside::~CC5AssemblyJointManagerInside() = default;
 
 int CC5AssemblyJointManagerInside::GetGroup(int index, CC5AssemblyJointGroup*& group) const {
   group = nullptr;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 class CC5SpecBlock;
 class CC5ProdAsm;
 class CC5ProdApp;
+class CC5WeldDocuments;
 
 // Colour (-1 each), colour found, pickable, line thickness, line type, layer
 // and transparency; all -1 by default.
@@ -153,16 +155,20 @@ class CC5AssemblyJointGroupInside : public CC5AssemblyJointGroup, private CC5Ass
 class CC5AssemblyJointManagerInside : public CC5AssemblyJointManager {
  public:
   CC5AssemblyJointManagerInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::vector<std::int32_t> groups,
-                                CC5ProdAsm* node)
-      : m_product(product), m_welds(welds), m_node(node), m_groups(std::move(groups)) {}
+                                CC5ProdAsm* node);
+  // Releases the documents its welds opened: its welds go first.
+  ~CC5AssemblyJointManagerInside() override;
   int GetGroupCount() const override { return static_cast<int>(m_groups.size()); }
   int GetGroup(int index, CC5AssemblyJointGroup*& group) const override;
+  // The register of the documents opened for its welds.
+  CC5WeldDocuments* GetWeldDocuments() const { return m_weldDocuments.get(); }
 
  private:
   CC5SpecBlock* m_product;
   CC5SpecBlock* m_welds;
   CC5ProdAsm* m_node;
   std::vector<std::int32_t> m_groups;
+  std::unique_ptr<CC5WeldDocuments> m_weldDocuments;
 };
 
 // The joint manager of a product node (kind 1 by its reference tag, kind 2

@@ -7,12 +7,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "reader/product/features/CC5AssemblyJoint.h"
 
+class CC5Entity;
+class CC5Material;
+class CC5MaterialFeature;
+class CC5PartInside;
 class CC5SpecBlock;
 class CC5ProdAsm;
+class CC5TopoNameResolver;
 
 struct CC5WeldValues {
   double width = -1.0;
@@ -38,6 +47,50 @@ struct CC5WeldDash {
 // error is 1002 or 1008.
 std::unordered_map<std::int32_t, std::int32_t> CC5IndexWeldDefinitions(const CC5SpecBlock* welds);
 
+// The geometry tag of a connector's "_TechnoLinkAttr" text: the letter pairs
+// from two characters after "Geometry:" ('A'..'P', high nibble first), the
+// first four decoded bytes little-endian. 1; 13 without "Geometry:", with
+// fewer than four bytes or a letter beyond 'P' (tag 0).
+int CC5DecodeWeldGeometryTag(std::string_view text, std::int32_t& tag);
+
+// The documents opened for the welds of one joint manager, found again by
+// path (letter case aside) and released once, when the register goes.
+class CC5WeldDocuments {
+ public:
+  CC5WeldDocuments() = default;
+  ~CC5WeldDocuments();
+  CC5WeldDocuments(const CC5WeldDocuments&) = delete;
+  CC5WeldDocuments& operator=(const CC5WeldDocuments&) = delete;
+  CC5PartInside* Find(const std::string& path) const;
+  // Takes the document; throughManager: it came from the reader manager.
+  void Add(const std::string& path, CC5PartInside* part, bool throughManager);
+  int GetCount() const { return static_cast<int>(m_entries.size()); }
+
+ private:
+  struct Entry {
+    std::string key;
+    CC5PartInside* part;
+    bool throughManager;
+  };
+  std::vector<Entry> m_entries;
+};
+
+// One part a weld refers to: its document, the reader's handle of it, the
+// names resolver over it and the number of faces the weld touches in it.
+class PartDocWithEtiquetteString {
+ public:
+  PartDocWithEtiquetteString() = default;
+  // Deletes the resolver; releases the document unless it is borrowed.
+  virtual ~PartDocWithEtiquetteString();
+  PartDocWithEtiquetteString(const PartDocWithEtiquetteString&) = delete;
+  PartDocWithEtiquetteString& operator=(const PartDocWithEtiquetteString&) = delete;
+  CC5PartInside* document = nullptr;
+  int handle = 0;
+  CC5TopoNameResolver* resolver = nullptr;
+  std::int32_t geometryCount = 0;
+  unsigned char borrowed = 0;
+};
+
 class CC5Weld : public CC5AssemblyJointElement {
  public:
   ~CC5Weld() override = default;
@@ -52,6 +105,29 @@ class CC5Weld : public CC5AssemblyJointElement {
   virtual int GetColor(int rgb[3], int& found) const = 0;
   virtual int IsShown(int& shown) const = 0;
   virtual bool IsActive() const = 0;
+  // The parts the weld joins (1 or 2; 0 without a first group link).
+  virtual int GetPartCount() = 0;
+  virtual int GetPartHandle(int i, int& handle) = 0;
+  // The faces of joined part i that the weld touches (opens the part).
+  virtual int GetPartGeometryCount(int i, int& count) = 0;
+  // Face j of joined part i (-1: the part of the last count query); the face
+  // belongs to that part's document.
+  virtual int GetPartGeometry(int j, CC5Entity*& face, int i = -1) = 0;
+  // The own part's handle: 0 while it is not open.
+  virtual int GetResultHandle(int& handle) const = 0;
+  // The entries of the element's "_Links" ("PRDLINK" objects naming a
+  // component path and a persistent name).
+  virtual int GetLinkCount() = 0;
+  // The cells link i's name resolves to in its part (opens the part).
+  virtual int GetLinkGeometryCount(int i, int& count) = 0;
+  // Cell j of link i (-1: the link of the last count query); faces and edges
+  // belong to the part's document, points are new (the caller deletes them).
+  virtual int GetLinkGeometry(int j, CC5Entity*& entity, int i = -1) = 0;
+  virtual int GetLinkHandle(int i, int& handle) = 0;
+  // The weld's own part (named by the group's "PrtR#" link) opened: the body
+  // of its result shape (a group of that document) and the part's applied
+  // material (kept by the weld), null when none.
+  virtual int GetResultBody(CC5Entity*& body, CC5Material*& material) = 0;
 
  protected:
   CC5Weld() = default;
@@ -60,9 +136,13 @@ class CC5Weld : public CC5AssemblyJointElement {
 class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
  public:
   // definitions: the weld block's index (borrowed; null gives no definition).
+  // documents: the joint manager's register of opened documents (borrowed,
+  // outliving the weld); null: the geometry queries open nothing (0).
   CC5WeldInside(CC5SpecBlock* product, std::int32_t elementTag, CC5SpecBlock* welds, CC5ProdAsm* node,
                 std::int32_t firstLink, std::int32_t secondLink,
-                const std::unordered_map<std::int32_t, std::int32_t>* definitions);
+                const std::unordered_map<std::int32_t, std::int32_t>* definitions,
+                CC5WeldDocuments* documents = nullptr);
+  ~CC5WeldInside() override;
   int GetElementKind(int& kind) const override;
   int GetTag(int& tag) const override;
   int GetUserAlias(char*& alias) const override;
@@ -75,14 +155,47 @@ class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
   int GetColor(int rgb[3], int& found) const override;
   int IsShown(int& shown) const override;
   bool IsActive() const override;
+  int GetPartCount() override;
+  int GetPartHandle(int i, int& handle) override;
+  int GetPartGeometryCount(int i, int& count) override;
+  int GetPartGeometry(int j, CC5Entity*& face, int i = -1) override;
+  int GetResultHandle(int& handle) const override;
+  int GetLinkCount() override;
+  int GetLinkGeometryCount(int i, int& count) override;
+  int GetLinkGeometry(int j, CC5Entity*& entity, int i = -1) override;
+  int GetLinkHandle(int i, int& handle) override;
+  int GetResultBody(CC5Entity*& body, CC5Material*& material) override;
   std::int32_t GetDefinitionTag() const { return m_definitionTag; }
 
  private:
   bool TypeCheck() const;
+  // Opens (or finds) the part at path for the slot: 1 with the slot's
+  // handle set; 13 when the path is refused or is not a part's; 0 when
+  // nothing opened. The current handle and read options are put back.
+  int OpenReferenced(PartDocWithEtiquetteString& slot, const char* path, bool allOptions);
+  int FillPartGeometry(int i, PartDocWithEtiquetteString& slot, std::int32_t& count);
+  // Link i opened: its slot's handle, 0 when nothing could be opened.
+  int OpenLink(int i);
+  // The file path of an instance path ("A.1!B.1!") from the node; null when
+  // a step is missing, not loaded or unretrieved.
+  const char* WalkInstancePath(const std::string& path) const;
+  // The own part's file path and the result shape tag: 1, or 4, 5, 13.
+  int OwnPartPath(const char*& path);
   const class CC5SpecObject* Definition() const;
   CC5SpecBlock* m_welds;
   CC5ProdAsm* m_node;
   std::int32_t m_firstLink;
   std::int32_t m_secondLink;
   std::int32_t m_definitionTag = 0;
+  CC5WeldDocuments* m_documents;
+  std::unique_ptr<PartDocWithEtiquetteString[]> m_partSlots;
+  int m_partSlotCount = 0;
+  int m_currentPart = 0;
+  const class CC5SpecAttribute* m_links = nullptr;
+  std::unique_ptr<PartDocWithEtiquetteString[]> m_linkSlots;
+  int m_linkSlotCount = 0;
+  int m_currentLink = 0;
+  PartDocWithEtiquetteString m_ownPart;
+  std::int32_t m_resultShapeTag = 0;
+  std::unique_ptr<CC5MaterialFeature> m_material;
 };

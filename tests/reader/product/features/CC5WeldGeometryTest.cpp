@@ -1,0 +1,351 @@
+// The geometry of welds: the two parts a weld joins (cubes written by our
+// writer) opened once for all welds of a joint manager, with and without a
+// reader manager, the faces the weld touches, the connectors' "Geometry:"
+// decoding and the path policy on the parts' paths.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5Entity.h"
+#include "catv5/reader/CC5Reader.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/PathHelpers.h"
+#include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/names/CC5TopoNameResolver.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5ProdAsm.h"
+#include "reader/product/features/CC5Weld.h"
+#include "tests/SessionSupport.h"
+#include "tests/reader/annotations/AnnotationSpecFixture.h"
+#include "tests/reader/product/features/WeldProductFixture.h"
+
+namespace {
+
+using annot_test::SpecModel;
+using weld_test::WeldProduct;
+using weld_test::WriteCube;
+
+class CC5WeldGeometryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CC5PathPolicy::Current().Reset();
+    folder = out.path().string();
+    ASSERT_TRUE(WriteCube(folder + "/A.CATPart"));
+    ASSERT_TRUE(WriteCube(folder + "/B.CATPart"));
+    previousHandle = CC5GetCurrentHandle();
+  }
+  void TearDown() override {
+    CC5PathPolicy::Current().Reset();
+    CC5Manager::DeleteManager();
+  }
+  test::TempDir out;
+  std::string folder;
+  int previousHandle = 0;
+};
+
+}  // namespace
+
+TEST_F(CC5WeldGeometryTest, TwoWeldsOpenEachPartOnce) {
+  for (const bool withManager : {false, true}) {
+    SCOPED_TRACE(withManager ? "reader manager" : "no reader manager");
+    CC5Manager* manager = nullptr;
+    if (withManager) {
+      ASSERT_EQ(CC5Manager::CreateManager(&manager), 1);
+    }
+    WeldProduct w(folder);
+    const int specifications = CC5GetReadSpecifications();
+    {
+      CC5AssemblyJointManagerInside jointManager(w.product.block, w.welds.block, {1}, &w.root);
+      ASSERT_NE(jointManager.GetWeldDocuments(), nullptr);
+      CC5WeldDocuments& documents = *jointManager.GetWeldDocuments();
+      auto first = w.Weld(&documents);
+      auto second = w.Weld(&documents);
+      EXPECT_EQ(first->GetPartCount(), 2);
+      int handle = -1;
+      EXPECT_EQ(first->GetPartHandle(0, handle), 0);  // nothing opened yet
+      EXPECT_EQ(handle, 0);
+      int counts[2] = {-1, -1};
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(first->GetPartGeometryCount(i, counts[i]), 1);
+        // Our cubes carry no names of assembly features ('*'): no face touched.
+        EXPECT_EQ(counts[i], 0);
+        EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+      }
+      EXPECT_EQ(CC5GetReadSpecifications(), specifications);
+      EXPECT_EQ(documents.GetCount(), 2);
+      int handles[2] = {0, 0};
+      ASSERT_EQ(first->GetPartHandle(0, handles[0]), 1);
+      ASSERT_EQ(first->GetPartHandle(1, handles[1]), 1);
+      EXPECT_NE(handles[0], handles[1]);
+      CC5Entity* face = nullptr;
+      EXPECT_EQ(first->GetPartGeometry(0, face), 0);  // j beyond the count
+      EXPECT_EQ(face, nullptr);
+      EXPECT_EQ(first->GetPartGeometry(0, face, 2), 0);
+      EXPECT_EQ(first->GetPartGeometry(0, face, -2), 0);
+      // The first weld goes before the second asks: the second finds both
+      // documents in the register, still alive.
+      first.reset();
+      int count = -1;
+      EXPECT_EQ(second->GetPartCount(), 2);
+      EXPECT_EQ(second->GetPartGeometryCount(1, count), 1);
+      EXPECT_EQ(second->GetPartGeometryCount(0, count), 1);
+      EXPECT_EQ(count, 0);
+      EXPECT_EQ(documents.GetCount(), 2);
+      int again = 0;
+      ASSERT_EQ(second->GetPartHandle(0, again), 1);
+      EXPECT_EQ(again, handles[0]);
+      second.reset();
+      // Documents outlive their welds: the register still holds them.
+      if (!withManager) {
+        EXPECT_NE(CC5FindDocumentByPath((folder + "/A.CATPart").c_str()), nullptr);
+      }
+    }
+    // The joint manager's register released them once.
+    EXPECT_EQ(CC5FindDocumentByPath((folder + "/A.CATPart").c_str()), nullptr);
+    EXPECT_EQ(CC5FindDocumentByPath((folder + "/B.CATPart").c_str()), nullptr);
+    CC5Manager::DeleteManager();
+  }
+}
+
+TEST_F(CC5WeldGeometryTest, HostDocumentBorrowedAndNoRegister) {
+  WeldProduct w(folder);
+  // A part the host has open (with its specifications) is borrowed and left open.
+  const int specifications = CC5GetReadSpecifications();
+  CC5EnableReadSpecifications();
+  CC5Object* host = CC5OpenPartDocument((folder + "/B.CATPart").c_str(), nullptr, -3);
+  if (specifications == 0) CC5DisableReadSpecifications();
+  ASSERT_NE(host, nullptr);
+  {
+    // A weld without a register opens nothing.
+    auto alone = w.Weld(nullptr);
+    int count = -1;
+    EXPECT_EQ(alone->GetPartGeometryCount(0, count), 0);
+    EXPECT_EQ(CC5FindDocumentByPath((folder + "/A.CATPart").c_str()), nullptr);
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    EXPECT_EQ(weld->GetPartGeometryCount(0, count), 1);
+    EXPECT_EQ(weld->GetPartGeometryCount(1, count), 1);
+    int handle = 0;
+    EXPECT_EQ(weld->GetPartHandle(1, handle), 1);
+    EXPECT_EQ(handle, dynamic_cast<CC5PartInside*>(host)->GetHandle());
+    EXPECT_EQ(weld->GetResultHandle(handle), 0);
+    EXPECT_EQ(documents.GetCount(), 1);  // A only
+  }
+  EXPECT_EQ(CC5FindDocumentByPath((folder + "/A.CATPart").c_str()), nullptr);
+  EXPECT_EQ(CC5FindDocumentByPath((folder + "/B.CATPart").c_str()), host);
+  CC5ReleaseObject(&host);
+}
+
+// A removal object ("AssyPrtREMOVE") added to the host's copy of A: its
+// result taken as the pair's geometry; a result without a B-rep scope gives 8.
+TEST_F(CC5WeldGeometryTest, RemovalResults) {
+  const int specifications = CC5GetReadSpecifications();
+  CC5EnableReadSpecifications();
+  CC5Object* host = CC5OpenPartDocument((folder + "/A.CATPart").c_str(), nullptr, -3);
+  if (specifications == 0) CC5DisableReadSpecifications();
+  auto* part = dynamic_cast<CC5PartInside*>(host);
+  ASSERT_NE(part, nullptr);
+  CC5SpecBlock* features = part->GetFeatureContext()->GetFeatureBlock();
+  ASSERT_NE(features, nullptr);
+  const struct {
+    std::int32_t removal, result;
+    int status;
+  } rows[] = {{9000, 15, 1}, {9001, 11, 8}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.result);
+    auto* removal = new CC5SpecObject(nullptr, 0, 0);
+    CC5SpecObject::SetTag(removal, r.removal);
+    CC5SpecObject::SetName(removal, "AssyPrtREMOVE");
+    CC5SpecBlock::AdoptFeature(features, removal);
+    SpecModel::Objects(removal, "ResultOUT", {CC5SpecBlock::GetObjectById(features, r.result)});
+    WeldProduct w(folder, "", ("Geometry:AJ" + weld_test::Letters(static_cast<std::uint32_t>(r.removal)) + "!").c_str());
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    int count = -1;
+    EXPECT_EQ(weld->GetPartGeometryCount(0, count), r.status);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(documents.GetCount(), 0);  // the host's document, borrowed
+    // A failed count keeps nothing: asked again, 0.
+    if (r.status != 1) {
+      EXPECT_EQ(weld->GetPartGeometryCount(0, count), 0);
+    }
+  }
+  CC5ReleaseObject(&host);
+}
+
+TEST_F(CC5WeldGeometryTest, PartCountsAndRefusals) {
+  WeldProduct w(folder);
+  CC5WeldDocuments documents;
+  // One group link: one part; part 1 refused.
+  auto one = w.Weld(&documents, 0);
+  EXPECT_EQ(one->GetPartCount(), 1);
+  int count = -1;
+  EXPECT_EQ(one->GetPartGeometryCount(1, count), 0);
+  EXPECT_EQ(count, 0);
+  // No first group link: no part.
+  auto none = std::make_unique<CC5WeldInside>(w.product.block, 30, w.welds.block, &w.root, 0, 2, &w.index, &documents);
+  EXPECT_EQ(none->GetPartCount(), 0);
+  EXPECT_EQ(none->GetPartGeometryCount(0, count), 0);
+  // A weld outside the type table: the type check refuses.
+  auto untyped = std::make_unique<CC5WeldInside>(w.product.block, 30, w.welds.block, &w.root, 1, 2, nullptr, &documents);
+  EXPECT_EQ(untyped->GetPartCount(), 0);
+  // A family listed under another name adds nothing: owner tag 0, no component.
+  CC5SpecObject::SetName(w.family, "Gen_Feat_Ctor_Family");
+  auto feat = w.Weld(&documents);
+  EXPECT_EQ(feat->GetPartGeometryCount(0, count), 4);
+  EXPECT_EQ(documents.GetCount(), 0);
+}
+
+TEST_F(CC5WeldGeometryTest, PathOutsideTheProductFolderRefused) {
+  test::TempDir elsewhere;
+  const std::string outside = (elsewhere.path() / "B.CATPart").string();
+  ASSERT_TRUE(WriteCube(outside));
+  WeldProduct w(folder, outside);
+  CC5WeldDocuments documents;
+  auto weld = w.Weld(&documents);
+  int count = -1;
+  EXPECT_EQ(weld->GetPartGeometryCount(0, count), 1);
+  EXPECT_EQ(weld->GetPartGeometryCount(1, count), 13);
+  EXPECT_EQ(documents.GetCount(), 1);
+  EXPECT_EQ(CC5FindDocumentByPath(outside.c_str()), nullptr);
+  // Allowed by the host: opened.
+  CC5PathPolicy::Current().AddAllowedDirectory(elsewhere.path().string());
+  EXPECT_EQ(weld->GetPartGeometryCount(1, count), 1);
+  EXPECT_EQ(documents.GetCount(), 2);
+}
+
+TEST_F(CC5WeldGeometryTest, MissingPartAndBadGeometryText) {
+  // A connector whose text decodes to fewer than four bytes: 13, nothing opened.
+  struct Row {
+    const char* text;
+    int status;
+  } rows[] = {
+      {"Geometry:AJBAAA", 13},          // bytes 16 and 0
+      {"Geometry:AJBAAAAAQA!", 13},     // 'Q' beyond 'P'
+      {"Components:A.1!ProdToRep:", 13}, // no "Geometry:"
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    WeldProduct w(folder, "", r.text);
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    int count = -1;
+    EXPECT_EQ(weld->GetPartGeometryCount(0, count), r.status);
+    EXPECT_EQ(documents.GetCount(), 0);
+  }
+  // A component file that is not there: identification fails, 13.
+  WeldProduct w(folder, folder + "/Missing.CATPart");
+  CC5WeldDocuments documents;
+  auto weld = w.Weld(&documents);
+  int count = -1;
+  EXPECT_EQ(weld->GetPartGeometryCount(1, count), 13);
+  EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+}
+
+TEST_F(CC5WeldGeometryTest, LinksResolveTheirNames) {
+  // The cube's first face in its solid (feature 15) named by its node text,
+  // stored letter-coded after "Geometry:".
+  std::string stored("\x0F\0\0\0", 4);
+  stored += "Z10G47896B11.S.8.2(E,F,1)0.";
+  const struct {
+    std::string techno;
+    int handle, count;
+  } rows[] = {
+      {"Components:B.1!ProdToRep:Geometry:" + weld_test::LettersOf(stored), 1, 1},
+      {"Components:B.1ProdToRep:Geometry:" + weld_test::LettersOf(stored), 0, 0},   // no '!'
+      {"Components:C.1!ProdToRep:Geometry:" + weld_test::LettersOf(stored), 0, 0},  // no such instance
+      {"ProdToRep:Components:B.1!Geometry:" + weld_test::LettersOf(stored), 0, 0},  // out of order
+      {"Components:B.1!ProdToRep:", 0, 0},                                        // no "Geometry:"
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.techno);
+    WeldProduct w(folder);
+    SpecModel::Strings(w.linkEntry, "_TechnoPath", {r.techno.c_str()});
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    EXPECT_EQ(weld->GetLinkCount(), 1);
+    int handle = 0;
+    EXPECT_EQ(weld->GetLinkHandle(0, handle), r.handle);
+    EXPECT_EQ(handle != 0, r.handle == 1);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    int count = -1;
+    EXPECT_EQ(weld->GetLinkGeometryCount(0, count), r.handle);
+    EXPECT_EQ(count, r.count);
+    EXPECT_EQ(weld->GetLinkGeometryCount(1, count), 0);
+    CC5Entity* entity = nullptr;
+    EXPECT_EQ(weld->GetLinkGeometry(0, entity), r.handle);
+    EXPECT_EQ(entity != nullptr, r.count == 1);
+    // The face of that text: cell 221 of the cube's solid.
+    if (entity != nullptr) {
+      EXPECT_EQ(entity->GetRecordTag(), 221);
+    }
+    EXPECT_EQ(documents.GetCount(), r.handle);
+  }
+}
+
+TEST_F(CC5WeldGeometryTest, OwnPartOfTheResult) {
+  enum Change { kNone, kNoOwner, kNoShape, kNoColon, kNoPrtLink };
+  const struct {
+    Change change;
+    int status;
+  } rows[] = {{kNone, 4}, {kNoOwner, 4}, {kNoShape, 5}, {kNoColon, 13}, {kNoPrtLink, 13}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.change);
+    WeldProduct w(folder);
+    // Element 30 in joint 40 of group 41, whose "PrtR#" link names A.1;
+    // the result shape is the cube's solid (15), which imports nothing.
+    CC5SpecObject* group = w.product.Feature(41, 10, 31, nullptr, "Group");
+    if (r.change != kNoOwner) CC5SpecObject::SetOwner(CC5SpecBlock::GetObjectById(w.product.block, 30), w.product.Feature(40, 10, 31, group));
+    CC5SpecObject* own = w.product.Feature(42, 10, 28, nullptr, r.change == kNoPrtLink ? "Link#1" : "PrtR#1");
+    SpecModel::Strings(own, "_TechnoPath", {r.change == kNoColon ? "A.1!" : "Components:Product1:A.1!"});
+    SpecModel::Objects(group, "_Links", {own});
+    if (r.change != kNoShape) SpecModel::Links(CC5SpecBlock::GetObjectById(w.welds.block, 500), "AwmResultShape", {15});
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    CC5Entity* body = nullptr;
+    CC5Material* material = nullptr;
+    EXPECT_EQ(weld->GetResultBody(body, material), r.status);
+    EXPECT_EQ(body, nullptr);
+    EXPECT_EQ(material, nullptr);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    int handle = 0;
+    EXPECT_EQ(weld->GetResultHandle(handle), r.change == kNone ? 1 : 0);
+    EXPECT_EQ(handle != 0, r.change == kNone);
+    EXPECT_EQ(documents.GetCount(), r.change == kNone ? 1 : 0);
+  }
+}
+
+TEST(CC5WeldGeometryDecodeTest, GeometryTags) {
+  const struct {
+    const char* text;
+    int status;
+    std::int32_t tag;
+  } rows[] = {
+      {"Geometry:AJAFAAAAAA!", 1, 5},
+      {"x:Geometry:AJDEBCAAAA!", 1, 0x1234},
+      {"Geometry:AJPPPPPPPP", 1, -1},
+      {"Geometry:AJAFAAAAAABB", 1, 5},   // bytes past the fourth ignored
+      {"Geometry:AJAFAAAAAA0", 1, 5},    // a character below 'A' ends the name
+      {"Geometry:AJBAAA", 13, 0},        // 16, 0: fewer than four bytes
+      {"Geometry:AJAFAAAAA", 13, 0},     // an incomplete pair
+      {"Geometry:AJAFAAAQAA!", 13, 0},   // 'Q'
+      {"Geometry:AJAFAAAAZA!", 13, 0},   // 'Z'
+      {"Geometry:AJAFAAaAAA!", 13, 0},   // lower case
+      {"Geometry:AJ", 13, 0},
+      {"Geometry:", 13, 0},
+      {"Geometry", 13, 0},
+      {"", 13, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    std::int32_t tag = 77;
+    EXPECT_EQ(CC5DecodeWeldGeometryTag(r.text, tag), r.status);
+    EXPECT_EQ(tag, r.tag);
+  }
+}
