@@ -6,13 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/geometry/CC5EntSpecColor.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
+#include "tests/SamplesDir.h"
 #include "tests/reader/features/FeatureFixture.h"
 #include "tests/reader/geomlib/BrepMapFixture.h"
 
@@ -315,6 +322,136 @@ TEST(EntSpecColorRules, GraphColourAttributes) {
     }
     EXPECT_EQ(colour.FindGraphColor(out.data(), nullptr), 9);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Naming objects of a block of their own that give the node texts of a saved
+// part back: a "ShortBrpLocation" per text, each "(E,<hex tag>" of the text
+// written as "(E" with the tag listed in "_SpecList".
+struct Locations {
+  feature_test::Fixture f;
+  std::map<std::int32_t, Obj*> tagged;
+  std::int32_t next = 0x7FFF0000;
+
+  Obj* Location(const std::string& text) {
+    std::string label;
+    std::vector<Obj*> listed;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      label += text[i];
+      if (text.compare(i, 3, "(E,") != 0) continue;
+      label += 'E';
+      std::size_t end = i + 3;
+      while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
+      const auto tag = static_cast<std::int32_t>(std::stoul(text.substr(i + 3, end - i - 3), nullptr, 16));
+      Obj*& o = tagged[tag];
+      if (o == nullptr) o = f.Add(tag, 7, 1);
+      listed.push_back(o);
+      i = end - 1;
+    }
+    Obj* location = f.Add(next++, 7, 8);
+    auto* raw = new CC5SpecAttribute(0);
+    CC5SpecAttribute::SetName(raw, "_Label");
+    auto* bytes = static_cast<unsigned char*>(std::malloc(label.size() + 1));
+    std::memcpy(bytes, label.c_str(), label.size() + 1);
+    raw->SetRawBytes(bytes, static_cast<int>(label.size()));
+    CC5SpecObject::AddAttribute(location, raw);
+    auto* value = new CC5SpecValSpecObject;
+    for (Obj* o : listed) CC5SpecValSpecObject::Append(value, o);
+    auto* a = new CC5SpecAttribute(0);
+    CC5SpecAttribute::SetName(a, "_SpecList");
+    a->SetValue(value);
+    CC5SpecObject::AddAttribute(location, a);
+    return location;
+  }
+  Obj* Label(const char* strategy, Obj* support, std::initializer_list<Obj*> limits) {
+    Obj* label = f.Add(next++, 7, 5);
+    f.Texts(label, "_Strategy", {strategy});
+    spec_test::ObjectFixture::Objects(label, "_Support", {support});
+    spec_test::ObjectFixture::Objects(label, "_Limits", limits);
+    return label;
+  }
+};
+
+std::string Owned(char* t) {
+  std::string s = t != nullptr ? t : "(none)";
+  std::free(t);
+  return s;
+}
+
+// The resolver strategies on the saved cube: a label naming one of its faces
+// by that face's node text, with another face as its limit.
+TEST(EntSpecColorRules, ResolverStrategiesOnTheSavedCube) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  CC5ReadOptions options;
+  options.ReadGeometry = 1;
+  options.ReadSpecifications = 1;
+  int type = -3;
+  CC5PartInside part((root + "/r28-cube/Cube.CATPart").c_str(), nullptr, &type, &options, 0);
+  ASSERT_EQ(type, 0);
+  FeatureInterpretationContext* c = part.GetFeatureContext();
+  const int solid = c->GetRecordIndexByTag(3372);
+  ASSERT_GE(solid, 0);
+  std::vector<std::int32_t> faces;
+  ASSERT_EQ(c->CollectGrandchildTags({solid}, &faces, nullptr, 0, false), 6);
+  std::vector<CC5MfBrpScope*> scopes(6, nullptr);
+  std::vector<CC5MfBrpNode*> nodes(6, nullptr);
+  std::vector<std::string> texts(6);
+  Locations l;
+  std::vector<Obj*> locations(6);
+  for (int i = 0; i < 6; ++i) {
+    c->FindBrpBody(3485, faces[static_cast<std::size_t>(i)], &scopes[static_cast<std::size_t>(i)],
+                   &nodes[static_cast<std::size_t>(i)]);
+    ASSERT_NE(nodes[static_cast<std::size_t>(i)], nullptr);
+    CC5EntSpecColor colour(&scopes[static_cast<std::size_t>(i)], &nodes[static_cast<std::size_t>(i)], nullptr);
+    colour.SetPart(&part);
+    texts[static_cast<std::size_t>(i)] = Owned(colour.BuildNodeName(nodes[static_cast<std::size_t>(i)]));
+    locations[static_cast<std::size_t>(i)] = l.Location(texts[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(Owned(colour.BuildLabelName(locations[static_cast<std::size_t>(i)])), texts[static_cast<std::size_t>(i)]);
+  }
+  // The label's face is narrowed by the faces next to its limit: it resolves
+  // to the own face unless the limit is the one face of the cube that shares
+  // no edge with it (i itself as its limit counts as next to it).
+  for (const char* strategy : {"AllPartiallySharedIncluded", "AtLeastOneNoSharedIncluded"}) {
+    SCOPED_TRACE(strategy);
+    std::vector<int> opposite(6, -1);
+    for (int i = 0; i < 6; ++i) {
+      int accepted = 0;
+      for (int j = 0; j < 6; ++j) {
+        Obj* label = l.Label(strategy, locations[static_cast<std::size_t>(i)], {locations[static_cast<std::size_t>(j)]});
+        for (int own = 0; own < 6; ++own) {
+          CC5EntSpecColor colour(&scopes[static_cast<std::size_t>(own)], &nodes[static_cast<std::size_t>(own)], nullptr);
+          colour.SetPart(&part);
+          const bool taken = colour.StrategyAccepts(label, nodes[static_cast<std::size_t>(own)],
+                                                    texts[static_cast<std::size_t>(i)].c_str());
+          if (own != i) {
+            EXPECT_FALSE(taken) << i << " " << j << " " << own;
+          } else if (taken) {
+            ++accepted;
+          } else {
+            EXPECT_EQ(opposite[static_cast<std::size_t>(i)], -1) << i;
+            opposite[static_cast<std::size_t>(i)] = j;
+          }
+        }
+      }
+      EXPECT_EQ(accepted, 5) << i;
+      EXPECT_NE(opposite[static_cast<std::size_t>(i)], i);
+    }
+    for (int i = 0; i < 6; ++i) {
+      const int j = opposite[static_cast<std::size_t>(i)];
+      ASSERT_GE(j, 0);
+      EXPECT_EQ(opposite[static_cast<std::size_t>(j)], i);
+    }
+  }
+  // Without "_Limits" no resolver is made: not accepted.
+  Obj* bare = l.f.Add(l.next++, 7, 5);
+  l.f.Texts(bare, "_Strategy", {"AllPartiallySharedIncluded"});
+  spec_test::ObjectFixture::Objects(bare, "_Support", {locations[0]});
+  CC5EntSpecColor colour(&scopes[0], &nodes[0], nullptr);
+  colour.SetPart(&part);
+  EXPECT_FALSE(colour.StrategyAccepts(bare, nodes[0], texts[0].c_str()));
 }
 
 }  // namespace
