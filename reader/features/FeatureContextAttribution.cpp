@@ -184,6 +184,12 @@ void FeatureInterpretationContext::WalkAttributionNodes(CC5PartInside*, const CC
   if (out != nullptr) *out = static_cast<int>(list->size() - before);
 }
 
+void FeatureInterpretationContext::HandleBlendLimit(CC5SpecObject* feature, CC5SpecObject* limit) {
+  if (!Is(feature, 0, 93) || limit == nullptr) return;
+  for (const char* name : {"Curve", "Support"})
+    if (CC5SpecObject* o = First(limit, name)) IsInputVisible(o);
+}
+
 // The features whose cells count as the result's: the result, the owner of
 // a Solid or an Assemble, and the first "GenerTool", "CloseElement" and
 // "SplitPlane" objects with their "ResultOUT".

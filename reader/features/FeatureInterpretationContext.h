@@ -217,6 +217,9 @@ public:
   // child index past the node's stored child list throws "Invalid Vector
   // Subscipt" as a CC5Exception (the caller catches it).
   void WalkAttributionNodes(CC5PartInside* part, const CC5MfBrpNode* node, std::vector<std::int32_t>* list, int* out);
+  // A limit of a GSMBlend: its "Curve" and "Support" objects get the
+  // visibility of inputs (IsInputVisible).
+  void HandleBlendLimit(CC5SpecObject* feature, CC5SpecObject* limit);
 
   // Node texts that name resolvers share, by scope and notation; the context
   // keeps them and does not look inside. Null when none is kept.

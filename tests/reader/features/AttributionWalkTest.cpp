@@ -233,6 +233,37 @@ TEST(AttributionWalk, ToolResultsAndInputs) {
   EXPECT_EQ(how, 0);
 }
 
+// A blend's limits: their curve and support take the visibility of inputs
+// (a hidden support hides it, 0; a shown curve 1); another feature's limit
+// and a limit without them enter nothing.
+TEST(AttributionWalk, BlendLimits) {
+  feature_test::Fixture f;
+  CC5SpecObject* part = f.Feature(2, 8, 4, nullptr, "Part1", 1);
+  CC5SpecObject* set = f.Feature(3, 8, 77, part, "Open_body", 1);
+  CC5SpecObject* blend = f.Feature(10, 0, 93, set, "GSMBlend", 1);
+  CC5SpecObject* limit = f.Feature(11, 0, 94, blend, "GSMBlendLimit", 1);
+  CC5SpecObject* curve = f.Feature(12, 0, 17, set, "GSMLine", 1);
+  CC5SpecObject* support = f.Feature(13, 0, 40, set, "GSMPlane", 1);
+  spec_test::ObjectFixture::Record(support, "VPGlobal", {0x84, 0x09, 0x00});
+  CC5SpecObject* other = f.Feature(14, 0, 17, set, "GSMLine", 2);
+  CC5SpecObject* otherLimit = f.Feature(15, 0, 94, set, "GSMBlendLimit", 2);
+  CC5SpecObject* pad = f.Feature(16, 9, 32, set, "Pad", 1);
+  spec_test::ObjectFixture::Objects(limit, "Curve", {curve});
+  spec_test::ObjectFixture::Objects(limit, "Support", {support});
+  spec_test::ObjectFixture::Objects(otherLimit, "Curve", {other});
+  spec_test::ObjectFixture::Objects(part, "_FtrList", {set});
+  spec_test::ObjectFixture::Objects(set, "_FtrList", {blend, curve, support, other});
+  f.Finish();
+  FeatureInterpretationContext& c = f.Context();
+  c.HandleBlendLimit(blend, limit);
+  EXPECT_EQ(c.GetCachedVisibility(12), 1);
+  EXPECT_EQ(c.GetCachedVisibility(13), 0);
+  c.HandleBlendLimit(pad, otherLimit);
+  c.HandleBlendLimit(blend, nullptr);
+  c.HandleBlendLimit(blend, pad);
+  EXPECT_EQ(c.GetCachedVisibility(14), -1);
+}
+
 // On the saved cube the Pad's group 3358 and the Solid's group 3485 hold the
 // same solid 3372 (both in the B-rep map: scope of Pad 87 and of its Solid
 // 88); every face of that solid is a node of both features.
