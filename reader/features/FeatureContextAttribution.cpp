@@ -243,6 +243,7 @@ void FeatureInterpretationContext::AttributeBrepCells() {
   struct Slots {
     std::vector<std::int32_t> faces, ids;
     std::vector<std::uint8_t> named;
+    std::size_t unnamed = 0;
   };
   std::unordered_map<std::int32_t, Slots> slots;
   std::vector<std::int32_t> order;
@@ -257,12 +258,20 @@ void FeatureInterpretationContext::AttributeBrepCells() {
       CollectGrandchildTags({solid}, &at->second.faces, nullptr, solidTag, false);
       at->second.ids.assign(at->second.faces.size(), 0);
       at->second.named.assign(at->second.faces.size(), 0);
+      at->second.unnamed = at->second.faces.size();
     }
   // Names the faces of the group's solids not named yet. With check, the
   // group must match a record of the result's scopes and each face a node of
   // the features attributed with the result.
   auto nameGroup = [&](int group, std::int32_t resultTag, bool check) {
     const std::int32_t groupTag = CgmGetRecordTag(group, m_file);
+    // Groups whose faces are all named are not looked at again.
+    bool open = false;
+    for (int c = 0; c < CgmGetChildCount(group, m_file) && !open; ++c) {
+      const auto hit = slots.find(CgmGetRecordTag(CgmGetChildIndex(m_file, group, c), m_file));
+      open = hit != slots.end() && hit->second.unnamed != 0;
+    }
+    if (!open) return;
     std::vector<std::int32_t> together;
     if (check) {
       bool matched = false;
@@ -278,13 +287,14 @@ void FeatureInterpretationContext::AttributeBrepCells() {
       const auto hit = slots.find(CgmGetRecordTag(CgmGetChildIndex(m_file, group, c), m_file));
       if (hit == slots.end()) continue;
       Slots& solid = hit->second;
-      for (std::size_t k = 0; k < solid.faces.size(); ++k) {
+      for (std::size_t k = 0; k < solid.faces.size() && solid.unnamed != 0; ++k) {
         if (solid.named[k]) continue;
         bool own = !check;
         for (std::size_t t = 0; t < together.size() && !own; ++t)
           own = IsNodeOfFeature(solid.faces[k], groupTag, together[t]);
         if (!own) continue;
         solid.named[k] = 1;
+        --solid.unnamed;
         solid.ids[k] = GetNamingNodeId(solid.faces[k], resultTag, groupTag);
       }
     }
