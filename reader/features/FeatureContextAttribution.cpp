@@ -1,6 +1,8 @@
 // The attribution pass for persistent identifiers of solids: each solid
 // record of a solid group gets the path of the naming nodes of its faces, in
-// the order of the record's children, from the B-rep map scope of its group.
+// the order of the record's children; a face is named in the scope of the
+// body result that made it, else in the scope of its group. Also the
+// lookups the pass is made of.
 #include <cstdlib>
 #include <new>
 #include <unordered_map>
