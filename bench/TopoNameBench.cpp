@@ -5,6 +5,8 @@
 // attribution of each face to its features). Time per name and per face
 // should stay flat. The plain baselines: a lookup of each name's text in a
 // sorted table of the texts, and a walk over the faces asking nothing.
+// Also the persistent-id pass on boxes of about 1k, 10k and 100k faces: time
+// per face flat; plain: the walk over the solids' faces that the pass makes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -191,5 +193,67 @@ void BM_VisualColourSweep(benchmark::State& state) {
   state.counters["plain_ratio"] = plain > 0.0 ? best / plain : 0.0;
 }
 BENCHMARK(BM_VisualColourSweep)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Our subdivided box at release index 10, written once per size.
+std::string BoxPath(int subdivisions) {
+  static std::map<int, std::string> paths;
+  auto [at, fresh] = paths.try_emplace(subdivisions);
+  if (!fresh) return at->second;
+  at->second = bench::BenchPath("catv5_attribution_" + std::to_string(subdivisions) + ".CATPart");
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  module->InitializeCATPart(&body, static_cast<K7RV5Rx>(10));
+  std::string file = at->second;
+  if (module->CreateV5File(file.data(), false) > 0) {
+    v5demo::WriteSolid(v5demo::Handles(), v5demo::SubdividedBox(subdivisions), "Box");
+    module->CloseV5File(0);
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return at->second;
+}
+
+void BM_AttributionPass(benchmark::State& state) {
+  const std::string path = BoxPath(static_cast<int>(state.range(0)));
+  CC5ReadOptions options;
+  options.ReadGeometry = 1;
+  options.ReadSpecifications = 1;
+  double best = 0.0, plain = 0.0;
+  long faces = 0, ids = 0;
+  for (auto _ : state) {
+    int type = -3;
+    CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
+    FeatureInterpretationContext* c = part.GetFeatureContext();
+    if (type != 0 || c == nullptr) {
+      state.SkipWithError("part not read");
+      return;
+    }
+    const V5FileContext* file = part.GetFileContext();
+    std::vector<int> solids;
+    for (int i = 0; i < file->RecordCount; ++i)
+      if (CgmGetRecordType(i, file) == kCgmTypeSolid) solids.push_back(i);
+    // Plain: the three-level walk to every face of the solids.
+    std::vector<std::int32_t> tags;
+    plain = bench::WallSeconds([&] { faces = c->CollectGrandchildTags(solids, &tags, nullptr, 0, false); });
+    const double seconds = bench::WallSeconds([&] {
+      c->AttributeBrepCells();
+      ids = 0;
+      for (int s : solids) {
+        CC5Object* id = nullptr;
+        if (c->GetPersistentId(CgmGetRecordTag(s, file), &id)) {
+          ++ids;
+          delete id;
+        }
+      }
+    });
+    best = best == 0.0 ? seconds : std::min(best, seconds);
+  }
+  state.counters["faces"] = static_cast<double>(faces);
+  state.counters["solids_with_id"] = static_cast<double>(ids);
+  state.counters["ns_per_face"] = faces > 0 ? best * 1e9 / static_cast<double>(faces) : 0.0;
+  state.counters["plain_ratio"] = plain > 0.0 ? best / plain : 0.0;
+}
+BENCHMARK(BM_AttributionPass)->Arg(13)->Arg(41)->Arg(129)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,15 +10,48 @@
 #include <unordered_set>
 #include <vector>
 
+#include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/file/V5FileContext.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 
 namespace catv5::fuzz {
+
+// The persistent-id pass and its lookups: every solid record's identifier,
+// the node walk of every map node (its subscript error caught), records
+// compared with the next one.
+inline void AttributionRound(FeatureInterpretationContext* context) {
+  const V5FileContext* file = context->GetFileContext();
+  if (file == nullptr) return;
+  context->AttributeBrepCells();
+  for (int i = 0; i < file->RecordCount; ++i) {
+    if (CgmGetRecordType(i, file) != kCgmTypeSolid) continue;
+    CC5Object* id = nullptr;
+    if (context->GetPersistentId(CgmGetRecordTag(i, file), &id)) delete id;
+    context->SameRecordChildren(i, i + 1 < file->RecordCount ? i + 1 : i);
+  }
+  CC5MfBrpBlock* brep = context->GetBrepBlock();
+  for (int i = 0; i < CC5MfBrpBlock::GetNodeCount(brep) && i < 256; ++i) {
+    const CC5MfBrpNode* node = CC5MfBrpBlock::GetNode(brep, i);
+    std::vector<std::int32_t> list;
+    int out = 0;
+    try {
+      context->WalkAttributionNodes(nullptr, node, &list, &out);
+    } catch (CC5Exception* x) {
+      delete x;
+    }
+    const std::int32_t cell = CC5MfBrpNode::GetFirstCellTag(node);
+    const std::int32_t scopeCell = CC5MfBrpScope::GetFirstCellTag(CC5MfBrpNode::GetScope(node));
+    context->IsNodeOfFeature(cell, scopeCell, CC5MfBrpNode::GetScopeFeatureTag(node));
+    context->GetNamingNodeId(cell, CC5MfBrpNode::GetScopeFeatureTag(node), scopeCell);
+  }
+}
 
 inline void FeatureContextRound(const std::string& path) {
   CC5ReadOptions options;
@@ -70,6 +103,7 @@ inline void FeatureContextRound(const std::string& path) {
     context->IsConsumedSketchCell(cell);
     context->IsCellVisible(1, &cell, cell);
   }
+  AttributionRound(context);
   CC5SetLastError(0);
 }
 

@@ -407,6 +407,14 @@ void FeatureInterpretationContext::FindBrpBody(std::int32_t bodyId, std::int32_t
   CC5MfBrpScope* s = hit->second;
   if (scope != nullptr) *scope = s;
   if (cellId == 0) return;
+  CC5MfBrpNode* found = ScopeNodeOfCell(s, cellId);
+  if (found != nullptr && node != nullptr) *node = found;
+}
+
+// The first node of the scope whose first cell is the cell, through the
+// scope's cell index (built on the scope's first use).
+CC5MfBrpNode* FeatureInterpretationContext::ScopeNodeOfCell(const CC5MfBrpScope* s, std::int32_t cellId) {
+  if (s == nullptr) return nullptr;
   auto cells = m_scopeCellNodes.find(s);
   if (cells == m_scopeCellNodes.end()) {
     cells = m_scopeCellNodes.emplace(s, std::unordered_map<std::int32_t, CC5MfBrpNode*>()).first;
@@ -414,7 +422,7 @@ void FeatureInterpretationContext::FindBrpBody(std::int32_t bodyId, std::int32_t
       if (CC5MfBrpNode* c = CC5MfBrpScope::GetNode(s, k)) cells->second.emplace(CC5MfBrpNode::GetFirstCellTag(c), c);
   }
   const auto found = cells->second.find(cellId);
-  if (found != cells->second.end() && node != nullptr) *node = found->second;
+  return found != cells->second.end() ? found->second : nullptr;
 }
 
 std::int32_t FeatureInterpretationContext::FindTopLevelBody(std::int32_t featureTag) {
@@ -448,13 +456,7 @@ std::int32_t FeatureInterpretationContext::GetObjectFeatureTag(std::int32_t obje
 }
 
 CC5MfBrpNode* FeatureInterpretationContext::FindNodeByCells(std::int32_t nodeCell, std::int32_t scopeCell) {
-  const CC5MfBrpScope* s = CC5MfBrpBlock::FindScopeByCellTag(m_brep, scopeCell);
-  if (s == nullptr) return nullptr;
-  for (int k = 0; k < CC5MfBrpScope::GetNodeCount(s); ++k) {
-    CC5MfBrpNode* c = CC5MfBrpScope::GetNode(s, k);
-    if (c != nullptr && CC5MfBrpNode::GetFirstCellTag(c) == nodeCell) return c;
-  }
-  return nullptr;
+  return ScopeNodeOfCell(CC5MfBrpBlock::FindScopeByCellTag(m_brep, scopeCell), nodeCell);
 }
 
 CC5SpecObject* FeatureInterpretationContext::FindOwningSetOrSketch(const CC5SpecObject* object) {

@@ -199,6 +199,36 @@ public:
   // it): 1, or 0 with null when the record has no path.
   void AttributeBrepCells();
   int GetPersistentId(std::int32_t recordTag, CC5Object** id);
+  // The lookups of the attribution pass. CollectResults appends the result
+  // tags of the tool's features ("ResultOUT", "ShapeFeatureOut",
+  // "ResultOUT_ShmFD"), walking into sub-tools.
+  void CollectResults(const CC5SpecObject* tool, std::vector<std::int32_t>* list);
+  // The tags three levels below the listed record indexes, in order; with
+  // enter, each is also entered under ownerTag in *map. Answers the count.
+  int CollectGrandchildTags(const std::vector<int>& records, std::vector<std::int32_t>* out,
+                            std::map<std::int32_t, std::vector<std::int32_t>>* map, std::int32_t ownerTag, bool enter);
+  // The id of the node of cell a in the scope of cell b (0 when none or when
+  // a pattern copy made it); a nameless node of the feature by its first child.
+  std::int32_t GetNamingNodeId(std::int32_t cellA, std::int32_t featureTag, std::int32_t cellB);
+  // Whether the node of the cell in the scope of the node cell was made by
+  // the feature (or by the feature whose "ResultOUT" or "ShapeFeatureOut" it
+  // is); a nameless node asks its children.
+  bool IsNodeOfFeature(std::int32_t cell, std::int32_t nodeCell, std::int32_t featureTag);
+  // Two record indexes: the same tag, or children of equal tags position by
+  // position with grandchildren of equal tags likewise.
+  bool SameRecordChildren(int recordA, int recordB);
+  // Whether the operand is an input of the feature through "ResultIN" (*out
+  // 1) or "ShapeFeatureIn" (2), or a boolean operand it consumes (3); *out 0
+  // otherwise.
+  bool IsInputOfFeature(const CC5SpecObject* feature, const CC5SpecObject* operand, int* out);
+  // Appends to *list the naming node ids below the node (a named node itself,
+  // a nameless one by its children, in order); *out the count appended. A
+  // child index past the node's stored child list throws "Invalid Vector
+  // Subscipt" as a CC5Exception (the caller catches it).
+  void WalkAttributionNodes(CC5PartInside* part, const CC5MfBrpNode* node, std::vector<std::int32_t>* list, int* out);
+  // A limit of a GSMBlend: its "Curve" and "Support" objects get the
+  // visibility of inputs (IsInputVisible).
+  void HandleBlendLimit(CC5SpecObject* feature, CC5SpecObject* limit);
 
   // Node texts that name resolvers share, by scope and notation; the context
   // keeps them and does not look inside. Null when none is kept.
@@ -361,7 +391,9 @@ private:
   std::unordered_map<std::int32_t, CC5MfBrpScope*> m_bodyScopes;
   std::unordered_map<const CC5MfBrpScope*, std::unordered_map<std::int32_t, CC5MfBrpNode*>> m_scopeCellNodes;
   std::uint8_t m_builtBodyScopes = 0;
+  CC5MfBrpNode* ScopeNodeOfCell(const CC5MfBrpScope* scope, std::int32_t cellId);
   void AppendSubPaths(const std::vector<std::int32_t>& path, void* identifier, std::set<std::int32_t>* visited);
+  std::vector<std::int32_t> AttributedTogether(std::int32_t resultTag);
 
   // The layer filter of the part's standards.
   bool m_hasStandards = false;

@@ -396,11 +396,34 @@ int CC5EntSpecColor::GetNodeColor(const CC5MfBrpNode* node, int out[4]) {
   return 1;
 }
 
+// Children first, then the node; the answer is the node's own. The walk is
+// iterative: a child met again on its own path (a file-made cycle) is not
+// entered, and the depth is capped.
 int CC5EntSpecColor::FindGraphColor(int out[4], const CC5MfBrpNode* node) {
   CC5MfBrpBlock* brep = m_part != nullptr ? m_part->GetBrepBlock() : nullptr;
   if (node == nullptr || brep == nullptr) return 9;
-  for (int i = 0; i < Node::GetStoredChildCount(node); ++i)
-    if (const Node* c = Node::GetChild(node, i); c != nullptr && c != node) FindGraphColor(out, c);
+  struct Frame {
+    const Node* node;
+    int next;
+  };
+  std::vector<Frame> stack{{node, 0}};
+  std::unordered_set<const Node*> onPath{node};
+  int code = 9;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next < Node::GetStoredChildCount(top.node) && static_cast<int>(stack.size()) <= kMaxDepth) {
+      const Node* child = Node::GetChild(top.node, top.next++);
+      if (child != nullptr && onPath.insert(child).second) stack.push_back({child, 0});
+      continue;
+    }
+    code = GraphColorOfNode(out, top.node, brep);
+    onPath.erase(top.node);
+    stack.pop_back();
+  }
+  return code;
+}
+
+int CC5EntSpecColor::GraphColorOfNode(int out[4], const CC5MfBrpNode* node, const CC5MfBrpBlock* brep) {
   const CC5BrpGraph* graph = CC5MfBrpBlock::GetBrpGraph(brep);
   if (graph == nullptr) return 1;
   std::int32_t link = 0;

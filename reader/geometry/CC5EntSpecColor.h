@@ -11,6 +11,7 @@
 #include "catv5/reader/CC5Object.h"
 
 class CC5Entity;
+class CC5MfBrpBlock;
 class CC5MfBrpNode;
 class CC5MfBrpScope;
 class CC5PartInside;
@@ -84,6 +85,7 @@ private:
   void MatchOperationFaces(ColorAttribution* record, const CC5MfBrpNode* node, const CC5SpecObject* operation,
                            const char* attribute);
   void SetDefaultBodyColor(ColorAttribution* record, const CC5MfBrpNode* node);
+  static int GraphColorOfNode(int out[4], const CC5MfBrpNode* node, const CC5MfBrpBlock* brep);
   void AttributeWalk(ColorAttribution* record, const CC5MfBrpNode* node, int depth, bool defaults);
   void AppendETerm(const CC5SpecObject* object, std::string* text, int depth) const;
   void AppendSTerm(const CC5SpecObject* object, std::string* text, int depth) const;

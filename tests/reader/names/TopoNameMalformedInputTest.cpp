@@ -12,6 +12,8 @@
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmQueries.h"
 #include "tests/SamplesDir.h"
 #include "tests/TestSupport.h"
 #include "tests/reader/file/MangledCopies.h"
@@ -33,6 +35,14 @@ int Resolve(const std::string& path) {
   const names_test::RoundTrip rt = names_test::RunRoundTrip(&part);
   for (const catv5::tools::InfoCellIdRow& r : catv5::tools::InfoCollectCellIds(&part))
     EXPECT_TRUE(r.source >= 0 && r.source <= 11) << r.source;
+  // The solids' persistent ids from the attribution pass.
+  const V5FileContext* file = part.GetFileContext();
+  part.GetFeatureContext()->AttributeBrepCells();
+  for (int i = 0; i < file->RecordCount; ++i) {
+    if (CgmGetRecordType(i, file) != kCgmTypeSolid) continue;
+    CC5Object* id = nullptr;
+    if (part.GetFeatureContext()->GetPersistentId(CgmGetRecordTag(i, file), &id)) delete id;
+  }
   CC5SetLastError(0);
   return rt.facesBack;
 }
