@@ -68,6 +68,8 @@ inline void EntryPointsRound(const std::string& path, const std::uint8_t* data, 
   if (!LoadRoundOn()) return;
   ReadPropertyRecords(data, size, 0);
 
+  // The round leaves the process as it found it: a manager it made goes again.
+  const bool hadManager = CC5Manager::GetManager() != nullptr;
   CC5Manager* manager = nullptr;
   CC5Manager::CreateManager(&manager);
   int release = 0, servicePack = 0, extension = 0, type = 0;
@@ -88,6 +90,7 @@ inline void EntryPointsRound(const std::string& path, const std::uint8_t* data, 
   manager->FreeBufferA(&buffer);
   CC5Object* product = CC5OpenProductDocument(path.c_str(), 1);
   CC5ReleaseObject(&product);
+  if (!hadManager) CC5Manager::DeleteManager();
 }
 
 }  // namespace catv5::fuzz

@@ -513,8 +513,9 @@ void FeatureInterpretationContext::ReleaseGsmFeatureInputs(CC5SpecObject* featur
     case 78: case 79: inputs.push_back(First(feature, "Element1")); break;
     case 123: case 161: inputs.push_back(First(feature, "Center")); break;
     case 93:
-      inputs.push_back(First(feature, "StartLimit"));
-      inputs.push_back(First(feature, "EndLimit"));
+      // A blend's limits go to the limit handling, not to the input release.
+      if (!queryOnly)
+        for (const char* name : {"StartLimit", "EndLimit"}) HandleBlendLimit(feature, First(feature, name));
       break;
     default: break;
   }

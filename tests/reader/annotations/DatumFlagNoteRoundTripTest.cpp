@@ -413,12 +413,11 @@ int WriteProduct(int release, const std::string& path) {
   return result;
 }
 
-// A product's own text, flag note, datum and target (products take
-// annotations from release index 9; from 11 the product's tolerancing
-// container does not read back yet): the note's link and "TextBloc", the
-// target's texts, no component count and no geometry.
+// A product's own text, flag note, datum and target at every release index
+// that takes product annotations (from 9): the note's link and "TextBloc",
+// the target's texts, no component count and no geometry.
 TEST_F(DatumFlagNoteReadBack, ProductFlagNoteDatumAndTarget) {
-  for (int r : {9, 10}) {
+  for (int r = 9; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("product" + std::to_string(r) + ".CATProduct");
     ASSERT_EQ(WriteProduct(r, path), 1);
