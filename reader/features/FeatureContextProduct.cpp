@@ -10,6 +10,7 @@
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/knowledge/CC5KnowledgeTypes.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -168,8 +169,7 @@ void FeatureInterpretationContext::CollectParameters(const CC5SpecObject* set, i
       member = CC5SpecValSpecObject::GetAt(components, top.next++);
     }
     if (member == nullptr || CC5SpecObject::GetTypeFamily(member) != 5) continue;
-    const int code = CC5SpecObject::GetTypeCode(member);
-    if (code == 177 || code == 232) {
+    if (CC5IsKnowledgeGroup(member)) {
       if (walking.insert(member).second) stack.push_back({member, -1});
       continue;
     }

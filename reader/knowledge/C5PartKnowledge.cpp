@@ -44,12 +44,6 @@
 
 namespace {
 
-bool IsSetOrList(const CC5SpecObject* o) {
-  if (CC5SpecObject::GetTypeFamily(o) != 5) return false;
-  const int code = CC5KnowledgeTypeCode(o);
-  return code == kCC5KnowParameterSet || code == kCC5KnowListType;
-}
-
 // Enters the family-5 members of a set's "Components" (sets and lists walked
 // in turn) and its "Size" object: before the components when both are there.
 void CollectSetParameters(const CC5SpecObject* set, std::vector<std::int32_t>* tags,
@@ -63,7 +57,7 @@ void CollectSetParameters(const CC5SpecObject* set, std::vector<std::int32_t>* t
   for (int i = 0; i < CC5SpecVal::GetCount(components); ++i) {
     const CC5SpecObject* member = CC5SpecValSpecObject::GetAt(components, i);
     if (CC5SpecObject::GetTypeFamily(member) != 5) continue;
-    if (IsSetOrList(member)) CollectSetParameters(member, tags, walked);
+    if (CC5IsKnowledgeGroup(member)) CollectSetParameters(member, tags, walked);
     else tags->push_back(CC5SpecObject::GetTag(member));
   }
   if (!both && size != nullptr && CC5SpecObject::GetTypeFamily(size) == 5) tags->push_back(CC5SpecObject::GetTag(size));
@@ -100,7 +94,7 @@ int CC5PartInside::GetParameterCount(int* count) {
     for (int i = 0; i < objects->GetCount(); ++i) {
       const CC5SpecObject* member = CC5SpecValSpecObject::GetAt(objects, i);
       if (CC5SpecObject::GetTypeFamily(member) != 5) continue;
-      if (IsSetOrList(member)) CollectSetParameters(member, &m_parameterTags, &walked);
+      if (CC5IsKnowledgeGroup(member)) CollectSetParameters(member, &m_parameterTags, &walked);
       else m_parameterTags.push_back(CC5SpecObject::GetTag(member));
     }
   }

@@ -67,5 +67,5 @@ CC5DesignTableInside* CC5ProductInside::GetDesignTable(int index) const {
   CC5ProdApp::CollectRelations(m_node, tables);
   if (index < 0 || static_cast<std::size_t>(index) >= tables.size()) return nullptr;
   const CC5SpecObject* table = CC5SpecBlock::GetObjectById(ProductBlock(m_node), tables[static_cast<std::size_t>(index)]);
-  return table != nullptr ? new (std::nothrow) CC5DesignTableInside(table, nullptr) : nullptr;
+  return table != nullptr ? new (std::nothrow) CC5DesignTableInside(table, m_node, ProductBlock(m_node)) : nullptr;
 }

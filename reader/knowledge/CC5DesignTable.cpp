@@ -172,6 +172,10 @@ int CC5DTTextSheetInside::GetSheetCopy(int* count, const char* const** texts) {
 CC5DesignTableInside::CC5DesignTableInside(const CC5SpecObject* table, CC5PartInside* part)
     : m_table(table), m_part(part) {}
 
+CC5DesignTableInside::CC5DesignTableInside(const CC5SpecObject* table, const CC5ProdAsm* node,
+                                           const CC5SpecBlock* block)
+    : m_table(table), m_part(nullptr), m_node(node), m_productBlock(block) {}
+
 CC5DesignTableInside::~CC5DesignTableInside() { delete m_sheet; }
 
 const char* CC5DesignTableInside::GetName() {
@@ -297,6 +301,20 @@ int CC5DesignTableInside::GetParameter(int index, int language, char** text, int
   if (p == nullptr) {
     // A link record beyond the objects: the parameter's tag at byte 25.
     const std::int32_t tag = CUtByteBlock::GetLinkTag(CC5SpecAttribute::GetLink(out, index - m_literalCount));
+    if (m_node != nullptr) {
+      // A proxy parameter of the product container: its name and raw bytes
+      // give the parameter's name and value kind.
+      const CC5SpecObject* proxy = CC5SpecBlock::GetObjectById(m_productBlock, tag);
+      const CUtByteArray* bytes = CC5SpecObject::GetIdListBytes(proxy);
+      std::string name;
+      if (bytes == nullptr ||
+          !CC5ReadProxyParameter(CC5SpecObject::GetName(proxy), bytes->data, bytes->length, &name, &kind))
+        return 0;
+      if (text != nullptr) *text = CC5KnowNewText(name);
+      if (valueKind != nullptr) *valueKind = kind;
+      if (origin != nullptr) *origin = 4;
+      return 1;
+    }
     p = CC5SpecBlock::GetObjectById(m_part != nullptr ? m_part->GetSpecBlock() : nullptr, tag);
     if (p == nullptr) return 0;
     kind = 3;
@@ -304,7 +322,7 @@ int CC5DesignTableInside::GetParameter(int index, int language, char** text, int
   }
   m_segments.clear();
   BuildParameterPath(p, language, 0);
-  if (m_origin == 0) m_origin = 1;
+  if (m_origin == 0) m_origin = m_node != nullptr ? 2 : 1;
   std::string joined;
   for (const std::string& segment : m_segments) joined += segment + "\\";
   m_segments.clear();

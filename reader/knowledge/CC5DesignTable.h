@@ -13,6 +13,8 @@
 #include "catv5/reader/CC5Object.h"
 
 class CC5PartInside;
+class CC5ProdAsm;
+class CC5SpecBlock;
 class CC5SpecObject;
 
 class CC5DTTextSheetInside : public CC5Object {
@@ -52,6 +54,9 @@ private:
 class CC5DesignTableInside : public CC5Object {
 public:
   CC5DesignTableInside(const CC5SpecObject* table, CC5PartInside* part);
+  // A design table of a product node: the parameters it names by link are
+  // proxy parameters of the node's product container (block).
+  CC5DesignTableInside(const CC5SpecObject* table, const CC5ProdAsm* node, const CC5SpecBlock* block);
   ~CC5DesignTableInside() override;
   CC5DesignTableInside(const CC5DesignTableInside&) = delete;
   CC5DesignTableInside& operator=(const CC5DesignTableInside&) = delete;
@@ -77,6 +82,8 @@ private:
   void BuildParameterPath(const CC5SpecObject* o, int language, int depth);
   const CC5SpecObject* m_table;
   CC5PartInside* m_part;
+  const CC5ProdAsm* m_node = nullptr;
+  const CC5SpecBlock* m_productBlock = nullptr;
   std::string m_name;
   bool m_nameRead = false;
   int m_active = -1;

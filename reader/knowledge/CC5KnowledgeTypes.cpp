@@ -47,3 +47,9 @@ const char* CC5KnowledgeTypeName(const CC5SpecObject* o) {
 bool CC5IsKnowledgeType(const CC5SpecObject* o, int family, int code) {
   return o != nullptr && CC5SpecObject::GetTypeFamily(o) == family && CC5KnowledgeTypeCode(o) == code;
 }
+
+bool CC5IsKnowledgeGroup(const CC5SpecObject* o) {
+  if (CC5SpecObject::GetTypeFamily(o) != 5) return false;
+  const int code = CC5KnowledgeTypeCode(o);
+  return code == kCC5KnowParameterSet || code == kCC5KnowListType;
+}

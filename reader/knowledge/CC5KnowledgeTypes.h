@@ -23,3 +23,6 @@ int CC5KnowledgeTypeCode(const CC5SpecObject* o);
 const char* CC5KnowledgeTypeName(const CC5SpecObject* o);
 // True for an object of that family and (knowledge) type code.
 bool CC5IsKnowledgeType(const CC5SpecObject* o, int family, int code);
+// True for a parameter set or a list (family 5), the groups whose members
+// are parameters in turn.
+bool CC5IsKnowledgeGroup(const CC5SpecObject* o);

@@ -126,9 +126,7 @@ namespace {
 
 // A knowledge object of that type code; R28 files leave the code unset and
 // are told by the late type name, as the knowledge reader does.
-bool IsKnowledgeOf(const CC5SpecObject* o, int code) {
-  return CC5SpecObject::GetTypeFamily(o) == 5 && CC5KnowledgeTypeCode(o) == code;
-}
+bool IsKnowledgeOf(const CC5SpecObject* o, int code) { return CC5IsKnowledgeType(o, 5, code); }
 
 }  // namespace
 
@@ -195,8 +193,7 @@ void CC5ProdApp::RegisterLiterals(CC5ProdAsm* node) {
   for (int i = 0; i < literals->GetCount(); ++i) {
     const CC5SpecObject* o = CC5SpecValSpecObject::GetAt(literals, i);
     if (CC5SpecObject::GetTypeFamily(o) != 5) continue;
-    const int code = CC5SpecObject::GetTypeCode(o);
-    if (code == 177 || code == 232)
+    if (CC5IsKnowledgeGroup(o))
       context->RegisterLiteralGroup(o, &counter);
     else
       context->RegisterLiteral(CC5SpecObject::GetTag(o), &counter);
