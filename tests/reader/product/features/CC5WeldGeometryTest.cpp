@@ -13,6 +13,8 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5Reader.h"
+#include "reader/cgr/C5Cgr.h"
+#include "reader/cgr/C5CgrTessellation.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/PathHelpers.h"
@@ -319,6 +321,154 @@ TEST_F(CC5WeldGeometryTest, OwnPartOfTheResult) {
     EXPECT_EQ(handle != 0, r.change == kNone);
     EXPECT_EQ(documents.GetCount(), r.change == kNone ? 1 : 0);
   }
+}
+
+namespace {
+
+// The weld of w with its own part A.1 ("PrtR#" link on the element's owner's
+// owner) and shape as its "AwmResultShape" (0: none).
+void NameOwnPart(WeldProduct& w, std::int32_t shape) {
+  CC5SpecObject* group = w.product.Feature(41, 10, 31, nullptr, "Group");
+  CC5SpecObject::SetOwner(CC5SpecBlock::GetObjectById(w.product.block, 30), w.product.Feature(40, 10, 31, group));
+  CC5SpecObject* own = w.product.Feature(42, 10, 28, nullptr, "PrtR#1");
+  SpecModel::Strings(own, "_TechnoPath", {"Components:Product1:A.1!"});
+  SpecModel::Objects(group, "_Links", {own});
+  if (shape != 0) SpecModel::Links(CC5SpecBlock::GetObjectById(w.welds.block, 500), "AwmResultShape", {shape});
+}
+
+// A result shape object added to the part's features, importing the feature.
+void AddResultShape(CC5PartInside* part, std::int32_t tag, std::int32_t imported = 15) {
+  CC5SpecBlock* features = part->GetFeatureContext()->GetFeatureBlock();
+  auto* shape = new CC5SpecObject(nullptr, 0, 0);
+  CC5SpecObject::SetTag(shape, tag);
+  CC5SpecBlock::AdoptFeature(features, shape);
+  SpecModel::Objects(shape, "ListOfImports", {CC5SpecBlock::GetObjectById(features, imported)});
+}
+
+struct SavedOptions {
+  int specifications = CC5GetReadSpecifications();
+  int graphics = CC5GetReadGraphicProperties();
+  int materials = CC5GetReadMaterials();
+  void Expect() const {
+    EXPECT_EQ(CC5GetReadSpecifications(), specifications);
+    EXPECT_EQ(CC5GetReadGraphicProperties(), graphics);
+    EXPECT_EQ(CC5GetReadMaterials(), materials);
+  }
+};
+
+}  // namespace
+
+// The own part without CGR data, borrowed from the host with a result shape
+// importing the solid: 1 and no body; handle and read options put back.
+TEST_F(CC5WeldGeometryTest, ResultTessellationWithoutVisualisation) {
+  const int specifications = CC5GetReadSpecifications();
+  CC5EnableReadSpecifications();
+  CC5Object* host = CC5OpenPartDocument((folder + "/A.CATPart").c_str(), nullptr, -3);
+  if (specifications == 0) CC5DisableReadSpecifications();
+  auto* part = dynamic_cast<CC5PartInside*>(host);
+  ASSERT_NE(part, nullptr);
+  AddResultShape(part, 9100);
+  const int hostHandle = part->GetHandle();
+  CC5SetCurrentHandle(previousHandle);
+  WeldProduct w(folder);
+  NameOwnPart(w, 9100);
+  CC5WeldDocuments documents;
+  auto weld = w.Weld(&documents);
+  const SavedOptions saved;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    CC5BodyTess* body = reinterpret_cast<CC5BodyTess*>(&documents);
+    EXPECT_EQ(weld->GetResultTessellation(body), 1);
+    EXPECT_EQ(body, nullptr);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    saved.Expect();
+    int handle = 0;
+    EXPECT_EQ(weld->GetResultHandle(handle), 1);
+    EXPECT_EQ(handle, hostHandle);
+    EXPECT_EQ(documents.GetCount(), 0);  // borrowed
+  }
+  weld.reset();
+  CC5ReleaseObject(&host);
+}
+
+// Statuses of the own part's path and result shape, the part opened by the
+// weld (no CGR data): as for the result body, nothing handed out.
+TEST_F(CC5WeldGeometryTest, ResultTessellationStatuses) {
+  enum Change { kSolidAsShape, kMissingShape, kNoShape, kNoProductBlock, kNoPart };
+  const struct {
+    Change change;
+    int status;
+    int opened;
+  } rows[] = {{kSolidAsShape, 4, 1}, {kMissingShape, 4, 1}, {kNoShape, 5, 0}, {kNoProductBlock, 0, 0}, {kNoPart, 13, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.change);
+    WeldProduct w(folder);
+    NameOwnPart(w, r.change == kMissingShape ? 9100 : r.change == kNoShape ? 0 : 15);
+    if (r.change == kNoPart) std::remove((folder + "/A.CATPart").c_str());
+    CC5WeldDocuments documents;
+    auto weld = r.change == kNoProductBlock
+                    ? std::make_unique<CC5WeldInside>(nullptr, 30, w.welds.block, &w.root, 1, 2, &w.index, &documents)
+                    : w.Weld(&documents);
+    const SavedOptions saved;
+    CC5BodyTess* body = reinterpret_cast<CC5BodyTess*>(&documents);
+    EXPECT_EQ(weld->GetResultTessellation(body), r.status);
+    EXPECT_EQ(body, nullptr);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    saved.Expect();
+    EXPECT_EQ(documents.GetCount(), r.opened);
+    if (r.change == kNoPart) {
+      ASSERT_TRUE(WriteCube(folder + "/A.CATPart"));
+    }
+  }
+}
+
+// The own part written with CGR data, geometry read by the host's choice.
+// Our writer tessellates the three reference planes (CGR bodies 0..2, element
+// ids those of the planes' top-level bodies) and not the solid: a result
+// shape importing plane k gets body k, one importing the solid gets none.
+TEST_F(CC5WeldGeometryTest, ResultTessellationFindsTheBody) {
+  ASSERT_TRUE(WriteCube(folder + "/A.CATPart", true));
+  const int geometry = CC5GetReadGeometry();
+  CC5EnableReadGeometry();
+  CC5WeldDocuments documents;
+  {
+    // The part opens with its CGR data; the shape is not there yet.
+    WeldProduct w(folder);
+    NameOwnPart(w, 9003);
+    auto weld = w.Weld(&documents);
+    CC5BodyTess* body = nullptr;
+    EXPECT_EQ(weld->GetResultTessellation(body), 4);
+    EXPECT_EQ(body, nullptr);
+  }
+  ASSERT_EQ(documents.GetCount(), 1);
+  CC5PartInside* part = documents.Find(folder + "/A.CATPart");
+  ASSERT_NE(part, nullptr);
+  CC5Cgr* cgr = nullptr;
+  ASSERT_EQ(part->GetCgr(&cgr), 1);
+  ASSERT_EQ(cgr->GetBodyCount(), 3);
+  const struct {
+    std::int32_t imported;  // xy-, yz-, zx-plane, the solid
+    int body;
+  } rows[] = {{3, 0}, {5, 1}, {7, 2}, {15, -1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.imported);
+    AddResultShape(part, 9000 + r.imported, r.imported);
+    WeldProduct w(folder);
+    NameOwnPart(w, 9000 + r.imported);
+    auto weld = w.Weld(&documents);
+    const SavedOptions saved;
+    CC5BodyTess* body = nullptr;
+    EXPECT_EQ(weld->GetResultTessellation(body), 1);
+    EXPECT_EQ(body, r.body >= 0 ? cgr->GetBody(r.body) : nullptr);
+    if (body != nullptr) {
+      EXPECT_NE(body->GetElementId(), 0);
+      EXPECT_EQ(body->GetElementId(), part->GetFeatureContext()->FindTopLevelBody(r.imported));
+    }
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    saved.Expect();
+    EXPECT_EQ(documents.GetCount(), 1);
+  }
+  if (geometry == 0) CC5DisableReadGeometry();
 }
 
 TEST(CC5WeldGeometryDecodeTest, GeometryTags) {
