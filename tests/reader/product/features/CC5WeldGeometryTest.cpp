@@ -4,7 +4,9 @@
 // decoding and the path policy on the parts' paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -469,6 +471,141 @@ TEST_F(CC5WeldGeometryTest, ResultTessellationFindsTheBody) {
     EXPECT_EQ(documents.GetCount(), 1);
   }
   if (geometry == 0) CC5DisableReadGeometry();
+}
+
+// Indexes out of range on every indexed query: 0 and nothing handed out.
+TEST_F(CC5WeldGeometryTest, IndexesOutOfRange) {
+  WeldProduct w(folder);
+  CC5WeldDocuments documents;
+  auto weld = w.Weld(&documents);
+  EXPECT_EQ(weld->GetPartCount(), 2);
+  EXPECT_EQ(weld->GetLinkCount(), 1);
+  for (const int i : {-2, -1, 2, 0x7FFFFFFF, static_cast<int>(0x80000000u)}) {
+    SCOPED_TRACE(i);
+    int value = -1;
+    EXPECT_EQ(weld->GetPartHandle(i, value), 0);
+    EXPECT_EQ(value, 0);
+    value = -1;
+    EXPECT_EQ(weld->GetPartGeometryCount(i, value), 0);
+    EXPECT_EQ(value, 0);
+    value = -1;
+    EXPECT_EQ(weld->GetLinkGeometryCount(i, value), 0);
+    EXPECT_EQ(value, 0);
+    value = -1;
+    EXPECT_EQ(weld->GetLinkHandle(i, value), 0);
+    EXPECT_EQ(value, 0);
+    CC5Entity* entity = nullptr;
+    if (i != -1) {
+      EXPECT_EQ(weld->GetPartGeometry(0, entity, i), 0);
+      EXPECT_EQ(entity, nullptr);
+      EXPECT_EQ(weld->GetLinkGeometry(0, entity, i), 0);
+      EXPECT_EQ(entity, nullptr);
+    }
+    // Item indexes of the parts and links that exist.
+    for (const int part : {-1, 0, 1}) {
+      EXPECT_EQ(weld->GetPartGeometry(i, entity, part), 0);
+      EXPECT_EQ(entity, nullptr);
+    }
+    EXPECT_EQ(weld->GetLinkGeometry(i, entity, 0), 0);
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+  }
+}
+
+// Every prefix of the texts the weld reads (connector, link, own part path):
+// a status of the query's set, counts never negative, the handle put back.
+TEST_F(CC5WeldGeometryTest, TruncatedTexts) {
+  std::string stored("\x0F\0\0\0", 4);
+  stored += "Z10G47896B11.S.8.2(E,F,1)0.";
+  const std::string connector = "Components:A.1!ProdToRep:Geometry:AJ" + weld_test::Letters(9) + "!";
+  const std::string link = "Components:B.1!ProdToRep:Geometry:" + weld_test::LettersOf(stored);
+  const std::string own = "Components:Product1:A.1!";
+  CC5WeldDocuments documents;
+  const auto expectStatus = [](int status, std::initializer_list<int> allowed) {
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), status), allowed.end()) << status;
+  };
+  for (std::size_t n = 0; n <= connector.size(); ++n) {
+    const std::string text = connector.substr(0, n);
+    SCOPED_TRACE(text);
+    WeldProduct w(folder, "", text.c_str());
+    auto weld = w.Weld(&documents);
+    int count = -1;
+    expectStatus(weld->GetPartGeometryCount(0, count), {0, 1, 4, 13});
+    EXPECT_EQ(count, 0);  // our cubes hold no touched-face names
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+  }
+  for (std::size_t n = 0; n <= link.size(); ++n) {
+    const std::string text = link.substr(0, n);
+    SCOPED_TRACE(text);
+    WeldProduct w(folder);
+    SpecModel::Strings(w.linkEntry, "_TechnoPath", {text.c_str()});
+    auto weld = w.Weld(&documents);
+    int count = -1;
+    expectStatus(weld->GetLinkGeometryCount(0, count), {0, 1});
+    EXPECT_GE(count, 0);
+    EXPECT_LE(count, 1);
+    CC5Entity* entity = nullptr;
+    expectStatus(weld->GetLinkGeometry(0, entity), {0, 1});
+    EXPECT_EQ(entity != nullptr, count == 1);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+  }
+  for (std::size_t n = 0; n <= own.size(); ++n) {
+    const std::string text = own.substr(0, n);
+    SCOPED_TRACE(text);
+    WeldProduct w(folder);
+    NameOwnPart(w, 15);
+    SpecModel::Strings(CC5SpecBlock::GetObjectById(w.product.block, 42), "_TechnoPath", {text.c_str()});
+    auto weld = w.Weld(&documents);
+    const SavedOptions saved;
+    CC5BodyTess* body = nullptr;
+    // The whole path opens A, whose solid imports nothing (4).
+    expectStatus(weld->GetResultTessellation(body), {4, 13});
+    EXPECT_EQ(body, nullptr);
+    CC5Entity* entity = nullptr;
+    CC5Material* material = nullptr;
+    expectStatus(weld->GetResultBody(entity, material), {4, 13});
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    saved.Expect();
+  }
+  EXPECT_LE(documents.GetCount(), 2);
+}
+
+// Empty lists at each level of the connections, and empty "_Links": no owner
+// found (4), no link (count 0), nothing opened.
+TEST_F(CC5WeldGeometryTest, EmptyLists) {
+  enum Empty { kConnections, kConnection, kFamilies, kConnectors };
+  for (const Empty e : {kConnections, kConnection, kFamilies, kConnectors}) {
+    SCOPED_TRACE(e);
+    WeldProduct w(folder);
+    // Element 60, a weld of definition 500 too, its lists built here.
+    CC5SpecObject* element = w.product.Feature(60, 10, 31, nullptr, "Weld.2");
+    CC5SpecObject* entry = w.product.Feature(61, 10, 31);
+    CC5SpecObject* connection = w.product.Feature(62, 10, 13);
+    CC5SpecObject* family = w.product.Feature(63, 10, 15, nullptr, "Gen_Import_Ctor_Family");
+    if (e == kConnections) SpecModel::Objects(element, "_Connections", {});
+    else SpecModel::Objects(element, "_Connections", {entry});
+    if (e == kConnection) SpecModel::Objects(entry, "_Connection", {});
+    else SpecModel::Objects(entry, "_Connection", {connection});
+    if (e == kFamilies) SpecModel::Objects(connection, "_ToConnectorsFamily", {});
+    else SpecModel::Objects(connection, "_ToConnectorsFamily", {family});
+    SpecModel::Objects(family, "_ToConnectors", {});
+    SpecModel::Objects(element, "_Links", {});
+    CC5SpecObject* manager = w.welds.Feature(401, 20, 2, nullptr, "CATSpecXMan");
+    CC5SpecObject::SetLinkIndex(manager, 60);
+    SpecModel::Objects(manager, "ListOfExtensions", {CC5SpecBlock::GetObjectById(w.welds.block, 500)});
+    w.index = CC5IndexWeldDefinitions(w.welds.block);
+    CC5WeldDocuments documents;
+    CC5WeldInside weld(w.product.block, 60, w.welds.block, &w.root, 1, 2, &w.index, &documents);
+    ASSERT_EQ(weld.GetPartCount(), 2);
+    int count = -1;
+    EXPECT_EQ(weld.GetPartGeometryCount(0, count), 4);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(weld.GetLinkCount(), 0);
+    EXPECT_EQ(weld.GetLinkGeometryCount(0, count), 0);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    EXPECT_EQ(documents.GetCount(), 0);
+  }
 }
 
 TEST(CC5WeldGeometryDecodeTest, GeometryTags) {
