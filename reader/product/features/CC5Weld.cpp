@@ -16,6 +16,8 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Reader.h"
 #include "catv5/reader/CUtByteArray.h"
+#include "reader/cgr/C5Cgr.h"
+#include "reader/cgr/C5CgrTessellation.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/CC5MaterialFeature.h"
 #include "reader/features/FeatureInterpretationContext.h"
@@ -419,7 +421,7 @@ int CC5WeldInside::GetResultHandle(int& handle) const {
   return 1;
 }
 
-int CC5WeldInside::OpenReferenced(PartDocWithEtiquetteString& slot, const char* path, bool allOptions) {
+int CC5WeldInside::OpenReferenced(PartDocWithEtiquetteString& slot, const char* path, bool allOptions, int kind) {
   // Without the joint manager's register nothing is opened: a document
   // could not outlive the weld that opened it for the others.
   if (m_documents == nullptr) return 0;
@@ -451,9 +453,9 @@ int CC5WeldInside::OpenReferenced(PartDocWithEtiquetteString& slot, const char* 
         options.ReadSpecifications = 1;
         if (allOptions) options.ReadGraphicProperties = options.ReadMaterials = 1;
         CC5Part* p = nullptr;
-        if (manager->OpenPart(path, nullptr, &p, -3, &options) == 1) opened = p;
+        if (manager->OpenPart(path, nullptr, &p, kind, &options) == 1) opened = p;
       } else {
-        opened = CC5OpenPartDocument(path, nullptr, -3);
+        opened = CC5OpenPartDocument(path, nullptr, kind);
       }
       part = dynamic_cast<CC5PartInside*>(opened);
       if (part == nullptr && opened != nullptr) {
@@ -769,6 +771,43 @@ int CC5WeldInside::GetResultBody(CC5Entity*& body, CC5Material*& material) {
   else if (shape == nullptr || imported == nullptr) status = 4;
   else if (CC5SpecObject::GetTag(imported) == 0) status = 13;
   else body = context->FindGroup(context->FindTopLevelBody(CC5SpecObject::GetTag(imported)));
+  CC5SetCurrentHandle(previous);
+  return status;
+}
+
+int CC5WeldInside::GetResultTessellation(CC5BodyTess*& body) {
+  body = nullptr;
+  if (m_product == nullptr || m_node == nullptr || m_welds == nullptr) return 0;
+  if (m_ownPart.document == nullptr) {
+    const char* path = nullptr;
+    const int status = OwnPartPath(path);
+    if (status != 1) return status;
+    // Opened as the part it was identified as (only parts go on).
+    if (OpenReferenced(m_ownPart, path, true, 0) == 13) return 13;
+  }
+  // Nothing opened: done, without a body.
+  if (m_ownPart.document == nullptr) return 1;
+  const int previous = CC5GetCurrentHandle();
+  CC5SetCurrentHandle(m_ownPart.handle);
+  CC5Cgr* cgr = nullptr;
+  if (m_ownPart.document->GetCgr(&cgr) != 1) cgr = nullptr;
+  int status = 1;
+  FeatureInterpretationContext* context = m_ownPart.document->GetFeatureContext();
+  CC5SpecBlock* features = context != nullptr ? context->GetFeatureBlock() : nullptr;
+  const CC5SpecObject* shape = features != nullptr ? CC5SpecBlock::GetObjectById(features, m_resultShapeTag) : nullptr;
+  const CC5SpecObject* imported = CC5SpecObject::GetAttributeObject(shape, "ListOfImports", 0);
+  if (features == nullptr) status = 0;
+  else if (shape == nullptr || imported == nullptr) status = 4;
+  else if (CC5SpecObject::GetTag(imported) == 0) status = 13;
+  else if (cgr != nullptr) {
+    // No top-level body: no match (a body tessellation without rep answers 0).
+    const std::int32_t id = context->FindTopLevelBody(CC5SpecObject::GetTag(imported));
+    const int n = id != 0 ? cgr->GetBodyCount() : 0;
+    for (int k = 0; k < n && body == nullptr; ++k) {
+      CC5BodyTess* candidate = cgr->GetBody(k);
+      if (candidate != nullptr && candidate->GetElementId() == id) body = candidate;
+    }
+  }
   CC5SetCurrentHandle(previous);
   return status;
 }

@@ -15,6 +15,7 @@
 
 #include "reader/product/features/CC5AssemblyJoint.h"
 
+class CC5BodyTess;
 class CC5Entity;
 class CC5Material;
 class CC5MaterialFeature;
@@ -128,6 +129,9 @@ class CC5Weld : public CC5AssemblyJointElement {
   // of its result shape (a group of that document) and the part's applied
   // material (kept by the weld), null when none.
   virtual int GetResultBody(CC5Entity*& body, CC5Material*& material) = 0;
+  // The own part opened: the body tessellation of its CGR data whose element
+  // id is the result shape's body; null without CGR data or a match.
+  virtual int GetResultTessellation(CC5BodyTess*& body) = 0;
 
  protected:
   CC5Weld() = default;
@@ -165,6 +169,7 @@ class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
   int GetLinkGeometry(int j, CC5Entity*& entity, int i = -1) override;
   int GetLinkHandle(int i, int& handle) override;
   int GetResultBody(CC5Entity*& body, CC5Material*& material) override;
+  int GetResultTessellation(CC5BodyTess*& body) override;
   std::int32_t GetDefinitionTag() const { return m_definitionTag; }
 
  private:
@@ -172,7 +177,8 @@ class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
   // Opens (or finds) the part at path for the slot: 1 with the slot's
   // handle set; 13 when the path is refused or is not a part's; 0 when
   // nothing opened. The current handle and read options are put back.
-  int OpenReferenced(PartDocWithEtiquetteString& slot, const char* path, bool allOptions);
+  // kind: the document kind the open is given (-3: detected).
+  int OpenReferenced(PartDocWithEtiquetteString& slot, const char* path, bool allOptions, int kind = -3);
   int FillPartGeometry(int i, PartDocWithEtiquetteString& slot, std::int32_t& count);
   // Link i opened: its slot's handle, 0 when nothing could be opened.
   int OpenLink(int i);

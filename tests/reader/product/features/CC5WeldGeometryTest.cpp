@@ -4,7 +4,9 @@
 // decoding and the path policy on the parts' paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5Reader.h"
+#include "reader/cgr/C5Cgr.h"
+#include "reader/cgr/C5CgrTessellation.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/PathHelpers.h"
@@ -318,6 +322,289 @@ TEST_F(CC5WeldGeometryTest, OwnPartOfTheResult) {
     EXPECT_EQ(weld->GetResultHandle(handle), r.change == kNone ? 1 : 0);
     EXPECT_EQ(handle != 0, r.change == kNone);
     EXPECT_EQ(documents.GetCount(), r.change == kNone ? 1 : 0);
+  }
+}
+
+namespace {
+
+// The weld of w with its own part A.1 ("PrtR#" link on the element's owner's
+// owner) and shape as its "AwmResultShape" (0: none).
+void NameOwnPart(WeldProduct& w, std::int32_t shape) {
+  CC5SpecObject* group = w.product.Feature(41, 10, 31, nullptr, "Group");
+  CC5SpecObject::SetOwner(CC5SpecBlock::GetObjectById(w.product.block, 30), w.product.Feature(40, 10, 31, group));
+  CC5SpecObject* own = w.product.Feature(42, 10, 28, nullptr, "PrtR#1");
+  SpecModel::Strings(own, "_TechnoPath", {"Components:Product1:A.1!"});
+  SpecModel::Objects(group, "_Links", {own});
+  if (shape != 0) SpecModel::Links(CC5SpecBlock::GetObjectById(w.welds.block, 500), "AwmResultShape", {shape});
+}
+
+// A result shape object added to the part's features, importing the feature.
+void AddResultShape(CC5PartInside* part, std::int32_t tag, std::int32_t imported = 15) {
+  CC5SpecBlock* features = part->GetFeatureContext()->GetFeatureBlock();
+  auto* shape = new CC5SpecObject(nullptr, 0, 0);
+  CC5SpecObject::SetTag(shape, tag);
+  CC5SpecBlock::AdoptFeature(features, shape);
+  SpecModel::Objects(shape, "ListOfImports", {CC5SpecBlock::GetObjectById(features, imported)});
+}
+
+struct SavedOptions {
+  int specifications = CC5GetReadSpecifications();
+  int graphics = CC5GetReadGraphicProperties();
+  int materials = CC5GetReadMaterials();
+  void Expect() const {
+    EXPECT_EQ(CC5GetReadSpecifications(), specifications);
+    EXPECT_EQ(CC5GetReadGraphicProperties(), graphics);
+    EXPECT_EQ(CC5GetReadMaterials(), materials);
+  }
+};
+
+}  // namespace
+
+// The own part without CGR data, borrowed from the host with a result shape
+// importing the solid: 1 and no body; handle and read options put back.
+TEST_F(CC5WeldGeometryTest, ResultTessellationWithoutVisualisation) {
+  const int specifications = CC5GetReadSpecifications();
+  CC5EnableReadSpecifications();
+  CC5Object* host = CC5OpenPartDocument((folder + "/A.CATPart").c_str(), nullptr, -3);
+  if (specifications == 0) CC5DisableReadSpecifications();
+  auto* part = dynamic_cast<CC5PartInside*>(host);
+  ASSERT_NE(part, nullptr);
+  AddResultShape(part, 9100);
+  const int hostHandle = part->GetHandle();
+  CC5SetCurrentHandle(previousHandle);
+  WeldProduct w(folder);
+  NameOwnPart(w, 9100);
+  CC5WeldDocuments documents;
+  auto weld = w.Weld(&documents);
+  const SavedOptions saved;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    CC5BodyTess* body = reinterpret_cast<CC5BodyTess*>(&documents);
+    EXPECT_EQ(weld->GetResultTessellation(body), 1);
+    EXPECT_EQ(body, nullptr);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    saved.Expect();
+    int handle = 0;
+    EXPECT_EQ(weld->GetResultHandle(handle), 1);
+    EXPECT_EQ(handle, hostHandle);
+    EXPECT_EQ(documents.GetCount(), 0);  // borrowed
+  }
+  weld.reset();
+  CC5ReleaseObject(&host);
+}
+
+// Statuses of the own part's path and result shape, the part opened by the
+// weld (no CGR data): as for the result body, nothing handed out.
+TEST_F(CC5WeldGeometryTest, ResultTessellationStatuses) {
+  enum Change { kSolidAsShape, kMissingShape, kNoShape, kNoProductBlock, kNoPart };
+  const struct {
+    Change change;
+    int status;
+    int opened;
+  } rows[] = {{kSolidAsShape, 4, 1}, {kMissingShape, 4, 1}, {kNoShape, 5, 0}, {kNoProductBlock, 0, 0}, {kNoPart, 13, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.change);
+    WeldProduct w(folder);
+    NameOwnPart(w, r.change == kMissingShape ? 9100 : r.change == kNoShape ? 0 : 15);
+    if (r.change == kNoPart) std::remove((folder + "/A.CATPart").c_str());
+    CC5WeldDocuments documents;
+    auto weld = r.change == kNoProductBlock
+                    ? std::make_unique<CC5WeldInside>(nullptr, 30, w.welds.block, &w.root, 1, 2, &w.index, &documents)
+                    : w.Weld(&documents);
+    const SavedOptions saved;
+    CC5BodyTess* body = reinterpret_cast<CC5BodyTess*>(&documents);
+    EXPECT_EQ(weld->GetResultTessellation(body), r.status);
+    EXPECT_EQ(body, nullptr);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    saved.Expect();
+    EXPECT_EQ(documents.GetCount(), r.opened);
+    if (r.change == kNoPart) {
+      ASSERT_TRUE(WriteCube(folder + "/A.CATPart"));
+    }
+  }
+}
+
+// The own part written with CGR data, geometry read by the host's choice.
+// Our writer tessellates the three reference planes (CGR bodies 0..2, element
+// ids those of the planes' top-level bodies) and not the solid: a result
+// shape importing plane k gets body k, one importing the solid gets none.
+TEST_F(CC5WeldGeometryTest, ResultTessellationFindsTheBody) {
+  ASSERT_TRUE(WriteCube(folder + "/A.CATPart", true));
+  const int geometry = CC5GetReadGeometry();
+  CC5EnableReadGeometry();
+  CC5WeldDocuments documents;
+  {
+    // The part opens with its CGR data; the shape is not there yet.
+    WeldProduct w(folder);
+    NameOwnPart(w, 9003);
+    auto weld = w.Weld(&documents);
+    CC5BodyTess* body = nullptr;
+    EXPECT_EQ(weld->GetResultTessellation(body), 4);
+    EXPECT_EQ(body, nullptr);
+  }
+  ASSERT_EQ(documents.GetCount(), 1);
+  CC5PartInside* part = documents.Find(folder + "/A.CATPart");
+  ASSERT_NE(part, nullptr);
+  CC5Cgr* cgr = nullptr;
+  ASSERT_EQ(part->GetCgr(&cgr), 1);
+  ASSERT_EQ(cgr->GetBodyCount(), 3);
+  const struct {
+    std::int32_t imported;  // xy-, yz-, zx-plane, the solid
+    int body;
+  } rows[] = {{3, 0}, {5, 1}, {7, 2}, {15, -1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.imported);
+    AddResultShape(part, 9000 + r.imported, r.imported);
+    WeldProduct w(folder);
+    NameOwnPart(w, 9000 + r.imported);
+    auto weld = w.Weld(&documents);
+    const SavedOptions saved;
+    CC5BodyTess* body = nullptr;
+    EXPECT_EQ(weld->GetResultTessellation(body), 1);
+    EXPECT_EQ(body, r.body >= 0 ? cgr->GetBody(r.body) : nullptr);
+    if (body != nullptr) {
+      EXPECT_NE(body->GetElementId(), 0);
+      EXPECT_EQ(body->GetElementId(), part->GetFeatureContext()->FindTopLevelBody(r.imported));
+    }
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    saved.Expect();
+    EXPECT_EQ(documents.GetCount(), 1);
+  }
+  if (geometry == 0) CC5DisableReadGeometry();
+}
+
+// Indexes out of range on every indexed query: 0 and nothing handed out.
+TEST_F(CC5WeldGeometryTest, IndexesOutOfRange) {
+  WeldProduct w(folder);
+  CC5WeldDocuments documents;
+  auto weld = w.Weld(&documents);
+  EXPECT_EQ(weld->GetPartCount(), 2);
+  EXPECT_EQ(weld->GetLinkCount(), 1);
+  for (const int i : {-2, -1, 2, 0x7FFFFFFF, static_cast<int>(0x80000000u)}) {
+    SCOPED_TRACE(i);
+    int value = -1;
+    EXPECT_EQ(weld->GetPartHandle(i, value), 0);
+    EXPECT_EQ(value, 0);
+    value = -1;
+    EXPECT_EQ(weld->GetPartGeometryCount(i, value), 0);
+    EXPECT_EQ(value, 0);
+    value = -1;
+    EXPECT_EQ(weld->GetLinkGeometryCount(i, value), 0);
+    EXPECT_EQ(value, 0);
+    value = -1;
+    EXPECT_EQ(weld->GetLinkHandle(i, value), 0);
+    EXPECT_EQ(value, 0);
+    CC5Entity* entity = nullptr;
+    if (i != -1) {
+      EXPECT_EQ(weld->GetPartGeometry(0, entity, i), 0);
+      EXPECT_EQ(entity, nullptr);
+      EXPECT_EQ(weld->GetLinkGeometry(0, entity, i), 0);
+      EXPECT_EQ(entity, nullptr);
+    }
+    // Item indexes of the parts and links that exist.
+    for (const int part : {-1, 0, 1}) {
+      EXPECT_EQ(weld->GetPartGeometry(i, entity, part), 0);
+      EXPECT_EQ(entity, nullptr);
+    }
+    EXPECT_EQ(weld->GetLinkGeometry(i, entity, 0), 0);
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+  }
+}
+
+// Every prefix of the texts the weld reads (connector, link, own part path):
+// a status of the query's set, counts never negative, the handle put back.
+TEST_F(CC5WeldGeometryTest, TruncatedTexts) {
+  std::string stored("\x0F\0\0\0", 4);
+  stored += "Z10G47896B11.S.8.2(E,F,1)0.";
+  const std::string connector = "Components:A.1!ProdToRep:Geometry:AJ" + weld_test::Letters(9) + "!";
+  const std::string link = "Components:B.1!ProdToRep:Geometry:" + weld_test::LettersOf(stored);
+  const std::string own = "Components:Product1:A.1!";
+  CC5WeldDocuments documents;
+  const auto expectStatus = [](int status, std::initializer_list<int> allowed) {
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), status), allowed.end()) << status;
+  };
+  for (std::size_t n = 0; n <= connector.size(); ++n) {
+    const std::string text = connector.substr(0, n);
+    SCOPED_TRACE(text);
+    WeldProduct w(folder, "", text.c_str());
+    auto weld = w.Weld(&documents);
+    int count = -1;
+    expectStatus(weld->GetPartGeometryCount(0, count), {0, 1, 4, 13});
+    EXPECT_EQ(count, 0);  // our cubes hold no touched-face names
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+  }
+  for (std::size_t n = 0; n <= link.size(); ++n) {
+    const std::string text = link.substr(0, n);
+    SCOPED_TRACE(text);
+    WeldProduct w(folder);
+    SpecModel::Strings(w.linkEntry, "_TechnoPath", {text.c_str()});
+    auto weld = w.Weld(&documents);
+    int count = -1;
+    expectStatus(weld->GetLinkGeometryCount(0, count), {0, 1});
+    EXPECT_GE(count, 0);
+    EXPECT_LE(count, 1);
+    CC5Entity* entity = nullptr;
+    expectStatus(weld->GetLinkGeometry(0, entity), {0, 1});
+    EXPECT_EQ(entity != nullptr, count == 1);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+  }
+  for (std::size_t n = 0; n <= own.size(); ++n) {
+    const std::string text = own.substr(0, n);
+    SCOPED_TRACE(text);
+    WeldProduct w(folder);
+    NameOwnPart(w, 15);
+    SpecModel::Strings(CC5SpecBlock::GetObjectById(w.product.block, 42), "_TechnoPath", {text.c_str()});
+    auto weld = w.Weld(&documents);
+    const SavedOptions saved;
+    CC5BodyTess* body = nullptr;
+    // The whole path opens A, whose solid imports nothing (4).
+    expectStatus(weld->GetResultTessellation(body), {4, 13});
+    EXPECT_EQ(body, nullptr);
+    CC5Entity* entity = nullptr;
+    CC5Material* material = nullptr;
+    expectStatus(weld->GetResultBody(entity, material), {4, 13});
+    EXPECT_EQ(entity, nullptr);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    saved.Expect();
+  }
+  EXPECT_LE(documents.GetCount(), 2);
+}
+
+// Empty lists at each level of the connections, and empty "_Links": no owner
+// found (4), no link (count 0), nothing opened.
+TEST_F(CC5WeldGeometryTest, EmptyLists) {
+  enum Empty { kConnections, kConnection, kFamilies, kConnectors };
+  for (const Empty e : {kConnections, kConnection, kFamilies, kConnectors}) {
+    SCOPED_TRACE(e);
+    WeldProduct w(folder);
+    // Element 60, a weld of definition 500 too, its lists built here.
+    CC5SpecObject* element = w.product.Feature(60, 10, 31, nullptr, "Weld.2");
+    CC5SpecObject* entry = w.product.Feature(61, 10, 31);
+    CC5SpecObject* connection = w.product.Feature(62, 10, 13);
+    CC5SpecObject* family = w.product.Feature(63, 10, 15, nullptr, "Gen_Import_Ctor_Family");
+    if (e == kConnections) SpecModel::Objects(element, "_Connections", {});
+    else SpecModel::Objects(element, "_Connections", {entry});
+    if (e == kConnection) SpecModel::Objects(entry, "_Connection", {});
+    else SpecModel::Objects(entry, "_Connection", {connection});
+    if (e == kFamilies) SpecModel::Objects(connection, "_ToConnectorsFamily", {});
+    else SpecModel::Objects(connection, "_ToConnectorsFamily", {family});
+    SpecModel::Objects(family, "_ToConnectors", {});
+    SpecModel::Objects(element, "_Links", {});
+    CC5SpecObject* manager = w.welds.Feature(401, 20, 2, nullptr, "CATSpecXMan");
+    CC5SpecObject::SetLinkIndex(manager, 60);
+    SpecModel::Objects(manager, "ListOfExtensions", {CC5SpecBlock::GetObjectById(w.welds.block, 500)});
+    w.index = CC5IndexWeldDefinitions(w.welds.block);
+    CC5WeldDocuments documents;
+    CC5WeldInside weld(w.product.block, 60, w.welds.block, &w.root, 1, 2, &w.index, &documents);
+    ASSERT_EQ(weld.GetPartCount(), 2);
+    int count = -1;
+    EXPECT_EQ(weld.GetPartGeometryCount(0, count), 4);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(weld.GetLinkCount(), 0);
+    EXPECT_EQ(weld.GetLinkGeometryCount(0, count), 0);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    EXPECT_EQ(documents.GetCount(), 0);
   }
 }
 

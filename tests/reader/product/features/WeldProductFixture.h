@@ -51,16 +51,23 @@ class ComponentTable : public CC5ProdApp {
   }
 };
 
-inline bool WriteCube(const std::string& path) {
+// visualisation: the part also gets its CGR data.
+inline bool WriteCube(const std::string& path, bool visualisation = false) {
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
   K7RBodyProp body;
   body.bodyType = 2;
   std::string file = path;
   bool ok = module->InitializeCATPart(&body, static_cast<K7RV5Rx>(10)) == 0 && module->CreateV5File(file.data(), false) > 0;
+  if (ok && visualisation) ok = module->EnableVisualization() == 0;
   if (ok) {
     const v5demo::Written w = v5demo::WriteSolid(v5demo::Handles(), v5demo::Cube(), "Cube");
-    ok = w.faceIds.size() == 6 && module->CloseV5File(0) == 1;
+    ok = w.faceIds.size() == 6;
+    // Without a bounding sphere the CGR container is left empty.
+    K7RBoundingSphere sphere;
+    sphere.radius = 100.0f;
+    if (ok && visualisation) ok = module->SetBoundingSphere(sphere) == 0;
+    ok = ok && module->CloseV5File(0) == 1;
   }
   CCatiaV5Session::TerminateV5Session();
   return ok;
