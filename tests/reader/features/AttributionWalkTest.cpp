@@ -264,6 +264,34 @@ TEST(AttributionWalk, BlendLimits) {
   EXPECT_EQ(c.GetCachedVisibility(14), -1);
 }
 
+// Classifying a set's features hands a blend's "StartLimit" and "EndLimit" to
+// the limit handling: the limits' curve and support get their visibility.
+TEST(AttributionWalk, ClassifyingHandsBlendLimitsOn) {
+  feature_test::Fixture f;
+  CC5SpecObject* part = f.Feature(2, 8, 4, nullptr, "Part1", 1);
+  CC5SpecObject* set = f.Feature(3, 8, 77, part, "Open_body", 1);
+  CC5SpecObject* blend = f.Feature(10, 0, 93, set, "GSMBlend", 1);
+  CC5SpecObject* start = f.Feature(11, 0, 94, blend, "GSMBlendLimit", 1);
+  CC5SpecObject* end = f.Feature(15, 0, 94, blend, "GSMBlendLimit", 2);
+  CC5SpecObject* curve = f.Feature(12, 0, 17, set, "GSMLine", 1);
+  CC5SpecObject* support = f.Feature(13, 0, 40, set, "GSMPlane", 1);
+  spec_test::ObjectFixture::Record(support, "VPGlobal", {0x84, 0x09, 0x00});
+  CC5SpecObject* other = f.Feature(14, 0, 17, set, "GSMLine", 2);
+  spec_test::ObjectFixture::Objects(start, "Curve", {curve});
+  spec_test::ObjectFixture::Objects(start, "Support", {support});
+  spec_test::ObjectFixture::Objects(end, "Curve", {other});
+  spec_test::ObjectFixture::Objects(blend, "StartLimit", {start});
+  spec_test::ObjectFixture::Objects(blend, "EndLimit", {end});
+  spec_test::ObjectFixture::Objects(part, "_FtrList", {set});
+  spec_test::ObjectFixture::Objects(set, "_FtrList", {curve, support, other, blend});
+  f.Finish();
+  FeatureInterpretationContext& c = f.Context();
+  c.ClassifyToolFeatures(set);
+  EXPECT_EQ(c.GetCachedVisibility(12), 1);
+  EXPECT_EQ(c.GetCachedVisibility(13), 0);
+  EXPECT_EQ(c.GetCachedVisibility(14), 1);
+}
+
 // On the saved cube the Pad's group 3358 and the Solid's group 3485 hold the
 // same solid 3372 (both in the B-rep map: scope of Pad 87 and of its Solid
 // 88); every face of that solid is a node of both features.
