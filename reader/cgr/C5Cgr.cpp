@@ -1,5 +1,6 @@
 #include "reader/cgr/C5Cgr.h"
 #include "core/text/TextCopy.h"
+#include "core/util/CC5LargeArray.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,7 +47,8 @@ bool SameIgnoringCase(const unsigned char* bytes, const char* text, std::size_t 
 
 CC5Cgr::CC5Cgr(const unsigned char* data, std::uint32_t size, int release, int byteOrder, CC5PartInside* owner)
     : m_release(release & 0xFF), m_byteOrder(byteOrder & 0xFF), m_owner(owner) {
-  m_data = static_cast<unsigned char*>(std::malloc(std::size_t{size} + 1));
+  // Freed with std::free; a big file's copy takes huge pages.
+  m_data = static_cast<unsigned char*>(CC5AllocateLarge(std::size_t{size} + 1));
   if (m_data != nullptr) {
     if (size != 0 && data != nullptr) std::memcpy(m_data, data, size);
     m_data[size] = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catv5/reader/CC5Exception.h"
+#include "core/util/CC5LargeArray.h"
 #include "reader/cgr/C5BodyReps.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrPrimitives.h"
@@ -82,6 +83,7 @@ float* CC5Cgr::ReadVertices(int mode, int count) {
     RequireItems(s, 3 * n, 4);
     std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
     if (!v) FailRecord(kVertexArrayError);
+    CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
     for (std::uint64_t i = 0; i < 3 * n; ++i) v[i] = s->ReadFloat();
     return v.release();
   }
@@ -106,6 +108,7 @@ float* CC5Cgr::ReadVertices(int mode, int count) {
   }
   std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
   if (!v) FailRecord(kVertexArrayError);
+  CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
   float x = 0, y = 0, z = 0;
   std::uint64_t i = 0;
   for (unsigned char code : codes) {
@@ -131,6 +134,7 @@ float* CC5Cgr::ReadNormals(int count) {
     RequireItems(s, 3 * n, 2);
     std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
     if (!v) return nullptr;
+    CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
     for (std::uint64_t i = 0; i < 3 * n; ++i) v[i] = Unit(s->ReadShort());
     return v.release();
   }
@@ -141,6 +145,7 @@ float* CC5Cgr::ReadNormals(int count) {
   for (unsigned char& b : signs) b = s->ReadUChar();
   std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
   if (!v) return nullptr;
+  CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
   for (std::uint64_t i = 0; i < n; ++i) {
     const float x = Unit(pool[2 * i]);
     const float y = Unit(pool[2 * i + 1]);
@@ -166,6 +171,7 @@ float* CC5Cgr::ReadPackedNormals(int count) {
   for (unsigned char& c : codes) c = s->ReadUChar();
   std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
   if (!v) return nullptr;
+  CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
   std::size_t next = 0;
   std::uint64_t i = 0;
   for (unsigned char code : codes) {
@@ -205,6 +211,7 @@ float* CC5Cgr::ReadSectionNormals(int count) {
   for (unsigned char& c : codes) c = s->ReadUChar();
   std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
   if (!v) return nullptr;
+  CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
   std::size_t next = 0;
   std::uint64_t i = 0;
   for (unsigned char code : codes) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "catv5/reader/CC5Exception.h"
+#include "core/util/CC5LargeArray.h"
 #include "reader/cgr/C5BodyReps.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrPrimitives.h"
@@ -51,6 +52,8 @@ std::uint8_t* ReadIndexArray(CC5Cgr* cgr, CC5CgrStream* s, std::uint64_t count, 
     cgr->SetStatus(-1);
     throw new CC5Exception(error);
   }
+  // Big index arrays are filled front to back: huge pages save the faults.
+  CC5AdviseLarge(packed.get(), count * static_cast<std::uint64_t>(stored));
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint32_t v = s->ReadSizedUInt(width);
     if (check && v >= limit) *bad = true;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/document/IdTable.h"
-#include "reader/geomlib/CC5LargeArray.h"
+#include "core/util/CC5LargeArray.h"
 #include "reader/geomlib/CC5MfBrpIndex.h"
 
 #include "catv5/reader/CC5Object.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/document/IdTable.h"
-#include "reader/geomlib/CC5LargeArray.h"
+#include "core/util/CC5LargeArray.h"
 
 class CC5MfBrpIndex {
 public:

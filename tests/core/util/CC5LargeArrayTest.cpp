@@ -1,10 +1,13 @@
-// The B-rep map's array allocator: small arrays as usual, arrays of 4 MiB and
-// more on 2 MiB boundaries; contents survive growth across the threshold.
+// The readers' big-array memory: small blocks as usual, blocks of 4 MiB and
+// more on 2 MiB boundaries, all freed with std::free; contents survive growth
+// across the threshold.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
-#include "reader/geomlib/CC5LargeArray.h"
+#include "core/util/CC5LargeArray.h"
 
 TEST(CC5LargeArray, LargeArraysStartOnHugePageBoundaries) {
   CC5LargeVector<std::int32_t> small(16, 7);
@@ -29,4 +32,19 @@ TEST(CC5LargeArray, GrowthAcrossTheThresholdKeepsTheValues) {
 TEST(CC5LargeArray, ACountPastTheAddressSpaceThrows) {
   CC5LargeArrayAllocator<std::int64_t> allocator;
   EXPECT_THROW(allocator.allocate(static_cast<std::size_t>(-1) / 4), std::bad_array_new_length);
+}
+
+TEST(CC5LargeArray, RawBlocksFreeWithFree) {
+  for (const std::size_t bytes : {std::size_t{1}, (std::size_t{4} << 20) - 1, std::size_t{4} << 20, std::size_t{9} << 20}) {
+    auto* p = static_cast<unsigned char*>(CC5AllocateLarge(bytes));
+    ASSERT_NE(p, nullptr) << bytes;
+    if (bytes >= (std::size_t{4} << 20)) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (std::size_t{2} << 20), 0u);
+    }
+    std::memset(p, 0xA5, bytes);
+    CC5AdviseLarge(p, bytes);
+    EXPECT_EQ(p[bytes - 1], 0xA5);
+    std::free(p);
+  }
+  EXPECT_EQ(CC5AllocateLarge(static_cast<std::size_t>(-1)), nullptr);
 }
