@@ -763,16 +763,26 @@ int CC5WeldInside::GetResultBody(CC5Entity*& body, CC5Material*& material) {
     if (m_ownPart.document->GetMaterial(&kept) == 0) m_material.reset(kept);
   }
   material = m_material.get();
-  FeatureInterpretationContext* context = m_ownPart.document->GetFeatureContext();
-  CC5SpecBlock* features = context != nullptr ? context->GetFeatureBlock() : nullptr;
-  const CC5SpecObject* shape = features != nullptr ? CC5SpecBlock::GetObjectById(features, m_resultShapeTag) : nullptr;
-  const CC5SpecObject* imported = CC5SpecObject::GetAttributeObject(shape, "ListOfImports", 0);
-  if (features == nullptr) status = 0;
-  else if (shape == nullptr || imported == nullptr) status = 4;
-  else if (CC5SpecObject::GetTag(imported) == 0) status = 13;
-  else body = context->FindGroup(context->FindTopLevelBody(CC5SpecObject::GetTag(imported)));
+  FeatureInterpretationContext* context = nullptr;
+  std::int32_t imported = 0;
+  status = ResultImport(context, imported);
+  if (status == 1) body = context->FindGroup(context->FindTopLevelBody(imported));
   CC5SetCurrentHandle(previous);
   return status;
+}
+
+// The tag of the first "ListOfImports" object of the result shape in the own
+// part: 1, or 0 without feature data, 4 without the shape or its import, 13
+// for an import tag of 0.
+int CC5WeldInside::ResultImport(FeatureInterpretationContext*& context, std::int32_t& imported) {
+  context = m_ownPart.document->GetFeatureContext();
+  CC5SpecBlock* features = context != nullptr ? context->GetFeatureBlock() : nullptr;
+  const CC5SpecObject* shape = features != nullptr ? CC5SpecBlock::GetObjectById(features, m_resultShapeTag) : nullptr;
+  const CC5SpecObject* import = CC5SpecObject::GetAttributeObject(shape, "ListOfImports", 0);
+  if (features == nullptr) return 0;
+  if (shape == nullptr || import == nullptr) return 4;
+  imported = CC5SpecObject::GetTag(import);
+  return imported == 0 ? 13 : 1;
 }
 
 int CC5WeldInside::GetResultTessellation(CC5BodyTess*& body) {
@@ -792,16 +802,12 @@ int CC5WeldInside::GetResultTessellation(CC5BodyTess*& body) {
   CC5Cgr* cgr = nullptr;
   if (m_ownPart.document->GetCgr(&cgr) != 1) cgr = nullptr;
   int status = 1;
-  FeatureInterpretationContext* context = m_ownPart.document->GetFeatureContext();
-  CC5SpecBlock* features = context != nullptr ? context->GetFeatureBlock() : nullptr;
-  const CC5SpecObject* shape = features != nullptr ? CC5SpecBlock::GetObjectById(features, m_resultShapeTag) : nullptr;
-  const CC5SpecObject* imported = CC5SpecObject::GetAttributeObject(shape, "ListOfImports", 0);
-  if (features == nullptr) status = 0;
-  else if (shape == nullptr || imported == nullptr) status = 4;
-  else if (CC5SpecObject::GetTag(imported) == 0) status = 13;
-  else if (cgr != nullptr) {
+  FeatureInterpretationContext* context = nullptr;
+  std::int32_t imported = 0;
+  status = ResultImport(context, imported);
+  if (status == 1 && cgr != nullptr) {
     // No top-level body: no match (a body tessellation without rep answers 0).
-    const std::int32_t id = context->FindTopLevelBody(CC5SpecObject::GetTag(imported));
+    const std::int32_t id = context->FindTopLevelBody(imported);
     const int n = id != 0 ? cgr->GetBodyCount() : 0;
     for (int k = 0; k < n && body == nullptr; ++k) {
       CC5BodyTess* candidate = cgr->GetBody(k);

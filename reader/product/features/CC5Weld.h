@@ -22,6 +22,7 @@ class CC5MaterialFeature;
 class CC5PartInside;
 class CC5SpecBlock;
 class CC5ProdAsm;
+class FeatureInterpretationContext;
 class CC5TopoNameResolver;
 
 struct CC5WeldValues {
@@ -187,6 +188,7 @@ class CC5WeldInside : public CC5Weld, private CC5AssemblyJointNode {
   const char* WalkInstancePath(const std::string& path) const;
   // The own part's file path and the result shape tag: 1, or 4, 5, 13.
   int OwnPartPath(const char*& path);
+  int ResultImport(FeatureInterpretationContext*& context, std::int32_t& imported);
   const class CC5SpecObject* Definition() const;
   CC5SpecBlock* m_welds;
   CC5ProdAsm* m_node;
