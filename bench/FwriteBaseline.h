@@ -3,8 +3,11 @@
 // benchmark so that the ratio reads the same on any machine.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -46,6 +49,17 @@ double WallSeconds(Work work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The plain read of a file: open, one fread into `buffer` (at least the
+// file's size), close. The bytes read.
+inline std::int64_t PlainRead(const std::string& path, std::vector<unsigned char>& buffer) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return 0;
+  const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
+  benchmark::DoNotOptimize(buffer.data());
+  std::fclose(f);
+  return static_cast<std::int64_t>(n);
 }
 
 }  // namespace bench

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/FwriteBaseline.h"
 #include "bench/SolidOfFaces.h"
 #include "catv5/catv5.h"
 #include "reader/file/V5FileContext.h"
@@ -27,18 +28,7 @@ using Clock = std::chrono::steady_clock;
 // of a solid of that many faces, written once per size and removed at exit.
 struct WrittenPart {
   explicit WrittenPart(int faces) : path(bench::BenchPath("catv5-bench-load-" + std::to_string(faces) + ".CATPart")) {
-    CCatiaV5Session::InitializeV5Session();
-    CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-    K7RBodyProp body;
-    body.bodyType = 2;
-    module->InitializeCATPart(&body, K7R_V5R20);
-    std::string file = path;
-    written = module->CreateV5File(file.data(), false) > 0;
-    if (written) {
-      bench::BuildSolidOfFaces(faces);
-      written = module->CloseV5File(0) == 1;
-    }
-    CCatiaV5Session::TerminateV5Session();
+    written = bench::WriteSolidOfFacesPart(faces, path, K7R_V5R20);
   }
   ~WrittenPart() {
     std::error_code ec;
@@ -63,15 +53,6 @@ int LoadOnce(const std::string& path) {
   return records;
 }
 
-std::int64_t PlainRead(const std::string& path, std::vector<unsigned char>& buffer) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return 0;
-  const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
-  benchmark::DoNotOptimize(buffer.data());
-  std::fclose(f);
-  return static_cast<std::int64_t>(n);
-}
-
 void BM_LoadWrittenPart(benchmark::State& state) {
   static std::map<int, WrittenPart*> parts;
   const int faces = static_cast<int>(state.range(0));
@@ -82,14 +63,14 @@ void BM_LoadWrittenPart(benchmark::State& state) {
     return;
   }
   std::vector<unsigned char> buffer(static_cast<std::size_t>(std::filesystem::file_size(part->path)) + 1);
-  PlainRead(part->path, buffer);
+  bench::PlainRead(part->path, buffer);
   int records = LoadOnce(part->path);
   double load = 0, plain = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     records = LoadOnce(part->path);
     const Clock::time_point middle = Clock::now();
-    PlainRead(part->path, buffer);
+    bench::PlainRead(part->path, buffer);
     const Clock::time_point end = Clock::now();
     const double seconds = std::chrono::duration<double>(middle - start).count();
     state.SetIterationTime(seconds);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/FwriteBaseline.h"
 #include "bench/SolidOfFaces.h"
 #include "catv5/catv5.h"
 #include "reader/file/V5FileContext.h"
@@ -53,24 +54,6 @@ std::string WriteDocument(int n, std::size_t bytes = 1024, std::size_t block = 0
   return path;
 }
 
-// A part written by the library with large geometry streams: a
-// solid of `faces` faces on one support, all bounded by the same loop.
-bool WriteLargePart(int faces, const std::string& path) {
-  CCatiaV5Session::InitializeV5Session();
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RBodyProp body;
-  body.bodyType = 2;
-  module->InitializeCATPart(&body, K7R_V5R22);
-  std::string file = path;
-  bool written = module->CreateV5File(file.data(), false) > 0;
-  if (written) {
-    bench::BuildSolidOfFaces(faces);
-    written = module->CloseV5File(0) == 1;
-  }
-  CCatiaV5Session::TerminateV5Session();
-  return written;
-}
-
 // Opens the document and reads every listed stream whole: the bytes read.
 std::int64_t ReadEveryStream(const std::string& path) {
   V5FileContext c;
@@ -89,17 +72,6 @@ std::int64_t ReadEveryStream(const std::string& path) {
   return total;
 }
 
-// A plain read of the whole file into a buffer of at least its size: open,
-// one fread, close. The bytes read.
-std::int64_t PlainRead(const std::string& path, std::vector<unsigned char>& buffer) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return 0;
-  const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f);
-  benchmark::DoNotOptimize(buffer.data());
-  std::fclose(f);
-  return static_cast<std::int64_t>(n);
-}
-
 // Each iteration opens the documents and reads every stream (the time
 // reported), then reads the files plainly into one buffer made beforehand;
 // the two alternate so that both see the same page cache. Reports the mean
@@ -109,7 +81,7 @@ void CompareWithPlainRead(benchmark::State& state, const std::vector<std::string
   for (const std::string& path : paths) largest = std::max(largest, std::filesystem::file_size(path));
   std::vector<unsigned char> buffer(static_cast<std::size_t>(largest) + 1);
   for (const std::string& path : paths) {
-    PlainRead(path, buffer);
+    bench::PlainRead(path, buffer);
     ReadEveryStream(path);
   }
   std::int64_t bytes = 0;
@@ -122,7 +94,7 @@ void CompareWithPlainRead(benchmark::State& state, const std::vector<std::string
     const Clock::time_point start = Clock::now();
     for (const std::string& path : paths) bytes += ReadEveryStream(path);
     const Clock::time_point middle = Clock::now();
-    for (const std::string& path : paths) fileBytes += PlainRead(path, buffer);
+    for (const std::string& path : paths) fileBytes += bench::PlainRead(path, buffer);
     const Clock::time_point end = Clock::now();
     const double seconds = std::chrono::duration<double>(middle - start).count();
     state.SetIterationTime(seconds);
@@ -179,7 +151,7 @@ struct LargePart {
   explicit LargePart(int faces) {
     std::filesystem::create_directories(temp);
     CK7RSetTemporaryDir(temp.c_str());
-    written = WriteLargePart(faces, path);
+    written = bench::WriteSolidOfFacesPart(faces, path, K7R_V5R22);
     CK7RSetTemporaryDir(nullptr);
   }
   ~LargePart() {

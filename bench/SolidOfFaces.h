@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "catv5/catv5.h"
@@ -52,6 +53,24 @@ inline void BuildSolidOfFaces(int faces) {
   int lump[1] = {Make<CLump>(volume)};
   Make<CSolidBody>(1, lump, static_cast<const double*>(nullptr), static_cast<const double*>(nullptr),
                    static_cast<const char*>(nullptr), false);
+}
+
+// Writes a part at `release` holding one solid of `faces` faces in a session of
+// its own: true once the part is closed.
+inline bool WriteSolidOfFacesPart(int faces, const std::string& path, K7RV5Rx release) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  module->InitializeCATPart(&body, release);
+  std::string file = path;
+  bool written = module->CreateV5File(file.data(), false) > 0;
+  if (written) {
+    BuildSolidOfFaces(faces);
+    written = module->CloseV5File(0) == 1;
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return written;
 }
 
 }  // namespace bench

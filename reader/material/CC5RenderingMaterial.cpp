@@ -396,27 +396,42 @@ int CC5RenderingMaterial::Read3DTexture(int type, const Texture3DFields& f) cons
   return kDone;
 }
 
+namespace {
+
+// Every 3D texture hands out its placement: three scales, rotations and translations.
+template <class T, class Fields> void WirePlacement(T* t, Fields& f) {
+  t->scale = NewDoubles(3);
+  t->rotation = NewDoubles(3);
+  t->translation = NewDoubles(3);
+  f.scale = t->scale;
+  f.rotation = t->rotation;
+  f.translation = t->translation;
+  f.bumpAmplitude = &t->bumpAmplitude;
+}
+
+// The noise textures (types 2 to 5) share their turbulence fields; some add an amplitude.
+template <class T, class Fields> void WireTurbulence(T* t, Fields& f) {
+  f.useTurbulence = &t->useTurbulence;
+  if constexpr (requires { t->amplitude; }) f.amplitude = &t->amplitude;
+  f.complexity = &t->complexity;
+  f.lacunarity = &t->lacunarity;
+  f.gain = &t->gain;
+  f.filterWidth = &t->filterWidth;
+  WirePlacement(t, f);
+}
+
+}  // namespace
+
 int CC5RenderingMaterial::Get3DTexture2(CC5Rma3DTexture2* t) const {
   *t = CC5Rma3DTexture2{};
   if (Object() == nullptr) return kMissing;
   t->colors = NewInts(15);
   t->coefficients = NewDoubles(5);
-  t->scale = NewDoubles(3);
-  t->rotation = NewDoubles(3);
-  t->translation = NewDoubles(3);
   Texture3DFields f;
   f.colors = t->colors;
   f.coefficients = t->coefficients;
   f.coefficientCount = 5;
-  f.useTurbulence = &t->useTurbulence;
-  f.complexity = &t->complexity;
-  f.lacunarity = &t->lacunarity;
-  f.gain = &t->gain;
-  f.filterWidth = &t->filterWidth;
-  f.bumpAmplitude = &t->bumpAmplitude;
-  f.scale = t->scale;
-  f.rotation = t->rotation;
-  f.translation = t->translation;
+  WireTurbulence(t, f);
   return Read3DTexture(2, f);
 }
 
@@ -424,23 +439,11 @@ int CC5RenderingMaterial::Get3DTexture3(CC5Rma3DTexture3* t) const {
   *t = CC5Rma3DTexture3{};
   t->colors = NewInts(15);
   t->coefficients = NewDoubles(5);
-  t->scale = NewDoubles(3);
-  t->rotation = NewDoubles(3);
-  t->translation = NewDoubles(3);
   Texture3DFields f;
   f.colors = t->colors;
   f.coefficients = t->coefficients;
   f.coefficientCount = 5;
-  f.useTurbulence = &t->useTurbulence;
-  f.amplitude = &t->amplitude;
-  f.complexity = &t->complexity;
-  f.lacunarity = &t->lacunarity;
-  f.gain = &t->gain;
-  f.filterWidth = &t->filterWidth;
-  f.bumpAmplitude = &t->bumpAmplitude;
-  f.scale = t->scale;
-  f.rotation = t->rotation;
-  f.translation = t->translation;
+  WireTurbulence(t, f);
   return Read3DTexture(3, f);
 }
 
@@ -448,46 +451,23 @@ int CC5RenderingMaterial::Get3DTexture4(CC5Rma3DTexture4* t) const {
   *t = CC5Rma3DTexture4{};
   t->colors = NewInts(15);
   t->coefficients = NewDoubles(4);
-  t->scale = NewDoubles(3);
-  t->rotation = NewDoubles(3);
-  t->translation = NewDoubles(3);
   Texture3DFields f;
   f.colors = t->colors;
   f.coefficients = t->coefficients;
   f.coefficientFirst = 1;
   f.coefficientCount = 4;
-  f.useTurbulence = &t->useTurbulence;
-  f.amplitude = &t->amplitude;
-  f.complexity = &t->complexity;
-  f.lacunarity = &t->lacunarity;
-  f.gain = &t->gain;
-  f.filterWidth = &t->filterWidth;
   f.emptyStaysZero = true;
-  f.bumpAmplitude = &t->bumpAmplitude;
-  f.scale = t->scale;
-  f.rotation = t->rotation;
-  f.translation = t->translation;
+  WireTurbulence(t, f);
   return Read3DTexture(4, f);
 }
 
 int CC5RenderingMaterial::Get3DTexture5(CC5Rma3DTexture5* t) const {
   *t = CC5Rma3DTexture5{};
   t->colors = NewInts(6);
-  t->scale = NewDoubles(3);
-  t->rotation = NewDoubles(3);
-  t->translation = NewDoubles(3);
   Texture3DFields f;
   f.colors = t->colors;
   f.colorCount = 6;
-  f.useTurbulence = &t->useTurbulence;
-  f.complexity = &t->complexity;
-  f.lacunarity = &t->lacunarity;
-  f.gain = &t->gain;
-  f.filterWidth = &t->filterWidth;
-  f.bumpAmplitude = &t->bumpAmplitude;
-  f.scale = t->scale;
-  f.rotation = t->rotation;
-  f.translation = t->translation;
+  WireTurbulence(t, f);
   return Read3DTexture(5, f);
 }
 
@@ -495,9 +475,6 @@ int CC5RenderingMaterial::Get3DTexture6(CC5Rma3DTexture6* t) const {
   *t = CC5Rma3DTexture6{};
   t->colors = NewInts(15);
   t->coefficientSigns = NewInts(3);
-  t->scale = NewDoubles(3);
-  t->rotation = NewDoubles(3);
-  t->translation = NewDoubles(3);
   Texture3DFields f;
   f.colors = t->colors;
   f.signs = t->coefficientSigns;
@@ -506,10 +483,7 @@ int CC5RenderingMaterial::Get3DTexture6(CC5Rma3DTexture6* t) const {
   f.jointU = &t->jointU;
   f.jointV = &t->jointV;
   f.blend = &t->blend;
-  f.bumpAmplitude = &t->bumpAmplitude;
-  f.scale = t->scale;
-  f.rotation = t->rotation;
-  f.translation = t->translation;
+  WirePlacement(t, f);
   return Read3DTexture(6, f);
 }
 
