@@ -294,6 +294,7 @@ TEST_F(LinkedEntityRoundTrip, TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces) {
 #include "reader/product/CC5ObjectCollection.h"
 #include "reader/names/CC5TopoNameResolver.h"
 #include "tests/SamplesDir.h"
+#include "tests/reader/annotations/CollectionEntities.h"
 #include "tests/reader/annotations/AnnotationSpecFixture.h"
 
 namespace {
@@ -412,19 +413,7 @@ std::vector<std::int32_t> CubeFaceIds(CC5PartInside& part, const std::vector<std
   return ids;
 }
 
-// The entities of a collection (borrowed from it).
-std::vector<CC5Entity*> Entities(CC5ObjectCollection* c) {
-  std::vector<CC5Entity*> out;
-  int n = 0;
-  if (c == nullptr) return out;
-  c->GetCount(n);
-  for (int i = 0; i < n; ++i) {
-    CC5Object* o = nullptr;
-    c->GetObject(i, o);
-    out.push_back(dynamic_cast<CC5Entity*>(o));
-  }
-  return out;
-}
+using annot_test::CollectionEntities;
 
 // TTRS mode: a product component's geometry data object names faces of the
 // component's part by their CGM object ids ("TTRSCGMId"); each id of a face
@@ -475,7 +464,7 @@ TEST(LinkedEntityObjectIds, TTRSObjectIdsGiveTheirFaces) {
         EXPECT_EQ(c, nullptr);
         continue;
       }
-      const std::vector<CC5Entity*> got = Entities(c);
+      const std::vector<CC5Entity*> got = CollectionEntities(c);
       ASSERT_EQ(got.size(), r.expected.size());
       for (std::size_t i = 0; i < got.size(); ++i) {
         ASSERT_NE(got[i], nullptr);
@@ -555,7 +544,7 @@ TEST(LinkedEntityObjectIds, ConnectorTagsOnTheCube) {
         continue;
       }
       EXPECT_EQ(status, 1);
-      const std::vector<CC5Entity*> got = Entities(c);
+      const std::vector<CC5Entity*> got = CollectionEntities(c);
       ASSERT_EQ(got.size(), 1u);
       ASSERT_NE(got[0], nullptr);
       EXPECT_NE(got[0], group);  // a new group, not the context's
@@ -628,7 +617,7 @@ TEST(LinkedEntityLabels, PublicationNamesLeadToTheirConnectors) {
       EXPECT_EQ(c, nullptr);
       continue;
     }
-    const std::vector<CC5Entity*> got = Entities(c);
+    const std::vector<CC5Entity*> got = CollectionEntities(c);
     ASSERT_EQ(got.size(), 1u);
     ASSERT_NE(got[0], nullptr);
     EXPECT_EQ(got[0]->GetRecordIndex(), context->GetRecordIndexByTag(r.face));

@@ -23,6 +23,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "tests/SamplesDir.h"
+#include "tests/reader/annotations/CollectionEntities.h"
 
 namespace {
 
@@ -55,15 +56,10 @@ constexpr Sample kSamples[] = {
     {"Roger_rearwheelshaftcoupling.CATPart", 3, 1},
 };
 
-std::vector<std::int32_t> Records(CC5ObjectCollection* c, const AccessKind& k) {
+// The record indices of the collection's entities, each of the kind's types.
+std::vector<std::int32_t> Records(const std::vector<CC5Entity*>& entities, const AccessKind& k) {
   std::vector<std::int32_t> out;
-  int n = 0;
-  if (c == nullptr) return out;
-  c->GetCount(n);
-  for (int i = 0; i < n; ++i) {
-    CC5Object* o = nullptr;
-    c->GetObject(i, o);
-    auto* e = dynamic_cast<CC5Entity*>(o);
+  for (CC5Entity* e : entities) {
     EXPECT_NE(e, nullptr);
     if (e == nullptr) continue;
     EXPECT_GE(e->GetType(), k.firstType);
@@ -125,14 +121,10 @@ TEST(LinkedEntitySamples, AccessFeaturesGiveTheShownSolidsFacesAndEdges) {
           ASSERT_EQ(link.GetEntities(&part, &c), 1);
           std::unique_ptr<CC5ObjectCollection> owned(c);
           ASSERT_NE(c, nullptr);
-          const std::vector<std::int32_t> records = Records(c, k);
+          const std::vector<CC5Entity*> entities = annot_test::CollectionEntities(c);
+          const std::vector<std::int32_t> records = Records(entities, k);
           ASSERT_FALSE(records.empty());
-          int n = 0;
-          c->GetCount(n);
-          for (int e = 0; e < n; ++e) {
-            CC5Object* object = nullptr;
-            c->GetObject(e, object);
-            auto* entity = dynamic_cast<CC5Entity*>(object);
+          for (CC5Entity* entity : entities) {
             ASSERT_NE(entity, nullptr);
             if (k.mode == kCC5LinkFaces) {
               // A face of a retained (shown) solid.
