@@ -240,9 +240,12 @@ int CC5DecodeConnectorTag(const char* text, std::int32_t* tag);
 
 // Finds the entity among the faces (mode 2) or edges (mode 1) of every solid
 // group of the part: the group's record index with the face (or the two faces
-// of the edge, face 2 possibly face 1 again), 0 when not found.
+// of the edge, face 2 possibly face 1 again), 0 when not found. The parents
+// of the faces handed out (group, solid, body, skin) go to owners, which the
+// caller keeps as long as it uses the faces.
 std::int32_t FindInPartSolids(CC5Entity* entity, int mode, CC5PartInside* part, CC5LinkedIdSource* source,
-                              std::shared_ptr<CC5Entity>* face1, std::shared_ptr<CC5Entity>* face2);
+                              std::shared_ptr<CC5Entity>* face1, std::shared_ptr<CC5Entity>* face2,
+                              std::vector<std::shared_ptr<CC5Entity>>* owners);
 // The group's record index when one of its solids holds the entity, or 0.
 std::int32_t FindInSolidGroup(int mode, CC5Entity* entity, CC5Group* group);
 

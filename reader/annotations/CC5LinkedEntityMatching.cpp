@@ -316,21 +316,32 @@ bool CC5LinkedEntityInside::SolidGroupHolds(std::size_t group, int mode, std::in
 }
 
 std::int32_t FindInPartSolids(CC5Entity* entity, int mode, CC5PartInside* part, CC5LinkedIdSource* source,
-                              std::shared_ptr<CC5Entity>* face1, std::shared_ptr<CC5Entity>* face2) {
-  if (entity == nullptr || part == nullptr || face1 == nullptr || face2 == nullptr) return 0;
+                              std::shared_ptr<CC5Entity>* face1, std::shared_ptr<CC5Entity>* face2,
+                              std::vector<std::shared_ptr<CC5Entity>>* owners) {
+  if (entity == nullptr || part == nullptr || face1 == nullptr || face2 == nullptr || owners == nullptr) return 0;
   const int n = PartGroupCount(part);
   for (int i = 0; i < n; ++i) {
     std::shared_ptr<CC5Group> g = PartGroup(part, i);
     if (g == nullptr || g->GetType() != kCC5SolidGroupType) continue;
-    const bool found = WalkSolidFaces(g.get(), [&](const Chain&, const Entity& face) {
+    // A face handed out reads its parents (its persistent id walks up to the
+    // body), so they outlive the walk.
+    const auto keep = [&](const Chain& chain) {
+      // At most a group and two chains: a linear look-up is enough.
+      for (const Entity& parent : {Entity(g), chain.solid, chain.body, chain.skin}) {
+        if (std::find(owners->begin(), owners->end(), parent) == owners->end()) owners->push_back(parent);
+      }
+    };
+    const bool found = WalkSolidFaces(g.get(), [&](const Chain& chain, const Entity& face) {
       if (mode == kCC5LinkFaces) {
         if (!SameRecord(face.get(), entity)) return false;
+        keep(chain);
         *face1 = face;
         return true;
       }
       if (mode != kCC5LinkEdges) return false;
       return WalkFaceEdges(face.get(), [&](const Entity&, const Entity& edge) {
         if (!SameRecord(edge.get(), entity) || source == nullptr || !source->HasDirectCurve(edge.get())) return false;
+        keep(chain);
         (*face1 == nullptr ? *face1 : *face2) = face;
         return *face2 != nullptr;
       });
@@ -343,9 +354,10 @@ std::int32_t FindInPartSolids(CC5Entity* entity, int mode, CC5PartInside* part, 
 std::int32_t CC5LinkedEntityInside::ResolveFace(CC5Entity* face, CC5PartInside* part, CC5Group* group) {
   if (face == nullptr) return 0;
   Entity found1, found2;
+  std::vector<Entity> parents;
   CC5Entity* probe = face;
   if (!OwnerIsBody(face)) {
-    FindInPartSolids(face, kCC5LinkFaces, part, m_source, &found1, &found2);
+    FindInPartSolids(face, kCC5LinkFaces, part, m_source, &found1, &found2, &parents);
     probe = found1.get();
   }
   if (probe == nullptr) return 0;
@@ -358,7 +370,8 @@ std::int32_t CC5LinkedEntityInside::ResolveFace(CC5Entity* face, CC5PartInside* 
 
 std::int32_t CC5LinkedEntityInside::ResolveEdge(CC5Entity* edge, CC5PartInside* part, CC5Group*) {
   Entity face1, face2;
-  if (FindInPartSolids(edge, kCC5LinkEdges, part, m_source, &face1, &face2) == 0) return 0;
+  std::vector<Entity> parents;
+  if (FindInPartSolids(edge, kCC5LinkEdges, part, m_source, &face1, &face2, &parents) == 0) return 0;
   return CollectFromSolidGroups(face1.get(), face2.get(), kCC5LinkEdges, nullptr);
 }
 

@@ -212,10 +212,17 @@ TEST_F(LinkedEntityCubeTest, OwningGroupAndPartSolidSearch) {
     EXPECT_EQ(link.FindOwningGroup(f.get(), kCC5LinkFaces, solidGroup.get(), true), g);
     EXPECT_EQ(FindInSolidGroup(kCC5LinkFaces, f.get(), solidGroup.get()), g);
     std::shared_ptr<CC5Entity> f1, f2;
-    EXPECT_EQ(FindInPartSolids(f.get(), kCC5LinkFaces, part.get(), link.GetIdSource(), &f1, &f2), g);
+    std::vector<std::shared_ptr<CC5Entity>> owners;
+    EXPECT_EQ(FindInPartSolids(f.get(), kCC5LinkFaces, part.get(), link.GetIdSource(), &f1, &f2, &owners), g);
     ASSERT_NE(f1, nullptr);
     EXPECT_EQ(f1->GetRecordIndex(), f->GetRecordIndex());
     EXPECT_EQ(f2, nullptr);
+    // The face's parents outlive the walk: group, solid, body and skin.
+    EXPECT_EQ(owners.size(), 4u);
+    ASSERT_NE(f1->GetOwner(), nullptr);
+    EXPECT_EQ(f1->GetOwner()->GetType(), kCC5SkinType);
+    delete CC5LinkedIdSource().GetPersistentId(f1.get());
+    EXPECT_EQ(FindInPartSolids(f.get(), kCC5LinkFaces, part.get(), link.GetIdSource(), &f1, &f2, nullptr), 0);
   }
   // The skin is no face of the solids.
   EXPECT_EQ(FindInSolidGroup(kCC5LinkFaces, skin.get(), solidGroup.get()), 0);

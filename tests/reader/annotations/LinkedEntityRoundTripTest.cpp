@@ -11,7 +11,10 @@
 #include "catv5/CK7RWireframe.h"
 #include "catv5/K7RAnnotation.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5PersistentID.h"
 #include "reader/annotations/CC5LinkedEntity.h"
+#include "reader/annotations/CC5LinkedEntityInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/annotations/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSText.h"
 #include "reader/annotations/CC5TPSTextStyle.h"
@@ -102,6 +105,38 @@ void CheckDimensionSurfaceTests(CC5PartInside& part, std::int32_t ttrsTag) {
   EXPECT_EQ(out, 0);
 }
 
+// The face text was put on the third face written (label 3). The access
+// feature's "Label" is its "BrpRsur", whose "_Support" location names the
+// support and the label as "(E,<support>,'3')"; the support's B-rep scope
+// lists the solid's faces in the order written, so its third node's cell is
+// that face, which has a record and a persistent id.
+void CheckFaceLabel(CC5PartInside& part, CC5SpecObject* access, CC5SpecObject* support, int release) {
+  constexpr int kLabel = 3;
+  CC5SpecObject* reference = Linked(access, "Label");
+  ASSERT_NE(reference, nullptr);
+  CC5SpecObject* location = Linked(reference, "_Support");
+  ASSERT_NE(location, nullptr);
+  // Before release index 7 the location's support is read as the ids (1, 0).
+  if (release >= 7) {
+    ASSERT_EQ(CC5SpecObject::GetIdListCount(location), 1);
+    EXPECT_EQ(CC5SpecObject::GetIdListItem(location, 0), CC5SpecObject::GetTag(support));
+  }
+  ASSERT_EQ(CC5SpecObject::GetIntListCount(location), 5);
+  EXPECT_EQ(CC5SpecObject::GetIntListItem(location, 4), '0' + kLabel);
+  CC5MfBrpScope* scope = CC5MfBrpBlock::GetScopeByFeatureTag(part.GetBrepBlock(), CC5SpecObject::GetTag(support), 0, false);
+  ASSERT_EQ(CC5MfBrpScope::GetNodeCount(scope), 6);
+  FeatureInterpretationContext* context = part.GetFeatureContext();
+  ASSERT_NE(context, nullptr);
+  CC5Entity* face = context->FindFace(CC5MfBrpNode::GetFirstCellTag(CC5MfBrpScope::GetNode(scope, kLabel - 1)));
+  ASSERT_NE(face, nullptr);
+  EXPECT_GE(face->GetType(), 1200);
+  EXPECT_LE(face->GetType(), 1251);
+  EXPECT_GE(face->GetRecordIndex(), 0);
+  std::unique_ptr<CC5PersistentID> id(CC5LinkedIdSource().GetPersistentId(face));
+  ASSERT_NE(id, nullptr);
+  EXPECT_GE(id->GetPathCount(), 1);
+}
+
 void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
   CC5TPSTextInfo info;
   CC5TPSTextStyle* style = nullptr;
@@ -183,10 +218,14 @@ void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
   EXPECT_EQ(CC5MfBrpBlock::GetScopeByFeatureTag(brep, accessTag, 0, false), nullptr);
 
   // Without a scope for the linked feature (and not construction geometry)
-  // the component hands out no linked entity.
+  // the component hands out no linked entity. CATIA gives its access features
+  // a scope of their own (a surface or curve group standing for the face or
+  // edge), which is what a part-mode link follows; ours name the face only
+  // through the label chain below.
   CC5LinkedEntity* link = reinterpret_cast<CC5LinkedEntity*>(&part);
   EXPECT_EQ(g->GetLinkedEntity(&link), 0);
   EXPECT_EQ(link, nullptr);
+  if (&e == &kFace) CheckFaceLabel(part, access, support, release);
 }
 
 TEST_F(LinkedEntityRoundTrip, TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces) {
@@ -255,6 +294,7 @@ TEST_F(LinkedEntityRoundTrip, TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces) {
 #include "reader/product/CC5ObjectCollection.h"
 #include "reader/names/CC5TopoNameResolver.h"
 #include "tests/SamplesDir.h"
+#include "tests/reader/annotations/CollectionEntities.h"
 #include "tests/reader/annotations/AnnotationSpecFixture.h"
 
 namespace {
@@ -373,19 +413,7 @@ std::vector<std::int32_t> CubeFaceIds(CC5PartInside& part, const std::vector<std
   return ids;
 }
 
-// The entities of a collection (borrowed from it).
-std::vector<CC5Entity*> Entities(CC5ObjectCollection* c) {
-  std::vector<CC5Entity*> out;
-  int n = 0;
-  if (c == nullptr) return out;
-  c->GetCount(n);
-  for (int i = 0; i < n; ++i) {
-    CC5Object* o = nullptr;
-    c->GetObject(i, o);
-    out.push_back(dynamic_cast<CC5Entity*>(o));
-  }
-  return out;
-}
+using annot_test::CollectionEntities;
 
 // TTRS mode: a product component's geometry data object names faces of the
 // component's part by their CGM object ids ("TTRSCGMId"); each id of a face
@@ -436,7 +464,7 @@ TEST(LinkedEntityObjectIds, TTRSObjectIdsGiveTheirFaces) {
         EXPECT_EQ(c, nullptr);
         continue;
       }
-      const std::vector<CC5Entity*> got = Entities(c);
+      const std::vector<CC5Entity*> got = CollectionEntities(c);
       ASSERT_EQ(got.size(), r.expected.size());
       for (std::size_t i = 0; i < got.size(); ++i) {
         ASSERT_NE(got[i], nullptr);
@@ -516,7 +544,7 @@ TEST(LinkedEntityObjectIds, ConnectorTagsOnTheCube) {
         continue;
       }
       EXPECT_EQ(status, 1);
-      const std::vector<CC5Entity*> got = Entities(c);
+      const std::vector<CC5Entity*> got = CollectionEntities(c);
       ASSERT_EQ(got.size(), 1u);
       ASSERT_NE(got[0], nullptr);
       EXPECT_NE(got[0], group);  // a new group, not the context's
@@ -589,7 +617,7 @@ TEST(LinkedEntityLabels, PublicationNamesLeadToTheirConnectors) {
       EXPECT_EQ(c, nullptr);
       continue;
     }
-    const std::vector<CC5Entity*> got = Entities(c);
+    const std::vector<CC5Entity*> got = CollectionEntities(c);
     ASSERT_EQ(got.size(), 1u);
     ASSERT_NE(got[0], nullptr);
     EXPECT_EQ(got[0]->GetRecordIndex(), context->GetRecordIndexByTag(r.face));
