@@ -29,6 +29,15 @@
 
 namespace {
 
+// The CGR document is made with the geometry.
+CC5ReadOptions GeometryOptions() {
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  o.ReadGraphicProperties = 1;
+  return o;
+}
+
 class CgrFaceScanRoundTrip : public test::SessionTest {
  protected:
   // Our cube at the release index, with its CGR data, its faces coloured.
@@ -56,28 +65,32 @@ class CgrFaceScanRoundTrip : public test::SessionTest {
     EXPECT_EQ(module->CloseV5File(id), 1);
     return path;
   }
-};
 
-// The CGR document is made with the geometry.
-CC5ReadOptions GeometryOptions() {
-  CC5ReadOptions o;
-  o.ReadGeometry = 1;
-  o.ReadSpecifications = 1;
-  o.ReadGraphicProperties = 1;
-  return o;
-}
+  // Our cube at the release index read back with its geometry and CGR data,
+  // its loading completed (the face-colour scan has run); null when it fails.
+  std::unique_ptr<CC5PartInside> ReadCube(int r) {
+    const std::string path = WriteCube(r);
+    int type = -3;
+    auto part = std::make_unique<CC5PartInside>(path.c_str(), nullptr, &type, &options, 0);
+    if (part->LoadFailed()) {
+      ADD_FAILURE() << "the cube did not load";
+      return nullptr;
+    }
+    part->CompleteLoad();
+    return part;
+  }
+
+  CC5ReadOptions options = GeometryOptions();
+};
 
 }  // namespace
 
 TEST_F(CgrFaceScanRoundTrip, CubeFacesEnteredBelowRelease14) {
   for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
-    const std::string path = WriteCube(r);
-    const CC5ReadOptions o = GeometryOptions();
-    int type = -3;
-    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
-    ASSERT_FALSE(part.LoadFailed());
-    part.CompleteLoad();
+    const std::unique_ptr<CC5PartInside> read = ReadCube(r);
+    ASSERT_NE(read, nullptr);
+    CC5PartInside& part = *read;
     CC5Cgr* cgr = part.GetCgrDocument();
     ASSERT_NE(cgr, nullptr);
     const CC5CgrStream* scan = cgr->GetScanStream();
@@ -119,12 +132,9 @@ TEST_F(CgrFaceScanRoundTrip, CubeFacesEnteredBelowRelease14) {
 // (10, 20, 30) with transparency 255, and the face entity's colour query
 // answers it; the other five faces stay without a scanned colour.
 TEST_F(CgrFaceScanRoundTrip, HandBuiltRecordColoursTheCubeFace) {
-  const std::string path = WriteCube(2);
-  const CC5ReadOptions o = GeometryOptions();
-  int type = -3;
-  CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
-  ASSERT_FALSE(part.LoadFailed());
-  part.CompleteLoad();
+  const std::unique_ptr<CC5PartInside> read = ReadCube(2);
+  ASSERT_NE(read, nullptr);
+  CC5PartInside& part = *read;
   ASSERT_NE(part.GetCgrDocument(), nullptr);
   ASSERT_EQ(part.GetCgrDocument()->GetScanStream()->GetSolidFaceIds().size(), 6u);
   const std::uint32_t tag = part.GetCgrDocument()->GetScanStream()->GetSolidFaceIds().begin()->first;
@@ -184,12 +194,9 @@ TEST_F(CgrFaceScanRoundTrip, HandBuiltRecordColoursTheCubeFace) {
 // other two planes under their own groups' tags; the emptied group is no
 // group any more.
 TEST_F(CgrFaceScanRoundTrip, CompoundGroupEntersItsSolidAndSkinFaces) {
-  const std::string path = WriteCube(2);
-  const CC5ReadOptions o = GeometryOptions();
-  int type = -3;
-  CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
-  ASSERT_FALSE(part.LoadFailed());
-  part.CompleteLoad();
+  const std::unique_ptr<CC5PartInside> read = ReadCube(2);
+  ASSERT_NE(read, nullptr);
+  CC5PartInside& part = *read;
   ASSERT_NE(part.GetCgrDocument(), nullptr);
   const std::map<std::uint32_t, int> cubeFaces = part.GetCgrDocument()->GetScanStream()->GetSolidFaceIds();
   ASSERT_EQ(cubeFaces.size(), 6u);
