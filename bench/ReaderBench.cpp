@@ -53,24 +53,6 @@ std::string WriteDocument(int n, std::size_t bytes = 1024, std::size_t block = 0
   return path;
 }
 
-// A part written by the library with large geometry streams: a
-// solid of `faces` faces on one support, all bounded by the same loop.
-bool WriteLargePart(int faces, const std::string& path) {
-  CCatiaV5Session::InitializeV5Session();
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RBodyProp body;
-  body.bodyType = 2;
-  module->InitializeCATPart(&body, K7R_V5R22);
-  std::string file = path;
-  bool written = module->CreateV5File(file.data(), false) > 0;
-  if (written) {
-    bench::BuildSolidOfFaces(faces);
-    written = module->CloseV5File(0) == 1;
-  }
-  CCatiaV5Session::TerminateV5Session();
-  return written;
-}
-
 // Opens the document and reads every listed stream whole: the bytes read.
 std::int64_t ReadEveryStream(const std::string& path) {
   V5FileContext c;
@@ -179,7 +161,7 @@ struct LargePart {
   explicit LargePart(int faces) {
     std::filesystem::create_directories(temp);
     CK7RSetTemporaryDir(temp.c_str());
-    written = WriteLargePart(faces, path);
+    written = bench::WriteSolidOfFacesPart(faces, path);
     CK7RSetTemporaryDir(nullptr);
   }
   ~LargePart() {

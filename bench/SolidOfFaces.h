@@ -1,8 +1,10 @@
 // Builds, in the current part, a solid of `faces` faces on one B-spline support,
-// all bounded by the same loop: the geometry the benchmarks write and read.
+// all bounded by the same loop: the geometry the benchmarks write and read;
+// and a V5R22 part file of such a solid.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "catv5/catv5.h"
@@ -52,6 +54,23 @@ inline void BuildSolidOfFaces(int faces) {
   int lump[1] = {Make<CLump>(volume)};
   Make<CSolidBody>(1, lump, static_cast<const double*>(nullptr), static_cast<const double*>(nullptr),
                    static_cast<const char*>(nullptr), false);
+}
+
+// Writes a V5R22 part of a solid of `faces` faces in a session of its own.
+inline bool WriteSolidOfFacesPart(int faces, const std::string& path) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  module->InitializeCATPart(&body, K7R_V5R22);
+  std::string file = path;
+  bool written = module->CreateV5File(file.data(), false) > 0;
+  if (written) {
+    BuildSolidOfFaces(faces);
+    written = module->CloseV5File(0) == 1;
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return written;
 }
 
 }  // namespace bench

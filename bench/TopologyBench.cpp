@@ -23,22 +23,6 @@
 
 namespace {
 
-bool WritePart(int faces, const std::string& path) {
-  CCatiaV5Session::InitializeV5Session();
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RBodyProp body;
-  body.bodyType = 2;
-  module->InitializeCATPart(&body, K7R_V5R22);
-  std::string file = path;
-  bool written = module->CreateV5File(file.data(), false) > 0;
-  if (written) {
-    bench::BuildSolidOfFaces(faces);
-    written = module->CloseV5File(0) == 1;
-  }
-  CCatiaV5Session::TerminateV5Session();
-  return written;
-}
-
 long WalkFaces(CC5PartInside& part) {
   const V5FileContext* c = part.GetFileContext();
   long sum = 0;
@@ -86,7 +70,7 @@ long PlainWalk(const V5FileContext* c) {
 void BM_FaceWalk(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string path = bench::BenchPath("catv5_topology_" + std::to_string(n) + ".CATPart");
-  if (!WritePart(n, path)) {
+  if (!bench::WriteSolidOfFacesPart(n, path)) {
     state.SkipWithError("part not written");
     return;
   }
