@@ -13,13 +13,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "bench/BenchSupport.h"
-#include "bench/SolidOfFaces.h"
+#include "bench/ReadSolidOfFaces.h"
 #include "bench/ThreadTime.h"
 #include "catv5/catv5.h"
-#include "catv5/reader/CC5ReadOptions.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
@@ -53,21 +53,13 @@ std::size_t PlainCollect(const V5FileContext* c) {
 void BM_CgrFaceTagCollection(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string path = bench::BenchPath("catv5_facetags_" + std::to_string(n) + ".CATPart");
-  if (!bench::WriteSolidOfFacesPart(n, path)) {
-    state.SkipWithError("part not written");
-    return;
-  }
-  CC5ReadOptions options;
-  options.ReadGeometry = 1;
-  options.ReadSpecifications = 1;
-  options.ReadGraphicProperties = 1;
-  int type = -3;
-  CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
+  const std::unique_ptr<CC5PartInside> read = bench::WriteAndReadSolidOfFacesPart(n, path);
   std::filesystem::remove(path);
-  if (type != 0 || part.LoadFailed()) {
-    state.SkipWithError("part not read");
+  if (read == nullptr) {
+    state.SkipWithError("part not written or not read");
     return;
   }
+  CC5PartInside& part = *read;
   // A fresh scan stream each round: the tag maps start empty.
   const unsigned char data[8] = {};
   double best = 0.0;
