@@ -1,6 +1,10 @@
 // The CGR document's parse and queries: sectioned bodies of 1k to 1M
 // triangles (a sphere our writer writes at V5R20, whose bodies take the
-// sectioned form) parsed and handed out as body tessellations, per triangle;
+// sectioned form) parsed and handed out as body tessellations, per triangle
+// ("ns_per_triangle": open, parse and release, per iteration's CPU time;
+// "parse_ns_per_triangle": the least CPU time of a parse with its release,
+// without the open, whose least CPU time "open_us" gives; the page faults
+// of the first open and parse and per open and parse);
 // the open and parse of .cgr files of about 10 MB and 100 MB (several such
 // spheres), with the peak memory; and the face-colour scan of a release-13
 // part's raw data with 10k face tags, attach, scan and a colour query for
@@ -8,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +23,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/ScratchFiles.h"
+#include "bench/ThreadTime.h"
 #include "catv5/catv5.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrTessellation.h"
@@ -30,6 +36,12 @@ long PeakResident() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss * 1024L;
+}
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
 // copies spheres of the body under one root, written at V5R20.
@@ -70,21 +82,39 @@ std::vector<unsigned char> SphereFile(int triangles, int copies) {
 }
 
 // Opens and parses as the .cgr reader does; the triangles of every body.
-long ParseAndCount(const std::vector<unsigned char>& data) {
-  CC5PartInside part;
-  part.SetCgrDocument(new CC5Cgr(data.data(), static_cast<std::uint32_t>(data.size()), 19, 1, &part));
-  CC5Cgr* cgr = part.GetCgrDocument();
-  try {
-    cgr->OpenDocument();
-  } catch (CC5Exception* x) {
-    delete x;
-    return 0;
-  }
-  if (cgr->ParseStream(1) != 1) return 0;
+// The open (the document's data copy, block directory and container tree) and
+// the parse with the document's release are timed apart.
+struct Parsed {
   long triangles = 0;
-  for (int i = 0; i < cgr->GetBodyCount(); ++i)
-    for (int f = 0; f < cgr->GetBody(i)->GetFaceCount(); ++f) triangles += cgr->GetBody(i)->GetFace(f)->GetTriangleCount();
-  return triangles;
+  double openSeconds = 0.0;
+  double parseSeconds = 0.0;
+};
+
+Parsed ParseAndCount(const std::vector<unsigned char>& data) {
+  Parsed r;
+  CC5PartInside part;
+  CC5Cgr* cgr = nullptr;
+  bool opened = false;
+  r.openSeconds = bench::ThreadSeconds([&] {
+    part.SetCgrDocument(new CC5Cgr(data.data(), static_cast<std::uint32_t>(data.size()), 19, 1, &part));
+    cgr = part.GetCgrDocument();
+    try {
+      cgr->OpenDocument();
+      opened = true;
+    } catch (CC5Exception* x) {
+      delete x;
+    }
+  });
+  if (!opened) return r;
+  r.parseSeconds = bench::ThreadSeconds([&] {
+    if (cgr->ParseStream(1) == 1) {
+      for (int i = 0; i < cgr->GetBodyCount(); ++i)
+        for (int f = 0; f < cgr->GetBody(i)->GetFaceCount(); ++f)
+          r.triangles += cgr->GetBody(i)->GetFace(f)->GetTriangleCount();
+    }
+    part.SetCgrDocument(nullptr);
+  });
+  return r;
 }
 
 void BM_CgrParseSectionedBody(benchmark::State& state) {
@@ -95,14 +125,26 @@ void BM_CgrParseSectionedBody(benchmark::State& state) {
     return;
   }
   long parsed = 0;
+  double bestOpen = 0.0, bestParse = 0.0;
+  const long faultsBefore = MinorFaults();
+  long firstFaults = -1;
   for (auto _ : state) {
-    parsed = ParseAndCount(data);
+    const Parsed r = ParseAndCount(data);
+    if (firstFaults < 0) firstFaults = MinorFaults() - faultsBefore;
+    parsed = r.triangles;
+    bestOpen = bestOpen == 0.0 ? r.openSeconds : std::min(bestOpen, r.openSeconds);
+    bestParse = bestParse == 0.0 ? r.parseSeconds : std::min(bestParse, r.parseSeconds);
     benchmark::DoNotOptimize(parsed);
   }
   if (parsed == 0) state.SkipWithError("the body was not parsed");
   state.counters["ns_per_triangle"] = benchmark::Counter(
       static_cast<double>(triangles) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["parse_ns_per_triangle"] = bestParse * 1e9 / triangles;
+  state.counters["open_us"] = bestOpen * 1e6;
+  state.counters["first_parse_faults"] = static_cast<double>(firstFaults);
+  state.counters["faults_per_parse"] =
+      static_cast<double>(MinorFaults() - faultsBefore) / static_cast<double>(state.iterations());
   state.counters["file_bytes"] = static_cast<double>(data.size());
 }
 
@@ -119,7 +161,7 @@ void BM_CgrOpenBySize(benchmark::State& state) {
   const long before = PeakResident();
   long parsed = 0;
   for (auto _ : state) {
-    parsed = ParseAndCount(data);
+    parsed = ParseAndCount(data).triangles;
     benchmark::DoNotOptimize(parsed);
   }
   if (parsed == 0) state.SkipWithError("the file was not parsed");

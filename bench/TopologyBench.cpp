@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bench/BenchSupport.h"
 #include "bench/FwriteBaseline.h"
-#include "bench/SolidOfFaces.h"
+#include "bench/ReadSolidOfFaces.h"
 #include "catv5/catv5.h"
-#include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
@@ -70,21 +70,13 @@ long PlainWalk(const V5FileContext* c) {
 void BM_FaceWalk(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string path = bench::BenchPath("catv5_topology_" + std::to_string(n) + ".CATPart");
-  if (!bench::WriteSolidOfFacesPart(n, path, K7R_V5R22)) {
-    state.SkipWithError("part not written");
-    return;
-  }
-  CC5ReadOptions options;
-  options.ReadGeometry = 1;
-  options.ReadSpecifications = 1;
-  options.ReadGraphicProperties = 1;
-  int type = -3;
-  CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
-  if (type != 0 || part.LoadFailed()) {
-    state.SkipWithError("part not read");
+  const std::unique_ptr<CC5PartInside> read = bench::WriteAndReadSolidOfFacesPart(n, path);
+  if (read == nullptr) {
+    state.SkipWithError("part not written or not read");
     std::filesystem::remove(path);
     return;
   }
+  CC5PartInside& part = *read;
   double best = 0.0;
   for (auto _ : state) {
     long sum = 0;

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "core/platform/Platform.h"
@@ -60,3 +62,23 @@ public:
 
 template <typename T>
 using CC5LargeVector = std::vector<T, CC5LargeArrayAllocator<T>>;
+
+// Releases a block of CC5AllocateLarge (null is fine).
+inline void CC5FreeLarge(void* block) noexcept { std::free(block); }
+
+// An uninitialised array of n values from CC5AllocateLarge, released with
+// CC5FreeLarge; null when n * sizeof(T) overflows or the memory is not there.
+template <typename T>
+T* CC5AllocateLargeArray(std::size_t n) noexcept {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) return nullptr;
+  return static_cast<T*>(CC5AllocateLarge(n * sizeof(T)));
+}
+
+struct CC5LargeFree {
+  void operator()(void* block) const noexcept { std::free(block); }
+};
+
+// Owns an array of CC5AllocateLargeArray until it is released to its holder.
+template <typename T>
+using CC5LargeArrayPtr = std::unique_ptr<T[], CC5LargeFree>;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/util/CC5LargeArray.h"
 #include "reader/cgr/C5CgrMaterial.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
@@ -231,9 +232,9 @@ CC5SurfacicRepInside::~CC5SurfacicRepInside() {
     delete[] m_textureCoordinates;
     m_textureCoordinates = nullptr;
   }
-  delete[] m_vertices;
+  CC5FreeLarge(m_vertices);
   m_vertices = nullptr;
-  delete[] m_normals;
+  CC5FreeLarge(m_normals);
   m_normals = nullptr;
 }
 
@@ -294,13 +295,13 @@ float* CC5SurfacicRepInside::GetNormal(int i) const {
 }
 
 void CC5SurfacicRepInside::SetVertices(int count, float* vertices) {
-  delete[] m_vertices;
+  if (m_vertices != vertices) CC5FreeLarge(m_vertices);
   m_vertices = vertices;
   m_vertexCount = vertices != nullptr && count > 0 ? count : 0;
 }
 
 void CC5SurfacicRepInside::SetNormals(int count, float* normals) {
-  delete[] m_normals;
+  if (m_normals != normals) CC5FreeLarge(m_normals);
   m_normals = normals;
   m_normalCount = normals != nullptr && count > 0 ? count : 0;
 }

@@ -181,7 +181,8 @@ public:
   int GetLayers(int* count, int** layers) const override;
 
   CATV5_CGR_BODY_REP_SETTERS
-  // Takes over the arrays (new[], 3 floats per vertex or normal).
+  // Takes over the arrays (CC5AllocateLargeArray, 3 floats per vertex or
+  // normal; released with CC5FreeLarge).
   void SetVertices(int count, float* vertices);
   void SetNormals(int count, float* normals);
   // Takes over count (vertex count) arrays of dimension floats and their array (new[]).

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "catv5/reader/CC5Exception.h"
+#include "core/util/CC5LargeArray.h"
 #include "reader/cgr/C5BodyReps.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrPrimitives.h"
@@ -228,7 +229,7 @@ int CC5Cgr::ReadCustomRepFaceR13(CC5FaceGPInside* face, int, std::int32_t elemen
     s->ReadUChar();
     if (localNormals != 0) {
       RequireItems(s, localNormals, 6);
-      std::unique_ptr<float[]> n(new (std::nothrow) float[3 * std::uint64_t{localNormals}]);
+      CC5LargeArrayPtr<float> n(CC5AllocateLargeArray<float>(3 * std::uint64_t{localNormals}));
       if (!n) FailRecord(kR13NormalError);
       for (std::uint64_t i = 0; i < 3 * std::uint64_t{localNormals}; ++i) n[i] = Unit(s->ReadShort());
       face->SetOwnNormals(static_cast<int>(localNormals), n.release());
@@ -241,7 +242,7 @@ int CC5Cgr::ReadCustomRepFaceR13(CC5FaceGPInside* face, int, std::int32_t elemen
   auto pack = [&](std::uint64_t count, bool compact, const char* error) -> std::uint8_t* {
     if (count == 0) return nullptr;
     RequireItems(s, count, compact ? 1 : 3);
-    std::unique_ptr<std::uint8_t[]> p(new (std::nothrow) std::uint8_t[4 * count]);
+    CC5LargeArrayPtr<std::uint8_t> p(CC5AllocateLargeArray<std::uint8_t>(4 * count));
     if (!p) FailRecord(error);
     for (std::uint64_t i = 0; i < count; ++i) {
       const std::uint32_t v = compact ? static_cast<std::uint32_t>(s->ReadCompactInt()) : s->ReadUInt24();

@@ -34,9 +34,10 @@ struct CgrScanIndex {
   /* The tags of the faces of the part's shown solid, surface and compound */                      \
   /* groups: solid faces and surface faces (an unbounded plane by its group). */                   \
   void CollectFaceTags(CC5PartInside* part);                                                       \
-  /* Face tags the scan looks for: solid faces (kind 0) and surface faces (kind 1). */            \
-  void AddSolidFaceId(std::uint32_t tag) { m_solidFaceIds.emplace(tag, -1); }                     \
-  void AddSurfaceFaceId(std::uint32_t tag) { m_surfaceFaceIds.emplace(tag, -1); }                 \
+  /* Face tags the scan looks for: solid faces (kind 0) and surface faces (kind 1); */           \
+  /* tags mostly come in ascending order, so the end is tried first. */                            \
+  void AddSolidFaceId(std::uint32_t tag) { m_solidFaceIds.emplace_hint(m_solidFaceIds.end(), tag, -1); } \
+  void AddSurfaceFaceId(std::uint32_t tag) { m_surfaceFaceIds.emplace_hint(m_surfaceFaceIds.end(), tag, -1); } \
   void ScanFaceColors();                                                                           \
   /* The scan's colour of a tag: kind 0 solid faces, 1 surface faces; false */                    \
   /* from release 14 on and for a tag without a colour (rgb untouched). */                         \

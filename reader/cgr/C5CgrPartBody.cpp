@@ -81,9 +81,8 @@ float* CC5Cgr::ReadVertices(int mode, int count) {
   const auto n = static_cast<std::uint64_t>(count);
   if (mode == 1) {
     RequireItems(s, 3 * n, 4);
-    std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
+    CC5LargeArrayPtr<float> v(CC5AllocateLargeArray<float>(3 * n));
     if (!v) FailRecord(kVertexArrayError);
-    CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
     for (std::uint64_t i = 0; i < 3 * n; ++i) v[i] = s->ReadFloat();
     return v.release();
   }
@@ -106,9 +105,8 @@ float* CC5Cgr::ReadVertices(int mode, int count) {
   } else {
     s->ReadCompactInt();
   }
-  std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
+  CC5LargeArrayPtr<float> v(CC5AllocateLargeArray<float>(3 * n));
   if (!v) FailRecord(kVertexArrayError);
-  CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
   float x = 0, y = 0, z = 0;
   std::uint64_t i = 0;
   for (unsigned char code : codes) {
@@ -132,9 +130,8 @@ float* CC5Cgr::ReadNormals(int count) {
   const auto n = static_cast<std::uint64_t>(count);
   if (IsCompactHeaderVariant()) {
     RequireItems(s, 3 * n, 2);
-    std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
+    CC5LargeArrayPtr<float> v(CC5AllocateLargeArray<float>(3 * n));
     if (!v) return nullptr;
-    CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
     for (std::uint64_t i = 0; i < 3 * n; ++i) v[i] = Unit(s->ReadShort());
     return v.release();
   }
@@ -143,9 +140,8 @@ float* CC5Cgr::ReadNormals(int count) {
   for (short& p : pool) p = s->ReadShort();
   std::vector<unsigned char> signs((n + 7) / 8);
   for (unsigned char& b : signs) b = s->ReadUChar();
-  std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
+  CC5LargeArrayPtr<float> v(CC5AllocateLargeArray<float>(3 * n));
   if (!v) return nullptr;
-  CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
   for (std::uint64_t i = 0; i < n; ++i) {
     const float x = Unit(pool[2 * i]);
     const float y = Unit(pool[2 * i + 1]);
@@ -169,9 +165,8 @@ float* CC5Cgr::ReadPackedNormals(int count) {
   RequireItems(s, (n + 1) / 2, 1);
   std::vector<unsigned char> codes((n + 1) / 2);
   for (unsigned char& c : codes) c = s->ReadUChar();
-  std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
+  CC5LargeArrayPtr<float> v(CC5AllocateLargeArray<float>(3 * n));
   if (!v) return nullptr;
-  CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
   std::size_t next = 0;
   std::uint64_t i = 0;
   for (unsigned char code : codes) {
@@ -209,9 +204,8 @@ float* CC5Cgr::ReadSectionNormals(int count) {
     FailRecord(kSectionCodeError);
   }
   for (unsigned char& c : codes) c = s->ReadUChar();
-  std::unique_ptr<float[]> v(new (std::nothrow) float[3 * n]);
+  CC5LargeArrayPtr<float> v(CC5AllocateLargeArray<float>(3 * n));
   if (!v) return nullptr;
-  CC5AdviseLarge(v.get(), 3 * n * sizeof(float));
   std::size_t next = 0;
   std::uint64_t i = 0;
   for (unsigned char code : codes) {
@@ -463,7 +457,7 @@ std::uint8_t* ReadPackedIndices(CC5CgrStream* s, std::uint64_t count, int width,
                                 CC5Cgr* cgr, const char* error, bool* bad) {
   if (count == 0) return nullptr;
   RequireItems(s, count, static_cast<std::uint64_t>(width));
-  std::unique_ptr<std::uint8_t[]> packed(new (std::nothrow) std::uint8_t[count * static_cast<std::uint64_t>(width)]);
+  CC5LargeArrayPtr<std::uint8_t> packed(CC5AllocateLargeArray<std::uint8_t>(count * static_cast<std::uint64_t>(width)));
   if (!packed) {
     cgr->SetStatus(-1);
     throw new CC5Exception(error);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/util/CC5LargeArray.h"
+
 #include "reader/cgr/C5BodyReps.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
@@ -46,13 +48,13 @@ bool CC53DBoundingGeomPrimInside::GetScalar(float* value) const {
 CC5FaceGPInside::CC5FaceGPInside(CC5PartInside* owner) : m_owner(owner) {}
 
 CC5FaceGPInside::~CC5FaceGPInside() {
-  delete[] m_ownVertices;
-  delete[] m_ownNormals;
+  CC5FreeLarge(m_ownVertices);
+  CC5FreeLarge(m_ownNormals);
   delete[] m_faceNormal;
-  delete[] m_triangles;
-  delete[] m_strips;
+  CC5FreeLarge(m_triangles);
+  CC5FreeLarge(m_strips);
   delete[] m_stripLengths;
-  delete[] m_fans;
+  CC5FreeLarge(m_fans);
   delete[] m_fanLengths;
   delete m_bounding;
   delete m_attributes;
@@ -143,13 +145,13 @@ int CC5FaceGPInside::GetFeatureColor(int color[3]) const {
 }
 
 void CC5FaceGPInside::SetTriangles(std::uint8_t* indices, int count) {
-  if (m_triangles != indices) delete[] m_triangles;
+  if (m_triangles != indices) CC5FreeLarge(m_triangles);
   m_triangles = indices;
   m_triangleCount = indices != nullptr && count > 0 ? count : 0;
 }
 
 void CC5FaceGPInside::SetStrips(std::uint8_t* indices, int count, int* lengths, int totalIndexCount) {
-  if (m_strips != indices) delete[] m_strips;
+  if (m_strips != indices) CC5FreeLarge(m_strips);
   if (m_stripLengths != lengths) delete[] m_stripLengths;
   m_strips = indices;
   m_stripLengths = lengths;
@@ -158,7 +160,7 @@ void CC5FaceGPInside::SetStrips(std::uint8_t* indices, int count, int* lengths, 
 }
 
 void CC5FaceGPInside::SetFans(std::uint8_t* indices, int count, int* lengths, int totalIndexCount) {
-  if (m_fans != indices) delete[] m_fans;
+  if (m_fans != indices) CC5FreeLarge(m_fans);
   if (m_fanLengths != lengths) delete[] m_fanLengths;
   m_fans = indices;
   m_fanLengths = lengths;
@@ -189,14 +191,14 @@ void CC5FaceGPInside::SetFaceNormal(float* normal) {
 }
 
 void CC5FaceGPInside::SetOwnVertices(int count, float* vertices) {
-  if (m_ownVertices != vertices) delete[] m_ownVertices;
+  if (m_ownVertices != vertices) CC5FreeLarge(m_ownVertices);
   m_ownVertices = vertices;
   m_ownVertexCount = vertices != nullptr && count > 0 ? count : 0;
   m_hasOwnVertices = m_ownVertexCount > 0 ? 1 : 0;
 }
 
 void CC5FaceGPInside::SetOwnNormals(int count, float* normals) {
-  if (m_ownNormals != normals) delete[] m_ownNormals;
+  if (m_ownNormals != normals) CC5FreeLarge(m_ownNormals);
   m_ownNormals = normals;
   m_ownNormalCount = normals != nullptr && count > 0 ? count : 0;
 }

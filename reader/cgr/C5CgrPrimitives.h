@@ -131,7 +131,8 @@ public:
   // interpretation, which finds the face's feature, is not part of the reader.
   int GetFeatureColor(int color[3]) const override;
 
-  // The packed arrays and length arrays (new[]) are owned from then on.
+  // The packed index arrays (CC5AllocateLargeArray) and the length arrays
+  // (new[]) are owned from then on.
   void SetTriangles(std::uint8_t* indices, int count);
   void SetStrips(std::uint8_t* indices, int count, int* lengths, int totalIndexCount);
   void SetFans(std::uint8_t* indices, int count, int* lengths, int totalIndexCount);
@@ -145,7 +146,7 @@ public:
   void SetFaceId(int id) { m_faceId = id; }
   void SetFaceKind(int kind) { m_faceKind = kind; }
   int GetFaceKind() const { return m_faceKind; }
-  // Takes over own vertices and normals (new[], 3 floats each).
+  // Takes over own vertices and normals (CC5AllocateLargeArray, 3 floats each).
   void SetOwnVertices(int count, float* vertices);
   void SetOwnNormals(int count, float* normals);
 

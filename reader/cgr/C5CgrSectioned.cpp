@@ -1,6 +1,7 @@
 // Tag-149 records of the general rep-tree parser: sectioned part bodies (a
 // geometry block, then face, edge and point sections) and the second pass
 // that reads their detail records from the "SurfacicReps" stream.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -47,13 +48,11 @@ std::uint8_t* ReadIndexArray(CC5Cgr* cgr, CC5CgrStream* s, std::uint64_t count, 
                              std::uint64_t limit, const char* error, bool* bad) {
   if (count == 0) return nullptr;
   RequireItems(s, count, MinBytes(width));
-  std::unique_ptr<std::uint8_t[]> packed(new (std::nothrow) std::uint8_t[count * static_cast<std::uint64_t>(stored)]);
+  CC5LargeArrayPtr<std::uint8_t> packed(CC5AllocateLargeArray<std::uint8_t>(count * static_cast<std::uint64_t>(stored)));
   if (!packed) {
     cgr->SetStatus(-1);
     throw new CC5Exception(error);
   }
-  // Big index arrays are filled front to back: huge pages save the faults.
-  CC5AdviseLarge(packed.get(), count * static_cast<std::uint64_t>(stored));
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint32_t v = s->ReadSizedUInt(width);
     if (check && v >= limit) *bad = true;
@@ -136,7 +135,10 @@ void CC5Cgr::ReadSectionedGeometry(CC5SurfacicRepInside* rep) {
     if (vertices != 0 && mode >= 1 && mode <= 3) {
       RequireItems(s, vertices, 4 * static_cast<std::uint64_t>(mode));
       // The coordinates come before the vertices; their count is the vertex count.
-      rep->SetVertices(static_cast<int>(vertices), new float[3 * std::uint64_t{vertices}]());
+      float* zeros = CC5AllocateLargeArray<float>(3 * std::uint64_t{vertices});
+      if (zeros == nullptr) FailRecord(kCgrContainerError);
+      std::fill_n(zeros, 3 * std::uint64_t{vertices}, 0.0f);
+      rep->SetVertices(static_cast<int>(vertices), zeros);
     }
     ReadTextureCoordinates(rep, mode);
     mode = s->ReadUChar();

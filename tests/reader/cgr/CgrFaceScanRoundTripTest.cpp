@@ -5,8 +5,11 @@
 // on the scan collects nothing. Our CGR data holds no
 // colour-record marker (FF 04 04) nor any face tag after "P" or "Q", so no
 // colour is found: the test names that limit of our writer.
+// Our writer writes no group of mixed members: the compound group is made
+// from the cube's own records by editing the solid group's child list.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,12 +19,24 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/file/CgmRecords.h"
+#include "reader/file/V5FileContext.h"
 #include "reader/geometry/CC5Group.h"
 #include "reader/geometry/CC5Topology.h"
 #include "tests/SessionSupport.h"
 #include "tools/v5demo/SolidModels.h"
 
 namespace {
+
+// The CGR document is made with the geometry.
+CC5ReadOptions GeometryOptions() {
+  CC5ReadOptions o;
+  o.ReadGeometry = 1;
+  o.ReadSpecifications = 1;
+  o.ReadGraphicProperties = 1;
+  return o;
+}
 
 class CgrFaceScanRoundTrip : public test::SessionTest {
  protected:
@@ -50,28 +65,32 @@ class CgrFaceScanRoundTrip : public test::SessionTest {
     EXPECT_EQ(module->CloseV5File(id), 1);
     return path;
   }
-};
 
-// The CGR document is made with the geometry.
-CC5ReadOptions GeometryOptions() {
-  CC5ReadOptions o;
-  o.ReadGeometry = 1;
-  o.ReadSpecifications = 1;
-  o.ReadGraphicProperties = 1;
-  return o;
-}
+  // Our cube at the release index read back with its geometry and CGR data,
+  // its loading completed (the face-colour scan has run); null when it fails.
+  std::unique_ptr<CC5PartInside> ReadCube(int r) {
+    const std::string path = WriteCube(r);
+    int type = -3;
+    auto part = std::make_unique<CC5PartInside>(path.c_str(), nullptr, &type, &options, 0);
+    if (part->LoadFailed()) {
+      ADD_FAILURE() << "the cube did not load";
+      return nullptr;
+    }
+    part->CompleteLoad();
+    return part;
+  }
+
+  CC5ReadOptions options = GeometryOptions();
+};
 
 }  // namespace
 
 TEST_F(CgrFaceScanRoundTrip, CubeFacesEnteredBelowRelease14) {
   for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
-    const std::string path = WriteCube(r);
-    const CC5ReadOptions o = GeometryOptions();
-    int type = -3;
-    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
-    ASSERT_FALSE(part.LoadFailed());
-    part.CompleteLoad();
+    const std::unique_ptr<CC5PartInside> read = ReadCube(r);
+    ASSERT_NE(read, nullptr);
+    CC5PartInside& part = *read;
     CC5Cgr* cgr = part.GetCgrDocument();
     ASSERT_NE(cgr, nullptr);
     const CC5CgrStream* scan = cgr->GetScanStream();
@@ -113,12 +132,9 @@ TEST_F(CgrFaceScanRoundTrip, CubeFacesEnteredBelowRelease14) {
 // (10, 20, 30) with transparency 255, and the face entity's colour query
 // answers it; the other five faces stay without a scanned colour.
 TEST_F(CgrFaceScanRoundTrip, HandBuiltRecordColoursTheCubeFace) {
-  const std::string path = WriteCube(2);
-  const CC5ReadOptions o = GeometryOptions();
-  int type = -3;
-  CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
-  ASSERT_FALSE(part.LoadFailed());
-  part.CompleteLoad();
+  const std::unique_ptr<CC5PartInside> read = ReadCube(2);
+  ASSERT_NE(read, nullptr);
+  CC5PartInside& part = *read;
   ASSERT_NE(part.GetCgrDocument(), nullptr);
   ASSERT_EQ(part.GetCgrDocument()->GetScanStream()->GetSolidFaceIds().size(), 6u);
   const std::uint32_t tag = part.GetCgrDocument()->GetScanStream()->GetSolidFaceIds().begin()->first;
@@ -169,4 +185,64 @@ TEST_F(CgrFaceScanRoundTrip, HandBuiltRecordColoursTheCubeFace) {
     }
   }
   EXPECT_EQ(coloured, 1);
+}
+
+// A compound group: the cube's solid group record made to list the solid and
+// the skin of one reference plane's surface group, taken out of that group, so
+// that its children are of two types. The solid's six faces are entered as
+// solid faces; the plane, unbounded, under the compound group's tag; the
+// other two planes under their own groups' tags; the emptied group is no
+// group any more.
+TEST_F(CgrFaceScanRoundTrip, CompoundGroupEntersItsSolidAndSkinFaces) {
+  const std::unique_ptr<CC5PartInside> read = ReadCube(2);
+  ASSERT_NE(read, nullptr);
+  CC5PartInside& part = *read;
+  ASSERT_NE(part.GetCgrDocument(), nullptr);
+  const std::map<std::uint32_t, int> cubeFaces = part.GetCgrDocument()->GetScanStream()->GetSolidFaceIds();
+  ASSERT_EQ(cubeFaces.size(), 6u);
+
+  V5FileContext* c = part.GetFileContext();
+  int solidGroup = -1;
+  std::vector<int> surfaceGroups;
+  for (int i = 0; i < c->Type500Count; ++i) {
+    const int record = c->Type500Records[i];
+    if (CgmGetGroupKind(record, c) == kCC5SolidGroupType) solidGroup = record;
+    if (CgmGetGroupKind(record, c) == kCC5SurfaceGroupType) surfaceGroups.push_back(record);
+  }
+  ASSERT_GE(solidGroup, 0);
+  ASSERT_EQ(surfaceGroups.size(), 3u);
+  CgmRecord* compound = c->Records[solidGroup];
+  CgmRecord* emptied = c->Records[surfaceGroups[0]];
+  ASSERT_EQ(compound->ChildCount, 1);
+  ASSERT_EQ(emptied->ChildCount, 1);
+  // The records get their own child lists back before the part frees them.
+  struct Restore {
+    CgmRecord* record;
+    std::int32_t count;
+    std::int32_t* children;
+    ~Restore() {
+      record->ChildCount = count;
+      record->Children = children;
+    }
+  } restoreCompound{compound, compound->ChildCount, compound->Children},
+      restoreEmptied{emptied, emptied->ChildCount, emptied->Children};
+  std::vector<std::int32_t> mixed = {compound->Children[0], emptied->Children[0]};
+  compound->Children = mixed.data();
+  compound->ChildCount = 2;
+  emptied->ChildCount = 0;
+  ASSERT_EQ(CgmGetGroupKind(solidGroup, c), kCC5CompoundGroupType);
+
+  const unsigned char data[8] = {};
+  part.SetCgrDocument(new CC5Cgr(data, sizeof data, 12, 0, &part));
+  CC5CgrStream* scan = part.GetCgrDocument()->GetScanStream();
+  scan->CollectFaceTags(&part);
+  EXPECT_EQ(scan->GetSolidFaceIds(), cubeFaces);
+  std::set<std::uint32_t> surfaceIds;
+  for (const auto& [tag, state] : scan->GetSurfaceFaceIds()) {
+    EXPECT_EQ(state, -1) << tag;
+    surfaceIds.insert(tag);
+  }
+  EXPECT_EQ(surfaceIds, (std::set<std::uint32_t>{static_cast<std::uint32_t>(CgmGetRecordTag(solidGroup, c)),
+                                                  static_cast<std::uint32_t>(CgmGetRecordTag(surfaceGroups[1], c)),
+                                                  static_cast<std::uint32_t>(CgmGetRecordTag(surfaceGroups[2], c))}));
 }

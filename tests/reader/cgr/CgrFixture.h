@@ -5,17 +5,29 @@
 // tree under "MAIN" and the data of the flat releases.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/util/CC5LargeArray.h"
 #include "tests/TestSupport.h"
 
 namespace cgrtest {
 
 using test::Bytes;
+
+// The values in a new array of the large-block allocator, as the body and
+// face classes take their vertex, normal and index arrays.
+template <typename T>
+T* LargeArray(std::initializer_list<T> values) {
+  T* array = CC5AllocateLargeArray<T>(values.size());
+  std::copy(values.begin(), values.end(), array);
+  return array;
+}
 
 struct Out {
   Bytes b;

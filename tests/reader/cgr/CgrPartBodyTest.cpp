@@ -21,6 +21,7 @@ using cgrtest::Body;
 using cgrtest::BodyBytes;
 using cgrtest::Bytes;
 using cgrtest::Face;
+using cgrtest::LargeArray;
 using cgrtest::Rec;
 using cgrtest::RepDoc;
 
@@ -317,7 +318,7 @@ TEST(CgrPartBody, VertexModes) {
     Raw raw(r.b, release);
     float* v = nullptr;
     ASSERT_EQ(raw.Try([&] { v = raw.d.cgr->ReadVertices(0, 5); }), "");
-    std::unique_ptr<float[]> own(v);
+    CC5LargeArrayPtr<float> own(v);
     const float expected[] = {1, 2, 3, 1, 2, 3, 1, 2, 9, 1, 7, 8, 1, 7, 6};
     for (int k = 0; k < 15; ++k) EXPECT_EQ(v[k], expected[k]) << release << " " << k;
     EXPECT_EQ(raw.d.Stream()->GetOffset(), raw.d.End() - 1);
@@ -328,14 +329,14 @@ TEST(CgrPartBody, VertexModes) {
   EXPECT_EQ(none.d.Stream()->GetOffset(), none.d.Start());
   for (int mode : {2, 255}) {
     Raw raw(Bytes(64, 0), 13);
-    EXPECT_EQ(raw.Try([&] { delete[] raw.d.cgr->ReadVertices(mode, 3); }), kCgrParsingMessage);
+    EXPECT_EQ(raw.Try([&] { CC5FreeLarge(raw.d.cgr->ReadVertices(mode, 3)); }), kCgrParsingMessage);
   }
   // Counts beyond the bytes left fail before anything is allocated.
   for (int count : {0x7FFFFFFF, 0x40000000, 1000}) {
     Raw raw(Bytes(64, 0), 13);
-    EXPECT_EQ(raw.Try([&] { delete[] raw.d.cgr->ReadVertices(1, count); }), kCgrOverflowMessage);
+    EXPECT_EQ(raw.Try([&] { CC5FreeLarge(raw.d.cgr->ReadVertices(1, count)); }), kCgrOverflowMessage);
     Raw codes(Bytes(64, 0), 13);
-    EXPECT_EQ(codes.Try([&] { delete[] codes.d.cgr->ReadVertices(0, count); }), kCgrOverflowMessage);
+    EXPECT_EQ(codes.Try([&] { CC5FreeLarge(codes.d.cgr->ReadVertices(0, count)); }), kCgrOverflowMessage);
   }
 }
 
@@ -346,7 +347,7 @@ TEST(CgrPartBody, ShortPairNormals) {
   Raw raw(r.b, 11);
   float* n = nullptr;
   ASSERT_EQ(raw.Try([&] { n = raw.d.cgr->ReadNormals(3); }), "");
-  std::unique_ptr<float[]> own(n);
+  CC5LargeArrayPtr<float> own(n);
   EXPECT_EQ(n[0], 1.0f);
   EXPECT_EQ(n[1], 0.0f);
   EXPECT_EQ(n[2], 0.0f);
@@ -360,7 +361,7 @@ TEST(CgrPartBody, ShortPairNormals) {
   Raw compact(c.b, 10, 56);
   float* m = nullptr;
   ASSERT_EQ(compact.Try([&] { m = compact.d.cgr->ReadNormals(1); }), "");
-  std::unique_ptr<float[]> own2(m);
+  CC5LargeArrayPtr<float> own2(m);
   EXPECT_EQ(m[1], -1.0f);
 }
 
@@ -373,7 +374,7 @@ TEST(CgrPartBody, PackedNormals) {
     *error = raw.Try([&] { n = section ? raw.d.cgr->ReadSectionNormals(count) : raw.d.cgr->ReadPackedNormals(count); });
     std::vector<float> out;
     if (n != nullptr) out.assign(n, n + 3 * count);
-    delete[] n;
+    CC5FreeLarge(n);
     return out;
   };
   std::string e;
@@ -413,7 +414,7 @@ TEST(CgrPartBody, TextureCoordinates) {
   Raw raw(r.b, 13);
   CC5PartInside owner;
   CC5SurfacicRepInside rep(&owner);
-  rep.SetVertices(3, new float[9]());
+  rep.SetVertices(3, LargeArray<float>({0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(raw.d.cgr->ReadTextureCoordinates(&rep, 2), 1);
   std::uint8_t dim = 0;
   float** coordinates = nullptr;

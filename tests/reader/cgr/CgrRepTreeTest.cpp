@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "CgrFixture.h"
 #include "reader/cgr/C5BodyReps.h"
 #include "reader/cgr/C5CgrMaterial.h"
 #include "reader/cgr/C5CgrPrimitives.h"
@@ -176,10 +177,8 @@ TEST(CgrRepTree, InstanceAndSphere) {
 TEST(CgrRepTree, SurfacicBodyData) {
   Owner o(kCC5CgrFileDocument);
   CC5SurfacicRepInside rep(&o.part);
-  float* v = new float[12];
-  for (int i = 0; i < 12; ++i) v[i] = static_cast<float>(i);
-  rep.SetVertices(4, v);
-  rep.SetNormals(1, Vec(0, 0, 1));
+  rep.SetVertices(4, cgrtest::LargeArray<float>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  rep.SetNormals(1, cgrtest::LargeArray<float>({0, 0, 1}));
   rep.AppendExtraVertex(Vec(20, 21, 22));
   rep.AppendExtraVertex(Vec(30, 31, 32));
   EXPECT_EQ(rep.AppendExtraVertex(nullptr), -1);
@@ -303,14 +302,14 @@ TEST(CgrRepTree, CustomAndWireReps) {
     EXPECT_TRUE(rep.IsGeometryShared());
     // Looked up once: vertices given to the face later are not borrowed.
     auto* face = static_cast<CC5FaceGPInside*>(rep.GetFace(0));
-    face->SetOwnVertices(1, Vec(1, 2, 3));
+    face->SetOwnVertices(1, cgrtest::LargeArray<float>({1, 2, 3}));
     EXPECT_EQ(rep.GetVertexCount(), 0);
   }
   {
     CC5CustomRepInside rep(&o.part);
     auto* face = new CC5FaceGPInside(&o.part);
-    face->SetOwnVertices(2, new float[6]{1, 2, 3, 4, 5, 6});
-    face->SetOwnNormals(1, Vec(0, 1, 0));
+    face->SetOwnVertices(2, cgrtest::LargeArray<float>({1, 2, 3, 4, 5, 6}));
+    face->SetOwnNormals(1, cgrtest::LargeArray<float>({0, 1, 0}));
     rep.AppendFace(face);
     rep.AppendExtraVertex(Vec(7, 8, 9));
     EXPECT_EQ(rep.GetVertexCount(), 2);
@@ -366,7 +365,7 @@ TEST(CgrPrimitives, FaceIndicesAndColours) {
   auto* face = new CC5FaceGPInside(&o.part);
   face->SetOwningRep(&rep);
   rep.AppendFace(face);
-  face->SetTriangles(new std::uint8_t[6]{1, 2, 3, 4, 5, 6}, 1);
+  face->SetTriangles(cgrtest::LargeArray<std::uint8_t>({1, 2, 3, 4, 5, 6}), 1);
   const struct {
     std::uint8_t width;
     int index, value;
@@ -376,13 +375,13 @@ TEST(CgrPrimitives, FaceIndicesAndColours) {
     EXPECT_EQ(face->GetTriangleIndex(row.index), row.value) << int{row.width} << " " << row.index;
   }
   rep.SetIndexWidth(1);
-  face->SetStrips(new std::uint8_t[5]{9, 8, 7, 6, 5}, 2, new int[2]{3, 2}, 5);
+  face->SetStrips(cgrtest::LargeArray<std::uint8_t>({9, 8, 7, 6, 5}), 2, new int[2]{3, 2}, 5);
   EXPECT_EQ(face->GetStripCount(), 2);
   EXPECT_EQ(face->GetStripLength(1), 2);
   EXPECT_EQ(face->GetStripLength(2), -1);
   EXPECT_EQ(face->GetStripIndex(4), 5);
   EXPECT_EQ(face->GetStripIndex(5), -1);
-  face->SetFans(new std::uint8_t[3]{1, 2, 3}, 1, new int[1]{3}, 3);
+  face->SetFans(cgrtest::LargeArray<std::uint8_t>({1, 2, 3}), 1, new int[1]{3}, 3);
   EXPECT_EQ(face->GetFanLength(0), 3);
   EXPECT_EQ(face->GetFanIndex(2), 3);
   EXPECT_EQ(face->GetFanIndex(3), -1);
@@ -392,7 +391,7 @@ TEST(CgrPrimitives, FaceIndicesAndColours) {
   CC5WireRepInside wire(&o.part);
   CC5FaceGPInside loose(&o.part);
   loose.SetOwningRep(&wire);
-  loose.SetTriangles(new std::uint8_t[3]{5, 6, 7}, 1);
+  loose.SetTriangles(cgrtest::LargeArray<std::uint8_t>({5, 6, 7}), 1);
   EXPECT_EQ(loose.GetTriangleIndex(1), 0);
 
   // No attribute set: the default set's colour (black, alpha 255).
@@ -419,7 +418,7 @@ TEST(CgrPrimitives, FaceIndicesAndColours) {
 
   int count = 0;
   float* own = nullptr;
-  loose.SetOwnVertices(0, new float[3]{});
+  loose.SetOwnVertices(0, cgrtest::LargeArray<float>({0, 0, 0}));
   EXPECT_EQ(loose.GetOwnVertices(&count, &own), 0);
   EXPECT_EQ(loose.GetOwnNormals(&count, &own), 0);
   EXPECT_EQ(loose.HasFaceNormal(), 0);
@@ -434,7 +433,7 @@ TEST(CgrPrimitives, FaceIndicesAndColours) {
 TEST(CgrPrimitives, EdgesPointsAndPlane) {
   Owner o(kCC5CgrFileDocument);
   CC5SurfacicRepInside rep(&o.part);
-  rep.SetVertices(2, new float[6]{1, 2, 3, 4, 5, 6});
+  rep.SetVertices(2, cgrtest::LargeArray<float>({1, 2, 3, 4, 5, 6}));
   auto* set0 = new CC5GraphicAttributeSet(1, 0x010203FF);
   auto* set1 = new CC5GraphicAttributeSet(2, 0x405060FF);
   rep.AddAttributeSet(&set0);
