@@ -44,10 +44,10 @@ std::size_t CappedCount(std::int32_t count, const CC5MfBrpStream* s, std::uint32
   return std::min(static_cast<std::size_t>(count), static_cast<std::size_t>(left / minBytes));
 }
 
-template <typename T>
-T* AtOrNull(std::span<T* const> v, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= v.size()) return nullptr;
-  return v[static_cast<std::size_t>(index)];
+// The node at a position of a scope's list; null outside it or for an absent node.
+CC5MfBrpNode* NodeAtOrNull(const CC5MfBrpBlock* b, std::span<const std::int32_t> list, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+  return CC5MfBrpBlock::GetNode(b, list[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace
@@ -102,8 +102,8 @@ void CC5MfBrpScope::Read() {
 
 std::span<const std::int32_t> CC5MfBrpScope::NodeIds() const { return SpanOf(m_part->block->m_ids, m_nodeIds); }
 std::span<const CC5MfBrep_GUUID> CC5MfBrpScope::Cells() const { return SpanOf(m_part->block->m_cellList, m_cells); }
-std::span<CC5MfBrpNode* const> CC5MfBrpScope::Nodes() const { return SpanOf(m_part->block->m_nodeList, m_nodes); }
-std::span<CC5MfBrpNode* const> CC5MfBrpScope::Members() const {
+std::span<const std::int32_t> CC5MfBrpScope::Nodes() const { return SpanOf(m_part->block->m_nodeList, m_nodes); }
+std::span<const std::int32_t> CC5MfBrpScope::Members() const {
   return SpanOf(m_part->block->m_nodeList, m_members);
 }
 
@@ -112,7 +112,7 @@ bool CC5MfBrpScope::HasBooleanTool(const CC5MfBrpScope* s) {
 }
 
 CC5MfBrpNode* CC5MfBrpScope::GetNode(const CC5MfBrpScope* s, int index) {
-  return s != nullptr ? AtOrNull(s->Nodes(), index) : nullptr;
+  return s != nullptr ? NodeAtOrNull(s->m_part->block, s->Nodes(), index) : nullptr;
 }
 
 std::int32_t CC5MfBrpScope::GetNodeId(const CC5MfBrpScope* s, int index) {
@@ -130,7 +130,7 @@ int CC5MfBrpScope::HasNodeId(const CC5MfBrpScope* s, std::int32_t id) {
 }
 
 CC5MfBrpNode* CC5MfBrpScope::GetMemberNode(const CC5MfBrpScope* s, int index) {
-  return s != nullptr ? AtOrNull(s->Members(), index) : nullptr;
+  return s != nullptr ? NodeAtOrNull(s->m_part->block, s->Members(), index) : nullptr;
 }
 
 std::int32_t CC5MfBrpScope::GetCellTag(const CC5MfBrpScope* s, int index) {
@@ -387,54 +387,73 @@ void CC5MfBrpBlock::ReadRecords() {
   m_scopes.reserve(CappedCount(m_scopeCount, s, kMinScopeBytes));
   // The lookups are built once a list is read, and also when reading stops
   // inside it, as what was read stays usable.
+  RecordKeys keys;
+  keys.Reserve(m_scopes.capacity());
   try {
   for (std::int32_t i = 0; i < m_scopeCount; ++i) {
     const std::uint32_t before = s->GetOffset();
-    m_scopes.emplace_back(&m_part);
-    CC5MfBrpScope* p = &m_scopes.back();
-    p->m_recordOffset = before;
-    p->m_recordLength = s->GetOffset() - before;
+    CC5MfBrpScope& scope = m_scopes.emplace_back(&m_part);
+    scope.m_recordOffset = before;
+    scope.m_recordLength = s->GetOffset() - before;
+    keys.Add(scope.m_scopeId, CC5MfBrpScope::GetFirstCellTag(&scope), scope.m_featureTag);
   }
   } catch (...) {
-    IndexScopes();
+    IndexScopes(keys);
     throw;
   }
-  IndexScopes();
+  IndexScopes(keys);
+  keys = RecordKeys{};
   try {
   m_nodeCount = s->ReadInt();
   m_nodes.reserve(CappedCount(m_nodeCount, s, kMinNodeBytes));
   m_nodeStarts.reserve(m_nodes.capacity() + 1);
   m_nodeStarts.push_back(s->GetOffset());
+  keys.Reserve(m_nodes.capacity());
   // Nodes usually map one cell each.
   m_cellList.reserve(m_cellList.size() + m_nodes.capacity());
   for (std::int32_t i = 0; i < m_nodeCount; ++i) {
-    m_nodes.emplace_back(&m_part);
+    const CC5MfBrpNode& node = m_nodes.emplace_back(&m_part);
     m_nodeStarts.push_back(s->GetOffset());
+    const std::int32_t scope = node.m_scope != nullptr ? static_cast<std::int32_t>(node.m_scope - m_scopes.data()) : -1;
+    keys.Add(node.m_nodeId, CC5MfBrpNode::GetFirstCellTag(&node), scope);
   }
   } catch (...) {
-    IndexNodes();
+    IndexNodes(keys);
     throw;
   }
-  IndexNodes();
+  IndexNodes(keys);
+  // The linking pass lays out the scopes' member lists from the nodes' scopes.
+  m_nodeScopes.swap(keys.other);
 }
 
-void CC5MfBrpBlock::IndexScopes() {
-  m_scopeMap.Build(m_scopes.size(), [this](std::size_t i) { return m_scopes[i].m_scopeId; }, true);
-  ChainScopes(m_scopesByCellTag, [this](std::size_t i) { return CC5MfBrpScope::GetFirstCellTag(&m_scopes[i]); });
-  ChainScopes(m_scopesByFeatureTag, [this](std::size_t i) { return m_scopes[i].m_featureTag; });
+void CC5MfBrpBlock::RecordKeys::Reserve(std::size_t n) {
+  id.reserve(n);
+  cell.reserve(n);
+  other.reserve(n);
+}
+
+void CC5MfBrpBlock::RecordKeys::Add(std::int32_t idKey, std::int32_t cellKey, std::int32_t otherKey) {
+  id.push_back(idKey);
+  cell.push_back(cellKey);
+  other.push_back(otherKey);
+}
+
+void CC5MfBrpBlock::IndexScopes(const RecordKeys& keys) {
+  m_scopeMap.Build(keys.id.size(), [&keys](std::size_t i) { return keys.id[i]; }, true);
+  ChainScopes(m_scopesByCellTag, keys.cell);
+  ChainScopes(m_scopesByFeatureTag, keys.other);
 }
 
 // Tag 0 is not chained.
-template <typename KeyOf>
-void CC5MfBrpBlock::ChainScopes(ScopeChains& chains, KeyOf keyOf) {
-  const std::size_t n = m_scopes.size();
-  chains.first.Build(n, keyOf, false, [](std::int32_t key) { return key == 0; });
+void CC5MfBrpBlock::ChainScopes(ScopeChains& chains, const CC5LargeVector<std::int32_t>& keys) {
+  const std::size_t n = keys.size();
+  chains.first.Build(n, [&keys](std::size_t i) { return keys[i]; }, false, [](std::int32_t key) { return key == 0; });
   chains.next.assign(n, -1);
   chains.count.assign(n, 0);
   // The last scope of each chain so far, kept at the chain's first scope.
   CC5LargeVector<std::int32_t> last(n, -1);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::int32_t key = keyOf(i);
+    const std::int32_t key = keys[i];
     if (key == 0) continue;
     const auto head = static_cast<std::size_t>(chains.first.Find(key));
     const auto scope = static_cast<std::int32_t>(i);
@@ -448,16 +467,9 @@ int CC5MfBrpBlock::CountOf(const ScopeChains& chains, std::int32_t key) {
   return head >= 0 ? chains.count[static_cast<std::size_t>(head)] : 0;
 }
 
-void CC5MfBrpBlock::IndexNodes() {
-  // Both keys in one pass over the nodes; each index then reads its keys
-  // from a compact array, not from the node records.
-  CC5LargeVector<std::int32_t> ids(m_nodes.size()), cells(m_nodes.size());
-  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-    ids[i] = m_nodes[i].m_nodeId;
-    cells[i] = CC5MfBrpNode::GetFirstCellTag(&m_nodes[i]);
-  }
-  m_nodeMap.Build(ids.size(), [&ids](std::size_t i) { return ids[i]; }, true);
-  m_nodeByCellTag.Build(cells.size(), [&cells](std::size_t i) { return cells[i]; }, false);
+void CC5MfBrpBlock::IndexNodes(const RecordKeys& keys) {
+  m_nodeMap.Build(keys.id.size(), [&keys](std::size_t i) { return keys.id[i]; }, true);
+  m_nodeByCellTag.Build(keys.cell.size(), [&keys](std::size_t i) { return keys.cell[i]; }, false);
 }
 
 CC5MfBrpScope* CC5MfBrpBlock::NthOf(const ScopeChains& chains, std::int32_t key, int index) const {
@@ -487,6 +499,15 @@ bool CC5MfBrpBlock::IsNamed(const CC5MfBrpNode* n) const {
 void CC5MfBrpBlock::CollectNamedDescendants() {
   const std::size_t n = m_nodes.size();
   m_named.clear();
+  m_namedRuns.clear();
+  CC5LargeVector<unsigned char> named(n, 0);
+  bool anyNamed = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    named[i] = IsNamed(&m_nodes[i]) ? 1 : 0;
+    anyNamed = anyNamed || named[i] != 0;
+  }
+  // Without a named node every list is empty.
+  if (!anyNamed) return;
   // Children as node indexes, absent ones passed over. Offsets are 32-bit:
   // the stream's bytes bound the links, and the lists stay half the size.
   CC5LargeVector<std::uint32_t> childStart(n + 1, 0);
@@ -502,7 +523,7 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
     // No links: a node's named descendants are the node itself when named.
     for (std::size_t i = 0; i < n; ++i) {
       m_namedRuns[i].begin = static_cast<std::uint32_t>(m_named.size());
-      if (IsNamed(&m_nodes[i])) m_named.push_back(&m_nodes[i]);
+      if (named[i] != 0) m_named.push_back(&m_nodes[i]);
       m_namedRuns[i].size = static_cast<std::uint32_t>(m_named.size()) - m_namedRuns[i].begin;
     }
     return;
@@ -553,8 +574,6 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
         queue.push_back(parents[k]);
       }
   }
-  CC5LargeVector<unsigned char> named(n, 0);
-  for (std::size_t i = 0; i < n; ++i) named[i] = IsNamed(&m_nodes[i]) ? 1 : 0;
   // One preorder over all nodes: roots (no parent) in read order, then what a
   // cycle keeps from them. An entry ~i on the stack closes node i's run.
   CC5LargeVector<unsigned char> seen(n, 0);
@@ -626,9 +645,15 @@ void CC5MfBrpBlock::LinkPass() {
   // Each scope's member nodes (the nodes naming it, in read order): counted
   // first, so that every scope's run of the one list is laid out at once.
   m_nodeList.clear();
-  // A node found its scope as it was read (the scopes come first).
-  for (const CC5MfBrpNode& node : m_nodes)
-    if (node.m_scope != nullptr) ++node.m_scope->m_members.size;
+  // A node found its scope as it was read (the scopes come first); the
+  // read kept each node's scope position in a compact list.
+  if (m_nodeScopes.size() != m_nodes.size()) {
+    m_nodeScopes.clear();
+    for (const CC5MfBrpNode& node : m_nodes)
+      m_nodeScopes.push_back(node.m_scope != nullptr ? static_cast<std::int32_t>(node.m_scope - m_scopes.data()) : -1);
+  }
+  for (const std::int32_t scope : m_nodeScopes)
+    if (scope >= 0) ++m_scopes[static_cast<std::size_t>(scope)].m_members.size;
   std::uint32_t at = 0;
   for (CC5MfBrpScope& scope : m_scopes) {
     scope.m_members.begin = at;
@@ -642,13 +667,17 @@ void CC5MfBrpBlock::LinkPass() {
                        static_cast<std::size_t>(std::max(0, scope.m_nodeIdCount)));
   m_nodeList.reserve(at + listed);
   m_nodeList.resize(at);
-  for (CC5MfBrpNode& node : m_nodes)
-    if (CC5MfBrpScope* scope = node.m_scope) m_nodeList[scope->m_members.begin + scope->m_members.size++] = &node;
+  for (std::size_t i = 0; i < m_nodes.size(); ++i)
+    if (const std::int32_t at = m_nodeScopes[i]; at >= 0) {
+      CC5MfBrpScope& scope = m_scopes[static_cast<std::size_t>(at)];
+      m_nodeList[scope.m_members.begin + scope.m_members.size++] = static_cast<std::int32_t>(i);
+    }
+  CC5LargeVector<std::int32_t>().swap(m_nodeScopes);
   for (CC5MfBrpScope& scope : m_scopes) {
     const std::span<const std::int32_t> ids = scope.NodeIds();
     const std::size_t n = std::min(ids.size(), static_cast<std::size_t>(std::max(0, scope.m_nodeIdCount)));
     const std::size_t nodes = m_nodeList.size();
-    for (std::size_t i = 0; i < n; ++i) m_nodeList.push_back(FindNodeById(this, ids[i]));
+    for (std::size_t i = 0; i < n; ++i) m_nodeList.push_back(m_nodeMap.Find(ids[i]));
     scope.m_nodes = RunFrom(m_nodeList, nodes);
   }
 }
@@ -662,8 +691,8 @@ void CC5MfBrpBlock::IndexListedNodes() {
   const auto byTag = [](const auto& a, const auto& b) { return a.first < b.first; };
   for (CC5MfBrpScope& scope : m_scopes) {
     const std::size_t begin = m_cellNodeList.size();
-    for (CC5MfBrpNode* node : scope.Nodes())
-      if (node != nullptr) m_cellNodeList.emplace_back(CC5MfBrpNode::GetFirstCellTag(node), node);
+    for (const std::int32_t at : scope.Nodes())
+      if (CC5MfBrpNode* node = GetNode(this, at)) m_cellNodeList.emplace_back(CC5MfBrpNode::GetFirstCellTag(node), node);
     const auto first = m_cellNodeList.begin() + static_cast<std::ptrdiff_t>(begin);
     if (!std::is_sorted(first, m_cellNodeList.end(), byTag)) std::stable_sort(first, m_cellNodeList.end(), byTag);
     scope.m_byCellTag = RunFrom(m_cellNodeList, begin);
@@ -743,7 +772,8 @@ int CC5MfBrpBlock::CollectLinkedFeatures(CC5MfBrpBlock* b, std::int32_t tag) {
   b->m_linkedScratch.clear();
   const CC5MfBrpScope* s = FindScopeByCellTag(b, tag);
   if (s == nullptr || s->m_members.size == 0) return 0;
-  for (const CC5MfBrpNode* m : s->Members()) {
+  for (const std::int32_t at : s->Members()) {
+    const CC5MfBrpNode* m = &b->m_nodes[static_cast<std::size_t>(at)];
     if (m->m_kind != 1 || CC5MfBrpNode::GetScopeFeatureTag(m) != s->m_featureTag ||
         CC5MfBrpNode::GetStoredChildCount(m) == 0)
       continue;

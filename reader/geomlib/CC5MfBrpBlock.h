@@ -102,8 +102,9 @@ private:
   // The scope's lists, runs of the block's shared lists.
   std::span<const std::int32_t> NodeIds() const;
   std::span<const CC5MfBrep_GUUID> Cells() const;
-  std::span<CC5MfBrpNode* const> Nodes() const;
-  std::span<CC5MfBrpNode* const> Members() const;
+  // Node positions in the block's node list, -1 for a listed id without a node.
+  std::span<const std::int32_t> Nodes() const;
+  std::span<const std::int32_t> Members() const;
   // The listed nodes whose first cell tag is the tag, in list order.
   std::span<const std::pair<std::int32_t, CC5MfBrpNode*>> ListedByCellTag(std::int32_t tag) const;
 
@@ -328,13 +329,22 @@ private:
     CC5LargeVector<std::int32_t> next;   // the next scope with the key, -1 after the last
     CC5LargeVector<std::int32_t> count;  // at a key's first scope, how many scopes share it
   };
-  template <typename KeyOf>
-  void ChainScopes(ScopeChains& chains, KeyOf keyOf);
+  void ChainScopes(ScopeChains& chains, const CC5LargeVector<std::int32_t>& keys);
+  // The keys of the scopes or nodes read so far, gathered as they are read, so
+  // that the indexes are built from compact lists and not from the records:
+  // ids, first cell tags and feature tags (scopes) or scope positions (nodes).
+  struct RecordKeys {
+    CC5LargeVector<std::int32_t> id;
+    CC5LargeVector<std::int32_t> cell;
+    CC5LargeVector<std::int32_t> other;
+    void Reserve(std::size_t n);
+    void Add(std::int32_t idKey, std::int32_t cellKey, std::int32_t otherKey);
+  };
   static int CountOf(const ScopeChains& chains, std::int32_t key);
   CC5MfBrpScope* NthOf(const ScopeChains& chains, std::int32_t key, int index) const;
   void ReadRecords();
-  void IndexScopes();
-  void IndexNodes();
+  void IndexScopes(const RecordKeys& keys);
+  void IndexNodes(const RecordKeys& keys);
   void LinkPass();
   bool IsNamed(const CC5MfBrpNode* n) const;
   void CollectNamedDescendants();
@@ -354,7 +364,9 @@ private:
   CC5LargeVector<std::int32_t> m_ids;
   CC5LargeVector<unsigned char> m_bytes;
   CC5LargeVector<CC5MfBrep_GUUID> m_cellList;
-  CC5LargeVector<CC5MfBrpNode*> m_nodeList;
+  CC5LargeVector<std::int32_t> m_nodeList;
+  // Each node's scope position, from the read until the linking pass.
+  CC5LargeVector<std::int32_t> m_nodeScopes;
   CC5LargeVector<std::pair<std::int32_t, CC5MfBrpNode*>> m_cellNodeList;
   bool m_cellIndexed = false;
   // Every node's named descendants, a run per node (see CollectNamedDescendants).
