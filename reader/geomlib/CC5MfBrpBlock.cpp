@@ -221,7 +221,9 @@ void CC5MfBrpNode::Read() {
   }
   m_storedCells = static_cast<std::uint16_t>(cells.size() - begin);
   if (level >= 17) s->ReadUChar();
-  m_scope = CC5MfBrpBlock::FindScopeById(m_part->block, m_scopeId);
+  // The block's index directly: this runs once per node of the map.
+  const std::int32_t scope = block->m_scopeMap.Find(m_scopeId);
+  m_scope = scope >= 0 ? &block->m_scopes[static_cast<std::size_t>(scope)] : nullptr;
   if (s->GetOffset() != static_cast<std::uint32_t>(end)) s->Seek(static_cast<std::uint32_t>(end));
 }
 
@@ -416,6 +418,7 @@ void CC5MfBrpBlock::ReadRecords() {
     m_nodeStarts.push_back(s->GetOffset());
     const std::int32_t scope = node.m_scope != nullptr ? static_cast<std::int32_t>(node.m_scope - m_scopes.data()) : -1;
     keys.Add(node.m_nodeId, CC5MfBrpNode::GetFirstCellTag(&node), scope);
+    if (IsNamed(&node)) ++m_namedNodeCount;
   }
   } catch (...) {
     IndexNodes(keys);
@@ -500,14 +503,10 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
   const std::size_t n = m_nodes.size();
   m_named.clear();
   m_namedRuns.clear();
+  // Without a named node (counted as the nodes were read) every list is empty.
+  if (m_namedNodeCount == 0) return;
   CC5LargeVector<unsigned char> named(n, 0);
-  bool anyNamed = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    named[i] = IsNamed(&m_nodes[i]) ? 1 : 0;
-    anyNamed = anyNamed || named[i] != 0;
-  }
-  // Without a named node every list is empty.
-  if (!anyNamed) return;
+  for (std::size_t i = 0; i < n; ++i) named[i] = IsNamed(&m_nodes[i]) ? 1 : 0;
   // Children as node indexes, absent ones passed over. Offsets are 32-bit:
   // the stream's bytes bound the links, and the lists stay half the size.
   CC5LargeVector<std::uint32_t> childStart(n + 1, 0);
@@ -515,7 +514,7 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
   for (std::size_t i = 0; i < n; ++i) {
     childStart[i] = static_cast<std::uint32_t>(children.size());
     for (const std::int32_t id : m_nodes[i].ChildIds())
-      if (const CC5MfBrpNode* c = FindNodeById(this, id)) children.push_back(static_cast<int>(c->Index()));
+      if (const std::int32_t c = m_nodeMap.Find(id); c >= 0) children.push_back(c);
   }
   childStart[n] = static_cast<std::uint32_t>(children.size());
   m_namedRuns.assign(n, CC5MfBrpRun{});

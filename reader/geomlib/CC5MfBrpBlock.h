@@ -372,6 +372,7 @@ private:
   // Every node's named descendants, a run per node (see CollectNamedDescendants).
   CC5LargeVector<CC5MfBrpNode*> m_named;
   CC5LargeVector<CC5MfBrpRun> m_namedRuns;
+  std::size_t m_namedNodeCount = 0;
   // Per node: where its record starts (then where the last one ends), and
   // what the linking passes set (allocated by the first pass that sets one).
   CC5LargeVector<std::uint32_t> m_nodeStarts;
