@@ -44,10 +44,10 @@ std::size_t CappedCount(std::int32_t count, const CC5MfBrpStream* s, std::uint32
   return std::min(static_cast<std::size_t>(count), static_cast<std::size_t>(left / minBytes));
 }
 
-template <typename T>
-T* AtOrNull(std::span<T* const> v, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= v.size()) return nullptr;
-  return v[static_cast<std::size_t>(index)];
+// The node at a position of a scope's list; null outside it or for an absent node.
+CC5MfBrpNode* NodeAtOrNull(const CC5MfBrpBlock* b, std::span<const std::int32_t> list, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+  return CC5MfBrpBlock::GetNode(b, list[static_cast<std::size_t>(index)]);
 }
 
 }  // namespace
@@ -102,8 +102,8 @@ void CC5MfBrpScope::Read() {
 
 std::span<const std::int32_t> CC5MfBrpScope::NodeIds() const { return SpanOf(m_part->block->m_ids, m_nodeIds); }
 std::span<const CC5MfBrep_GUUID> CC5MfBrpScope::Cells() const { return SpanOf(m_part->block->m_cellList, m_cells); }
-std::span<CC5MfBrpNode* const> CC5MfBrpScope::Nodes() const { return SpanOf(m_part->block->m_nodeList, m_nodes); }
-std::span<CC5MfBrpNode* const> CC5MfBrpScope::Members() const {
+std::span<const std::int32_t> CC5MfBrpScope::Nodes() const { return SpanOf(m_part->block->m_nodeList, m_nodes); }
+std::span<const std::int32_t> CC5MfBrpScope::Members() const {
   return SpanOf(m_part->block->m_nodeList, m_members);
 }
 
@@ -112,7 +112,7 @@ bool CC5MfBrpScope::HasBooleanTool(const CC5MfBrpScope* s) {
 }
 
 CC5MfBrpNode* CC5MfBrpScope::GetNode(const CC5MfBrpScope* s, int index) {
-  return s != nullptr ? AtOrNull(s->Nodes(), index) : nullptr;
+  return s != nullptr ? NodeAtOrNull(s->m_part->block, s->Nodes(), index) : nullptr;
 }
 
 std::int32_t CC5MfBrpScope::GetNodeId(const CC5MfBrpScope* s, int index) {
@@ -130,7 +130,7 @@ int CC5MfBrpScope::HasNodeId(const CC5MfBrpScope* s, std::int32_t id) {
 }
 
 CC5MfBrpNode* CC5MfBrpScope::GetMemberNode(const CC5MfBrpScope* s, int index) {
-  return s != nullptr ? AtOrNull(s->Members(), index) : nullptr;
+  return s != nullptr ? NodeAtOrNull(s->m_part->block, s->Members(), index) : nullptr;
 }
 
 std::int32_t CC5MfBrpScope::GetCellTag(const CC5MfBrpScope* s, int index) {
@@ -145,24 +145,27 @@ int CC5MfBrpScope::HasCellTag(const CC5MfBrpScope* s, std::int32_t tag) {
   return -1;
 }
 
+std::span<const std::pair<std::int32_t, CC5MfBrpNode*>> CC5MfBrpScope::ListedByCellTag(std::int32_t tag) const {
+  if (m_part == nullptr || m_part->block == nullptr) return {};
+  CC5MfBrpBlock* block = m_part->block;
+  if (!block->m_cellIndexed) block->IndexListedNodes();
+  const std::span<const std::pair<std::int32_t, CC5MfBrpNode*>> index = SpanOf(block->m_cellNodeList, m_byCellTag);
+  const auto [first, last] = std::equal_range(
+      index.begin(), index.end(), std::pair<std::int32_t, CC5MfBrpNode*>(tag, nullptr),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
+  return {first, last};
+}
+
 CC5MfBrpNode* CC5MfBrpScope::FindNodeByCellTag(const CC5MfBrpScope* s, std::int32_t tag) {
   if (s == nullptr) return nullptr;
-  const std::span<const std::pair<std::int32_t, CC5MfBrpNode*>> index =
-      SpanOf(s->m_part->block->m_cellNodeList, s->m_nodesByCellTag);
-  const auto it = std::lower_bound(index.begin(), index.end(), tag,
-                                   [](const auto& entry, std::int32_t t) { return entry.first < t; });
-  return it != index.end() && it->first == tag ? it->second : nullptr;
+  const auto nodes = s->ListedByCellTag(tag);
+  return nodes.empty() ? nullptr : nodes.back().second;
 }
 
 CC5MfBrpNode* CC5MfBrpScope::FindFirstListedNodeByCellTag(const CC5MfBrpScope* s, std::int32_t tag) {
-  if (s == nullptr || s->m_part == nullptr || s->m_part->block == nullptr) return nullptr;
-  CC5MfBrpBlock* block = s->m_part->block;
-  if (!block->m_firstCellIndexed) block->IndexFirstListedNodes();
-  const std::span<const std::pair<std::int32_t, CC5MfBrpNode*>> index =
-      SpanOf(block->m_firstCellNodeList, s->m_firstByCellTag);
-  const auto it = std::lower_bound(index.begin(), index.end(), tag,
-                                   [](const auto& entry, std::int32_t t) { return entry.first < t; });
-  return it != index.end() && it->first == tag ? it->second : nullptr;
+  if (s == nullptr) return nullptr;
+  const auto nodes = s->ListedByCellTag(tag);
+  return nodes.empty() ? nullptr : nodes.front().second;
 }
 
 // ---- node ----
@@ -187,30 +190,25 @@ void CC5MfBrpNode::Read() {
   CC5MfBrpBlock* block = m_part->block;
   auto& ids = block->m_ids;
   auto& bytes = block->m_bytes;
+  m_idsBegin = static_cast<std::uint32_t>(ids.size());
+  m_bytesBegin = static_cast<std::uint32_t>(bytes.size());
   m_childCount = s->ReadShort();
-  std::size_t begin = ids.size();
   ReadInts(s, m_childCount, ids);
-  m_childIds = RunFrom(ids, begin);
   m_kind = s->ReadUChar();
   m_nameLength = s->ReadShort();
-  begin = bytes.size();
   for (int i = 0; i < m_nameLength; ++i) bytes.push_back(s->ReadUChar());
-  m_name = RunFrom(bytes, begin);
   m_codeCount = s->ReadShort();
-  begin = bytes.size();
   for (int i = 0; i < m_codeCount; ++i) bytes.push_back(s->ReadUChar());
-  m_codes = RunFrom(bytes, begin);
   if (version >= 10) m_flag = s->ReadUChar();
   if (version == 15) s->ReadUChar();
   if (version >= 10) {
     m_linkCount = s->ReadShort();
-    begin = ids.size();
     ReadInts(s, m_linkCount, ids);
-    m_linkIds = RunFrom(ids, begin);
   }
   m_cellCount = s->ReadShort();
   auto& cells = block->m_cellList;
-  begin = cells.size();
+  const std::size_t begin = cells.size();
+  m_cellsBegin = static_cast<std::uint32_t>(begin);
   for (int i = 0; i < m_cellCount; ++i) {
     CC5MfBrep_GUUID cell;
     cell.kind = s->ReadShort();
@@ -221,35 +219,97 @@ void CC5MfBrpNode::Read() {
     cell.cellTag = s->ReadRawInt();
     cells.push_back(cell);
   }
-  m_cells = RunFrom(cells, begin);
+  m_storedCells = static_cast<std::uint16_t>(cells.size() - begin);
   if (level >= 17) s->ReadUChar();
-  m_scope = CC5MfBrpBlock::FindScopeById(m_part->block, m_scopeId);
+  // The block's index directly: this runs once per node of the map.
+  const std::int32_t scope = block->m_scopeMap.Find(m_scopeId);
+  m_scope = scope >= 0 ? &block->m_scopes[static_cast<std::size_t>(scope)] : nullptr;
   if (s->GetOffset() != static_cast<std::uint32_t>(end)) s->Seek(static_cast<std::uint32_t>(end));
 }
 
-std::span<const std::int32_t> CC5MfBrpNode::ChildIds() const { return SpanOf(m_part->block->m_ids, m_childIds); }
-std::span<const unsigned char> CC5MfBrpNode::Name() const { return SpanOf(m_part->block->m_bytes, m_name); }
-std::span<const unsigned char> CC5MfBrpNode::Codes() const { return SpanOf(m_part->block->m_bytes, m_codes); }
-std::span<const std::int32_t> CC5MfBrpNode::LinkIds() const { return SpanOf(m_part->block->m_ids, m_linkIds); }
-std::span<const CC5MfBrep_GUUID> CC5MfBrpNode::Cells() const { return SpanOf(m_part->block->m_cellList, m_cells); }
+std::span<const std::int32_t> CC5MfBrpNode::ChildIds() const {
+  return SpanOf(m_part->block->m_ids, {m_idsBegin, static_cast<std::uint32_t>(StoredCount(m_childCount))});
+}
+std::span<const unsigned char> CC5MfBrpNode::Name() const {
+  return SpanOf(m_part->block->m_bytes, {m_bytesBegin, static_cast<std::uint32_t>(StoredCount(m_nameLength))});
+}
+std::span<const unsigned char> CC5MfBrpNode::Codes() const {
+  const auto at = m_bytesBegin + static_cast<std::uint32_t>(StoredCount(m_nameLength));
+  return SpanOf(m_part->block->m_bytes, {at, static_cast<std::uint32_t>(StoredCount(m_codeCount))});
+}
+std::span<const std::int32_t> CC5MfBrpNode::LinkIds() const {
+  const auto at = m_idsBegin + static_cast<std::uint32_t>(StoredCount(m_childCount));
+  return SpanOf(m_part->block->m_ids, {at, static_cast<std::uint32_t>(StoredCount(m_linkCount))});
+}
+std::span<const CC5MfBrep_GUUID> CC5MfBrpNode::Cells() const {
+  return SpanOf(m_part->block->m_cellList, {m_cellsBegin, m_storedCells});
+}
+
+const CC5MfBrpNodeLinks* CC5MfBrpNode::Links() const {
+  const std::ptrdiff_t at = Index();
+  if (at < 0 || static_cast<std::size_t>(at) >= m_part->block->m_nodeLinks.size()) return nullptr;
+  return &m_part->block->m_nodeLinks[static_cast<std::size_t>(at)];
+}
+
+CC5MfBrpNodeLinks* CC5MfBrpNode::MutableLinks() {
+  const std::ptrdiff_t at = Index();
+  if (at < 0) return nullptr;
+  CC5MfBrpBlock* block = m_part->block;
+  if (block->m_nodeLinks.size() < block->m_nodes.size()) block->m_nodeLinks.resize(block->m_nodes.size());
+  return &block->m_nodeLinks[static_cast<std::size_t>(at)];
+}
+
+CC5SpecObject* CC5MfBrpNode::GetPlainResultTool(const CC5MfBrpNode* n) {
+  const CC5MfBrpNodeLinks* links = n != nullptr ? n->Links() : nullptr;
+  return links != nullptr ? links->plainResult : nullptr;
+}
+
+CC5SpecObject* CC5MfBrpNode::GetMeshOwner(const CC5MfBrpNode* n) {
+  const CC5MfBrpNodeLinks* links = n != nullptr ? n->Links() : nullptr;
+  return links != nullptr ? links->meshOwner : nullptr;
+}
+
+void CC5MfBrpNode::SetMeshOwner(CC5MfBrpNode* n, CC5SpecObject* owner) {
+  if (n == nullptr || owner == nullptr) return;
+  if (CC5MfBrpNodeLinks* links = n->MutableLinks()) links->meshOwner = owner;
+}
+
+int CC5MfBrpNode::GetNamedDescendantCount(const CC5MfBrpNode* n) {
+  const std::ptrdiff_t at = n != nullptr ? n->Index() : -1;
+  if (at < 0 || static_cast<std::size_t>(at) >= n->m_part->block->m_namedRuns.size()) return 0;
+  return static_cast<int>(n->m_part->block->m_namedRuns[static_cast<std::size_t>(at)].size);
+}
+
+std::uint32_t CC5MfBrpNode::GetRecordOffset(const CC5MfBrpNode* n) {
+  const std::ptrdiff_t at = n != nullptr ? n->Index() : -1;
+  return at >= 0 ? n->m_part->block->m_nodeStarts[static_cast<std::size_t>(at)] : 0;
+}
+
+// Records follow each other, so a record ends where the next one starts.
+std::uint32_t CC5MfBrpNode::GetRecordLength(const CC5MfBrpNode* n) {
+  const std::ptrdiff_t at = n != nullptr ? n->Index() : -1;
+  if (at < 0) return 0;
+  const CC5LargeVector<std::uint32_t>& starts = n->m_part->block->m_nodeStarts;
+  return starts[static_cast<std::size_t>(at) + 1] - starts[static_cast<std::size_t>(at)];
+}
 
 std::int32_t CC5MfBrpNode::GetChildId(const CC5MfBrpNode* n, int index) {
-  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_childIds.size) return 0;
+  if (n == nullptr || index < 0 || index >= StoredCount(n->m_childCount)) return 0;
   return n->ChildIds()[static_cast<std::size_t>(index)];
 }
 
 CC5MfBrpNode* CC5MfBrpNode::GetChild(const CC5MfBrpNode* n, int index) {
-  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_childIds.size) return nullptr;
+  if (n == nullptr || index < 0 || index >= StoredCount(n->m_childCount)) return nullptr;
   return CC5MfBrpBlock::FindNodeById(n->m_part->block, n->ChildIds()[static_cast<std::size_t>(index)]);
 }
 
 unsigned char CC5MfBrpNode::GetNameChar(const CC5MfBrpNode* n, int index) {
-  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_name.size) return 0;
+  if (n == nullptr || index < 0 || index >= StoredCount(n->m_nameLength)) return 0;
   return n->Name()[static_cast<std::size_t>(index)];
 }
 
 char* CC5MfBrpNode::GetName(const CC5MfBrpNode* n) {
-  if (n == nullptr || n->m_name.size == 0) return nullptr;
+  if (n == nullptr || StoredCount(n->m_nameLength) == 0) return nullptr;
   const std::span<const unsigned char> name = n->Name();
   char* copy = static_cast<char*>(std::malloc(name.size() + 1));
   if (copy == nullptr) return nullptr;
@@ -259,13 +319,13 @@ char* CC5MfBrpNode::GetName(const CC5MfBrpNode* n) {
 }
 
 unsigned char CC5MfBrpNode::GetCodeByte(const CC5MfBrpNode* n, int index) {
-  if (n == nullptr || index < 0 || static_cast<std::size_t>(index) >= n->m_codes.size) return 0;
+  if (n == nullptr || index < 0 || index >= StoredCount(n->m_codeCount)) return 0;
   return n->Codes()[static_cast<std::size_t>(index)];
 }
 
 int CC5MfBrpNode::GetFirstLinkId(const CC5MfBrpNode* n, std::int32_t* id) {
   if (n == nullptr || id == nullptr) return 0;
-  *id = n->m_linkIds.size == 0 ? 0 : n->LinkIds().front();
+  *id = StoredCount(n->m_linkCount) == 0 ? 0 : n->LinkIds().front();
   return 0;
 }
 
@@ -277,9 +337,9 @@ int CC5MfBrpNode::HasCellTag(const CC5MfBrpNode* n, std::int32_t tag) {
 }
 
 CC5MfBrpNode* CC5MfBrpNode::GetNamedDescendant(const CC5MfBrpNode* n, int index) {
-  if (n == nullptr || index < 0 || index >= n->m_namedCount || n->m_part == nullptr || n->m_part->block == nullptr)
-    return nullptr;
-  return n->m_part->block->m_named[static_cast<std::size_t>(n->m_namedBegin + index)];
+  if (n == nullptr || index < 0 || index >= GetNamedDescendantCount(n)) return nullptr;
+  const CC5MfBrpBlock* block = n->m_part->block;
+  return block->m_named[block->m_namedRuns[static_cast<std::size_t>(n->Index())].begin + static_cast<std::size_t>(index)];
 }
 
 CC5SpecObject* CC5MfBrpNode::GetFirstNamedDescendantTool(const CC5MfBrpNode* n) {
@@ -327,80 +387,98 @@ void CC5MfBrpBlock::ReadRecords() {
   s->Skip(6);
   m_scopeCount = s->ReadInt();
   m_scopes.reserve(CappedCount(m_scopeCount, s, kMinScopeBytes));
-  m_nextByCellTag.reserve(m_scopes.capacity());
-  m_nextByFeatureTag.reserve(m_scopes.capacity());
   // The lookups are built once a list is read, and also when reading stops
   // inside it, as what was read stays usable.
+  RecordKeys keys;
+  keys.Reserve(m_scopes.capacity());
   try {
   for (std::int32_t i = 0; i < m_scopeCount; ++i) {
     const std::uint32_t before = s->GetOffset();
-    m_scopes.emplace_back(&m_part);
-    CC5MfBrpScope* p = &m_scopes.back();
-    const auto index = static_cast<std::int32_t>(m_scopes.size() - 1);
-    m_nextByCellTag.push_back(-1);
-    m_nextByFeatureTag.push_back(-1);
-    const std::int32_t cell = CC5MfBrpScope::GetFirstCellTag(p);
-    if (cell != 0) Link(m_scopesByCellTag, m_nextByCellTag, cell, index);
-    if (p->m_featureTag != 0) Link(m_scopesByFeatureTag, m_nextByFeatureTag, p->m_featureTag, index);
-    p->m_recordOffset = before;
-    p->m_recordLength = s->GetOffset() - before;
+    CC5MfBrpScope& scope = m_scopes.emplace_back(&m_part);
+    scope.m_recordOffset = before;
+    scope.m_recordLength = s->GetOffset() - before;
+    keys.Add(scope.m_scopeId, CC5MfBrpScope::GetFirstCellTag(&scope), scope.m_featureTag);
   }
   } catch (...) {
-    IndexScopes();
+    IndexScopes(keys);
     throw;
   }
-  IndexScopes();
+  IndexScopes(keys);
+  keys = RecordKeys{};
   try {
   m_nodeCount = s->ReadInt();
   m_nodes.reserve(CappedCount(m_nodeCount, s, kMinNodeBytes));
+  m_nodeStarts.reserve(m_nodes.capacity() + 1);
+  m_nodeStarts.push_back(s->GetOffset());
+  keys.Reserve(m_nodes.capacity());
+  // Nodes usually map one cell each.
+  m_cellList.reserve(m_cellList.size() + m_nodes.capacity());
   for (std::int32_t i = 0; i < m_nodeCount; ++i) {
-    const std::uint32_t before = s->GetOffset();
-    m_nodes.emplace_back(&m_part);
-    CC5MfBrpNode* p = &m_nodes.back();
-    p->m_index = static_cast<int>(m_nodes.size() - 1);
-    p->m_recordOffset = before;
-    p->m_recordLength = s->GetOffset() - before;
+    const CC5MfBrpNode& node = m_nodes.emplace_back(&m_part);
+    m_nodeStarts.push_back(s->GetOffset());
+    const std::int32_t scope = node.m_scope != nullptr ? static_cast<std::int32_t>(node.m_scope - m_scopes.data()) : -1;
+    keys.Add(node.m_nodeId, CC5MfBrpNode::GetFirstCellTag(&node), scope);
+    if (IsNamed(&node)) ++m_namedNodeCount;
   }
   } catch (...) {
-    IndexNodes();
+    IndexNodes(keys);
     throw;
   }
-  IndexNodes();
+  IndexNodes(keys);
+  // The linking pass lays out the scopes' member lists from the nodes' scopes.
+  m_nodeScopes.swap(keys.other);
 }
 
-void CC5MfBrpBlock::IndexScopes() {
-  m_scopeMap.Build(m_scopes.size(), [this](std::size_t i) { return m_scopes[i].m_scopeId; }, true);
+void CC5MfBrpBlock::RecordKeys::Reserve(std::size_t n) {
+  id.reserve(n);
+  cell.reserve(n);
+  other.reserve(n);
 }
 
-void CC5MfBrpBlock::IndexNodes() {
-  // Both keys in one pass over the nodes; each index then reads its keys
-  // from a compact array, not from the node records.
-  CC5LargeVector<std::int32_t> ids(m_nodes.size()), cells(m_nodes.size());
-  for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-    ids[i] = m_nodes[i].m_nodeId;
-    cells[i] = CC5MfBrpNode::GetFirstCellTag(&m_nodes[i]);
+void CC5MfBrpBlock::RecordKeys::Add(std::int32_t idKey, std::int32_t cellKey, std::int32_t otherKey) {
+  id.push_back(idKey);
+  cell.push_back(cellKey);
+  other.push_back(otherKey);
+}
+
+void CC5MfBrpBlock::IndexScopes(const RecordKeys& keys) {
+  m_scopeMap.Build(keys.id.size(), [&keys](std::size_t i) { return keys.id[i]; }, true);
+  ChainScopes(m_scopesByCellTag, keys.cell);
+  ChainScopes(m_scopesByFeatureTag, keys.other);
+}
+
+// Tag 0 is not chained.
+void CC5MfBrpBlock::ChainScopes(ScopeChains& chains, const CC5LargeVector<std::int32_t>& keys) {
+  const std::size_t n = keys.size();
+  chains.first.Build(n, [&keys](std::size_t i) { return keys[i]; }, false, [](std::int32_t key) { return key == 0; });
+  chains.next.assign(n, -1);
+  chains.count.assign(n, 0);
+  // The last scope of each chain so far, kept at the chain's first scope.
+  CC5LargeVector<std::int32_t> last(n, -1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t key = keys[i];
+    if (key == 0) continue;
+    const auto head = static_cast<std::size_t>(chains.first.Find(key));
+    const auto scope = static_cast<std::int32_t>(i);
+    if (chains.count[head]++ != 0) chains.next[static_cast<std::size_t>(last[head])] = scope;
+    last[head] = scope;
   }
-  m_nodeMap.Build(ids.size(), [&ids](std::size_t i) { return ids[i]; }, true);
-  m_nodeByCellTag.Build(cells.size(), [&cells](std::size_t i) { return cells[i]; }, false);
 }
 
-void CC5MfBrpBlock::Link(IdTable<Chain>& chains, CC5LargeVector<std::int32_t>& next, std::int32_t key,
-                         std::int32_t scope) {
-  Chain& chain = chains[key];
-  if (chain.count == 0)
-    chain.first = scope;
-  else
-    next[static_cast<std::size_t>(chain.last)] = scope;
-  chain.last = scope;
-  ++chain.count;
+int CC5MfBrpBlock::CountOf(const ScopeChains& chains, std::int32_t key) {
+  const std::int32_t head = chains.first.Find(key);
+  return head >= 0 ? chains.count[static_cast<std::size_t>(head)] : 0;
 }
 
-CC5MfBrpScope* CC5MfBrpBlock::NthOf(const IdTable<Chain>& chains, const CC5LargeVector<std::int32_t>& next,
-                                    std::int32_t key, int index) const {
-  const Chain* chain = chains.Find(key);
-  if (index < 0 || chain == nullptr || index >= chain->count) return nullptr;
-  std::int32_t at = chain->first;
-  for (int i = 0; i < index && at >= 0; ++i) at = next[static_cast<std::size_t>(at)];
+void CC5MfBrpBlock::IndexNodes(const RecordKeys& keys) {
+  m_nodeMap.Build(keys.id.size(), [&keys](std::size_t i) { return keys.id[i]; }, true);
+  m_nodeByCellTag.Build(keys.cell.size(), [&keys](std::size_t i) { return keys.cell[i]; }, false);
+}
+
+CC5MfBrpScope* CC5MfBrpBlock::NthOf(const ScopeChains& chains, std::int32_t key, int index) const {
+  if (index < 0 || index >= CountOf(chains, key)) return nullptr;
+  std::int32_t at = chains.first.Find(key);
+  for (int i = 0; i < index && at >= 0; ++i) at = chains.next[static_cast<std::size_t>(at)];
   return at >= 0 ? const_cast<CC5MfBrpScope*>(&m_scopes[static_cast<std::size_t>(at)]) : nullptr;
 }
 
@@ -424,6 +502,11 @@ bool CC5MfBrpBlock::IsNamed(const CC5MfBrpNode* n) const {
 void CC5MfBrpBlock::CollectNamedDescendants() {
   const std::size_t n = m_nodes.size();
   m_named.clear();
+  m_namedRuns.clear();
+  // Without a named node (counted as the nodes were read) every list is empty.
+  if (m_namedNodeCount == 0) return;
+  CC5LargeVector<unsigned char> named(n, 0);
+  for (std::size_t i = 0; i < n; ++i) named[i] = IsNamed(&m_nodes[i]) ? 1 : 0;
   // Children as node indexes, absent ones passed over. Offsets are 32-bit:
   // the stream's bytes bound the links, and the lists stay half the size.
   CC5LargeVector<std::uint32_t> childStart(n + 1, 0);
@@ -431,9 +514,19 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
   for (std::size_t i = 0; i < n; ++i) {
     childStart[i] = static_cast<std::uint32_t>(children.size());
     for (const std::int32_t id : m_nodes[i].ChildIds())
-      if (const CC5MfBrpNode* c = FindNodeById(this, id)) children.push_back(c->m_index);
+      if (const std::int32_t c = m_nodeMap.Find(id); c >= 0) children.push_back(c);
   }
   childStart[n] = static_cast<std::uint32_t>(children.size());
+  m_namedRuns.assign(n, CC5MfBrpRun{});
+  if (children.empty()) {
+    // No links: a node's named descendants are the node itself when named.
+    for (std::size_t i = 0; i < n; ++i) {
+      m_namedRuns[i].begin = static_cast<std::uint32_t>(m_named.size());
+      if (named[i] != 0) m_named.push_back(&m_nodes[i]);
+      m_namedRuns[i].size = static_cast<std::uint32_t>(m_named.size()) - m_namedRuns[i].begin;
+    }
+    return;
+  }
   CC5LargeVector<int> inDegree(n, 0);
   for (const int c : children) ++inDegree[static_cast<std::size_t>(c)];
   CC5LargeVector<std::uint32_t> parentStart(n + 1, 0);
@@ -480,8 +573,6 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
         queue.push_back(parents[k]);
       }
   }
-  CC5LargeVector<unsigned char> named(n, 0);
-  for (std::size_t i = 0; i < n; ++i) named[i] = IsNamed(&m_nodes[i]) ? 1 : 0;
   // One preorder over all nodes: roots (no parent) in read order, then what a
   // cycle keeps from them. An entry ~i on the stack closes node i's run.
   CC5LargeVector<unsigned char> seen(n, 0);
@@ -492,15 +583,15 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
       const int top = stack.back();
       stack.pop_back();
       if (top < 0) {
-        CC5MfBrpNode* closed = &m_nodes[static_cast<std::size_t>(~top)];
-        closed->m_namedCount = static_cast<std::int32_t>(m_named.size()) - closed->m_namedBegin;
+        CC5MfBrpRun& closed = m_namedRuns[static_cast<std::size_t>(~top)];
+        closed.size = static_cast<std::uint32_t>(m_named.size()) - closed.begin;
         continue;
       }
       const auto i = static_cast<std::size_t>(top);
       if (seen[i] != 0) continue;
       seen[i] = 1;
       CC5MfBrpNode* node = &m_nodes[i];
-      node->m_namedBegin = static_cast<std::int32_t>(m_named.size());
+      m_namedRuns[i].begin = static_cast<std::uint32_t>(m_named.size());
       if (named[i] != 0) m_named.push_back(node);
       stack.push_back(~top);
       for (std::size_t k = childStart[i + 1]; k-- > childStart[i];)
@@ -539,14 +630,13 @@ void CC5MfBrpBlock::CollectNamedDescendants() {
       m_named.resize(begin);  // budget spent inside the walk: the preorder run stays
       break;
     }
-    m_nodes[r].m_namedBegin = static_cast<std::int32_t>(begin);
-    m_nodes[r].m_namedCount = static_cast<std::int32_t>(m_named.size() - begin);
+    m_namedRuns[r] = RunFrom(m_named, begin);
   }
   stack.clear();
 }
 
 void CC5MfBrpBlock::LinkPass() {
-  m_firstCellIndexed = false;
+  m_cellIndexed = false;
   if (m_part.features == nullptr) return;
   // Named descendants do not depend on the scopes' member lists: collected for
   // all nodes first, in one pass.
@@ -554,65 +644,57 @@ void CC5MfBrpBlock::LinkPass() {
   // Each scope's member nodes (the nodes naming it, in read order): counted
   // first, so that every scope's run of the one list is laid out at once.
   m_nodeList.clear();
-  m_cellNodeList.clear();
-  // A node found its scope as it was read (the scopes come first).
-  for (const CC5MfBrpNode& node : m_nodes)
-    if (node.m_scope != nullptr) ++node.m_scope->m_members.size;
+  // A node found its scope as it was read (the scopes come first); the
+  // read kept each node's scope position in a compact list.
+  if (m_nodeScopes.size() != m_nodes.size()) {
+    m_nodeScopes.clear();
+    for (const CC5MfBrpNode& node : m_nodes)
+      m_nodeScopes.push_back(node.m_scope != nullptr ? static_cast<std::int32_t>(node.m_scope - m_scopes.data()) : -1);
+  }
+  for (const std::int32_t scope : m_nodeScopes)
+    if (scope >= 0) ++m_scopes[static_cast<std::size_t>(scope)].m_members.size;
   std::uint32_t at = 0;
   for (CC5MfBrpScope& scope : m_scopes) {
     scope.m_members.begin = at;
     at += scope.m_members.size;
     scope.m_members.size = 0;
   }
-  // Both lists at their final size at once: members, then each scope's
-  // listed nodes; one cell entry at most per listed node.
+  // The list at its final size at once: members, then each scope's listed nodes.
   std::size_t listed = 0;
   for (const CC5MfBrpScope& scope : m_scopes)
     listed += std::min(static_cast<std::size_t>(scope.m_nodeIds.size),
                        static_cast<std::size_t>(std::max(0, scope.m_nodeIdCount)));
   m_nodeList.reserve(at + listed);
-  m_cellNodeList.reserve(listed);
   m_nodeList.resize(at);
-  for (CC5MfBrpNode& node : m_nodes)
-    if (CC5MfBrpScope* scope = node.m_scope) m_nodeList[scope->m_members.begin + scope->m_members.size++] = &node;
+  for (std::size_t i = 0; i < m_nodes.size(); ++i)
+    if (const std::int32_t at = m_nodeScopes[i]; at >= 0) {
+      CC5MfBrpScope& scope = m_scopes[static_cast<std::size_t>(at)];
+      m_nodeList[scope.m_members.begin + scope.m_members.size++] = static_cast<std::int32_t>(i);
+    }
+  CC5LargeVector<std::int32_t>().swap(m_nodeScopes);
   for (CC5MfBrpScope& scope : m_scopes) {
     const std::span<const std::int32_t> ids = scope.NodeIds();
     const std::size_t n = std::min(ids.size(), static_cast<std::size_t>(std::max(0, scope.m_nodeIdCount)));
     const std::size_t nodes = m_nodeList.size();
-    for (std::size_t i = 0; i < n; ++i) m_nodeList.push_back(FindNodeById(this, ids[i]));
+    for (std::size_t i = 0; i < n; ++i) m_nodeList.push_back(m_nodeMap.Find(ids[i]));
     scope.m_nodes = RunFrom(m_nodeList, nodes);
-    // By first cell tag, sorted; of nodes sharing a tag the last one stays.
-    const std::size_t cells = m_cellNodeList.size();
-    for (std::size_t i = nodes; i < m_nodeList.size(); ++i)
-      if (CC5MfBrpNode* node = m_nodeList[i]) m_cellNodeList.emplace_back(CC5MfBrpNode::GetFirstCellTag(node), node);
-    const auto first = m_cellNodeList.begin() + static_cast<std::ptrdiff_t>(cells);
-    std::stable_sort(first, m_cellNodeList.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto out = first;
-    for (auto it = first; it != m_cellNodeList.end(); ++it) {
-      if (out != first && (out - 1)->first == it->first)
-        *(out - 1) = *it;
-      else
-        *out++ = *it;
-    }
-    m_cellNodeList.erase(out, m_cellNodeList.end());
-    scope.m_nodesByCellTag = RunFrom(m_cellNodeList, cells);
   }
 }
 
-void CC5MfBrpBlock::IndexFirstListedNodes() {
-  m_firstCellIndexed = true;
-  m_firstCellNodeList.clear();
-  m_firstCellNodeList.reserve(m_nodeList.size());
+// Each scope's listed nodes sorted by first cell tag, equal tags in list
+// order, so that a tag's range starts with its first node and ends with its last.
+void CC5MfBrpBlock::IndexListedNodes() {
+  m_cellIndexed = true;
+  m_cellNodeList.clear();
+  m_cellNodeList.reserve(m_nodeList.size());
+  const auto byTag = [](const auto& a, const auto& b) { return a.first < b.first; };
   for (CC5MfBrpScope& scope : m_scopes) {
-    const std::size_t begin = m_firstCellNodeList.size();
-    for (CC5MfBrpNode* node : scope.Nodes())
-      if (node != nullptr) m_firstCellNodeList.emplace_back(CC5MfBrpNode::GetFirstCellTag(node), node);
-    const auto first = m_firstCellNodeList.begin() + static_cast<std::ptrdiff_t>(begin);
-    std::stable_sort(first, m_firstCellNodeList.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_firstCellNodeList.erase(
-        std::unique(first, m_firstCellNodeList.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-        m_firstCellNodeList.end());
-    scope.m_firstByCellTag = RunFrom(m_firstCellNodeList, begin);
+    const std::size_t begin = m_cellNodeList.size();
+    for (const std::int32_t at : scope.Nodes())
+      if (CC5MfBrpNode* node = GetNode(this, at)) m_cellNodeList.emplace_back(CC5MfBrpNode::GetFirstCellTag(node), node);
+    const auto first = m_cellNodeList.begin() + static_cast<std::ptrdiff_t>(begin);
+    if (!std::is_sorted(first, m_cellNodeList.end(), byTag)) std::stable_sort(first, m_cellNodeList.end(), byTag);
+    scope.m_byCellTag = RunFrom(m_cellNodeList, begin);
   }
 }
 
@@ -646,27 +728,25 @@ CC5MfBrpNode* CC5MfBrpBlock::FindNodeByCellTag(const CC5MfBrpBlock* b, const std
 
 int CC5MfBrpBlock::CountScopesByFeatureTag(const CC5MfBrpBlock* b, std::int32_t tag) {
   if (b == nullptr) return 0;
-  const Chain* chain = b->m_scopesByFeatureTag.Find(tag);
-  return chain != nullptr ? chain->count : 0;
+  return CountOf(b->m_scopesByFeatureTag, tag);
 }
 
 CC5MfBrpScope* CC5MfBrpBlock::GetScopeByFeatureTag(const CC5MfBrpBlock* b, std::int32_t tag, int index, bool useIndex) {
   if (b == nullptr) return nullptr;
-  return b->NthOf(b->m_scopesByFeatureTag, b->m_nextByFeatureTag, tag, useIndex ? index : 0);
+  return b->NthOf(b->m_scopesByFeatureTag, tag, useIndex ? index : 0);
 }
 
 int CC5MfBrpBlock::CountScopesByCellTag(const CC5MfBrpBlock* b, std::int32_t tag) {
   if (b == nullptr) return 0;
-  const Chain* chain = b->m_scopesByCellTag.Find(tag);
-  return chain != nullptr ? chain->count : 0;
+  return CountOf(b->m_scopesByCellTag, tag);
 }
 
 CC5MfBrpScope* CC5MfBrpBlock::FindScopeByCellTag(const CC5MfBrpBlock* b, std::int32_t tag) {
-  return b != nullptr ? b->NthOf(b->m_scopesByCellTag, b->m_nextByCellTag, tag, 0) : nullptr;
+  return b != nullptr ? b->NthOf(b->m_scopesByCellTag, tag, 0) : nullptr;
 }
 
 CC5MfBrpScope* CC5MfBrpBlock::GetScopeByCellTag(const CC5MfBrpBlock* b, std::int32_t tag, int index) {
-  return b != nullptr ? b->NthOf(b->m_scopesByCellTag, b->m_nextByCellTag, tag, index) : nullptr;
+  return b != nullptr ? b->NthOf(b->m_scopesByCellTag, tag, index) : nullptr;
 }
 
 std::int32_t CC5MfBrpBlock::GetFeatureTagForCell(const CC5MfBrpBlock* b, std::int32_t tag) {
@@ -674,9 +754,8 @@ std::int32_t CC5MfBrpBlock::GetFeatureTagForCell(const CC5MfBrpBlock* b, std::in
   const CC5MfBrpScope* s = FindScopeByCellTag(b, tag);
   if (s == nullptr) return -1;
   if (CC5SpecBlock::GetObjectById(b->m_part.features, s->m_featureTag) != nullptr) return s->m_featureTag;
-  const Chain* chain = b->m_scopesByCellTag.Find(tag);
-  for (std::int32_t at = chain != nullptr ? chain->first : -1; at >= 0;
-       at = b->m_nextByCellTag[static_cast<std::size_t>(at)]) {
+  for (std::int32_t at = b->m_scopesByCellTag.first.Find(tag); at >= 0;
+       at = b->m_scopesByCellTag.next[static_cast<std::size_t>(at)]) {
     const CC5MfBrpScope& scope = b->m_scopes[static_cast<std::size_t>(at)];
     if (CC5SpecBlock::GetObjectById(b->m_part.features, scope.m_featureTag) != nullptr) return scope.m_featureTag;
   }
@@ -692,8 +771,11 @@ int CC5MfBrpBlock::CollectLinkedFeatures(CC5MfBrpBlock* b, std::int32_t tag) {
   b->m_linkedScratch.clear();
   const CC5MfBrpScope* s = FindScopeByCellTag(b, tag);
   if (s == nullptr || s->m_members.size == 0) return 0;
-  for (const CC5MfBrpNode* m : s->Members()) {
-    if (m->m_kind != 1 || CC5MfBrpNode::GetScopeFeatureTag(m) != s->m_featureTag || m->m_childIds.size == 0) continue;
+  for (const std::int32_t at : s->Members()) {
+    const CC5MfBrpNode* m = &b->m_nodes[static_cast<std::size_t>(at)];
+    if (m->m_kind != 1 || CC5MfBrpNode::GetScopeFeatureTag(m) != s->m_featureTag ||
+        CC5MfBrpNode::GetStoredChildCount(m) == 0)
+      continue;
     const CC5MfBrpNode* child = CC5MfBrpNode::GetChild(m, 0);
     if (child == nullptr) continue;
     const std::int32_t linked = CC5MfBrpNode::GetScopeFeatureTag(child);
@@ -720,3 +802,5 @@ int CC5MfBrpBlock::GetLinkedFeatureCount(CC5MfBrpBlock* b, std::int32_t featureT
   b->m_linkedScratch = it->second;
   return static_cast<int>(b->m_linkedScratch.size());
 }
+
+static_assert(sizeof(CC5MfBrpNode) <= 64, "a node record stays within one cache line");

@@ -3,6 +3,7 @@
 // lookups by scope id, node id, cell tag and feature tag.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +26,13 @@ class CC5MfBrpMap;
 class CC5MfBrpStream;
 class CC5SpecBlock;
 class CC5SpecObject;
+
+// A node's result tools and mesh owner, set by the linking passes.
+struct CC5MfBrpNodeLinks {
+  CC5SpecObject* result = nullptr;
+  CC5SpecObject* plainResult = nullptr;
+  CC5SpecObject* meshOwner = nullptr;
+};
 
 // One stored cell reference of a scope or node.
 struct CC5MfBrep_GUUID {
@@ -82,7 +90,8 @@ public:
   static int GetFlagByte(const CC5MfBrpScope* s) { return s->m_flag; }
   static CC5MfBrpNode* FindNodeByCellTag(const CC5MfBrpScope* s, std::int32_t tag);
   // The first of the scope's listed nodes whose first cell tag is the tag;
-  // null when none. An index over every scope is built on the first call.
+  // null when none. Both lookups share an index over every scope, built on
+  // the first call of either.
   static CC5MfBrpNode* FindFirstListedNodeByCellTag(const CC5MfBrpScope* s, std::int32_t tag);
   static std::uint32_t GetRecordOffset(const CC5MfBrpScope* s) { return s != nullptr ? s->m_recordOffset : 0; }
   static std::uint32_t GetRecordLength(const CC5MfBrpScope* s) { return s != nullptr ? s->m_recordLength : 0; }
@@ -93,8 +102,11 @@ private:
   // The scope's lists, runs of the block's shared lists.
   std::span<const std::int32_t> NodeIds() const;
   std::span<const CC5MfBrep_GUUID> Cells() const;
-  std::span<CC5MfBrpNode* const> Nodes() const;
-  std::span<CC5MfBrpNode* const> Members() const;
+  // Node positions in the block's node list, -1 for a listed id without a node.
+  std::span<const std::int32_t> Nodes() const;
+  std::span<const std::int32_t> Members() const;
+  // The listed nodes whose first cell tag is the tag, in list order.
+  std::span<const std::pair<std::int32_t, CC5MfBrpNode*>> ListedByCellTag(std::int32_t tag) const;
 
   const CC5MfBrpPart* m_part;
   std::int16_t m_fieldA = 0;
@@ -115,8 +127,7 @@ private:
   std::uint32_t m_recordLength = 0;
   CC5MfBrpRun m_nodes;
   CC5MfBrpRun m_members;
-  CC5MfBrpRun m_nodesByCellTag;  // sorted by tag, one entry per tag
-  CC5MfBrpRun m_firstByCellTag;  // the same keeping the first node of a tag
+  CC5MfBrpRun m_byCellTag;  // the listed nodes by first cell tag, read order within a tag
   CC5SpecObject* m_feature = nullptr;
   CC5SpecObject* m_tool = nullptr;
 };
@@ -137,7 +148,7 @@ public:
   }
   static int GetKind(const CC5MfBrpNode* n) { return n != nullptr ? n->m_kind : -1; }
   static int GetChildCount(const CC5MfBrpNode* n) { return n != nullptr ? n->m_childCount : -1; }
-  static int GetStoredChildCount(const CC5MfBrpNode* n) { return n != nullptr ? static_cast<int>(n->m_childIds.size) : 0; }
+  static int GetStoredChildCount(const CC5MfBrpNode* n) { return n != nullptr ? n->StoredCount(n->m_childCount) : 0; }
   static std::int32_t GetChildId(const CC5MfBrpNode* n, int index);
   // The node with the index-th child id; null outside the list or when absent.
   static CC5MfBrpNode* GetChild(const CC5MfBrpNode* n, int index);
@@ -150,22 +161,19 @@ public:
   static unsigned char GetCodeByte(const CC5MfBrpNode* n, int index);
   static int GetFlagByte(const CC5MfBrpNode* n) { return n->m_flag; }
   static int GetFirstLinkId(const CC5MfBrpNode* n, std::int32_t* id);
-  static std::int32_t GetFirstCellTag(const CC5MfBrpNode* n) {
-    if (n == nullptr) return -1;
-    return n->m_cells.size == 0 ? 0 : n->Cells().front().cellTag;
-  }
+  static std::int32_t GetFirstCellTag(const CC5MfBrpNode* n);
   static int GetCellCount(const CC5MfBrpNode* n) { return n->m_cellCount; }
   static int HasCellTag(const CC5MfBrpNode* n, std::int32_t tag);
   // The named nodes reached from the node, itself first when named, depth
   // first in child order; each a run of the block's one list. Null -> 0.
-  static int GetNamedDescendantCount(const CC5MfBrpNode* n) { return n != nullptr ? n->m_namedCount : 0; }
+  static int GetNamedDescendantCount(const CC5MfBrpNode* n);
   static CC5MfBrpNode* GetNamedDescendant(const CC5MfBrpNode* n, int index);
   static CC5SpecObject* GetScopeTool(const CC5MfBrpNode* n) {
     return n != nullptr ? CC5MfBrpScope::GetTool(n->m_scope) : nullptr;
   }
   static CC5SpecObject* GetFirstNamedDescendantTool(const CC5MfBrpNode* n);
-  static std::uint32_t GetRecordOffset(const CC5MfBrpNode* n) { return n != nullptr ? n->m_recordOffset : 0; }
-  static std::uint32_t GetRecordLength(const CC5MfBrpNode* n) { return n != nullptr ? n->m_recordLength : 0; }
+  static std::uint32_t GetRecordOffset(const CC5MfBrpNode* n);
+  static std::uint32_t GetRecordLength(const CC5MfBrpNode* n);
   // The body or set the node's cell ends up in, resolved once through the
   // children (each node entered once per walk, so child cycles end).
   static void ResolveResultTool(CC5MfBrpNode* n);
@@ -174,7 +182,7 @@ public:
   // boolean operation; the climb ends when the node does not change or comes
   // back to one climbed before. Null -> 0.
   static CC5SpecObject* GetResultTool(const CC5MfBrpNode* n);
-  static CC5SpecObject* GetPlainResultTool(const CC5MfBrpNode* n) { return n != nullptr ? n->m_plainResult : nullptr; }
+  static CC5SpecObject* GetPlainResultTool(const CC5MfBrpNode* n);
   static bool IsResultResolved(const CC5MfBrpNode* n) { return n != nullptr && n->m_resultResolved; }
   static bool IsPlainResultResolved(const CC5MfBrpNode* n) { return n != nullptr && n->m_plainResolved; }
   // The result tool's mesh colour, trying its owners; false without a result tool.
@@ -183,11 +191,9 @@ public:
   // The object whose mesh attributes the node's cell takes, from the node's
   // children or its result tool; only a feature map's ResolveMeshOwners sets it.
   static void ResolveMeshOwner(CC5MfBrpNode* n);
-  static CC5SpecObject* GetMeshOwner(const CC5MfBrpNode* n) { return n != nullptr ? n->m_meshOwner : nullptr; }
+  static CC5SpecObject* GetMeshOwner(const CC5MfBrpNode* n);
   // A null owner is not stored.
-  static void SetMeshOwner(CC5MfBrpNode* n, CC5SpecObject* owner) {
-    if (n != nullptr && owner != nullptr) n->m_meshOwner = owner;
-  }
+  static void SetMeshOwner(CC5MfBrpNode* n, CC5SpecObject* owner);
   // The mesh owner's own mesh colour (no climb to its owners); false without one.
   static bool GetMeshOwnerColor(const CC5MfBrpNode* n, int rgb[3]);
 
@@ -196,43 +202,44 @@ private:
   friend class CC5MfBrpMap;
   void Read();
   void Resolve(bool plain);
-  // The node's lists, runs of the block's shared lists.
+  // The node's lists, runs of the block's shared lists: the child ids and
+  // then the link ids in one, the name and then the code bytes in another.
   std::span<const std::int32_t> ChildIds() const;
   std::span<const unsigned char> Name() const;
   std::span<const unsigned char> Codes() const;
   std::span<const std::int32_t> LinkIds() const;
   std::span<const CC5MfBrep_GUUID> Cells() const;
+  // How many entries a file-given count stored (none for a negative one).
+  static int StoredCount(std::int16_t count) { return count > 0 ? count : 0; }
+  // The node's position in its block's node list; -1 for a node outside it.
+  std::ptrdiff_t Index() const;
+  // What the linking passes set, kept by the block beside the node records;
+  // null before any pass set something.
+  const CC5MfBrpNodeLinks* Links() const;
+  CC5MfBrpNodeLinks* MutableLinks();
 
-  // Pointers, runs, 32-bit and then 16-bit and 8-bit fields, so that the
-  // node, of which a map holds millions, carries no padding between them.
+  // One cache line: a map holds millions of nodes, and what only the linking
+  // passes, the named-descendant walks or the record queries use is kept in
+  // the block's arrays indexed by node.
   const CC5MfBrpPart* m_part;
-  CC5SpecObject* m_result = nullptr;
-  CC5SpecObject* m_plainResult = nullptr;
-  CC5SpecObject* m_meshOwner = nullptr;
   CC5MfBrpScope* m_scope = nullptr;
-  CC5MfBrpRun m_childIds;
-  CC5MfBrpRun m_name;
-  CC5MfBrpRun m_codes;
-  CC5MfBrpRun m_linkIds;
-  CC5MfBrpRun m_cells;
+  std::uint32_t m_idsBegin = 0;
+  std::uint32_t m_bytesBegin = 0;
+  std::uint32_t m_cellsBegin = 0;
   std::int32_t m_nodeId = 0;
   std::int32_t m_scopeId = 0;
-  std::int32_t m_namedBegin = 0;  // the run of the block's named-descendant list
-  std::int32_t m_namedCount = 0;
-  std::uint32_t m_recordOffset = 0;
-  std::uint32_t m_recordLength = 0;
   std::int16_t m_fieldA = 0;
   std::int16_t m_childCount = 0;
   std::int16_t m_nameLength = 0;
   std::int16_t m_codeCount = 0;
   std::int16_t m_linkCount = 0;
   std::int16_t m_cellCount = 0;
+  std::uint16_t m_storedCells = 0;
   std::uint8_t m_kind = 0;
   std::uint8_t m_flag = 0;
   bool m_resultResolved = false;
   bool m_plainResolved = false;
   bool m_onPath = false;  // set while a resolve walk is inside the node
-  std::int32_t m_index = 0;  // position in the block's node list
 };
 
 class CC5MfBrpBlock : public CC5Object {
@@ -315,22 +322,33 @@ public:
 private:
   friend class CC5MfBrpNode;
   friend class CC5MfBrpScope;
-  // Scopes with the same key in read order: the first, the last and how many.
-  struct Chain {
-    std::int32_t first = -1;
-    std::int32_t last = -1;
-    std::int32_t count = 0;
+  // Scopes sharing a key (feature tag or first cell tag) in read order: the
+  // index gives a key's first scope; next and count are indexed by scope.
+  struct ScopeChains {
+    CC5MfBrpIndex first;
+    CC5LargeVector<std::int32_t> next;   // the next scope with the key, -1 after the last
+    CC5LargeVector<std::int32_t> count;  // at a key's first scope, how many scopes share it
   };
-  static void Link(IdTable<Chain>& chains, CC5LargeVector<std::int32_t>& next, std::int32_t key, std::int32_t scope);
-  CC5MfBrpScope* NthOf(const IdTable<Chain>& chains, const CC5LargeVector<std::int32_t>& next, std::int32_t key,
-                       int index) const;
+  void ChainScopes(ScopeChains& chains, const CC5LargeVector<std::int32_t>& keys);
+  // The keys of the scopes or nodes read so far, gathered as they are read, so
+  // that the indexes are built from compact lists and not from the records:
+  // ids, first cell tags and feature tags (scopes) or scope positions (nodes).
+  struct RecordKeys {
+    CC5LargeVector<std::int32_t> id;
+    CC5LargeVector<std::int32_t> cell;
+    CC5LargeVector<std::int32_t> other;
+    void Reserve(std::size_t n);
+    void Add(std::int32_t idKey, std::int32_t cellKey, std::int32_t otherKey);
+  };
+  static int CountOf(const ScopeChains& chains, std::int32_t key);
+  CC5MfBrpScope* NthOf(const ScopeChains& chains, std::int32_t key, int index) const;
   void ReadRecords();
-  void IndexScopes();
-  void IndexNodes();
+  void IndexScopes(const RecordKeys& keys);
+  void IndexNodes(const RecordKeys& keys);
   void LinkPass();
   bool IsNamed(const CC5MfBrpNode* n) const;
   void CollectNamedDescendants();
-  void IndexFirstListedNodes();
+  void IndexListedNodes();
 
   CC5MfBrpPart m_part;
   std::int32_t m_scopeCount = 0;
@@ -346,22 +364,26 @@ private:
   CC5LargeVector<std::int32_t> m_ids;
   CC5LargeVector<unsigned char> m_bytes;
   CC5LargeVector<CC5MfBrep_GUUID> m_cellList;
-  CC5LargeVector<CC5MfBrpNode*> m_nodeList;
+  CC5LargeVector<std::int32_t> m_nodeList;
+  // Each node's scope position, from the read until the linking pass.
+  CC5LargeVector<std::int32_t> m_nodeScopes;
   CC5LargeVector<std::pair<std::int32_t, CC5MfBrpNode*>> m_cellNodeList;
-  CC5LargeVector<std::pair<std::int32_t, CC5MfBrpNode*>> m_firstCellNodeList;
-  bool m_firstCellIndexed = false;
+  bool m_cellIndexed = false;
   // Every node's named descendants, a run per node (see CollectNamedDescendants).
   CC5LargeVector<CC5MfBrpNode*> m_named;
+  CC5LargeVector<CC5MfBrpRun> m_namedRuns;
+  std::size_t m_namedNodeCount = 0;
+  // Per node: where its record starts (then where the last one ends), and
+  // what the linking passes set (allocated by the first pass that sets one).
+  CC5LargeVector<std::uint32_t> m_nodeStarts;
+  CC5LargeVector<CC5MfBrpNodeLinks> m_nodeLinks;
   // Lookups by id and by first cell tag: open-addressed, as a map holds up to
-  // millions of nodes. Scopes sharing a feature tag or first cell tag are
-  // chained through the next lists (indexed by scope) in read order.
+  // millions of nodes.
   CC5MfBrpIndex m_scopeMap;
   CC5MfBrpIndex m_nodeMap;
   CC5MfBrpIndex m_nodeByCellTag;
-  IdTable<Chain> m_scopesByFeatureTag;
-  IdTable<Chain> m_scopesByCellTag;
-  CC5LargeVector<std::int32_t> m_nextByFeatureTag;
-  CC5LargeVector<std::int32_t> m_nextByCellTag;
+  ScopeChains m_scopesByFeatureTag;
+  ScopeChains m_scopesByCellTag;
   std::vector<std::int32_t> m_linkedScratch;
   std::map<std::int32_t, std::vector<std::int32_t>> m_linkedFeatures;
   std::int32_t m_readState = 0;
@@ -371,3 +393,17 @@ private:
   std::vector<std::int32_t> m_seeBodyTags;
   std::map<std::int32_t, std::unique_ptr<CC5MfBrpMap>> m_featureMaps;
 };
+
+inline std::ptrdiff_t CC5MfBrpNode::Index() const {
+  if (m_part == nullptr || m_part->block == nullptr) return -1;
+  const CC5LargeVector<CC5MfBrpNode>& nodes = m_part->block->m_nodes;
+  const auto self = reinterpret_cast<std::uintptr_t>(this);
+  const auto base = reinterpret_cast<std::uintptr_t>(nodes.data());
+  if (self < base || self - base >= nodes.size() * sizeof(CC5MfBrpNode)) return -1;
+  return static_cast<std::ptrdiff_t>((self - base) / sizeof(CC5MfBrpNode));
+}
+
+inline std::int32_t CC5MfBrpNode::GetFirstCellTag(const CC5MfBrpNode* n) {
+  if (n == nullptr) return -1;
+  return n->m_storedCells == 0 ? 0 : n->m_part->block->m_cellList[n->m_cellsBegin].cellTag;
+}

@@ -38,8 +38,10 @@ void CC5MfBrpNode::ResolvePlainResultTool(CC5MfBrpNode* n) {
 // beyond the depth bound counts as absent.
 void CC5MfBrpNode::Resolve(bool plain) {
   bool& resolved = plain ? m_plainResolved : m_resultResolved;
-  CC5SpecObject*& result = plain ? m_plainResult : m_result;
   if (m_scope == nullptr || resolved || m_onPath) return;
+  CC5MfBrpNodeLinks* links = MutableLinks();
+  if (links == nullptr) return;
+  CC5SpecObject*& result = plain ? links->plainResult : links->result;
   m_onPath = true;
   ++g_resolveDepth;
   CC5SpecObject* tool = CC5MfBrpScope::GetTool(m_scope);
@@ -67,8 +69,9 @@ void CC5MfBrpNode::Resolve(bool plain) {
       }
     }
   } else if (m_childCount == 1) {
-    CC5MfBrpNode* child = CC5MfBrpBlock::FindNodeById(block, m_childIds.size == 0 ? 0 : ChildIds().front());
-    if (m_childIds.size != 0 && usable(child)) {
+    const bool stored = StoredCount(m_childCount) != 0;
+    CC5MfBrpNode* child = CC5MfBrpBlock::FindNodeById(block, stored ? ChildIds().front() : 0);
+    if (stored && usable(child)) {
       result = ResultOf(child, plain);
       resolved = true;
     }
@@ -84,7 +87,8 @@ void CC5MfBrpNode::Resolve(bool plain) {
 CC5SpecObject* CC5MfBrpNode::GetResultTool(const CC5MfBrpNode* n) {
   std::set<const CC5MfBrpNode*> climbed;
   for (const CC5MfBrpNode* m = n; m != nullptr;) {
-    CC5SpecObject* r = m->m_result;
+    const CC5MfBrpNodeLinks* links = m->Links();
+    CC5SpecObject* r = links != nullptr ? links->result : nullptr;
     if (r == nullptr || !CC5SpecObject::IsBooleanOperation(r)) return r;
     climbed.insert(m);
     const CC5MfBrpNode* next = GetNamedDescendant(m, 0);
@@ -107,26 +111,28 @@ bool CC5MfBrpNode::GetResultMeshTransparency(const CC5MfBrpNode* n, int* value) 
 // ---- mesh owners ----
 
 void CC5MfBrpNode::ResolveMeshOwner(CC5MfBrpNode* n) {
-  if (n == nullptr || n->m_kind == 0 || n->m_meshOwner != nullptr) return;
-  if (n->m_kind == 1 && n->m_codeCount == 7 && CC5SpecObject::HasProperty(n->m_result, "VPMesh")) return;
+  if (n == nullptr || n->m_kind == 0 || GetMeshOwner(n) != nullptr) return;
+  const CC5MfBrpNodeLinks* links = n->Links();
+  CC5SpecObject* result = links != nullptr ? links->result : nullptr;
+  if (n->m_kind == 1 && n->m_codeCount == 7 && CC5SpecObject::HasProperty(result, "VPMesh")) return;
   if (n->m_childCount == 1) {
     if (const CC5MfBrpNode* child = GetChild(n, 0)) {
-      SetMeshOwner(n, child->m_meshOwner);
+      SetMeshOwner(n, GetMeshOwner(child));
       return;
     }
   }
   if (n->m_childCount == 0) {
-    SetMeshOwner(n, n->m_result);
+    SetMeshOwner(n, result);
     return;
   }
   for (int i = 0; i < GetStoredChildCount(n); ++i) {
     const CC5MfBrpNode* child = GetChild(n, i);
-    if (child != nullptr && child->m_meshOwner != nullptr) {
-      SetMeshOwner(n, child->m_meshOwner);
+    if (CC5SpecObject* owner = GetMeshOwner(child)) {
+      SetMeshOwner(n, owner);
       return;
     }
   }
-  SetMeshOwner(n, n->m_result);
+  SetMeshOwner(n, result);
 }
 
 bool CC5MfBrpNode::GetMeshOwnerColor(const CC5MfBrpNode* n, int rgb[3]) {

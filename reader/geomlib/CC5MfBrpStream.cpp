@@ -32,18 +32,6 @@ std::uint32_t CC5MfBrpStream::SetBuffer(const unsigned char* buffer, const std::
   return m_size;
 }
 
-std::uint8_t CC5MfBrpStream::ReadUChar() { return static_cast<std::uint8_t>(Take(1, true)); }
-
-std::int16_t CC5MfBrpStream::ReadShort() {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(Take(2, m_littleEndian != 0)));
-}
-
-std::int32_t CC5MfBrpStream::ReadInt() {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Take(4, m_littleEndian != 0)));
-}
-
-std::int32_t CC5MfBrpStream::ReadRawInt() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Take(4, true))); }
-
 double CC5MfBrpStream::ReadDouble() {
   const std::uint64_t bits = Take(8, m_littleEndian != 0);
   double d;

@@ -27,11 +27,14 @@ public:
   const unsigned char* GetCurrentData() const { return m_buffer != nullptr ? m_buffer + m_cursor : nullptr; }
   std::uint32_t SetBuffer(const unsigned char* buffer, const std::uint32_t* size);
 
-  std::uint8_t ReadUChar();
-  std::int16_t ReadShort();
-  std::int32_t ReadInt();
+  // Inline: a map's records are read a field at a time, millions of them.
+  std::uint8_t ReadUChar() { return static_cast<std::uint8_t>(Take(1, true)); }
+  std::int16_t ReadShort() {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(Take(2, m_littleEndian != 0)));
+  }
+  std::int32_t ReadInt() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Take(4, m_littleEndian != 0))); }
   // Always little-endian, whatever the byte-order byte says.
-  std::int32_t ReadRawInt();
+  std::int32_t ReadRawInt() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Take(4, true))); }
   double ReadDouble();
   // A new malloc'ed zero-terminated copy of the next *length bytes (the caller
   // frees it), or null when the length is 0 or negative or the bytes pass the
