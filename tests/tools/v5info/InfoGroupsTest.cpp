@@ -52,7 +52,9 @@ K7RMaterial* Material(const char* name, int inheritance) {
   return material;
 }
 
-std::string Groups(const std::string& path) {
+// The group listing of the part; applications (when given) = the material
+// applications (20/2) in its material block.
+std::string Groups(const std::string& path, int* applications = nullptr) {
   CC5ReadOptions o;
   o.ReadSpecifications = 1;
   o.ReadGeometry = 1;
@@ -61,6 +63,12 @@ std::string Groups(const std::string& path) {
   CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
   if (type != 0 || part.LoadFailed()) return "not read";
   part.CompleteLoad();
+  if (applications != nullptr) {
+    *applications = 0;
+    CC5SpecBlock* materials = CC5GetBlock(part.GetBlockHolder(), 8);
+    for (int i = 0; i < CC5SpecBlock::GetFeatureCount(materials); ++i)
+      *applications += CC5SpecObject::IsOfType(CC5SpecBlock::GetFeature(materials, i), 20, 2) ? 1 : 0;
+  }
   return catv5::tools::InfoFormatGroups(&part);
 }
 
@@ -121,23 +129,11 @@ TEST_F(InfoGroups, SetMaterialReachesNoGroup) {
     ASSERT_GT(other.CreateEntity({0.0, 5.0, 0.0}, {10.0, 5.0, 0.0}, nullptr), 0);
     ASSERT_EQ(module->CloseV5CATPart(handle), 1);
 
-    CC5ReadOptions o;
-    o.ReadSpecifications = 1;
-    o.ReadGeometry = 1;
-    o.ReadMaterials = 1;
-    int type = -3;
-    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
-    ASSERT_EQ(type, 0);
-    ASSERT_FALSE(part.LoadFailed());
-    part.CompleteLoad();
-    const std::string text = catv5::tools::InfoFormatGroups(&part);
+    int applications = -1;
+    const std::string text = Groups(path, &applications);
     EXPECT_NE(text.find("  groups: 5\n"), std::string::npos) << text;
     EXPECT_EQ(Occurrences(text, "curve group"), 2) << text;
     EXPECT_EQ(Occurrences(text, "material"), 0) << text;
-    int applications = 0;
-    CC5SpecBlock* materials = CC5GetBlock(part.GetBlockHolder(), 8);
-    for (int i = 0; i < CC5SpecBlock::GetFeatureCount(materials); ++i)
-      applications += CC5SpecObject::IsOfType(CC5SpecBlock::GetFeature(materials, i), 20, 2) ? 1 : 0;
     EXPECT_EQ(applications, 1);
   }
 }
