@@ -115,7 +115,7 @@ void FeatureInterpretationContext::ApplyMaterials(CC5SpecObject* parent, std::in
         enter(parentApplication);
       }
     } else if (family == 8) {
-      if (code == 7) {
+      if (code == 10) {  // "Solid"
         bodyRule();
       } else if (code == 77 || code == 62 || code == 106) {
         const bool takesOwn = own != 0 && (mode == 2 || mode == 1 || mode != parentMode);

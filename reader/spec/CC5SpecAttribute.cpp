@@ -21,6 +21,12 @@ CC5SpecAttribute::~CC5SpecAttribute() {
   delete[] m_offsets;
 }
 
+void CC5SpecAttribute::SetName(CC5SpecAttribute* a, const char* name) {
+  if (a == nullptr) return;
+  a->m_name = name;
+  if (a->m_holder != nullptr) CC5SpecObject::RenameAttribute(a->m_holder, a);
+}
+
 void CC5SpecAttribute::SetValue(CC5SpecVal* value) {
   if (value == m_value) return;
   delete m_value;

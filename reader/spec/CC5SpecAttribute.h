@@ -38,9 +38,11 @@ public:
   CC5SpecAttribute& operator=(const CC5SpecAttribute&) = delete;
 
   static const char* GetName(const CC5SpecAttribute* a) { return a != nullptr ? a->m_name : nullptr; }
-  static void SetName(CC5SpecAttribute* a, const char* name) {
-    if (a != nullptr) a->m_name = name;
-  }
+  // The name is not copied; an attribute already added to an object updates
+  // that object's name lookup.
+  static void SetName(CC5SpecAttribute* a, const char* name);
+  // The object the attribute was added to (set by CC5SpecObject::AddAttribute).
+  void SetHolder(CC5SpecObject* o) { m_holder = o; }
   static CC5SpecVal* GetValue(const CC5SpecAttribute* a) { return a != nullptr ? a->m_value : nullptr; }
   // Takes the value over, freeing the one held before.
   void SetValue(CC5SpecVal* value);
@@ -103,12 +105,13 @@ public:
   std::int32_t* GetOffsets() { return m_offsets; }
 
 private:
+  // The name and value first: a lookup reads them from one cache line.
+  const char* m_name = nullptr;
+  CC5SpecVal* m_value = nullptr;
   CC5SpecArray<CUtByteBlock*> m_links;
   CUtByteArray* m_descriptor = nullptr;
-  CC5SpecVal* m_value = nullptr;
   CC5SpecArray<char*> m_linkNames;
   std::int32_t* m_linkIds = nullptr;
-  const char* m_name = nullptr;
   const char* m_linkText = nullptr;
   std::uint8_t m_list = 0;
   std::uint8_t m_legacy = 0;
@@ -119,4 +122,5 @@ private:
   std::int32_t m_rawOctetLength = -1;
   std::int32_t* m_offsets = nullptr;
   CC5SpecArray<CC5RawWord> m_rawWords;
+  CC5SpecObject* m_holder = nullptr;
 };

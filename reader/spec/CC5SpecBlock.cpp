@@ -1,5 +1,6 @@
 #include "reader/spec/CC5SpecBlock.h"
 
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -76,6 +77,7 @@ CC5SpecBlock::~CC5SpecBlock() {
   for (CC5SpecDescriptor* d : m_descriptors) delete d;
   delete m_stream;
   delete[] m_offsets;
+  std::free(m_attributeLists);
 }
 
 int CC5SpecBlock::AttachStream(CC5SpecBlock* block, const unsigned char** data, std::uint32_t size, int containerKind) {
@@ -97,6 +99,51 @@ int CC5SpecBlock::GetReleaseNumber(const CC5SpecBlock* b) {
 int CC5SpecBlock::Version() const { return m_stream->GetStreamVersion(); }
 
 void CC5SpecBlock::SectionPrefix() { m_stream->Skip(6); }
+
+void CC5SpecTagMap::Set(std::int32_t tag, int position) {
+  // A run this long means the tags collide on their low bits.
+  constexpr std::size_t kLongRun = 32;
+  if (2 * (m_count + 1) > m_slots.size()) Rehash(m_count + 1);
+  std::size_t run = 0;
+  for (std::size_t i = Home(tag);; i = (i + 1) & m_mask, ++run) {
+    if (run == kLongRun && !m_scramble) {
+      m_scramble = true;
+      Rehash(m_count + 1);
+      Set(tag, position);
+      return;
+    }
+    Slot& s = m_slots[i];
+    if (s.position < 0) {
+      s = {tag, position};
+      ++m_count;
+      return;
+    }
+    if (s.tag == tag) {
+      s.position = position;
+      return;
+    }
+  }
+}
+
+void CC5SpecTagMap::Reserve(std::size_t n) {
+  if (2 * n > m_slots.size()) Rehash(n);
+}
+
+void CC5SpecTagMap::Rehash(std::size_t n) {
+  std::size_t capacity = 16;
+  unsigned bits = 4;
+  while (capacity < 2 * n) {
+    capacity *= 2;
+    ++bits;
+  }
+  std::vector<Slot> old(capacity, Slot{0, -1});
+  old.swap(m_slots);
+  m_mask = capacity - 1;
+  m_shift = 32 - bits;
+  m_count = 0;
+  for (const Slot& s : old)
+    if (s.position >= 0) Set(s.tag, s.position);
+}
 
 CC5SpecObject* CC5SpecBlock::GetObjectById(const CC5SpecBlock* b, std::int32_t tag) {
   if (b == nullptr) return nullptr;
@@ -211,7 +258,25 @@ int CC5SpecBlock::ParseAll() {
     if (CC5SpecObject::GetParseError(object)) return -1;
   }
   PostParse();
+  PackAttributeLists();
   return 1;
+}
+
+void CC5SpecBlock::PackAttributeLists() {
+  // A walk over features reads the lists in about this order: side by side
+  // they come from memory in few, sequential lines.
+  std::size_t total = 0;
+  for (int i = 0; i < m_objects.Count(); ++i) total += m_objects.GetAt(i, nullptr)->GetPackedAttributeSize();
+  if (total == 0 || m_attributeLists != nullptr) return;
+  auto* lists = static_cast<unsigned char*>(std::malloc(total));
+  if (lists == nullptr) return;  // the lists stay where they are
+  m_attributeLists = lists;
+  for (int i = 0; i < m_objects.Count(); ++i) {
+    CC5SpecObject* object = m_objects.GetAt(i, nullptr);
+    const std::size_t size = object->GetPackedAttributeSize();
+    object->PackAttributes(lists);
+    lists += size;
+  }
 }
 
 void CC5SpecBlock::ReadHeader() {

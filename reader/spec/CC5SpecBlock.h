@@ -37,20 +37,49 @@ struct CC5SpecDescriptor {
   ~CC5SpecDescriptor();
 };
 
-// A tag index: tag -> position in a list; a tag set again keeps its last position.
+// A tag index: tag -> position in a list; a tag set again keeps its last
+// position. Open addressing over one flat array of (tag, position) pairs, so
+// a lookup reads one or two neighbouring pairs rather than a bucket and a node.
+// Tags are placed by their low bits, so that the mostly consecutive tags of a
+// container sit side by side in the order they are read; tags that pile up on
+// the same places switch the table to a scrambling hash.
 class CC5SpecTagMap {
 public:
-  void Set(std::int32_t tag, int position) { m_map[tag] = position; }
+  void Set(std::int32_t tag, int position);
   // -1 when unknown.
   int Find(std::int32_t tag) const {
-    const auto it = m_map.find(tag);
-    return it == m_map.end() ? -1 : it->second;
+    if (m_slots.empty()) return -1;
+    for (std::size_t i = Home(tag);; i = (i + 1) & m_mask) {
+      const Slot& s = m_slots[i];
+      if (s.position < 0) return -1;
+      if (s.tag == tag) return s.position;
+    }
   }
-  void Reserve(std::size_t n) { m_map.reserve(n); }
-  void Clear() { m_map.clear(); }
+  void Reserve(std::size_t n);
+  void Clear() {
+    m_slots.clear();
+    m_mask = 0;
+    m_scramble = false;
+    m_count = 0;
+  }
 
 private:
-  std::unordered_map<std::int32_t, int> m_map;
+  struct Slot {
+    std::int32_t tag;
+    std::int32_t position;  // -1 for an empty slot
+  };
+  std::size_t Home(std::int32_t tag) const {
+    const auto t = static_cast<std::uint32_t>(tag);
+    return (m_scramble ? (t * 2654435769u) >> m_shift : t ^ (t >> 16)) & m_mask;
+  }
+  // Rebuilds at a capacity of at least twice n (a power of two).
+  void Rehash(std::size_t n);
+
+  std::vector<Slot> m_slots;
+  std::size_t m_mask = 0;
+  std::size_t m_count = 0;
+  unsigned m_shift = 0;
+  bool m_scramble = false;
 };
 
 class CC5SpecBlock : public CC5Object {
@@ -194,6 +223,8 @@ private:
   void AddTypeObject(CC5SpecObject* object);
   void Append(CC5SpecObject* object, int position);
   void PostParse();
+  // Moves the objects' attribute lists into one array in object order.
+  void PackAttributeLists();
   void SectionPrefix();
   int Version() const;
 
@@ -231,4 +262,6 @@ private:
   std::int32_t m_family3Tag = -1;
   std::int32_t m_declaredObjects = 0;
   CC5SpecToolTree* m_tree = nullptr;
+  // The packed attribute lists; freed after the objects.
+  unsigned char* m_attributeLists = nullptr;
 };

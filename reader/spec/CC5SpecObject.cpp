@@ -32,7 +32,7 @@ CC5SpecObject::CC5SpecObject(void* owningDocument, int documentFlag, int keepOff
 CC5SpecObject::~CC5SpecObject() {
   delete m_literal;
   delete[] m_offsets;
-  for (int i = 0; i < m_attributes.Count(); ++i) delete m_attributes.GetAt(i, nullptr);
+  for (int i = 0; i < m_attributes.Count(); ++i) delete m_attributes.GetAt(i);
   for (int i = 0; i < m_properties.Count(); ++i) delete m_properties.GetAt(i, nullptr);
   for (int i = 0; i < m_dataBlocks.Count(); ++i) delete m_dataBlocks.GetAt(i, nullptr);
   delete m_secondaryLink;
@@ -87,11 +87,18 @@ CUtByteArray* CC5SpecObject::GetIdListBytes(const CC5SpecObject* o) {
 
 CC5SpecAttribute* CC5SpecObject::FindAttribute(const CC5SpecObject* o, const char* name) {
   if (o == nullptr || name == nullptr) return nullptr;
-  // Names are compared only when their first letters agree.
+  return FindAttribute(o, name, CC5SpecNameKey(name));
+}
+
+CC5SpecAttribute* CC5SpecObject::FindAttribute(const CC5SpecObject* o, const char* name, std::uint32_t key) {
+  if (o == nullptr || name == nullptr) return nullptr;
+  // Names are compared only where the keys agree.
+  const std::uint32_t* keys = o->m_attributes.Keys();
   for (int i = 0; i < o->m_attributes.Count(); ++i) {
-    CC5SpecAttribute* a = o->m_attributes.GetAt(i, nullptr);
+    if (keys[i] != key) continue;
+    CC5SpecAttribute* a = o->m_attributes.GetAt(i);
     const char* own = CC5SpecAttribute::GetName(a);
-    if (own != nullptr && own[0] == name[0] && std::strcmp(own, name) == 0) return a;
+    if (own != nullptr && std::strcmp(own, name) == 0) return a;
   }
   return nullptr;
 }
@@ -228,8 +235,17 @@ void CC5SpecObject::AppendIdListItem(CC5SpecObject* o, std::int32_t id) {
 }
 
 void CC5SpecObject::AddAttribute(CC5SpecObject* o, CC5SpecAttribute* a) {
-  if (o == nullptr || a == nullptr) { delete a; return; }
-  o->m_attributes.Append(a);
+  if (o == nullptr || a == nullptr || !o->m_attributes.Append(a, CC5SpecNameKey(CC5SpecAttribute::GetName(a)))) {
+    delete a;
+    return;
+  }
+  a->SetHolder(o);
+}
+
+void CC5SpecObject::RenameAttribute(CC5SpecObject* o, const CC5SpecAttribute* a) {
+  if (o == nullptr) return;
+  for (int i = 0; i < o->m_attributes.Count(); ++i)
+    if (o->m_attributes.GetAt(i) == a) o->m_attributes.SetKey(i, CC5SpecNameKey(CC5SpecAttribute::GetName(a)));
 }
 
 void CC5SpecObject::AddProperty(CC5SpecObject* o, CC5SpecProperty* p) {
@@ -409,23 +425,20 @@ int CC5SpecObject::GetActivity(const CC5SpecObject* o) {
   const CC5SpecAttribute* activity = nullptr;
   const CC5SpecAttribute* newActivity = nullptr;
   const CC5SpecAttribute* activity2 = nullptr;
+  static constexpr const char* kNames[] = {"UdfActivity", "_MechModInactiveResultOUT", "Activity", "NewActivity",
+                                           "Activity2"};
+  static constexpr std::uint32_t kKeys[] = {CC5SpecNameKey(kNames[0]), CC5SpecNameKey(kNames[1]),
+                                            CC5SpecNameKey(kNames[2]), CC5SpecNameKey(kNames[3]),
+                                            CC5SpecNameKey(kNames[4])};
+  const CC5SpecAttribute** slots[] = {&udf, &inactive, &activity, &newActivity, &activity2};
+  const std::uint32_t* keys = o->m_attributes.Keys();
   for (int i = 0; i < o->m_attributes.Count(); ++i) {
-    const CC5SpecAttribute* a = o->m_attributes.GetAt(i, nullptr);
-    const char* name = CC5SpecAttribute::GetName(a);
-    if (name == nullptr) continue;
-    // The first letter rules out most names without a comparison.
-    const CC5SpecAttribute** slot = nullptr;
-    switch (name[0]) {
-      case 'U': slot = std::strcmp(name, "UdfActivity") == 0 ? &udf : nullptr; break;
-      case '_': slot = std::strcmp(name, "_MechModInactiveResultOUT") == 0 ? &inactive : nullptr; break;
-      case 'N': slot = std::strcmp(name, "NewActivity") == 0 ? &newActivity : nullptr; break;
-      case 'A':
-        if (std::strcmp(name, "Activity") == 0) slot = &activity;
-        else if (std::strcmp(name, "Activity2") == 0) slot = &activity2;
-        break;
-      default: break;
+    // Only a matching key leads to the attribute and its name.
+    for (int k = 0; k < 5; ++k) {
+      if (keys[i] != kKeys[k] || *slots[k] != nullptr) continue;
+      const CC5SpecAttribute* a = o->m_attributes.GetAt(i);
+      if (SameName(CC5SpecAttribute::GetName(a), kNames[k])) *slots[k] = a;
     }
-    if (slot != nullptr && *slot == nullptr) *slot = a;
   }
   const auto firstObject = [](const CC5SpecAttribute* a) -> const CC5SpecObject* {
     const CC5SpecVal* value = CC5SpecAttribute::GetValue(a);

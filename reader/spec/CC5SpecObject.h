@@ -9,6 +9,7 @@
 
 #include "catv5/reader/CC5Object.h"
 #include "reader/spec/CC5SpecArray.h"
+#include "reader/spec/CC5SpecAttributeList.h"
 
 class CC5SpecAttribute;
 class CC5SpecBlock;
@@ -110,10 +111,12 @@ public:
   static CUtByteArray* GetIdListBytes(const CC5SpecObject* o);
   static int GetAttributeCount(const CC5SpecObject* o) { return o != nullptr ? o->m_attributes.Count() : 0; }
   static CC5SpecAttribute* GetAttribute(const CC5SpecObject* o, int i) {
-    return o != nullptr ? o->m_attributes.GetAt(i, nullptr) : nullptr;
+    return o != nullptr ? o->m_attributes.GetAt(i) : nullptr;
   }
   // The first attribute of that name (exact bytes; nameless attributes skipped).
   static CC5SpecAttribute* FindAttribute(const CC5SpecObject* o, const char* name);
+  // The same with the name's key (CC5SpecNameKey) already computed.
+  static CC5SpecAttribute* FindAttribute(const CC5SpecObject* o, const char* name, std::uint32_t key);
   // Element i of the named attribute's object list; null otherwise.
   static CC5SpecObject* GetAttributeObject(const CC5SpecObject* o, const char* name, int i);
   // out = the first element of a non-empty list of that kind, else -1; out
@@ -251,6 +254,12 @@ public:
   static void AppendIdListItem(CC5SpecObject* o, std::int32_t id);
   static void AppendIntListItem(CC5SpecObject* o, std::int32_t v) { if (o) o->m_intList.Append(v); }
   static void AddAttribute(CC5SpecObject* o, CC5SpecAttribute* a);
+  // Takes a listed attribute's new name into the lookup (the attribute calls it).
+  static void RenameAttribute(CC5SpecObject* o, const CC5SpecAttribute* a);
+  // The attribute list's packed size, and its move into a block's array (see
+  // CC5SpecAttributeList::PackInto).
+  std::size_t GetPackedAttributeSize() const { return m_attributes.PackedSize(); }
+  void PackAttributes(unsigned char* place) { m_attributes.PackInto(place); }
   static void AddProperty(CC5SpecObject* o, CC5SpecProperty* p);
   static void AddDataBlock(CC5SpecObject* o, CC5SpecDataBlock* b);
   static void SetLiteralTypeName(CC5SpecObject* o, const char* v);
@@ -281,28 +290,34 @@ private:
   static void Unlink(CC5SpecObject* self, CC5SpecObject* previous);
   static void Link(CC5SpecObject* self, CC5SpecObject* target);
 
+  // The fields that walks over features read, together at the start.
+  CC5SpecObject* m_typeObject = nullptr;
+  CC5SpecAttributeList m_attributes;
+  std::int32_t m_tag = 0;
+  std::int32_t m_recordKind = -1;
+  CC5SpecObject* m_owner = nullptr;
+  const char* m_name = nullptr;
   CC5SpecVal* m_literal = nullptr;
+  std::uint8_t m_state = 2;
+  std::uint8_t m_dataObject = 0;
+  std::uint8_t m_literalFlags = 1;
+  std::int32_t m_instanceNumber = 0;
+  CC5SpecBlock* m_block = nullptr;
   CC5SpecArray<std::int32_t> m_intList;
   std::int32_t m_dataBodyCode = -1;
   void* m_document = nullptr;
   std::int32_t* m_offsets = nullptr;
-  CC5SpecBlock* m_block = nullptr;
-  CC5SpecArray<CC5SpecAttribute*> m_attributes;
   CC5SpecArray<CC5SpecProperty*> m_properties;
   CC5SpecReferrers m_referrers;
-  CC5SpecObject* m_typeObject = nullptr;
   CC5SpecObject* m_reference = nullptr;
   CUtByteBlock* m_secondaryLink = nullptr;
   std::int32_t m_referenceTag = -1;
   CUtByteBlock* m_externalLink = nullptr;
   std::int32_t m_linkIndex = -1;
   CC5SpecObject* m_thirdLink = nullptr;
-  CC5SpecObject* m_owner = nullptr;
-  const char* m_name = nullptr;
   const char* m_earlyType = nullptr;
   CUtByteArray* m_rawId = nullptr;
   const char* m_secondaryName = nullptr;
-  std::int32_t m_instanceNumber = 0;
   const char* m_lateType = nullptr;
   std::int32_t m_updateStamp = -1;
   CUtByteBlock* m_rawTag = nullptr;
@@ -311,19 +326,14 @@ private:
   std::int32_t m_family = 37;
   std::int32_t m_code = -1;
   const char* m_bodyText = nullptr;
-  std::int32_t m_tag = 0;
   const char* m_literalTypeName = nullptr;
   std::int32_t m_secondTagWord = -1;
   CC5SpecIdList* m_idList = nullptr;
   int m_documentFlag = 0;
-  std::uint8_t m_dataObject = 0;
-  std::int32_t m_recordKind = -1;
   std::int32_t m_declaredBlocks = 0;
   CC5SpecArray<CC5SpecDataBlock*> m_dataBlocks;
   std::uint8_t m_ownTypeName = 0;
   std::uint8_t m_parseError = 0;
-  std::uint8_t m_literalFlags = 1;
-  std::uint8_t m_state = 2;
   std::int32_t m_word = 0;
   const char* m_extraText = nullptr;
   CC5SpecArray<CC5SpecObject*> m_parameters;

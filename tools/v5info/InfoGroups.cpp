@@ -41,6 +41,19 @@ const char* KindName(int kind) {
   }
 }
 
+// "material "label", inheritance N" under a group that has one applied.
+void AddMaterial(std::string* text, const CC5Group* group) {
+  CC5MaterialFeature* held = nullptr;
+  if (group->GetMaterial(&held) != 0 || held == nullptr) return;
+  const std::unique_ptr<CC5MaterialFeature> material(held);
+  char* label = nullptr;
+  int inheritance = 0;
+  material->GetLabel(&label);
+  material->GetInheritance(&inheritance);
+  Add(text, "      material \"%s\", inheritance %d\n", label != nullptr ? label : "", inheritance);
+  std::free(label);
+}
+
 }  // namespace
 
 std::string InfoFormatGroups(CC5PartInside* part) {
@@ -60,6 +73,7 @@ std::string InfoFormatGroups(CC5PartInside* part) {
     group->GetFeatureIndex(&index);
     Add(&text, "    %d: %s, record %d, %d children, activity %d, feature %d\n", i, KindName(group->GetType()),
         group->GetRecordIndex(), children, group->GetActivity(), index);
+    AddMaterial(&text, group);
     for (int k = 0; k < children; ++k) {
       std::unique_ptr<CC5Entity> child(group->GetChild(k));
       if (child == nullptr) {

@@ -9,8 +9,9 @@ class CC5PartInside;
 
 namespace catv5::tools {
 
-// "groups: N" with one line per group (kind, record, child count) and one per
-// child (type, a point's coordinates, a cloud's point count).
+// "groups: N" with one line per group (kind, record, child count), its applied
+// material (label, inheritance) when it has one, and one line per child (type,
+// a point's coordinates, a composite curve's segment count).
 std::string InfoFormatGroups(CC5PartInside* part);
 // "axis systems: N" with origin and directions, then "cloud bodies: N" with
 // the point count and the clouds of each.
