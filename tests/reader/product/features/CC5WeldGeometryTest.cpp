@@ -23,7 +23,6 @@
 #include "reader/file/PathHelpers.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/names/CC5TopoNameResolver.h"
-#include "reader/names/CUtCharBuffer.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/product/features/CC5Weld.h"
@@ -51,6 +50,15 @@ class CC5WeldGeometryTest : public ::testing::Test {
   void TearDown() override {
     CC5PathPolicy::Current().Reset();
     CC5Manager::DeleteManager();
+  }
+  // The part of the folder as the host opens it, with its specifications;
+  // the caller releases it.
+  CC5Object* OpenHost(const char* name) {
+    const int specifications = CC5GetReadSpecifications();
+    CC5EnableReadSpecifications();
+    CC5Object* host = CC5OpenPartDocument((folder + name).c_str(), nullptr, -3);
+    if (specifications == 0) CC5DisableReadSpecifications();
+    return host;
   }
   test::TempDir out;
   std::string folder;
@@ -124,10 +132,7 @@ TEST_F(CC5WeldGeometryTest, TwoWeldsOpenEachPartOnce) {
 TEST_F(CC5WeldGeometryTest, HostDocumentBorrowedAndNoRegister) {
   WeldProduct w(folder);
   // A part the host has open (with its specifications) is borrowed and left open.
-  const int specifications = CC5GetReadSpecifications();
-  CC5EnableReadSpecifications();
-  CC5Object* host = CC5OpenPartDocument((folder + "/B.CATPart").c_str(), nullptr, -3);
-  if (specifications == 0) CC5DisableReadSpecifications();
+  CC5Object* host = OpenHost("/B.CATPart");
   ASSERT_NE(host, nullptr);
   {
     // A weld without a register opens nothing.
@@ -153,10 +158,7 @@ TEST_F(CC5WeldGeometryTest, HostDocumentBorrowedAndNoRegister) {
 // A removal object ("AssyPrtREMOVE") added to the host's copy of A: its
 // result taken as the pair's geometry; a result without a B-rep scope gives 8.
 TEST_F(CC5WeldGeometryTest, RemovalResults) {
-  const int specifications = CC5GetReadSpecifications();
-  CC5EnableReadSpecifications();
-  CC5Object* host = CC5OpenPartDocument((folder + "/A.CATPart").c_str(), nullptr, -3);
-  if (specifications == 0) CC5DisableReadSpecifications();
+  CC5Object* host = OpenHost("/A.CATPart");
   auto* part = dynamic_cast<CC5PartInside*>(host);
   ASSERT_NE(part, nullptr);
   CC5SpecBlock* features = part->GetFeatureContext()->GetFeatureBlock();
@@ -342,15 +344,24 @@ struct SavedOptions {
   }
 };
 
+// After a query of an own part the host has open: the current handle and the
+// read options put back, the host's handle answered, nothing registered.
+void ExpectBorrowedOwnPart(CC5WeldInside& weld, int previousHandle, const SavedOptions& saved, int hostHandle,
+                           const CC5WeldDocuments& documents) {
+  EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+  saved.Expect();
+  int handle = 0;
+  EXPECT_EQ(weld.GetResultHandle(handle), 1);
+  EXPECT_EQ(handle, hostHandle);
+  EXPECT_EQ(documents.GetCount(), 0);
+}
+
 }  // namespace
 
 // The own part without CGR data, borrowed from the host with a result shape
 // importing the solid: 1 and no body; handle and read options put back.
 TEST_F(CC5WeldGeometryTest, ResultTessellationWithoutVisualisation) {
-  const int specifications = CC5GetReadSpecifications();
-  CC5EnableReadSpecifications();
-  CC5Object* host = CC5OpenPartDocument((folder + "/A.CATPart").c_str(), nullptr, -3);
-  if (specifications == 0) CC5DisableReadSpecifications();
+  CC5Object* host = OpenHost("/A.CATPart");
   auto* part = dynamic_cast<CC5PartInside*>(host);
   ASSERT_NE(part, nullptr);
   AddResultShape(part, 9100);
@@ -366,12 +377,7 @@ TEST_F(CC5WeldGeometryTest, ResultTessellationWithoutVisualisation) {
     CC5BodyTess* body = reinterpret_cast<CC5BodyTess*>(&documents);
     EXPECT_EQ(weld->GetResultTessellation(body), 1);
     EXPECT_EQ(body, nullptr);
-    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
-    saved.Expect();
-    int handle = 0;
-    EXPECT_EQ(weld->GetResultHandle(handle), 1);
-    EXPECT_EQ(handle, hostHandle);
-    EXPECT_EQ(documents.GetCount(), 0);  // borrowed
+    ExpectBorrowedOwnPart(*weld, previousHandle, saved, hostHandle, documents);
   }
   weld.reset();
   CC5ReleaseObject(&host);
@@ -664,10 +670,7 @@ brep_test::Bytes TouchedFacesMap(std::int32_t feature, std::int32_t other,
 // plainly named node and a node of another feature's scope: the weld touches
 // the faces whose names hold '*' and 9301, in the order of their texts.
 TEST_F(CC5WeldGeometryTest, TouchedFacesOfAssemblyFeatureNames) {
-  const int specifications = CC5GetReadSpecifications();
-  CC5EnableReadSpecifications();
-  CC5Object* host = CC5OpenPartDocument((folder + "/A.CATPart").c_str(), nullptr, -3);
-  if (specifications == 0) CC5DisableReadSpecifications();
+  CC5Object* host = OpenHost("/A.CATPart");
   auto* part = dynamic_cast<CC5PartInside*>(host);
   ASSERT_NE(part, nullptr);
   FeatureInterpretationContext* context = part->GetFeatureContext();
@@ -745,10 +748,7 @@ TEST_F(CC5WeldGeometryTest, TouchedFacesOfAssemblyFeatureNames) {
 // body our writer named "Cube", made by the solid, 15), the part having no
 // material; an import of tag 0 gives 13.
 TEST_F(CC5WeldGeometryTest, ResultBodyOfTheImportedSolid) {
-  const int specifications = CC5GetReadSpecifications();
-  CC5EnableReadSpecifications();
-  CC5Object* host = CC5OpenPartDocument((folder + "/A.CATPart").c_str(), nullptr, -3);
-  if (specifications == 0) CC5DisableReadSpecifications();
+  CC5Object* host = OpenHost("/A.CATPart");
   auto* part = dynamic_cast<CC5PartInside*>(host);
   ASSERT_NE(part, nullptr);
   FeatureInterpretationContext* context = part->GetFeatureContext();
@@ -784,12 +784,7 @@ TEST_F(CC5WeldGeometryTest, ResultBodyOfTheImportedSolid) {
       EXPECT_EQ(body->GetFeatureTag(), 15);
       EXPECT_EQ(body->GetDocument(), part);
     }
-    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
-    saved.Expect();
-    int handle = 0;
-    EXPECT_EQ(weld->GetResultHandle(handle), 1);
-    EXPECT_EQ(handle, hostHandle);
-    EXPECT_EQ(documents.GetCount(), 0);  // borrowed
+    ExpectBorrowedOwnPart(*weld, previousHandle, saved, hostHandle, documents);
   }
   CC5ReleaseObject(&host);
 }
