@@ -177,6 +177,7 @@ inline int ReadAsV5File(const std::uint8_t* data, std::size_t size) {
   ParseAsStoredNames(data, size);
   KnowledgeRound(path, data, size);
   ResolveStoredNames(data, size);
+  WeldGeometryRound(data, size);
   return 0;
 }
 

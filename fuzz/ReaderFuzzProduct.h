@@ -22,6 +22,7 @@
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/product/features/CC5SceneProduct.h"
+#include "fuzz/ReaderFuzzWelds.h"
 
 namespace catv5::fuzz {
 
@@ -124,7 +125,7 @@ inline void SceneQueries(const CC5ProductInside& product) {
   delete manager;
 }
 
-// Every query of every joint group, joint and link of the product.
+// Every query of every joint group, joint, element and link of the product.
 inline void JointQueries(const CC5ProductInside& product) {
   CC5AssemblyJointManager* manager = nullptr;
   if (!product.GetAssemblyJointManager(manager) || manager == nullptr) return;
@@ -148,6 +149,7 @@ inline void JointQueries(const CC5ProductInside& product) {
       for (int e = 0; e <= joint->GetElementCount() && e < 1000; ++e) {
         CC5AssemblyJointElement* element = nullptr;
         joint->GetElement(e, element);
+        if (auto* weld = dynamic_cast<CC5Weld*>(element)) ExerciseWeldGeometry(*weld);
         delete element;
       }
       int shown = 0;
@@ -283,6 +285,7 @@ inline void ProductReaderRound(const std::string& path, const std::uint8_t* data
     SectionPlaneQueries(product);
     SceneQueries(product);
     JointQueries(product);
+    WeldsOverProduct(product.GetApplication(), root);
     ContextQueries(product);
     ConstraintQueries(product);
     CC5OverrideManagerInside manager(root);

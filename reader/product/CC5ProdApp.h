@@ -70,6 +70,9 @@ class CC5ProdApp : public CC5Object {
   virtual const unsigned char* GetDocPropEntryData(int id) const;
   // The 16 identifier bytes of the product container and a 0 byte, or null.
   virtual const unsigned char* GetProductContainerId() const { return m_hasContainerId ? m_containerId : nullptr; }
+  // The name the file's container directory gives the container of that
+  // 16-byte identifier, or null when the directory lists none.
+  virtual const char* GetContainerName(const unsigned char* identifier) const;
   // The "_Component" object list of the object with that tag in the product
   // spec block: false when the object is absent or has no such list.
   virtual bool GetComponentList(int tag, std::vector<CC5ProdComponentEntry>& out) const;
@@ -250,6 +253,8 @@ class CC5ProdApp : public CC5Object {
   CC5StdBlock* m_standards = nullptr;
   unsigned char* m_preview = nullptr;
   int m_previewSize = 0;
+  // The container directory: identifier and name of every record holding both.
+  std::vector<std::pair<std::array<unsigned char, 16>, std::string>> m_containerNames;
   unsigned char m_simListId[16] = {};
   int m_simListIdSize = 0;
   unsigned char m_containerId[17] = {};

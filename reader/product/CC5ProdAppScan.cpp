@@ -278,8 +278,27 @@ bool CC5ProdApp::LoadProductContainer(int stream, unsigned char* data, int size,
   return true;
 }
 
+const char* CC5ProdApp::GetContainerName(const unsigned char* identifier) const {
+  if (identifier == nullptr) return nullptr;
+  for (const auto& [id, name] : m_containerNames)
+    if (std::memcmp(id.data(), identifier, 16) == 0) return name.c_str();
+  return nullptr;
+}
+
 bool CC5ProdApp::ScanContainers(int mode) {
   const bool top = m_topLevel != 0;
+  // The directory names the containers that link records point into by
+  // their identifiers.
+  m_containerNames.clear();
+  for (int r = 0; r < m_context.PropertyEntryCount; ++r) {
+    const char* recordName = nullptr;
+    V5FileGetEntryIds(r, nullptr, &recordName, &m_context);
+    const unsigned char* id = Identifier16(r, &m_context);
+    if (recordName == nullptr || id == nullptr) continue;
+    std::array<unsigned char, 16> key;
+    std::memcpy(key.data(), id, 16);
+    m_containerNames.emplace_back(key, recordName);
+  }
   // Descriptors without a catalogue identifier name it through this
   // document's properties.
   m_scanMode = mode;

@@ -16,6 +16,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
+#include "catv5/reader/CUtByteArray.h"
 
 namespace {
 
@@ -33,6 +34,25 @@ void AppendOfType(const CC5SpecValSpecObject* list, int family, int code, std::v
 }
 
 }  // namespace
+
+const char* CC5ContainerNameOf(const CC5ProdApp* reader, const CC5SpecObject* o) {
+  const CUtByteBlock* link = CC5SpecObject::GetExternalLink(o);
+  const CUtByteArray* bytes = CUtByteBlock::GetArray(link);
+  if (reader == nullptr || bytes == nullptr || link->length < 18 || bytes->length < 18) return nullptr;
+  return reader->GetContainerName(bytes->data + 2);
+}
+
+const CC5ProdApp* CC5AssemblyJointScope::GetReader() const {
+  return m_node != nullptr ? m_node->GetOwningReader() : nullptr;
+}
+
+const std::unordered_map<std::int32_t, std::int32_t>* CC5AssemblyJointScope::GetDefinitions() {
+  if (!m_indexed) {
+    m_definitions = CC5IndexWeldDefinitions(m_welds);
+    m_indexed = true;
+  }
+  return &m_definitions;
+}
 
 bool CC5CreateAssemblyJointManager(const CC5ProdApp* reader, CC5ProdAsm* node, CC5AssemblyJointManager*& manager) {
   manager = nullptr;
@@ -61,16 +81,17 @@ CC5AssemblyJointManagerInside::CC5AssemblyJointManagerInside(CC5SpecBlock* produ
                                                              std::vector<std::int32_t> groups, CC5ProdAsm* node)
     : m_product(product),
       m_welds(welds),
-      m_node(node),
       m_groups(std::move(groups)),
-      m_weldDocuments(new (std::nothrow) CC5WeldDocuments()) {}
+      m_weldDocuments(new (std::nothrow) CC5WeldDocuments()),
+      m_scope(new (std::nothrow) CC5AssemblyJointScope(welds, node, m_weldDocuments.get())) {}
 
 CC5AssemblyJointManagerInside::~CC5AssemblyJointManagerInside() = default;
 
 int CC5AssemblyJointManagerInside::GetGroup(int index, CC5AssemblyJointGroup*& group) const {
   group = nullptr;
   if (index < 0 || index >= static_cast<int>(m_groups.size())) return 0;
-  group = new (std::nothrow) CC5AssemblyJointGroupInside(m_product, m_welds, m_groups[static_cast<std::size_t>(index)]);
+  group = new (std::nothrow)
+      CC5AssemblyJointGroupInside(m_product, m_welds, m_groups[static_cast<std::size_t>(index)], m_scope.get());
   return 1;
 }
 
@@ -137,15 +158,16 @@ int CC5AssemblyJointNode::Shown(int& shown) const {
 
 // ---- group ----
 
-CC5AssemblyJointGroupInside::CC5AssemblyJointGroupInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::int32_t tag)
-    : CC5AssemblyJointNode(product, tag), m_welds(welds), m_joints(Connections()) {}
+CC5AssemblyJointGroupInside::CC5AssemblyJointGroupInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::int32_t tag,
+                                                         CC5AssemblyJointScope* scope)
+    : CC5AssemblyJointNode(product, tag), m_welds(welds), m_joints(Connections()), m_scope(scope) {}
 
 int CC5AssemblyJointGroupInside::GetJoint(int index, CC5AssemblyJoint*& joint) {
   joint = nullptr;
   if (index < 0 || index >= static_cast<int>(m_joints.size())) return 0;
   if (m_links.empty()) CollectLinks();
   joint = new (std::nothrow)
-      CC5AssemblyJointInside(m_product, m_welds, m_joints[static_cast<std::size_t>(index)], &m_links);
+      CC5AssemblyJointInside(m_product, m_welds, m_joints[static_cast<std::size_t>(index)], &m_links, m_scope);
   return 1;
 }
 
@@ -190,18 +212,21 @@ int CC5AssemblyJointGroupInside::GetLinkPath(int index, char*& path) const {
 // ---- joint ----
 
 CC5AssemblyJointInside::CC5AssemblyJointInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::int32_t tag,
-                                               const std::vector<std::int32_t>* links)
-    : CC5AssemblyJointNode(product, tag), m_welds(welds), m_elements(Connections()), m_links(links) {}
+                                               const std::vector<std::int32_t>* links, CC5AssemblyJointScope* scope)
+    : CC5AssemblyJointNode(product, tag), m_welds(welds), m_elements(Connections()), m_links(links), m_scope(scope) {}
 
 int CC5AssemblyJointInside::GetElement(int index, CC5AssemblyJointElement*& element) const {
   element = nullptr;
   if (index < 0 || index >= static_cast<int>(m_elements.size())) return 0;
-  const CC5AssemblyJointElementInside probe(m_product, m_welds, m_elements[static_cast<std::size_t>(index)]);
+  const std::int32_t tag = m_elements[static_cast<std::size_t>(index)];
+  if (m_scope == nullptr) return 1;
+  const CC5AssemblyJointElementInside probe(m_product, tag, m_scope->GetReader());
   int kind = 1;
-  probe.GetElementKind(kind);
-  // A weld element gets the weld view, which is not built yet; any other
-  // element none.
-  (void)m_links;
+  if (probe.GetElementKind(kind) != 1 || kind != 0) return 1;
+  // A weld element: a weld joining the parts of the group's first two links.
+  const auto link = [this](std::size_t k) { return m_links != nullptr && k < m_links->size() ? (*m_links)[k] : 0; };
+  element = new (std::nothrow) CC5WeldInside(m_product, tag, m_welds, m_scope->GetNode(), link(0), link(1),
+                                             m_scope->GetDefinitions(), m_scope->GetDocuments());
   return 1;
 }
 
@@ -210,11 +235,12 @@ int CC5AssemblyJointInside::GetElement(int index, CC5AssemblyJointElement*& elem
 int CC5AssemblyJointElementInside::GetElementKind(int& kind) const {
   kind = 1;
   if (m_product == nullptr) return 0;
-  if (CC5SpecBlock::GetObjectById(m_product, m_tag) == nullptr) return 4;
-  // The name of the container an object stands for is not kept by the
-  // container parser yet: no element is known to live in "CATAsdWeldCont".
-  (void)m_welds;
-  return 13;
+  const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_product, m_tag);
+  if (o == nullptr) return 4;
+  const char* container = CC5ContainerNameOf(m_reader, o);
+  if (container == nullptr) return 13;
+  if (std::strcmp(container, "CATAsdWeldCont") == 0) kind = 0;
+  return 1;
 }
 
 int CC5AssemblyJointElementInside::GetTag(int& tag) const {

@@ -10,15 +10,44 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "catv5/reader/CC5Object.h"
 
 class CC5SpecBlock;
+class CC5SpecObject;
 class CC5ProdAsm;
 class CC5ProdApp;
 class CC5WeldDocuments;
+
+// The name of the container that an object stands for an object of: the
+// name the reader's container directory gives the identifier at bytes 2..17
+// of the object's external link record; null without a record of at least
+// 18 bytes or a directory entry for it.
+const char* CC5ContainerNameOf(const CC5ProdApp* reader, const CC5SpecObject* o);
+
+// What the views of one joint manager share with the welds they hand out:
+// the product node, the register of the documents the welds open and the
+// weld definitions, indexed on first demand. Owned by the manager.
+class CC5AssemblyJointScope {
+ public:
+  CC5AssemblyJointScope(CC5SpecBlock* welds, CC5ProdAsm* node, CC5WeldDocuments* documents)
+      : m_welds(welds), m_node(node), m_documents(documents) {}
+  CC5ProdAsm* GetNode() const { return m_node; }
+  // The reader of the node, null without a node.
+  const CC5ProdApp* GetReader() const;
+  CC5WeldDocuments* GetDocuments() const { return m_documents; }
+  const std::unordered_map<std::int32_t, std::int32_t>* GetDefinitions();
+
+ private:
+  CC5SpecBlock* m_welds;
+  CC5ProdAsm* m_node;
+  CC5WeldDocuments* m_documents;
+  bool m_indexed = false;
+  std::unordered_map<std::int32_t, std::int32_t> m_definitions;
+};
 
 // Colour (-1 each), colour found, pickable, line thickness, line type, layer
 // and transparency; all -1 by default.
@@ -35,7 +64,9 @@ struct CC5AssemblyDisplay {
 class CC5AssemblyJointElement : public CC5Object {
  public:
   ~CC5AssemblyJointElement() override = default;
-  // 0 when the element lives in "CATAsdWeldCont", else 1.
+  // kind 0 when the element lives in "CATAsdWeldCont", else 1; 13 when the
+  // object names no container (no reader, no external link record naming
+  // one), 4 without the object, 0 without the block.
   virtual int GetElementKind(int& kind) const = 0;
   virtual int GetTag(int& tag) const = 0;
 
@@ -63,8 +94,8 @@ class CC5AssemblyJoint : public CC5Object {
  public:
   ~CC5AssemblyJoint() override = default;
   virtual int GetElementCount() const = 0;
-  // element: a new view, or null for an element outside "CATAsdWeldCont"
-  // (the weld view of such an element is not built yet); 1.
+  // element: a new weld for an element standing for an object of
+  // "CATAsdWeldCont", null for any other element; 1.
   virtual int GetElement(int index, CC5AssemblyJointElement*& element) const = 0;
   virtual int GetUserAlias(char*& alias) const = 0;
   virtual int GetDisplayProperties(CC5AssemblyDisplay& d) const = 0;
@@ -106,21 +137,23 @@ class CC5AssemblyJointManager : public CC5Object {
 
 class CC5AssemblyJointElementInside : public CC5AssemblyJointElement {
  public:
-  CC5AssemblyJointElementInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::int32_t tag)
-      : m_product(product), m_welds(welds), m_tag(tag) {}
+  // reader: the product's reader, whose directory names the containers.
+  CC5AssemblyJointElementInside(CC5SpecBlock* product, std::int32_t tag, const CC5ProdApp* reader)
+      : m_product(product), m_tag(tag), m_reader(reader) {}
   int GetElementKind(int& kind) const override;
   int GetTag(int& tag) const override;
 
  private:
   CC5SpecBlock* m_product;
-  CC5SpecBlock* m_welds;
   std::int32_t m_tag;
+  const CC5ProdApp* m_reader;
 };
 
 class CC5AssemblyJointInside : public CC5AssemblyJoint, private CC5AssemblyJointNode {
  public:
+  // scope: the manager's (null: no element is a weld).
   CC5AssemblyJointInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::int32_t tag,
-                         const std::vector<std::int32_t>* links);
+                         const std::vector<std::int32_t>* links, CC5AssemblyJointScope* scope = nullptr);
   int GetElementCount() const override { return static_cast<int>(m_elements.size()); }
   int GetElement(int index, CC5AssemblyJointElement*& element) const override;
   int GetUserAlias(char*& alias) const override { return UserAlias(alias); }
@@ -132,11 +165,13 @@ class CC5AssemblyJointInside : public CC5AssemblyJoint, private CC5AssemblyJoint
   CC5SpecBlock* m_welds;
   std::vector<std::int32_t> m_elements;
   const std::vector<std::int32_t>* m_links;  // the group's, borrowed
+  CC5AssemblyJointScope* m_scope;
 };
 
 class CC5AssemblyJointGroupInside : public CC5AssemblyJointGroup, private CC5AssemblyJointNode {
  public:
-  CC5AssemblyJointGroupInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::int32_t tag);
+  CC5AssemblyJointGroupInside(CC5SpecBlock* product, CC5SpecBlock* welds, std::int32_t tag,
+                              CC5AssemblyJointScope* scope = nullptr);
   int GetJointCount() const override { return static_cast<int>(m_joints.size()); }
   int GetJoint(int index, CC5AssemblyJoint*& joint) override;
   int GetUserAlias(char*& alias) const override { return UserAlias(alias); }
@@ -150,6 +185,7 @@ class CC5AssemblyJointGroupInside : public CC5AssemblyJointGroup, private CC5Ass
   CC5SpecBlock* m_welds;
   std::vector<std::int32_t> m_joints;
   std::vector<std::int32_t> m_links;
+  CC5AssemblyJointScope* m_scope;
 };
 
 class CC5AssemblyJointManagerInside : public CC5AssemblyJointManager {
@@ -166,9 +202,9 @@ class CC5AssemblyJointManagerInside : public CC5AssemblyJointManager {
  private:
   CC5SpecBlock* m_product;
   CC5SpecBlock* m_welds;
-  CC5ProdAsm* m_node;
   std::vector<std::int32_t> m_groups;
   std::unique_ptr<CC5WeldDocuments> m_weldDocuments;
+  std::unique_ptr<CC5AssemblyJointScope> m_scope;
 };
 
 // The joint manager of a product node (kind 1 by its reference tag, kind 2

@@ -231,11 +231,12 @@ bool CC5WeldInside::TypeCheck() const {
 int CC5WeldInside::GetElementKind(int& kind) const {
   kind = 1;
   if (!TypeCheck()) return 0;
-  return CC5AssemblyJointElementInside(m_product, m_welds, m_tag).GetElementKind(kind);
+  return CC5AssemblyJointElementInside(m_product, m_tag, m_node != nullptr ? m_node->GetOwningReader() : nullptr)
+      .GetElementKind(kind);
 }
 
 int CC5WeldInside::GetTag(int& tag) const {
-  return CC5AssemblyJointElementInside(m_product, m_welds, m_tag).GetTag(tag);
+  return CC5AssemblyJointElementInside(m_product, m_tag, nullptr).GetTag(tag);
 }
 
 int CC5WeldInside::GetUserAlias(char*& alias) const {

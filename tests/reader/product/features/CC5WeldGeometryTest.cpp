@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catv5/reader/CC5Manager.h"
@@ -26,12 +27,14 @@
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/product/features/CC5Weld.h"
 #include "tests/SessionSupport.h"
+#include "tests/reader/geomlib/BrepMapFixture.h"
 #include "tests/reader/annotations/AnnotationSpecFixture.h"
 #include "tests/reader/product/features/WeldProductFixture.h"
 
 namespace {
 
 using annot_test::SpecModel;
+using weld_test::AddResultShape;
 using weld_test::WeldProduct;
 using weld_test::WriteCube;
 
@@ -47,6 +50,15 @@ class CC5WeldGeometryTest : public ::testing::Test {
   void TearDown() override {
     CC5PathPolicy::Current().Reset();
     CC5Manager::DeleteManager();
+  }
+  // The part of the folder as the host opens it, with its specifications;
+  // the caller releases it.
+  CC5Object* OpenHost(const char* name) {
+    const int specifications = CC5GetReadSpecifications();
+    CC5EnableReadSpecifications();
+    CC5Object* host = CC5OpenPartDocument((folder + name).c_str(), nullptr, -3);
+    if (specifications == 0) CC5DisableReadSpecifications();
+    return host;
   }
   test::TempDir out;
   std::string folder;
@@ -120,10 +132,7 @@ TEST_F(CC5WeldGeometryTest, TwoWeldsOpenEachPartOnce) {
 TEST_F(CC5WeldGeometryTest, HostDocumentBorrowedAndNoRegister) {
   WeldProduct w(folder);
   // A part the host has open (with its specifications) is borrowed and left open.
-  const int specifications = CC5GetReadSpecifications();
-  CC5EnableReadSpecifications();
-  CC5Object* host = CC5OpenPartDocument((folder + "/B.CATPart").c_str(), nullptr, -3);
-  if (specifications == 0) CC5DisableReadSpecifications();
+  CC5Object* host = OpenHost("/B.CATPart");
   ASSERT_NE(host, nullptr);
   {
     // A weld without a register opens nothing.
@@ -149,10 +158,7 @@ TEST_F(CC5WeldGeometryTest, HostDocumentBorrowedAndNoRegister) {
 // A removal object ("AssyPrtREMOVE") added to the host's copy of A: its
 // result taken as the pair's geometry; a result without a B-rep scope gives 8.
 TEST_F(CC5WeldGeometryTest, RemovalResults) {
-  const int specifications = CC5GetReadSpecifications();
-  CC5EnableReadSpecifications();
-  CC5Object* host = CC5OpenPartDocument((folder + "/A.CATPart").c_str(), nullptr, -3);
-  if (specifications == 0) CC5DisableReadSpecifications();
+  CC5Object* host = OpenHost("/A.CATPart");
   auto* part = dynamic_cast<CC5PartInside*>(host);
   ASSERT_NE(part, nullptr);
   CC5SpecBlock* features = part->GetFeatureContext()->GetFeatureBlock();
@@ -327,26 +333,6 @@ TEST_F(CC5WeldGeometryTest, OwnPartOfTheResult) {
 
 namespace {
 
-// The weld of w with its own part A.1 ("PrtR#" link on the element's owner's
-// owner) and shape as its "AwmResultShape" (0: none).
-void NameOwnPart(WeldProduct& w, std::int32_t shape) {
-  CC5SpecObject* group = w.product.Feature(41, 10, 31, nullptr, "Group");
-  CC5SpecObject::SetOwner(CC5SpecBlock::GetObjectById(w.product.block, 30), w.product.Feature(40, 10, 31, group));
-  CC5SpecObject* own = w.product.Feature(42, 10, 28, nullptr, "PrtR#1");
-  SpecModel::Strings(own, "_TechnoPath", {"Components:Product1:A.1!"});
-  SpecModel::Objects(group, "_Links", {own});
-  if (shape != 0) SpecModel::Links(CC5SpecBlock::GetObjectById(w.welds.block, 500), "AwmResultShape", {shape});
-}
-
-// A result shape object added to the part's features, importing the feature.
-void AddResultShape(CC5PartInside* part, std::int32_t tag, std::int32_t imported = 15) {
-  CC5SpecBlock* features = part->GetFeatureContext()->GetFeatureBlock();
-  auto* shape = new CC5SpecObject(nullptr, 0, 0);
-  CC5SpecObject::SetTag(shape, tag);
-  CC5SpecBlock::AdoptFeature(features, shape);
-  SpecModel::Objects(shape, "ListOfImports", {CC5SpecBlock::GetObjectById(features, imported)});
-}
-
 struct SavedOptions {
   int specifications = CC5GetReadSpecifications();
   int graphics = CC5GetReadGraphicProperties();
@@ -358,22 +344,31 @@ struct SavedOptions {
   }
 };
 
+// After a query of an own part the host has open: the current handle and the
+// read options put back, the host's handle answered, nothing registered.
+void ExpectBorrowedOwnPart(CC5WeldInside& weld, int previousHandle, const SavedOptions& saved, int hostHandle,
+                           const CC5WeldDocuments& documents) {
+  EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+  saved.Expect();
+  int handle = 0;
+  EXPECT_EQ(weld.GetResultHandle(handle), 1);
+  EXPECT_EQ(handle, hostHandle);
+  EXPECT_EQ(documents.GetCount(), 0);
+}
+
 }  // namespace
 
 // The own part without CGR data, borrowed from the host with a result shape
 // importing the solid: 1 and no body; handle and read options put back.
 TEST_F(CC5WeldGeometryTest, ResultTessellationWithoutVisualisation) {
-  const int specifications = CC5GetReadSpecifications();
-  CC5EnableReadSpecifications();
-  CC5Object* host = CC5OpenPartDocument((folder + "/A.CATPart").c_str(), nullptr, -3);
-  if (specifications == 0) CC5DisableReadSpecifications();
+  CC5Object* host = OpenHost("/A.CATPart");
   auto* part = dynamic_cast<CC5PartInside*>(host);
   ASSERT_NE(part, nullptr);
   AddResultShape(part, 9100);
   const int hostHandle = part->GetHandle();
   CC5SetCurrentHandle(previousHandle);
   WeldProduct w(folder);
-  NameOwnPart(w, 9100);
+  w.NameOwnPart(9100);
   CC5WeldDocuments documents;
   auto weld = w.Weld(&documents);
   const SavedOptions saved;
@@ -382,12 +377,7 @@ TEST_F(CC5WeldGeometryTest, ResultTessellationWithoutVisualisation) {
     CC5BodyTess* body = reinterpret_cast<CC5BodyTess*>(&documents);
     EXPECT_EQ(weld->GetResultTessellation(body), 1);
     EXPECT_EQ(body, nullptr);
-    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
-    saved.Expect();
-    int handle = 0;
-    EXPECT_EQ(weld->GetResultHandle(handle), 1);
-    EXPECT_EQ(handle, hostHandle);
-    EXPECT_EQ(documents.GetCount(), 0);  // borrowed
+    ExpectBorrowedOwnPart(*weld, previousHandle, saved, hostHandle, documents);
   }
   weld.reset();
   CC5ReleaseObject(&host);
@@ -405,7 +395,7 @@ TEST_F(CC5WeldGeometryTest, ResultTessellationStatuses) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.change);
     WeldProduct w(folder);
-    NameOwnPart(w, r.change == kMissingShape ? 9100 : r.change == kNoShape ? 0 : 15);
+    w.NameOwnPart(r.change == kMissingShape ? 9100 : r.change == kNoShape ? 0 : 15);
     if (r.change == kNoPart) std::remove((folder + "/A.CATPart").c_str());
     CC5WeldDocuments documents;
     auto weld = r.change == kNoProductBlock
@@ -436,7 +426,7 @@ TEST_F(CC5WeldGeometryTest, ResultTessellationFindsTheBody) {
   {
     // The part opens with its CGR data; the shape is not there yet.
     WeldProduct w(folder);
-    NameOwnPart(w, 9003);
+    w.NameOwnPart(9003);
     auto weld = w.Weld(&documents);
     CC5BodyTess* body = nullptr;
     EXPECT_EQ(weld->GetResultTessellation(body), 4);
@@ -456,7 +446,7 @@ TEST_F(CC5WeldGeometryTest, ResultTessellationFindsTheBody) {
     SCOPED_TRACE(r.imported);
     AddResultShape(part, 9000 + r.imported, r.imported);
     WeldProduct w(folder);
-    NameOwnPart(w, 9000 + r.imported);
+    w.NameOwnPart(9000 + r.imported);
     auto weld = w.Weld(&documents);
     const SavedOptions saved;
     CC5BodyTess* body = nullptr;
@@ -553,7 +543,7 @@ TEST_F(CC5WeldGeometryTest, TruncatedTexts) {
     const std::string text = own.substr(0, n);
     SCOPED_TRACE(text);
     WeldProduct w(folder);
-    NameOwnPart(w, 15);
+    w.NameOwnPart(15);
     SpecModel::Strings(CC5SpecBlock::GetObjectById(w.product.block, 42), "_TechnoPath", {text.c_str()});
     auto weld = w.Weld(&documents);
     const SavedOptions saved;
@@ -635,4 +625,217 @@ TEST(CC5WeldGeometryDecodeTest, GeometryTags) {
     EXPECT_EQ(CC5DecodeWeldGeometryTag(r.text, tag), r.status);
     EXPECT_EQ(tag, r.tag);
   }
+}
+
+namespace {
+
+using brep_test::MapBuilder;
+using brep_test::NodeSpec;
+using brep_test::ReadMap;
+using brep_test::ScopeSpec;
+
+// A B-rep map of one scope of the feature: one node per (name, cell), the
+// nodes of other's scope listed in it too.
+brep_test::Bytes TouchedFacesMap(std::int32_t feature, std::int32_t other,
+                               const std::vector<std::pair<std::string, std::int32_t>>& named,
+                               const std::vector<std::pair<std::string, std::int32_t>>& foreign) {
+  MapBuilder m(10, 28, true);
+  ScopeSpec mine{.id = 1, .featureTag = feature, .nodeIds = {}, .extraIds = {}, .cells = {}};
+  ScopeSpec theirs{.id = 2, .featureTag = other, .nodeIds = {}, .extraIds = {}, .cells = {}};
+  std::vector<NodeSpec> nodes;
+  std::int32_t id = 0;
+  for (const auto* list : {&named, &foreign}) {
+    for (const auto& [name, cell] : *list) {
+      NodeSpec n;
+      n.id = ++id;
+      n.scopeId = list == &named ? 1 : 2;
+      n.name = name;
+      n.cells = {{1, cell}};
+      nodes.push_back(n);
+      mine.nodeIds.push_back(id);
+    }
+  }
+  m.Count(2).Scope(mine).Scope(theirs).Count(static_cast<std::int64_t>(nodes.size()));
+  for (const NodeSpec& n : nodes) m.Node(n);
+  m.EmptyGraph();
+  return m.bytes();
+}
+
+}  // namespace
+
+// A joined part whose result carries names of an assembly feature: A's
+// connector names geometry object 0x9300, whose "_FtrList" starts with
+// feature 0x9301 of the part body (object 9), whose result is the solid (15).
+// The last scope of 15 holds nodes named by a 4-byte value ("(E,F,*v)"), a
+// plainly named node and a node of another feature's scope: the weld touches
+// the faces whose names hold '*' and 9301, in the order of their texts.
+TEST_F(CC5WeldGeometryTest, TouchedFacesOfAssemblyFeatureNames) {
+  CC5Object* host = OpenHost("/A.CATPart");
+  auto* part = dynamic_cast<CC5PartInside*>(host);
+  ASSERT_NE(part, nullptr);
+  FeatureInterpretationContext* context = part->GetFeatureContext();
+  CC5SpecBlock* features = context->GetFeatureBlock();
+  // Three faces of the cube: the cells of its solid's scope that are faces.
+  std::vector<std::int32_t> faces;
+  CC5MfBrpBlock* own = context->GetBrepBlock();
+  const CC5MfBrpScope* solid = CC5MfBrpBlock::GetScopeByFeatureTag(own, 15, CC5MfBrpBlock::CountScopesByFeatureTag(own, 15) - 1, true);
+  for (int k = 0; k < CC5MfBrpScope::GetNodeIdCount(solid) && faces.size() < 3; ++k) {
+    const std::int32_t cell = CC5MfBrpNode::GetFirstCellTag(CC5MfBrpScope::GetNode(solid, k));
+    if (context->FindFace(cell) != nullptr && std::find(faces.begin(), faces.end(), cell) == faces.end()) faces.push_back(cell);
+  }
+  ASSERT_EQ(faces.size(), 3u);
+  SpecModel types;
+  CC5SpecObject* feature = new CC5SpecObject(nullptr, 0, 0);
+  CC5SpecObject::SetTag(feature, 0x9301);
+  CC5SpecObject::SetTypeObject(feature, types.Type(8, 1));
+  CC5SpecObject::SetOwner(feature, CC5SpecBlock::GetObjectById(features, 9));
+  CC5SpecBlock::AdoptFeature(features, feature);
+  CC5SpecObject* geometry = new CC5SpecObject(nullptr, 0, 0);
+  CC5SpecObject::SetTag(geometry, 0x9300);
+  CC5SpecObject::SetName(geometry, "Split.1");
+  CC5SpecBlock::AdoptFeature(features, geometry);
+  SpecModel::Objects(geometry, "_FtrList", {feature});
+  const auto value = [](std::uint32_t v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return s;
+  };
+  // "2(E,F,*9301)", "2(E,F,3)", "2(E,F,*19301)", "2(E,F,*2)"; "2(E,77,*1)".
+  ReadMap map(TouchedFacesMap(15, 0x77,
+                              {{value(0x9301), faces[1]}, {"abcd3", faces[2]}, {value(0x19301), faces[0]},
+                               {value(2), faces[2]}},
+                              {{value(1), faces[2]}}),
+              28, features);
+  ASSERT_EQ(map.Read(), "");
+  const V5FileContext* file = part->GetFileContext();
+  context->SetSources(features, &map.block, file);
+  CC5SetCurrentHandle(previousHandle);
+  {
+    WeldProduct w(folder, "", ("Components:A.1!ProdToRep:Geometry:AJ" + weld_test::Letters(0x9300) + "!").c_str());
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    int count = -1;
+    ASSERT_EQ(weld->GetPartGeometryCount(0, count), 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    // "2(E,F,*19301)" sorts before "2(E,F,*9301)".
+    const std::int32_t expected[2] = {faces[0], faces[1]};
+    for (int j = 0; j < 2; ++j) {
+      SCOPED_TRACE(j);
+      CC5Entity* face = nullptr;
+      ASSERT_EQ(weld->GetPartGeometry(j, face), 1);
+      ASSERT_NE(face, nullptr);
+      EXPECT_EQ(face, context->FindFace(expected[j]));
+      EXPECT_EQ(face->GetRecordTag(), expected[j]);
+    }
+    CC5Entity* face = nullptr;
+    EXPECT_EQ(weld->GetPartGeometry(2, face, 0), 0);
+    EXPECT_EQ(face, nullptr);
+    // Asked again: the slot's count, nothing read anew.
+    EXPECT_EQ(weld->GetPartGeometryCount(0, count), 1);
+    EXPECT_EQ(count, 2);
+    // B, opened by the weld, holds no object 0x9300.
+    EXPECT_EQ(weld->GetPartGeometryCount(1, count), 4);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(documents.GetCount(), 1);
+  }
+  context->SetSources(features, own, file);
+  CC5ReleaseObject(&host);
+}
+
+// The own part A borrowed from the host with result shapes added: one
+// importing the solid gives the group of the solid's top-level body (the
+// body our writer named "Cube", made by the solid, 15), the part having no
+// material; an import of tag 0 gives 13.
+TEST_F(CC5WeldGeometryTest, ResultBodyOfTheImportedSolid) {
+  CC5Object* host = OpenHost("/A.CATPart");
+  auto* part = dynamic_cast<CC5PartInside*>(host);
+  ASSERT_NE(part, nullptr);
+  FeatureInterpretationContext* context = part->GetFeatureContext();
+  AddResultShape(part, 9100);
+  auto* untagged = new CC5SpecObject(nullptr, 0, 0);
+  CC5SpecObject::SetTag(untagged, 0);
+  auto* zero = new CC5SpecObject(nullptr, 0, 0);
+  CC5SpecObject::SetTag(zero, 9101);
+  CC5SpecBlock::AdoptFeature(context->GetFeatureBlock(), zero);
+  CC5SpecBlock::AdoptFeature(context->GetFeatureBlock(), untagged);
+  SpecModel::Objects(zero, "ListOfImports", {untagged});
+  const int hostHandle = part->GetHandle();
+  CC5SetCurrentHandle(previousHandle);
+  const struct {
+    std::int32_t shape;
+    int status;
+    bool named;
+  } rows[] = {{9100, 1, true}, {9101, 13, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.shape);
+    WeldProduct w(folder);
+    w.NameOwnPart(r.shape);
+    CC5WeldDocuments documents;
+    auto weld = w.Weld(&documents);
+    const SavedOptions saved;
+    CC5Entity* body = nullptr;
+    CC5Material* material = reinterpret_cast<CC5Material*>(&documents);
+    EXPECT_EQ(weld->GetResultBody(body, material), r.status);
+    EXPECT_EQ(material, nullptr);
+    EXPECT_EQ(body != nullptr, r.named);
+    if (body != nullptr) {
+      EXPECT_STREQ(body->GetName(), "Cube");
+      EXPECT_EQ(body->GetFeatureTag(), 15);
+      EXPECT_EQ(body->GetDocument(), part);
+    }
+    ExpectBorrowedOwnPart(*weld, previousHandle, saved, hostHandle, documents);
+  }
+  CC5ReleaseObject(&host);
+}
+
+// A joint hands out its weld element as a weld: element 30 stands for an
+// object of the weld container, and the group's two "Link#" links make it
+// join two parts, which it opens once through the manager's register. An
+// element standing for a product container object is no weld.
+TEST_F(CC5WeldGeometryTest, JointHandsOutItsWeld) {
+  WeldProduct w(folder);
+  w.PutInJoint();
+  {
+    CC5AssemblyJointManagerInside manager(w.product.block, w.welds.block, {41}, &w.root);
+    CC5AssemblyJointGroup* rawGroup = nullptr;
+    ASSERT_EQ(manager.GetGroup(0, rawGroup), 1);
+    std::unique_ptr<CC5AssemblyJointGroup> group(rawGroup);
+    ASSERT_EQ(group->GetJointCount(), 1);
+    CC5AssemblyJoint* rawJoint = nullptr;
+    ASSERT_EQ(group->GetJoint(0, rawJoint), 1);
+    std::unique_ptr<CC5AssemblyJoint> joint(rawJoint);
+    ASSERT_EQ(joint->GetElementCount(), 1);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      CC5AssemblyJointElement* rawElement = nullptr;
+      ASSERT_EQ(joint->GetElement(0, rawElement), 1);
+      std::unique_ptr<CC5AssemblyJointElement> element(rawElement);
+      auto* weld = dynamic_cast<CC5Weld*>(element.get());
+      ASSERT_NE(weld, nullptr);
+      int value = -1;
+      EXPECT_EQ(weld->GetTag(value), 1);
+      EXPECT_EQ(value, 30);
+      EXPECT_EQ(weld->GetElementKind(value), 1);
+      EXPECT_EQ(value, 0);
+      EXPECT_EQ(weld->GetWeldType(value), 1);
+      EXPECT_EQ(value, 2);  // "AwmType" 12
+      EXPECT_EQ(weld->GetPartCount(), 2);
+      for (int i = 0; i < 2; ++i) {
+        int count = -1;
+        EXPECT_EQ(weld->GetPartGeometryCount(i, count), 1);
+        EXPECT_EQ(count, 0);
+      }
+      EXPECT_EQ(manager.GetWeldDocuments()->GetCount(), 2);
+      EXPECT_EQ(CC5GetCurrentHandle(), previousHandle);
+    }
+    CC5AssemblyJointElement* none = nullptr;
+    EXPECT_EQ(joint->GetElement(1, none), 0);
+    CC5SpecObject::SetExternalLink(CC5SpecBlock::GetObjectById(w.product.block, 30),
+                                   weld_test::ExternalLink(weld_test::kProductContainerId, 400));
+    none = reinterpret_cast<CC5AssemblyJointElement*>(&w);
+    EXPECT_EQ(joint->GetElement(0, none), 1);
+    EXPECT_EQ(none, nullptr);
+  }
+  EXPECT_EQ(CC5FindDocumentByPath((folder + "/A.CATPart").c_str()), nullptr);
 }

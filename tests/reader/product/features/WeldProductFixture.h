@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,9 @@
 
 #include "catv5/catv5.h"
 #include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CUtByteArray.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/product/features/CC5Weld.h"
@@ -41,13 +45,38 @@ inline std::string Letters(std::uint32_t tag) {
   return s;
 }
 
-// Components are looked up by the tags of their instance objects.
+// The identifiers of the weld and product containers in the fixture's
+// container directory.
+inline constexpr unsigned char kWeldContainerId[16] = {0x86, 0x50, 0xD4, 0x0C, 0, 1, 0x3B, 0xD0,
+                                                       0x62, 0x42, 0xAB, 0xE9, 0, 0, 5, 0x10};
+inline constexpr unsigned char kProductContainerId[16] = {0x86, 0x50, 0xD4, 0x0C, 0, 1, 0x3B, 0xD0,
+                                                          0x62, 0x42, 0xAB, 0xE9, 0, 0, 4, 0xF2};
+
+// An external link record of length bytes (at least 29: a link record naming
+// the tag) pointing into the container of the identifier.
+inline CUtByteBlock* ExternalLink(const unsigned char* identifier, std::int32_t tag, int length = 29) {
+  auto* r = new CUtByteBlock(length);
+  std::memset(r->array->data, 0, static_cast<std::size_t>(length));
+  r->array->data[0] = 17;
+  if (length >= 18) std::memcpy(r->array->data + 2, identifier, 16);
+  if (length >= 29) std::memcpy(r->array->data + 25, &tag, 4);
+  r->length = length;
+  return r;
+}
+
+// Components are looked up by the tags of their instance objects; the
+// directory names the two containers above.
 class ComponentTable : public CC5ProdApp {
  public:
   bool GetComponentList(int tag, std::vector<CC5ProdComponentEntry>& out) const override {
     if (tag != 10) return false;
     out = {{70, "A", 1}, {71, "B", 1}};
     return true;
+  }
+  const char* GetContainerName(const unsigned char* identifier) const override {
+    if (std::memcmp(identifier, kWeldContainerId, 16) == 0) return "CATAsdWeldCont";
+    if (std::memcmp(identifier, kProductContainerId, 16) == 0) return "CATProdCont";
+    return nullptr;
   }
 };
 
@@ -75,9 +104,11 @@ inline bool WriteCube(const std::string& path, bool visualisation = false) {
 
 // A product in folder whose weld element 30 (definition 500, "AwmType" 12)
 // joins A.CATPart (instance 70) and B.CATPart (instance 71), each connector
-// naming geometry object 9, the cube's "MechanicalTool", as CATIA stores it.
+// naming geometry object 9, the cube's "MechanicalTool", as CATIA stores it
+// (text: both connectors' text instead; secondText: the second's).
 struct WeldProduct {
-  explicit WeldProduct(const std::string& folder, const std::string& pathOfB = "", const char* text = nullptr)
+  explicit WeldProduct(const std::string& folder, const std::string& pathOfB = "", const char* text = nullptr,
+                       const char* secondText = nullptr)
       : welds(true, kCC5NoContainer, 22) {
     const std::string a = folder + "/A.CATPart";
     const std::string b = pathOfB.empty() ? folder + "/B.CATPart" : pathOfB;
@@ -109,7 +140,7 @@ struct WeldProduct {
     SpecModel::Objects(family, "_ToConnectors", {first, second});
     link = text != nullptr ? text : "Components:A.1!ProdToRep:Geometry:AJ" + Letters(9) + "!";
     SpecModel::Strings(first, "_TechnoLinkAttr", {link.c_str()});
-    SpecModel::Strings(second, "_TechnoLinkAttr", {link.c_str()});
+    SpecModel::Strings(second, "_TechnoLinkAttr", {secondText != nullptr ? secondText : link.c_str()});
     linkEntry = product.Feature(36, 10, 28, nullptr, "PrtR#Link.1");
     SpecModel::Objects(element, "_Links", {linkEntry});
     CC5SpecObject* definition = welds.Feature(500, 27, 2, nullptr, "CATAsdWeld");
@@ -119,6 +150,30 @@ struct WeldProduct {
     SpecModel::Objects(manager, "ListOfExtensions", {definition});
     CC5SetLastError(0);
     index = CC5IndexWeldDefinitions(welds.block);
+  }
+  // The weld's own part: the "PrtR#" link of group 41 (the owner of joint 40,
+  // the element's owner) naming techno, and shape as the definition's
+  // "AwmResultShape" (0: none).
+  void NameOwnPart(std::int32_t shape, const char* techno = "Components:Product1:A.1!") {
+    CC5SpecObject* group = product.Feature(41, 10, 31, nullptr, "Group");
+    CC5SpecObject::SetOwner(CC5SpecBlock::GetObjectById(product.block, 30), product.Feature(40, 10, 31, group));
+    CC5SpecObject* own = product.Feature(42, 10, 28, nullptr, "PrtR#1");
+    SpecModel::Strings(own, "_TechnoPath", {techno});
+    SpecModel::Objects(group, "_Links", {own});
+    if (shape != 0) SpecModel::Links(CC5SpecBlock::GetObjectById(welds.block, 500), "AwmResultShape", {shape});
+  }
+  // Element 30 in joint 40 of group 41, the group linking its two parts
+  // ("Link#1", "Link#2"); the element stands for an object of the weld
+  // container. Not with NameOwnPart, which builds the group another way.
+  void PutInJoint() {
+    CC5SpecObject* group = product.Feature(41, 10, 31, nullptr, "Group");
+    CC5SpecObject* joint = product.Feature(40, 10, 31, group, "Joint");
+    CC5SpecObject* element = CC5SpecBlock::GetObjectById(product.block, 30);
+    CC5SpecObject::SetOwner(element, joint);
+    SpecModel::Objects(group, "_Connections", {joint});
+    SpecModel::Objects(joint, "_Connections", {element});
+    SpecModel::Objects(group, "_Links", {product.Feature(45, 10, 28, group, "Link#1"), product.Feature(46, 10, 28, group, "Link#2")});
+    CC5SpecObject::SetExternalLink(element, ExternalLink(kWeldContainerId, 400));
   }
   std::unique_ptr<CC5WeldInside> Weld(CC5WeldDocuments* documents, std::int32_t secondLink = 2) {
     return std::make_unique<CC5WeldInside>(product.block, 30, welds.block, &root, 1, secondLink, &index, documents);
@@ -133,5 +188,14 @@ struct WeldProduct {
   CC5ProdAsm parts[2];
   std::unordered_map<std::int32_t, std::int32_t> index;
 };
+
+// A result shape object added to the part's features, importing the feature.
+inline void AddResultShape(CC5PartInside* part, std::int32_t tag, std::int32_t imported = 15) {
+  CC5SpecBlock* features = part->GetFeatureContext()->GetFeatureBlock();
+  auto* shape = new CC5SpecObject(nullptr, 0, 0);
+  CC5SpecObject::SetTag(shape, tag);
+  CC5SpecBlock::AdoptFeature(features, shape);
+  SpecModel::Objects(shape, "ListOfImports", {CC5SpecBlock::GetObjectById(features, imported)});
+}
 
 }  // namespace weld_test
