@@ -79,6 +79,21 @@ struct Elements {
   std::vector<CC5ConstraintElementInside*> elements;
 };
 
+// The process-wide read options and current handle as they were, put back
+// at the end of a test.
+struct KeepReadOptions {
+  int specifications = CC5GetReadSpecifications();
+  int geometry = CC5GetReadGeometry();
+  int handle = CC5GetCurrentHandle();
+  ~KeepReadOptions() {
+    if (specifications != 0) CC5EnableReadSpecifications();
+    else CC5DisableReadSpecifications();
+    if (geometry != 0) CC5EnableReadGeometry();
+    else CC5DisableReadGeometry();
+    CC5SetCurrentHandle(handle);
+  }
+};
+
 std::string FileName(const char* path) { return std::filesystem::path(path).filename().string(); }
 
 // The product's twelve elements: "_TechnoLinkAttr" texts "...Geometry:AJAJAAAAAA!"
@@ -114,19 +129,7 @@ TEST(ConstraintSamples, NestedOpensRestoreAndReuse) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
   Elements all(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
   ASSERT_FALSE(all.elements.empty());
-  // The process-wide options as they were, put back at the end.
-  struct Restore {
-    int specifications = CC5GetReadSpecifications();
-    int geometry = CC5GetReadGeometry();
-    int handle = CC5GetCurrentHandle();
-    ~Restore() {
-      if (specifications != 0) CC5EnableReadSpecifications();
-      else CC5DisableReadSpecifications();
-      if (geometry != 0) CC5EnableReadGeometry();
-      else CC5DisableReadGeometry();
-      CC5SetCurrentHandle(handle);
-    }
-  } restore;
+  const KeepReadOptions keep;
   CC5DisableReadSpecifications();
   CC5DisableReadGeometry();
   const int handle = CC5GetCurrentHandle();
@@ -320,21 +323,15 @@ TEST(ConstraintSamples, CellNamesAsPublicationsAndSelectionElements) {
 // for Cube.CATPart.
 TEST(ConstraintSamples, CellNamesResolveInThePartAPublicationManagerOpens) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
-  struct Restore {
-    int specifications = CC5GetReadSpecifications();
-    int geometry = CC5GetReadGeometry();
-    int handle = CC5GetCurrentHandle();
-    bool manager = CC5Manager::GetManager() != nullptr;
-    ~Restore() {
-      if (specifications != 0) CC5EnableReadSpecifications();
-      else CC5DisableReadSpecifications();
-      if (geometry != 0) CC5EnableReadGeometry();
-      else CC5DisableReadGeometry();
-      CC5SetCurrentHandle(handle);
-      if (manager) CC5Manager::CreateManager(nullptr);
+  const KeepReadOptions keep;
+  // The reader's manager as it was (present or not), put back at the end.
+  struct KeepManager {
+    bool present = CC5Manager::GetManager() != nullptr;
+    ~KeepManager() {
+      if (present) CC5Manager::CreateManager(nullptr);
       else CC5Manager::DeleteManager();
     }
-  } restore;
+  } keepManager;
   Elements all(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
   ASSERT_EQ(all.elements.size(), 12u);
   CC5DisableReadSpecifications();
