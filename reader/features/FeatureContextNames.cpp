@@ -12,6 +12,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureContextSupport.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/knowledge/CC5KnowledgeTypes.h"
 #include "reader/names/CUtCharBuffer.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5TypeDictionary.h"
@@ -330,7 +331,7 @@ char* FeatureInterpretationContext::GetElementFeatureName(std::int32_t tag, int 
       return nullptr;
     }
     const CC5SpecVal* value = CC5SpecObject::GetLiteralValue(f);
-    if (Is(f, 5, 5) && CC5SpecVal::GetKind(value) == kCC5SpecValString && value->GetCount() > 0) {
+    if (CC5IsKnowledgeType(f, 5, kCC5KnowString) && CC5SpecVal::GetKind(value) == kCC5SpecValString && value->GetCount() > 0) {
       // `name`=value
       text.Append("`");
       text.Append(own);

@@ -11,6 +11,7 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/knowledge/CC5KnowledgeTypes.h"
 #include "reader/spec/CC5SpecBlock.h"
 
 using namespace c5features;
@@ -61,6 +62,12 @@ bool IsGeometricFeatureType(int family, int code) {
     case 32: return code == 3 || code == 4 || code == 1913 || code == 2016;
     default: return false;
   }
+}
+
+bool IsGeometricFeature(const CC5SpecObject* o) {
+  if (o == nullptr) return false;
+  const int family = Family(o);
+  return IsGeometricFeatureType(family, family == 5 ? CC5KnowledgeTypeCode(o) : Code(o));
 }
 
 const char* GetGsmInputAttributeName(int code) {
@@ -130,7 +137,7 @@ void FeatureInterpretationContext::BuildFeatureTree() {
     if (!plane) {
       const CC5Entity* g = FindGroup(FindTopLevelBody(tag));
       if (g != nullptr && g->GetType() != kSolidGroupType && g->GetType() != kSolidType &&
-          IsGeometricFeatureType(Family(f), Code(f))) {
+          IsGeometricFeature(f)) {
         AddTreeRelation(rootTag, -1);
         AddTreeRelation(-1, tag);
       }
@@ -521,7 +528,7 @@ void FeatureInterpretationContext::ReleaseGsmFeatureInputs(CC5SpecObject* featur
   }
   if (queryOnly) return;
   for (CC5SpecObject* in : inputs)
-    if (in != nullptr && IsGeometricFeatureType(Family(in), Code(in))) ReleaseGsmInput(feature, in, attach);
+    if (in != nullptr && IsGeometricFeature(in)) ReleaseGsmInput(feature, in, attach);
 }
 
 void FeatureInterpretationContext::ReleaseGsmInput(CC5SpecObject* feature, CC5SpecObject* input, bool attach) {

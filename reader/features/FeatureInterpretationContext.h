@@ -410,5 +410,8 @@ inline constexpr int kC5StateTested = 4;
 
 // True when the family and type code produce geometry shown under the part.
 bool IsGeometricFeatureType(int family, int code);
+// The same test for an object; a knowledge object (family 5) whose type code
+// is unset, as files of release 23 on leave it, is typed by its late type name.
+bool IsGeometricFeature(const CC5SpecObject* o);
 // The consumed-input attribute of a family-0 type code; null when none.
 const char* GetGsmInputAttributeName(int code);

@@ -153,7 +153,10 @@ int CC5UserParameterInside::GetDefaultName(char** text) const {
   if (m_parameter == nullptr || !HasDocument()) return 0;
   if (Block() == nullptr) return 4;
   std::string name = CC5ParameterDisplayName(m_parameter, Dictionary(), kCC5UserParameterNames);
-  if (m_parameter->GetInstanceNumber() != 0) name += "." + std::to_string(m_parameter->GetInstanceNumber());
+  if (m_parameter->GetInstanceNumber() != 0) {
+    name += '.';
+    name += std::to_string(m_parameter->GetInstanceNumber());
+  }
   *text = CC5KnowNewText(name);
   return 1;
 }

@@ -233,3 +233,22 @@ TEST(FeatureDisplayNamesTest, OwnerPathNames) {
   EXPECT_EQ(names, nullptr);
   EXPECT_EQ(tags, nullptr);
 }
+
+// Files of release 23 on leave a String parameter's type code unset and give
+// its late type name "String" (as Parameters.CATPart of V5-6R2018 does for its
+// knowledge objects): its element name still shows the value.
+TEST(FeatureDisplayNamesTest, StringParameterOfUnsetTypeCode) {
+  Fixture f(28);
+  CC5SpecObject* part = f.Feature(2, 8, 4, nullptr, "Part1", 1);
+  CC5SpecObject* note = f.Feature(60, 5, -1, part, "Note", 0);
+  CC5SpecObject::SetLateType(note, "String");
+  f.StringValue(note, "abc");
+  CC5SpecObject* other = f.Feature(61, 5, -1, part, "Flag", 0);
+  CC5SpecObject::SetLateType(other, "Boolean");
+  f.StringValue(other, "abc");
+  f.Objects(part, "_FtrList", {note, other});
+  f.Finish();
+  FeatureInterpretationContext& c = f.Context();
+  EXPECT_EQ(Name(c.GetElementFeatureName(60, 0, 0)), "`Note`=abc");
+  EXPECT_EQ(Name(c.GetElementFeatureName(61, 0, 0)), "Flag");
+}

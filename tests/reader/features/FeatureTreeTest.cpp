@@ -327,3 +327,29 @@ TEST(FeatureTreeTest, SeeBodyIdsAtVersion17NeedAGroup) {
     file.SeeBodyData = nullptr;
   }
 }
+
+// The geometric-feature test of an object: by its stored family and code, and
+// for a knowledge object (family 5) whose code is unset, as files of release
+// 23 on leave it, by its late type name.
+TEST(FeatureTreeTest, GeometricFeatureByCodeOrLateTypeName) {
+  Fixture f(28);
+  const struct {
+    int family, code;
+    const char* late;
+    bool geometric;
+  } rows[] = {
+      {5, 5, nullptr, true},      {5, 43, nullptr, true},         {5, 56, nullptr, true},
+      {5, 177, nullptr, true},    {5, 44, nullptr, false},        {5, -1, "String", true},
+      {5, -1, "RelationSet", true}, {5, -1, "LENGTH", true},      {5, -1, "ParameterSet", true},
+      {5, -1, "Boolean", false},  {5, -1, "NoSuchType", false},   {5, -1, nullptr, false},
+      {9, 32, nullptr, true},     {9, -1, "Pad", false},          {0, 3, nullptr, true},
+  };
+  std::int32_t tag = 100;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.late != nullptr ? r.late : "(coded)");
+    CC5SpecObject* o = f.Feature(tag++, r.family, r.code, nullptr, "Object", 0);
+    if (r.late != nullptr) CC5SpecObject::SetLateType(o, r.late);
+    EXPECT_EQ(IsGeometricFeature(o), r.geometric) << r.family << " " << r.code;
+  }
+  EXPECT_FALSE(IsGeometricFeature(nullptr));
+}

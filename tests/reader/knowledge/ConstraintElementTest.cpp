@@ -79,6 +79,21 @@ struct Elements {
   std::vector<CC5ConstraintElementInside*> elements;
 };
 
+// The process-wide read options and current handle as they were, put back
+// at the end of a test.
+struct KeepReadOptions {
+  int specifications = CC5GetReadSpecifications();
+  int geometry = CC5GetReadGeometry();
+  int handle = CC5GetCurrentHandle();
+  ~KeepReadOptions() {
+    if (specifications != 0) CC5EnableReadSpecifications();
+    else CC5DisableReadSpecifications();
+    if (geometry != 0) CC5EnableReadGeometry();
+    else CC5DisableReadGeometry();
+    CC5SetCurrentHandle(handle);
+  }
+};
+
 std::string FileName(const char* path) { return std::filesystem::path(path).filename().string(); }
 
 // The product's twelve elements: "_TechnoLinkAttr" texts "...Geometry:AJAJAAAAAA!"
@@ -114,19 +129,7 @@ TEST(ConstraintSamples, NestedOpensRestoreAndReuse) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
   Elements all(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
   ASSERT_FALSE(all.elements.empty());
-  // The process-wide options as they were, put back at the end.
-  struct Restore {
-    int specifications = CC5GetReadSpecifications();
-    int geometry = CC5GetReadGeometry();
-    int handle = CC5GetCurrentHandle();
-    ~Restore() {
-      if (specifications != 0) CC5EnableReadSpecifications();
-      else CC5DisableReadSpecifications();
-      if (geometry != 0) CC5EnableReadGeometry();
-      else CC5DisableReadGeometry();
-      CC5SetCurrentHandle(handle);
-    }
-  } restore;
+  const KeepReadOptions keep;
   CC5DisableReadSpecifications();
   CC5DisableReadGeometry();
   const int handle = CC5GetCurrentHandle();
@@ -308,6 +311,68 @@ TEST(ConstraintSamples, CellNamesAsPublicationsAndSelectionElements) {
     EXPECT_EQ(recordTag, 0);
   }
   EXPECT_EQ(faces.size(), 3u);
+}
+
+// A product's publication that names cells of a component part resolves in
+// the part its publication manager opens. Through the reader's manager that
+// open reads the geometry (a default read record with ReadSpecifications
+// set), also while the host has ReadGeometry and ReadSpecifications off, and
+// leaves both off; without a manager the entry function opens the part with
+// the host's options (ReadSpecifications on for the open), so with geometry
+// off the names find no cell. The cell names are those the assembly stores
+// for Cube.CATPart.
+TEST(ConstraintSamples, CellNamesResolveInThePartAPublicationManagerOpens) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const KeepReadOptions keep;
+  // The reader's manager as it was (present or not), put back at the end.
+  struct KeepManager {
+    bool present = CC5Manager::GetManager() != nullptr;
+    ~KeepManager() {
+      if (present) CC5Manager::CreateManager(nullptr);
+      else CC5Manager::DeleteManager();
+    }
+  } keepManager;
+  Elements all(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
+  ASSERT_EQ(all.elements.size(), 12u);
+  CC5DisableReadSpecifications();
+  CC5DisableReadGeometry();
+  const std::string path = root + "/r28-cube-assembly/01_CATParts/Cube.CATPart";
+  for (const bool withManager : {true, false}) {
+    SCOPED_TRACE(withManager ? "manager" : "entry function");
+    if (withManager) CC5Manager::CreateManager(nullptr);
+    else CC5Manager::DeleteManager();
+    CC5PublicationManagerInside manager(CC5PublicationManagerReference(all.product->GetNode()),
+                                        all.product->GetNode(), all.product);
+    CC5PartInside* part = manager.OpenPart(path.c_str());
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(manager.GetOpenedCount(), 1);
+    EXPECT_EQ(CC5GetReadSpecifications(), 0);
+    EXPECT_EQ(CC5GetReadGeometry(), 0);
+    std::set<const CC5Entity*> faces;
+    for (std::size_t i = 9; i < 12; ++i) {
+      SCOPED_TRACE(i);
+      const std::string letters(all.elements[i]->GetNameText(), all.elements[i]->GetNameLength());
+      CC5PublicationInside publication(nullptr, part);
+      publication.ClassifyReference(letters);
+      EXPECT_EQ(publication.GetKind(), kCC5PublicationCells);
+      EXPECT_EQ(publication.GetStatus(), 0);
+      int n = -1;
+      EXPECT_EQ(publication.GetEntityCount(&n), 1);
+      CC5Entity* entity = nullptr;
+      if (!withManager) {
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(publication.GetEntity(0, &entity), 0);
+        continue;
+      }
+      ASSERT_EQ(n, 1);
+      ASSERT_EQ(publication.GetEntity(0, &entity), 1);
+      ASSERT_NE(entity, nullptr);
+      EXPECT_GE(entity->GetType(), 1200);  // a face
+      EXPECT_LE(entity->GetType(), 1251);
+      faces.insert(entity);
+    }
+    EXPECT_EQ(faces.size(), withManager ? 3u : 0u);
+  }
 }
 
 TEST(ConstraintSamples, MissingComponentFilesGive23) {

@@ -73,6 +73,17 @@ TEST(KnowledgeLiterals, R28ParameterSetsWalkedByLateTypeName) {
   ASSERT_NE(set, nullptr) << "no parameter set with an unset type code";
   EXPECT_STREQ(CC5SpecObject::GetLateType(set), "ParameterSet");
   EXPECT_TRUE(CC5IsKnowledgeGroup(set));
+  // The feature tree types them by that name too: the parameter set and the
+  // relation set count as geometric features, as a coded one does.
+  int typed = 0;
+  for (const CC5SpecObject* o : UncodedKnowledge(block)) {
+    const int code = CC5KnowledgeTypeCode(o);
+    if (code != kCC5KnowParameterSet && code != kCC5KnowRelationSet) continue;
+    EXPECT_FALSE(IsGeometricFeatureType(5, CC5SpecObject::GetTypeCode(o)));
+    EXPECT_TRUE(IsGeometricFeature(o)) << CC5SpecObject::GetLateType(o);
+    ++typed;
+  }
+  EXPECT_GE(typed, 1);
 
   FeatureInterpretationContext* context = nullptr;
   FeatureInterpretationContext::Create(&context);
