@@ -151,6 +151,10 @@ public:
   // Set only while CollectDistinct walks a registry (it stands in a hole of
   // the layout and costs no room).
   std::uint8_t m_walkMark = 0;
+  // 0 for the classes whose GetGeometryIdText is always null: the save's walk
+  // over the shown bodies passes their ids by the entity map alone, without a
+  // visit of each entity (a hole of the layout too).
+  std::uint8_t m_namesGeometryId = 1;
   EntityRecordHeaders m_recordHeaders;
   EntityPieces m_encodedValues;
   // The ownership flag of the handle that owns the entity until its document
