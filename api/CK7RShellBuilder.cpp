@@ -336,7 +336,7 @@ private:
   // positions of an edge curve stand together in positionList_, over the
   // range (begin, end) that positionRanges_ gives at the edge curve's slot.
   std::vector<Position> positionList_;
-  IdTable<std::uint32_t> positionSlots_;
+  RunIdTable<std::uint32_t> positionSlots_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> positionRanges_;
   // The range of an edge curve's positions, null when it has none.
   const std::pair<std::uint32_t, std::uint32_t>* PositionRange(int edgeCurve) const {

@@ -172,7 +172,7 @@ int FindSlot(const std::map<int, int>& slots, int key) {
   auto it = slots.find(key);
   return it != slots.end() ? it->second : -1;
 }
-int FindOr(const IdTable<int>& table, int key, int absent) {
+int FindOr(const RunIdTable<int>& table, int key, int absent) {
   const int* value = table.Find(key);
   return value != nullptr ? *value : absent;
 }

@@ -1036,7 +1036,7 @@ public:
 
   // The shell builder's working faces and its two-stage edge lookup.
   std::vector<ShellWorkFace> m_shellWorkFaces;
-  IdTable<ShortIdList> m_shellEdgeKeys;
+  RunIdTable<ShortIdList> m_shellEdgeKeys;
   std::map<int, int> m_shellEdgeValues;
 
   // --- shell builder: vertices and edges per edge curve ---
@@ -1044,8 +1044,8 @@ public:
   // vertex numbers of each edge curve in insertion order. The start- and
   // end-vertex maps keep the first vertex number entered for an edge curve.
   ShellVertexTable m_shellVertices;
-  IdTable<int> m_shellStartVertexNumbers;
-  IdTable<int> m_shellEndVertexNumbers;
+  RunIdTable<int> m_shellStartVertexNumbers;
+  RunIdTable<int> m_shellEndVertexNumbers;
   // Vertex numbers: each new record takes the next.
   int m_shellVertexCounter = 0;
   // Faces of the shell being built.
@@ -1081,17 +1081,17 @@ private:
   // Registries of the body being built.
   std::map<int, K7RColor> m_faceColors;
   std::map<int, int> m_faceTransparencies;
-  IdTable<std::unique_ptr<FaceRecord>> m_faces;
-  IdTable<std::unique_ptr<LoopRecord>> m_loops;
-  IdTable<ShortIdList> m_edgeCurvePCurves;
-  IdTable<int> m_pcurveOwners;
-  IdTable<int> m_pcurveEdges;
-  IdTable<int> m_pcurveStartVertices;
-  IdTable<int> m_pcurveEndVertices;
-  IdTable<int> m_loopFaces;
+  RunIdTable<std::unique_ptr<FaceRecord>> m_faces;
+  RunIdTable<std::unique_ptr<LoopRecord>> m_loops;
+  RunIdTable<ShortIdList> m_edgeCurvePCurves;
+  RunIdTable<int> m_pcurveOwners;
+  RunIdTable<int> m_pcurveEdges;
+  RunIdTable<int> m_pcurveStartVertices;
+  RunIdTable<int> m_pcurveEndVertices;
+  RunIdTable<int> m_loopFaces;
   std::array<std::map<int, std::pair<double, double>>, 8> m_shellEdgeFaces;
   // Loops by p-curve, so a p-curve's loops are found without a scan.
-  IdTable<ShortIdList> m_loopsOfPCurve;
+  RunIdTable<ShortIdList> m_loopsOfPCurve;
   // The last shell-building error: the record handed out and the ids it points to.
   std::vector<int> m_shellErrorIds;
   K7RShellErrDetails m_shellErrorRecord;
