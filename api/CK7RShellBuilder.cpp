@@ -336,7 +336,7 @@ private:
   // positions of an edge curve stand together in positionList_, over the
   // range (begin, end) that positionRanges_ gives at the edge curve's slot.
   std::vector<Position> positionList_;
-  IdTable<std::uint32_t> positionSlots_;
+  RunIdTable<std::uint32_t> positionSlots_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> positionRanges_;
   // The range of an edge curve's positions, null when it has none.
   const std::pair<std::uint32_t, std::uint32_t>* PositionRange(int edgeCurve) const {
@@ -450,16 +450,14 @@ int ShellLevel::CheckPointsOnEdgeCurves() const {
 }
 
 void ShellLevel::IndexPositions() {
-  part_.m_shellWorkFaces.clear();
-  part_.m_shellWorkFaces.reserve(faces_.size());
+  part_.m_shellWorkLoops.clear();
+  part_.m_shellWorkLoops.reserve(loops_.size(), loopIds_.size() / 3);
   positionList_.clear();
   positionSlots_.Clear();
   positionRanges_.clear();
   positionCount_ = 0;
   // First the count of positions per edge curve, then each range, then the positions.
   for (std::size_t f = 0; f < faces_.size(); ++f) {
-    ShellWorkFace work;
-    work.faceId = faces_[f].faceId;
     for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
       const WorkLoop& loop = faces_[f].loops[l];
       for (int k = 0; k < loop.Count(); ++k) {
@@ -470,9 +468,8 @@ void ShellLevel::IndexPositions() {
         ++positionRanges_[*positionSlots_.Find(edgeCurve)].second;
         ++positionCount_;
       }
-      work.loops.emplace_back(loop.edgeCurves.begin(), loop.edgeCurves.end());
+      part_.m_shellWorkLoops.Add(loop.edgeCurves);
     }
-    part_.m_shellWorkFaces.push_back(std::move(work));
   }
   std::uint32_t begin = 0;
   for (auto& range : positionRanges_) {
@@ -592,8 +589,9 @@ int ShellLevel::FindVertices() {
             if (shortRing && c == ringCount) break;
             int m = 0;
             for (int j = 0; j < c; ++j) {
-              if (const int* count = keyCount(key(record->edgeCurveIds[static_cast<std::size_t>(j)],
-                                                  record->atEnd[static_cast<std::size_t>(j)]))) {
+              const auto at = static_cast<std::size_t>(j);
+              if (const int* count = keyCount(key(part_.m_shellVertices.EdgeCurve(*record, at),
+                                                  part_.m_shellVertices.AtEnd(*record, at)))) {
                 m += *count;
               }
             }
@@ -611,8 +609,7 @@ int ShellLevel::FindVertices() {
 
         const int number = ++part_.m_shellVertexCounter;
         ShellVertexRecord& vertex = part_.m_shellVertices[number];
-        vertex.edgeCurveIds = ring.edgeCurves;
-        vertex.atEnd = atEnd;
+        part_.m_shellVertices.SetMembers(vertex, ring.edgeCurves, atEnd);
         for (std::size_t i = 0; i < atEnd.size(); ++i) {
           part_.m_shellEdgeKeys[ring.edgeCurves[i]].push_back(number);
           if (shortRing) continue;
@@ -629,11 +626,11 @@ int ShellLevel::BuildVertices() {
   vertexRecordsAtBuild_ = part_.m_shellVertices.size();
   std::vector<int> points;
   int failure = 0;
+  const ShellVertexTable& table = part_.m_shellVertices;
   part_.m_shellVertices.ForEach([&](ShellVertexRecord& record) {
+    const std::size_t n = record.count;
     points.clear();
-    for (std::size_t i = 0; i < record.edgeCurveIds.size(); ++i) {
-      points.push_back(record.edgeCurveIds[i] + (record.atEnd[i] == 1 ? 2 : 1));
-    }
+    for (std::size_t i = 0; i < n; ++i) points.push_back(table.EdgeCurve(record, i) + (table.AtEnd(record, i) == 1 ? 2 : 1));
     auto vertex = std::make_unique<CVertex>();
     vertex->BindDocument(ctx_.document);
     const int id = vertex->CreateEntity(static_cast<int>(points.size()), points.data());
@@ -643,11 +640,9 @@ int ShellLevel::BuildVertices() {
     }
     vertex.release();  // registered: the document owns it
     record.vertexId = id;
-    for (std::size_t i = 0; i < record.edgeCurveIds.size(); ++i) {
-      part_.AddEdgeCurveVertex(record.edgeCurveIds[i], id, record.atEnd[i]);
-    }
-    if (!top_ && record.edgeCurveIds.size() > 1 && record.edgeCurveIds.front() == record.edgeCurveIds.back()) {
-      part_.ReplaceEdgeCurveVertex(record.edgeCurveIds.back(), id, record.atEnd.back());
+    for (std::size_t i = 0; i < n; ++i) part_.AddEdgeCurveVertex(table.EdgeCurve(record, i), id, table.AtEnd(record, i));
+    if (!top_ && n > 1 && table.EdgeCurve(record, 0) == table.EdgeCurve(record, n - 1)) {
+      part_.ReplaceEdgeCurveVertex(table.EdgeCurve(record, n - 1), id, table.AtEnd(record, n - 1));
     }
     return true;
   });
@@ -1048,7 +1043,8 @@ int ShellLevel::Isolate(int edgeCurveId) {
   std::unordered_set<int> callIds(ids_.begin(), ids_.end());
   std::unordered_set<int> collected;
   std::vector<int> loops;
-  for (int edgeCurve : vertex->edgeCurveIds) {
+  for (std::size_t i = 0; i < vertex->count; ++i) {
+    const int edgeCurve = part_.m_shellVertices.EdgeCurve(*vertex, i);
     const std::optional<std::vector<int>> pcurves = part_.GetEdgeCurvePCurves(edgeCurve);
     if (!pcurves) continue;
     for (int pcurve : *pcurves) {

@@ -172,7 +172,7 @@ int FindSlot(const std::map<int, int>& slots, int key) {
   auto it = slots.find(key);
   return it != slots.end() ? it->second : -1;
 }
-int FindOr(const IdTable<int>& table, int key, int absent) {
+int FindOr(const RunIdTable<int>& table, int key, int absent) {
   const int* value = table.Find(key);
   return value != nullptr ? *value : absent;
 }
@@ -533,21 +533,20 @@ int CCatV5Part::FindRepeatedLoopCurve() const {
   // Loops are short: each p-curve is looked for among the ones before it, and
   // only a long loop takes a set.
   constexpr std::size_t kShortLoop = 32;
-  for (const ShellWorkFace& face : m_shellWorkFaces) {
-    for (const auto& loop : face.loops) {
-      if (loop.size() <= kShortLoop) {
-        for (std::size_t j = 1; j < loop.size(); ++j) {
-          for (std::size_t i = 0; i < j; ++i) {
-            if (loop[i] == loop[j]) return loop[j];
-          }
+  for (std::size_t l = 0; l < m_shellWorkLoops.size(); ++l) {
+    const std::span<const int> loop = m_shellWorkLoops[l];
+    if (loop.size() <= kShortLoop) {
+      for (std::size_t j = 1; j < loop.size(); ++j) {
+        for (std::size_t i = 0; i < j; ++i) {
+          if (loop[i] == loop[j]) return loop[j];
         }
-        continue;
       }
-      std::unordered_set<int> seen;
-      seen.reserve(loop.size());
-      for (int pcurve : loop) {
-        if (!seen.insert(pcurve).second) return pcurve;
-      }
+      continue;
+    }
+    std::unordered_set<int> seen;
+    seen.reserve(loop.size());
+    for (int pcurve : loop) {
+      if (!seen.insert(pcurve).second) return pcurve;
     }
   }
   return 0;
@@ -564,7 +563,7 @@ void CCatV5Part::ClearTopologyMaps() {
   m_pcurveStartVertices.Clear();
   m_pcurveEndVertices.Clear();
   m_loopFaces.Clear();
-  m_shellWorkFaces.clear();
+  m_shellWorkLoops.clear();
   m_shellEdgeKeys.Clear();
   m_shellEdgeValues.clear();
   for (auto& faces : m_shellEdgeFaces) faces.clear();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <string>
 #include <utility>
@@ -100,34 +101,66 @@ using SubElementReference = std::array<int, 6>;
 // The reference of a number; nothing for a number outside 0..99999.
 std::optional<SubElementReference> FormSubElementReference(int number, SubElementDigitForm form);
 
-// A face of the shell builder's working list: its loops' p-curve ids.
-struct ShellWorkFace {
-  int faceId = 0;
-  std::vector<std::vector<int>> loops;
+// The shell builder's working loops: each loop's edge curve ids, one loop
+// after another in one list.
+class ShellWorkLoops {
+public:
+  void Add(std::span<const int> loop) {
+    ids_.insert(ids_.end(), loop.begin(), loop.end());
+    ends_.push_back(static_cast<std::uint32_t>(ids_.size()));
+  }
+  std::size_t size() const { return ends_.size(); }
+  std::span<const int> operator[](std::size_t i) const {
+    const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::span<const int>(ids_).subspan(begin, ends_[i] - begin);
+  }
+  // Room for the loops and ids to come.
+  void reserve(std::size_t loops, std::size_t ids) {
+    ends_.reserve(loops);
+    ids_.reserve(ids);
+  }
+  // Empties the list and releases its memory.
+  void clear() {
+    std::vector<int>().swap(ids_);
+    std::vector<std::uint32_t>().swap(ends_);
+  }
+
+private:
+  std::vector<int> ids_;
+  std::vector<std::uint32_t> ends_;
 };
 
 // A vertex the shell builder found: the edge curves around it in the order its
-// walk met them, and for each whether the vertex lies at its end (1) or start (0).
+// walk met them, and for each whether the vertex lies at its end (1) or start
+// (0). Both lists stand in the table's flat lists, from `first` on.
 struct ShellVertexRecord {
   int vertexId = 0;
-  std::vector<int> edgeCurveIds;
-  std::vector<std::uint8_t> atEnd;
-  int Count() const { return static_cast<int>(edgeCurveIds.size()); }
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+  int Count() const { return static_cast<int>(count); }
 };
 
 // The shell builder's vertex records by vertex number, in number order, in one
 // list: the numbers of a build are handed out one after another, so a record
-// is found at its offset from the first; an erased record leaves a gap.
+// is found at its offset from the first; an erased record leaves a gap. The
+// records' members stand one after another in two flat lists of the table.
 class ShellVertexTable {
 public:
-  // The record of the number, a new one when it had none.
+  // The record of the number, a new one (without members) when it had none.
   ShellVertexRecord& operator[](int number);
   // The record of the number, null when it has none.
   ShellVertexRecord* Find(int number);
   void Erase(int number);
+  // Gives the record its members: the edge curves and their end flags (as many).
+  void SetMembers(ShellVertexRecord& record, const std::vector<int>& edgeCurves,
+                  const std::vector<std::uint8_t>& atEnd);
+  int EdgeCurve(const ShellVertexRecord& record, std::size_t i) const { return edgeCurves_[record.first + i]; }
+  std::uint8_t AtEnd(const ShellVertexRecord& record, std::size_t i) const { return atEnd_[record.first + i]; }
   std::size_t size() const { return live_; }
   void clear() {
     std::vector<Entry>().swap(entries_);
+    std::vector<int>().swap(edgeCurves_);
+    std::vector<std::uint8_t>().swap(atEnd_);
     live_ = 0;
   }
   // Calls visit(record) for every record in number order while it gives true.
@@ -148,6 +181,8 @@ private:
   std::size_t Position(int number) const;
 
   std::vector<Entry> entries_;
+  std::vector<int> edgeCurves_;
+  std::vector<std::uint8_t> atEnd_;
   std::size_t live_ = 0;
 };
 
@@ -1034,9 +1069,9 @@ public:
   int m_lastEdgeCurveId = 0;
   int m_lastEdgeCurveOrPointId = 0;
 
-  // The shell builder's working faces and its two-stage edge lookup.
-  std::vector<ShellWorkFace> m_shellWorkFaces;
-  IdTable<ShortIdList> m_shellEdgeKeys;
+  // The shell builder's working loops and its two-stage edge lookup.
+  ShellWorkLoops m_shellWorkLoops;
+  RunIdTable<ShortIdList> m_shellEdgeKeys;
   std::map<int, int> m_shellEdgeValues;
 
   // --- shell builder: vertices and edges per edge curve ---
@@ -1044,8 +1079,8 @@ public:
   // vertex numbers of each edge curve in insertion order. The start- and
   // end-vertex maps keep the first vertex number entered for an edge curve.
   ShellVertexTable m_shellVertices;
-  IdTable<int> m_shellStartVertexNumbers;
-  IdTable<int> m_shellEndVertexNumbers;
+  RunIdTable<int> m_shellStartVertexNumbers;
+  RunIdTable<int> m_shellEndVertexNumbers;
   // Vertex numbers: each new record takes the next.
   int m_shellVertexCounter = 0;
   // Faces of the shell being built.
@@ -1081,17 +1116,17 @@ private:
   // Registries of the body being built.
   std::map<int, K7RColor> m_faceColors;
   std::map<int, int> m_faceTransparencies;
-  IdTable<std::unique_ptr<FaceRecord>> m_faces;
-  IdTable<std::unique_ptr<LoopRecord>> m_loops;
-  IdTable<ShortIdList> m_edgeCurvePCurves;
-  IdTable<int> m_pcurveOwners;
-  IdTable<int> m_pcurveEdges;
-  IdTable<int> m_pcurveStartVertices;
-  IdTable<int> m_pcurveEndVertices;
-  IdTable<int> m_loopFaces;
+  RunIdTable<std::unique_ptr<FaceRecord>> m_faces;
+  RunIdTable<std::unique_ptr<LoopRecord>> m_loops;
+  RunIdTable<ShortIdList> m_edgeCurvePCurves;
+  RunIdTable<int> m_pcurveOwners;
+  RunIdTable<int> m_pcurveEdges;
+  RunIdTable<int> m_pcurveStartVertices;
+  RunIdTable<int> m_pcurveEndVertices;
+  RunIdTable<int> m_loopFaces;
   std::array<std::map<int, std::pair<double, double>>, 8> m_shellEdgeFaces;
   // Loops by p-curve, so a p-curve's loops are found without a scan.
-  IdTable<ShortIdList> m_loopsOfPCurve;
+  RunIdTable<ShortIdList> m_loopsOfPCurve;
   // The last shell-building error: the record handed out and the ids it points to.
   std::vector<int> m_shellErrorIds;
   K7RShellErrDetails m_shellErrorRecord;

@@ -391,7 +391,7 @@ bool ShownBodies(CCatV5Part& part, std::vector<std::uint32_t>& tags) {
   bool wellFormed = true;
   std::vector<std::uint8_t> bytes;
   for (const auto& [id, entity] : part.m_entities) {
-    if (entity == nullptr) continue;
+    if (entity == nullptr || !part.m_entities.NamesGeometryId(id)) continue;
     char* text = entity->GetGeometryIdText();
     if (text == nullptr) continue;
     if (entity->m_show == 1) {

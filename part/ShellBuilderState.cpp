@@ -44,6 +44,14 @@ ShellVertexRecord& ShellVertexTable::operator[](int number) {
   return it->record;
 }
 
+void ShellVertexTable::SetMembers(ShellVertexRecord& record, const std::vector<int>& edgeCurves,
+                                  const std::vector<std::uint8_t>& atEnd) {
+  record.first = static_cast<std::uint32_t>(edgeCurves_.size());
+  record.count = static_cast<std::uint32_t>(edgeCurves.size());
+  edgeCurves_.insert(edgeCurves_.end(), edgeCurves.begin(), edgeCurves.end());
+  atEnd_.insert(atEnd_.end(), atEnd.begin(), atEnd.end());
+}
+
 ShellVertexRecord* ShellVertexTable::Find(int number) {
   const std::size_t at = Position(number);
   if (at >= entries_.size() || entries_[at].number != number || !entries_[at].alive) return nullptr;
@@ -63,7 +71,7 @@ void CCatV5Part::ClearShellBuildState() {
   m_shellStartVertexNumbers.Clear();
   m_shellEndVertexNumbers.Clear();
   m_shellEdgeKeys.Clear();
-  m_shellWorkFaces.clear();
+  m_shellWorkLoops.clear();
   m_pcurveEdges.Clear();
   m_pcurveStartVertices.Clear();
   m_pcurveEndVertices.Clear();

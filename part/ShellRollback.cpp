@@ -48,7 +48,7 @@ bool HasLinkKind(const std::vector<int>& kinds, int kind) {
 
 void CCatV5Part::DiscardShellEntities() {
   if (m_lastPointOnEdgeCurveId != 0) DeleteEntitiesFrom(*this, m_lastPointOnEdgeCurveId + 2);
-  m_shellWorkFaces.clear();
+  m_shellWorkLoops.clear();
   m_shellEdgeKeys.Clear();
   m_shellEdgeValues.clear();
 }

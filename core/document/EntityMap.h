@@ -157,9 +157,15 @@ public:
     const auto index = static_cast<std::size_t>(id);
     return index < types_.size() ? types_[index] : 0;
   }
+  // False for an id of the flat part entered as naming no geometry id; true
+  // for any other id.
+  bool NamesGeometryId(int id) const {
+    const auto index = static_cast<std::size_t>(id);
+    return !Dense(id) || index >= silent_.size() || silent_[index] == 0;
+  }
 
   // An id already present keeps its entity; true when the entry was added.
-  bool emplace(int id, CCatV5Entity* entity, int typeCode = 0) {
+  bool emplace(int id, CCatV5Entity* entity, int typeCode = 0, bool namesGeometryId = true) {
     if (!Dense(id)) return others_.emplace(id, entity).second;
     const auto index = static_cast<std::size_t>(id);
     if (index >= slots_.size()) {
@@ -169,10 +175,12 @@ public:
       if (index == slots_.size()) {
         present_.push_back(false);
         types_.push_back(0);
+        silent_.push_back(0);
         slots_.push_back(nullptr);
       } else {
         present_.resize(index + 1, false);
         types_.resize(index + 1, 0);
+        silent_.resize(index + 1, 0);
         slots_.resize(index + 1, nullptr);
       }
     }
@@ -180,6 +188,7 @@ public:
     present_[index] = true;
     slots_[index] = entity;
     types_[index] = typeCode;
+    silent_[index] = namesGeometryId ? 0 : 1;
     ++denseCount_;
     return true;
   }
@@ -190,6 +199,7 @@ public:
     present_[index] = false;
     slots_[index] = nullptr;
     types_[index] = 0;
+    silent_[index] = 0;
     --denseCount_;
     return 1;
   }
@@ -209,6 +219,7 @@ public:
         present_[i] = false;
         slots_[i] = nullptr;
         types_[i] = 0;
+        silent_[i] = 0;
         --denseCount_;
         ++erased;
       }
@@ -226,6 +237,7 @@ public:
     std::vector<CCatV5Entity*>().swap(slots_);
     std::vector<bool>().swap(present_);
     std::vector<int>().swap(types_);
+    std::vector<std::uint8_t>().swap(silent_);
     others_.clear();
     denseCount_ = 0;
   }
@@ -234,6 +246,8 @@ private:
   std::vector<CCatV5Entity*> slots_;
   std::vector<bool> present_;
   std::vector<int> types_;
+  // 1 beside an entry whose entity names no geometry id.
+  std::vector<std::uint8_t> silent_;
   std::size_t denseCount_ = 0;
   std::map<int, CCatV5Entity*> others_;
 };

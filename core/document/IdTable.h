@@ -1,6 +1,8 @@
 // Values by id in one open-addressed table (linear probing, no node per
 // entry): the registries of a part that are only looked up, filled and
-// emptied, never visited in order.
+// emptied, never visited in order. With kRunBits above 0, runs of 2^kRunBits
+// consecutive ids keep consecutive slots (only the run is hashed), so a walk
+// over nearby ids touches a few cache lines instead of one per id.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +10,10 @@
 #include <utility>
 #include <vector>
 
-template <typename V>
+template <typename V, int kRunBits = 0>
 class IdTable {
+  static_assert(kRunBits >= 0 && kRunBits <= 4, "runs fit the smallest table");
+
 public:
   // The value of the id, null when the id has none.
   V* Find(int id) {
@@ -68,9 +72,15 @@ private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   std::size_t Home(int id) const {
-    // Fibonacci hashing spreads the dense ids of a part over the table.
-    const std::uint64_t h = static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> shift_);
+    // Fibonacci hashing spreads the dense ids of a part (or their runs) over the table.
+    const auto u = static_cast<std::uint32_t>(id);
+    const std::uint64_t h = static_cast<std::uint64_t>(u >> kRunBits) * 0x9E3779B97F4A7C15ull;
+    if constexpr (kRunBits == 0) {
+      return static_cast<std::size_t>(h >> shift_);
+    } else {
+      constexpr std::uint32_t kRunMask = (1u << kRunBits) - 1;
+      return static_cast<std::size_t>((h >> (shift_ + kRunBits)) << kRunBits) | (u & kRunMask);
+    }
   }
   std::size_t SlotOf(int id) const {
     if (size_ == 0) return kNone;
@@ -118,3 +128,8 @@ private:
   std::size_t size_ = 0;
   int shift_ = 64;
 };
+
+// The writer's registries: ids made one after another are mostly looked up one
+// after another too (a face's edge curves, a loop's p-curves).
+template <typename V>
+using RunIdTable = IdTable<V, 3>;

@@ -214,7 +214,9 @@ void CCatiaV5File::ParkEntity(int entityId) {
 void CCatiaV5File::UnparkEntity(int entityId) {
   auto it = m_parkedEntities.find(entityId);
   if (it == m_parkedEntities.end()) return;
-  m_entities.emplace(entityId, it->second, it->second != nullptr ? it->second->m_typeCode : 0);
+  CCatV5Entity* entity = it->second;
+  m_entities.emplace(entityId, entity, entity != nullptr ? entity->m_typeCode : 0,
+                     entity == nullptr || entity->m_namesGeometryId != 0);
   m_parkedEntities.erase(it);
   m_writeQueue.Append(entityId);
 }

@@ -28,11 +28,12 @@ struct EntityEncodedValue {
 };
 
 // The encoded pieces of an entity's records, in the order its records take
-// them: the first few in place (most entities have no more, which then costs
-// no allocation), more in a block of their own that doubles as it fills.
+// them: the first four in place (most entities have no more, which then costs
+// no allocation, and every entity of a part keeps the room until it is
+// closed), more in a block of the writer's pool that doubles as it fills.
 class EntityPieces {
 public:
-  static constexpr std::uint32_t kInPlace = 8;
+  static constexpr std::uint32_t kInPlace = 4;
 
   EntityPieces() = default;
   ~EntityPieces() { Release(); }
@@ -52,7 +53,7 @@ public:
   }
   // Empties the list and frees the room of a block.
   void Release() {
-    if (capacity_ > kInPlace) delete[] storage_.block;
+    if (capacity_ > kInPlace) catv5::memory::FreeSmall(storage_.block, capacity_ * sizeof(EntityEncodedValue));
     capacity_ = kInPlace;
     size_ = 0;
   }
@@ -62,9 +63,9 @@ private:
   const EntityEncodedValue* Data() const { return capacity_ > kInPlace ? storage_.block : storage_.inPlace; }
   void Grow() {
     const std::uint32_t capacity = 2 * capacity_;
-    auto* block = new EntityEncodedValue[capacity];
-    std::copy(Data(), Data() + size_, block);
-    if (capacity_ > kInPlace) delete[] storage_.block;
+    auto* block = static_cast<EntityEncodedValue*>(catv5::memory::AllocateSmall(capacity * sizeof(EntityEncodedValue)));
+    std::uninitialized_copy(Data(), Data() + size_, block);
+    if (capacity_ > kInPlace) catv5::memory::FreeSmall(storage_.block, capacity_ * sizeof(EntityEncodedValue));
     storage_.block = block;
     capacity_ = capacity;
   }
@@ -82,33 +83,57 @@ private:
 
 // The headers of an entity's geometry objects: the first in place (most
 // entities lay out one object, which then costs no allocation), any further
-// ones in a list.
+// ones in a block of the writer's pool that doubles as it fills.
 class EntityRecordHeaders {
 public:
+  EntityRecordHeaders() = default;
+  ~EntityRecordHeaders() { Release(); }
+  EntityRecordHeaders(const EntityRecordHeaders&) = delete;
+  EntityRecordHeaders& operator=(const EntityRecordHeaders&) = delete;
+
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   void push_back(const EntityRecordHeader& header) {
     if (count_ == 0) {
       first_ = header;
     } else {
-      if (rest_ == nullptr) rest_ = std::make_unique<std::vector<EntityRecordHeader>>();
-      rest_->push_back(header);
+      const std::uint32_t kept = count_ - 1;
+      if (kept == 0 || (kept & (kept - 1)) == 0) Grow(kept);
+      rest_[kept] = header;
     }
     ++count_;
   }
-  const EntityRecordHeader& operator[](std::size_t index) const { return index == 0 ? first_ : (*rest_)[index - 1]; }
-  EntityRecordHeader& operator[](std::size_t index) { return index == 0 ? first_ : (*rest_)[index - 1]; }
+  const EntityRecordHeader& operator[](std::size_t index) const { return index == 0 ? first_ : rest_[index - 1]; }
+  EntityRecordHeader& operator[](std::size_t index) { return index == 0 ? first_ : rest_[index - 1]; }
   // Empties the list and frees the room of the further headers.
   void Release() {
+    if (rest_ != nullptr) catv5::memory::FreeSmall(rest_, RoomFor(count_ - 1) * sizeof(EntityRecordHeader));
+    rest_ = nullptr;
     count_ = 0;
-    rest_.reset();
   }
 
 private:
+  // The room of the block for `kept` further headers: the next power of two.
+  static std::size_t RoomFor(std::uint32_t kept) {
+    std::size_t room = 1;
+    while (room < kept) room *= 2;
+    return room;
+  }
+  // Room for one more further header beside the `kept` ones (a full block, or none yet).
+  void Grow(std::uint32_t kept) {
+    const std::size_t room = kept == 0 ? 1 : 2 * static_cast<std::size_t>(kept);
+    auto* block = static_cast<EntityRecordHeader*>(catv5::memory::AllocateSmall(room * sizeof(EntityRecordHeader)));
+    if (rest_ != nullptr) {
+      std::uninitialized_copy(rest_, rest_ + kept, block);
+      catv5::memory::FreeSmall(rest_, RoomFor(kept) * sizeof(EntityRecordHeader));
+    }
+    rest_ = block;
+  }
+
   EntityRecordHeader first_;
   std::uint32_t count_ = 0;
   // Made by the second header only: an entity keeps one pointer, not a list.
-  std::unique_ptr<std::vector<EntityRecordHeader>> rest_;
+  EntityRecordHeader* rest_ = nullptr;
 };
 
 class CCatiaV5File;
@@ -151,6 +176,10 @@ public:
   // Set only while CollectDistinct walks a registry (it stands in a hole of
   // the layout and costs no room).
   std::uint8_t m_walkMark = 0;
+  // 0 for the classes whose GetGeometryIdText is always null: the save's walk
+  // over the shown bodies passes their ids by the entity map alone, without a
+  // visit of each entity (a hole of the layout too).
+  std::uint8_t m_namesGeometryId = 1;
   EntityRecordHeaders m_recordHeaders;
   EntityPieces m_encodedValues;
   // The ownership flag of the handle that owns the entity until its document

@@ -68,7 +68,9 @@ enum BRepCreationError : int {
 // receive, and the write queue they enter.
 class CBRepEntity : public CGeometryEntity {
 public:
-  explicit CBRepEntity(int typeCode) : CGeometryEntity(typeCode) {}
+  // Topology, p-curves, edge curves, points on them and surfaces name no
+  // geometry id; bodies and named planes set the flag again.
+  explicit CBRepEntity(int typeCode) : CGeometryEntity(typeCode) { m_namesGeometryId = 0; }
   ~CBRepEntity() override = default;
 
   // The class's data block is held (not yet written, or kept after writing).

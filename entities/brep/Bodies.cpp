@@ -19,7 +19,7 @@ bool LongTail(int r) { return r == 10 || r >= 12; }
 
 // ----- common part -----
 
-CBodyEntity::CBodyEntity(int typeCode, bool sheet) : CBRepEntity(typeCode), m_sheet(sheet) {}
+CBodyEntity::CBodyEntity(int typeCode, bool sheet) : CBRepEntity(typeCode), m_sheet(sheet) { m_namesGeometryId = 1; }
 CBodyEntity::~CBodyEntity() = default;
 
 void CBodyEntity::BindToBody(CCatiaV5File* document, int holdingBody) {

@@ -145,7 +145,10 @@ SpecPropertyRecord* PropertyOf(SpecObjectEntry* entry, const char* name) {
 
 }  // namespace
 
-CPlanarSurface::CPlanarSurface() : CBRepEntity(kTypePlanarSurface), m_data(std::make_unique<PlaneData>()) {}
+// A named plane names its geometry id.
+CPlanarSurface::CPlanarSurface() : CBRepEntity(kTypePlanarSurface), m_data(std::make_unique<PlaneData>()) {
+  m_namesGeometryId = 1;
+}
 CPlanarSurface::~CPlanarSurface() = default;
 
 void CPlanarSurface::BindToBody(CCatiaV5File* document, int holdingBody) {

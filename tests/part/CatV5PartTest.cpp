@@ -323,7 +323,8 @@ TEST_F(PartTest, ShellBuilderRegistries) {
   EXPECT_EQ(part.LookupShellEdgeMap(1), 77);
   EXPECT_EQ(part.LookupShellEdgeMap(2), 0);
 
-  part.m_shellWorkFaces.push_back(ShellWorkFace{1, {{4, 5, 6}, {7, 8, 7}}});
+  part.m_shellWorkLoops.Add(std::vector<int>{4, 5, 6});
+  part.m_shellWorkLoops.Add(std::vector<int>{7, 8, 7});
   EXPECT_EQ(part.FindRepeatedLoopCurve(), 7);
   part.AddShellEdgeFaces(3, 12, {1.0, -1.0});
   part.AddShellEdgeFaces(3, 12, {2.0, 2.0});

@@ -129,6 +129,30 @@ TEST(EntityMapTest, KeepsTheTypeCodeOfEachFlatEntry) {
   EXPECT_FALSE(EntityMap::Dense(EntityMap::kDenseLimit));
 }
 
+// Entries entered as naming no geometry id say so until they leave; every
+// other id, also outside the flat range, answers true.
+TEST(EntityMapTest, KeepsWhetherAFlatEntryNamesAGeometryId) {
+  EntityMap map;
+  EXPECT_TRUE(map.emplace(3, Tag(3), 10, false));
+  EXPECT_TRUE(map.emplace(4, Tag(4), 5, true));
+  EXPECT_TRUE(map.emplace(-2, Tag(2), 10, false));
+  EXPECT_FALSE(map.NamesGeometryId(3));
+  EXPECT_TRUE(map.NamesGeometryId(4));
+  EXPECT_TRUE(map.NamesGeometryId(-2));
+  EXPECT_TRUE(map.NamesGeometryId(1 << 20));
+  // An id already present keeps its flag.
+  EXPECT_FALSE(map.emplace(3, Tag(5), 5, true));
+  EXPECT_FALSE(map.NamesGeometryId(3));
+  EXPECT_EQ(map.erase(3), 1u);
+  EXPECT_TRUE(map.NamesGeometryId(3));
+  EXPECT_TRUE(map.emplace(7, Tag(7), 10, false));
+  EXPECT_EQ(map.EraseIf([](const auto& entry) { return entry.first == 7; }), 1u);
+  EXPECT_TRUE(map.NamesGeometryId(7));
+  EXPECT_TRUE(map.emplace(8, Tag(8), 10, false));
+  map.clear();
+  EXPECT_TRUE(map.NamesGeometryId(8));
+}
+
 // Ids one after another (each the next slot), with gaps and lower ids between
 // runs: entries, types and the visiting order stay those of an ordered map.
 TEST(EntityMapTest, RunsOfNextIdsAndGapsAgreeWithAnOrderedMap) {

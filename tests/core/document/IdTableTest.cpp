@@ -43,11 +43,13 @@ TEST(IdTableTest, ExtremeIdsAndVectorValues) {
 }
 
 // Random inserts and erases over a small id range (many collisions and
-// wrap-arounds) give what an ordered map gives.
-TEST(IdTableTest, AgreesWithAMapUnderRandomChanges) {
+// wrap-arounds) give what an ordered map gives, with single ids hashed and
+// with runs of ids hashed together.
+template <typename Table>
+void CheckAgainstAMap() {
   std::mt19937 random(7);
   for (int range : {8, 64, 5000}) {
-    IdTable<int> table;
+    Table table;
     std::map<int, int> expected;
     std::uniform_int_distribution<int> id(-range, range);
     for (int step = 0; step < 20000; ++step) {
@@ -75,6 +77,25 @@ TEST(IdTableTest, AgreesWithAMapUnderRandomChanges) {
       }
     }
   }
+}
+
+TEST(IdTableTest, AgreesWithAMapUnderRandomChanges) { CheckAgainstAMap<IdTable<int>>(); }
+TEST(IdTableTest, RunsAgreeWithAMapUnderRandomChanges) { CheckAgainstAMap<RunIdTable<int>>(); }
+
+// Ids of one run take consecutive slots; ids a run apart, and extreme ids, stay apart.
+TEST(IdTableTest, RunsKeepEveryId) {
+  RunIdTable<int> table;
+  std::vector<int> ids;
+  for (int id = 0; id < 3000; id += 3) ids.push_back(id);
+  for (int id : {INT_MIN, INT_MIN + 1, -8, -1, INT_MAX - 1, INT_MAX}) ids.push_back(id);
+  for (int id : ids) EXPECT_TRUE(table.Emplace(id, id / 2));
+  EXPECT_EQ(table.Size(), ids.size());
+  for (int id : ids) {
+    ASSERT_NE(table.Find(id), nullptr) << id;
+    EXPECT_EQ(*table.Find(id), id / 2);
+  }
+  EXPECT_FALSE(table.Contains(1));
+  EXPECT_FALSE(table.Contains(2999));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -97,4 +99,61 @@ TEST(EntityEncodingTest, CollectDistinctTakesEachEntityOnce) {
   CollectDistinct(second.begin(), second.end(), again);
   EXPECT_EQ(again, (std::vector<CCatV5Entity*>{&a, &c}));
   ClearWalkMarks(again);
+}
+
+// Pieces beyond the ones in place move to blocks that double; each keeps its
+// bytes and order, and a released list starts over empty.
+TEST(EntityEncodingTest, PiecesKeepTheirOrderAsTheirRoomGrows) {
+  EntityPieces pieces;
+  for (int n = 0; n < 40; ++n) {
+    EntityEncodedValue piece;
+    piece.count = static_cast<std::uint8_t>(EncodeCompactIntTo(1000 * n, piece.buffer));
+    pieces.push_back(piece);
+  }
+  ASSERT_EQ(pieces.size(), 40u);
+  for (int n = 0; n < 40; ++n) {
+    std::uint8_t expected[5];
+    const int count = EncodeCompactIntTo(1000 * n, expected);
+    ASSERT_EQ(pieces[static_cast<std::size_t>(n)].count, count) << n;
+    EXPECT_EQ(std::vector<std::uint8_t>(pieces[static_cast<std::size_t>(n)].buffer,
+                                        pieces[static_cast<std::size_t>(n)].buffer + count),
+              std::vector<std::uint8_t>(expected, expected + count))
+        << n;
+  }
+  EXPECT_THROW(pieces.at(40), std::out_of_range);
+  pieces.Release();
+  EXPECT_TRUE(pieces.empty());
+  EntityEncodedValue one;
+  one.count = static_cast<std::uint8_t>(EncodeFixedIntTo(7, one.buffer));
+  pieces.push_back(one);
+  EXPECT_EQ(pieces.at(0).count, 5);
+}
+
+// Headers after the first stand in a block that doubles; each keeps its
+// fields, and a released list starts over empty.
+TEST(EntityEncodingTest, RecordHeadersKeepTheirOrderAsTheirRoomGrows) {
+  EntityRecordHeaders headers;
+  for (std::uint32_t n = 0; n < 37; ++n) {
+    EntityRecordHeader header;
+    header.type = static_cast<std::uint8_t>(n + 1);
+    header.length = 10 * n;
+    header.tag = 115 + n;
+    headers.push_back(header);
+  }
+  ASSERT_EQ(headers.size(), 37u);
+  for (std::uint32_t n = 0; n < 37; ++n) {
+    EXPECT_EQ(headers[n].type, n + 1) << n;
+    EXPECT_EQ(headers[n].length, 10 * n) << n;
+    EXPECT_EQ(headers[n].tag, 115 + n) << n;
+  }
+  headers[36].length = 1;
+  EXPECT_EQ(headers[36].length, 1u);
+  headers.Release();
+  EXPECT_TRUE(headers.empty());
+  EntityRecordHeader again;
+  again.tag = 9;
+  headers.push_back(again);
+  headers.push_back(again);
+  EXPECT_EQ(headers.size(), 2u);
+  EXPECT_EQ(headers[1].tag, 9u);
 }
