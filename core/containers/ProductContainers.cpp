@@ -90,7 +90,20 @@ int CProductCameraCont::BuildContent(CCatiaV5File& document) {
               ThreeChildBlock(11, "Cont_22586154_278_46e675af_143d"), "");
 }
 
-CProductCamStUp::CProductCamStUp() : CProductContainer({2062, {0, 661}, {661, 141}, {802, 381}, {1183, 879}}) {}
+// The camera start-up spec stream: the row's bytes with the catalog manager's
+// identifier (the container's own, its last word 2 higher, as CATIA numbers it)
+// and the objects' stamps (the container's creation time, its third word).
+std::string CameraStartupStream(int release) {
+  std::string hex = ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, release);
+  if (hex.size() != 2 * kCameraStartupStreamBytes) return {};
+  hex.replace(2 * 164, 32, "7274EC3A000005044A4072AE00000348");
+  for (std::size_t at : {186u, 191u, 251u, 256u}) hex.replace(2 * at, 8, "AE72404A");
+  return hex;
+}
+
+CProductCamStUp::CProductCamStUp()
+    : CProductContainer({1184 + 2 * kCameraStartupStreamBytes, {0, 661}, {661, 141}, {802, 381},
+                         {1183, 1 + 2 * kCameraStartupStreamBytes}}) {}
 
 int CProductCamStUp::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
@@ -99,7 +112,7 @@ int CProductCamStUp::BuildContent(CCatiaV5File& document) {
                                     IdentifierBytes("7274EC3A 00000504 4A4072AE 00000346"), true),
               PropertySets(ConstantBlockId::ProductCamStUpPropertySets, release, {12}),
               ThreeChildBlock(11 + FlagOffset(document), "Cont_7274ec3a_504_4a4072ae_346"),
-              ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, release));
+              CameraStartupStream(release));
 }
 
 CProductWorkScene::CProductWorkScene() : CProductContainer({912, {285, 627}, {0, 0}, {0, 285}, {0, 0}}) {}

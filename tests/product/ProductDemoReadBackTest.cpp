@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSSet.h"
+#include "reader/documents/C5ProductInside.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
 #include "tests/TestSupport.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
 #include "tests/product/TocStorageCheck.h"
@@ -136,6 +143,39 @@ TEST_P(DemoReadBack, ProductAndCompanion) {
     }
     ExpectProductStructure(back.streams.at(annotated_part::kDirectoryStream), r);
   }
+}
+
+// The companion's camera start-up container parses (the catalog manager and
+// the "* Document Default Camera"), so the full open of the product reads on
+// past it: from V5R19 the companion gives its annotation set, as the product
+// does.
+TEST_P(DemoReadBack, CompanionAnnotationSetAndStartupCamera) {
+  const int r = GetParam();
+  const std::string path = out.File("demo.CATProduct");
+  ASSERT_EQ(RunDemo("product", path, r), 0) << test::ReadText(path + ".log");
+  for (const std::string& file : {path, out.File("demo_scenes.CATProduct")}) {
+    SCOPED_TRACE(file);
+    CC5ReadOptions options;
+    options.ReadSpecifications = 1;
+    options.ReadAnnotations = 1;
+    int type = 1;
+    CC5SetLastError(0);
+    CC5ProductInside product(file.c_str(), &type, &options, 0);
+    ASSERT_EQ(product.IsLoaded(), 1);
+    EXPECT_EQ(CC5GetLastError(), 0);
+    // The product owns the set.
+    EXPECT_EQ(product.CreateAnnotationSet() != nullptr, r >= 9);
+    const CC5SpecBlock* startup = product.GetApplication()->GetBlock(kCC5ProdCameraStartup);
+    // Only the companion has scenes, and with them the camera start-up group.
+    if (file == path) {
+      EXPECT_EQ(startup, nullptr);
+      continue;
+    }
+    ASSERT_NE(startup, nullptr);
+    ASSERT_EQ(CC5SpecBlock::GetObjectCount(startup), 2);
+    EXPECT_STREQ(CC5SpecObject::GetName(CC5SpecBlock::GetObject(startup, 1)), "* Document Default Camera");
+  }
+  CC5SetLastError(0);
 }
 
 TEST_P(DemoReadBack, AnnotatedPart) {
