@@ -178,6 +178,44 @@ TEST_P(DemoReadBack, CompanionAnnotationSetAndStartupCamera) {
   CC5SetLastError(0);
 }
 
+// The key of each knowledge type row (String, Boolean, ..., whose descriptor
+// names their defining document 8086F01C 00006EF1 35DAEBC0 000B71B7) numbers
+// that document among the product's document links, from V5R21 on where a row
+// opens with its key: our reader finds the document under the key.
+TEST_P(DemoReadBack, KnowledgeTypeKeysNumberTheirDocument) {
+  const int r = GetParam();
+  if (r < 11) GTEST_SKIP() << "the key opens a type row from release index 11";
+  const std::string path = out.File("demo.CATProduct");
+  ASSERT_EQ(RunDemo("product", path, r), 0) << test::ReadText(path + ".log");
+  const annotated_part::ReadBack back = annotated_part::Read(path, r);
+  ASSERT_TRUE(back.streams.count(annotated_part::kDirectoryStream));
+  const test::Bytes& data = back.streams.at(annotated_part::kDirectoryStream);
+  const test::Bytes document = {0x80, 0x86, 0xF0, 0x1C, 0x00, 0x00, 0x6E, 0xF1,
+                                0x35, 0xDA, 0xEB, 0xC0, 0x00, 0x0B, 0x71, 0xB7};
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  int type = 1;
+  CC5SetLastError(0);
+  CC5ProductInside product(path.c_str(), &type, &options, 0);
+  ASSERT_EQ(product.IsLoaded(), 1);
+  int rows = 0;
+  for (auto at = data.begin(); (at = std::search(at, data.end(), document.begin(), document.end())) != data.end();
+       ++at) {
+    // E5, the u32 length (46 or 59), 11 03, the identifier; the key before E5.
+    const std::size_t i = static_cast<std::size_t>(at - data.begin());
+    if (i < 8 || data[i - 2] != 0x11 || data[i - 1] != 0x03 || data[i - 7] != 0xE5) continue;
+    const int key = data[i - 8] - 0x81;
+    ASSERT_GE(key, 0);
+    // The link's identifier, its bytes 1 to 16.
+    const unsigned char* found = product.GetApplication()->LookupCatalogue(key);
+    ASSERT_NE(found, nullptr) << "key " << key;
+    EXPECT_TRUE(std::equal(document.begin(), document.end(), found + 1)) << "key " << key;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+  CC5SetLastError(0);
+}
+
 TEST_P(DemoReadBack, AnnotatedPart) {
   const int r = GetParam();
   const std::string path = out.File("annotations.CATPart");
