@@ -108,8 +108,9 @@ CProductCamStUp::CProductCamStUp()
 int CProductCamStUp::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   return Fill(document, kProductCamStUpContainer,
+              // The raw form (270 bytes), as in every saved part and product.
               StoragePropertyStream("CameraStartupContainer", "CameraStartupContainer",
-                                    IdentifierBytes("7274EC3A 00000504 4A4072AE 00000346"), true),
+                                    IdentifierBytes("7274EC3A 00000504 4A4072AE 00000346"), false),
               PropertySets(ConstantBlockId::ProductCamStUpPropertySets, release, {12}),
               ThreeChildBlock(11 + FlagOffset(document), "Cont_7274ec3a_504_4a4072ae_346"),
               CameraStartupStream(release));

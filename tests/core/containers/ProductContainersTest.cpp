@@ -1,7 +1,11 @@
 #include "core/containers/ProductContainers.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileStreams.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "tests/SamplesDir.h"
 #include "tests/reader/spec/SpecFileSupport.h"
@@ -58,7 +62,7 @@ TEST_F(ProductContainersTest, BlockSizesAndPlaces) {
   EXPECT_EQ(ttrs.BuildContent(doc_), 0);
   // The camera and camera start-up containers' property sets hold the 12-byte entry of the saved files.
   const Case cases[] = {{&camera, 10, 310, 70, 192, 0, 1147},
-                        {&startup, 12, 330, 70, 190, 698, 2580},
+                        {&startup, 12, 270, 70, 190, 698, 2580},
                         {&scene, 13, 313, 0, 142, 0, 912},
                         {&sceneProd, 14, 321, 70, 190, 0, 1165},
                         {&ttrs, 16, 248, 74, 192, 0, 1034}};
@@ -158,4 +162,33 @@ TEST(CameraStartupStreamTest, ParsesIntoCatalogManagerAndDefaultCamera) {
     EXPECT_STREQ(CC5SpecObject::GetName(CC5SpecBlock::GetObject(&parsed.block, 0)), "catalogManager") << r;
     EXPECT_STREQ(CC5SpecObject::GetName(CC5SpecBlock::GetObject(&parsed.block, 1)), "* Document Default Camera") << r;
   }
+}
+
+// The group's storage property takes the raw form the saved files hold (270
+// bytes, the container's identifier after 3B 10): the sample's but for that
+// identifier.
+TEST_F(ProductContainersTest, CameraStartupStoragePropertyOfTheSavedFiles) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  // The stream after the container's data stream is its CATStorageProperty.
+  Bytes saved;
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  ASSERT_EQ(V5FileOpen((root + "/Roger_Armbaserotationcollar.CATPart").c_str(), &c, 1), 0);
+  bool next = false;
+  for (int i = 0; i < V5FileStreamCount(&c) && saved.empty(); ++i) {
+    char name[kV5NameBufferSize] = {};
+    unsigned char* data = nullptr;
+    const int n = V5FileReadStream(i, name, &data, &c);
+    if (next && n > 0 && data != nullptr) saved.assign(data, data + n);
+    next = std::string(name) == "CameraStartupContainer";
+    std::free(data);
+  }
+  V5FileClose(&c);
+  ASSERT_EQ(saved.size(), 270u);
+  CProductCamStUp startup;
+  ASSERT_EQ(startup.BuildContent(doc_), 0);
+  Bytes expected = saved;
+  const Bytes id = ToBytes("7274EC3A000005044A4072AE00000346");
+  std::copy(id.begin(), id.end(), expected.end() - 27);
+  EXPECT_EQ(ToBytes(startup.Block(ProductBlock::StorageProperty)), expected);
 }
