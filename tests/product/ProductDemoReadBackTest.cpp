@@ -182,9 +182,10 @@ TEST_P(DemoReadBack, CompanionAnnotationSetAndStartupCamera) {
 // names their defining document 8086F01C 00006EF1 35DAEBC0 000B71B7) numbers
 // that document among the product's document links, from V5R21 on where a row
 // opens with its key: our reader finds the document under the key.
-TEST_P(DemoReadBack, KnowledgeTypeKeysNumberTheirDocument) {
+class DemoKnowledgeKeys : public DemoReadBack {};
+
+TEST_P(DemoKnowledgeKeys, KnowledgeTypeKeysNumberTheirDocument) {
   const int r = GetParam();
-  if (r < 11) GTEST_SKIP() << "the key opens a type row from release index 11";
   const std::string path = out.File("demo.CATProduct");
   ASSERT_EQ(RunDemo("product", path, r), 0) << test::ReadText(path + ".log");
   const annotated_part::ReadBack back = annotated_part::Read(path, r);
@@ -246,5 +247,6 @@ TEST_P(DemoReadBack, AnnotatedPart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, DemoReadBack, ::testing::Range(0, 19));
+INSTANTIATE_TEST_SUITE_P(Releases, DemoKnowledgeKeys, ::testing::Range(11, 19));
 
 }  // namespace
