@@ -108,7 +108,10 @@ int CCatV5Part::AddMaterialDocumentLinks() {
   // The counted records start with no use; their tag is the release's.
   for (int i = kFirstCountedRecord; i <= kLastCountedRecord; ++i) {
     std::string& record = records[static_cast<std::size_t>(i)];
-    if (HasUseTrailer(record)) record.replace(record.size() - 2 * kUseTagFromEnd, 10, std::string(kUseTagByRelease[m_releaseIndex]) + "00000000");
+    if (HasUseTrailer(record)) {
+      const std::string tagAndCount = std::string(kUseTagByRelease[m_releaseIndex]) + "00000000";
+      record.replace(record.size() - 2 * kUseTagFromEnd, tagAndCount.size(), tagAndCount);
+    }
   }
   m_linkKinds.push_back(kMaterialLinkKind);
   for (std::string& record : records) m_linkEntries.push_back(std::move(record));
@@ -130,7 +133,8 @@ void CCatV5Part::CountMaterialLinkUse(int linkNumber) {
   const std::size_t at = record.size() - 2 * kUseCountFromEnd;
   std::uint8_t bytes[4] = {};
   HexToBytes(std::string_view(record).substr(at, 8), bytes, sizeof bytes);
-  const std::uint32_t count = (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24) + 1;
+  const std::uint32_t count =
+      (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24) + 1;
   std::string hex;
   AppendHexU32(count, hex);
   record.replace(at, 8, hex);

@@ -261,7 +261,8 @@ int AddRepresentationBag(CProductSPEC& spec, int componentObject, const double* 
   if (!foreign) {
     std::string documentId;
     spec.GetCurrentDocumentIdentifier(documentId);
-    named = LinkBlock(documentId, kBagLinkTag, spec.m_currentIsProduct != 0) + doc.EncodeIntHex(spec.GetCurrentDocumentNumber()) +
+    named = LinkBlock(documentId, kBagLinkTag, spec.m_currentIsProduct != 0) +
+            doc.EncodeIntHex(spec.GetCurrentDocumentNumber()) +
             doc.EncodeIntHex(componentObject);
   } else if (first) {
     named = doc.EncodeIntHex(n);
