@@ -110,6 +110,12 @@ int PartMaterialTarget::LinkNumber(MaterialLink link) {
   return PartLinkNumber(part_, kPartMaterialLinks[i], *this);
 }
 
+void PartMaterialTarget::CountTypeUse(MaterialDictionary dictionary) {
+  const int i = static_cast<int>(dictionary);
+  if (i < 0 || i >= static_cast<int>(MaterialDictionary::kCount) || kPartDictionaryLinks[i].fixed) return;
+  if (part_.MaterialLinkBase() >= 0) part_.CountMaterialLinkUse(PartLinkNumber(part_, kPartDictionaryLinks[i], *this));
+}
+
 std::uint32_t PartMaterialTarget::OriginWord() const { return kPartOriginWord; }
 const char* PartMaterialTarget::OriginIdText() const { return kPartOriginIdText; }
 const char* PartMaterialTarget::MaterialContainerId() const { return kPartMaterialContainerId; }
@@ -172,6 +178,7 @@ void SetObjectNameById(MaterialTarget& target, SpecObjectRecord& header, const c
 
 void SetObjectType(MaterialTarget& target, SpecObjectRecord& header, const char* typeKey, const MaterialType& type,
                    const char* objectNameKey) {
+  target.CountTypeUse(type.dictionary);
   const int id = target.FindTypeName(typeKey);
   if (id >= 0) {
     header.DescriptorMode = 0xFD;

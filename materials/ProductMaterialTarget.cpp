@@ -60,6 +60,9 @@ int ProductMaterialTarget::LinkNumber(MaterialLink link) {
   return product_.ProductMaterialLinkBase() + kMaterialLinkOffsets[i];
 }
 
+// A product's material links carry no use count.
+void ProductMaterialTarget::CountTypeUse(MaterialDictionary) {}
+
 std::uint32_t ProductMaterialTarget::OriginWord() const { return kProductOriginWord; }
 const char* ProductMaterialTarget::OriginIdText() const { return kProductOriginIdText; }
 const char* ProductMaterialTarget::MaterialContainerId() const { return kProductMaterialContainerId; }

@@ -869,6 +869,10 @@ public:
   // core/containers/ConstantBlocks.h, once; 0, or -1 (nothing added) for a
   // release index outside 0..18.
   int AddMaterialDocumentLinks();
+  // One more object of the material container whose type the link of that
+  // number defines: the use count of a document-space material link record (its
+  // u32 10 bytes before the record's end) counts it. Other numbers are ignored.
+  void CountMaterialLinkUse(int linkNumber);
   // The face and edge attribute group of document links: kind 3 and its two link
   // templates, once; the kind-3 link index (the templates counted, plus 10).
   int AddFaceAttributeLinks();

@@ -354,7 +354,8 @@ int CCatV5Part::AddProductRootObject(const K7RFileProperties& properties) {
   SpecObjectEntry& entry = AppendProductObject(*this);
   SpecObjectRecord& h = *entry.Header;
   h.TypeName = properties.partNumber != nullptr ? std::string(properties.partNumber) : OutputStem(m_fileNameCopy);
-  SetObjectOrigin(h, r, {0, 0, "ASMPRODUCT", "808E2A0000", "80E96A4749", "8015234749", "802067598F", 0, "", 0});
+  SetObjectOrigin(h, r,
+                  {0, 0, "ASMPRODUCT", "808E2A0000", kPartRootStamp, kPartRepresentationStamp, "802067598F", 0, "", 0});
   const std::string tail = ConstantBlockHex(ConstantBlockId::ProductDescriptorTail, r);
   SetFixedLink(*this, h, "Part1",
                FixedLinkHeader(r, "02", "09DC64110000011835DC4AA700000004000C", tail.c_str(), tail.c_str()));
@@ -435,7 +436,8 @@ int CCatV5Part::AddRepresentationBagObject() {
   SpecObjectRecord& h = *entry.Header;
   h.TypeName = "3DIC";
   RegisterObjectName(*this, "3DIC");
-  SetObjectOrigin(h, r, {0, 4, "PRDBAGREP", "802B2A0000", "8015234749", "8015234749", "802167598F", 0, "", 4});
+  SetObjectOrigin(h, r, {0, 4, "PRDBAGREP", "802B2A0000", kPartRepresentationStamp, kPartRepresentationStamp,
+                         "802167598F", 0, "", 4});
   SetFixedLink(*this, h, "3DIC",
                FixedLinkHeader(r, "16", "80A2BF3D0000594137721378000C5B7E000C", "78137237", "78137237"));
   h.Attributes.push_back(Attribute(*this, "_Version", Naming::Named, early ? "E0DDE8001C" : "E0DDE8C01C", "84FE"));
@@ -459,7 +461,8 @@ int CCatV5Part::AddShapeRepresentationObject() {
   SpecObjectRecord& h = *entry.Header;
   h.TypeName = "Shape 1";
   RegisterObjectName(*this, "Shape 1");
-  SetObjectOrigin(h, r, {0, 4, "PRDREP", "802C2A0000", "8015234749", "8015234749", "802267598F", 0, "", 4});
+  SetObjectOrigin(h, r, {0, 4, "PRDREP", "802C2A0000", kPartRepresentationStamp, kPartRepresentationStamp,
+                         "802267598F", 0, "", 4});
   SetFixedLink(*this, h, "SHAPE1",
                FixedLinkHeader(r, "17", "80A2BF3D0000594137721378000C99C3000C", "8EAD9943", "8EAD9943"));
   h.Attributes.push_back(

@@ -48,6 +48,12 @@ inline constexpr const char* kProductStructureKeyByte = "84";
 inline constexpr std::uint32_t kPartStructureTypeKey = 5;
 inline constexpr const char* kPartStructureKeyByte = "86";
 
+// The second id texts (u32 seconds behind 0x80) our parts give their product
+// structure's root and its bag and "Shape 1": a product that links a part
+// ends its link blocks to these objects with the same four bytes.
+inline constexpr const char* kPartRootStamp = "80E96A4749";
+inline constexpr const char* kPartRepresentationStamp = "8015234749";
+
 // A fixed object's link header: the 50-byte form below index 13 (with suffix50,
 // the part's key byte unless given, below 11) ending in tail50, the 63-byte form
 // from 13 ending in tail63.

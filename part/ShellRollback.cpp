@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/containers/ConstantBlocks.h"
+#include "core/output/HexText.h"
 #include "core/entity/CatV5Entity.h"
 #include "part/CatV5Part.h"
 
@@ -34,6 +36,29 @@ constexpr ConstantBlockId kMaterialLinkRecords[8] = {
     ConstantBlockId::MaterialLinkDraftDocument,        ConstantBlockId::MaterialLinkUnloadable,
 };
 constexpr int kMaterialLinkKind = 4;
+// The records whose trailers carry a use count: the five in the CATIA document
+// space (ObjectSpecsModeler, Material, MaterialExt, AnalysisMaterial and
+// DraftCatalog), positions 2 to 6 above.
+constexpr int kFirstCountedRecord = 2;
+constexpr int kLastCountedRecord = 6;
+// The record's closing trailer: 9F, two zero values tagged 22, the tag and u32
+// use count, two u16 values tagged 21 (22 bytes); the tag stands 11 bytes
+// before the record's end, the count 10.
+constexpr std::size_t kTrailerBytes = 22;
+constexpr std::size_t kUseTagFromEnd = 11;
+constexpr std::size_t kUseCountFromEnd = 10;
+
+// Whether a record (hex text) ends with that trailer: a placeholder does not.
+bool HasUseTrailer(const std::string& record) {
+  return record.size() >= 2 * kTrailerBytes && record.compare(record.size() - 2 * kTrailerBytes, 4, "9F22") == 0;
+}
+
+// The tag before the use count by release index: 23 in the V5R19 files, 22 in
+// every file of V5R20, V5-6R2015 and V5-6R2016. V5R21 files hold both (a file
+// keeps the tag of the release that added the link, so older files carry 23);
+// a link added at 11 to 14 takes 22, as at the releases before and after.
+constexpr const char* kUseTagByRelease[19] = {"23", "23", "23", "23", "23", "23", "23", "23", "23", "23",
+                                              "22", "22", "22", "22", "22", "22", "22", "22", "22"};
 
 // The face and edge attribute group: kind 3 and its two link templates.
 constexpr int kFaceAttributeLinkKind = 3;
@@ -80,10 +105,39 @@ int CCatV5Part::AddMaterialDocumentLinks() {
     records.push_back(ConstantBlockHex(id, m_releaseIndex));
     if (records.back().empty()) return -1;
   }
+  // The counted records start with no use; their tag is the release's.
+  for (int i = kFirstCountedRecord; i <= kLastCountedRecord; ++i) {
+    std::string& record = records[static_cast<std::size_t>(i)];
+    if (HasUseTrailer(record)) {
+      const std::string tagAndCount = std::string(kUseTagByRelease[m_releaseIndex]) + "00000000";
+      record.replace(record.size() - 2 * kUseTagFromEnd, tagAndCount.size(), tagAndCount);
+    }
+  }
   m_linkKinds.push_back(kMaterialLinkKind);
   for (std::string& record : records) m_linkEntries.push_back(std::move(record));
   m_linkIndexByKind[kMaterialLinkKind] = static_cast<int>(m_linkEntries.size()) + 10;
   return 0;
+}
+
+void CCatV5Part::CountMaterialLinkUse(int linkNumber) {
+  if (!HasLinkKind(m_linkKinds, kMaterialLinkKind)) return;
+  // The records' link numbers end at the kind's index; entry j has number j + 11.
+  const int position = linkNumber - (m_linkIndexByKind[kMaterialLinkKind] - 7);
+  const int entry = linkNumber - 11;
+  if (position < kFirstCountedRecord || position > kLastCountedRecord || entry < 0 ||
+      static_cast<std::size_t>(entry) >= m_linkEntries.size()) {
+    return;
+  }
+  std::string& record = m_linkEntries[static_cast<std::size_t>(entry)];
+  if (!HasUseTrailer(record)) return;
+  const std::size_t at = record.size() - 2 * kUseCountFromEnd;
+  std::uint8_t bytes[4] = {};
+  HexToBytes(std::string_view(record).substr(at, 8), bytes, sizeof bytes);
+  const std::uint32_t count =
+      (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24) + 1;
+  std::string hex;
+  AppendHexU32(count, hex);
+  record.replace(at, 8, hex);
 }
 
 int CCatV5Part::AddFaceAttributeLinks() {

@@ -264,7 +264,7 @@ public:
   int WriteSceneStream();
   int WriteWorkSceneStream();
   int WriteNewSceneStream();
-  // The 1028 bytes of the camera start-up group: 1028, or -1.
+  // The bytes of the camera start-up group: their count, or -1.
   int WriteCameraStartupGroup();
   // The section and scene groups of the close: link fix-ups, list streams and
   // property blocks; 0 (also for an absent group), or -1 when a part of it was

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "catv5/K7RDataClasses.h"
@@ -30,14 +31,34 @@ struct TypeCodePair {
   const char* For(int r) const { return r < kNamedValuesRelease ? early : late; }
 };
 
-// The link block to a component document: E5, length 46, 11 03, the identifier,
-// 07 00 00 00 05 00 09, the tag and the fixed tail.
-std::string LinkBlock(const std::string& documentId, const char* tagAndTail) {
-  return "E52E0000001103" + documentId + "07000000050009" + tagAndTail;
+// The link block to an object of a component document: E5, length 46, 11 03,
+// the identifier, 07 00 00 00 05 00 09, the object's tag (u32), 00 0C, ten zero
+// bytes, 04 and the linked object's second id text as the component holds it
+// (the stamp behind its 0x80), which for our parts is the part writer's own.
+std::string TaggedLink(const std::string& documentId, int tag, const char* tail) {
+  return "E52E0000001103" + documentId + "07000000050009" + HexU32(static_cast<std::uint32_t>(tag)) + tail;
 }
-constexpr const char* kInstanceLinkTail = "02000000000C000000000000000000000400000000";
-constexpr const char* kBagLinkTail = "03000000000C0000000000000000000004865CC141";
-constexpr const char* kShapeLinkTail = "04000000000C0000000000000000000004665CC141";
+constexpr int kRootLinkTag = 2;   // the component's root product
+constexpr int kBagLinkTag = 3;    // its bag "3DIC"
+constexpr int kShapeLinkTag = 4;  // its "Shape 1"
+
+// The four bytes of a stamp id text: the u32 behind 0x80; 0 for the empty "81".
+std::string StampBytes(std::string_view compact) {
+  if (compact.size() == 10 && compact.substr(0, 2) == "80") return std::string(compact.substr(2));
+  return "00000000";
+}
+
+// The second id text of a component's object by tag as our writers give it:
+// a part's root, bag and "Shape 1", a product's root and bag.
+const char* ComponentObjectStamp(bool product, int tag) {
+  if (product) return tag == kRootLinkTag ? kProductRootStamp : "81";
+  return tag == kRootLinkTag ? kPartRootStamp : kPartRepresentationStamp;
+}
+
+std::string LinkBlock(const std::string& documentId, int tag, bool product) {
+  return TaggedLink(documentId, tag,
+                    ("000C0000000000000000000004" + StampBytes(ComponentObjectStamp(product, tag))).c_str());
+}
 
 // The default representation link of a foreign component's first bag, around
 // the number of the shape representation that follows the bag.
@@ -172,7 +193,7 @@ int AddShapeRep(CProductSPEC& spec) {
   std::string documentId;
   spec.GetCurrentDocumentIdentifier(documentId);
   std::string target;  // what the text names before the bag
-  if (!foreign) target = LinkBlock(documentId, kShapeLinkTail) + linkNumber;
+  if (!foreign) target = LinkBlock(documentId, kShapeLinkTag, false) + linkNumber;
   else if (!referenceCall) target = doc.EncodeIntHex(n - 2);
   const std::string bag = doc.EncodeIntHex(n);
   SpecObjectData& d = *entry->Data;
@@ -240,7 +261,8 @@ int AddRepresentationBag(CProductSPEC& spec, int componentObject, const double* 
   if (!foreign) {
     std::string documentId;
     spec.GetCurrentDocumentIdentifier(documentId);
-    named = LinkBlock(documentId, kBagLinkTail) + doc.EncodeIntHex(spec.GetCurrentDocumentNumber()) +
+    named = LinkBlock(documentId, kBagLinkTag, spec.m_currentIsProduct != 0) +
+            doc.EncodeIntHex(spec.GetCurrentDocumentNumber()) +
             doc.EncodeIntHex(componentObject);
   } else if (first) {
     named = doc.EncodeIntHex(n);
@@ -432,7 +454,7 @@ int WriteComponentObject(CProductSPEC& spec, const double* placement, int depth,
   } else if (foreign && instance) {
     named = doc.EncodeIntHex(c - 2) + two;
   } else if (!foreign) {
-    named = LinkBlock(documentId, kInstanceLinkTail) + doc.EncodeIntHex(spec.GetCurrentDocumentNumber()) + two;
+    named = LinkBlock(documentId, kRootLinkTag, product) + doc.EncodeIntHex(spec.GetCurrentDocumentNumber()) + two;
   }
   SpecObjectData& d = *entry->Data;
   const std::string typeId = doc.EncodeIntHex(pt);
@@ -536,11 +558,6 @@ SpecPropertyRecord IdProperty(CCatiaV5File& doc, const char* name, std::string v
 }
 
 std::string ByteHex(int value) { return HexByte(static_cast<unsigned>(value) & 0xFFu); }
-
-// The link block to an object by tag in a component document, with its tail.
-std::string TaggedLink(const std::string& documentId, int tag, const char* tail) {
-  return "E52E0000001103" + documentId + "07000000050009" + HexU32(static_cast<std::uint32_t>(tag)) + tail;
-}
 
 // Appends an object that takes no entry of the per-object component lists.
 void AppendUnlisted(CProductSPEC& spec, std::unique_ptr<SpecObjectEntry> entry) {

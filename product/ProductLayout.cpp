@@ -6,6 +6,7 @@
 
 #include "core/containers/ContainerDirectory.h"
 #include "core/containers/HexBuilder.h"
+#include "core/containers/ProductContainers.h"
 #include "core/containers/StorageStreams.h"
 #include "core/containers/TableOfContents.h"
 #include "core/output/HexText.h"
@@ -131,8 +132,9 @@ std::vector<GroupRow> SceneGroup(const ProductLayoutInput& in, std::uint32_t fir
   const char* t = kTimeScenes;
   if (OldScenes(in.releaseIndex)) {
     return {{Entry(1, 15, t, "7274ec3a_504_4a4072ae_346", 190), 4},
-            {Entry(2, 15, t, "Cont_7274ec3a_504_4a4072ae_346", 439), 1},
-            {Entry(2, 15, t, "CATStorageProperty", 330), 2},
+            {Entry(2, 15, t, "Cont_7274ec3a_504_4a4072ae_346",
+                   static_cast<std::uint32_t>(kCameraStartupStreamBytes)), 1},
+            {Entry(2, 15, t, "CATStorageProperty", 270), 2},
             {Entry(2, 3, t, "CATPropertySets", 70), 3},
             {Entry(1, 19, t, "7274ec3a_46c_4a40767a_353", 142), 7},
             {Entry(2, 19, t, "Cont_7274ec3a_46c_4a40767a_353", in.sceneListSize), 5},
@@ -144,8 +146,9 @@ std::vector<GroupRow> SceneGroup(const ProductLayoutInput& in, std::uint32_t fir
   }
   const char* n = kTimeNewScenes;
   return {{Entry(1, first + 1, t, "7274ec3a_504_4a4072ae_346", 190), 4},
-          {Entry(2, first + 1, t, "Cont_7274ec3a_504_4a4072ae_346", 439), 1},
-          {Entry(2, first + 1, t, "CATStorageProperty", 330), 2},
+          {Entry(2, first + 1, t, "Cont_7274ec3a_504_4a4072ae_346",
+                   static_cast<std::uint32_t>(kCameraStartupStreamBytes)), 1},
+          {Entry(2, first + 1, t, "CATStorageProperty", 270), 2},
           {Entry(2, 3, t, "CATPropertySets", 70), 3},
           {Entry(1, first + 6, n, "7274ec3a_3f8_4a4def3a_402", 190), 8},
           {Entry(2, first + 6, n, "Cont_7274ec3a_3f8_4a4def3a_402", in.newSceneSize), 5},

@@ -181,7 +181,7 @@ int CProductSPEC::WriteRootProduct(const K7RFileProperties* properties, CCatiaV5
   }
   h.TypeName = name;
   h.ClassTag = "D841";
-  h.Stamp1 = "80CEE2AA41";
+  h.Stamp1 = kProductRootStamp;
   h.Stamp2 = "80CDE2AA41";
   h.LinkField = "8042D010B4";
   h.HeaderFlags = 4;

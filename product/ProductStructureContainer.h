@@ -16,6 +16,10 @@
 
 #include "core/document/CatiaV5File.h"
 #include "core/document/ContainerObject.h"
+
+// The second id text of a product's root object; a product that links this one
+// ends its link block to the root with the same four bytes.
+inline constexpr const char* kProductRootStamp = "80CEE2AA41";
 #include "part/SpecObjectRecords.h"
 
 class K7RFileProperties;

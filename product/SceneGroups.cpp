@@ -15,7 +15,9 @@
 namespace {
 
 constexpr int kNewSceneRelease = 3;
-constexpr std::uint32_t kCameraStartupBytes = 1029;
+// The camera start-up group: its spec stream, storage property (270 bytes),
+// property sets (70) and storage block (190).
+constexpr std::uint32_t kCameraStartupBytes = static_cast<std::uint32_t>(kCameraStartupStreamBytes) + 530;
 
 // The number of distinct documents the product links to; the catalog links of
 // the optional groups follow them.

@@ -8,8 +8,6 @@ namespace {
 using Id = ConstantBlockId;
 constexpr int kLast = 18;
 
-// "SPEC", the version byte 0x92 and the byte 0x82 that open a spec container stream.
-constexpr const char* kSpecStreamHead = "5350454392" "82";
 #include "core/containers/ConstantBlocksAnnotation.inc"
 // The entry bytes of a CATProdCont container's property sets.
 constexpr const char* kProdContEntry = "AF221D0B11161754631B0A66";
@@ -24,12 +22,34 @@ constexpr const char* kTTRSPropertySets11 = "BC021500000601102C011A5476636765";
 constexpr const char* kProdContDerived = "derived (the product container's entry, the same at every release at hand)";
 constexpr const char* kAnnotationFacts11 = "constant-blocks-real-files.md, the 11 annotated V5R21 parts";
 constexpr const char* kAnnotationFacts16 = "constant-blocks-real-files.md, the annotated V5-6R2016 part";
+constexpr const char* kCameraStartupDerived =
+    "derived (the V5R20 stream, the only one of the short form at hand, with the document's identifier and stamps)";
 constexpr const char* kAnnotationDerived = "derived (the V5R21 and V5-6R2016 bytes, which agree)";
 // The first bytes of every storage-property stream: 4E, u32 17 "DASSAULT-SYSTEMES",
 // u32 5 "CATIA", u32 6 "041803", 50.
 constexpr const char* kStoragePropertyHead =
     "4E110000004441535341554C542D53595354454D45530500000043415449410600000030343138303350";
 
+// From Roger_Armbaserotationcollar.CATPart, stream Cont_0_1d80_5aaa7fd0_1b28 (CameraStartupContainer):
+// the "OSMX" spec stream of the catalog manager and the "* Document Default Camera",
+// its identifier (bytes 164-179) and the objects' stamps (186-189, 191-194, 251-254,
+// 256-259) zero; the writer fills them per file.
+constexpr const char* kCameraStartupSpecStream10 =
+    "4F534D58A18200470000004E4F5448494E472D434E455854494E464F532D55706461746556657273696F6E2D53747265"
+    "616D426C6F636B2D536166654561726C79426C6F636B2D5374726F6E674561726C792656355232305350304846302062"
+    "75696C74206F6E2031302D32392D323030392E32302E3030E7042D0200007C0307000000FE837C04460100007C054D00"
+    "0000007C063200000001043435EA01000000FEF60000000000000000000000000000000080E979000080000000008000"
+    "00000002817C07140000003682E8E01837828182E8016F81FE7C05F2000000007C062600000001043839EA0200000080"
+    "2BD773340080EA7900008000000000800000000002817C07C50000003AD1FCE8E007378D81E6B1BD1DF47AE0D4BFE689"
+    "0CA12665CCECBFE6E758E1BF8783D2BFE6B2E93E6AD0A4E2BFE6BA43551E3CACDB3FE66F6029249905E6BFE666BB195F"
+    "37D2E73FE6F819EBDE23A5ACBFE63F2E325FBD4AE5BFE6000000E0F8844940E600000040A6D41FC0E6000000A040B249"
+    "C0FE3B81E8E01A37FEFE3C87E8C01C3782FE3D87E8C00737E6000000A0FFFF2A40FE3E87E8C00737E6000000403AEF50"
+    "40FE3F87E8C00737E600000060CD7BAF3FFE408CE8C0123739FEFEDE7C08580000007C090F00000001347C0A07000000"
+    "FE7C09430000000538E52E0000001103AC9606A2000001F53769F5C900000001070000000500090A000000000C000000"
+    "0000000000000004F6FA99418A7C0A07000000FE7C0B080000008181FE7C028D0000008E12434154436174616C6F674D"
+    "616E616765720F636174616C6F674D616E616765720D636174616C6F674C696E6B73010E43415443616D657261466561"
+    "741A2A20446F63756D656E742044656661756C742043616D657261076D617472697809244F534D5F5874730574797065"
+    "0A76696577416E676C6506666F637573057A6F6F6D054E616D65";
 // Blocks read from CATIA-saved files by tools/extract_constant_blocks.py (the
 // output of its "rows" command, pasted unchanged): each is a fact of the format
 // for the release index the file was saved by, V5R20 (10) or V5-6R2018 (18).
@@ -1000,7 +1020,13 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::StandardSettings, 12, 15, 8668, kStandardSettings, false, kAnnotationDerived},
     ConstantBlockRow{Id::StandardSettings, 16, 16, 8668, kStandardSettings, false, kAnnotationFacts16},
     ConstantBlockRow{Id::StandardSettings, 17, kLast, 8668, kStandardSettings, false, kAnnotationDerived},
-    ConstantBlockRow{Id::CameraStartupSpecStream, 0, kLast, 439, kSpecStreamHead, true},
+    // The one camera start-up stream of its form at hand (the saved files of 15 and
+    // later hold a longer form with knowledge parameters); every release writes it.
+    ConstantBlockRow{Id::CameraStartupSpecStream, 0, 9, 698, kCameraStartupSpecStream10, false, kCameraStartupDerived},
+    ConstantBlockRow{Id::CameraStartupSpecStream, 10, 10, 698, kCameraStartupSpecStream10, false,
+                     "Roger_Armbaserotationcollar.CATPart, stream Cont_0_1d80_5aaa7fd0_1b28"},
+    ConstantBlockRow{Id::CameraStartupSpecStream, 11, kLast, 698, kCameraStartupSpecStream10, false,
+                     kCameraStartupDerived},
     // Fixed per release in every part and product at hand; the releases between
     // keep the value of the release before.
     ConstantBlockRow{Id::ProductDescriptorTail, 0, 8, 4, "34DF2345", false, "derived (the value of 9 to 11)"},

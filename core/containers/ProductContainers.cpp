@@ -1,6 +1,8 @@
 #include "core/containers/ProductContainers.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -8,8 +10,12 @@
 #include "core/containers/ConstantBlocks.h"
 #include "core/containers/StorageStreams.h"
 #include "core/document/CatiaV5File.h"
+#include "core/output/HexText.h"
 
 namespace {
+
+// The camera start-up container's identifier (its storage's name).
+constexpr const char* kCameraStartupContainerId = "7274EC3A 00000504 4A4072AE 00000346";
 
 // k of the own numbers: 4 per flag among cameras, materials and sections.
 int FlagOffset(const CCatiaV5File& d) {
@@ -90,16 +96,38 @@ int CProductCameraCont::BuildContent(CCatiaV5File& document) {
               ThreeChildBlock(11, "Cont_22586154_278_46e675af_143d"), "");
 }
 
-CProductCamStUp::CProductCamStUp() : CProductContainer({2062, {0, 661}, {661, 141}, {802, 381}, {1183, 879}}) {}
+// The camera start-up spec stream: the row's bytes with the catalog manager's
+// identifier (the container's own, its last word 2 higher, as CATIA numbers it)
+// and the objects' stamps (the container's creation time, its third word).
+std::string CameraStartupStream(int release) {
+  std::string hex = ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, release);
+  if (hex.size() != 2 * kCameraStartupStreamBytes) return {};
+  const std::array<std::uint8_t, 16> id = IdentifierBytes(kCameraStartupContainerId);
+  std::array<std::uint8_t, 16> manager = id;
+  const std::uint32_t last = (static_cast<std::uint32_t>(id[12]) << 24 | id[13] << 16 | id[14] << 8 | id[15]) + 2;
+  for (int b = 0; b < 4; ++b) manager[15 - b] = static_cast<std::uint8_t>(last >> (8 * b));
+  std::string managerHex;
+  for (std::uint8_t b : manager) AppendHexByte(b, managerHex);
+  hex.replace(2 * 164, managerHex.size(), managerHex);
+  std::string stamp;
+  for (int b = 11; b >= 8; --b) AppendHexByte(id[static_cast<std::size_t>(b)], stamp);
+  for (std::size_t at : {186u, 191u, 251u, 256u}) hex.replace(2 * at, stamp.size(), stamp);
+  return hex;
+}
+
+CProductCamStUp::CProductCamStUp()
+    : CProductContainer({1184 + 2 * kCameraStartupStreamBytes, {0, 661}, {661, 141}, {802, 381},
+                         {1183, 1 + 2 * kCameraStartupStreamBytes}}) {}
 
 int CProductCamStUp::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   return Fill(document, kProductCamStUpContainer,
+              // The raw form (270 bytes), as in every saved part and product.
               StoragePropertyStream("CameraStartupContainer", "CameraStartupContainer",
-                                    IdentifierBytes("7274EC3A 00000504 4A4072AE 00000346"), true),
+                                    IdentifierBytes(kCameraStartupContainerId), false),
               PropertySets(ConstantBlockId::ProductCamStUpPropertySets, release, {12}),
               ThreeChildBlock(11 + FlagOffset(document), "Cont_7274ec3a_504_4a4072ae_346"),
-              ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, release));
+              CameraStartupStream(release));
 }
 
 CProductWorkScene::CProductWorkScene() : CProductContainer({912, {285, 627}, {0, 0}, {0, 285}, {0, 0}}) {}

@@ -61,6 +61,13 @@ public:
   int BuildContent(CCatiaV5File& document);
 };
 
+// Bytes of the camera start-up spec stream at every release index.
+constexpr std::size_t kCameraStartupStreamBytes = 698;
+
+// The camera start-up spec stream as hex text, its per-file bytes filled in;
+// empty when the table's row has another length.
+std::string CameraStartupStream(int release);
+
 class CProductCamStUp : public CProductContainer {
 public:
   CProductCamStUp();

@@ -174,19 +174,47 @@ TEST(MaterialLinksTable, EverySampleAtReleaseTenHoldsTheRecord) {
 }
 
 TEST_F(MaterialLinksTest, AddedOnceFromTheTableForThePartsRelease) {
-  for (int r : {0, 6, 10, 18}) {
+  for (int r : {0, 6, 9, 10, 18}) {
     SCOPED_TRACE("release " + std::to_string(r));
     auto part = NewPart(r);
     part->m_linkEntries = {"AA"};  // a link record of another group before them
     part->m_linkKinds = {3};
     EXPECT_EQ(part->AddMaterialDocumentLinks(), 0);
     ASSERT_EQ(part->m_linkEntries.size(), 9u);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(part->m_linkEntries[i + 1], ConstantBlockHex(kRecords[i], r)) << i;
+    for (int i = 0; i < 8; ++i) {
+      std::string expected = ConstantBlockHex(kRecords[i], r);
+      // The five records of the saved files (from index 9) start with no use and
+      // the release's tag: 23 as in the V5R19 file, 22 as in every V5R20,
+      // V5-6R2015 and V5-6R2016 file; placeholders stay zero.
+      if (i >= 2 && i <= 6 && r >= 9) expected.replace(expected.size() - 22, 10, r >= 10 ? "2200000000" : "2300000000");
+      EXPECT_EQ(part->m_linkEntries[i + 1], expected) << i;
+    }
     EXPECT_EQ(part->m_linkKinds, (std::vector<int>{3, 4}));
     EXPECT_EQ(part->m_linkIndexByKind[4], 19);
     EXPECT_EQ(part->AddMaterialDocumentLinks(), 0);
     EXPECT_EQ(part->m_linkEntries.size(), 9u);
   }
+}
+
+// A use of a document-space link (numbers 14 to 18 when the links end at 19)
+// counts in its record's u32 before "21 0000 21 0000"; the catalog and
+// unloadable links (12, 13, 19) and numbers of other groups count nowhere.
+TEST_F(MaterialLinksTest, UsesCountInTheDocumentSpaceRecords) {
+  auto part = NewPart(11);
+  part->m_linkEntries = {"AA"};
+  part->m_linkKinds = {3};
+  ASSERT_EQ(part->AddMaterialDocumentLinks(), 0);
+  const std::vector<std::string> before = part->m_linkEntries;
+  for (int n : {11, 12, 13, 19, 20, 16, 16, 16, 14, 18, 18}) part->CountMaterialLinkUse(n);
+  const char* const counts[9] = {nullptr, nullptr, nullptr, "01", "00", "03", "00", "02", nullptr};
+  for (int i = 0; i < 9; ++i) {
+    std::string expected = before[static_cast<std::size_t>(i)];
+    if (counts[i] != nullptr) expected.replace(expected.size() - 20, 2, counts[i]);
+    EXPECT_EQ(part->m_linkEntries[static_cast<std::size_t>(i)], expected) << i;
+  }
+  // 256 uses carry into the count's second byte.
+  for (int k = 0; k < 256; ++k) part->CountMaterialLinkUse(15);
+  EXPECT_EQ(part->m_linkEntries[4].substr(part->m_linkEntries[4].size() - 22, 10), "2200010000");
 }
 
 TEST_F(MaterialLinksTest, AReleaseWithoutRowsAddsNothing) {

@@ -24,10 +24,13 @@ using catv5::product::WriteComponentObject;
 const std::string kId = "0123456789ABCDEF0123456789ABCDEF";
 const std::string kPartPath = "D:\\cad\\Part1.CATPart";
 // Link blocks of the instance (tag 2), bag (tag 3) and shape (tag 4) to kId.
+// Each ends in the second id text of the linked object as the component holds
+// it: our CATParts give their root 80E96A4749 and their bag and "Shape 1"
+// 8015234749, so the blocks end in E96A4749 and 15234749.
 const std::string kInstanceLink =
-    "E52E0000001103" + kId + "0700000005000902000000000C000000000000000000000400000000";
-const std::string kBagLink = "E52E0000001103" + kId + "0700000005000903000000000C0000000000000000000004865CC141";
-const std::string kShapeLink = "E52E0000001103" + kId + "0700000005000904000000000C0000000000000000000004665CC141";
+    "E52E0000001103" + kId + "0700000005000902000000000C0000000000000000000004E96A4749";
+const std::string kBagLink = "E52E0000001103" + kId + "0700000005000903000000000C000000000000000000000415234749";
+const std::string kShapeLink = "E52E0000001103" + kId + "0700000005000904000000000C000000000000000000000415234749";
 // PRDREP's descriptor ends in 8EAD9943 in CATIA-saved files, in its short form too.
 const std::string kShapeType50 =
     "2E000000110309DC64110000011835DC4AA7000000010700000005000917000000000C00000000000000000000048EAD9943";

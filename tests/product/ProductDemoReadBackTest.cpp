@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/annotations/CC5TPSSet.h"
+#include "reader/documents/C5ProductInside.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
 #include "tests/TestSupport.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
 #include "tests/product/TocStorageCheck.h"
@@ -138,6 +145,78 @@ TEST_P(DemoReadBack, ProductAndCompanion) {
   }
 }
 
+// The companion's camera start-up container parses (the catalog manager and
+// the "* Document Default Camera"), so the full open of the product reads on
+// past it: from V5R19 the companion gives its annotation set, as the product
+// does.
+TEST_P(DemoReadBack, CompanionAnnotationSetAndStartupCamera) {
+  const int r = GetParam();
+  const std::string path = out.File("demo.CATProduct");
+  ASSERT_EQ(RunDemo("product", path, r), 0) << test::ReadText(path + ".log");
+  for (const std::string& file : {path, out.File("demo_scenes.CATProduct")}) {
+    SCOPED_TRACE(file);
+    CC5ReadOptions options;
+    options.ReadSpecifications = 1;
+    options.ReadAnnotations = 1;
+    int type = 1;
+    CC5SetLastError(0);
+    CC5ProductInside product(file.c_str(), &type, &options, 0);
+    ASSERT_EQ(product.IsLoaded(), 1);
+    EXPECT_EQ(CC5GetLastError(), 0);
+    // The product owns the set.
+    EXPECT_EQ(product.CreateAnnotationSet() != nullptr, r >= 9);
+    const CC5SpecBlock* startup = product.GetApplication()->GetBlock(kCC5ProdCameraStartup);
+    // Only the companion has scenes, and with them the camera start-up group.
+    if (file == path) {
+      EXPECT_EQ(startup, nullptr);
+      continue;
+    }
+    ASSERT_NE(startup, nullptr);
+    ASSERT_EQ(CC5SpecBlock::GetObjectCount(startup), 2);
+    EXPECT_STREQ(CC5SpecObject::GetName(CC5SpecBlock::GetObject(startup, 1)), "* Document Default Camera");
+  }
+  CC5SetLastError(0);
+}
+
+// The key of each knowledge type row (String, Boolean, ..., whose descriptor
+// names their defining document 8086F01C 00006EF1 35DAEBC0 000B71B7) numbers
+// that document among the product's document links, from V5R21 on where a row
+// opens with its key: our reader finds the document under the key.
+class DemoKnowledgeKeys : public DemoReadBack {};
+
+TEST_P(DemoKnowledgeKeys, KnowledgeTypeKeysNumberTheirDocument) {
+  const int r = GetParam();
+  const std::string path = out.File("demo.CATProduct");
+  ASSERT_EQ(RunDemo("product", path, r), 0) << test::ReadText(path + ".log");
+  const annotated_part::ReadBack back = annotated_part::Read(path, r);
+  ASSERT_TRUE(back.streams.count(annotated_part::kDirectoryStream));
+  const test::Bytes& data = back.streams.at(annotated_part::kDirectoryStream);
+  const test::Bytes document = {0x80, 0x86, 0xF0, 0x1C, 0x00, 0x00, 0x6E, 0xF1,
+                                0x35, 0xDA, 0xEB, 0xC0, 0x00, 0x0B, 0x71, 0xB7};
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  int type = 1;
+  CC5SetLastError(0);
+  CC5ProductInside product(path.c_str(), &type, &options, 0);
+  ASSERT_EQ(product.IsLoaded(), 1);
+  int rows = 0;
+  for (auto at = data.begin(); (at = std::search(at, data.end(), document.begin(), document.end())) != data.end();
+       ++at) {
+    // E5, the u32 length (46 or 59), 11 03, the identifier; the key before E5.
+    const std::size_t i = static_cast<std::size_t>(at - data.begin());
+    if (i < 8 || data[i - 2] != 0x11 || data[i - 1] != 0x03 || data[i - 7] != 0xE5) continue;
+    const int key = data[i - 8] - 0x81;
+    ASSERT_GE(key, 0);
+    // The link's identifier, its bytes 1 to 16.
+    const unsigned char* found = product.GetApplication()->LookupCatalogue(key);
+    ASSERT_NE(found, nullptr) << "key " << key;
+    EXPECT_TRUE(std::equal(document.begin(), document.end(), found + 1)) << "key " << key;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+  CC5SetLastError(0);
+}
+
 TEST_P(DemoReadBack, AnnotatedPart) {
   const int r = GetParam();
   const std::string path = out.File("annotations.CATPart");
@@ -168,5 +247,6 @@ TEST_P(DemoReadBack, AnnotatedPart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, DemoReadBack, ::testing::Range(0, 19));
+INSTANTIATE_TEST_SUITE_P(Releases, DemoKnowledgeKeys, ::testing::Range(11, 19));
 
 }  // namespace

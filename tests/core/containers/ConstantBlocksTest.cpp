@@ -44,8 +44,12 @@ TEST(ConstantBlocksTest, LengthsAndLeadingBytes) {
     EXPECT_EQ(ConstantBlockHex(ConstantBlockId::StandardSettings, r).substr(0, 46),
               "3C04000001000200020000000100A8002B01000049534F") << r;
   }
-  EXPECT_EQ(FindConstantBlock(ConstantBlockId::CameraStartupSpecStream, 0)->length, 439);
-  EXPECT_EQ(ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, 9).substr(0, 12), "535045439282");
+  // The camera start-up stream of the saved V5R20 part: "OSMX", the version byte
+  // A1 and 0x82, 698 bytes at every release index.
+  for (int r = 0; r <= 18; ++r) {
+    EXPECT_EQ(FindConstantBlock(ConstantBlockId::CameraStartupSpecStream, r)->length, 698) << r;
+    EXPECT_EQ(ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, r).substr(0, 12), "4F534D58A182") << r;
+  }
   // Property-set entries: the sums of the entry lengths of each stream.
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::PartSpecPropertySets, 6)->length, 137);
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::PartSpecPropertySets, 7)->length, 187);
@@ -129,11 +133,13 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
   // Five material link records at V5R19, V5R20 (but the first, from the
   // sample), V5R21, V5-6R2015 and V5-6R2016 add 24 real rows and 10 derived
   // ones (12 to 14, 17 and 18); the part's camera entries 2 derived ranges;
-  // the default-plane records of level 12 (release index 0) one more.
-  EXPECT_EQ(taken, 11);
+  // the default-plane records of level 12 (release index 0) one more; the
+  // camera start-up stream of the V5R20 sample one taken row and two derived
+  // ranges (0-9, 11-18).
+  EXPECT_EQ(taken, 11 + 1);
   EXPECT_EQ(facts, 22);
   EXPECT_EQ(realFiles, 45 + 36 + 24);
-  EXPECT_EQ(derived, 44 + 12 + 1 + 22 + 10 + 2 + 1);
+  EXPECT_EQ(derived, 44 + 12 + 1 + 22 + 10 + 2 + 1 + 2);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {

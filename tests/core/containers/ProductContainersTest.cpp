@@ -1,4 +1,14 @@
 #include "core/containers/ProductContainers.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileStreams.h"
+#include "reader/spec/CC5SpecObject.h"
+#include "tests/SamplesDir.h"
+#include "tests/reader/spec/SpecFileSupport.h"
 #include "core/output/HexText.h"
 #include "tests/core/containers/ContainerTestSupport.h"
 
@@ -52,7 +62,7 @@ TEST_F(ProductContainersTest, BlockSizesAndPlaces) {
   EXPECT_EQ(ttrs.BuildContent(doc_), 0);
   // The camera and camera start-up containers' property sets hold the 12-byte entry of the saved files.
   const Case cases[] = {{&camera, 10, 310, 70, 192, 0, 1147},
-                        {&startup, 12, 330, 70, 190, 439, 2062},
+                        {&startup, 12, 270, 70, 190, 698, 2580},
                         {&scene, 13, 313, 0, 142, 0, 912},
                         {&sceneProd, 14, 321, 70, 190, 0, 1165},
                         {&ttrs, 16, 248, 74, 192, 0, 1034}};
@@ -68,7 +78,7 @@ TEST_F(ProductContainersTest, BlockSizesAndPlaces) {
   EXPECT_EQ(camera.Buffer().substr(762, 384), std::string(camera.Block(ProductBlock::StorageBlock)));
   EXPECT_EQ(scene.Buffer().substr(0, 284), std::string(scene.Block(ProductBlock::StorageBlock)));
   EXPECT_EQ(scene.Buffer().substr(285, 626), std::string(scene.Block(ProductBlock::StorageProperty)));
-  EXPECT_EQ(startup.Buffer().substr(1183, 10), "5350454392");
+  EXPECT_EQ(startup.Buffer().substr(1183, 12), "4F534D58A182");
   EXPECT_EQ(ttrs.Block(ProductBlock::StorageProperty).substr(0, 4), "4D11");
   EXPECT_EQ(camera.Block(ProductBlock::StorageProperty).substr(0, 4), "4E11");
   EXPECT_EQ(BlockNumbers(camera.Block(ProductBlock::StorageBlock)), (std::vector<std::uint32_t>{11, 14, 13, 12}));
@@ -109,4 +119,76 @@ TEST_F(ProductContainersTest, TTRSOfAPartIsNotBuilt) {
   EXPECT_EQ(ttrs.BuildContent(doc_), -1);
   EXPECT_TRUE(ttrs.Buffer().empty());
   EXPECT_EQ(doc_.FindContainer(ContainerRegistry::Feature, 16), nullptr);
+}
+
+// The camera start-up stream is the one the saved V5R20 part holds (stream
+// Cont_0_1d80_5aaa7fd0_1b28 of Roger_Armbaserotationcollar.CATPart, 698 bytes)
+// but for the catalog manager's identifier (our container's, its last word 2
+// higher, as the sample's is its own container's: 0_1d80_5aaa7fd0_1b28 and
+// ...1B2A) and the objects' four stamps (our container's time 4A4072AE where
+// the sample holds 5AAA7FD0 three times and its later save time once).
+TEST(CameraStartupStreamTest, SavedStreamWithOurIdentifierAndStamps) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const Bytes saved =
+      spec_test::ReadNamedStream(root + "/Roger_Armbaserotationcollar.CATPart", "CameraStartupContainer");
+  ASSERT_EQ(saved.size(), 698u);
+  struct Field {
+    std::size_t at;
+    const char* hex;
+  };
+  const Field fields[] = {{164, "7274EC3A000005044A4072AE00000348"}, {186, "AE72404A"}, {191, "AE72404A"},
+                          {251, "AE72404A"}, {256, "AE72404A"}};
+  for (int r = 0; r <= 18; ++r) {
+    Bytes expected = saved;
+    for (const Field& f : fields) {
+      const Bytes b = ToBytes(f.hex);
+      std::copy(b.begin(), b.end(), expected.begin() + static_cast<std::ptrdiff_t>(f.at));
+    }
+    EXPECT_EQ(ToBytes(CameraStartupStream(r)), expected) << r;
+  }
+  // The fields replaced are the sample's identifier and stamps.
+  EXPECT_EQ(Slice(saved, 164, 16), ToBytes("0000000000001D805AAA7FD000001B2A"));
+  EXPECT_EQ(Slice(saved, 186, 4), ToBytes("D07FAA5A"));
+  EXPECT_EQ(Slice(saved, 251, 4), ToBytes("2705815B"));
+}
+
+// Our reader parses the stream at every release index into the catalog
+// manager and the camera "* Document Default Camera".
+TEST(CameraStartupStreamTest, ParsesIntoCatalogManagerAndDefaultCamera) {
+  for (int r = 0; r <= 18; ++r) {
+    spec_test::ParsedBlock parsed(ToBytes(CameraStartupStream(r)), kCC5StartupCameraContainer);
+    ASSERT_EQ(parsed.result, 1) << r << " " << parsed.message;
+    ASSERT_EQ(CC5SpecBlock::GetObjectCount(&parsed.block), 2) << r;
+    EXPECT_STREQ(CC5SpecObject::GetName(CC5SpecBlock::GetObject(&parsed.block, 0)), "catalogManager") << r;
+    EXPECT_STREQ(CC5SpecObject::GetName(CC5SpecBlock::GetObject(&parsed.block, 1)), "* Document Default Camera") << r;
+  }
+}
+
+// The group's storage property takes the raw form the saved files hold (270
+// bytes, the container's identifier after 3B 10): the sample's but for that
+// identifier.
+TEST_F(ProductContainersTest, CameraStartupStoragePropertyOfTheSavedFiles) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  // The stream after the container's data stream is its CATStorageProperty.
+  Bytes saved;
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  ASSERT_EQ(V5FileOpen((root + "/Roger_Armbaserotationcollar.CATPart").c_str(), &c, 1), 0);
+  bool next = false;
+  for (int i = 0; i < V5FileStreamCount(&c) && saved.empty(); ++i) {
+    char name[kV5NameBufferSize] = {};
+    unsigned char* data = nullptr;
+    const int n = V5FileReadStream(i, name, &data, &c);
+    if (next && n > 0 && data != nullptr) saved.assign(data, data + n);
+    next = std::string(name) == "CameraStartupContainer";
+    std::free(data);
+  }
+  V5FileClose(&c);
+  ASSERT_EQ(saved.size(), 270u);
+  CProductCamStUp startup;
+  ASSERT_EQ(startup.BuildContent(doc_), 0);
+  Bytes expected = saved;
+  const Bytes id = ToBytes("7274EC3A000005044A4072AE00000346");
+  std::copy(id.begin(), id.end(), expected.end() - 27);
+  EXPECT_EQ(ToBytes(startup.Block(ProductBlock::StorageProperty)), expected);
 }

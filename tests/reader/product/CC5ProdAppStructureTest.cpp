@@ -27,6 +27,7 @@
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecObject.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
@@ -554,8 +555,8 @@ TEST_F(SubProductReadBackTest, SectionContainerOfOurWriter) {
 
 // A scene written by our writer (a new scene, V5R20): its
 // "CATNewSceneContainer" parses and the product gives a scenes manager with
-// the scene's name and mode; the "CameraStartupContainer" is still the
-// writer's placeholder, which does not parse (1015).
+// the scene's name and mode; its "CameraStartupContainer" parses too, into the
+// catalog manager and the "* Document Default Camera".
 TEST_F(SubProductReadBackTest, SceneContainersOfOurWriter) {
   const std::string a = out.File("SceneA.CATPart");
   ASSERT_TRUE(WriteCube(a, "SceneA"));
@@ -592,11 +593,14 @@ TEST_F(SubProductReadBackTest, SceneContainersOfOurWriter) {
     }
     if (e.name == "CameraStartupContainer") {
       EXPECT_EQ(e.kind, 25);
-      EXPECT_EQ(e.error, 1015);
+      EXPECT_EQ(e.error, 0);
       ++scanned;
     }
   }
   EXPECT_EQ(scanned, 2);
+  const CC5SpecBlock* startup = product.GetApplication()->GetBlock(kCC5ProdCameraStartup);
+  ASSERT_EQ(CC5SpecBlock::GetObjectCount(startup), 2);
+  EXPECT_STREQ(CC5SpecObject::GetName(CC5SpecBlock::GetObject(startup, 1)), "* Document Default Camera");
   CC5ScenesManager* manager = nullptr;
   ASSERT_TRUE(product.GetScenesManager(manager));
   ASSERT_NE(manager, nullptr);
