@@ -398,7 +398,7 @@ public:
   int& StreamSize(StreamSizeSlot slot);
 
   // The part's own feature containers. Each builds its container, writes its
-  // bytes and adds to the running length what the Part's table gives; the bytes
+  // bytes and adds to the running length what the stream-size table gives; the bytes
   // written, or -1 (nothing written) when the built container does not have its
   // fixed size.
   // Part spec blocks: adds the recorded part spec stream size as well.
