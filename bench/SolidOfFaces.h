@@ -1,5 +1,7 @@
 // Builds, in the current part, a solid of `faces` faces on one B-spline support,
 // all bounded by the same loop: the geometry the benchmarks write and read.
+// Returns the solid's id, or its negative code (before V5R20 a solid of more
+// than 65,535 faces is refused with -11000).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,7 @@ int Make(Args... args) {
   return id;
 }
 
-inline void BuildSolidOfFaces(int faces) {
+inline int BuildSolidOfFaces(int faces) {
   double knots[] = {0.0, 1.0};
   int mults[] = {2, 2};
   K7RVector points[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
@@ -51,12 +53,12 @@ inline void BuildSolidOfFaces(int faces) {
   int shell[1] = {Make<CShell>(faces, faceIds.data(), orientations.data(), 1)};
   const int volume = Make<CVolume>(1, shell);
   int lump[1] = {Make<CLump>(volume)};
-  Make<CSolidBody>(1, lump, static_cast<const double*>(nullptr), static_cast<const double*>(nullptr),
-                   static_cast<const char*>(nullptr), false);
+  return Make<CSolidBody>(1, lump, static_cast<const double*>(nullptr), static_cast<const double*>(nullptr),
+                          static_cast<const char*>(nullptr), false);
 }
 
 // Writes a part at `release` holding one solid of `faces` faces in a session of
-// its own: true once the part is closed.
+// its own: true once the solid is in it and the part is closed.
 inline bool WriteSolidOfFacesPart(int faces, const std::string& path, K7RV5Rx release) {
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
@@ -66,8 +68,8 @@ inline bool WriteSolidOfFacesPart(int faces, const std::string& path, K7RV5Rx re
   std::string file = path;
   bool written = module->CreateV5File(file.data(), false) > 0;
   if (written) {
-    BuildSolidOfFaces(faces);
-    written = module->CloseV5File(0) == 1;
+    const bool solid = BuildSolidOfFaces(faces) > 0;
+    written = module->CloseV5File(0) == 1 && solid;
   }
   CCatiaV5Session::TerminateV5Session();
   return written;

@@ -281,6 +281,33 @@ TEST_F(BodyEntityTest, MembersBeyondASixteenBitNodeCountBeforeV5R20) {
   }
 }
 
+TEST_F(BodyEntityTest, SolidOfMoreFacesThanASixteenBitNodeCountIsRefused) {
+  // 65,536 faces wrap the scope's 16-bit node count to 0 before index 10: the
+  // solid is refused with nothing of it taken or written.
+  struct Case {
+    int r;
+    int expected;
+  };
+  for (const Case& c : {Case{3, -11000}, Case{9, -11000}, Case{10, 0}}) {
+    SCOPED_TRACE(c.r);
+    Restart();
+    ASSERT_NE(NewPart(c.r), nullptr);
+    StandIns();
+    part->m_faceIds.assign(65536, 20);
+    const auto scopes = part->m_geometryNumbers[CCatV5Part::kScopeTotal];
+    int id = 0;
+    CSolidBody* solid = NewSolid(50, nullptr, nullptr, &id);
+    // 0 stands for "fits": any entity id.
+    if (c.expected == 0) EXPECT_GT(id, 0);
+    else EXPECT_EQ(id, c.expected);
+    if (solid == nullptr) {
+      EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 115);
+      EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kScopeTotal], scopes);
+      EXPECT_EQ(part->m_faceIds.size(), 65536u);
+    }
+  }
+}
+
 TEST_F(BodyEntityTest, BoxBelowSinglePrecisionIsNotGiven) {
   ASSERT_NE(NewPart(12), nullptr);
   StandIns();
