@@ -19,9 +19,9 @@
 
 namespace {
 
-// Under the address sanitizer the bytes of a large block past what was asked
-// for, and the whole of a cached block, are poisoned: an overrun into the
-// rounding slack or a use after release is reported as it would be for malloc.
+// Under the address sanitizer the bytes of a block past what was asked for,
+// and the whole of a cached block, are poisoned: an overrun into the rounding
+// slack or a use after release is reported as it would be for malloc.
 void Poison(void* at, std::size_t bytes) noexcept {
 #if defined(CATV5_LARGE_POISON)
   ASAN_POISON_MEMORY_REGION(at, bytes);
@@ -47,25 +47,75 @@ struct Cached {
   std::size_t capacity;
 };
 
-// The large blocks handed out (by address, with their rounded size, which a
-// release does not give; the address is kept complemented so that the leak
-// checker does not take the map for a holder) and the cache of released ones,
-// oldest first. The
-// cache never holds more than kCC5LargeCacheBlocks blocks nor more than
-// kCC5LargeCacheBytes bytes; at process exit it is emptied and stays off.
-struct LargeBlocks {
-  std::mutex lock;
-  std::unordered_map<std::uintptr_t, std::size_t> live;
-  Cached cached[kCC5LargeCacheBlocks];
+// Released blocks, oldest first, never more than kBlocks of them nor more
+// than `cap` bytes in all.
+template <std::size_t kBlocks>
+struct Cache {
+  static constexpr std::size_t kMostLeaving = kBlocks + 1;
+
+  std::size_t cap;
+  Cached cached[kBlocks] = {};
   std::size_t count = 0;
   std::size_t bytes = 0;
-  bool closed = false;
 
   void Take(std::size_t k) {
     bytes -= cached[k].capacity;
     for (std::size_t i = k + 1; i < count; ++i) cached[i - 1] = cached[i];
     --count;
   }
+
+  // The block of at least `wanted` bytes and at most twice that (so a small
+  // array does not hold a big block), the smallest such and, among equal
+  // ones, the one released last (its pages are the likeliest still in cache);
+  // null when there is none. Its capacity goes to *capacity.
+  void* TakeFitting(std::size_t wanted, std::size_t* capacity) {
+    std::size_t best = count;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t c = cached[k].capacity;
+      if (c >= wanted && c / 2 <= wanted && (best == count || c <= cached[best].capacity)) best = k;
+    }
+    if (best == count) return nullptr;
+    void* block = cached[best].block;
+    *capacity = cached[best].capacity;
+    Take(best);
+    return block;
+  }
+
+  // Keeps the block, the oldest ones going to `leaving` while the caps would
+  // be passed; a block over the byte cap goes there itself.
+  void Put(void* block, std::size_t capacity, Cached* leaving, std::size_t& gone) {
+    if (capacity > cap) {
+      leaving[gone++] = {block, capacity};
+      return;
+    }
+    while (count > 0 && (count == kBlocks || bytes + capacity > cap)) {
+      leaving[gone++] = cached[0];
+      Take(0);
+    }
+    Poison(block, capacity);
+    cached[count++] = {block, capacity};
+    bytes += capacity;
+  }
+
+  void Empty(Cached* leaving, std::size_t& gone) {
+    for (std::size_t k = 0; k < count; ++k) leaving[gone++] = cached[k];
+    count = 0;
+    bytes = 0;
+  }
+};
+
+// The large blocks handed out (by address, with their rounded size, which a
+// release does not give; the address is kept complemented so that the leak
+// checker does not take the map for a holder), the cache of released large
+// blocks (at most kCC5LargeCacheBlocks blocks, kCC5LargeCacheBytes bytes) and
+// that of released medium ones (kCC5MediumCacheBlocks, kCC5MediumCacheBytes).
+// At process exit both caches are emptied and stay off.
+struct LargeBlocks {
+  std::mutex lock;
+  std::unordered_map<std::uintptr_t, std::size_t> live;
+  Cache<kCC5LargeCacheBlocks> large{kCC5LargeCacheBytes};
+  Cache<kCC5MediumCacheBlocks> medium{kCC5MediumCacheBytes};
+  bool closed = false;
 };
 
 LargeBlocks& Blocks();
@@ -80,7 +130,7 @@ void ReleaseAtExit() {
 }
 
 // Never destroyed: blocks may be released by other objects' destructors at
-// exit, after the cache itself was emptied.
+// exit, after the caches were emptied.
 LargeBlocks& Blocks() {
   static LargeBlocks* blocks = [] {
     auto* made = new LargeBlocks;
@@ -90,20 +140,8 @@ LargeBlocks& Blocks() {
   return *blocks;
 }
 
-// A cached block of at least `rounded` bytes and at most twice that (so a
-// small array does not hold a big block), the smallest such and, among equal
-// ones, the one released last (its pages are the likeliest still in cache).
-void* TakeCached(LargeBlocks& b, std::size_t rounded) {
-  std::size_t best = b.count;
-  for (std::size_t k = 0; k < b.count; ++k) {
-    const std::size_t c = b.cached[k].capacity;
-    if (c >= rounded && c / 2 <= rounded && (best == b.count || c <= b.cached[best].capacity)) best = k;
-  }
-  if (best == b.count) return nullptr;
-  void* block = b.cached[best].block;
-  b.live.emplace(Key(block), b.cached[best].capacity);
-  b.Take(best);
-  return block;
+void FreeAll(const Cached* leaving, std::size_t gone) {
+  for (std::size_t k = 0; k < gone; ++k) std::free(leaving[k].block);
 }
 
 }  // namespace
@@ -116,7 +154,9 @@ void* CC5AllocateLarge(std::size_t bytes) noexcept {
   try {
     {
       std::lock_guard<std::mutex> hold(b.lock);
-      if (void* block = TakeCached(b, rounded)) {
+      std::size_t capacity = 0;
+      if (void* block = b.large.TakeFitting(rounded, &capacity)) {
+        b.live.emplace(Key(block), capacity);
         Unpoison(block, bytes);
         return block;
       }
@@ -144,7 +184,7 @@ void CC5FreeLarge(void* block) noexcept {
     return;
   }
   LargeBlocks& b = Blocks();
-  Cached leaving[kCC5LargeCacheBlocks + 1];
+  Cached leaving[decltype(b.large)::kMostLeaving];
   std::size_t gone = 0;
   {
     std::lock_guard<std::mutex> hold(b.lock);
@@ -154,39 +194,62 @@ void CC5FreeLarge(void* block) noexcept {
     } else {
       const std::size_t capacity = at->second;
       b.live.erase(at);
-      if (b.closed || capacity > kCC5LargeCacheBytes) {
+      if (b.closed)
         leaving[gone++] = {block, capacity};
-      } else {
-        while (b.count > 0 && (b.count == kCC5LargeCacheBlocks || b.bytes + capacity > kCC5LargeCacheBytes)) {
-          leaving[gone++] = b.cached[0];
-          b.Take(0);
-        }
-        Poison(block, capacity);
-        b.cached[b.count++] = {block, capacity};
-        b.bytes += capacity;
-      }
+      else
+        b.large.Put(block, capacity, leaving, gone);
     }
   }
-  for (std::size_t k = 0; k < gone; ++k) std::free(leaving[k].block);
+  FreeAll(leaving, gone);
+}
+
+void* CC5AllocateMedium(std::size_t bytes) noexcept {
+  if (bytes >= kCC5MediumBlockBytes && bytes < kCC5LargeBlockBytes) {
+    LargeBlocks& b = Blocks();
+    std::lock_guard<std::mutex> hold(b.lock);
+    std::size_t capacity = 0;
+    if (void* block = b.medium.TakeFitting(bytes, &capacity)) {
+      Unpoison(block, bytes);
+      return block;
+    }
+  }
+  return CC5AllocateLarge(bytes);
+}
+
+void CC5FreeMedium(void* block, std::size_t bytes) noexcept {
+  if (block == nullptr || bytes < kCC5MediumBlockBytes || bytes >= kCC5LargeBlockBytes) {
+    CC5FreeLarge(block);
+    return;
+  }
+  LargeBlocks& b = Blocks();
+  Cached leaving[decltype(b.medium)::kMostLeaving];
+  std::size_t gone = 0;
+  {
+    std::lock_guard<std::mutex> hold(b.lock);
+    if (b.closed)
+      leaving[gone++] = {block, bytes};
+    else
+      b.medium.Put(block, bytes, leaving, gone);
+  }
+  FreeAll(leaving, gone);
 }
 
 void CC5ReleaseLargeCache() noexcept {
   LargeBlocks& b = Blocks();
-  Cached leaving[kCC5LargeCacheBlocks];
+  Cached leaving[kCC5LargeCacheBlocks + kCC5MediumCacheBlocks];
   std::size_t gone = 0;
   {
     std::lock_guard<std::mutex> hold(b.lock);
-    for (std::size_t k = 0; k < b.count; ++k) leaving[gone++] = b.cached[k];
-    b.count = 0;
-    b.bytes = 0;
+    b.large.Empty(leaving, gone);
+    b.medium.Empty(leaving, gone);
   }
-  for (std::size_t k = 0; k < gone; ++k) std::free(leaving[k].block);
+  FreeAll(leaving, gone);
 }
 
 CC5LargeCacheState CC5LargeCacheNow() noexcept {
   LargeBlocks& b = Blocks();
   std::lock_guard<std::mutex> hold(b.lock);
-  return {b.count, b.bytes};
+  return {b.large.count, b.large.bytes, b.medium.count, b.medium.bytes};
 }
 
 void CC5AdviseLarge(void* block, std::size_t bytes) noexcept {

@@ -5,7 +5,10 @@
 // fault per 2 MiB instead of one per 4 KiB; smaller blocks come from malloc as
 // usual. Freed large blocks are kept in a small bounded cache (see
 // CC5LargeArray.cpp) and handed out again, so that reading part after part, or
-// the same part again, reuses pages that are already mapped.
+// the same part again, reuses pages that are already mapped. The vectors,
+// which tell the size of what they release, keep their blocks of 128 KiB to
+// 2 MiB in a second small cache too (malloc would return them to the system
+// and fault them in again).
 #pragma once
 
 #include <cstddef>
@@ -22,6 +25,11 @@ inline constexpr std::size_t kCC5LargeBlockBytes = std::size_t{2} << 20;
 // most that many blocks. A block bigger than the byte cap goes straight back.
 inline constexpr std::size_t kCC5LargeCacheBytes = std::size_t{256} << 20;
 inline constexpr std::size_t kCC5LargeCacheBlocks = 32;
+// The vectors' blocks from this size up to the large ones, and what their
+// cache keeps at most.
+inline constexpr std::size_t kCC5MediumBlockBytes = std::size_t{128} << 10;
+inline constexpr std::size_t kCC5MediumCacheBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kCC5MediumCacheBlocks = 32;
 
 // A block of `bytes`, released with CC5FreeLarge (never std::free: a large
 // block may go back to the cache); null when the memory is not there.
@@ -31,13 +39,24 @@ void* CC5AllocateLarge(std::size_t bytes) noexcept;
 // the cache, the oldest cached blocks leaving when it would pass its caps.
 void CC5FreeLarge(void* block) noexcept;
 
+// A block of `bytes` whose size its holder gives back at release: a medium
+// one (kCC5MediumBlockBytes up to kCC5LargeBlockBytes) may come from the cache
+// of released ones; others as CC5AllocateLarge.
+void* CC5AllocateMedium(std::size_t bytes) noexcept;
+
+// Releases a block of CC5AllocateMedium, or of CC5AllocateLarge, of that size
+// (the size asked for); a medium one goes to its cache.
+void CC5FreeMedium(void* block, std::size_t bytes) noexcept;
+
 // Gives the cached blocks back to the system (also done at process exit).
 void CC5ReleaseLargeCache() noexcept;
 
-// What the cache holds now: blocks and their bytes.
+// What the caches hold now: large blocks and their bytes, medium ones and theirs.
 struct CC5LargeCacheState {
   std::size_t blocks = 0;
   std::size_t bytes = 0;
+  std::size_t mediumBlocks = 0;
+  std::size_t mediumBytes = 0;
 };
 CC5LargeCacheState CC5LargeCacheNow() noexcept;
 
@@ -56,16 +75,16 @@ public:
 
   T* allocate(std::size_t n) {
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
-    void* p = CC5AllocateLarge(n * sizeof(T));
+    void* p = CC5AllocateMedium(n * sizeof(T));
     if (p == nullptr) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
 
   void deallocate(T* p, std::size_t n) noexcept {
-    if (n * sizeof(T) < kCC5LargeBlockBytes)
+    if (n * sizeof(T) < kCC5MediumBlockBytes)
       std::free(p);
     else
-      CC5FreeLarge(p);
+      CC5FreeMedium(p, n * sizeof(T));
   }
 
   template <typename U>

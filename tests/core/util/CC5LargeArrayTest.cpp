@@ -1,7 +1,7 @@
 // The readers' big-array memory: small blocks as usual, blocks of 2 MiB and
 // more on 2 MiB boundaries, all freed with CC5FreeLarge; contents survive
-// growth across the threshold; freed large blocks are reused from a bounded
-// cache.
+// growth across the threshold; freed large blocks, and vectors' medium ones,
+// are reused from bounded caches.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -173,6 +173,38 @@ TEST_F(CC5LargeCache, StaysWithinItsCaps) {
   EXPECT_EQ(Now().bytes, 0u);
 }
 
+TEST_F(CC5LargeCache, VectorsReuseTheirMediumBlocks) {
+  const void* first = nullptr;
+  {
+    CC5LargeVector<std::int32_t> v(100000, 1);  // 400,000 bytes
+    first = v.data();
+  }
+  EXPECT_EQ(Now().mediumBlocks, 1u);
+  EXPECT_EQ(Now().mediumBytes, 400000u);
+  {
+    CC5LargeVector<std::int32_t> fits(90000, 2);
+    EXPECT_EQ(static_cast<const void*>(fits.data()), first);
+    EXPECT_EQ(fits.back(), 2);
+    EXPECT_EQ(Now().mediumBlocks, 0u);
+    // Less than half of the cached block: not given it.
+    CC5LargeVector<std::int32_t> small(40000, 3);
+    EXPECT_NE(static_cast<const void*>(small.data()), first);
+  }
+  EXPECT_EQ(Now().mediumBlocks, 2u);
+  // Below the medium size blocks go straight back.
+  { CC5LargeVector<std::int32_t> tiny(1000, 4); }
+  EXPECT_EQ(Now().mediumBlocks, 2u);
+  // The byte cap holds: sixteen blocks of 1 MiB fill it.
+  std::vector<CC5LargeVector<unsigned char>> many(kCC5MediumCacheBlocks + 4);
+  for (auto& v : many) v.resize(kMiB);
+  many.clear();
+  EXPECT_EQ(Now().mediumBytes, kCC5MediumCacheBytes);
+  EXPECT_EQ(Now().mediumBlocks, kCC5MediumCacheBytes / kMiB);
+  CC5ReleaseLargeCache();
+  EXPECT_EQ(Now().mediumBlocks, 0u);
+  EXPECT_EQ(Now().mediumBytes, 0u);
+}
+
 TEST_F(CC5LargeCache, ThreadsShareIt) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
@@ -207,6 +239,16 @@ TEST_F(CC5LargeCache, TheSanitizerSeesOverrunsAndUseAfterRelease) {
   q[2 * kMiB + 7] = 1;
   EXPECT_DEATH(q[2 * kMiB + 8] = 1, "use-after-poison");
   CC5FreeLarge(const_cast<unsigned char*>(q));
+  // So do a vector's reused medium block and a released one.
+  const unsigned char* medium = nullptr;
+  {
+    CC5LargeVector<unsigned char> v(300000);
+    medium = v.data();
+  }
+  EXPECT_DEATH(*const_cast<volatile unsigned char*>(medium) = 1, "use-after-poison");
+  CC5LargeVector<unsigned char> w(200000);
+  ASSERT_EQ(w.data(), medium);
+  EXPECT_DEATH(static_cast<volatile unsigned char*>(w.data())[200000] = 1, "use-after-poison");
 }
 
 namespace {
