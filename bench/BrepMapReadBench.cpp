@@ -4,7 +4,9 @@
 // graph of n attributes stored in descending id order (near n log n). The
 // map read's plain baseline decodes the same bytes at fixed offsets into one
 // reserved array of (node id, scope id, cell tag) with a direct index by cell
-// tag; "plain_ratio" is the block's time over it.
+// tag; "plain_ratio" is the block's time over it. "faults_per_read" counts
+// the page faults of one read and its lookups (steady state: reused memory
+// should fault little).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/FwriteBaseline.h"
+#include "bench/ThreadTime.h"
 #include "catv5/reader/CC5Exception.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/geomlib/CC5BrpGraph.h"
@@ -96,6 +99,7 @@ void BM_BrepMapRead(benchmark::State& state) {
   V5FileContext context;
   CC5SpecBlock features(&context, nullptr, 0);
   double best = 0.0;
+  const long faultsBefore = bench::MinorFaults();
   for (auto _ : state) {
     int found = 0;
     const double seconds = bench::WallSeconds([&] {
@@ -116,6 +120,7 @@ void BM_BrepMapRead(benchmark::State& state) {
     if (found != n) state.SkipWithError("read or lookup failed");
     benchmark::DoNotOptimize(found);
   }
+  const long faults = bench::MinorFaults() - faultsBefore;
   double plainBest = 0.0;
   for (int round = 0; round < 3; ++round) {
     long found = 0;
@@ -127,6 +132,7 @@ void BM_BrepMapRead(benchmark::State& state) {
   state.counters["ns_per_cell"] = best * 1e9 / n;
   state.counters["plain_ns_per_cell"] = plainBest * 1e9 / n;
   state.counters["plain_ratio"] = plainBest > 0.0 ? best / plainBest : 0.0;
+  state.counters["faults_per_read"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BrepMapRead)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 

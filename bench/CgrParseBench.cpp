@@ -38,12 +38,6 @@ long PeakResident() {
   return usage.ru_maxrss * 1024L;
 }
 
-long MinorFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 // copies spheres of the body under one root, written at V5R20.
 bool WriteSpheres(K7RBodyTess& body, int copies, const std::string& path) {
   CCatiaV5Session::InitializeV5Session();
@@ -126,11 +120,11 @@ void BM_CgrParseSectionedBody(benchmark::State& state) {
   }
   long parsed = 0;
   double bestOpen = 0.0, bestParse = 0.0;
-  const long faultsBefore = MinorFaults();
+  const long faultsBefore = bench::MinorFaults();
   long firstFaults = -1;
   for (auto _ : state) {
     const Parsed r = ParseAndCount(data);
-    if (firstFaults < 0) firstFaults = MinorFaults() - faultsBefore;
+    if (firstFaults < 0) firstFaults = bench::MinorFaults() - faultsBefore;
     parsed = r.triangles;
     bestOpen = bestOpen == 0.0 ? r.openSeconds : std::min(bestOpen, r.openSeconds);
     bestParse = bestParse == 0.0 ? r.parseSeconds : std::min(bestParse, r.parseSeconds);
@@ -144,7 +138,7 @@ void BM_CgrParseSectionedBody(benchmark::State& state) {
   state.counters["open_us"] = bestOpen * 1e6;
   state.counters["first_parse_faults"] = static_cast<double>(firstFaults);
   state.counters["faults_per_parse"] =
-      static_cast<double>(MinorFaults() - faultsBefore) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::MinorFaults() - faultsBefore) / static_cast<double>(state.iterations());
   state.counters["file_bytes"] = static_cast<double>(data.size());
 }
 

@@ -2,6 +2,7 @@
 // on a machine shared with other work steadier than the wall clock.
 #pragma once
 
+#include <sys/resource.h>
 #include <time.h>
 
 namespace bench {
@@ -13,6 +14,13 @@ double ThreadSeconds(Work work) {
   work();
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
   return static_cast<double>(end.tv_sec - start.tv_sec) + 1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec);
+}
+
+// The process's minor page faults so far.
+inline long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
 }  // namespace bench

@@ -1,8 +1,14 @@
 // Memory for the readers' big arrays, which reach hundreds of megabytes for
-// models of millions of cells or triangles. Blocks of 4 MiB and more are
-// aligned to 2 MiB and, where the system offers it, marked for huge pages, so
-// that their first touch costs one page fault per 2 MiB instead of one per
-// 4 KiB; smaller blocks come from malloc as usual.
+// models of millions of cells or triangles. Blocks of 2 MiB and more are
+// aligned to 2 MiB, rounded up to whole 2 MiB pages and, where the system
+// offers it, marked for huge pages, so that their first touch costs one page
+// fault per 2 MiB instead of one per 4 KiB; smaller blocks come from malloc as
+// usual. Freed large blocks are kept in a small bounded cache (see
+// CC5LargeArray.cpp) and handed out again, so that reading part after part, or
+// the same part again, reuses pages that are already mapped. The vectors,
+// which tell the size of what they release, keep their blocks of 128 KiB to
+// 2 MiB in a second small cache too (malloc would return them to the system
+// and fault them in again).
 #pragma once
 
 #include <cstddef>
@@ -13,28 +19,50 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/platform/Platform.h"
-
 inline constexpr std::size_t kCC5HugePageBytes = std::size_t{2} << 20;
-inline constexpr std::size_t kCC5LargeBlockBytes = std::size_t{4} << 20;
+inline constexpr std::size_t kCC5LargeBlockBytes = std::size_t{2} << 20;
+// What the cache of freed large blocks keeps at most: this many bytes in at
+// most that many blocks. A block bigger than the byte cap goes straight back.
+inline constexpr std::size_t kCC5LargeCacheBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kCC5LargeCacheBlocks = 32;
+// The vectors' blocks from this size up to the large ones, and what their
+// cache keeps at most.
+inline constexpr std::size_t kCC5MediumBlockBytes = std::size_t{128} << 10;
+inline constexpr std::size_t kCC5MediumCacheBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kCC5MediumCacheBlocks = 32;
 
-// A block of `bytes`, freed with std::free whatever its size; null when the
-// memory is not there.
-inline void* CC5AllocateLarge(std::size_t bytes) noexcept {
-  if (bytes < kCC5LargeBlockBytes) return std::malloc(bytes);
-  if (bytes > std::numeric_limits<std::size_t>::max() - kCC5HugePageBytes) return nullptr;
-  const std::size_t rounded = (bytes + kCC5HugePageBytes - 1) / kCC5HugePageBytes * kCC5HugePageBytes;
-  void* p = std::aligned_alloc(kCC5HugePageBytes, rounded);
-  // Only advice: without huge pages the block is used as it is.
-  if (p != nullptr) catv5::platform::AdviseHugePages(p, rounded);
-  return p;
-}
+// A block of `bytes`, released with CC5FreeLarge (never std::free: a large
+// block may go back to the cache); null when the memory is not there.
+void* CC5AllocateLarge(std::size_t bytes) noexcept;
 
-// For a block of 4 MiB and more that came from elsewhere (new[]): marks the
+// Releases a block of CC5AllocateLarge (null is fine). A large block goes to
+// the cache, the oldest cached blocks leaving when it would pass its caps.
+void CC5FreeLarge(void* block) noexcept;
+
+// A block of `bytes` whose size its holder gives back at release: a medium
+// one (kCC5MediumBlockBytes up to kCC5LargeBlockBytes) may come from the cache
+// of released ones; others as CC5AllocateLarge.
+void* CC5AllocateMedium(std::size_t bytes) noexcept;
+
+// Releases a block of CC5AllocateMedium, or of CC5AllocateLarge, of that size
+// (the size asked for); a medium one goes to its cache.
+void CC5FreeMedium(void* block, std::size_t bytes) noexcept;
+
+// Gives the cached blocks back to the system (also done at process exit).
+void CC5ReleaseLargeCache() noexcept;
+
+// What the caches hold now: large blocks and their bytes, medium ones and theirs.
+struct CC5LargeCacheState {
+  std::size_t blocks = 0;
+  std::size_t bytes = 0;
+  std::size_t mediumBlocks = 0;
+  std::size_t mediumBytes = 0;
+};
+CC5LargeCacheState CC5LargeCacheNow() noexcept;
+
+// For a block of 2 MiB and more that came from elsewhere (new[]): marks the
 // whole 2 MiB pages inside it for huge pages.
-inline void CC5AdviseLarge(void* block, std::size_t bytes) noexcept {
-  if (block != nullptr && bytes >= kCC5LargeBlockBytes) catv5::platform::AdviseHugePages(block, bytes);
-}
+void CC5AdviseLarge(void* block, std::size_t bytes) noexcept;
 
 template <typename T>
 class CC5LargeArrayAllocator {
@@ -47,12 +75,17 @@ public:
 
   T* allocate(std::size_t n) {
     if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
-    void* p = CC5AllocateLarge(n * sizeof(T));
+    void* p = CC5AllocateMedium(n * sizeof(T));
     if (p == nullptr) throw std::bad_alloc();
     return static_cast<T*>(p);
   }
 
-  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n * sizeof(T) < kCC5MediumBlockBytes)
+      std::free(p);
+    else
+      CC5FreeMedium(p, n * sizeof(T));
+  }
 
   template <typename U>
   bool operator==(const CC5LargeArrayAllocator<U>&) const noexcept {
@@ -62,9 +95,6 @@ public:
 
 template <typename T>
 using CC5LargeVector = std::vector<T, CC5LargeArrayAllocator<T>>;
-
-// Releases a block of CC5AllocateLarge (null is fine).
-inline void CC5FreeLarge(void* block) noexcept { std::free(block); }
 
 // An uninitialised array of n values from CC5AllocateLarge, released with
 // CC5FreeLarge; null when n * sizeof(T) overflows or the memory is not there.
@@ -76,7 +106,7 @@ T* CC5AllocateLargeArray(std::size_t n) noexcept {
 }
 
 struct CC5LargeFree {
-  void operator()(void* block) const noexcept { std::free(block); }
+  void operator()(void* block) const noexcept { CC5FreeLarge(block); }
 };
 
 // Owns an array of CC5AllocateLargeArray until it is released to its holder.

@@ -66,7 +66,7 @@ CC5Cgr::~CC5Cgr() {
   delete m_mainStream;
   V5FileFreeDirectory(m_directory, m_streams, m_entryCount);
   delete m_rootContainer;
-  std::free(m_data);
+  CC5FreeLarge(m_data);
   for (auto& [id, entry] : m_materials) {
     if (entry != nullptr && (entry->GetInternalKind() == 0 || entry->GetInternalKind() == 1)) delete entry;
   }
