@@ -274,7 +274,9 @@ TEST_F(CC5SpecBlockWriterTest, ParsedAndAddedAttributesLiveSideBySide) {
     CC5SpecObject* o = CC5SpecBlock::GetObject(&p.block, i);
     ASSERT_NE(o, nullptr);
     EXPECT_TRUE(o->IsArenaOwned());
-    if (const CC5SpecVal* literal = CC5SpecObject::GetLiteralValue(o)) EXPECT_TRUE(literal->IsArenaOwned());
+    if (const CC5SpecVal* literal = CC5SpecObject::GetLiteralValue(o)) {
+      EXPECT_TRUE(literal->IsArenaOwned());
+    }
     for (int j = 0; j < CC5SpecObject::GetAttributeCount(o); ++j) {
       CC5SpecAttribute* a = CC5SpecObject::GetAttribute(o, j);
       EXPECT_TRUE(a->IsArenaOwned());
