@@ -8,9 +8,13 @@
 template <typename T>
 class CC5SpecArray : public CC5Object, public CUtTValBaseVector<T> {
 public:
-  // Starts without storage: most arrays of a container stay small or empty,
-  // and the first append reserves the vector's growth step.
-  CC5SpecArray() { this->resize(0); }
+  // Starts without storage: most arrays of a container stay small or empty.
+  // The first append reserves a few slots and each growth doubles, so a list
+  // of one or two elements does not take a hundred.
+  CC5SpecArray() {
+    this->resize(0);
+    this->SetGrowth(kFirstSlots);
+  }
   ~CC5SpecArray() override = default;
 
   // Element i by value, or the fallback when i is outside 0..count-1 (no
@@ -25,6 +29,8 @@ public:
     if (i < 0 || static_cast<std::uint32_t>(i) >= this->m_count) return nullptr;
     return this->m_data + i;
   }
+  static constexpr std::uint32_t kFirstSlots = 4;
+
   // Empties the array and frees its storage.
   void Clear() {
     this->m_count = 0;

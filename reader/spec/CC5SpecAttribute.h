@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "catv5/reader/CC5Object.h"
+#include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecArray.h"
 
 class CC5SpecObject;
@@ -36,6 +37,10 @@ public:
   ~CC5SpecAttribute() override;
   CC5SpecAttribute(const CC5SpecAttribute&) = delete;
   CC5SpecAttribute& operator=(const CC5SpecAttribute&) = delete;
+  // Attributes a block parses live in its arena; delete frees heap ones only.
+  static void operator delete(CC5SpecAttribute* a, std::destroying_delete_t) { CC5SpecArenaDelete(a); }
+  void MarkArenaOwned() { m_arenaOwned = 1; }
+  bool IsArenaOwned() const { return m_arenaOwned != 0; }
 
   static const char* GetName(const CC5SpecAttribute* a) { return a != nullptr ? a->m_name : nullptr; }
   // The name is not copied; an attribute already added to an object updates
@@ -118,6 +123,7 @@ private:
   std::uint8_t m_typeCode = 0;
   std::uint8_t m_namedLink = 0;
   std::uint8_t m_collectNames = 0;
+  std::uint8_t m_arenaOwned = 0;
   unsigned char* m_rawOctets = nullptr;
   std::int32_t m_rawOctetLength = -1;
   std::int32_t* m_offsets = nullptr;

@@ -445,7 +445,7 @@ CC5SpecObject* CC5SpecBlock::ReadFeatureHeader() {
   CC5SpecStream& s = *m_stream;
   const int v = Version();
   // The block holds the object from its creation, so a throw leaves nothing unowned.
-  auto* object = new CC5SpecObject(m_document, 0, m_keepOffsets);
+  auto* object = m_arena.New<CC5SpecObject>(m_document, 0, m_keepOffsets);
   m_objects.Append(object);
   CC5SpecObject::SetBlock(object, this);
   if (v >= 27) SectionPrefix();
@@ -638,7 +638,7 @@ void CC5SpecBlock::ReadListTypeDescriptor(CC5SpecDescriptor& d) {
 CC5SpecObject* CC5SpecBlock::ReadDataObjectHeader() {
   CC5SpecStream& s = *m_stream;
   const int v = Version();
-  auto* object = new CC5SpecObject(m_document, 0, m_keepOffsets);
+  auto* object = m_arena.New<CC5SpecObject>(m_document, 0, m_keepOffsets);
   m_objects.Append(object);
   CC5SpecObject::SetBlock(object, this);
   const char* name = s.ReadString();
@@ -696,7 +696,7 @@ CC5SpecObject* CC5SpecBlock::ReadDataObjectHeader() {
       const std::int32_t c = s.ReadInt();
       const char* attributeName = c == 10 ? "_Name" : c == 23 ? "_Creating_Spec" : c == 26 ? "Component" : nullptr;
       if (attributeName == nullptr) continue;
-      auto* attribute = new CC5SpecAttribute(m_keepOffsets);
+      auto* attribute = m_arena.New<CC5SpecAttribute>(m_keepOffsets);
       CC5SpecAttribute::SetName(attribute, attributeName);
       attribute->SetTypeCode(static_cast<std::uint8_t>(c));
       CC5SpecObject::AddAttribute(object, attribute);
@@ -737,7 +737,7 @@ void CC5SpecBlock::ReadNamedBlockObject(CC5SpecObject* object) {
 CC5SpecObject* CC5SpecBlock::ReadTypedObjectHeader() {
   CC5SpecStream& s = *m_stream;
   const int v = Version();
-  auto* object = new CC5SpecObject(m_document, 0, m_keepOffsets);
+  auto* object = m_arena.New<CC5SpecObject>(m_document, 0, m_keepOffsets);
   m_objects.Append(object);
   CC5SpecObject::SetBlock(object, this);
   CC5SpecObject::SetName(object, s.ReadString());
@@ -804,7 +804,7 @@ int CC5SpecBlock::ReadAttributeDeclarations(CC5SpecObject* object) {
 
 CC5SpecAttribute* CC5SpecBlock::ReadAttributeDeclaration() {
   CC5SpecStream& s = *m_stream;
-  std::unique_ptr<CC5SpecAttribute> attribute(new CC5SpecAttribute(m_keepOffsets));
+  std::unique_ptr<CC5SpecAttribute> attribute(m_arena.New<CC5SpecAttribute>(m_keepOffsets));
   CC5SpecAttribute::SetName(attribute.get(), s.ReadString());
   s.ReadInt();
   CUtByteArray* descriptor = s.ReadByteBlock();
@@ -846,7 +846,7 @@ CC5SpecAttribute* CC5SpecBlock::ReadAttributeDeclaration() {
   if (s.ReadByte() != kEndByte) {
     s.StepBack();
     if (effective == 7) {
-      auto* value = new CC5SpecValDouble;
+      auto* value = m_arena.New<CC5SpecValDouble>();
       attribute->SetValue(value);
       CC5SpecValDouble::Append(value, s.ReadReal());
       if (facets) ReadFacets('A', attribute.get(), false);
@@ -858,17 +858,17 @@ CC5SpecAttribute* CC5SpecBlock::ReadAttributeDeclaration() {
         CC5SpecAttribute::AppendRawWord(attribute.get(), word);
         s.Skip(-5);
       }
-      auto* value = new CC5SpecValInt;
+      auto* value = m_arena.New<CC5SpecValInt>();
       attribute->SetValue(value);
       CC5SpecValInt::Append(value, s.ReadInt());
     } else if (integer) {
       const std::int32_t a = s.ReadInt();
-      auto* value = new CC5SpecValInt;
+      auto* value = m_arena.New<CC5SpecValInt>();
       attribute->SetValue(value);
       if (effective == 8) CC5SpecValInt::Append(value, a);
       ReadFacets('B', attribute.get(), effective != 8);
     } else if (effective == 18) {
-      auto* value = new CC5SpecValString(m_context);
+      auto* value = m_arena.New<CC5SpecValString>(m_context);
       attribute->SetValue(value);
       const std::uint32_t start = s.GetPosition();
       Keep(attribute->GetOffsets(), kCC5AttrStringStart, start);
@@ -882,7 +882,7 @@ CC5SpecAttribute* CC5SpecBlock::ReadAttributeDeclaration() {
   if ((effective == 7 || effective == 18) && facets) {
     ReadFacets('D', attribute.get(), false);
   } else if (integer && facets) {
-    attribute->SetValue(new CC5SpecValInt);
+    attribute->SetValue(m_arena.New<CC5SpecValInt>());
     ReadFacets('E', attribute.get(), true);
   } else if ((effective == 27 && !facets) || effective == 29) {
     s.Skip(1);
@@ -935,15 +935,15 @@ void CC5SpecBlock::ReadLiteralValue(CC5SpecObject* object) {
   const std::uint32_t start = s.GetPosition();
   Keep(kept, 5, start);
   if (t == 7 || t == 21) {
-    auto* value = new CC5SpecValDouble;
+    auto* value = m_arena.New<CC5SpecValDouble>();
     CC5SpecObject::SetLiteralValue(object, value);
     CC5SpecValDouble::Append(value, s.ReadReal());
   } else if (t == 17 || t == 28) {
-    auto* value = new CC5SpecValInt;
+    auto* value = m_arena.New<CC5SpecValInt>();
     CC5SpecObject::SetLiteralValue(object, value);
     CC5SpecValInt::Append(value, s.ReadInt());
   } else if (t == 18) {
-    auto* value = new CC5SpecValString(m_context);
+    auto* value = m_arena.New<CC5SpecValString>(m_context);
     CC5SpecObject::SetLiteralValue(object, value);
     CC5SpecValString::Append(value, s.ReadString());
   }

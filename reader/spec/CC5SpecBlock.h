@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catv5/reader/CC5Object.h"
+#include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecArray.h"
 
 class CC5SpecAttribute;
@@ -264,4 +265,7 @@ private:
   CC5SpecToolTree* m_tree = nullptr;
   // The packed attribute lists; freed after the objects.
   unsigned char* m_attributeLists = nullptr;
+  // The objects, attributes and values the parse creates, in parse order;
+  // freed with the members, after the destructor's body deleted the objects.
+  CC5SpecArena m_arena;
 };

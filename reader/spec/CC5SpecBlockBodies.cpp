@@ -36,10 +36,10 @@ struct Desc {
   std::unique_ptr<CUtByteBlock> record;
 };
 
-CC5SpecValSpecObject* ObjectValue(CC5SpecAttribute* a) {
+CC5SpecValSpecObject* ObjectValue(CC5SpecAttribute* a, CC5SpecArena& arena) {
   CC5SpecVal* value = CC5SpecAttribute::GetValue(a);
   if (value == nullptr) {
-    auto* list = new CC5SpecValSpecObject;
+    auto* list = arena.New<CC5SpecValSpecObject>();
     a->SetValue(list);
     return list;
   }
@@ -510,7 +510,7 @@ void CC5SpecBlock::ReadAttributeValues(CC5SpecObject* object) {
       continue;
     }
     const bool objects = type == 23 || type == 26;
-    CC5SpecValSpecObject* list = objects ? ObjectValue(a) : nullptr;
+    CC5SpecValSpecObject* list = objects ? ObjectValue(a, m_arena) : nullptr;
     Desc d;
     READ_DESC(d);
     if (list != nullptr) {
@@ -534,14 +534,14 @@ void CC5SpecBlock::ReadListValue(int type, CC5SpecAttribute* a) {
   if (n != 0) s.ReadInt();
   switch (type) {
     case 7: {
-      auto* value = new CC5SpecValDouble;
+      auto* value = m_arena.New<CC5SpecValDouble>();
       a->SetValue(value);
       for (std::int32_t i = 0; i < n; ++i) CC5SpecValDouble::Append(value, s.ReadReal());
       return;
     }
     case 8:
     case 28: {
-      auto* value = new CC5SpecValInt;
+      auto* value = m_arena.New<CC5SpecValInt>();
       a->SetValue(value);
       for (std::int32_t i = 0; i < n; ++i) {
         if (s.PeekByte() == 0x80) {
@@ -583,7 +583,7 @@ void CC5SpecBlock::ReadListValue(int type, CC5SpecAttribute* a) {
       return;
     }
     case 18: {
-      auto* value = new CC5SpecValString(m_context);
+      auto* value = m_arena.New<CC5SpecValString>(m_context);
       a->SetValue(value);
       for (std::int32_t i = 0; i < n; ++i) CC5SpecValString::Append(value, s.ReadString());
       return;
@@ -618,7 +618,7 @@ void CC5SpecBlock::ReadListValue(int type, CC5SpecAttribute* a) {
   if (v >= 17 && v <= 25) {
     const char* flags = s.ReadString();
     if (flags == nullptr || *flags == '\0') return;
-    auto* list = new CC5SpecValSpecObject;
+    auto* list = m_arena.New<CC5SpecValSpecObject>();
     a->SetValue(list);
     const std::size_t length = std::strlen(flags);
     for (std::int32_t i = 0; i < n; ++i) {
@@ -669,7 +669,7 @@ void CC5SpecBlock::ReadListValue(int type, CC5SpecAttribute* a) {
     a->SetCollectLinkNamesFlag(0);
     return;
   }
-  auto* list = new CC5SpecValSpecObject;
+  auto* list = m_arena.New<CC5SpecValSpecObject>();
   a->SetValue(list);
   for (std::int32_t i = 0; i < n; ++i) {
     Desc d;
@@ -716,7 +716,7 @@ void CC5SpecBlock::ReadReferenceValue(int type, CC5SpecAttribute* a) {
   if (type == 24) {
     CC5SpecVal* value = CC5SpecAttribute::GetValue(a);
     if (value == nullptr) {
-      value = new CC5SpecValInt;
+      value = m_arena.New<CC5SpecValInt>();
       a->SetValue(value);
     }
     if (s.ReadByte() == kEndByte) return;
@@ -733,7 +733,7 @@ void CC5SpecBlock::ReadReferenceValue(int type, CC5SpecAttribute* a) {
     return;
   }
   if (type != 23 && type != 26 && type != 11) return;
-  CC5SpecValSpecObject* list = ObjectValue(a);
+  CC5SpecValSpecObject* list = ObjectValue(a, m_arena);
   Desc d;
   READ_DESC(d);
   CC5SpecObject* target = d.object;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catv5/reader/CC5Object.h"
+#include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecArray.h"
 #include "reader/spec/CC5SpecAttributeList.h"
 
@@ -73,6 +74,10 @@ public:
   CC5SpecObject(void* owningDocument, int documentFlag, int keepOffsets);
   ~CC5SpecObject() override;
   CC5SpecObject(const CC5SpecObject&) = delete;
+  // Objects a block parses live in its arena; delete frees heap ones only.
+  static void operator delete(CC5SpecObject* o, std::destroying_delete_t) { CC5SpecArenaDelete(o); }
+  void MarkArenaOwned() { m_arenaOwned = 1; }
+  bool IsArenaOwned() const { return m_arenaOwned != 0; }
   CC5SpecObject& operator=(const CC5SpecObject&) = delete;
 
   static std::int32_t GetTag(const CC5SpecObject* o) { return o != nullptr ? o->m_tag : -1; }
@@ -334,6 +339,7 @@ private:
   CC5SpecArray<CC5SpecDataBlock*> m_dataBlocks;
   std::uint8_t m_ownTypeName = 0;
   std::uint8_t m_parseError = 0;
+  std::uint8_t m_arenaOwned = 0;
   std::int32_t m_word = 0;
   const char* m_extraText = nullptr;
   CC5SpecArray<CC5SpecObject*> m_parameters;

@@ -4,7 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
 
+#include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecArray.h"
 
 class CC5SpecObject;
@@ -17,9 +22,60 @@ inline constexpr int kCC5SpecValString = 2;
 inline constexpr int kCC5SpecValSpecObject = 3;
 inline constexpr int kCC5SpecValNone = 4;
 
+// The elements of a value: the first sits inside the value (most values hold
+// one), more go to a buffer that doubles as it fills.
+template <typename T>
+class CC5SpecValItems {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+  CC5SpecValItems() = default;
+  CC5SpecValItems(const CC5SpecValItems&) = delete;
+  CC5SpecValItems& operator=(const CC5SpecValItems&) = delete;
+  ~CC5SpecValItems() { std::free(m_more); }
+
+  int Count() const { return static_cast<int>(m_count); }
+  // Element i, or the fallback outside 0..count-1.
+  T GetAt(int i, T fallback) const {
+    if (i < 0 || static_cast<std::uint32_t>(i) >= m_count) return fallback;
+    return m_more != nullptr ? m_more[i] : m_first;
+  }
+  // Throws std::bad_alloc when the buffer cannot grow.
+  void Append(T element) {
+    if (m_count == 0 && m_more == nullptr) {
+      m_first = element;
+    } else {
+      if (m_count >= m_capacity) Grow();
+      m_more[m_count] = element;
+    }
+    ++m_count;
+  }
+
+private:
+  void Grow() {
+    const std::uint32_t capacity = m_capacity < 4 ? 4 : 2 * m_capacity;
+    auto* more = static_cast<T*>(std::malloc(static_cast<std::size_t>(capacity) * sizeof(T)));
+    if (more == nullptr) throw std::bad_alloc();
+    if (m_more != nullptr) std::memcpy(more, m_more, m_count * sizeof(T));
+    else if (m_count != 0) more[0] = m_first;
+    std::free(m_more);
+    m_more = more;
+    m_capacity = capacity;
+  }
+
+  T m_first{};
+  std::uint32_t m_count = 0;
+  std::uint32_t m_capacity = 0;
+  T* m_more = nullptr;
+};
+
 class CC5SpecVal {
 public:
   virtual ~CC5SpecVal();
+  // Values a block parses live in its arena; delete frees heap ones only.
+  static void operator delete(CC5SpecVal* v, std::destroying_delete_t) { CC5SpecArenaDelete(v); }
+  void MarkArenaOwned() { m_arenaOwned = 1; }
+  bool IsArenaOwned() const { return m_arenaOwned != 0; }
   virtual int GetKind() const = 0;
   virtual int GetCount() const = 0;
 
@@ -29,6 +85,9 @@ public:
 
 protected:
   CC5SpecVal() = default;
+
+private:
+  std::uint8_t m_arenaOwned = 0;
 };
 
 class CC5SpecValInt : public CC5SpecVal {
@@ -40,7 +99,7 @@ public:
   static std::int32_t GetAt(const CC5SpecValInt* value, int i);
 
 private:
-  CC5SpecArray<std::int32_t> m_values;
+  CC5SpecValItems<std::int32_t> m_values;
 };
 
 class CC5SpecValDouble : public CC5SpecVal {
@@ -52,7 +111,7 @@ public:
   static double GetAt(const CC5SpecValDouble* value, int i);
 
 private:
-  CC5SpecArray<double> m_values;
+  CC5SpecValItems<double> m_values;
 };
 
 // Texts of the stream's string table (never freed here) and the document's
@@ -73,7 +132,7 @@ public:
 
 private:
   const V5FileContext* m_context;
-  CC5SpecArray<const char*> m_values;
+  CC5SpecValItems<const char*> m_values;
 };
 
 // Objects of the spec block (never freed here).
@@ -86,7 +145,7 @@ public:
   static CC5SpecObject* GetAt(const CC5SpecValSpecObject* value, int i);
 
 private:
-  CC5SpecArray<CC5SpecObject*> m_values;
+  CC5SpecValItems<CC5SpecObject*> m_values;
 };
 
 // Uninitialised arrays the caller frees (free): null for a negative n or no memory.

@@ -21,6 +21,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecProperty.h"
+#include "reader/spec/CC5SpecVal.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
@@ -254,6 +255,59 @@ TEST_F(CC5SpecBlockWriterTest, WrittenPartContainerParses) {
       EXPECT_EQ(TypeName(part), "MechanicalPart");
     }
   }
+}
+
+// What a parse creates (objects, attributes, values, literal values) lives in
+// the block's storage; an attribute and value made outside the parse and added
+// to a parsed object stay on the heap, a parsed attribute can take a heap
+// value in place of its own, and the block frees both kinds when it goes (the
+// sanitizer build reports a leak or a wrong free).
+TEST_F(CC5SpecBlockWriterTest, ParsedAndAddedAttributesLiveSideBySide) {
+  const std::string path = out.File("owned.CATPart");
+  ASSERT_TRUE(WritePart(10, path));
+  auto streams = ReadStreams(path);
+  Parsed p(streams["CATPrtCont"], kCC5PartContainer);
+  ASSERT_EQ(p.result, 1);
+  int attributes = 0, values = 0;
+  CC5SpecAttribute* valued = nullptr;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(&p.block); ++i) {
+    CC5SpecObject* o = CC5SpecBlock::GetObject(&p.block, i);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(o->IsArenaOwned());
+    if (const CC5SpecVal* literal = CC5SpecObject::GetLiteralValue(o)) {
+      EXPECT_TRUE(literal->IsArenaOwned());
+    }
+    for (int j = 0; j < CC5SpecObject::GetAttributeCount(o); ++j) {
+      CC5SpecAttribute* a = CC5SpecObject::GetAttribute(o, j);
+      EXPECT_TRUE(a->IsArenaOwned());
+      ++attributes;
+      if (const CC5SpecVal* v = CC5SpecAttribute::GetValue(a)) {
+        EXPECT_TRUE(v->IsArenaOwned());
+        ++values;
+        if (valued == nullptr) valued = a;
+      }
+    }
+  }
+  EXPECT_GT(attributes, 0);
+  ASSERT_NE(valued, nullptr);
+  EXPECT_GT(values, 0);
+
+  CC5SpecObject* root = CC5SpecBlock::GetRoot(&p.block);
+  ASSERT_NE(root, nullptr);
+  auto* added = new CC5SpecAttribute(0);
+  CC5SpecAttribute::SetName(added, "AddedAfterTheParse");
+  auto* value = new CC5SpecValInt;
+  CC5SpecValInt::Append(value, 5);
+  added->SetValue(value);
+  CC5SpecObject::AddAttribute(root, added);
+  EXPECT_FALSE(added->IsArenaOwned());
+  EXPECT_FALSE(value->IsArenaOwned());
+  EXPECT_EQ(CC5SpecObject::FindAttribute(root, "AddedAfterTheParse"), added);
+
+  auto* replacement = new CC5SpecValDouble;
+  CC5SpecValDouble::Append(replacement, 2.5);
+  valued->SetValue(replacement);
+  EXPECT_EQ(CC5SpecAttribute::GetValue(valued), replacement);
 }
 
 // The body names: the R28 cube's main body carries the alias "MMAlias"

@@ -53,6 +53,28 @@ TEST(CC5SpecValueTest, KindsCountsAndElements) {
   delete owned;
 }
 
+// Values of one element and of many: every element keeps its place while the
+// storage grows.
+TEST(CC5SpecValueTest, ElementsKeepTheirOrderAsTheValueGrows) {
+  for (int n : {1, 2, 4, 5, 9, 1000}) {
+    SCOPED_TRACE(n);
+    CC5SpecValInt ints;
+    CC5SpecValDouble doubles;
+    for (int i = 0; i < n; ++i) {
+      CC5SpecValInt::Append(&ints, 3 * i - 7);
+      CC5SpecValDouble::Append(&doubles, 0.5 * i);
+    }
+    ASSERT_EQ(CC5SpecVal::GetCount(&ints), n);
+    ASSERT_EQ(CC5SpecVal::GetCount(&doubles), n);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(CC5SpecValInt::GetAt(&ints, i), 3 * i - 7);
+      EXPECT_EQ(CC5SpecValDouble::GetAt(&doubles, i), 0.5 * i);
+    }
+    EXPECT_EQ(CC5SpecValInt::GetAt(&ints, n), -1);
+    EXPECT_EQ(CC5SpecValDouble::GetAt(&doubles, n), -1.0);
+  }
+}
+
 TEST(CC5SpecValueTest, StringCopiesFoldToLatin1WhenTheContextAsks) {
   const struct {
     const char* text;

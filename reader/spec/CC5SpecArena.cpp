@@ -1,0 +1,44 @@
+#include "reader/spec/CC5SpecArena.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+CC5SpecArena::~CC5SpecArena() {
+  while (m_chunks != nullptr) {
+    Chunk* next = m_chunks->next;
+    std::free(m_chunks);
+    m_chunks = next;
+  }
+}
+
+void* CC5SpecArena::Allocate(std::size_t bytes) {
+  bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+  if (bytes > static_cast<std::size_t>(m_end - m_next)) {
+    // A request larger than a quarter chunk gets a chunk of its own, so the
+    // current chunk's rest is not wasted on it.
+    const std::size_t header = (sizeof(Chunk) + kAlign - 1) & ~(kAlign - 1);
+    const bool own = bytes > kChunkBytes / 4;
+    const std::size_t size = header + (own ? bytes : kChunkBytes);
+    auto* chunk = static_cast<Chunk*>(std::malloc(size));
+    if (chunk == nullptr) return nullptr;
+    m_reserved += size;
+    auto* start = reinterpret_cast<unsigned char*>(chunk) + header;
+    if (own && m_chunks != nullptr) {
+      // Linked behind the current chunk, which keeps serving small requests.
+      chunk->next = m_chunks->next;
+      m_chunks->next = chunk;
+      return start;
+    }
+    chunk->next = m_chunks;
+    m_chunks = chunk;
+    m_next = start;
+    m_end = reinterpret_cast<unsigned char*>(chunk) + size;
+    if (own) {
+      m_next = m_end;
+      return start;
+    }
+  }
+  void* place = m_next;
+  m_next += bytes;
+  return place;
+}
