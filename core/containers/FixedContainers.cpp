@@ -12,14 +12,19 @@
 
 namespace {
 
-// Per release index of a CATPart: format level and the count of 10-byte project entries.
+// Per release index of a CATPart: format level and the count of 10-byte project entries;
+// per release index of any document: the header word at offset 896 (0x2001 in every file
+// saved by V5R20 and V5-6R2018, parts and products alike).
 struct PartReleaseRow {
   int formatLevel;
   int projectTens;
+  std::uint32_t tolerWord896;
 };
 constexpr std::array<PartReleaseRow, 19> kPartReleaseRows = {{
-    {0x0E, 1}, {0x0F, 2}, {0x10, 3}, {0x11, 4}, {0x12, 5}, {0x13, 6}, {0x13, 6}, {0x13, 6}, {0x14, 7}, {0x14, 7},
-    {0x16, 9}, {0x16, 9}, {0x17, 10}, {0x18, 11}, {0x19, 12}, {0x1A, 13}, {0x1B, 14}, {0x1C, 15}, {0x1D, 16},
+    {0x0E, 1, 0},       {0x0F, 2, 0},       {0x10, 3, 0},       {0x11, 4, 0},       {0x12, 5, 0},
+    {0x13, 6, 0},       {0x13, 6, 0},       {0x13, 6, 0},       {0x14, 7, 0},       {0x14, 7, 0},
+    {0x16, 9, 0x2001},  {0x16, 9, 0x2001},  {0x17, 10, 0x2001}, {0x18, 11, 0x2001}, {0x19, 12, 0x2001},
+    {0x1A, 13, 0x2001}, {0x1B, 14, 0x2001}, {0x1C, 15, 0x2001}, {0x1D, 16, 0x2001},
 }};
 
 constexpr int kProductFormatLevel = 3;
@@ -249,6 +254,9 @@ int CGesToler::BuildContent(CCatiaV5File& document) {
   const std::uint32_t head[6] = {u, n, 1, 1, u, n};
   for (int i = 0; i < 6; ++i) PutLittleEndian(bytes, 12 + 4 * i, head[i], 4);
   for (const TolerWord& word : kTolerWords) PutLittleEndian(bytes, word.offset, word.value, 4);
+  if (ReleaseInRange(document.m_releaseIndex)) {
+    PutLittleEndian(bytes, 896, kPartReleaseRows[static_cast<std::size_t>(document.m_releaseIndex)].tolerWord896, 4);
+  }
   for (int i = 0; i < 17; ++i) {
     PutLittleEndian(bytes, kTolerDoublesOffset + 8 * i, std::bit_cast<std::uint64_t>(kTolerDoubles[i]), 8);
   }

@@ -299,3 +299,28 @@ TEST_F(GeometryFactsTest, StreamsAgreeWithTheSavedPartsOutsideTheirVaryingBytes)
 }
 
 }  // namespace
+
+// The header stream of every saved part (V5R20 and V5-6R2018) is ours outside the
+// words that count the document's index units and records (offsets 12-19 and 28-35).
+TEST_F(GeometryFactsTest, HeaderStreamIsTheSavedPartsOutsideItsCounts) {
+  CATV5_REQUIRE_SAMPLES_DIR(samples);
+  for (const char* saved : test::kSavedParts) {
+    const int r = std::string(saved).rfind("Roger_", 0) == 0 ? 10 : 18;
+    SCOPED_TRACE(std::string(saved) + " against ours at release index " + std::to_string(r));
+    const Streams real = ReadStreams(samples + "/" + saved);
+    for (bool cube : {false, true}) {
+      const Streams ours = ReadStreams(Write(r, cube));
+      ASSERT_EQ(real.byName.count("GesToler"), 1u);
+      ASSERT_EQ(ours.byName.count("GesToler"), 1u);
+      const Bytes& a = real.byName.at("GesToler");
+      const Bytes& b = ours.byName.at("GesToler");
+      ASSERT_EQ(a.size(), b.size());
+      int differing = 0;
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool count = (i >= 12 && i < 20) || (i >= 28 && i < 36);
+        if (!count && a[i] != b[i] && ++differing <= 5) ADD_FAILURE() << "byte " << i;
+      }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
