@@ -526,7 +526,10 @@ void CC5EntSpecColor::AppendETerm(const CC5SpecObject* object, std::string* text
 void CC5EntSpecColor::AppendSTerm(const CC5SpecObject* object, std::string* text, int depth) const {
   if (depth > kMaxDepth) return;
   *text += "(S";
-  if (const std::int32_t id = Obj::GetIdListItem(object, 0); id != 0) *text += "," + Hex(static_cast<std::uint32_t>(id));
+  if (const std::int32_t id = Obj::GetIdListItem(object, 0); id != 0) {
+    *text += ',';
+    *text += Hex(static_cast<std::uint32_t>(id));
+  }
   AppendNested(object, text, depth);
   *text += ")";
 }
@@ -549,10 +552,13 @@ char* CC5EntSpecColor::BuildLabelName(const CC5SpecObject* object) {
     std::size_t next = 0;
     for (std::size_t i = 0; i < t.size(); ++i) {
       text += t[i];
-      if (i > 0 && t[i - 1] == '(' && t[i] == 'E') text += "," + Hex(static_cast<std::uint32_t>(tags[next++]));
+      if (i > 0 && t[i - 1] == '(' && t[i] == 'E') {
+        text += ',';
+        text += Hex(static_cast<std::uint32_t>(tags[next++]));
+      }
     }
   } else if (Obj::GetRecordKind(object) == 3) {
-    text = "2";
+    text.push_back('2');  // text is empty here
     if (Obj::GetIdListCount(object) >= 3 && Obj::GetIdListItem(object, 0) == 0)
       AppendSTerm(object, &text, 0);
     else
