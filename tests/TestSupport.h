@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -18,6 +19,13 @@
 namespace test {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A malloc'd copy of a text, for the writer's structures that free their texts.
+inline char* MallocCopy(const char* text) {
+  char* out = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+  std::strcpy(out, text);
+  return out;
+}
 
 inline Bytes B(std::initializer_list<int> values) {
   Bytes out;

@@ -28,11 +28,6 @@
 
 namespace {
 
-char* Copy(const char* text) {
-  auto* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(copy, text);
-  return copy;
-}
 
 test::Bytes FromHex(const std::string& hex) {
   test::Bytes out(hex.size() / 2);
@@ -80,7 +75,7 @@ TEST_F(MaterialLinkUses, CountTheMaterialObjectsOfEachCatalog) {
     options.release = static_cast<K7RV5Rx>(release);
     auto* main = new K7RBodyProp;
     main->material = new K7RMaterial;
-    main->material->name = Copy("Steel");
+    main->material->name = test::MallocCopy("Steel");
     options.defaultBodyProp = main;
     CK7RCATPart* handle = nullptr;
     ASSERT_EQ(module->CreateV5CATPart(&options, handle), 0);

@@ -14,6 +14,7 @@
 #include "product/CatV5Product.h"
 #include "product/ProductComponentRecords.h"
 #include "tests/SessionSupport.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ const std::string kShapeType63 =
     "3B000000110309DC64110000011835DC4AA700000001140000001200021080A2BF3D0000594137721378000C99C3000C00000000000000"
     "000000048EAD9943";
 
-char* Copy(const char* text) {
-  char* p = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(p, text);
-  return p;
-}
 
 class ProductComponentRecordTest : public test::SessionTest {
 protected:
@@ -382,7 +378,7 @@ TEST_F(ProductComponentRecordTest, ForeignReferenceProperties) {
     SCOPED_TRACE(r);
     Start(r);
     K7RFileProperties properties;
-    properties.revision = Copy("B");
+    properties.revision = test::MallocCopy("B");
     properties.source = K7R_BOUGHT;
     properties.addedPropertyCount = 1;
     Foreign("D:\\cad\\bolt.igs", "bolt_igs", &properties);

@@ -17,14 +17,10 @@
 #include "reader/file/V5FileStreams.h"
 #include "tests/SessionSupport.h"
 #include "tests/api/SurfaceHandleSupport.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
-char* Copy(const char* text) {
-  char* p = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(p, text);
-  return p;
-}
 
 class ProductOverrideTest : public test::SessionTest {
 protected:
@@ -136,16 +132,16 @@ TEST_F(ProductOverrideTest, ProductProperties) {
   ASSERT_EQ(product->LinkExistingComponent("D:\\cad\\shaft.stp", nullptr, 0), 4);
   ASSERT_EQ(product->LinkExistingComponent("D:\\cad\\old.model", nullptr, 0), 5);
   K7RFileProperties p;
-  p.partNumber = Copy("Mesh-01");
-  p.revision = Copy("");
-  p.description = Copy("a mesh");
+  p.partNumber = test::MallocCopy("Mesh-01");
+  p.revision = test::MallocCopy("");
+  p.description = test::MallocCopy("a mesh");
   p.source = K7R_BOUGHT;
   p.addedPropertyCount = 2;
   p.addedProperties = static_cast<AddedPropertyEntry*>(std::calloc(2, sizeof(AddedPropertyEntry)));
-  p.addedProperties[0].name = Copy("Mass");
+  p.addedProperties[0].name = test::MallocCopy("Mass");
   p.addedProperties[0].magnitude = 1;
   p.addedProperties[0].value.realValue = 2.5;
-  p.addedProperties[1].name = Copy("Supplier");
+  p.addedProperties[1].name = test::MallocCopy("Supplier");
   p.addedProperties[1].magnitude = 3;
   p.materialHolder = new K7RDisplayProp();
 
@@ -182,7 +178,7 @@ TEST_F(ProductOverrideTest, ProductProperties) {
   unnamed.addedProperties = static_cast<AddedPropertyEntry*>(std::calloc(1, sizeof(AddedPropertyEntry)));
   ASSERT_EQ(product->LinkExistingComponent("D:\\cad\\extra.cgr", nullptr, 0), 6);
   EXPECT_EQ(product->SetComponentProductProp(6, &unnamed), -1);
-  unnamed.addedProperties[0].name = Copy("");
+  unnamed.addedProperties[0].name = test::MallocCopy("");
   EXPECT_EQ(product->SetComponentProductProp(6, &unnamed), -1);
   K7RFileProperties missing;
   missing.addedPropertyCount = 3;
@@ -326,7 +322,7 @@ TEST(ProductOverrideFiles, OverridesReachTheFile) {
     EXPECT_EQ(module->SetComponentVisibility(2, K7R_HIDE), 0);
     EXPECT_EQ(module->SetComponentInstanceName(1, "Cube.Left"), 0);
     K7RFileProperties properties;
-    properties.partNumber = Copy("Mesh-01");
+    properties.partNumber = test::MallocCopy("Mesh-01");
     EXPECT_EQ(module->SetComponentProductProp(2, &properties), 0);
     char weight[] = "_HWQ_PDM_Weight";
     MerolinExtension::SPECAttributeType attribute{};

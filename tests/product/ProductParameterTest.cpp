@@ -17,14 +17,10 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
 #include "tests/SessionSupport.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
-char* Copy(const char* text) {
-  char* p = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(p, text);
-  return p;
-}
 
 template <typename T>
 T* Array(std::initializer_list<T> values) {
@@ -36,25 +32,25 @@ T* Array(std::initializer_list<T> values) {
 
 // A parameter of one value (or of the listed values) at current index 1.
 void Integer(K7RParameter& p, const char* name, std::initializer_list<int> values, int magnitude = 0) {
-  p.name = Copy(name);
+  p.name = test::MallocCopy(name);
   p.magnitude = magnitude;
   p.value.count = static_cast<int>(values.size());
   p.value.intValues = Array(values);
   p.currentValue = 1;
 }
 void Real(K7RParameter& p, const char* name, std::initializer_list<double> values, int magnitude = 1) {
-  p.name = Copy(name);
+  p.name = test::MallocCopy(name);
   p.magnitude = magnitude;
   p.value.count = static_cast<int>(values.size());
   p.value.realValues = Array(values);
   p.currentValue = 1;
 }
 void Text(K7RParameter& p, const char* name, const char* value) {
-  p.name = Copy(name);
+  p.name = test::MallocCopy(name);
   p.magnitude = 3;
   p.value.count = 1;
   p.value.stringValues = static_cast<char**>(std::malloc(sizeof(char*)));
-  p.value.stringValues[0] = Copy(value);
+  p.value.stringValues[0] = test::MallocCopy(value);
   p.currentValue = 1;
 }
 
@@ -64,7 +60,7 @@ void AddProperties(K7RFileProperties& properties, int count) {
   properties.addedPropertyCount = count;
 }
 void Property(K7RFileProperties& properties, int i, const char* name, int magnitude) {
-  properties.addedProperties[i].name = Copy(name);
+  properties.addedProperties[i].name = test::MallocCopy(name);
   properties.addedProperties[i].magnitude = magnitude;
 }
 
@@ -233,10 +229,10 @@ TEST_F(ProductParameterTest, SequencesDescriptorsAndValues) {
   Real(parameters[1], "Length", {20.0}, 5);
   Integer(parameters[2], "Low", {INT_MIN});
   Integer(parameters[3], "High", {3});
-  parameters[4].name = Copy("On");
+  parameters[4].name = test::MallocCopy("On");
   parameters[4].magnitude = 2;
   parameters[4].value.type = 1;
-  parameters[5].name = Copy("Off");
+  parameters[5].name = test::MallocCopy("Off");
   parameters[5].magnitude = 2;
   Fixed(7, nullptr, 6);
   spec->WriteParameterSet(Record(6), 2);
@@ -270,7 +266,7 @@ TEST_F(ProductParameterTest, RangeAndListOfValues) {
   parameters[0].lowerBound = 0.0;
   parameters[0].upperBound = -1.0;
   Integer(parameters[1], "I", {5, 1});
-  parameters[2].name = Copy("B");
+  parameters[2].name = test::MallocCopy("B");
   parameters[2].magnitude = 2;
   parameters[2].rangeFlag = 1;
   Fixed(10, nullptr, 3);
@@ -336,7 +332,7 @@ TEST_F(ProductParameterTest, UnreadableValuesAndLongStrings) {
   parameters[0].currentValue = 0;
   Integer(parameters[1], "Past", {1});
   parameters[1].currentValue = 2;
-  parameters[2].name = Copy("Empty");  // a real without values
+  parameters[2].name = test::MallocCopy("Empty");  // a real without values
   parameters[2].magnitude = 1;
   parameters[2].currentValue = 1;
   const std::string text(60, 'x');
@@ -490,9 +486,9 @@ TEST_F(ProductParameterTest, AddedPropertyValueForms) {
   K7RFileProperties properties;
   AddProperties(properties, 3);
   Property(properties, 0, "S1", 3);
-  properties.addedProperties[0].value.textValue = Copy("Steel");
+  properties.addedProperties[0].value.textValue = test::MallocCopy("Steel");
   Property(properties, 1, "S2", 3);
-  properties.addedProperties[1].value.textValue = Copy("Steel");
+  properties.addedProperties[1].value.textValue = test::MallocCopy("Steel");
   Property(properties, 2, "F", 1);
   properties.addedProperties[2].value.realValue = 2.5;
   Fixed(5, &properties);
@@ -619,7 +615,7 @@ TEST_F(ProductParameterTest, ClosedProductsReadBack) {
     work->m_fileProperties = std::make_unique<K7RFileProperties>();
     AddProperties(*work->m_fileProperties, 2);
     Property(*work->m_fileProperties, 0, "Supplier", 3);
-    work->m_fileProperties->addedProperties[0].value.textValue = Copy("ACME");
+    work->m_fileProperties->addedProperties[0].value.textValue = test::MallocCopy("ACME");
     Property(*work->m_fileProperties, 1, "Mass", 1);
     set.parameters = nullptr;
     set.count = 0;
@@ -701,12 +697,12 @@ TEST_F(ProductParameterTest, ListStrings) {
     SCOPED_TRACE(r);
     std::vector<K7RParameter> own(1);
     K7RParameter& p = own[0];
-    p.name = Copy("Choice");
+    p.name = test::MallocCopy("Choice");
     p.magnitude = 3;
     p.value.count = 2;
     p.value.stringValues = static_cast<char**>(std::malloc(2 * sizeof(char*)));
-    p.value.stringValues[0] = Copy("ab");
-    p.value.stringValues[1] = Copy(longText.c_str());
+    p.value.stringValues[0] = test::MallocCopy("ab");
+    p.value.stringValues[1] = test::MallocCopy(longText.c_str());
     p.currentValue = 1;
     Fixed(r, nullptr, 1);
     CCatiaV5File::ParameterSetRecord record;
@@ -756,7 +752,7 @@ TEST_F(ProductParameterTest, ProductMaterialLiteralAtClose) {
     auto* work = dynamic_cast<CCatV5Product*>(WorkPartDocument());
     ASSERT_NE(work, nullptr);
     K7RMaterial paint;
-    paint.name = Copy("Paint");
+    paint.name = test::MallocCopy("Paint");
     ASSERT_EQ(work->StoreComponentMaterial(0, paint), 0);
     ASSERT_EQ(module->CloseV5File(0), 1);
 

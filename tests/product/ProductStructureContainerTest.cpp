@@ -10,14 +10,10 @@
 #include "product/CatV5Product.h"
 #include "product/ProductStructureContainer.h"
 #include "tests/SessionSupport.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
-char* Copy(const char* text) {
-  char* p = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(p, text);
-  return p;
-}
 
 class ProductStructureContainerTest : public test::SessionTest {
 protected:
@@ -89,7 +85,7 @@ TEST_F(ProductStructureContainerTest, RootName) {
   Fixed(7);
   EXPECT_EQ(Header(2).TypeName, "Engine");
   K7RFileProperties properties;
-  properties.partNumber = Copy("P-100");
+  properties.partNumber = test::MallocCopy("P-100");
   Fixed(7, &properties);
   EXPECT_EQ(Header(2).TypeName, "P-100");
   // From index 7 the part number refers to the name's string id.
@@ -186,9 +182,9 @@ TEST_F(ProductStructureContainerTest, PropertiesAndLateTypes) {
 
 TEST_F(ProductStructureContainerTest, RootTexts) {
   K7RFileProperties properties;
-  properties.revision = Copy("B");
+  properties.revision = test::MallocCopy("B");
   properties.source = K7R_BOUGHT;
-  properties.description = Copy("Engine block");
+  properties.description = test::MallocCopy("Engine block");
   Fixed(6, &properties);
   const SpecAttributeRecord* revision = Attribute(2, "_Revision");
   ASSERT_NE(revision, nullptr);

@@ -19,14 +19,10 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "tests/SessionSupport.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
-char* Copy(const char* text) {
-  char* out = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(out, text);
-  return out;
-}
 
 class NamedViewRoundTrip : public test::SessionTest {};
 
@@ -41,12 +37,12 @@ TEST_F(NamedViewRoundTrip, CameraAndMaterialAtThreeReleases) {
     options.release = static_cast<K7RV5Rx>(release);
     auto* main = new K7RBodyProp;
     main->material = new K7RMaterial;
-    main->material->name = Copy("Steel_Rt");
+    main->material->name = test::MallocCopy("Steel_Rt");
     options.defaultBodyProp = main;
     CK7RCATPart* handle = nullptr;
     ASSERT_EQ(module->CreateV5CATPart(&options, handle), 0);
     K7RPartNamedView view;
-    view.name = Copy("View_Rt");
+    view.name = test::MallocCopy("View_Rt");
     view.focus = 100.0;
     view.param = 0.5;
     view.origin[0] = 1.0;

@@ -25,14 +25,10 @@
 #include "reader/spec/CC5SpecObject.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
-char* Copy(const char* text) {
-  char* out = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(out, text);
-  return out;
-}
 
 class MaterialRoundTrip : public test::SessionTest {};
 
@@ -47,7 +43,7 @@ TEST_F(MaterialRoundTrip, BodyMaterialAspects) {
     options.release = static_cast<K7RV5Rx>(release);
     auto* main = new K7RBodyProp;
     main->material = new K7RMaterial;
-    main->material->name = Copy("Steel_Rt");
+    main->material->name = test::MallocCopy("Steel_Rt");
     auto* iso = new K7RIsotropicMaterial;
     iso->kind = 0;
     iso->youngModulus = 2.1e11;
@@ -78,7 +74,7 @@ TEST_F(MaterialRoundTrip, BodyMaterialAspects) {
     K7RBodyProp set;
     set.bodyType = 0;
     set.material = new K7RMaterial;
-    set.material->name = Copy("Carbon_Rt");
+    set.material->name = test::MallocCopy("Carbon_Rt");
     auto* ortho = new K7ROrthotropicMaterial2D;
     ortho->kind = 1;
     double* fields[] = {&ortho->youngModulus11,       &ortho->youngModulus22,        &ortho->poissonRatio12,
@@ -234,7 +230,7 @@ TEST_F(MaterialRoundTrip, InfoListsMaterials) {
     if (p == path) {
       auto* main = new K7RBodyProp;
       main->material = new K7RMaterial;
-      main->material->name = Copy("Steel_Rt");
+      main->material->name = test::MallocCopy("Steel_Rt");
       auto* iso = new K7RIsotropicMaterial;
       iso->kind = 0;
       iso->youngModulus = 2.0e11;
@@ -290,7 +286,7 @@ TEST_F(MaterialRoundTrip, EntityMaterialAtEveryIndex) {
     // with base 1e11, 2e11, 3e11 and 4e11.
     auto give = [](auto& curve, const char* name, double base) {
       K7RMaterial material;
-      material.name = Copy(name);
+      material.name = test::MallocCopy(name);
       auto* iso = new K7RIsotropicMaterial;
       iso->kind = 0;
       iso->youngModulus = base;
@@ -407,7 +403,7 @@ TEST_F(MaterialRoundTrip, ComponentMaterialAspects) {
       ASSERT_GE(handle->AddExistingComponent(p.data(), &identity, 0), 1);
     }
     K7RMaterial material;
-    material.name = Copy("Steel_Pc");
+    material.name = test::MallocCopy("Steel_Pc");
     auto* iso = new K7RIsotropicMaterial;
     iso->kind = 0;
     iso->youngModulus = 2.1e11;

@@ -23,6 +23,7 @@
 #include "tests/SessionSupport.h"
 #include "tests/reader/spec/SpecFileSupport.h"
 #include "tests/reader/spec/SpecTestSupport.h"
+#include "tests/TestSupport.h"
 
 using namespace spec_test;
 
@@ -55,11 +56,6 @@ struct ParsedTexts {
   std::set<std::string> texts;
 };
 
-char* Copy(const char* text) {
-  char* out = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(out, text);
-  return out;
-}
 
 class SpecContainerRoundTripTest : public test::SessionTest {};
 
@@ -74,13 +70,13 @@ TEST_F(SpecContainerRoundTripTest, MaterialAndSelectionSetContainers) {
     options.release = static_cast<K7RV5Rx>(release);
     auto* main = new K7RBodyProp;
     main->material = new K7RMaterial;
-    main->material->name = Copy("Steel_Sp3");
+    main->material->name = test::MallocCopy("Steel_Sp3");
     options.defaultBodyProp = main;
     CK7RCATPart* handle = nullptr;
     ASSERT_EQ(module->CreateV5CATPart(&options, handle), 0);
     EXPECT_GT(handle->CreateSelectionSet("Set_Sp3"), 0);
     K7RPartNamedView view;
-    view.name = Copy("View_Sp3");
+    view.name = test::MallocCopy("View_Sp3");
     view.focus = 100.0;
     view.param = 0.5;
     view.sight[2] = -1.0;

@@ -17,6 +17,7 @@
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/reader/spec/SpecFileSupport.h"
+#include "tests/TestSupport.h"
 #include "tools/v5demo/SolidModels.h"
 
 using namespace spec_test;
@@ -43,11 +44,6 @@ const CC5SpecObject* ObjectNamed(const CC5SpecBlock* block, const char* wanted) 
   return nullptr;
 }
 
-char* Copy(const char* text) {
-  char* out = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(out, text);
-  return out;
-}
 
 class SpecPartProductContainerTest : public test::SessionTest {};
 
@@ -66,11 +62,11 @@ TEST_F(SpecPartProductContainerTest, ParsesAtEveryReleaseIndex) {
     ASSERT_GT(cube.body, 0);
     ASSERT_EQ(module->PublishBody(1, "Pub_A"), 0);
     K7RFileProperties properties;
-    properties.partNumber = Copy(stem.c_str());
-    properties.revision = Copy("Rev_B");
-    properties.definition = Copy("Def_text");
-    properties.nomenclature = Copy("Nom_text");
-    properties.description = Copy("Desc_text");
+    properties.partNumber = test::MallocCopy(stem.c_str());
+    properties.revision = test::MallocCopy("Rev_B");
+    properties.definition = test::MallocCopy("Def_text");
+    properties.nomenclature = test::MallocCopy("Nom_text");
+    properties.description = test::MallocCopy("Desc_text");
     properties.source = K7R_MADE;
     ASSERT_EQ(module->SetFileProperties(properties), 0);
     ASSERT_EQ(module->CloseV5File(0), 1);

@@ -20,16 +20,12 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "tests/SessionSupport.h"
+#include "tests/TestSupport.h"
 #include "tools/v5demo/SolidModels.h"
 #include "tools/v5info/InfoGroups.h"
 
 namespace {
 
-char* Copy(const char* text) {
-  char* out = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-  std::strcpy(out, text);
-  return out;
-}
 
 int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
@@ -39,7 +35,7 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 K7RMaterial* Material(const char* name, int inheritance) {
   auto* material = new K7RMaterial;
-  material->name = Copy(name);
+  material->name = test::MallocCopy(name);
   material->inheritanceMode = inheritance;
   auto* iso = new K7RIsotropicMaterial;
   iso->kind = 0;
