@@ -85,8 +85,8 @@ void BM_WriteProductOfCgrComponents(benchmark::State& state) {
 BENCHMARK(BM_WriteProductOfCgrComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Three small parts for the components; written `age` before the product when
-// it is not zero. Empty when they could not be written.
+// Three small parts for the components, their write time set back by `age`
+// (ahead for a negative age). Empty when they could not be written.
 std::vector<std::string> WriteComponentParts(std::chrono::hours age) {
   std::vector<std::string> parts;
   CCatiaV5Session::InitializeV5Session();
@@ -101,9 +101,7 @@ std::vector<std::string> WriteComponentParts(std::chrono::hours age) {
       parts.clear();
       break;
     }
-    if (age.count() != 0) {
-      std::filesystem::last_write_time(parts.back(), std::filesystem::last_write_time(parts.back()) - age);
-    }
+    std::filesystem::last_write_time(parts.back(), std::filesystem::last_write_time(parts.back()) - age);
   }
   CCatiaV5Session::TerminateV5Session();
   return parts;
@@ -119,8 +117,11 @@ void WriteCatPartComponents(benchmark::State& state, std::chrono::hours age) {
   for (const std::string& part : parts) std::filesystem::remove(part);
 }
 
-// Parts written just before the product: each component's file is read.
-void BM_WriteProductOfCatPartComponents(benchmark::State& state) { WriteCatPartComponents(state, std::chrono::hours(0)); }
+// Parts whose write time is not settled (an hour ahead, as for files still
+// being written while the product is built): each component's file is read.
+void BM_WriteProductOfCatPartComponents(benchmark::State& state) {
+  WriteCatPartComponents(state, -std::chrono::hours(1));
+}
 BENCHMARK(BM_WriteProductOfCatPartComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
