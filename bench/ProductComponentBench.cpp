@@ -1,10 +1,12 @@
 // Writing a product of 1k to 100k components, closed into a file: CGR
 // components (no file is read) and CATPart components (three small parts,
-// each identified when added). The time per component should stay flat. The
-// baseline writes a file of the same size with fwrite.
+// each identified when added; parts written well before are read when first
+// added only). The time per component should stay flat. The baseline writes a
+// file of the same size with fwrite.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -83,7 +85,9 @@ void BM_WriteProductOfCgrComponents(benchmark::State& state) {
 BENCHMARK(BM_WriteProductOfCgrComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_WriteProductOfCatPartComponents(benchmark::State& state) {
+// Three small parts for the components, their write time set back by `age`
+// (ahead for a negative age). Empty when they could not be written.
+std::vector<std::string> WriteComponentParts(std::chrono::hours age) {
   std::vector<std::string> parts;
   CCatiaV5Session::InitializeV5Session();
   for (int i = 1; i <= 3; ++i) {
@@ -94,16 +98,38 @@ void BM_WriteProductOfCatPartComponents(benchmark::State& state) {
     std::string file = parts.back();
     if (module->InitializeCATPart(&body, K7R_V5R28) != 0 || module->CreateV5File(file.data(), false) <= 0 ||
         module->CloseV5File(0) != 1) {
-      state.SkipWithError("the component parts were not written");
-      CCatiaV5Session::TerminateV5Session();
-      return;
+      parts.clear();
+      break;
     }
+    std::filesystem::last_write_time(parts.back(), std::filesystem::last_write_time(parts.back()) - age);
   }
   CCatiaV5Session::TerminateV5Session();
+  return parts;
+}
+
+void WriteCatPartComponents(benchmark::State& state, std::chrono::hours age) {
+  const std::vector<std::string> parts = WriteComponentParts(age);
+  if (parts.empty()) {
+    state.SkipWithError("the component parts were not written");
+    return;
+  }
   WriteComponents(state, parts);
   for (const std::string& part : parts) std::filesystem::remove(part);
 }
+
+// Parts whose write time is not settled (an hour ahead, as for files still
+// being written while the product is built): each component's file is read.
+void BM_WriteProductOfCatPartComponents(benchmark::State& state) {
+  WriteCatPartComponents(state, -std::chrono::hours(1));
+}
 BENCHMARK(BM_WriteProductOfCatPartComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Parts written an hour before: a file added again unchanged is not read again.
+void BM_WriteProductOfEarlierCatPartComponents(benchmark::State& state) {
+  WriteCatPartComponents(state, std::chrono::hours(1));
+}
+BENCHMARK(BM_WriteProductOfEarlierCatPartComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity()
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same number of bytes as the last product written, with fwrite in 64 KiB blocks.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "catv5/K7RDataClasses.h"
@@ -122,7 +123,7 @@ public:
   int LoadSubComponents(const char* path, int depth, int parentComponentId, std::int64_t& counter,
                         std::vector<SubComponentRecord>& records);
   // The file's part number into m_componentPartNumber when the reader opens
-  // it (as a product or as a part); 0 also when it does not open. A CATProduct
+  // it (as a product or as a part): 1 when it opened, else 0. A CATProduct
   // component takes its part number from the read of LoadSubComponents.
   int ReadPartNumber(const char* path, bool isProduct);
   // The record of a component's sub-component by its number, or null.
@@ -306,6 +307,16 @@ public:
   // Scratch of one LinkExistingComponent call, cleared at its end.
   int m_descendantCount = 0;
   std::optional<std::string> m_componentPartNumber;
+  // CATPart component files read so far, by path: the file's size and write
+  // time then, the release it was identified at and its part number. A file
+  // added again with the same size and write time is not opened again.
+  struct ReadPartFile {
+    std::uintmax_t size = 0;
+    std::int64_t writeTime = 0;
+    int release = 0;
+    std::optional<std::string> partNumber;
+  };
+  std::unordered_map<std::string, ReadPartFile> m_readPartFiles;
 
   // Attribute map: object number -> attributes in call order.
   std::map<int, std::vector<std::unique_ptr<InstanceAttributeRecord>>> m_instanceAttributes;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -49,6 +51,12 @@ int FileRelease(const char* path) {
   return release;
 }
 
+// A file is taken as unchanged while its size and write time are, once it was
+// last written this long before it was read: a later write within the file
+// system's time step then still gives it a new write time.
+constexpr std::int64_t kSettledFileTime =
+    std::chrono::duration_cast<std::filesystem::file_time_type::duration>(std::chrono::seconds(2)).count();
+
 // Objects a component adds to the object counter, by kind, at depth D.
 int CountedObjects(int kind, int depth) {
   if (kind == kKindCatPart) return depth + 3;
@@ -80,8 +88,25 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
   if (row == std::end(kExtensions)) return -5103;
   const int kind = row->kind;
 
+  // A CATPart read before (with the reader's manager in place, as now) and
+  // unchanged since gives the same release and part number without a read.
+  const bool managed = CC5Manager::GetManager() != nullptr;
+  catv5::product::LinkedFileStamp stamp;
+  std::int64_t readTime = 0;
+  const ReadPartFile* known = nullptr;
+  if (kind == kKindCatPart && managed) {
+    readTime = static_cast<std::int64_t>(std::filesystem::file_time_type::clock::now().time_since_epoch().count());
+    stamp = catv5::product::StampOfFile(fileName);
+    const auto found = stamp.valid ? m_readPartFiles.find(fileName) : m_readPartFiles.end();
+    if (found != m_readPartFiles.end() && found->second.size == stamp.size &&
+        found->second.writeTime == stamp.writeTime) {
+      known = &found->second;
+    }
+  }
+  int release = 0;
   if (kind == kKindCatPart || kind == kKindCatProduct) {
-    if (FileRelease(fileName) > m_productReleaseIndex + 10) return -5103;
+    release = known != nullptr ? known->release : FileRelease(fileName);
+    if (release > m_productReleaseIndex + 10) return -5103;
   }
   const int depth = ComponentDepth(parentComponentId);
   std::int64_t counter = m_objectCounter;
@@ -97,10 +122,11 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
     }
   }
   // A CATProduct's part number came with its structure, from the same read.
-  const int numbered = kind == kKindCatPart ? ReadPartNumber(fileName, false) : 0;
-  if (numbered < 0) {
-    m_componentPartNumber.reset();
-    return numbered;
+  if (known != nullptr) {
+    m_componentPartNumber = known->partNumber;
+  } else if (kind == kKindCatPart && ReadPartNumber(fileName, false) == 1 && stamp.valid &&
+             stamp.writeTime < readTime - kSettledFileTime) {
+    m_readPartFiles[fileName] = ReadPartFile{stamp.size, stamp.writeTime, release, m_componentPartNumber};
   }
 
   // Object numbers are ints and the scene record uses the counter + 1: a nesting
@@ -279,8 +305,9 @@ int CCatV5Product::ReadPartNumber(const char* path, bool isProduct) {
     CC5Object* object = info;
     CC5ReleaseObject(&object);
   }
+  const int opened = document != nullptr ? 1 : 0;
   if (document != nullptr) manager->DeleteObject(&document);
-  return 0;
+  return opened;
 }
 
 SubComponentRecord* CCatV5Product::FindSubComponent(int componentId, int number) {

@@ -3,7 +3,9 @@
 // scene component records and the release check.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -308,6 +310,47 @@ TEST(ExistingComponentRelease, SavedParts) {
     EXPECT_EQ(refusing.LinkExistingComponent(c.path.c_str(), nullptr, 0), -5103);
     CCatV5Product accepting(dir.File("b.CATProduct").c_str(), c.acceptedBy, false, false, nullptr, false);
     EXPECT_EQ(accepting.LinkExistingComponent(c.path.c_str(), nullptr, 0), 1);
+  }
+  CCatiaV5Session::TerminateV5Session();
+  CK7RSetTemporaryDir(nullptr);
+}
+
+// A CATPart added again is read again once its size or write time changed:
+// the release check and the part number follow the file's new contents, and
+// an unchanged file gives the same part number as its first read.
+TEST(ExistingComponentRelease, PartFileChangedBetweenAdds) {
+  test::TempDir dir;
+  const std::string a = dir.File("a.CATPart");
+  const std::string b = dir.File("b.CATPart");
+  const std::string newer = dir.File("newer.CATPart");
+  const std::string kept = dir.File("kept.bin");
+  ASSERT_TRUE(test::WriteEmptyPart(10, a));
+  ASSERT_TRUE(test::WriteEmptyPart(10, b));
+  ASSERT_TRUE(test::WriteEmptyPart(18, newer));
+  std::filesystem::copy_file(a, kept);
+  const auto written = std::filesystem::last_write_time(a);
+  CK7RSetTemporaryDir(dir.path().string().c_str());
+  ASSERT_EQ(CCatiaV5Session::InitializeV5Session(), 0);
+  CCatV5Product product(dir.File("p.CATProduct").c_str(), K7R_V5R20, false, false, nullptr, false);
+  struct Step {
+    const std::string* source;  // copied over a.CATPart first, or null
+    int hoursBack;              // its write time then: the one written, less this
+    int expected;
+    const char* partNumber;     // of the new component
+  };
+  const Step steps[] = {
+      {nullptr, 1, 1, "a"},  {nullptr, 1, 2, "a"},    {&newer, 2, -5103, nullptr},
+      {&b, 3, 3, "b"},       {&kept, 4, 4, "a"},      {nullptr, 4, 5, "a"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(product.ComponentCount());
+    if (s.source != nullptr) std::filesystem::copy_file(*s.source, a, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::last_write_time(a, written - std::chrono::hours(s.hoursBack));
+    ASSERT_EQ(product.LinkExistingComponent(a.c_str(), nullptr, 0), s.expected);
+    if (s.partNumber == nullptr) continue;
+    const ComponentRecord& added = product.m_components.back();
+    ASSERT_TRUE(added.partNumber.has_value());
+    EXPECT_EQ(*added.partNumber, s.partNumber);
   }
   CCatiaV5Session::TerminateV5Session();
   CK7RSetTemporaryDir(nullptr);
