@@ -65,8 +65,9 @@ std::unique_ptr<K7RCloudPolygon> CopyMesh(const K7RCloudPolygon* mesh, int relea
 
 // For edge 1, 2, 3 of each triangle the 1-based triangle across it (0 for
 // none): each unset edge is paired with the first equal edge of a later
-// triangle. Edges are grouped by sorting, never compared pairwise. Empty for
-// no triangles, or more edges than 32-bit numbers hold.
+// triangle. One walk over the edges with a table of the edges still open,
+// never a pairwise comparison. Empty for no triangles, or more edges than
+// 32-bit numbers hold.
 std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCount);
 
 namespace detail {
