@@ -58,8 +58,8 @@ void Indices(const std::vector<std::int32_t>& values, int width, std::string& te
   for (std::int32_t v : values) Index(v, width, text);
 }
 
-// CgrQuantise, inlined into the long loops over a body's normals.
-inline std::uint16_t Quantise(float component) {
+// The quantised component as the quotient by the step 1/32767 gives it.
+std::uint16_t QuantiseByQuotient(float component) {
   const double step = 1.0 / 32767.0;
   const double q = static_cast<double>(component) / step;
   // A unit normal stays within 16 bits; anything else keeps its low bits where it can.
@@ -67,6 +67,25 @@ inline std::uint16_t Quantise(float component) {
   // truncation, and the conversion truncates towards zero.
   if (!std::isfinite(q) || std::fabs(q) > 9.0e15) return 0;
   return static_cast<std::uint16_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(q)));
+}
+
+// The same without a division, inlined into the loops over a body's normals.
+// A float times 32767 is exact in a double and lies within |q| * 2^-51 of the
+// quotient q, far closer than its distance to a whole number when it is not
+// whole (a float's last bit times an odd number): the two truncate alike.
+// Whole products other than 0, and those from 2^31 on, take the quotient.
+inline std::uint16_t Quantise(float component) {
+  const double product = static_cast<double>(component) * 32767.0;
+  if (std::fabs(product) < 2147483648.0) {
+    const auto whole = static_cast<std::int32_t>(product);
+    if (whole == 0 || static_cast<double>(whole) != product) return static_cast<std::uint16_t>(whole);
+  }
+  return QuantiseByQuotient(component);
+}
+
+void StoreU16(std::uint16_t value, std::uint8_t* to) {
+  to[0] = static_cast<std::uint8_t>(value);
+  to[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 bool SphereAbsent(const K7RBoundingSphere& sphere) {
@@ -264,16 +283,13 @@ struct BodyWriter {
     const float* v = body.normals.data();
     RawBlock raw(out);
     constexpr std::size_t kPerBlock = RawBlock::kBlockSize / 4;
-    for (std::size_t i = 0; i < n;) {
+    for (std::size_t i = 0; i < n; i += kPerBlock) {
       const std::size_t count = std::min(kPerBlock, n - i);
       std::uint8_t* to = raw.Reserve(4 * count);
-      for (std::size_t k = 0; k < count; ++k, ++i, to += 4) {
-        const std::uint16_t a = Quantise(v[3 * i + first]);
-        const std::uint16_t b = Quantise(v[3 * i + second]);
-        to[0] = static_cast<std::uint8_t>(a);
-        to[1] = static_cast<std::uint8_t>(a >> 8);
-        to[2] = static_cast<std::uint8_t>(b);
-        to[3] = static_cast<std::uint8_t>(b >> 8);
+      const float* normal = v + 3 * i;
+      for (std::size_t k = 0; k < count; ++k) {
+        StoreU16(Quantise(normal[3 * k + first]), to + 4 * k);
+        StoreU16(Quantise(normal[3 * k + second]), to + 4 * k + 2);
       }
     }
     if (pairSigns) {

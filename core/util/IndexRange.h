@@ -17,9 +17,10 @@ inline bool IndicesWithin(const int* values, std::uint64_t count, int lowest, in
   constexpr std::uint64_t kBlock = 4096;
   for (std::uint64_t first = 0; first < count; first += kBlock) {
     const std::uint64_t end = std::min(count, first + kBlock);
-    bool outside = false;
-    for (std::uint64_t i = first; i < end; ++i) outside |= static_cast<std::uint32_t>(values[i]) - base > span;
-    if (outside) return false;
+    std::uint32_t outside = 0;
+    for (std::uint64_t i = first; i < end; ++i)
+      outside |= static_cast<std::uint32_t>(static_cast<std::uint32_t>(values[i]) - base > span);
+    if (outside != 0) return false;
   }
   return true;
 }
