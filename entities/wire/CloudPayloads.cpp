@@ -167,10 +167,9 @@ namespace {
 // The open edges of a mesh walk: by key (lower point in the high half), the
 // edges of one triangle still waiting for a later triangle across them. In a
 // mesh whose triangles come in some spatial order only the front of the walk
-// is open, so the table stays small. Linear probing, at most a quarter full.
-// A key's home is first its lower point (four slots each), which keeps the
-// front of a walk in neighbouring slots; a probe run grown long makes the
-// table larger or, when that does not help, hashes the whole key instead.
+// is open, so the table stays small. Fibonacci hashing and linear probing, at
+// most an eighth full (probe runs stay short on the structured keys of a
+// mesh); a pairing empties its slot by moving the rest of the probe run back.
 class OpenEdges {
 public:
   struct Slot {
@@ -184,16 +183,12 @@ public:
   // The slot holding key, or null with `at` the empty slot where it goes.
   Slot* Find(std::uint64_t key, std::size_t& at) {
     std::size_t i = Home(key);
-    for (std::size_t run = 0; slots_[i].triangle != 0; ++run) {
+    while (slots_[i].triangle != 0) {
       if (slots_[i].key == key) {
         at = i;
         return &slots_[i];
       }
-      if (run == kLongRun && !hashed_) {
-        Relieve();
-        return Find(key, at);
-      }
-      i = (i + 1) & Mask();
+      i = (i + 1) & mask_;
     }
     at = i;
     return nullptr;
@@ -201,65 +196,47 @@ public:
 
   void Insert(std::size_t at, std::uint64_t key, std::uint32_t triangle, std::uint32_t edges) {
     slots_[at] = Slot{key, triangle, edges};
-    if (++used_ * 4 > slots_.size()) Rebuild(2 * slots_.size(), hashed_);
+    if (++used_ * 8 > slots_.size()) Grow();
   }
 
   void Erase(std::size_t at) {
     --used_;
     std::size_t hole = at;
-    std::size_t run = 0;
-    for (std::size_t i = (at + 1) & Mask(); slots_[i].triangle != 0; i = (i + 1) & Mask(), ++run) {
+    for (std::size_t i = (at + 1) & mask_; slots_[i].triangle != 0; i = (i + 1) & mask_) {
       // A later slot of the run fills the hole unless its home lies between the hole and it.
-      if (((i - Home(slots_[i].key)) & Mask()) >= ((i - hole) & Mask())) {
+      if (((i - Home(slots_[i].key)) & mask_) >= ((i - hole) & mask_)) {
         slots_[hole] = slots_[i];
         hole = i;
       }
     }
     slots_[hole].triangle = 0;
-    if (run > kLongRun && !hashed_) Relieve();
   }
 
 private:
   static constexpr std::size_t kInitialSlots = 1024;
   static constexpr int kInitialShift = 64 - 10;
-  static constexpr std::size_t kLongRun = 64;
 
-  std::size_t Mask() const { return mask_; }
+  // The top bits of the product.
   std::size_t Home(std::uint64_t key) const {
-    // Fibonacci hashing: the top bits of the product.
-    if (hashed_) return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
-    return static_cast<std::size_t>((key >> 32) << 2) & Mask();
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
   }
 
-  // A long run by lower points: a front wider than the table wraps onto
-  // itself, which more slots undo; at a sixteenth full the points fall on the
-  // same slots by their numbering, and the whole key is hashed.
-  void Relieve() {
-    if (used_ * 16 > slots_.size()) {
-      Rebuild(2 * slots_.size(), false);
-    } else {
-      Rebuild(slots_.size(), true);
-    }
-  }
-
-  void Rebuild(std::size_t size, bool hashed) {
-    std::vector<Slot> old(size, Slot{0, 0, 0});
+  void Grow() {
+    std::vector<Slot> old(2 * slots_.size(), Slot{0, 0, 0});
     old.swap(slots_);
-    mask_ = size - 1;
-    hashed_ = hashed;
-    shift_ = 64 - std::countr_zero(size);
+    mask_ = slots_.size() - 1;
+    --shift_;
     for (const Slot& s : old) {
       if (s.triangle == 0) continue;
       std::size_t i = Home(s.key);
-      while (slots_[i].triangle != 0) i = (i + 1) & Mask();
+      while (slots_[i].triangle != 0) i = (i + 1) & mask_;
       slots_[i] = s;
     }
   }
 
   std::vector<Slot> slots_;
-  int shift_ = kInitialShift;
-  bool hashed_ = false;
   std::size_t mask_ = kInitialSlots - 1;
+  int shift_ = kInitialShift;
   std::size_t used_ = 0;
 };
 

@@ -234,9 +234,9 @@ TEST(CloudMeshNeighbours, SortedGroupsPairAsTheTriangleWalk) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range)) + 1;
   };
-  // Point numbers spaced by a stride put the lower points of many open edges
-  // on the same slots of the edge table (strides of a power of two), or
-  // spread them over a range far above the edge count.
+  // Point numbers spaced by a stride (powers of two among them, and one that
+  // spreads the numbers far above the edge count) give the structured keys
+  // the edge table must hash apart.
   struct Case {
     int points;
     int stride;
@@ -253,8 +253,8 @@ TEST(CloudMeshNeighbours, SortedGroupsPairAsTheTriangleWalk) {
 
 TEST(CloudMeshNeighbours, OpenFanClosedByItsMirror) {
   // Triangles around point 1 that share no edge, so that all their edges stay
-  // open (most with lower point 1), then the same triangles turned over: each
-  // pairs with its mirror across all three edges.
+  // open at once, then the same triangles turned over: each pairs with its
+  // mirror across all three edges.
   constexpr int kFan = 400;
   std::vector<int> tri;
   for (int i = 0; i < kFan; ++i) tri.insert(tri.end(), {1, 2 + 2 * i, 3 + 2 * i});
