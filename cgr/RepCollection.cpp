@@ -7,6 +7,7 @@
 #include "catv5/K7RTypes.h"
 #include "cgr/TessellationCopy.h"
 #include "core/document/CatiaV5File.h"
+#include "core/util/IndexRange.h"
 
 namespace {
 
@@ -52,10 +53,10 @@ std::int64_t IndexLimit(int vertexFloats) {
 }
 
 bool IndicesRefused(const int* indices, std::int64_t count, std::int64_t vertices) {
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (indices[i] < 0 || indices[i] >= vertices) return true;
-  }
-  return false;
+  if (count <= 0) return false;
+  // Below kMaxVertices, so the highest index fits an int.
+  if (vertices <= 0) return true;
+  return !catv5::IndicesWithin(indices, static_cast<std::uint64_t>(count), 0, static_cast<int>(vertices - 1));
 }
 
 bool RunsOutOfRange(int count, const int* lengths, const int* indices, std::int64_t vertices, std::int64_t limit) {

@@ -58,6 +58,36 @@ void Indices(const std::vector<std::int32_t>& values, int width, std::string& te
   for (std::int32_t v : values) Index(v, width, text);
 }
 
+// The quantised component as the quotient by the step 1/32767 gives it.
+std::uint16_t QuantiseByQuotient(float component) {
+  const double step = 1.0 / 32767.0;
+  const double q = static_cast<double>(component) / step;
+  // A unit normal stays within 16 bits; anything else keeps its low bits where it can.
+  // From 2^52 on every double is whole, so the bound holds for q as for its
+  // truncation, and the conversion truncates towards zero.
+  if (!std::isfinite(q) || std::fabs(q) > 9.0e15) return 0;
+  return static_cast<std::uint16_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(q)));
+}
+
+// The same without a division, inlined into the loops over a body's normals.
+// A float times 32767 is exact in a double and lies within |q| * 2^-51 of the
+// quotient q, far closer than its distance to a whole number when it is not
+// whole (a float's last bit times an odd number): the two truncate alike.
+// Whole products other than 0, and those from 2^31 on, take the quotient.
+inline std::uint16_t Quantise(float component) {
+  const double product = static_cast<double>(component) * 32767.0;
+  if (std::fabs(product) < 2147483648.0) {
+    const auto whole = static_cast<std::int32_t>(product);
+    if (whole == 0 || static_cast<double>(whole) != product) return static_cast<std::uint16_t>(whole);
+  }
+  return QuantiseByQuotient(component);
+}
+
+void StoreU16(std::uint16_t value, std::uint8_t* to) {
+  to[0] = static_cast<std::uint8_t>(value);
+  to[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
 bool SphereAbsent(const K7RBoundingSphere& sphere) {
   const double radius = sphere.radius;
   return std::isnan(radius) || radius <= kNoSphereRadius;
@@ -95,6 +125,9 @@ public:
     Put(data, count);
     return static_cast<int>(count);
   }
+  // Bytes that a counting pass passes over without laying them out.
+  void Count(std::size_t count) { m_length += static_cast<std::int64_t>(count); }
+  bool Counting() const { return m_document == nullptr; }
   std::int64_t Length() const { return m_length; }
   bool Failed() const { return m_failed; }
 
@@ -144,6 +177,11 @@ public:
   // index form, for a whole array.
   void BigEndianArray(const std::int32_t* values, std::size_t count, int width) {
     const auto w = static_cast<std::size_t>(width);
+    if (m_out.Counting()) {
+      Flush();
+      m_out.Count(count * w);
+      return;
+    }
     while (count > 0) {
       if (m_used + w > sizeof m_block) Flush();
       const std::size_t n = std::min(count, (sizeof m_block - m_used) / w);
@@ -169,6 +207,14 @@ public:
       count -= n;
     }
   }
+  // Room for the next `count` bytes (at most the block), which the caller fills.
+  std::uint8_t* Reserve(std::size_t count) {
+    if (m_used + count > sizeof m_block) Flush();
+    std::uint8_t* at = m_block + m_used;
+    m_used += count;
+    return at;
+  }
+  static constexpr std::size_t kBlockSize = 64 * 1024;
   // Floats as their four bytes, least significant first.
   void Floats(const float* values, std::size_t count) {
     if (std::endian::native != std::endian::little) {
@@ -186,7 +232,7 @@ public:
 private:
   Staging& m_out;
   std::size_t m_used = 0;
-  std::uint8_t m_block[64 * 1024];
+  std::uint8_t m_block[kBlockSize];
 };
 
 struct BodyWriter {
@@ -225,23 +271,32 @@ struct BodyWriter {
     WriteCgrMaterial(body.material, release, counter, CgrTextureIndexForm::Long, sink);
   }
 
-  // u16 q of two components per normal, then the sign bytes of the third (or first).
+  // u16 q of two components per normal, then the sign bytes of the third (or
+  // first): one byte per two normals, or one bit per normal. All raw, in blocks.
   void Normals(int first, int second, bool pairSigns) {
-    std::string& t = out.text;
     const std::size_t n = NormalCount();
+    const std::size_t signBytes = pairSigns ? (n + 1) / 2 : (n + 7) / 8;
+    if (out.Counting()) {
+      out.Count(4 * n + signBytes);
+      return;
+    }
     const float* v = body.normals.data();
-    {
-      RawBlock raw(out);
-      for (std::size_t i = 0; i < n; ++i) {
-        raw.LittleEndian(CgrQuantise(v[3 * i + first]), 2);
-        raw.LittleEndian(CgrQuantise(v[3 * i + second]), 2);
+    RawBlock raw(out);
+    constexpr std::size_t kPerBlock = RawBlock::kBlockSize / 4;
+    for (std::size_t i = 0; i < n; i += kPerBlock) {
+      const std::size_t count = std::min(kPerBlock, n - i);
+      std::uint8_t* to = raw.Reserve(4 * count);
+      const float* normal = v + 3 * i;
+      for (std::size_t k = 0; k < count; ++k) {
+        StoreU16(Quantise(normal[3 * k + first]), to + 4 * k);
+        StoreU16(Quantise(normal[3 * k + second]), to + 4 * k + 2);
       }
     }
     if (pairSigns) {
       for (std::size_t k = 0; k < n; k += 2) {
         std::uint8_t b = v[3 * k] < 0.0f ? 0x01 : 0x00;
         if (k + 1 < n && v[3 * (k + 1)] < 0.0f) b |= 0x10;
-        AppendHexByte(b, t);
+        *raw.Reserve(1) = b;
       }
     } else {
       for (std::size_t k = 0; k < n; k += 8) {
@@ -249,7 +304,7 @@ struct BodyWriter {
         for (std::size_t i = 0; i < 8 && k + i < n; ++i) {
           if (v[3 * (k + i) + 2] < 0.0f) b |= static_cast<std::uint8_t>(1u << i);
         }
-        AppendHexByte(b, t);
+        *raw.Reserve(1) = b;
       }
     }
   }
@@ -565,15 +620,7 @@ int CgrIndexWidth(std::int64_t vertexFloats) {
   return 3;
 }
 
-std::uint16_t CgrQuantise(float component) {
-  const double step = 1.0 / 32767.0;
-  const double q = static_cast<double>(component) / step;
-  // A unit normal stays within 16 bits; anything else keeps its low bits where it can.
-  // From 2^52 on every double is whole, so the bound holds for q as for its
-  // truncation, and the conversion truncates towards zero.
-  if (!std::isfinite(q) || std::fabs(q) > 9.0e15) return 0;
-  return static_cast<std::uint16_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(q)));
-}
+std::uint16_t CgrQuantise(float component) { return Quantise(component); }
 
 int CCatiaV5File::WriteBodyNode(CBodyCGR* body) {
   auto* cgr = dynamic_cast<CCatV5CGR*>(this);

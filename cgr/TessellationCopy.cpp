@@ -11,6 +11,7 @@
 #include "catv5/K7RTessellation.h"
 #include "cgr/BodyCGR.h"
 #include "core/data/AnnotationDeepCopy.h"
+#include "core/platform/Platform.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ bool CopyValues(const T* source, std::int64_t count, std::vector<T>& target, std
   if (count <= 0) return true;
   if (source == nullptr) return false;
   target.reserve(static_cast<std::size_t>(count) + spare);
+  // Advised before the first touch: a large copy then faults in huge pages.
+  catv5::platform::AdviseHugePages(target.data(), target.capacity() * sizeof(T));
   target.assign(source, source + count);
   target.resize(target.size() + spare, T{});
   return true;

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <array>
-#include <iterator>
+#include <bit>
 #include <limits>
-#include <numeric>
 
 #include "core/entity/CatV5Entity.h"
+#include "core/platform/Platform.h"
+#include "core/util/IndexRange.h"
 #include "entities/GeometryEntity.h"
 
 namespace catv5::wire {
@@ -157,93 +158,87 @@ int CheckMesh(const K7RCloudPolygon* mesh, int releaseIndex) {
                     mesh->triangleCount, lengths))
     return kErrMeshRefused;
   const std::uint64_t indices = 3ull * static_cast<std::uint64_t>(mesh->triangleCount);
-  for (std::uint64_t i = 0; i < indices; ++i)
-    if (mesh->triangles[i] <= 0 || mesh->triangles[i] > mesh->points->pointCount) return kErrMeshRefused;
+  if (!IndicesWithin(mesh->triangles, indices, 1, mesh->points->pointCount)) return kErrMeshRefused;
   return 0;
 }
 
 namespace {
 
-// Edge e joins point k and point (k + 1) mod 3 of triangle e / 3; its key is
-// the pair of points, the lower one in the high half. Keys are worked out from
-// the triangles when needed rather than held for every edge.
-struct EdgeKeys {
-  const int* triangles;
-  std::uint64_t operator()(std::uint32_t e) const {
-    const std::uint32_t base = e - e % 3;
-    const auto a = static_cast<std::uint32_t>(triangles[e]);
-    const auto b = static_cast<std::uint32_t>(triangles[e % 3 == 2 ? base : e + 1]);
-    return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
-  }
-};
-
-// An edge of a bucket: its higher point and its number.
-struct EdgeEntry {
-  std::uint32_t high;
-  std::uint32_t edge;
-};
-
-// The edge numbers grouped by lower point (bucket b from starts[b] to
-// starts[b + 1]), each bucket in edge order. The lower points are counted into
-// buckets, so a mesh costs a pass over its edges; lower points far above the
-// edge count are sorted by key instead (each bucket then comes sorted already).
-void EdgesByLowerPoint(const EdgeKeys& key, std::size_t edges, std::vector<std::uint32_t>& order,
-                       std::vector<std::uint32_t>& starts) {
-  order.resize(edges);
-  const int* corners = key.triangles;
-  // The lower point of each edge of each triangle, without a division per edge.
-  const auto eachEdge = [corners, edges](auto visit) {
-    for (std::size_t e = 0; e < edges; e += 3) {
-      const auto p0 = static_cast<std::uint32_t>(corners[e]);
-      const auto p1 = static_cast<std::uint32_t>(corners[e + 1]);
-      const auto p2 = static_cast<std::uint32_t>(corners[e + 2]);
-      visit(static_cast<std::uint32_t>(e), std::min(p0, p1));
-      visit(static_cast<std::uint32_t>(e + 1), std::min(p1, p2));
-      visit(static_cast<std::uint32_t>(e + 2), std::min(p2, p0));
-    }
+// The open edges of a mesh walk: by key (lower point in the high half), the
+// edges of one triangle still waiting for a later triangle across them. In a
+// mesh whose triangles come in some spatial order only the front of the walk
+// is open, so the table stays small. Fibonacci hashing and linear probing, at
+// most an eighth full (probe runs stay short on the structured keys of a
+// mesh); a pairing empties its slot by moving the rest of the probe run back.
+class OpenEdges {
+public:
+  struct Slot {
+    std::uint64_t key;
+    std::uint32_t triangle;  // 1-based; 0 for an empty slot
+    std::uint32_t edges;     // bit k: edge k of the triangle
   };
-  std::uint32_t highest = 0;
-  eachEdge([&highest](std::uint32_t, std::uint32_t low) { highest = std::max(highest, low); });
-  if (highest > 4 * static_cast<std::uint64_t>(edges) + 1024) {
-    std::iota(order.begin(), order.end(), std::uint32_t{0});
-    std::stable_sort(order.begin(), order.end(), [&key](std::uint32_t l, std::uint32_t r) { return key(l) < key(r); });
-    starts.clear();
-    std::uint32_t low = 0;
-    for (std::size_t i = 0; i < edges; ++i) {
-      const auto k = static_cast<std::uint32_t>(key(order[i]) >> 32);
-      if (i == 0 || k != low) starts.push_back(static_cast<std::uint32_t>(i));
-      low = k;
-    }
-    starts.push_back(static_cast<std::uint32_t>(edges));
-    return;
-  }
-  // Counted two places up, summed, then each bucket's start moves one place
-  // down as its edges go in: afterwards starts[b] is where bucket b begins.
-  starts.assign(static_cast<std::size_t>(highest) + 3, 0);
-  eachEdge([&starts](std::uint32_t, std::uint32_t low) { ++starts[low + 2]; });
-  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
-  eachEdge([&](std::uint32_t e, std::uint32_t low) { order[starts[low + 1]++] = e; });
-  starts.pop_back();
-}
 
-// Sorts one bucket by the higher point, equal ones kept in edge order.
-void SortBucket(EdgeEntry* first, EdgeEntry* last) {
-  constexpr std::ptrdiff_t kShortBucket = 32;
-  if (last - first < 2) return;
-  if (last - first > kShortBucket) {
-    std::stable_sort(first, last, [](const EdgeEntry& l, const EdgeEntry& r) { return l.high < r.high; });
-    return;
-  }
-  for (EdgeEntry* i = first + 1; i < last; ++i) {
-    const EdgeEntry e = *i;
-    EdgeEntry* j = i;
-    while (j > first && (j - 1)->high > e.high) {
-      *j = *(j - 1);
-      --j;
+  OpenEdges() : slots_(kInitialSlots, Slot{0, 0, 0}) {}
+
+  // The slot holding key, or null with `at` the empty slot where it goes.
+  Slot* Find(std::uint64_t key, std::size_t& at) {
+    std::size_t i = Home(key);
+    while (slots_[i].triangle != 0) {
+      if (slots_[i].key == key) {
+        at = i;
+        return &slots_[i];
+      }
+      i = (i + 1) & mask_;
     }
-    *j = e;
+    at = i;
+    return nullptr;
   }
-}
+
+  void Insert(std::size_t at, std::uint64_t key, std::uint32_t triangle, std::uint32_t edges) {
+    slots_[at] = Slot{key, triangle, edges};
+    if (++used_ * 8 > slots_.size()) Grow();
+  }
+
+  void Erase(std::size_t at) {
+    --used_;
+    std::size_t hole = at;
+    for (std::size_t i = (at + 1) & mask_; slots_[i].triangle != 0; i = (i + 1) & mask_) {
+      // A later slot of the run fills the hole unless its home lies between the hole and it.
+      if (((i - Home(slots_[i].key)) & mask_) >= ((i - hole) & mask_)) {
+        slots_[hole] = slots_[i];
+        hole = i;
+      }
+    }
+    slots_[hole].triangle = 0;
+  }
+
+private:
+  static constexpr std::size_t kInitialSlots = 1024;
+  static constexpr int kInitialShift = 64 - 10;
+
+  // The top bits of the product.
+  std::size_t Home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+
+  void Grow() {
+    std::vector<Slot> old(2 * slots_.size(), Slot{0, 0, 0});
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    --shift_;
+    for (const Slot& s : old) {
+      if (s.triangle == 0) continue;
+      std::size_t i = Home(s.key);
+      while (slots_[i].triangle != 0) i = (i + 1) & mask_;
+      slots_[i] = s;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = kInitialSlots - 1;
+  int shift_ = kInitialShift;
+  std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -252,46 +247,43 @@ std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCoun
   const std::size_t edges = 3 * static_cast<std::size_t>(triangleCount);
   // Edge numbers are kept 32-bit; meshes that fit the length fields have far fewer edges.
   if (edges > std::numeric_limits<std::uint32_t>::max()) return {};
-  const EdgeKeys keys{triangles};
-  std::vector<std::uint32_t> order;
-  std::vector<std::uint32_t> starts;
-  EdgesByLowerPoint(keys, edges, order, starts);
-
-  // A pairing touches only edges of one group (one pair of points), so each
-  // group is walked on its own in the order the edges come in the mesh, while
-  // its bucket is at hand. An edge is paired once its neighbour is non-zero.
-  std::vector<std::uint32_t> neighbours(edges, 0);
-  EdgeEntry small[32];
-  std::vector<EdgeEntry> large;
-  for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
-    const std::size_t size = starts[b + 1] - starts[b];
-    if (size < 2) continue;
-    EdgeEntry* bucket = small;
-    if (size > std::size(small)) {
-      large.resize(size);
-      bucket = large.data();
-    }
-    for (std::size_t i = 0; i < size; ++i) {
-      const std::uint32_t e = order[starts[b] + i];
-      bucket[i] = EdgeEntry{static_cast<std::uint32_t>(keys(e)), e};
-    }
-    SortBucket(bucket, bucket + size);
-    for (std::size_t group = 0; group < size;) {
-      std::size_t end = group + 1;
-      while (end < size && bucket[end].high == bucket[group].high) ++end;
-      for (std::size_t i = group; i + 1 < end; ++i) {
-        const std::uint32_t e = bucket[i].edge;
-        if (neighbours[e] != 0) continue;
-        const std::uint32_t t = e / 3;
-        // The first equal edge of a later triangle: past this triangle's own edges.
-        std::size_t s = i + 1;
-        while (s < end && bucket[s].edge / 3 == t) ++s;
-        if (s == end) continue;
-        const std::uint32_t other = bucket[s].edge;
-        neighbours[e] = other / 3 + 1;
-        neighbours[other] = t + 1;
+  // One walk in edge order. The edges of a key that wait are always those of
+  // one triangle (the first unpaired ones); the next edge of that key from
+  // another triangle pairs with all of them, and the key is open again for
+  // the edges after it. That is the rule of the first equal edge of a later
+  // triangle, without grouping the edges first.
+  // Reserved first and filled after the advice, so that the pages come huge.
+  std::vector<std::uint32_t> neighbours;
+  neighbours.reserve(edges);
+  catv5::platform::AdviseHugePages(neighbours.data(), edges * sizeof(std::uint32_t));
+  neighbours.resize(edges, 0);
+  std::uint32_t* across = neighbours.data();
+  OpenEdges open;
+  for (std::size_t t = 0; t < static_cast<std::size_t>(triangleCount); ++t) {
+    const int* corners = triangles + 3 * t;
+    const auto number = static_cast<std::uint32_t>(t + 1);
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const auto a = static_cast<std::uint32_t>(corners[k]);
+      const auto b = static_cast<std::uint32_t>(corners[k == 2 ? 0 : k + 1]);
+      const std::uint64_t key = (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+      std::size_t at = 0;
+      OpenEdges::Slot* slot = open.Find(key, at);
+      if (slot == nullptr) {
+        open.Insert(at, key, number, 1u << k);
+      } else if (slot->triangle == number) {
+        slot->edges |= 1u << k;
+      } else {
+        const std::size_t waiting = 3 * (static_cast<std::size_t>(slot->triangle) - 1);
+        const std::uint32_t bits = slot->edges;
+        if ((bits & (bits - 1)) == 0) {  // one edge waits, as a rule
+          across[waiting + static_cast<std::size_t>(std::countr_zero(bits))] = number;
+        } else {
+          for (std::uint32_t m = 0; m < 3; ++m)
+            if ((bits & (1u << m)) != 0) across[waiting + m] = number;
+        }
+        across[3 * t + k] = slot->triangle;
+        open.Erase(at);
       }
-      group = end;
     }
   }
   return neighbours;

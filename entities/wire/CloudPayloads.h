@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -65,8 +66,9 @@ std::unique_ptr<K7RCloudPolygon> CopyMesh(const K7RCloudPolygon* mesh, int relea
 
 // For edge 1, 2, 3 of each triangle the 1-based triangle across it (0 for
 // none): each unset edge is paired with the first equal edge of a later
-// triangle. Edges are grouped by sorting, never compared pairwise. Empty for
-// no triangles, or more edges than 32-bit numbers hold.
+// triangle. One walk over the edges with a table of the edges still open,
+// never a pairwise comparison. Empty for no triangles, or more edges than
+// 32-bit numbers hold.
 std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCount);
 
 namespace detail {
@@ -113,6 +115,36 @@ std::uint8_t* PutCounted(const Sink& sink, bool prefix, std::uint32_t value, std
   sink.StoreU32(value, out);
   return out + 4;
 }
+
+// Whether the sink stores a number's bytes as they stand in memory (no swap),
+// so that long runs can be laid out without asking it for each number.
+template <class Sink>
+bool StoresAsInMemory(const Sink& sink) {
+  constexpr std::uint32_t kProbe = 0x04030201u;
+  std::uint8_t stored[4];
+  sink.StoreU32(kProbe, stored);
+  std::uint32_t read = 0;
+  std::memcpy(&read, stored, 4);
+  return read == kProbe;
+}
+
+// A counted number as it stands in memory; the byte after it.
+template <bool kPrefix>
+std::uint8_t* PutInMemory(std::uint32_t value, std::uint8_t* out) {
+  if constexpr (kPrefix) *out++ = 16;
+  std::memcpy(out, &value, 4);
+  return out + 4;
+}
+
+// Per triangle its three points and three neighbours, counted numbers as they
+// stand in memory.
+template <bool kPrefix, class Sink>
+void TrianglesInMemory(Sink& sink, const int* corners, const std::uint32_t* across, std::uint64_t triangles) {
+  Blocks(sink, triangles, kPrefix ? 30 : 24, [&](std::uint64_t t, std::uint8_t* out) {
+    for (std::uint64_t k = 0; k < 3; ++k) out = PutInMemory<kPrefix>(static_cast<std::uint32_t>(corners[3 * t + k]), out);
+    for (std::uint64_t k = 0; k < 3; ++k) out = PutInMemory<kPrefix>(across[3 * t + k], out);
+  });
+}
 }  // namespace detail
 
 // O1 after its links: f64 0.0 and the extents as the host gives them.
@@ -136,9 +168,19 @@ void EmitPointsTail(Sink& sink, int releaseIndex, const K7RCloudPoints& points) 
     });
     detail::Counted(sink, prefix, count);
     const float* xyz = points.coordinates;
-    detail::Blocks(sink, values, 4, [&](std::uint64_t i, std::uint8_t* out) {
-      sink.StoreU32(std::bit_cast<std::uint32_t>(xyz[i]), out);
-    });
+    if (detail::StoresAsInMemory(sink)) {
+      // The coordinates as they stand, a block at a time.
+      constexpr std::uint64_t kPerBlock = Sink::kBufferSize / 4;
+      for (std::uint64_t i = 0; i < values; i += kPerBlock) {
+        const std::uint64_t n = std::min(kPerBlock, values - i);
+        std::uint8_t* out = sink.Reserve(static_cast<std::size_t>(4 * n));
+        if (out != nullptr) std::memcpy(out, xyz + i, static_cast<std::size_t>(4 * n));
+      }
+    } else {
+      detail::Blocks(sink, values, 4, [&](std::uint64_t i, std::uint8_t* out) {
+        sink.StoreU32(std::bit_cast<std::uint32_t>(xyz[i]), out);
+      });
+    }
   } else {
     for (std::uint32_t i = 1; i <= count; ++i) detail::Counted(sink, prefix, i);
     detail::Counted(sink, prefix, count);
@@ -186,11 +228,19 @@ void EmitTrianglesTail(Sink& sink, int releaseIndex, const K7RCloudPolygon& mesh
     detail::Counted(sink, prefix, triangles);
     const int* corners = mesh.triangles;
     const std::uint32_t* across = neighbours.data();
-    detail::Blocks(sink, triangles, prefix ? 30 : 24, [&](std::uint64_t t, std::uint8_t* out) {
-      for (std::uint64_t k = 0; k < 3; ++k)
-        out = detail::PutCounted(sink, prefix, static_cast<std::uint32_t>(corners[3 * t + k]), out);
-      for (std::uint64_t k = 0; k < 3; ++k) out = detail::PutCounted(sink, prefix, across[3 * t + k], out);
-    });
+    if (detail::StoresAsInMemory(sink)) {
+      if (prefix) {
+        detail::TrianglesInMemory<true>(sink, corners, across, triangles);
+      } else {
+        detail::TrianglesInMemory<false>(sink, corners, across, triangles);
+      }
+    } else {
+      detail::Blocks(sink, triangles, prefix ? 30 : 24, [&](std::uint64_t t, std::uint8_t* out) {
+        for (std::uint64_t k = 0; k < 3; ++k)
+          out = detail::PutCounted(sink, prefix, static_cast<std::uint32_t>(corners[3 * t + k]), out);
+        for (std::uint64_t k = 0; k < 3; ++k) out = detail::PutCounted(sink, prefix, across[3 * t + k], out);
+      });
+    }
   } else {
     for (std::uint32_t i = 1; i <= count; ++i) {
       detail::Counted(sink, prefix, i);

@@ -3,10 +3,15 @@
 // 4, the sharing prefix and the detail block with its offsets.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "api/CK7RDocumentsInside.h"
 #include "catv5/catv5.h"
@@ -98,6 +103,33 @@ TEST(SceneBodyValues, IndexWidthsAndQuantisedComponents) {
   EXPECT_EQ(CgrQuantise(-1.0f), 0x8001);
   EXPECT_EQ(CgrQuantise(0.5f), 16383);
   EXPECT_EQ(CgrQuantise(0.0f), 0);
+}
+
+// The quantised component is the truncated quotient by the step 1/32767, kept
+// to its low 16 bits (0 when not finite or beyond 9e15): checked on the whole
+// numbers, the floats next to each k / 32767, and floats of every exponent.
+TEST(SceneBodyValues, QuantisedComponentIsTheTruncatedQuotient) {
+  const auto quotient = [](float c) -> std::uint16_t {
+    const double q = static_cast<double>(c) / (1.0 / 32767.0);
+    if (!std::isfinite(q) || std::fabs(q) > 9.0e15) return 0;
+    return static_cast<std::uint16_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(q)));
+  };
+  std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 2.0f, -3.0f, 65536.0f, 65537.0f, 3.0e11f, 1.0e20f,
+                               std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::denorm_min(), 65535.99f, 65536.01f};
+  for (int k = -32767; k <= 32767; ++k) {
+    const float at = static_cast<float>(k) / 32767.0f;
+    values.insert(values.end(), {at, std::nextafter(at, -2.0f), std::nextafter(at, 2.0f)});
+  }
+  std::uint32_t seed = 2024;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    values.push_back(std::bit_cast<float>(seed));
+  }
+  for (const float c : values) {
+    SCOPED_TRACE(c);
+    ASSERT_EQ(CgrQuantise(c), quotient(c));
+  }
 }
 
 TEST_F(SceneBodyTest, OneTriangleFromReleaseIndexFour) {

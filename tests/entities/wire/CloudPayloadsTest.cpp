@@ -234,11 +234,39 @@ TEST(CloudMeshNeighbours, SortedGroupsPairAsTheTriangleWalk) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range)) + 1;
   };
-  for (int points : {4, 8, 30}) {
-    SCOPED_TRACE(points);
-    std::vector<int> tri(3 * 300);
-    for (int& v : tri) v = next(points);
-    EXPECT_EQ(MeshNeighbours(tri.data(), 300), PairwiseNeighbours(tri));
+  // Point numbers spaced by a stride (powers of two among them, and one that
+  // spreads the numbers far above the edge count) give the structured keys
+  // the edge table must hash apart.
+  struct Case {
+    int points;
+    int stride;
+    int triangles;
+  };
+  for (const Case& c : {Case{4, 1, 300}, Case{8, 1, 300}, Case{30, 1, 300}, Case{60, 256, 1000},
+                        Case{300, 4096, 1000}, Case{500, 1000003, 1000}}) {
+    SCOPED_TRACE(testing::Message() << c.points << " points, stride " << c.stride);
+    std::vector<int> tri(3 * static_cast<std::size_t>(c.triangles));
+    for (int& v : tri) v = (next(c.points) - 1) * c.stride + 1;
+    EXPECT_EQ(MeshNeighbours(tri.data(), c.triangles), PairwiseNeighbours(tri));
+  }
+}
+
+TEST(CloudMeshNeighbours, OpenFanClosedByItsMirror) {
+  // Triangles around point 1 that share no edge, so that all their edges stay
+  // open at once, then the same triangles turned over: each pairs with its
+  // mirror across all three edges.
+  constexpr int kFan = 400;
+  std::vector<int> tri;
+  for (int i = 0; i < kFan; ++i) tri.insert(tri.end(), {1, 2 + 2 * i, 3 + 2 * i});
+  for (int i = 0; i < kFan; ++i) tri.insert(tri.end(), {1, 3 + 2 * i, 2 + 2 * i});
+  const auto n = MeshNeighbours(tri.data(), 2 * kFan);
+  ASSERT_EQ(n.size(), 6u * kFan);
+  for (int i = 0; i < kFan; ++i) {
+    SCOPED_TRACE(i);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(n[3 * i + k], static_cast<std::uint32_t>(kFan + i + 1));
+      EXPECT_EQ(n[3 * (kFan + i) + k], static_cast<std::uint32_t>(i + 1));
+    }
   }
 }
 
