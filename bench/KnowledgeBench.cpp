@@ -5,9 +5,10 @@
 // flat time per item, as should naming and typing n parameters of a set built
 // in memory; the design-table count called again and again does not grow.
 // Each prints its ratio to a plain baseline, a walk over the same objects
-// comparing names. The "Cold" runs evict the caches before each pass (a host
-// asking a part it has just read), so that the small parts do not answer from
-// a cache the large ones overflow.
+// comparing names; the per-item figures count the queries alone. The "Cold"
+// runs evict the caches before each pass (a host asking a part it has just
+// read), so that the small parts do not answer from a cache the large ones
+// overflow.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -111,6 +112,13 @@ const std::string& ParameterPart(int n) {
   return written.emplace(n, path).first->second;
 }
 
+// Seconds per item of the timed queries alone (the baseline walk left out, so
+// that a large part's walk does not count as query time).
+benchmark::Counter PerItem(double seconds, benchmark::IterationCount iterations, std::int64_t items) {
+  const double per = items > 0 && iterations > 0 ? seconds / (static_cast<double>(iterations) * static_cast<double>(items)) : 0.0;
+  return benchmark::Counter(per);
+}
+
 // The plain baseline: every object of the block, its name compared.
 std::int64_t NameWalk(const CC5SpecBlock* block) {
   std::int64_t hits = 0;
@@ -131,8 +139,8 @@ void BM_PublicationsAndSelectionSets(benchmark::State& state) {
   CC5PartInside part(path.c_str(), nullptr, &type, &options, 0);
   part.CompleteLoad();
   CC5SetLastError(0);
-  double knowledgeSeconds = 0, baselineSeconds = 0;
-  std::int64_t items = 0;
+  double knowledgeSeconds = 0, publicationSeconds = 0, baselineSeconds = 0;
+  std::int64_t items = 0, publications = 0;
   const bool cold = state.range(1) != 0;
   for (auto _ : state) {
     if (cold) {
@@ -154,6 +162,7 @@ void BM_PublicationsAndSelectionSets(benchmark::State& state) {
       delete p;
     }
     delete manager;
+    const auto published = std::chrono::steady_clock::now();
     CC5SelectionSetFactoryInside* factory = nullptr;
     int elements = 0;
     if (part.GetSelectionSetFactory(&factory)) {
@@ -172,12 +181,15 @@ void BM_PublicationsAndSelectionSets(benchmark::State& state) {
     for (int r = 0; r < 2; ++r) benchmark::DoNotOptimize(NameWalk(CC5GetBlock(part.GetBlockHolder(), 0)));
     const auto end = std::chrono::steady_clock::now();
     knowledgeSeconds += std::chrono::duration<double>(middle - start).count();
+    publicationSeconds += std::chrono::duration<double>(published - start).count();
     baselineSeconds += std::chrono::duration<double>(end - middle).count();
+    publications = count;
     items = count + elements;
   }
   state.counters["items"] = static_cast<double>(items);
-  state.counters["per_item"] = benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate |
-                                                                              benchmark::Counter::kInvert);
+  state.counters["per_item"] = PerItem(knowledgeSeconds, state.iterations(), items);
+  state.counters["per_publication"] = PerItem(publicationSeconds, state.iterations(), publications);
+  state.counters["per_element"] = PerItem(knowledgeSeconds - publicationSeconds, state.iterations(), items - publications);
   state.counters["ratio_to_name_walk"] = baselineSeconds > 0 ? knowledgeSeconds / baselineSeconds : 0.0;
 }
 BENCHMARK(BM_PublicationsAndSelectionSets)
@@ -221,8 +233,7 @@ void BM_GetParameter(benchmark::State& state) {
     knowledgeSeconds += std::chrono::duration<double>(middle - start).count();
     baselineSeconds += std::chrono::duration<double>(end - middle).count();
   }
-  state.counters["per_parameter"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_parameter"] = PerItem(knowledgeSeconds, state.iterations(), count);
   state.counters["ratio_to_name_walk"] = baselineSeconds > 0 ? knowledgeSeconds / baselineSeconds : 0.0;
 }
 BENCHMARK(BM_GetParameter)
@@ -263,8 +274,7 @@ void BM_ParameterNames(benchmark::State& state) {
     knowledgeSeconds += std::chrono::duration<double>(middle - start).count();
     baselineSeconds += std::chrono::duration<double>(end - middle).count();
   }
-  state.counters["per_parameter"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_parameter"] = PerItem(knowledgeSeconds, state.iterations(), n);
   state.counters["ratio_to_name_walk"] = baselineSeconds > 0 ? knowledgeSeconds / baselineSeconds : 0.0;
 }
 BENCHMARK(BM_ParameterNames)

@@ -160,8 +160,12 @@ int CC5PublicationManagerInside::GetPublication(int index, CC5PublicationInside*
   if (out == nullptr) return 0;
   *out = nullptr;
   if (m_count == 0 || index < 0 || index > m_count) return 0;
-  const CC5SpecObject* connector = CC5SpecObject::GetAttributeObject(m_root, "_PubConnectors", index);
+  const auto* connectors =
+      static_cast<const CC5SpecValSpecObject*>(CC5KnowValue(m_root, "_PubConnectors", kCC5SpecValSpecObject));
+  const CC5SpecObject* connector = CC5SpecValSpecObject::GetAt(connectors, index);
   if (connector == nullptr) return 1;
+  // Hosts ask the publications in order.
+  CC5KnowPrefetch(CC5SpecValSpecObject::GetAt(connectors, index + kCC5KnowFetchAhead));
   if (m_productMode) *out = new (std::nothrow) CC5PublicationInside(connector, m_node, this);
   else *out = new (std::nothrow) CC5PublicationInside(connector, m_part);
   return 1;

@@ -119,14 +119,26 @@ int CC5SelectionSetInside::GetElement(int index, CC5SelectionSetElementInside** 
   const CC5SpecDataBlock* path = CC5SpecObject::FindDataBlock(o, "SetPath");
   const int arrays = CC5SpecDataBlock::GetByteArrayCount(path);
   if (arrays > 0) {
-    std::vector<const unsigned char*> data(static_cast<std::size_t>(arrays));
-    std::vector<int> lengths(static_cast<std::size_t>(arrays));
+    // A path holds a few arrays: their views sit on the stack unless there are more.
+    constexpr int kOnStack = 8;
+    const unsigned char* dataOnStack[kOnStack];
+    int lengthsOnStack[kOnStack];
+    std::vector<const unsigned char*> moreData;
+    std::vector<int> moreLengths;
+    const unsigned char** data = dataOnStack;
+    int* lengths = lengthsOnStack;
+    if (arrays > kOnStack) {
+      moreData.resize(static_cast<std::size_t>(arrays));
+      moreLengths.resize(static_cast<std::size_t>(arrays));
+      data = moreData.data();
+      lengths = moreLengths.data();
+    }
     for (int i = 0; i < arrays; ++i) {
       const CUtByteArray* a = CC5SpecDataBlock::GetByteArray(path, i);
-      data[static_cast<std::size_t>(i)] = CUtByteArray::GetData(a);
-      lengths[static_cast<std::size_t>(i)] = CUtByteArray::GetLength(a);
+      data[i] = CUtByteArray::GetData(a);
+      lengths[i] = CUtByteArray::GetLength(a);
     }
-    if (!CC5ReadSetPath(data.data(), lengths.data(), arrays, &tag, &text, &textLength)) return 0;
+    if (!CC5ReadSetPath(data, lengths, arrays, &tag, &text, &textLength)) return 0;
   } else if (const CC5SpecDataBlock* object = CC5SpecObject::FindDataBlock(o, "SetObject")) {
     tag = CC5SpecDataBlock::GetLinkTagCount(object) > 0 ? CC5SpecDataBlock::GetLinkTag(object, 0) : 0;
   }

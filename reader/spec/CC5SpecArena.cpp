@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/platform/Platform.h"
+
 CC5SpecArena::~CC5SpecArena() {
   while (m_chunks != nullptr) {
     Chunk* next = m_chunks->next;
@@ -18,10 +20,16 @@ void* CC5SpecArena::Allocate(std::size_t bytes) {
     // current chunk's rest is not wasted on it.
     const std::size_t header = (sizeof(Chunk) + kAlign - 1) & ~(kAlign - 1);
     const bool own = bytes > kChunkBytes / 4;
-    const std::size_t size = header + (own ? bytes : kChunkBytes);
-    auto* chunk = static_cast<Chunk*>(std::malloc(size));
+    // Chunks double up to the largest size, which is taken aligned to huge
+    // pages and asked to stand in them: a walk over a big part's objects then
+    // does not miss the TLB at every 4 KiB page.
+    const bool huge = !own && m_nextChunkBytes >= kLargestChunkBytes;
+    const std::size_t size = own ? header + bytes : m_nextChunkBytes;
+    auto* chunk = static_cast<Chunk*>(huge ? std::aligned_alloc(kHugePageBytes, size) : std::malloc(size));
     if (chunk == nullptr) return nullptr;
     m_reserved += size;
+    if (huge) catv5::platform::AdviseHugePages(chunk, size);
+    else if (!own) m_nextChunkBytes *= 2;
     auto* start = reinterpret_cast<unsigned char*>(chunk) + header;
     if (own && m_chunks != nullptr) {
       // Linked behind the current chunk, which keeps serving small requests.

@@ -41,11 +41,14 @@ private:
   };
   static constexpr std::size_t kAlign = alignof(std::max_align_t);
   static constexpr std::size_t kChunkBytes = 64 * 1024;
+  static constexpr std::size_t kLargestChunkBytes = 4 * 1024 * 1024;
+  static constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
 
   Chunk* m_chunks = nullptr;
   unsigned char* m_next = nullptr;
   unsigned char* m_end = nullptr;
   std::size_t m_reserved = 0;
+  std::size_t m_nextChunkBytes = kChunkBytes;
 };
 
 // The destroying delete of an arena-capable class T with a m_arenaOwned flag:

@@ -724,7 +724,7 @@ void CC5SpecBlock::ReadNamedBlockObject(CC5SpecObject* object) {
   CC5SpecObject::SetDeclaredDataBlockCount(object, count);
   if (v >= 35) delete ReadObjectId();
   for (std::int32_t i = 0; i < count; ++i) {
-    auto* block = new CC5SpecDataBlock(m_stream, m_keepOffsets);
+    auto* block = m_arena.New<CC5SpecDataBlock>(m_stream, m_keepOffsets);
     CC5SpecObject::AddDataBlock(object, block);
     Keep(block->GetOffsets(), kCC5BlockStart, s.GetPosition());
     CC5SpecDataBlock::Read(block);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecArray.h"
 #include "reader/spec/CC5SpecAttribute.h"
 
@@ -40,6 +41,10 @@ public:
   ~CC5SpecDataBlock();
   CC5SpecDataBlock(const CC5SpecDataBlock&) = delete;
   CC5SpecDataBlock& operator=(const CC5SpecDataBlock&) = delete;
+  // Blocks a spec block parses live in its arena; delete frees heap ones only.
+  static void operator delete(CC5SpecDataBlock* b, std::destroying_delete_t) { CC5SpecArenaDelete(b); }
+  void MarkArenaOwned() { m_arenaOwned = 1; }
+  bool IsArenaOwned() const { return m_arenaOwned != 0; }
 
   // Reads the block at the stream's cursor: 1, or -1 for a null block or a
   // block without stream. The stream's range exception passes through.
@@ -139,6 +144,7 @@ private:
   const char* m_className = nullptr;
   CC5SpecStream* m_stream = nullptr;
   std::uint8_t m_flag = 0;
+  std::uint8_t m_arenaOwned = 0;
   int m_classCode = 0;
   CC5SpecArray<std::int32_t> m_ints;
   CC5SpecArray<CC5RawWord> m_rawTags;

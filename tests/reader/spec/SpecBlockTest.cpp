@@ -19,6 +19,7 @@
 #include "reader/file/V5FileStreams.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
+#include "reader/spec/CC5SpecDataBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecProperty.h"
 #include "reader/spec/CC5SpecVal.h"
@@ -308,6 +309,67 @@ TEST_F(CC5SpecBlockWriterTest, ParsedAndAddedAttributesLiveSideBySide) {
   CC5SpecValDouble::Append(replacement, 2.5);
   valued->SetValue(replacement);
   EXPECT_EQ(CC5SpecAttribute::GetValue(valued), replacement);
+}
+
+namespace {
+
+// A part whose geometrical set holds three points in the selection set "All".
+bool WritePartWithSelectionSet(const std::string& path) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp main;
+  main.bodyType = 2;
+  bool written = module->InitializeCATPart(&main, K7R_V5R20) == 0 &&
+                 module->CreateV5File(const_cast<char*>(path.c_str()), false) > 0;
+  if (written) {
+    K7RBodyProp set;
+    set.bodyType = 0;
+    module->CreateCurrentBody(&set, 0);
+    written = module->CreateSelectionSet("All") > 0;
+    for (int i = 0; written && i < 3; ++i) {
+      CK7RPoint3D point;
+      point.CreateEntity(K7RVector{static_cast<double>(i), 0.0, 0.0}, nullptr);
+      point.AddToSelectionSet(1);
+    }
+    written = module->CloseV5File(0) == 1 && written;
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return written;
+}
+
+}  // namespace
+
+// The data blocks a parse reads (the selection set's "Set" and its elements'
+// paths) live in the block's storage beside their objects; a block made
+// outside the parse and added to a parsed object stays on the heap and is
+// found; the block frees both kinds when it goes.
+TEST_F(CC5SpecBlockWriterTest, ParsedAndAddedDataBlocksLiveSideBySide) {
+  const std::string path = out.File("sets.CATPart");
+  ASSERT_TRUE(WritePartWithSelectionSet(path));
+  auto streams = ReadStreams(path);
+  ASSERT_EQ(streams.count("CATSelSetsCont"), 1u);
+  Parsed p(streams["CATSelSetsCont"], kCC5SelectionSetContainer);
+  ASSERT_EQ(p.result, 1);
+  int blocks = 0;
+  CC5SpecObject* holder = nullptr;
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(&p.block); ++i) {
+    CC5SpecObject* o = CC5SpecBlock::GetObject(&p.block, i);
+    for (int j = 0; j < CC5SpecObject::GetDataBlockCount(o); ++j) {
+      const CC5SpecDataBlock* b = CC5SpecObject::GetDataBlock(o, j);
+      ASSERT_NE(b, nullptr);
+      EXPECT_TRUE(b->IsArenaOwned());
+      ++blocks;
+      holder = o;
+    }
+  }
+  // The set's "Set" block and a block for each of the three elements.
+  EXPECT_GE(blocks, 4);
+  ASSERT_NE(holder, nullptr);
+  auto* added = new CC5SpecDataBlock(nullptr, 0);
+  CC5SpecDataBlock::SetName(added, "AddedAfterTheParse");
+  CC5SpecObject::AddDataBlock(holder, added);
+  EXPECT_FALSE(added->IsArenaOwned());
+  EXPECT_EQ(CC5SpecObject::FindDataBlock(holder, "AddedAfterTheParse"), added);
 }
 
 // The body names: the R28 cube's main body carries the alias "MMAlias"

@@ -1,0 +1,40 @@
+// The spec block's arena: what it hands out is aligned for any object and
+// never overlaps, through small chunks, the large ones a big part fills and
+// requests that take a chunk of their own.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "reader/spec/CC5SpecArena.h"
+
+TEST(CC5SpecArenaTest, PlacesStayAlignedAndApartAcrossChunkSizes) {
+  struct Place {
+    unsigned char* at;
+    std::size_t bytes;
+  };
+  CC5SpecArena arena;
+  std::vector<Place> places;
+  // Sizes of objects, attributes and values, with now and then a request
+  // larger than a quarter of the first chunk; about 24 MiB in all.
+  const std::size_t sizes[] = {496, 208, 48, 48, 24};
+  std::size_t total = 0;
+  for (int i = 0; total < (24u << 20); ++i) {
+    const std::size_t bytes = i % 60 == 59 ? 40000 : sizes[i % 5];
+    auto* at = static_cast<unsigned char*>(arena.Allocate(bytes));
+    ASSERT_NE(at, nullptr);
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % alignof(std::max_align_t), 0u);
+    std::memset(at, static_cast<int>(places.size() % 251), bytes);
+    places.push_back({at, bytes});
+    total += bytes;
+  }
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    const Place& p = places[k];
+    const auto mark = static_cast<unsigned char>(k % 251);
+    ASSERT_EQ(p.at[0], mark) << k;
+    ASSERT_EQ(p.at[p.bytes - 1], mark) << k;
+  }
+  EXPECT_GE(arena.GetReservedBytes(), total);
+}
