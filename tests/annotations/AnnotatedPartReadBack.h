@@ -232,3 +232,37 @@ inline int WriteAnnotatedCubeWithHooks(int release, const std::string& path, con
 }
 
 }  // namespace annotated_part
+
+namespace annotated_part {
+
+// Gives the text one line, a copy the text owns.
+inline void OneLine(K7RDrwText& text, const char* line) {
+  text.lineCount = 1;
+  text.lines = new K7RText[1];
+  text.lines[0].text = HostText(line);
+}
+
+// The cube with the text "Face" on face `face` and "Edge" on edge `edge` (both
+// from 0, in the model's order); the annotation numbers the two texts got go
+// to `numbers` when it is given.
+inline int WriteCubeWithFaceAndEdgeTexts(int release, const std::string& path, std::size_t face, std::size_t edge,
+                                         int* numbers = nullptr) {
+  v5demo::TopologyHooks hooks;
+  hooks.face = [&](CK7RFace& f, std::size_t i) {
+    if (i != face) return;
+    K7RDrwText text;
+    OneLine(text, "Face");
+    const int n = f.SetAnnotation(&text);
+    if (numbers != nullptr) numbers[0] = n;
+  };
+  hooks.edgeCurve = [&](CK7REdgeCurve& curve, std::size_t i) {
+    if (i != edge) return;
+    K7RDrwText text;
+    OneLine(text, "Edge");
+    const int n = curve.SetAnnotation(&text);
+    if (numbers != nullptr) numbers[1] = n;
+  };
+  return WriteAnnotatedCubeWithHooks(release, path, hooks, [](CCatV5Module&) { return 0; });
+}
+
+}  // namespace annotated_part

@@ -16,18 +16,21 @@
 #include <string>
 #include <vector>
 
-#include "catv5/CK7RWireframe.h"
-#include "catv5/K7RAnnotation.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/annotations/CC5LinkedEntityInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmRecords.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Topology.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/product/CC5ObjectCollection.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "tests/SamplesDir.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
+#include "tests/reader/annotations/CollectionEntities.h"
 
 namespace {
 
@@ -160,28 +163,9 @@ class AccessGroupWrite : public ::testing::Test {
   test::TempDir out;
 };
 
-void OneLine(K7RDrwText& text, const char* line) {
-  text.lineCount = 1;
-  text.lines = new K7RText[1];
-  text.lines[0].text = annotated_part::HostText(line);
-}
-
 TEST_F(AccessGroupWrite, OurCubeAtV5R20HasTheSamplesForm) {
   const std::string path = out.File("access.CATPart");
-  v5demo::TopologyHooks hooks;
-  hooks.face = [&](CK7RFace& face, std::size_t f) {
-    if (f != 2) return;
-    K7RDrwText text;
-    OneLine(text, "Face");
-    face.SetAnnotation(&text);
-  };
-  hooks.edgeCurve = [&](CK7REdgeCurve& curve, std::size_t e) {
-    if (e != 5) return;
-    K7RDrwText text;
-    OneLine(text, "Edge");
-    curve.SetAnnotation(&text);
-  };
-  ASSERT_EQ(annotated_part::WriteAnnotatedCubeWithHooks(10, path, hooks, [](CCatV5Module&) { return 0; }), 1);
+  ASSERT_EQ(annotated_part::WriteCubeWithFaceAndEdgeTexts(10, path, 2, 5), 1);
   const CC5ReadOptions o = GeometryAndSpecs();
   int type = -3;
   CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
@@ -190,6 +174,124 @@ TEST_F(AccessGroupWrite, OurCubeAtV5R20HasTheSamplesForm) {
   CheckAccessFeatures(part, 19, &faces, &edges);  // "FeatureRSUR"
   EXPECT_EQ(faces, 1);
   EXPECT_EQ(edges, 1);
+}
+
+// The cube's faces written as a sheet, with the text "Face" on the third face
+// and "Edge" on the model's sixth edge.
+int WriteSheetWithTexts(int release, const std::string& path) {
+  v5demo::TopologyHooks hooks;
+  hooks.face = [&](CK7RFace& f, std::size_t i) {
+    if (i != 2) return;
+    K7RDrwText text;
+    annotated_part::OneLine(text, "Face");
+    f.SetAnnotation(&text);
+  };
+  hooks.edgeCurve = [&](CK7REdgeCurve& curve, std::size_t i) {
+    if (i != 5) return;
+    K7RDrwText text;
+    annotated_part::OneLine(text, "Edge");
+    curve.SetAnnotation(&text);
+  };
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  std::string file = path;
+  int result = -1;
+  if (module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release)) == 0 &&
+      module->CreateV5File(file.data(), false) > 0) {
+    std::vector<int> faces = v5demo::WriteFaces(v5demo::Handles(), v5demo::Cube(), hooks);
+    CK7RShell shell;
+    int shells[1] = {v5demo::WriteShell(shell, faces, false)};
+    const int sheet = CK7RSheetBody().CreateEntity(1, shells, nullptr, "Sheet");
+    result = module->CloseV5File(0);
+    if (sheet <= 0) result = -1;
+  }
+  CCatiaV5Session::TerminateV5Session();
+  return result;
+}
+
+// On a sheet the access features link the same way, the face and the edge
+// found in the sheet's own surface group: the face the sheet's scope lists
+// third, the one edge that the model's edge's two faces share.
+TEST_F(AccessGroupWrite, OnASheetTheLinksGiveTheFaceAndTheEdge) {
+  const v5demo::Model model = v5demo::Cube();
+  std::vector<int> edgeFaces;  // from 0
+  for (std::size_t f = 0; f < model.faces.size(); ++f) {
+    for (const auto& use : model.faces[f].loop) {
+      if (use.edge == 5) edgeFaces.push_back(static_cast<int>(f));
+    }
+  }
+  ASSERT_EQ(edgeFaces.size(), 2u);
+  for (int r = 0; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const std::string path = out.File("sheet" + std::to_string(r) + ".CATPart");
+    ASSERT_EQ(WriteSheetWithTexts(r, path), 1);
+    const CC5ReadOptions o = GeometryAndSpecs();
+    int type = -3;
+    CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
+    ASSERT_EQ(type, 0);
+    FeatureInterpretationContext* context = part.GetFeatureContext();
+    CC5MfBrpBlock* brep = part.GetBrepBlock();
+    ASSERT_NE(context, nullptr);
+    ASSERT_NE(brep, nullptr);
+    CC5SpecBlock* features = part.GetBrepHolder()->blocks.blockTable[1];
+    CC5SpecBlock::SetLoaded(features, 1);
+    // The sheet's scope: its faces (then its edges) in the order written.
+    CC5MfBrpScope* sheetScope = nullptr;
+    for (int i = 0; i < CC5SpecBlock::GetFeatureCount(features) && sheetScope == nullptr; ++i) {
+      CC5MfBrpScope* s =
+          CC5MfBrpBlock::GetScopeByFeatureTag(brep, CC5SpecObject::GetTag(CC5SpecBlock::GetFeature(features, i)), 0, false);
+      if (CC5MfBrpScope::GetNodeCount(s) >= static_cast<int>(model.faces.size())) sheetScope = s;
+    }
+    ASSERT_NE(sheetScope, nullptr);
+    const auto faceRecord = [&](int f) {
+      CC5Entity* face = context->FindFace(CC5MfBrpNode::GetFirstCellTag(CC5MfBrpScope::GetNode(sheetScope, f)));
+      return face != nullptr ? face->GetRecordIndex() : -1;
+    };
+    int met = 0;
+    for (int i = 0; i < CC5SpecBlock::GetFeatureCount(features); ++i) {
+      // An access feature: its scope's group is neither a result nor shown
+      // (from index 13 the access classes' type codes are not resolved).
+      CC5SpecObject* f = CC5SpecBlock::GetFeature(features, i);
+      CC5MfBrpScope* scope = CC5MfBrpBlock::GetScopeByFeatureTag(brep, CC5SpecObject::GetTag(f), 0, false);
+      if (scope == nullptr) continue;
+      auto* group = dynamic_cast<CC5Group*>(context->FindGroup(CC5MfBrpScope::GetFirstCellTag(scope)));
+      if (group == nullptr || group->IsResult(0) != 0 || group->GetSeeBodyFlag() != 0) continue;
+      const bool face = group->GetType() == kCC5SurfaceGroupType;
+      ++met;
+      CC5LinkedEntityInside link(f, &part, features, nullptr, nullptr, nullptr, nullptr);
+      CC5ObjectCollection* c = nullptr;
+      ASSERT_EQ(link.GetEntities(&part, &c), 1);
+      std::unique_ptr<CC5ObjectCollection> owned(c);
+      const std::vector<CC5Entity*> got = annot_test::CollectionEntities(c);
+      ASSERT_EQ(got.size(), 1u);
+      ASSERT_NE(got[0], nullptr);
+      if (face) {
+        EXPECT_EQ(got[0]->GetRecordIndex(), faceRecord(2));
+        continue;
+      }
+      // The edge is one of the first face's loop edges and one of the second's.
+      bool inBoth = true;
+      for (int k : edgeFaces) {
+        auto* known = dynamic_cast<CC5Face*>(
+            context->FindFace(CC5MfBrpNode::GetFirstCellTag(CC5MfBrpScope::GetNode(sheetScope, k))));
+        ASSERT_NE(known, nullptr);
+        bool found = false;
+        for (int l = 0; l < known->GetLoopCount() && !found; ++l) {
+          std::unique_ptr<CC5Entity> loop(known->GetLoop(l));
+          auto* lp = dynamic_cast<CC5Loop*>(loop.get());
+          for (int e = 0; lp != nullptr && e < lp->GetEdgeCount() && !found; ++e) {
+            std::unique_ptr<CC5Entity> edge(lp->GetEdge(e));
+            found = edge != nullptr && edge->GetRecordIndex() == got[0]->GetRecordIndex();
+          }
+        }
+        inBoth = inBoth && found;
+      }
+      EXPECT_TRUE(inBoth);
+    }
+    EXPECT_EQ(met, 2);
+  }
 }
 
 }  // namespace

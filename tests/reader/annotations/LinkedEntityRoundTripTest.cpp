@@ -49,12 +49,6 @@ class LinkedEntityRoundTrip : public ::testing::Test {
   test::TempDir out;
 };
 
-void OneLine(K7RDrwText& text, const char* line) {
-  text.lineCount = 1;
-  text.lines = new K7RText[1];
-  text.lines[0].text = annotated_part::HostText(line);
-}
-
 // What each text's user surface and component must give, from the writer's
 // blocks: "TTRSClass" 83838181 (face) / 83828181 (edge-like surface),
 // "AdmisType" 83 80 00400000 81 (16384, 0), "Nature" 838181 (0, 0),
@@ -350,21 +344,8 @@ TEST_F(LinkedEntityRoundTrip, TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces) {
   for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("linked" + std::to_string(r) + ".CATPart");
-    v5demo::TopologyHooks hooks;
     int numbers[2] = {0, 0};
-    hooks.face = [&](CK7RFace& face, std::size_t f) {
-      if (f != 2) return;
-      K7RDrwText text;
-      OneLine(text, kFace.text);
-      numbers[0] = face.SetAnnotation(&text);
-    };
-    hooks.edgeCurve = [&](CK7REdgeCurve& curve, std::size_t e) {
-      if (e != 5) return;
-      K7RDrwText text;
-      OneLine(text, kEdge.text);
-      numbers[1] = curve.SetAnnotation(&text);
-    };
-    ASSERT_EQ(annotated_part::WriteAnnotatedCubeWithHooks(r, path, hooks, [](CCatV5Module&) { return 0; }), 1);
+    ASSERT_EQ(annotated_part::WriteCubeWithFaceAndEdgeTexts(r, path, kFaceLabel - 1, kAnnotatedEdge, numbers), 1);
     EXPECT_GT(numbers[0], 0);
     EXPECT_GT(numbers[1], 0);
     CC5ReadOptions o;
