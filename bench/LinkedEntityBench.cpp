@@ -49,9 +49,10 @@ struct BoxPart {
   std::vector<std::int32_t> faceIds;  // the CGM object ids of the box's faces
 };
 
-BoxPart MakeBox(int subdivisions) {
-  BoxPart b;
-  const std::string path = bench::BenchPath("catv5_linked_" + std::to_string(subdivisions) + ".CATPart");
+// Our subdivided box written at release index 10 (the hooks called on its
+// topology), then read with its geometry and specifications; the type.
+CC5PartInside* WriteAndReadBox(const std::string& path, int subdivisions, const v5demo::TopologyHooks& hooks,
+                               int* type) {
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
   K7RBodyProp body;
@@ -59,15 +60,22 @@ BoxPart MakeBox(int subdivisions) {
   module->InitializeCATPart(&body, static_cast<K7RV5Rx>(10));
   std::string file = path;
   if (module->CreateV5File(file.data(), false) > 0) {
-    v5demo::WriteSolid(v5demo::Handles(), v5demo::SubdividedBox(subdivisions), "Box");
+    v5demo::WriteSolid(v5demo::Handles(), v5demo::SubdividedBox(subdivisions), "Box", hooks);
     module->CloseV5File(0);
   }
   CCatiaV5Session::TerminateV5Session();
   static CC5ReadOptions options;
   options.ReadGeometry = 1;
   options.ReadSpecifications = 1;
+  *type = -3;
+  return new CC5PartInside(path.c_str(), nullptr, type, &options, 0);
+}
+
+BoxPart MakeBox(int subdivisions) {
+  BoxPart b;
+  const std::string path = bench::BenchPath("catv5_linked_" + std::to_string(subdivisions) + ".CATPart");
   int type = -3;
-  b.part = new CC5PartInside(path.c_str(), nullptr, &type, &options, 0);
+  b.part = WriteAndReadBox(path, subdivisions, {}, &type);
   const V5FileContext* c = b.part->GetFileContext();
   FeatureInterpretationContext* context = b.part->GetFeatureContext();
   if (type != 0 || c == nullptr || context == nullptr) return b;
@@ -165,35 +173,21 @@ AnnotatedBox MakeAnnotatedBox(int subdivisions, std::size_t k) {
       bench::BenchPath("catv5_access_" + std::to_string(subdivisions) + "_" + std::to_string(k) + ".CATPart");
   const std::size_t faces = 6u * static_cast<std::size_t>(subdivisions) * static_cast<std::size_t>(subdivisions);
   const std::size_t step = std::max<std::size_t>(1, faces / k);
-  CCatiaV5Session::InitializeV5Session();
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RBodyProp body;
-  body.bodyType = 2;
-  module->InitializeCATPart(&body, static_cast<K7RV5Rx>(10));
-  std::string file = path;
-  if (module->CreateV5File(file.data(), false) > 0) {
-    v5demo::TopologyHooks hooks;
-    std::size_t written = 0;
-    hooks.face = [&](CK7RFace& face, std::size_t f) {
-      if (f % step != 0 || written == k) return;
-      ++written;
-      K7RDrwText text;
-      text.lineCount = 1;
-      text.lines = new K7RText[1];
-      static const char kLine[] = "Face";
-      text.lines[0].text = static_cast<char*>(std::malloc(sizeof kLine));
-      std::memcpy(text.lines[0].text, kLine, sizeof kLine);
-      face.SetAnnotation(&text);
-    };
-    v5demo::WriteSolid(v5demo::Handles(), v5demo::SubdividedBox(subdivisions), "Box", hooks);
-    module->CloseV5File(0);
-  }
-  CCatiaV5Session::TerminateV5Session();
-  static CC5ReadOptions options;
-  options.ReadGeometry = 1;
-  options.ReadSpecifications = 1;
+  v5demo::TopologyHooks hooks;
+  std::size_t written = 0;
+  hooks.face = [&](CK7RFace& face, std::size_t f) {
+    if (f % step != 0 || written == k) return;
+    ++written;
+    K7RDrwText text;
+    text.lineCount = 1;
+    text.lines = new K7RText[1];
+    static const char kLine[] = "Face";
+    text.lines[0].text = static_cast<char*>(std::malloc(sizeof kLine));
+    std::memcpy(text.lines[0].text, kLine, sizeof kLine);
+    face.SetAnnotation(&text);
+  };
   int type = -3;
-  b.part = new CC5PartInside(path.c_str(), nullptr, &type, &options, 0);
+  b.part = WriteAndReadBox(path, subdivisions, hooks, &type);
   CC5MfBrpBlock* brep = b.part->GetBrepBlock();
   FeatureInterpretationContext* context = b.part->GetFeatureContext();
   if (type != 0 || brep == nullptr || context == nullptr) return b;

@@ -176,41 +176,6 @@ TEST_F(AccessGroupWrite, OurCubeAtV5R20HasTheSamplesForm) {
   EXPECT_EQ(edges, 1);
 }
 
-// The cube's faces written as a sheet, with the text "Face" on the third face
-// and "Edge" on the model's sixth edge.
-int WriteSheetWithTexts(int release, const std::string& path) {
-  v5demo::TopologyHooks hooks;
-  hooks.face = [&](CK7RFace& f, std::size_t i) {
-    if (i != 2) return;
-    K7RDrwText text;
-    annotated_part::OneLine(text, "Face");
-    f.SetAnnotation(&text);
-  };
-  hooks.edgeCurve = [&](CK7REdgeCurve& curve, std::size_t i) {
-    if (i != 5) return;
-    K7RDrwText text;
-    annotated_part::OneLine(text, "Edge");
-    curve.SetAnnotation(&text);
-  };
-  CCatiaV5Session::InitializeV5Session();
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RBodyProp body;
-  body.bodyType = 2;
-  std::string file = path;
-  int result = -1;
-  if (module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release)) == 0 &&
-      module->CreateV5File(file.data(), false) > 0) {
-    std::vector<int> faces = v5demo::WriteFaces(v5demo::Handles(), v5demo::Cube(), hooks);
-    CK7RShell shell;
-    int shells[1] = {v5demo::WriteShell(shell, faces, false)};
-    const int sheet = CK7RSheetBody().CreateEntity(1, shells, nullptr, "Sheet");
-    result = module->CloseV5File(0);
-    if (sheet <= 0) result = -1;
-  }
-  CCatiaV5Session::TerminateV5Session();
-  return result;
-}
-
 // On a sheet the access features link the same way, the face and the edge
 // found in the sheet's own surface group: the face the sheet's scope lists
 // third, the one edge that the model's edge's two faces share.
@@ -226,7 +191,7 @@ TEST_F(AccessGroupWrite, OnASheetTheLinksGiveTheFaceAndTheEdge) {
   for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("sheet" + std::to_string(r) + ".CATPart");
-    ASSERT_EQ(WriteSheetWithTexts(r, path), 1);
+    ASSERT_EQ(annotated_part::WriteCubeWithFaceAndEdgeTexts(r, path, 2, 5, nullptr, true), 1);
     const CC5ReadOptions o = GeometryAndSpecs();
     int type = -3;
     CC5PartInside part(path.c_str(), nullptr, &type, &o, 0);
