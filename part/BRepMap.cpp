@@ -127,14 +127,16 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
     MapRecordBuffer nodeOut(part, nodes);
     scopeOut.U16(2);
     scopeOut.U32(scope.scopeId);
-    scopeOut.U32(BRepScopeRestLength(r, scope.nodes.size()));
+    const std::size_t listed = scope.sharedNodeIds.size() + scope.nodes.size();
+    scopeOut.U32(BRepScopeRestLength(r, listed));
     scopeOut.U8(0);
     scopeOut.Hex(scope.classHex);
     scopeOut.U16(4);
     scopeOut.U32(scope.featureTag);
     scopeOut.U8(flag);
-    if (r <= 9) scopeOut.U16(static_cast<std::uint16_t>(scope.nodes.size()));
-    else scopeOut.U32(static_cast<std::uint32_t>(scope.nodes.size()));
+    if (r <= 9) scopeOut.U16(static_cast<std::uint16_t>(listed));
+    else scopeOut.U32(static_cast<std::uint32_t>(listed));
+    for (std::uint32_t id : scope.sharedNodeIds) scopeOut.U32(id);
     for (std::size_t i = 0; i < scope.nodes.size(); ++i) {
       scopeOut.U32(scope.scopeId + 1 + static_cast<std::uint32_t>(i));
     }

@@ -29,6 +29,9 @@ struct BRepScopeRecord {
   std::uint32_t featureTag = 0;
   std::uint32_t cellTag = 0;
   std::vector<BRepNodeRecord> nodes;
+  // Nodes of other scopes that this scope lists too, ahead of its own; their
+  // records go out with their own scope.
+  std::vector<std::uint32_t> sharedNodeIds;
   // The flag byte is set from release index 2 on without the upper bound 13.
   bool flagUnbounded = false;
   // The flag byte is 0 at every release index (the axis system's record).

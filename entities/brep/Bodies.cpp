@@ -53,13 +53,19 @@ int CBodyEntity::StoreMembers(int count, const int* ids, int memberType, int noM
 
 int CBodyEntity::LayOutGeometryRecord() {
   const std::vector<int>& ids = m_bodyData->ids;
-  return LayOutOneObject(500, 91, [&](int tag) {
+  const int bodyTag = LayOutOneObject(500, 91, [&](int tag) {
     PushCount(static_cast<int>(ids.size()));
     for (int id : ids) PushRef(tag, id);
   }, 0x13);
+  LayOutAccessGroups();
+  return bodyTag;
 }
 
-void CBodyEntity::EmitBody(std::size_t, RecordSink& sink) const {
+void CBodyEntity::EmitBody(std::size_t object, RecordSink& sink) const {
+  if (object > 0) {
+    EmitAccessGroupObject(object, sink);
+    return;
+  }
   const BodyData& data = *m_bodyData;
   for (std::size_t i = 0; i <= data.ids.size(); ++i) sink.Piece();
   const auto count = static_cast<std::uint32_t>(data.ids.size());
@@ -110,6 +116,7 @@ int CBodyEntity::LayOutObjectRecord() {
     scope.nodes.push_back(
         BRepNodeRecord{"", static_cast<std::uint32_t>(members[i]), static_cast<std::uint32_t>(i + 1)});
   }
+  LayOutAccessScopes(scope.scopeId);
   m_scope = std::move(scope);
   return 0;
 }
@@ -118,6 +125,8 @@ int CBodyEntity::WriteObjectRecord() {
   if (m_part == nullptr || !m_scope) return 0;
   WriteBRepMapRecords(*m_part, *m_scope);
   m_scope.reset();
+  for (const BRepScopeRecord& scope : m_accessScopes) WriteBRepMapRecords(*m_part, scope);
+  m_accessScopes.clear();
   return 0;
 }
 

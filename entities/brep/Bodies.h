@@ -57,6 +57,10 @@ public:
   void HandlePendingFaceEdgeItems(int resultObject);
   // The data part's "_FtrList" of the object, naming the drained features: 0.
   int AddFeatureList(const char* listText, int objectId);
+  // Gives the access feature a group of its own over the body's face or edge:
+  // the face's number among the body's faces (from 1) and its id, or 0 and the
+  // edge's id.
+  void AddAccessGroup(int feature, int faceNumber, int cellId);
 
   // Attributes of the body. Each can be given once: a second call returns the
   // attribute's own code, also after a first call that failed past the point
@@ -100,9 +104,30 @@ protected:
   int LayOutObjectRecord();
 
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_bodyData.reset(); }
+  void ReleaseData() override {
+    m_bodyData.reset();
+    m_accessGroups.clear();
+  }
+
+  // The objects after the body's own: per access feature a skin holding its
+  // face or a wire holding its edge, then the group over it.
+  void LayOutAccessGroups();
+  void EmitAccessGroupObject(std::size_t object, RecordSink& sink) const;
+  // Per access feature a scope naming its group, after the body's scope.
+  void LayOutAccessScopes(std::uint32_t bodyScopeId);
 
   bool m_sheet = false;
+
+  struct AccessGroup {
+    int feature = 0;
+    int faceNumber = 0;  // 0: an edge
+    int cell = 0;
+    int childTag = 0;
+    int groupTag = 0;
+    std::uint8_t orientation = 1;
+  };
+  std::vector<AccessGroup> m_accessGroups;
+  std::vector<BRepScopeRecord> m_accessScopes;
 
 public:
   // What CreateEntity stored (null once the geometry record is written), and

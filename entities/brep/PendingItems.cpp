@@ -164,7 +164,7 @@ bool LabelFits(long long label) {
 // One annotation of a face or an edge: the set-up of the part's first
 // annotation, the access chain, then the annotation with its geometry links.
 // The geometric component's number, or -1 with nothing written.
-int DrainAnnotation(CCatV5Part& part, bool sheet, const AnnotationDrain& row, int key, int edgeId,
+int DrainAnnotation(CBodyEntity& body, CCatV5Part& part, bool sheet, const AnnotationDrain& row, int key, int edgeId,
                     AnnotationCopy& copy, int number, int resultObject) {
   const int s = resultObject;
   std::pair<double, double> faces = kNoFaces;
@@ -197,6 +197,12 @@ int DrainAnnotation(CCatV5Part& part, bool sheet, const AnnotationDrain& row, in
     chain = catv5::brep::BuildSheetEdgeChain(part, s, static_cast<int>(first), border);
   }
   if (chain < 1) return -1;
+  // The access feature's own group over the face or edge.
+  if (!row.edge && first <= static_cast<long long>(part.m_faceIds.size())) {
+    body.AddAccessGroup(chain, static_cast<int>(first), part.m_faceIds[static_cast<std::size_t>(first - 1)]);
+  } else if (row.edge) {
+    body.AddAccessGroup(chain, 0, edgeId);
+  }
   catv5::annotations::GeometryTarget target;
   target.componentType = row.edge ? kEdgeGeometry : kFaceGeometry;
   // A text on a solid's edge is tied to an edge-like user surface.
@@ -292,7 +298,7 @@ void CBodyEntity::HandlePendingFaceEdgeItems(int resultObject) {
         ++leftOut;
         return;
       }
-      const int component = DrainAnnotation(part, m_sheet, row, key, edgeId, copy, number, s);
+      const int component = DrainAnnotation(*this, part, m_sheet, row, key, edgeId, copy, number, s);
       if (component < 1) return;
       ++part.m_featureListMemberCount;
       list += part.EncodeIntHex(component);

@@ -271,12 +271,15 @@ void CShell::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = Release();
   const std::size_t n = m_data->faceIds.size();
   for (std::size_t i = 0; i < n + (r < 11 ? 2 : 1); ++i) sink.Piece();
+  EmitShellTail(sink, r, m_data->orientations.data(), m_data->orientations.size(), m_closureCode == 1);
+}
+
+void EmitShellTail(RecordSink& sink, int r, const std::uint8_t* orientations, std::size_t n, bool solid) {
   if (r >= 18) sink.U8(0);
-  const bool solid = m_closureCode == 1;
   if (r <= 10) {
     if (r <= 9) sink.U16(solid ? 1 : 3);
     else sink.U8(solid ? 5 : 13);
-    for (std::uint8_t orientation : m_data->orientations) sink.U16(orientation == 1 ? 1 : 0xFFFF);
+    for (std::size_t i = 0; i < n; ++i) sink.U16(orientations[i] == 1 ? 1 : 0xFFFF);
     if (r <= 9) sink.U16(0xFFFF);
     else sink.U8(3);
     return;
@@ -284,8 +287,8 @@ void CShell::EmitBody(std::size_t, RecordSink& sink) const {
   // The closure in bits 0-1 and faces 0 to 3 in bits 4 to 7, then eight faces a byte.
   std::uint8_t byte = solid ? 1 : 3;
   int bit = 4;
-  for (std::uint8_t orientation : m_data->orientations) {
-    if (orientation == 1) byte = static_cast<std::uint8_t>(byte | (1u << bit));
+  for (std::size_t i = 0; i < n; ++i) {
+    if (orientations[i] == 1) byte = static_cast<std::uint8_t>(byte | (1u << bit));
     if (++bit == 8) {
       sink.U8(byte);
       byte = 0;

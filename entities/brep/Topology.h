@@ -149,6 +149,13 @@ public:
   int Build() override;
   bool HasData() const override { return m_data != nullptr; }
 
+  // fn(face id, orientation) for each face of the shell, while its data is kept.
+  template <typename Fn>
+  void ForEachFace(Fn fn) const {
+    if (m_data == nullptr) return;
+    for (std::size_t i = 0; i < m_data->faceIds.size(); ++i) fn(m_data->faceIds[i], m_data->orientations[i]);
+  }
+
   void SetFaceValue(int faceId, int value) { m_faceValues.emplace(faceId, value); }
   int GetFaceValue(int faceId) const;
   void ClearFaceValues() { m_faceValues.clear(); }
@@ -179,6 +186,12 @@ public:
   int CreateEntity(int shellCount, const int* shellIds);
   int Build() override;
   bool HasData() const override { return m_data != nullptr; }
+  // fn(shell id) for each shell of the volume, while its data is kept.
+  template <typename Fn>
+  void ForEachShell(Fn fn) const {
+    if (m_data != nullptr)
+      for (int id : m_data->shellIds) fn(id);
+  }
 
   std::uint8_t m_created = 0;
 
@@ -201,6 +214,8 @@ public:
   int CreateEntity(int volumeId);
   int Build() override;
   bool HasData() const override { return m_data != nullptr; }
+  // The volume of the lump; 0 once its data is released.
+  int VolumeId() const { return m_data != nullptr ? m_data->volumeId : 0; }
 
   std::uint8_t m_created = 0;
 
@@ -215,3 +230,8 @@ private:
   };
   std::unique_ptr<Data> m_data;
 };
+
+// The shell object after its links: closure and face orientations (1: same
+// sense), in the release's form.
+void EmitShellTail(RecordSink& sink, int releaseIndex, const std::uint8_t* orientations, std::size_t faceCount,
+                   bool solid);

@@ -211,9 +211,10 @@ inline int WriteAnnotatedCube(int release, const std::string& path,
 namespace annotated_part {
 
 // As WriteAnnotatedCube, with `hooks` called on the cube's faces and edge
-// curves while it is written (annotations on the topology), then `annotate`.
+// curves while it is written (annotations on the topology), then `annotate`;
+// with `sheet` the cube's faces make a sheet instead of a solid.
 inline int WriteAnnotatedCubeWithHooks(int release, const std::string& path, const v5demo::TopologyHooks& hooks,
-                                       const std::function<int(CCatV5Module&)>& annotate) {
+                                       const std::function<int(CCatV5Module&)>& annotate, bool sheet = false) {
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
   K7RBodyProp body;
@@ -222,13 +223,55 @@ inline int WriteAnnotatedCubeWithHooks(int release, const std::string& path, con
   int result = -1;
   if (module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release)) == 0 &&
       module->CreateV5File(file.data(), false) > 0) {
-    const v5demo::Written cube = v5demo::WriteSolid(v5demo::Handles(), v5demo::Cube(), "Cube", hooks);
-    const int annotated = cube.body > 0 ? annotate(*module) : -1;
+    int body = 0;
+    if (sheet) {
+      std::vector<int> faces = v5demo::WriteFaces(v5demo::Handles(), v5demo::Cube(), hooks);
+      CK7RShell shell;
+      int shells[1] = {v5demo::WriteShell(shell, faces, false)};
+      body = CK7RSheetBody().CreateEntity(1, shells, nullptr, "Cube");
+    } else {
+      body = v5demo::WriteSolid(v5demo::Handles(), v5demo::Cube(), "Cube", hooks).body;
+    }
+    const int annotated = body > 0 ? annotate(*module) : -1;
     result = module->CloseV5File(0);
     if (annotated != 0) result = -1;
   }
   CCatiaV5Session::TerminateV5Session();
   return result;
+}
+
+}  // namespace annotated_part
+
+namespace annotated_part {
+
+// Gives the text one line, a copy the text owns.
+inline void OneLine(K7RDrwText& text, const char* line) {
+  text.lineCount = 1;
+  text.lines = new K7RText[1];
+  text.lines[0].text = HostText(line);
+}
+
+// The cube with the text "Face" on face `face` and "Edge" on edge `edge` (both
+// from 0, in the model's order); the annotation numbers the two texts got go
+// to `numbers` when it is given. With `sheet` the faces make a sheet.
+inline int WriteCubeWithFaceAndEdgeTexts(int release, const std::string& path, std::size_t face, std::size_t edge,
+                                         int* numbers = nullptr, bool sheet = false) {
+  v5demo::TopologyHooks hooks;
+  hooks.face = [&](CK7RFace& f, std::size_t i) {
+    if (i != face) return;
+    K7RDrwText text;
+    OneLine(text, "Face");
+    const int n = f.SetAnnotation(&text);
+    if (numbers != nullptr) numbers[0] = n;
+  };
+  hooks.edgeCurve = [&](CK7REdgeCurve& curve, std::size_t i) {
+    if (i != edge) return;
+    K7RDrwText text;
+    OneLine(text, "Edge");
+    const int n = curve.SetAnnotation(&text);
+    if (numbers != nullptr) numbers[1] = n;
+  };
+  return WriteAnnotatedCubeWithHooks(release, path, hooks, [](CCatV5Module&) { return 0; }, sheet);
 }
 
 }  // namespace annotated_part

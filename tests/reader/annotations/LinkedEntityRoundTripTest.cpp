@@ -4,9 +4,12 @@
 // linked entity of that component is asked for, at every release index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catv5/CK7RWireframe.h"
 #include "catv5/K7RAnnotation.h"
@@ -20,6 +23,9 @@
 #include "reader/annotations/CC5TPSTextStyle.h"
 #include "reader/annotations/CC5UserSurface.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Topology.h"
+#include "reader/product/CC5ObjectCollection.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
@@ -30,6 +36,8 @@
 #include "reader/annotations/dimensions/CC5TPSDimension.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
 #include "tests/reader/annotations/AnnotationSpecFixture.h"
+#include "tests/reader/annotations/CollectionEntities.h"
+#include "tools/v5demo/SolidModels.h"
 
 namespace {
 
@@ -40,12 +48,6 @@ class LinkedEntityRoundTrip : public ::testing::Test {
   test::TempDir temp;
   test::TempDir out;
 };
-
-void OneLine(K7RDrwText& text, const char* line) {
-  text.lineCount = 1;
-  text.lines = new K7RText[1];
-  text.lines[0].text = annotated_part::HostText(line);
-}
 
 // What each text's user surface and component must give, from the writer's
 // blocks: "TTRSClass" 83838181 (face) / 83828181 (edge-like surface),
@@ -105,13 +107,80 @@ void CheckDimensionSurfaceTests(CC5PartInside& part, std::int32_t ttrsTag) {
   EXPECT_EQ(out, 0);
 }
 
+// The face that the text is written on (the third of the cube) and the edge
+// (the sixth of the model).
+constexpr int kFaceLabel = 3;
+constexpr int kAnnotatedEdge = 5;
+
+// The labels (from 1) of the two faces of the cube model that use the edge.
+std::vector<int> EdgeFaces(int edge) {
+  const v5demo::Model model = v5demo::Cube();
+  std::vector<int> faces;
+  for (std::size_t f = 0; f < model.faces.size(); ++f) {
+    for (const auto& use : model.faces[f].loop) {
+      if (use.edge == edge) faces.push_back(static_cast<int>(f) + 1);
+    }
+  }
+  return faces;
+}
+
+// The record of the face the solid's scope lists at the label; -1 when none.
+std::int32_t FaceRecord(FeatureInterpretationContext* context, CC5MfBrpScope* scope, int label) {
+  CC5Entity* face = context->FindFace(CC5MfBrpNode::GetFirstCellTag(CC5MfBrpScope::GetNode(scope, label - 1)));
+  return face != nullptr ? face->GetRecordIndex() : -1;
+}
+
+// The edge records of the face at the label, sorted.
+std::vector<std::int32_t> EdgeRecords(FeatureInterpretationContext* context, CC5MfBrpScope* scope, int label) {
+  std::vector<std::int32_t> records;
+  auto* face = dynamic_cast<CC5Face*>(
+      context->FindFace(CC5MfBrpNode::GetFirstCellTag(CC5MfBrpScope::GetNode(scope, label - 1))));
+  if (face == nullptr) return records;
+  for (int l = 0; l < face->GetLoopCount(); ++l) {
+    std::unique_ptr<CC5Entity> loop(face->GetLoop(l));
+    auto* lp = dynamic_cast<CC5Loop*>(loop.get());
+    if (lp == nullptr) continue;
+    for (int i = 0; i < lp->GetEdgeCount(); ++i) {
+      std::unique_ptr<CC5Entity> edge(lp->GetEdge(i));
+      if (edge != nullptr) records.push_back(edge->GetRecordIndex());
+    }
+  }
+  std::sort(records.begin(), records.end());
+  return records;
+}
+
+// The one edge record the two faces share; -1 when not exactly one.
+std::int32_t SharedEdgeRecord(FeatureInterpretationContext* context, CC5MfBrpScope* scope,
+                              const std::vector<int>& labels) {
+  if (labels.size() != 2) return -1;
+  const std::vector<std::int32_t> a = EdgeRecords(context, scope, labels[0]);
+  const std::vector<std::int32_t> b = EdgeRecords(context, scope, labels[1]);
+  std::vector<std::int32_t> shared;
+  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(shared));
+  return shared.size() == 1 ? shared[0] : -1;
+}
+
+// The paths of a face's persistent id.
+std::vector<std::vector<std::int32_t>> PersistentIds(CC5Entity* face) {
+  std::vector<std::vector<std::int32_t>> paths;
+  std::unique_ptr<CC5PersistentID> id(CC5LinkedIdSource().GetPersistentId(face));
+  if (id == nullptr) return paths;
+  for (int p = 0; p < id->GetPathCount(); ++p) {
+    int n = 0;
+    std::int32_t* words = nullptr;
+    if (!id->GetIds(p, &n, &words) || words == nullptr) n = 0;
+    paths.emplace_back(words, words + n);
+  }
+  return paths;
+}
+
 // The face text was put on the third face written (label 3). The access
 // feature's "Label" is its "BrpRsur", whose "_Support" location names the
 // support and the label as "(E,<support>,'3')"; the support's B-rep scope
 // lists the solid's faces in the order written, so its third node's cell is
 // that face, which has a record and a persistent id.
 void CheckFaceLabel(CC5PartInside& part, CC5SpecObject* access, CC5SpecObject* support, int release) {
-  constexpr int kLabel = 3;
+  constexpr int kLabel = kFaceLabel;
   CC5SpecObject* reference = Linked(access, "Label");
   ASSERT_NE(reference, nullptr);
   CC5SpecObject* location = Linked(reference, "_Support");
@@ -209,22 +278,65 @@ void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
     EXPECT_STREQ(CC5SpecObject::GetTypeName(access), e.accessType);
   }
   // The access feature's support is the cube's solid feature, which has its
-  // B-rep scope; the access feature itself has none in our files.
+  // B-rep scope; the access feature has its own, naming a group of its own: a
+  // surface group holding one skin for the face, a curve group holding one
+  // composite curve for the edge.
   CC5SpecObject* support = Linked(access, "Support");
   ASSERT_NE(support, nullptr);
   CC5MfBrpBlock* brep = part.GetBrepBlock();
   ASSERT_NE(brep, nullptr);
-  EXPECT_NE(CC5MfBrpBlock::GetScopeByFeatureTag(brep, CC5SpecObject::GetTag(support), 0, false), nullptr);
-  EXPECT_EQ(CC5MfBrpBlock::GetScopeByFeatureTag(brep, accessTag, 0, false), nullptr);
+  CC5MfBrpScope* solidScope = CC5MfBrpBlock::GetScopeByFeatureTag(brep, CC5SpecObject::GetTag(support), 0, false);
+  ASSERT_NE(solidScope, nullptr);
+  CC5MfBrpScope* scope = CC5MfBrpBlock::GetScopeByFeatureTag(brep, accessTag, 0, false);
+  ASSERT_NE(scope, nullptr);
+  FeatureInterpretationContext* context = part.GetFeatureContext();
+  ASSERT_NE(context, nullptr);
+  auto* group = dynamic_cast<CC5Group*>(context->FindGroup(CC5MfBrpScope::GetFirstCellTag(scope)));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetType(), &e == &kFace ? kCC5SurfaceGroupType : kCC5CurveGroupType);
+  ASSERT_EQ(group->GetChildCount(), 1);
+  {
+    std::unique_ptr<CC5Entity> child(group->GetChild(0));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetType(), &e == &kFace ? kCC5SkinType : kCC5CompositeCurveType);
+  }
 
-  // Without a scope for the linked feature (and not construction geometry)
-  // the component hands out no linked entity. CATIA gives its access features
-  // a scope of their own (a surface or curve group standing for the face or
-  // edge), which is what a part-mode link follows; ours name the face only
-  // through the label chain below.
+  // The linked entity gives the face or edge the text was written on, as
+  // held by the shown solid: the face by its record and persistent id, the
+  // edge (the one the two faces that the model's edge joins share) by its record.
+  const std::int32_t expected = &e == &kFace ? FaceRecord(context, solidScope, kFaceLabel)
+                                             : SharedEdgeRecord(context, solidScope, EdgeFaces(kAnnotatedEdge));
+  ASSERT_GE(expected, 0);
   CC5LinkedEntity* link = reinterpret_cast<CC5LinkedEntity*>(&part);
-  EXPECT_EQ(g->GetLinkedEntity(&link), 0);
-  EXPECT_EQ(link, nullptr);
+  ASSERT_EQ(g->GetLinkedEntity(&link), 1);
+  std::unique_ptr<CC5LinkedEntity> ownedLink(link);
+  ASSERT_NE(link, nullptr);
+  auto* linkInside = dynamic_cast<CC5LinkedEntityInside*>(link);
+  ASSERT_NE(linkInside, nullptr);
+  ASSERT_TRUE(linkInside->IsPartMode());
+  for (int call = 0; call < 2; ++call) {
+    CC5ObjectCollection* c = nullptr;
+    ASSERT_EQ(link->GetEntities(&part, &c), 1);
+    std::unique_ptr<CC5ObjectCollection> collection(c);
+    const std::vector<CC5Entity*> got = annot_test::CollectionEntities(c);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0]->GetRecordIndex(), expected);
+    const int mode = &e == &kFace ? kCC5LinkFaces : kCC5LinkEdges;
+    EXPECT_NE(linkInside->FindOwningGroup(got[0], mode, nullptr, false), 0);
+    if (&e == &kFace) {
+      EXPECT_GE(got[0]->GetType(), 1200);
+      EXPECT_LE(got[0]->GetType(), 1251);
+      CC5Entity* known = context->FindFace(CC5MfBrpNode::GetFirstCellTag(CC5MfBrpScope::GetNode(solidScope, kFaceLabel - 1)));
+      ASSERT_NE(known, nullptr);
+      EXPECT_EQ(PersistentIds(got[0]), PersistentIds(known));
+      EXPECT_FALSE(PersistentIds(got[0]).empty());
+    } else {
+      EXPECT_GE(got[0]->GetType(), 1100);
+      EXPECT_LE(got[0]->GetType(), 1170);
+    }
+    EXPECT_TRUE(linkInside->GetResults().empty());
+  }
   if (&e == &kFace) CheckFaceLabel(part, access, support, release);
 }
 
@@ -232,21 +344,8 @@ TEST_F(LinkedEntityRoundTrip, TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces) {
   for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE("release index " + std::to_string(r));
     const std::string path = out.File("linked" + std::to_string(r) + ".CATPart");
-    v5demo::TopologyHooks hooks;
     int numbers[2] = {0, 0};
-    hooks.face = [&](CK7RFace& face, std::size_t f) {
-      if (f != 2) return;
-      K7RDrwText text;
-      OneLine(text, kFace.text);
-      numbers[0] = face.SetAnnotation(&text);
-    };
-    hooks.edgeCurve = [&](CK7REdgeCurve& curve, std::size_t e) {
-      if (e != 5) return;
-      K7RDrwText text;
-      OneLine(text, kEdge.text);
-      numbers[1] = curve.SetAnnotation(&text);
-    };
-    ASSERT_EQ(annotated_part::WriteAnnotatedCubeWithHooks(r, path, hooks, [](CCatV5Module&) { return 0; }), 1);
+    ASSERT_EQ(annotated_part::WriteCubeWithFaceAndEdgeTexts(r, path, kFaceLabel - 1, kAnnotatedEdge, numbers), 1);
     EXPECT_GT(numbers[0], 0);
     EXPECT_GT(numbers[1], 0);
     CC5ReadOptions o;

@@ -17,6 +17,8 @@
 #include "reader/annotations/CC5UserSurface.h"
 #include "reader/annotations/text/FormattedText.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5Topology.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
 #include "tests/reader/annotations/AnnotatedPartSetReadBack.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
@@ -88,6 +90,7 @@ struct Surfaces {
   int componentResult = -9;
   int geometry = -9;
   bool entity = false;
+  int entityType = -9;
 };
 
 Surfaces Read(CC5TPSText* text) {
@@ -97,6 +100,7 @@ Surfaces Read(CC5TPSText* text) {
   CC5Entity* entity = nullptr;
   s.geometry = text->GetGeometry(0, &entity);
   s.entity = entity != nullptr;
+  if (entity != nullptr) s.entityType = entity->GetType();
   delete entity;
   CC5UserSurface* surface = nullptr;
   if (text->GetSurface(0, &surface) != 1 || surface == nullptr) return s;
@@ -153,14 +157,21 @@ TEST_F(TextUserSurfaceReadBack, SurfacesOfTextsOnTopologyLineAndPart) {
       EXPECT_EQ(s.componentCount, 1);
     }
     // The line's component names the line's feature, whose B-rep scope gives
-    // the entity (the caller's). The face's and edge's name access features
-    // that our writer gives no B-rep scope: no entity.
-    EXPECT_EQ(byText["Line"].geometry, 1);
-    EXPECT_TRUE(byText["Line"].entity);
-    for (const char* name : {"Face", "Edge", "Part"}) {
-      EXPECT_EQ(byText[name].geometry, 0) << name;
-      EXPECT_FALSE(byText[name].entity) << name;
+    // the entity (the caller's). The face's and edge's name access features,
+    // whose scopes give their own groups: the entity is the group's skin
+    // holding the face, or its composite curve holding the edge (as the
+    // line's). The part's text has none.
+    const struct {
+      const char* name;
+      int type;
+    } groups[] = {{"Line", kCC5CompositeCurveType}, {"Face", kCC5SkinType}, {"Edge", kCC5CompositeCurveType}};
+    for (const auto& g : groups) {
+      EXPECT_EQ(byText[g.name].geometry, 1) << g.name;
+      EXPECT_TRUE(byText[g.name].entity) << g.name;
+      EXPECT_EQ(byText[g.name].entityType, g.type) << g.name;
     }
+    EXPECT_EQ(byText["Part"].geometry, 0);
+    EXPECT_FALSE(byText["Part"].entity);
     EXPECT_EQ(byText["Part"].count, 0);
     EXPECT_EQ(byText["Part"].components, -9) << "no surface is handed out";
     EXPECT_EQ(byText["Part"].componentResult, 0) << "no TTRS object";
