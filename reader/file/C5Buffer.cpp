@@ -18,8 +18,6 @@ constexpr std::uint32_t kFloatPastEnd = 0xFE967699u;
 constexpr std::uint64_t kDoublePastEnd = 0xC7D2CED32A16A1B1ull;
 }  // namespace
 
-CC5Object::~CC5Object() = default;
-
 CC5Buffer::CC5Buffer(unsigned char* bytes, int size) {
   if (bytes != nullptr && size >= 0) {
     data = bytes;

@@ -15,10 +15,18 @@
 namespace {
 
 // Reads `count` 32-bit ints in stream order onto the end of `out`; a negative
-// count reads none. The values are appended as they are read, so a count
-// larger than the stream allocates no more than the bytes that exist.
+// count reads none. Ints that all lie in the stream are taken at once; else
+// they are appended as they are read, so a count larger than the stream
+// allocates no more than the bytes that exist.
 template <typename List>
 void ReadInts(CC5MfBrpStream* s, std::int64_t count, List& out) {
+  if (count <= 0) return;
+  const std::size_t at = out.size();
+  if (static_cast<std::uint64_t>(count) * 4 <= s->GetSize() - s->GetOffset()) {
+    out.resize(at + static_cast<std::size_t>(count));
+    if (s->ReadIntsWithin(out.data() + at, static_cast<std::uint32_t>(count))) return;
+    out.resize(at);
+  }
   for (std::int64_t i = 0; i < count; ++i) out.push_back(s->ReadInt());
 }
 
@@ -54,9 +62,9 @@ CC5MfBrpNode* NodeAtOrNull(const CC5MfBrpBlock* b, std::span<const std::int32_t>
 
 // ---- scope ----
 
-CC5MfBrpScope::CC5MfBrpScope(const CC5MfBrpPart* part) : m_part(part) { Read(); }
-
-void CC5MfBrpScope::Read() {
+// Inline (as the other per-record helpers here): called once per record,
+// millions of times, and through the PLT otherwise.
+inline void CC5MfBrpScope::Read() {
   if (m_part == nullptr || m_part->features == nullptr || m_part->stream == nullptr) return;
   CC5MfBrpStream* s = m_part->stream;
   const int version = CC5MfBrpBlock::GetVersion(m_part->block);
@@ -83,6 +91,13 @@ void CC5MfBrpScope::Read() {
     ReadInts(s, m_extraIdCount, block->m_ids);
   }
   m_nodeIds = RunFrom(block->m_ids, ids);
+  // The listed ids, which the linking turns into node positions.
+  const std::size_t listed = std::min(static_cast<std::size_t>(m_nodeIds.size),
+                                      static_cast<std::size_t>(std::max(0, m_nodeIdCount)));
+  const std::size_t listBegin = block->m_listedNodes.size();
+  block->m_listedNodes.insert(block->m_listedNodes.end(), block->m_ids.begin() + static_cast<std::ptrdiff_t>(ids),
+                              block->m_ids.begin() + static_cast<std::ptrdiff_t>(ids + listed));
+  m_nodes = RunFrom(block->m_listedNodes, listBegin);
   m_cellCount = s->ReadShort();
   const std::size_t cells = block->m_cellList.size();
   for (int i = 0; i < m_cellCount; ++i) {
@@ -98,14 +113,13 @@ void CC5MfBrpScope::Read() {
     for (int i = 0; i < n; ++i) s->ReadInt();
   }
   if (level >= 21) s->ReadInt();
+  block->m_keys.Add(m_scopeId, m_cells.size != 0 ? block->m_cellList[m_cells.begin].cellTag : 0, m_featureTag);
 }
+
+CC5MfBrpScope::CC5MfBrpScope(const CC5MfBrpPart* part) : m_part(part) { Read(); }
 
 std::span<const std::int32_t> CC5MfBrpScope::NodeIds() const { return SpanOf(m_part->block->m_ids, m_nodeIds); }
 std::span<const CC5MfBrep_GUUID> CC5MfBrpScope::Cells() const { return SpanOf(m_part->block->m_cellList, m_cells); }
-std::span<const std::int32_t> CC5MfBrpScope::Nodes() const { return SpanOf(m_part->block->m_nodeList, m_nodes); }
-std::span<const std::int32_t> CC5MfBrpScope::Members() const {
-  return SpanOf(m_part->block->m_nodeList, m_members);
-}
 
 bool CC5MfBrpScope::HasBooleanTool(const CC5MfBrpScope* s) {
   return s != nullptr && s->m_tool != nullptr && CC5SpecObject::IsBooleanOperation(s->m_tool);
@@ -170,9 +184,7 @@ CC5MfBrpNode* CC5MfBrpScope::FindFirstListedNodeByCellTag(const CC5MfBrpScope* s
 
 // ---- node ----
 
-CC5MfBrpNode::CC5MfBrpNode(const CC5MfBrpPart* part) : m_part(part) { Read(); }
-
-void CC5MfBrpNode::Read() {
+inline void CC5MfBrpNode::Read() {
   if (m_part == nullptr || m_part->stream == nullptr) return;
   CC5MfBrpStream* s = m_part->stream;
   const int version = CC5MfBrpBlock::GetVersion(m_part->block);
@@ -225,7 +237,10 @@ void CC5MfBrpNode::Read() {
   const std::int32_t scope = block->m_scopeMap.Find(m_scopeId);
   m_scope = scope >= 0 ? &block->m_scopes[static_cast<std::size_t>(scope)] : nullptr;
   if (s->GetOffset() != static_cast<std::uint32_t>(end)) s->Seek(static_cast<std::uint32_t>(end));
+  block->m_keys.Add(m_nodeId, m_storedCells != 0 ? cells[begin].cellTag : 0, scope);
 }
+
+CC5MfBrpNode::CC5MfBrpNode(const CC5MfBrpPart* part) : m_part(part) { Read(); }
 
 std::span<const std::int32_t> CC5MfBrpNode::ChildIds() const {
   return SpanOf(m_part->block->m_ids, {m_idsBegin, static_cast<std::uint32_t>(StoredCount(m_childCount))});
@@ -389,44 +404,37 @@ void CC5MfBrpBlock::ReadRecords() {
   m_scopes.reserve(CappedCount(m_scopeCount, s, kMinScopeBytes));
   // The lookups are built once a list is read, and also when reading stops
   // inside it, as what was read stays usable.
-  RecordKeys keys;
-  keys.Reserve(m_scopes.capacity());
+  m_keys.Reserve(m_scopes.capacity());
   try {
   for (std::int32_t i = 0; i < m_scopeCount; ++i) {
     const std::uint32_t before = s->GetOffset();
     CC5MfBrpScope& scope = m_scopes.emplace_back(&m_part);
     scope.m_recordOffset = before;
     scope.m_recordLength = s->GetOffset() - before;
-    keys.Add(scope.m_scopeId, CC5MfBrpScope::GetFirstCellTag(&scope), scope.m_featureTag);
   }
   } catch (...) {
-    IndexScopes(keys);
+    IndexScopes();
     throw;
   }
-  IndexScopes(keys);
-  keys = RecordKeys{};
+  IndexScopes();
   try {
   m_nodeCount = s->ReadInt();
   m_nodes.reserve(CappedCount(m_nodeCount, s, kMinNodeBytes));
   m_nodeStarts.reserve(m_nodes.capacity() + 1);
   m_nodeStarts.push_back(s->GetOffset());
-  keys.Reserve(m_nodes.capacity());
+  m_keys.Reserve(m_nodes.capacity());
   // Nodes usually map one cell each.
   m_cellList.reserve(m_cellList.size() + m_nodes.capacity());
   for (std::int32_t i = 0; i < m_nodeCount; ++i) {
     const CC5MfBrpNode& node = m_nodes.emplace_back(&m_part);
     m_nodeStarts.push_back(s->GetOffset());
-    const std::int32_t scope = node.m_scope != nullptr ? static_cast<std::int32_t>(node.m_scope - m_scopes.data()) : -1;
-    keys.Add(node.m_nodeId, CC5MfBrpNode::GetFirstCellTag(&node), scope);
     if (IsNamed(&node)) ++m_namedNodeCount;
   }
   } catch (...) {
-    IndexNodes(keys);
+    IndexNodes();
     throw;
   }
-  IndexNodes(keys);
-  // The linking pass lays out the scopes' member lists from the nodes' scopes.
-  m_nodeScopes.swap(keys.other);
+  IndexNodes();
 }
 
 void CC5MfBrpBlock::RecordKeys::Reserve(std::size_t n) {
@@ -435,16 +443,23 @@ void CC5MfBrpBlock::RecordKeys::Reserve(std::size_t n) {
   other.reserve(n);
 }
 
-void CC5MfBrpBlock::RecordKeys::Add(std::int32_t idKey, std::int32_t cellKey, std::int32_t otherKey) {
+inline void CC5MfBrpBlock::RecordKeys::Add(std::int32_t idKey, std::int32_t cellKey, std::int32_t otherKey) {
   id.push_back(idKey);
   cell.push_back(cellKey);
   other.push_back(otherKey);
+  idLow = std::min<std::int64_t>(idLow, idKey);
+  idHigh = std::max<std::int64_t>(idHigh, idKey);
+  cellLow = std::min<std::int64_t>(cellLow, cellKey);
+  cellHigh = std::max<std::int64_t>(cellHigh, cellKey);
 }
 
-void CC5MfBrpBlock::IndexScopes(const RecordKeys& keys) {
-  m_scopeMap.Build(keys.id.size(), [&keys](std::size_t i) { return keys.id[i]; }, true);
+void CC5MfBrpBlock::IndexScopes() {
+  const RecordKeys& keys = m_keys;
+  m_scopeMap.BuildInRange(keys.id.size(), [&keys](std::size_t i) { return keys.id[i]; }, true, keys.idLow,
+                          keys.idHigh);
   ChainScopes(m_scopesByCellTag, keys.cell);
   ChainScopes(m_scopesByFeatureTag, keys.other);
+  m_keys = RecordKeys{};
 }
 
 // Tag 0 is not chained.
@@ -470,9 +485,15 @@ int CC5MfBrpBlock::CountOf(const ScopeChains& chains, std::int32_t key) {
   return head >= 0 ? chains.count[static_cast<std::size_t>(head)] : 0;
 }
 
-void CC5MfBrpBlock::IndexNodes(const RecordKeys& keys) {
-  m_nodeMap.Build(keys.id.size(), [&keys](std::size_t i) { return keys.id[i]; }, true);
-  m_nodeByCellTag.Build(keys.cell.size(), [&keys](std::size_t i) { return keys.cell[i]; }, false);
+void CC5MfBrpBlock::IndexNodes() {
+  const RecordKeys& keys = m_keys;
+  m_nodeMap.BuildInRange(keys.id.size(), [&keys](std::size_t i) { return keys.id[i]; }, true, keys.idLow,
+                         keys.idHigh);
+  m_nodeByCellTag.BuildInRange(keys.cell.size(), [&keys](std::size_t i) { return keys.cell[i]; }, false,
+                               keys.cellLow, keys.cellHigh);
+  // The linking pass lays out the scopes' member lists from the nodes' scopes.
+  m_nodeScopes.swap(m_keys.other);
+  m_keys = RecordKeys{};
 }
 
 CC5MfBrpScope* CC5MfBrpBlock::NthOf(const ScopeChains& chains, std::int32_t key, int index) const {
@@ -482,7 +503,7 @@ CC5MfBrpScope* CC5MfBrpBlock::NthOf(const ScopeChains& chains, std::int32_t key,
   return at >= 0 ? const_cast<CC5MfBrpScope*>(&m_scopes[static_cast<std::size_t>(at)]) : nullptr;
 }
 
-bool CC5MfBrpBlock::IsNamed(const CC5MfBrpNode* n) const {
+inline bool CC5MfBrpBlock::IsNamed(const CC5MfBrpNode* n) const {
   if (n->m_nameLength > 0) return true;
   // The scope found its feature when it was read.
   const CC5SpecObject* f = n->m_scope != nullptr ? n->m_scope->m_feature
@@ -641,9 +662,6 @@ void CC5MfBrpBlock::LinkPass() {
   // Named descendants do not depend on the scopes' member lists: collected for
   // all nodes first, in one pass.
   if (CC5SpecBlock::GetStreamVersion(m_part.features) < 17) CollectNamedDescendants();
-  // Each scope's member nodes (the nodes naming it, in read order): counted
-  // first, so that every scope's run of the one list is laid out at once.
-  m_nodeList.clear();
   // A node found its scope as it was read (the scopes come first); the
   // read kept each node's scope position in a compact list.
   if (m_nodeScopes.size() != m_nodes.size()) {
@@ -651,34 +669,24 @@ void CC5MfBrpBlock::LinkPass() {
     for (const CC5MfBrpNode& node : m_nodes)
       m_nodeScopes.push_back(node.m_scope != nullptr ? static_cast<std::int32_t>(node.m_scope - m_scopes.data()) : -1);
   }
+  // Each scope's member nodes (the nodes naming it, in read order), laid out
+  // by a counting sort over the nodes' scope positions: the scope records
+  // themselves are not visited. Counts go two places up, so that filling
+  // moves each start one place up and leaves start i at scope i's first member.
+  const std::size_t scopes = m_scopes.size();
+  CC5LargeVector<std::uint32_t> starts(scopes + 2, 0);
   for (const std::int32_t scope : m_nodeScopes)
-    if (scope >= 0) ++m_scopes[static_cast<std::size_t>(scope)].m_members.size;
-  std::uint32_t at = 0;
-  for (CC5MfBrpScope& scope : m_scopes) {
-    scope.m_members.begin = at;
-    at += scope.m_members.size;
-    scope.m_members.size = 0;
-  }
-  // The list at its final size at once: members, then each scope's listed nodes.
-  std::size_t listed = 0;
-  for (const CC5MfBrpScope& scope : m_scopes)
-    listed += std::min(static_cast<std::size_t>(scope.m_nodeIds.size),
-                       static_cast<std::size_t>(std::max(0, scope.m_nodeIdCount)));
-  m_nodeList.reserve(at + listed);
-  m_nodeList.resize(at);
-  for (std::size_t i = 0; i < m_nodes.size(); ++i)
-    if (const std::int32_t at = m_nodeScopes[i]; at >= 0) {
-      CC5MfBrpScope& scope = m_scopes[static_cast<std::size_t>(at)];
-      m_nodeList[scope.m_members.begin + scope.m_members.size++] = static_cast<std::int32_t>(i);
-    }
+    if (scope >= 0) ++starts[static_cast<std::size_t>(scope) + 2];
+  for (std::size_t i = 2; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  m_memberNodes.resize(starts.back());
+  for (std::size_t i = 0; i < m_nodeScopes.size(); ++i)
+    if (const std::int32_t scope = m_nodeScopes[i]; scope >= 0)
+      m_memberNodes[starts[static_cast<std::size_t>(scope) + 1]++] = static_cast<std::int32_t>(i);
+  starts.pop_back();
   CC5LargeVector<std::int32_t>().swap(m_nodeScopes);
-  for (CC5MfBrpScope& scope : m_scopes) {
-    const std::span<const std::int32_t> ids = scope.NodeIds();
-    const std::size_t n = std::min(ids.size(), static_cast<std::size_t>(std::max(0, scope.m_nodeIdCount)));
-    const std::size_t nodes = m_nodeList.size();
-    for (std::size_t i = 0; i < n; ++i) m_nodeList.push_back(m_nodeMap.Find(ids[i]));
-    scope.m_nodes = RunFrom(m_nodeList, nodes);
-  }
+  // The listed ids, read with the scopes, become node positions.
+  for (std::int32_t& listed : m_listedNodes) listed = m_nodeMap.Find(listed);
+  m_memberStarts.swap(starts);
 }
 
 // Each scope's listed nodes sorted by first cell tag, equal tags in list
@@ -686,7 +694,7 @@ void CC5MfBrpBlock::LinkPass() {
 void CC5MfBrpBlock::IndexListedNodes() {
   m_cellIndexed = true;
   m_cellNodeList.clear();
-  m_cellNodeList.reserve(m_nodeList.size());
+  m_cellNodeList.reserve(m_listedNodes.size());
   const auto byTag = [](const auto& a, const auto& b) { return a.first < b.first; };
   for (CC5MfBrpScope& scope : m_scopes) {
     const std::size_t begin = m_cellNodeList.size();
@@ -770,7 +778,7 @@ int CC5MfBrpBlock::CollectLinkedFeatures(CC5MfBrpBlock* b, std::int32_t tag) {
   if (b == nullptr) return 0;
   b->m_linkedScratch.clear();
   const CC5MfBrpScope* s = FindScopeByCellTag(b, tag);
-  if (s == nullptr || s->m_members.size == 0) return 0;
+  if (s == nullptr || s->Members().empty()) return 0;
   for (const std::int32_t at : s->Members()) {
     const CC5MfBrpNode* m = &b->m_nodes[static_cast<std::size_t>(at)];
     if (m->m_kind != 1 || CC5MfBrpNode::GetScopeFeatureTag(m) != s->m_featureTag ||

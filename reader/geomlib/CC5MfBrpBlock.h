@@ -68,13 +68,15 @@ public:
     if (s != nullptr && tool != nullptr) s->m_tool = tool;
   }
   static bool HasBooleanTool(const CC5MfBrpScope* s);
-  static int GetNodeCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_nodes.size) : 0; }
+  static int GetNodeCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->Nodes().size()) : 0; }
   static CC5MfBrpNode* GetNode(const CC5MfBrpScope* s, int index);
   static int GetNodeIdCount(const CC5MfBrpScope* s) { return s != nullptr ? s->m_nodeIdCount : 0; }
   // 0 outside the list.
   static std::int32_t GetNodeId(const CC5MfBrpScope* s, int index);
   static int HasNodeId(const CC5MfBrpScope* s, std::int32_t id);
-  static int GetMemberNodeCount(const CC5MfBrpScope* s) { return s != nullptr ? static_cast<int>(s->m_members.size) : 0; }
+  static int GetMemberNodeCount(const CC5MfBrpScope* s) {
+    return s != nullptr ? static_cast<int>(s->Members().size()) : 0;
+  }
   static CC5MfBrpNode* GetMemberNode(const CC5MfBrpScope* s, int index);
   static std::int32_t GetFirstCellTag(const CC5MfBrpScope* s) {
     return s != nullptr && s->m_cells.size != 0 ? s->Cells().front().cellTag : 0;
@@ -102,9 +104,12 @@ private:
   // The scope's lists, runs of the block's shared lists.
   std::span<const std::int32_t> NodeIds() const;
   std::span<const CC5MfBrep_GUUID> Cells() const;
-  // Node positions in the block's node list, -1 for a listed id without a node.
+  // Node positions in the block's node list, -1 for a listed id without a
+  // node; both empty until the map is linked.
   std::span<const std::int32_t> Nodes() const;
   std::span<const std::int32_t> Members() const;
+  // The scope's position in its block's scope list.
+  std::size_t Position() const;
   // The listed nodes whose first cell tag is the tag, in list order.
   std::span<const std::pair<std::int32_t, CC5MfBrpNode*>> ListedByCellTag(std::int32_t tag) const;
 
@@ -125,8 +130,7 @@ private:
   CC5MfBrpRun m_cells;
   std::uint32_t m_recordOffset = 0;
   std::uint32_t m_recordLength = 0;
-  CC5MfBrpRun m_nodes;
-  CC5MfBrpRun m_members;
+  CC5MfBrpRun m_nodes;  // the listed nodes, of the block's listed-node list
   CC5MfBrpRun m_byCellTag;  // the listed nodes by first cell tag, read order within a tag
   CC5SpecObject* m_feature = nullptr;
   CC5SpecObject* m_tool = nullptr;
@@ -330,21 +334,24 @@ private:
     CC5LargeVector<std::int32_t> count;  // at a key's first scope, how many scopes share it
   };
   void ChainScopes(ScopeChains& chains, const CC5LargeVector<std::int32_t>& keys);
-  // The keys of the scopes or nodes read so far, gathered as they are read, so
-  // that the indexes are built from compact lists and not from the records:
-  // ids, first cell tags and feature tags (scopes) or scope positions (nodes).
+  // The keys of the scopes or nodes read so far, gathered by the records'
+  // reads, so that the indexes are built from compact lists and not from the
+  // records: ids, first cell tags and feature tags (scopes) or scope positions
+  // (nodes), with the least and greatest id and first cell tag.
   struct RecordKeys {
     CC5LargeVector<std::int32_t> id;
     CC5LargeVector<std::int32_t> cell;
     CC5LargeVector<std::int32_t> other;
+    std::int64_t idLow = INT64_MAX, idHigh = INT64_MIN;
+    std::int64_t cellLow = INT64_MAX, cellHigh = INT64_MIN;
     void Reserve(std::size_t n);
     void Add(std::int32_t idKey, std::int32_t cellKey, std::int32_t otherKey);
   };
   static int CountOf(const ScopeChains& chains, std::int32_t key);
   CC5MfBrpScope* NthOf(const ScopeChains& chains, std::int32_t key, int index) const;
   void ReadRecords();
-  void IndexScopes(const RecordKeys& keys);
-  void IndexNodes(const RecordKeys& keys);
+  void IndexScopes();
+  void IndexNodes();
   void LinkPass();
   bool IsNamed(const CC5MfBrpNode* n) const;
   void CollectNamedDescendants();
@@ -364,9 +371,16 @@ private:
   CC5LargeVector<std::int32_t> m_ids;
   CC5LargeVector<unsigned char> m_bytes;
   CC5LargeVector<CC5MfBrep_GUUID> m_cellList;
-  CC5LargeVector<std::int32_t> m_nodeList;
+  // Every scope's listed nodes (the listed ids until the map is linked), and
+  // its member nodes, scope after scope; scope i's members are the run from
+  // m_memberStarts[i] to m_memberStarts[i + 1], which the linking lays out.
+  CC5LargeVector<std::int32_t> m_listedNodes;
+  CC5LargeVector<std::int32_t> m_memberNodes;
+  CC5LargeVector<std::uint32_t> m_memberStarts;
   // Each node's scope position, from the read until the linking pass.
   CC5LargeVector<std::int32_t> m_nodeScopes;
+  // What the scope or node records being read add their keys to.
+  RecordKeys m_keys;
   CC5LargeVector<std::pair<std::int32_t, CC5MfBrpNode*>> m_cellNodeList;
   bool m_cellIndexed = false;
   // Every node's named descendants, a run per node (see CollectNamedDescendants).
@@ -401,6 +415,24 @@ inline std::ptrdiff_t CC5MfBrpNode::Index() const {
   const auto base = reinterpret_cast<std::uintptr_t>(nodes.data());
   if (self < base || self - base >= nodes.size() * sizeof(CC5MfBrpNode)) return -1;
   return static_cast<std::ptrdiff_t>((self - base) / sizeof(CC5MfBrpNode));
+}
+
+inline std::size_t CC5MfBrpScope::Position() const {
+  return static_cast<std::size_t>(this - m_part->block->m_scopes.data());
+}
+
+inline std::span<const std::int32_t> CC5MfBrpScope::Nodes() const {
+  const CC5MfBrpBlock* block = m_part != nullptr ? m_part->block : nullptr;
+  if (block == nullptr || block->m_memberStarts.empty()) return {};
+  return std::span<const std::int32_t>(block->m_listedNodes.data() + m_nodes.begin, m_nodes.size);
+}
+
+inline std::span<const std::int32_t> CC5MfBrpScope::Members() const {
+  const CC5MfBrpBlock* block = m_part != nullptr ? m_part->block : nullptr;
+  if (block == nullptr || block->m_memberStarts.empty()) return {};
+  const std::size_t at = Position();
+  const std::uint32_t begin = block->m_memberStarts[at];
+  return std::span<const std::int32_t>(block->m_memberNodes.data() + begin, block->m_memberStarts[at + 1] - begin);
 }
 
 inline std::int32_t CC5MfBrpNode::GetFirstCellTag(const CC5MfBrpNode* n) {

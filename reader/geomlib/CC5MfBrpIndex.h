@@ -28,24 +28,14 @@ public:
       if (key < low) low = key;
       if (key > high) high = key;
     }
-    if (kept == 0) return;
-    const auto range = static_cast<std::uint64_t>(high - low) + 1;
-    m_dense = range <= 4 * static_cast<std::uint64_t>(kept) + 64;
-    m_low = low;
-    if (m_dense) m_slots.assign(static_cast<std::size_t>(range), -1);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::int32_t key = keyOf(i);
-      if (skip(key)) continue;
-      const auto value = static_cast<std::int32_t>(i);
-      if (m_dense) {
-        std::int32_t& slot = m_slots[static_cast<std::size_t>(key - m_low)];
-        if (slot < 0 || lastWins) slot = value;
-      } else if (lastWins) {
-        m_hashed[key] = value;
-      } else {
-        m_hashed.Emplace(key, value);
-      }
-    }
+    Fill(count, keyOf, lastWins, skip, low, high, kept);
+  }
+  // Every key kept, the least and greatest of them known (gathered as the
+  // keys were), which saves a pass over them.
+  template <typename KeyOf>
+  void BuildInRange(std::size_t count, KeyOf keyOf, bool lastWins, std::int64_t low, std::int64_t high) {
+    Clear();
+    Fill(count, keyOf, lastWins, [](std::int32_t) { return false; }, low, high, count);
   }
   template <typename KeyOf>
   void Build(std::size_t count, KeyOf keyOf, bool lastWins) {
@@ -71,6 +61,29 @@ public:
   }
 
 private:
+  template <typename KeyOf, typename Skip>
+  void Fill(std::size_t count, KeyOf keyOf, bool lastWins, Skip skip, std::int64_t low, std::int64_t high,
+            std::size_t kept) {
+    if (kept == 0) return;
+    const auto range = static_cast<std::uint64_t>(high - low) + 1;
+    m_dense = range <= 4 * static_cast<std::uint64_t>(kept) + 64;
+    m_low = low;
+    if (m_dense) m_slots.assign(static_cast<std::size_t>(range), -1);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::int32_t key = keyOf(i);
+      if (skip(key)) continue;
+      const auto value = static_cast<std::int32_t>(i);
+      if (m_dense) {
+        std::int32_t& slot = m_slots[static_cast<std::size_t>(key - m_low)];
+        if (slot < 0 || lastWins) slot = value;
+      } else if (lastWins) {
+        m_hashed[key] = value;
+      } else {
+        m_hashed.Emplace(key, value);
+      }
+    }
+  }
+
   bool m_dense = false;
   std::int64_t m_low = 0;
   CC5LargeVector<std::int32_t> m_slots;

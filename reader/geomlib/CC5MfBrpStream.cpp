@@ -33,7 +33,10 @@ std::uint32_t CC5MfBrpStream::SetBuffer(const unsigned char* buffer, const std::
 }
 
 double CC5MfBrpStream::ReadDouble() {
-  const std::uint64_t bits = Take(8, m_littleEndian != 0);
+  const unsigned char* p = At(8);
+  const std::uint64_t low = Little32(p), high = Little32(p + 4);
+  const std::uint64_t bits =
+      m_littleEndian != 0 ? high << 32 | low : std::uint64_t{Big32(p)} << 32 | Big32(p + 4);
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;

@@ -28,13 +28,31 @@ public:
   std::uint32_t SetBuffer(const unsigned char* buffer, const std::uint32_t* size);
 
   // Inline: a map's records are read a field at a time, millions of them.
-  std::uint8_t ReadUChar() { return static_cast<std::uint8_t>(Take(1, true)); }
+  std::uint8_t ReadUChar() { return *At(1); }
   std::int16_t ReadShort() {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(Take(2, m_littleEndian != 0)));
+    const unsigned char* p = At(2);
+    const unsigned v = m_littleEndian != 0 ? (p[0] | p[1] << 8) : (p[0] << 8 | p[1]);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
   }
-  std::int32_t ReadInt() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Take(4, m_littleEndian != 0))); }
+  std::int32_t ReadInt() {
+    const unsigned char* p = At(4);
+    return static_cast<std::int32_t>(m_littleEndian != 0 ? Little32(p) : Big32(p));
+  }
   // Always little-endian, whatever the byte-order byte says.
-  std::int32_t ReadRawInt() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Take(4, true))); }
+  std::int32_t ReadRawInt() { return static_cast<std::int32_t>(Little32(At(4))); }
+  // The next n ints into out, when all of them lie before the end: then true;
+  // else false, nothing read.
+  bool ReadIntsWithin(std::int32_t* out, std::uint32_t n) {
+    if (m_buffer == nullptr || static_cast<std::uint64_t>(m_cursor) + 4 * static_cast<std::uint64_t>(n) > m_size)
+      return false;
+    const unsigned char* p = m_buffer + m_cursor;
+    m_cursor += 4 * n;
+    if (m_littleEndian != 0)
+      for (std::uint32_t i = 0; i < n; ++i) out[i] = static_cast<std::int32_t>(Little32(p + 4 * i));
+    else
+      for (std::uint32_t i = 0; i < n; ++i) out[i] = static_cast<std::int32_t>(Big32(p + 4 * i));
+    return true;
+  }
   double ReadDouble();
   // A new malloc'ed zero-terminated copy of the next *length bytes (the caller
   // frees it), or null when the length is 0 or negative or the bytes pass the
@@ -50,21 +68,20 @@ public:
   [[noreturn]] static void ThrowOverflow();
 
 private:
-  // Assembles n bytes at the cursor in the stream's byte order (or
-  // little-endian when forced) and advances; throws past the end.
-  // Inline, so that each read's constant width unrolls the loop.
-  std::uint64_t Take(int n, bool littleEndian) {
-    if (m_buffer == nullptr || static_cast<std::uint64_t>(m_cursor) + static_cast<std::uint64_t>(n) > m_size)
-      ThrowOverflow();
+  // The n bytes at the cursor, which then advances; throws past the end.
+  const unsigned char* At(std::uint32_t n) {
+    if (m_buffer == nullptr || static_cast<std::uint64_t>(m_cursor) + n > m_size) ThrowOverflow();
     const unsigned char* p = m_buffer + m_cursor;
-    m_cursor += static_cast<std::uint32_t>(n);
-    // Assembled from bytes, so the host's own byte order never matters.
-    std::uint64_t v = 0;
-    if (littleEndian)
-      for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
-    else
-      for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
-    return v;
+    m_cursor += n;
+    return p;
+  }
+  // Values are assembled from bytes, so the host's own byte order never
+  // matters (the compiler turns these into single loads).
+  static std::uint32_t Little32(const unsigned char* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+  }
+  static std::uint32_t Big32(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};
   }
 
   const unsigned char* m_buffer = nullptr;

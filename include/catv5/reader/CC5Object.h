@@ -6,5 +6,7 @@
 class CATV5_API CC5Object {
 public:
   CC5Object() = default;
-  virtual ~CC5Object();
+  // Inline, so that destroying a big array of small reader objects (a B-rep
+  // map's million nodes) costs no call per object.
+  virtual ~CC5Object() = default;
 };
