@@ -350,6 +350,22 @@ private:
 int ShellLevel::CollectFaces() {
   CCatiaV5File& document = *ctx_.document;
   faces_.reserve(ids_.size());
+  // The working lists take their whole size at once: no room of a doubling is
+  // left unused while the build holds them.
+  std::size_t loopCount = 0;
+  std::size_t pcurveCount = 0;
+  for (int id : ids_) {
+    const FaceRecord* record = part_.GetFace(id);
+    if (record == nullptr) continue;
+    for (const LoopRecord* loopRecord : record->loops) {
+      if (loopRecord == nullptr) continue;
+      ++loopCount;
+      pcurveCount += loopRecord->pcurveIds.size();
+    }
+  }
+  loops_.reserve(loops_.size() + loopCount);
+  loopIds_.reserve(loopIds_.size() + 3 * pcurveCount);
+  loopFlags_.reserve(loopFlags_.size() + pcurveCount);
   for (int id : ids_) {
     const FaceRecord* record = part_.GetFace(id);
     if (record == nullptr) {

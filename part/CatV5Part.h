@@ -21,6 +21,7 @@
 #include "core/document/CatiaV5File.h"
 #include "core/document/IdTable.h"
 #include "core/util/ShortIdList.h"
+#include "core/util/SmallBlockPool.h"
 #include "part/FilterRecord.h"
 
 class K7RDrwDatumElement;
@@ -46,12 +47,15 @@ struct KeptAnnotation : AnnotationCopy {
 // Loop of the body being built (new topology method): its p-curve ids, the loop
 // flag, each p-curve's orientation and edge curve; the shell builder fills in
 // the edge built for each p-curve and the id of the loop it builds.
+// The record and its short lists come from the writer's pool: a part keeps one
+// per loop until its body is built.
 struct LoopRecord {
-  std::vector<int> pcurveIds;
+  CATV5_POOLED_BLOCK
+  catv5::memory::PooledVector<int> pcurveIds;
   int loopFlag = 0;
-  std::vector<std::uint8_t> orientations = {};
-  std::vector<int> edgeCurveIds = {};
-  std::vector<int> edgeIds = {};
+  catv5::memory::PooledVector<std::uint8_t> orientations = {};
+  catv5::memory::PooledVector<int> edgeCurveIds = {};
+  catv5::memory::PooledVector<int> edgeIds = {};
   int loopEntityId = 0;
   int Count() const { return static_cast<int>(pcurveIds.size()); }
 };

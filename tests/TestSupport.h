@@ -27,6 +27,12 @@ inline char* MallocCopy(const char* text) {
   return out;
 }
 
+// A list of any allocator as a plain vector, for comparisons with one.
+template <typename List>
+std::vector<typename List::value_type> Plain(const List& list) {
+  return {list.begin(), list.end()};
+}
+
 inline Bytes B(std::initializer_list<int> values) {
   Bytes out;
   for (int v : values) out.push_back(static_cast<std::uint8_t>(v));

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/util/VectorGrowth.h"
+
 class CCatV5Entity;
 
 class EntityMap {
@@ -173,6 +175,10 @@ public:
       // cover every slot, and the map stays as it was. Ids mostly come one
       // after another: the next one costs a push, not a fill.
       if (index == slots_.size()) {
+        catv5::util::ReserveOneMore(present_, 64);
+        catv5::util::ReserveOneMore(types_);
+        catv5::util::ReserveOneMore(silent_);
+        catv5::util::ReserveOneMore(slots_);
         present_.push_back(false);
         types_.push_back(0);
         silent_.push_back(0);

@@ -1,11 +1,14 @@
 #include "core/document/EntityWriteQueue.h"
 
+#include "core/util/VectorGrowth.h"
+
 EntityWriteQueue::Chain* EntityWriteQueue::Find(int id, bool create) {
   if (id >= 0 && id < kDenseLimit) {
     const auto index = static_cast<std::size_t>(id);
     if (index >= dense_.size()) {
       if (!create) return nullptr;
       if (index == dense_.size()) {
+        catv5::util::ReserveOneMore(dense_);
         dense_.push_back(Chain{kNone, kNone});
       } else {
         dense_.resize(index + 1, Chain{kNone, kNone});
@@ -41,9 +44,9 @@ void EntityWriteQueue::Append(int id) {
   // Room in every list and the id's chain first: a failed allocation then
   // leaves the queue as it was, never with lists of different lengths.
   const std::size_t size = ids_.size();
-  if (size == ids_.capacity()) ids_.reserve(2 * size + 16);
-  if (size == alive_.capacity()) alive_.reserve(2 * size + 64);
-  if (size == next_.capacity()) next_.reserve(2 * size + 16);
+  catv5::util::ReserveOneMore(ids_);
+  catv5::util::ReserveOneMore(alive_, 64);
+  catv5::util::ReserveOneMore(next_);
   Find(id, true);
   const auto position = static_cast<std::uint32_t>(size);
   ids_.push_back(id);

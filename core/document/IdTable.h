@@ -2,7 +2,10 @@
 // entry): the registries of a part that are only looked up, filled and
 // emptied, never visited in order. With kRunBits above 0, runs of 2^kRunBits
 // consecutive ids keep consecutive slots (only the run is hashed), so a walk
-// over nearby ids touches a few cache lines instead of one per id.
+// over nearby ids touches a few cache lines instead of one per id. Such tables
+// (the writer's registries) also fill up to three quarters and grow by half, so
+// that a big part keeps about 1.6 slots per entry instead of about 2.7; the
+// others stay at most half full and double.
 #pragma once
 
 #include <cstddef>
@@ -41,8 +44,7 @@ public:
     std::size_t hole = SlotOf(id);
     if (hole == kNone) return false;
     // The entries after the hole that probed past it move back into it.
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t next = (hole + 1) & mask; used_[next] != 0; next = (next + 1) & mask) {
+    for (std::size_t next = Next(hole); used_[next] != 0; next = Next(next)) {
       const std::size_t home = Home(slots_[next].id);
       const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
       if (stays) continue;
@@ -79,13 +81,31 @@ private:
       return static_cast<std::size_t>(h >> shift_);
     } else {
       constexpr std::uint32_t kRunMask = (1u << kRunBits) - 1;
-      return static_cast<std::size_t>((h >> (shift_ + kRunBits)) << kRunBits) | (u & kRunMask);
+      // The run's place among the table's runs, from the hash's high bits.
+      const std::uint64_t runs = slots_.size() >> kRunBits;
+      const std::uint64_t run = ((h >> 32) * runs) >> 32;
+      return static_cast<std::size_t>(run << kRunBits) | (u & kRunMask);
+    }
+  }
+  // The slot after `slot`, round the table.
+  std::size_t Next(std::size_t slot) const {
+    if constexpr (kRunBits == 0) {
+      return (slot + 1) & (slots_.size() - 1);
+    } else {
+      return slot + 1 == slots_.size() ? 0 : slot + 1;
+    }
+  }
+  // Whether one more entry goes beyond the fill limit.
+  bool Full() const {
+    if constexpr (kRunBits == 0) {
+      return 2 * (size_ + 1) > slots_.size();
+    } else {
+      return 4 * (size_ + 1) > 3 * slots_.size();
     }
   }
   std::size_t SlotOf(int id) const {
     if (size_ == 0) return kNone;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = Home(id); used_[slot] != 0; slot = (slot + 1) & mask) {
+    for (std::size_t slot = Home(id); used_[slot] != 0; slot = Next(slot)) {
       if (slots_[slot].id == id) return slot;
     }
     return kNone;
@@ -93,18 +113,21 @@ private:
   // The slot of the id, and whether it was added.
   std::pair<std::size_t, bool> Insert(int id) {
     if (const std::size_t found = SlotOf(id); found != kNone) return {found, false};
-    // At most half full.
-    if (2 * (size_ + 1) > slots_.size()) Grow();
-    const std::size_t mask = slots_.size() - 1;
+    if (Full()) Grow();
     std::size_t slot = Home(id);
-    while (used_[slot] != 0) slot = (slot + 1) & mask;
+    while (used_[slot] != 0) slot = Next(slot);
     used_[slot] = 1;
     slots_[slot].id = id;
     ++size_;
     return {slot, true};
   }
   void Grow() {
-    const std::size_t capacity = slots_.empty() ? 16 : 2 * slots_.size();
+    std::size_t capacity = slots_.empty() ? 16 : 2 * slots_.size();
+    if constexpr (kRunBits > 0) {
+      // Half as much again, in whole runs.
+      constexpr std::size_t kRun = std::size_t{1} << kRunBits;
+      if (!slots_.empty()) capacity = (slots_.size() + slots_.size() / 2 + kRun - 1) / kRun * kRun;
+    }
     std::vector<Slot> old;
     old.swap(slots_);
     std::vector<std::uint8_t> oldUsed;
@@ -113,11 +136,10 @@ private:
     used_.assign(capacity, 0);
     shift_ = 64;
     for (std::size_t c = capacity; c > 1; c >>= 1) --shift_;
-    const std::size_t mask = capacity - 1;
     for (std::size_t i = 0; i < old.size(); ++i) {
       if (oldUsed[i] == 0) continue;
       std::size_t slot = Home(old[i].id);
-      while (used_[slot] != 0) slot = (slot + 1) & mask;
+      while (used_[slot] != 0) slot = Next(slot);
       used_[slot] = 1;
       slots_[slot] = std::move(old[i]);
     }

@@ -2,6 +2,7 @@
 
 #include "core/text/Utf.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <iconv.h>
@@ -181,6 +182,29 @@ bool IdentifyStream(std::FILE* stream, FileIdentity& out) {
   if (stream == nullptr || ::fstat(::fileno(stream), &st) != 0) return false;
   FromStat(st, out);
   return true;
+}
+
+std::int64_t CopyInSystem(std::FILE* from, std::FILE* to, std::int64_t n) {
+  if (from == nullptr || to == nullptr || n <= 0 || std::fflush(to) != 0) return 0;
+  // A stream without a position (a pipe) is left to the caller's copy untouched.
+  off_t in = static_cast<off_t>(Tell64(from));
+  off_t out = static_cast<off_t>(Tell64(to));
+  if (in < 0 || out < 0) return 0;
+  std::int64_t copied = 0;
+  while (copied < n) {
+    const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(n - copied, std::int64_t{1} << 30));
+    const ssize_t done = ::copy_file_range(::fileno(from), &in, ::fileno(to), &out, piece, 0);
+    if (done < 0 && errno == EINTR) continue;
+    // 0: the source ended; an error: these files cannot be copied between here.
+    if (done <= 0) break;
+    copied += done;
+  }
+  if (copied == 0) return 0;
+  if (Seek64(from, static_cast<std::int64_t>(in), SEEK_SET) != 0 ||
+      Seek64(to, static_cast<std::int64_t>(out), SEEK_SET) != 0) {
+    return -1;
+  }
+  return copied;
 }
 
 bool ReadAt64(std::FILE* stream, std::int64_t offset, void* buffer, std::size_t n) {

@@ -70,6 +70,14 @@ bool IdentifyStream(std::FILE* stream, FileIdentity& out);
 // buffer are left alone): true when all n were read.
 bool ReadAt64(std::FILE* stream, std::int64_t offset, void* buffer, std::size_t n);
 
+// Copies n bytes from the position of `from` to the end of what was written
+// to `to`, inside the system (no pass through the process's memory); both
+// streams then stand after the bytes copied. The bytes copied, which are fewer
+// than n when `from` ends early or the system cannot copy between these files
+// (the caller then copies the rest itself; with none copied, both streams are
+// left as they were); -1 when the streams cannot be set after the bytes copied.
+std::int64_t CopyInSystem(std::FILE* from, std::FILE* to, std::int64_t n);
+
 // Asks the system to back the whole 2 MiB pages inside a block of memory with
 // huge pages (fewer page faults for a large, densely used block); a hint only.
 void AdviseHugePages(void* block, std::size_t bytes);

@@ -15,6 +15,7 @@
 #include "part/CatV5Part.h"
 #include "tests/SessionSupport.h"
 #include "tests/api/SurfaceHandleSupport.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -128,9 +129,9 @@ TEST_F(TopologyHandleStyleTest, NewMethodRecordsFollowTheLastPoint) {
   EXPECT_EQ(part->FindEntity(lastPoint + 1), nullptr);
   const LoopRecord* record = part->GetLoop(lastPoint + 1);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->edgeCurveIds, std::vector<int>{ec});
+  EXPECT_EQ(test::Plain(record->edgeCurveIds), std::vector<int>{ec});
   EXPECT_EQ(record->loopFlag, 0);
-  EXPECT_EQ(record->orientations, std::vector<std::uint8_t>{0});
+  EXPECT_EQ(test::Plain(record->orientations), std::vector<std::uint8_t>{0});
   EXPECT_EQ(part->GetLoopFace(lastPoint + 1), lastPoint + 2);
 
   // A face that names an unknown loop claims none of its loops.

@@ -16,6 +16,7 @@
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
 #include "tests/api/TopologyHandleSupport.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -295,10 +296,10 @@ TEST_F(TopologyHandleTest, JournalRecordsOfTheCreations) {
   // The loop record holds what the shell builder reads.
   const LoopRecord* record = part->GetLoop(p + 1);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->pcurveIds, std::vector<int>{l1});
-  EXPECT_EQ(record->edgeCurveIds, std::vector<int>{ec});
-  EXPECT_EQ(record->edgeIds, std::vector<int>{0});
-  EXPECT_EQ(record->orientations, std::vector<std::uint8_t>{1});
+  EXPECT_EQ(test::Plain(record->pcurveIds), std::vector<int>{l1});
+  EXPECT_EQ(test::Plain(record->edgeCurveIds), std::vector<int>{ec});
+  EXPECT_EQ(test::Plain(record->edgeIds), std::vector<int>{0});
+  EXPECT_EQ(test::Plain(record->orientations), std::vector<std::uint8_t>{1});
   EXPECT_EQ(record->loopFlag, 1);
   EXPECT_EQ(part->GetLoopFace(p + 1), p + 2);
   const K7RGEOMFace* faceRecord = part->GetFace(p + 2);

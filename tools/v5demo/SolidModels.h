@@ -6,6 +6,7 @@
 // handle made by the part handle's factory).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -133,13 +134,27 @@ inline std::vector<int> WriteFaces(const Handles& h, const Model& model, const T
           true));
     }
   }
-  std::vector<std::vector<int>> loops(model.faces.size());
-  // Per edge: its p-curve ids and their limits, in face order.
-  std::vector<std::vector<std::pair<int, K7RLimit>>> edges(static_cast<std::size_t>(model.edgeCount));
+  // The p-curve ids of every face in one list (face f's from loopStart[f] on),
+  // and those of every edge in another (edge e's from edgeStart[e] on, in face
+  // order) with their limits: no list per face or per edge.
+  std::vector<std::size_t> loopStart(model.faces.size() + 1, 0);
+  std::vector<std::size_t> edgeStart(static_cast<std::size_t>(model.edgeCount) + 1, 0);
+  std::size_t longestLoop = 0;
+  for (std::size_t f = 0; f < model.faces.size(); ++f) {
+    const std::size_t n = model.faces[f].loop.size();
+    loopStart[f + 1] = loopStart[f] + n;
+    longestLoop = std::max(longestLoop, n);
+    for (const LoopUse& use : model.faces[f].loop) ++edgeStart[static_cast<std::size_t>(use.edge) + 1];
+  }
+  for (std::size_t e = 0; e + 1 < edgeStart.size(); ++e) edgeStart[e + 1] += edgeStart[e];
+  std::vector<int> loopIds(loopStart.back());
+  std::vector<std::pair<int, K7RLimit>> edgeUses(edgeStart.back());
+  std::vector<std::size_t> edgeFill(edgeStart.begin(), edgeStart.end() - 1);
   for (std::size_t f = 0; f < model.faces.size(); ++f) {
     const Face& face = model.faces[f];
     const int support = supports[static_cast<std::size_t>(face.support)];
-    for (const LoopUse& use : face.loop) {
+    for (std::size_t k = 0; k < face.loop.size(); ++k) {
+      const LoopUse& use = face.loop[k];
       const PCurve& p = use.pcurve;
       int id = 0;
       K7RLimit range = p.limits;
@@ -153,18 +168,19 @@ inline std::vector<int> WriteFaces(const Handles& h, const Model& model, const T
           return l.CreateEntity(support, p.a, p.direction, p.limits, 1.0);
         });
       }
-      loops[f].push_back(id);
-      edges[static_cast<std::size_t>(use.edge)].push_back({id, range});
+      loopIds[loopStart[f] + k] = id;
+      edgeUses[edgeFill[static_cast<std::size_t>(use.edge)]++] = {id, range};
     }
   }
-  for (const auto& uses : edges) {
-    std::vector<int> ids;
-    for (const auto& use : uses) ids.push_back(use.first);
-    const K7RLimit first = uses.empty() ? K7RLimit{} : uses[0].second;
-    const K7RLimit second = uses.size() > 1 ? uses[1].second : K7RLimit{};
-    const std::size_t edge = static_cast<std::size_t>(&uses - edges.data());
+  std::vector<int> ids;
+  for (std::size_t edge = 0; edge + 1 < edgeStart.size(); ++edge) {
+    ids.clear();
+    for (std::size_t i = edgeStart[edge]; i < edgeStart[edge + 1]; ++i) ids.push_back(edgeUses[i].first);
+    const std::size_t count = ids.size();
+    const K7RLimit first = count > 0 ? edgeUses[edgeStart[edge]].second : K7RLimit{};
+    const K7RLimit second = count > 1 ? edgeUses[edgeStart[edge] + 1].second : K7RLimit{};
     const int curve = h.With<CK7REdgeCurve>(kEdgeCurve, [&](CK7REdgeCurve& c) {
-      const int id = c.CreateEntity(static_cast<int>(ids.size()), ids.data(), first, second, 0.0, 0.0);
+      const int id = c.CreateEntity(static_cast<int>(count), ids.data(), first, second, 0.0, 0.0);
       if (id > 0 && hooks.edgeCurve) hooks.edgeCurve(c, edge);
       return id;
     });
@@ -173,12 +189,13 @@ inline std::vector<int> WriteFaces(const Handles& h, const Model& model, const T
   }
   std::vector<int> faceIds;
   faceIds.reserve(model.faces.size());
+  std::unique_ptr<bool[]> senses(new bool[std::max<std::size_t>(longestLoop, 1)]);
   for (std::size_t f = 0; f < model.faces.size(); ++f) {
     const std::size_t n = model.faces[f].loop.size();
-    std::unique_ptr<bool[]> senses(new bool[n]);
     for (std::size_t i = 0; i < n; ++i) senses[i] = model.faces[f].loop[i].sense;
-    int loop = h.With<CK7RLoop>(
-        kLoop, [&](CK7RLoop& l) { return l.CreateEntity(static_cast<int>(n), loops[f].data(), true, senses.get()); });
+    int loop = h.With<CK7RLoop>(kLoop, [&](CK7RLoop& l) {
+      return l.CreateEntity(static_cast<int>(n), loopIds.data() + loopStart[f], true, senses.get());
+    });
     faceIds.push_back(h.With<CK7RFace>(kFace, [&](CK7RFace& fc) {
       const int id = fc.CreateEntity(1, &loop, model.faces[f].orientation);
       if (id > 0 && hooks.face) hooks.face(fc, f);
