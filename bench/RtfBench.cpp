@@ -99,7 +99,8 @@ void BM_RtfHostileShapes(benchmark::State& state) {
       text.assign(bytes, '{');
       break;
     case 2:  // a keyword as long as the text
-      text = "\\" + std::string(bytes, 'a');
+      text.assign(1, '\\');
+      text.append(bytes, 'a');
       break;
     default:  // "symb" keywords without any name
       while (text.size() < bytes) text += "{\\b \\symb x}";

@@ -460,7 +460,7 @@ int CC5DocPropStruct::ResolveLinkPath(const char* recordedDocumentPath, CUtStrin
       std::string folder = d.substr(0, static_cast<std::size_t>(directoryCut) < d.size() ? directoryCut : d.size());
       const std::string rest =
           static_cast<std::size_t>(linkCut) < original.size() ? original.substr(static_cast<std::size_t>(linkCut)) : "";
-      if (folder.find_first_of("\\/:") == std::string::npos) folder = ".";
+      if (folder.find_first_of("\\/:") == std::string::npos) folder.assign(1, '.');
       const std::string moved = PlatformSeparators(folder + kCC5PathSeparator + rest);
       cut = linkCut;
       if (Present(moved)) {

@@ -536,7 +536,7 @@ int CC5TopoNameResolver::WriteNamed(const CC5MfBrpNode* node, CUtCharBuffer* tex
         break;
       }
     }
-    if (closedAt == n - 1) m_references.emplace(id, "#" + Hex(static_cast<std::uint32_t>(opensAt)));
+    if (closedAt == n - 1) m_references.emplace(id, std::string(1, '#').append(Hex(static_cast<std::uint32_t>(opensAt))));
   }
   return status;
 }

@@ -75,7 +75,8 @@ std::string PlainText(TextKind* text) {
   out += ", symbols:";
   if (count == 0) out += " (none)";
   for (int k = 0; k < count; ++k) {
-    out += " " + Raw(symbols[k].Name) + "@" + std::to_string(symbols[k].Start);
+    out += ' ';
+    out += Raw(symbols[k].Name) + "@" + std::to_string(symbols[k].Start);
   }
   CC5FreeSymbolRecords(symbols, count);
   return out;
@@ -133,7 +134,8 @@ std::string WeldLine(CC5TPSWeld* weld) {
   for (int i = 0; i < (extended == 1 ? 4 : 2); ++i) {
     weld->GetSymbol(&v, i);
     weld->GetSymbolModifier(&a, i);
-    out += " " + std::to_string(v) + "/" + std::to_string(a);
+    out += ' ';
+    out += std::to_string(v) + "/" + std::to_string(a);
   }
   weld->GetSideModifier(&a, 0);
   weld->GetSideModifier(&b, 1);
@@ -177,7 +179,8 @@ std::string CaptureLine(CC5TPSCapture* capture) {
     char* n = nullptr;
     if (capture->GetView(k, &view) == 1 && view != nullptr) view->GetName(&n);
     delete view;
-    out += " " + Text(n);
+    out += ' ';
+    out += Text(n);
   }
   out += ", annotations " + std::to_string(annotations) + ":";
   for (int k = 0; k < annotations; ++k) {
@@ -185,7 +188,8 @@ std::string CaptureLine(CC5TPSCapture* capture) {
     char* n = nullptr;
     if (capture->GetAnnotation(k, &shape) == 1 && shape != nullptr) shape->GetName(&n);
     delete shape;
-    out += " " + Text(n);
+    out += ' ';
+    out += Text(n);
   }
   return out;
 }
@@ -259,7 +263,8 @@ std::string DatumLines(CC5TPSSimpleDatum* datum) {
     datum->GetTarget(k, &target);
     char* name = nullptr;
     if (target != nullptr) target->GetName(&name);
-    out += " " + Text(name);
+    out += ' ';
+    out += Text(name);
     delete target;
   }
   return out;
@@ -298,7 +303,8 @@ std::string ToleranceLines(CC5TPSGeometricTolerance* t) {
       char* characters = nullptr;
       char* flags = nullptr;
       t->GetBoxString(r, b, &characters, &flags);
-      out += " " + Flagged(characters, flags);
+      out += ' ';
+      out += Flagged(characters, flags);
     }
   }
   char* characters = nullptr;
@@ -381,7 +387,8 @@ std::string RoughnessLines(CC5TPSRoughness* r) {
     char* characters = nullptr;
     char* flags = nullptr;
     r->GetString(i, &characters, &flags);
-    out += " " + Flagged(characters, flags);
+    out += ' ';
+    out += Flagged(characters, flags);
   }
   return out;
 }

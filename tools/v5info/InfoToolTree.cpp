@@ -61,7 +61,8 @@ void InfoPrintToolTree(CC5SpecBlock* block) {
     std::printf("      %s%s\n", Label(o).c_str(), CC5SpecBlock::FindTool(block, tag) != nullptr ? "" : " (no tool)");
     std::string path;
     for (int k = 0; k < CC5SpecBlock::GetToolPathLength(block, tag); ++k) {
-      path += (k > 0 ? " " : "") + std::to_string(CC5SpecBlock::GetToolPathTag(block, tag, k));
+      if (k > 0) path += ' ';
+      path += std::to_string(CC5SpecBlock::GetToolPathTag(block, tag, k));
     }
     std::printf("        tool path [%s]\n", path.c_str());
     PrintLooks(o);

@@ -123,7 +123,10 @@ std::string InfoFormatCellIds(const std::vector<InfoCellIdRow>& rows) {
     if (r.ids.empty()) text += " none";
     for (std::size_t p = 0; p < r.ids.size(); ++p) {
       text += p == 0 ? " " : " | ";
-      for (std::size_t k = 0; k < r.ids[p].size(); ++k) text += (k > 0 ? "." : "") + std::to_string(r.ids[p][k]);
+      for (std::size_t k = 0; k < r.ids[p].size(); ++k) {
+        if (k > 0) text += '.';
+        text += std::to_string(r.ids[p][k]);
+      }
     }
     if (r.feature != 0)
       std::snprintf(line, sizeof line, ", feature %d \"%s\" (%s) of body %d", r.feature, r.featureName.c_str(),

@@ -230,7 +230,10 @@ int CC5SectionPlaneInside::GetSelection(char*& text, int& count, int*& tags) con
     CollectSelection(selection, out);
   }
   std::string name = CC5SpecObject::GetName(selection) != nullptr ? CC5SpecObject::GetName(selection) : "";
-  if (selection->GetInstanceNumber() != 0) name += "." + std::to_string(selection->GetInstanceNumber());
+  if (selection->GetInstanceNumber() != 0) {
+    name += '.';
+    name += std::to_string(selection->GetInstanceNumber());
+  }
   char* t = NewText(name);
   if (t == nullptr) {
     std::free(out);
