@@ -47,9 +47,9 @@ constexpr AccessKind kKinds[] = {
     {"FeatureREDGE (an edge)", 21, kCC5CurveGroupType, kCC5CompositeCurveType, 1100, 1170, kCC5LinkEdges},
 };
 
-// The sample parts, with the number of access features of each kind in them.
-// and the segments the edge links give: with a persistent id (the node's first
-// cell) and without.
+// The sample parts, with the number of access features of each kind in them
+// and of the segments their edge links give, with a persistent id (the node's
+// first cell) and without.
 struct Sample {
   const char* file;
   int faces;
