@@ -23,6 +23,7 @@
 #include "reader/annotations/CC5TPSTextStyle.h"
 #include "reader/annotations/CC5UserSurface.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geometry/CC5Group.h"
 #include "reader/geometry/CC5Topology.h"
 #include "reader/product/CC5ObjectCollection.h"
@@ -160,10 +161,17 @@ std::int32_t SharedEdgeRecord(FeatureInterpretationContext* context, CC5MfBrpSco
   return shared.size() == 1 ? shared[0] : -1;
 }
 
-// The paths of a face's persistent id.
-std::vector<std::vector<std::int32_t>> PersistentIds(CC5Entity* face) {
+// The paths of a face's or an edge's persistent id.
+std::vector<std::vector<std::int32_t>> PersistentIds(CC5Entity* cell) {
   std::vector<std::vector<std::int32_t>> paths;
-  std::unique_ptr<CC5PersistentID> id(CC5LinkedIdSource().GetPersistentId(face));
+  std::unique_ptr<CC5PersistentID> id;
+  if (auto* edge = dynamic_cast<CC5CurveSegment*>(cell)) {
+    CC5Object* made = nullptr;
+    if (edge->GetPersistentID(&made)) id.reset(dynamic_cast<CC5PersistentID*>(made));
+    if (id == nullptr) delete made;
+  } else {
+    id.reset(CC5LinkedIdSource().GetPersistentId(cell));
+  }
   if (id == nullptr) return paths;
   for (int p = 0; p < id->GetPathCount(); ++p) {
     int n = 0;
@@ -301,9 +309,22 @@ void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
     EXPECT_EQ(child->GetType(), &e == &kFace ? kCC5SkinType : kCC5CompositeCurveType);
   }
 
+  // The edge's scope has one node of its own: no name, no children, its
+  // cell the edge; so the edge's persistent id is one path, the access
+  // feature's tag alone (as on the samples' edge accesses).
+  if (&e == &kEdge) {
+    ASSERT_EQ(CC5MfBrpScope::GetNodeCount(scope), 1);
+    const CC5MfBrpNode* node = CC5MfBrpScope::GetNode(scope, 0);
+    EXPECT_EQ(CC5MfBrpNode::GetKind(node), 0);
+    EXPECT_EQ(CC5MfBrpNode::GetNameLength(node), 0);
+    EXPECT_EQ(CC5MfBrpNode::GetChildCount(node), 0);
+    EXPECT_EQ(CC5MfBrpNode::GetScopeFeatureTag(node), accessTag);
+  }
+
   // The linked entity gives the face or edge the text was written on, as
   // held by the shown solid: the face by its record and persistent id, the
-  // edge (the one the two faces that the model's edge joins share) by its record.
+  // edge (the one the two faces that the model's edge joins share) by its
+  // record and persistent id.
   const std::int32_t expected = &e == &kFace ? FaceRecord(context, solidScope, kFaceLabel)
                                              : SharedEdgeRecord(context, solidScope, EdgeFaces(kAnnotatedEdge));
   ASSERT_GE(expected, 0);
@@ -334,6 +355,8 @@ void CheckText(CC5PartInside& part, CC5TPSText* text, int release, int* seen) {
     } else {
       EXPECT_GE(got[0]->GetType(), 1100);
       EXPECT_LE(got[0]->GetType(), 1170);
+      EXPECT_EQ(CC5MfBrpNode::GetFirstCellTag(CC5MfBrpScope::GetNode(scope, 0)), got[0]->GetRecordTag());
+      EXPECT_EQ(PersistentIds(got[0]), (std::vector<std::vector<std::int32_t>>{{accessTag}}));
     }
     EXPECT_TRUE(linkInside->GetResults().empty());
   }

@@ -3,7 +3,9 @@
 // surface group holding a skin for a face, a curve group holding a composite
 // curve for an edge). A face link gives the face of the shown solid; the
 // edges of these samples are fillet edges, gone from the shown solid, so the
-// link gives the curve's own segments.
+// link gives the curve's own segments. The edge scope's one node (no name, no
+// children) lists those segments: the segment that is its first cell has the
+// access feature's tag as persistent id; a second one, none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/features/CC5PersistentIDInside.h"
+#include "reader/geometry/CC5CurveSegment.h"
 #include "reader/geometry/CC5Group.h"
 #include "reader/geometry/CC5Topology.h"
 #include "reader/product/CC5ObjectCollection.h"
@@ -43,18 +47,39 @@ constexpr AccessKind kKinds[] = {
     {"FeatureREDGE (an edge)", 21, kCC5CurveGroupType, kCC5CompositeCurveType, 1100, 1170, kCC5LinkEdges},
 };
 
-// The sample parts, with the number of access features of each kind in them.
+// The sample parts, with the number of access features of each kind in them
+// and of the segments their edge links give, with a persistent id (the node's
+// first cell) and without.
 struct Sample {
   const char* file;
   int faces;
   int edges;
+  int segmentsWithId;
+  int segmentsWithout;
 };
 constexpr Sample kSamples[] = {
-    {"Roger_Armbaserotationcollar.CATPart", 3, 0},
-    {"Roger_breadboardplacementplate.CATPart", 1, 8},
-    {"Roger_frontwheelshaftcoupling.CATPart", 2, 1},
-    {"Roger_rearwheelshaftcoupling.CATPart", 3, 1},
+    {"Roger_Armbaserotationcollar.CATPart", 3, 0, 0, 0},
+    {"Roger_breadboardplacementplate.CATPart", 1, 8, 8, 0},
+    {"Roger_frontwheelshaftcoupling.CATPart", 2, 1, 1, 1},
+    {"Roger_rearwheelshaftcoupling.CATPart", 3, 1, 1, 1},
 };
+
+// The paths of an edge's persistent id; none when it has no id.
+std::vector<std::vector<std::int32_t>> EdgeIds(CC5Entity* entity) {
+  std::vector<std::vector<std::int32_t>> paths;
+  auto* edge = dynamic_cast<CC5CurveSegment*>(entity);
+  CC5Object* made = nullptr;
+  if (edge == nullptr || !edge->GetPersistentID(&made)) return paths;
+  std::unique_ptr<CC5Object> owned(made);
+  auto* id = dynamic_cast<CC5PersistentIDInside*>(made);
+  for (int p = 0; id != nullptr && p < id->GetPathCount(); ++p) {
+    int n = 0;
+    std::int32_t* words = nullptr;
+    if (!id->GetIds(p, &n, &words) || words == nullptr) n = 0;
+    paths.emplace_back(words, words + n);
+  }
+  return paths;
+}
 
 // The record indices of the collection's entities, each of the kind's types.
 std::vector<std::int32_t> Records(const std::vector<CC5Entity*>& entities, const AccessKind& k) {
@@ -87,6 +112,7 @@ TEST(LinkedEntitySamples, AccessFeaturesGiveTheShownSolidsFacesAndEdges) {
     // The feature container stands for the annotation container (loaded, as
     // in a part).
     CC5SpecBlock::SetLoaded(features, 1);
+    int edgeSegments[2] = {0, 0};
     for (const AccessKind& k : kKinds) {
       SCOPED_TRACE(k.what);
       int met = 0;
@@ -134,6 +160,16 @@ TEST(LinkedEntitySamples, AccessFeaturesGiveTheShownSolidsFacesAndEdges) {
               // composite curve's own segments are taken as found.
               EXPECT_EQ(link.FindOwningGroup(entity, k.mode, nullptr, false), 0);
               EXPECT_TRUE(std::count(segments.begin(), segments.end(), entity->GetRecordIndex()) == 1);
+              ASSERT_EQ(CC5MfBrpScope::GetNodeCount(scope), 1);
+              const CC5MfBrpNode* node = CC5MfBrpScope::GetNode(scope, 0);
+              EXPECT_EQ(CC5MfBrpNode::GetKind(node), 0);
+              EXPECT_EQ(CC5MfBrpNode::GetNameLength(node), 0);
+              EXPECT_EQ(CC5MfBrpNode::GetChildCount(node), 0);
+              EXPECT_EQ(CC5MfBrpNode::HasCellTag(node, entity->GetRecordTag()), 0);  // 0: listed
+              const bool first = CC5MfBrpNode::GetFirstCellTag(node) == entity->GetRecordTag();
+              const std::vector<std::vector<std::int32_t>> none;
+              EXPECT_EQ(EdgeIds(entity), first ? std::vector<std::vector<std::int32_t>>{{tag}} : none);
+              if (call == 0) ++edgeSegments[first ? 0 : 1];
             }
           }
           if (call == 0) first = records;
@@ -143,6 +179,8 @@ TEST(LinkedEntitySamples, AccessFeaturesGiveTheShownSolidsFacesAndEdges) {
       }
       EXPECT_EQ(met, k.typeCode == 18 ? sample.faces : sample.edges);
     }
+    EXPECT_EQ(edgeSegments[0], sample.segmentsWithId);
+    EXPECT_EQ(edgeSegments[1], sample.segmentsWithout);
   }
 }
 
