@@ -122,6 +122,17 @@ public:
   static CC5SpecAttribute* FindAttribute(const CC5SpecObject* o, const char* name);
   // The same with the name's key (CC5SpecNameKey) already computed.
   static CC5SpecAttribute* FindAttribute(const CC5SpecObject* o, const char* name, std::uint32_t key);
+  // The first attribute whose key is key, names not compared (another name of
+  // the same key may come first): a guess for fetching ahead, not a lookup.
+  static const CC5SpecAttribute* PeekAttribute(const CC5SpecObject* o, std::uint32_t key);
+  // Where the attribute list keeps its keys and its attribute pointers (null
+  // for an empty list), for fetching ahead.
+  static const void* GetAttributeKeys(const CC5SpecObject* o) {
+    return o != nullptr && o->m_attributes.Count() != 0 ? o->m_attributes.Keys() : nullptr;
+  }
+  static const void* GetAttributeItems(const CC5SpecObject* o) {
+    return o != nullptr && o->m_attributes.Count() != 0 ? o->m_attributes.Items() : nullptr;
+  }
   // Element i of the named attribute's object list; null otherwise.
   static CC5SpecObject* GetAttributeObject(const CC5SpecObject* o, const char* name, int i);
   // out = the first element of a non-empty list of that kind, else -1; out
@@ -144,6 +155,10 @@ public:
     return o != nullptr ? o->m_dataBlocks.GetAt(i, nullptr) : nullptr;
   }
   static CC5SpecDataBlock* FindDataBlock(const CC5SpecObject* o, const char* name);
+  // Where the data-block list sits in the object, and where it keeps its
+  // pointers (null when empty), for fetching ahead.
+  static const void* GetDataBlockListPlace(const CC5SpecObject* o) { return o != nullptr ? &o->m_dataBlocks : nullptr; }
+  static const void* GetDataBlockSlots(const CC5SpecObject* o) { return o != nullptr ? o->m_dataBlocks.At(0) : nullptr; }
   static bool IsBooleanOperation(const CC5SpecObject* o);
   // The tag of the first owner of type (8, 62), (8, 77) or (8, 106); 0 at the
   // top. The climb stops after as many steps as the block has objects.
