@@ -34,15 +34,19 @@ void CC5KnowFetchChainStep(const CC5SpecObject* o, const std::uint32_t* keys, in
 // each item thus one step further every kStride items, so that its whole
 // chain is in the cache when its turn comes. The later steps wait until the
 // calls have been in order long enough for the earlier ones to be done: a
-// host that jumps about takes only step 0, and reads nothing uncached.
+// host that jumps about takes only step 0, and reads nothing uncached. A
+// short list stays in the cache anyway: nothing is fetched for it.
 class CC5KnowOrderedFetch {
 public:
   // One item's time in the cache is about a memory load's latency.
   static constexpr int kStride = 1;
+  // From this many items on, a list's chains outgrow the core's own cache.
+  static constexpr int kFromCount = 2048;
 
-  // fetch(j, s) takes step s for item j (nothing past the list's end).
+  // fetch(j, s) takes step s for item j of a list of count items.
   template <class Fetch>
-  void Advance(int index, int steps, Fetch fetch) {
+  void Advance(int index, int count, int steps, Fetch fetch) {
+    if (count < kFromCount) return;
     m_run = index == m_last + 1 ? (m_run < kMaxRun ? m_run + 1 : m_run) : 0;
     m_last = index;
     for (int s = 0; s < steps && s * kStride <= m_run; ++s) fetch(index + (steps - s) * kStride, s);

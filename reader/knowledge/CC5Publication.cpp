@@ -167,7 +167,7 @@ int CC5PublicationManagerInside::GetPublication(int index, CC5PublicationInside*
   // Hosts ask the publications in order: fetch a few connectors on along the
   // resolution's chain (the designated connector, then its reference text).
   static constexpr std::uint32_t kChain[] = {CC5SpecNameKey("_Pointage"), CC5SpecNameKey("_TechnoLinkAttr")};
-  m_fetch.Advance(index, CC5KnowChainSteps(2), [connectors](int j, int step) {
+  m_fetch.Advance(index, m_count, CC5KnowChainSteps(2), [connectors](int j, int step) {
     CC5KnowFetchChainStep(CC5SpecValSpecObject::GetAt(connectors, j), kChain, 2, step);
   });
   if (m_productMode) *out = new (std::nothrow) CC5PublicationInside(connector, m_node, this);

@@ -141,7 +141,7 @@ int CC5SelectionSetInside::GetElement(int index, CC5SelectionSetElementInside** 
   *out = nullptr;
   if (index < 0 || static_cast<std::size_t>(index) >= m_elements.size()) return 0;
   // Hosts ask the elements in order: fetch a few on along the path lookup.
-  m_fetch.Advance(index, kElementFetchSteps, [this](int j, int step) { FetchElementStep(j, step); });
+  m_fetch.Advance(index, static_cast<int>(m_elements.size()), kElementFetchSteps, [this](int j, int step) { FetchElementStep(j, step); });
   const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_sets, m_elements[static_cast<std::size_t>(index)]);
   if (o == nullptr) return 0;
   std::int32_t tag = 0;

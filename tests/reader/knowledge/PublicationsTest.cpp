@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,9 +247,10 @@ TEST(PublicationSamples, TypeCodesOfReferences) {
   EXPECT_EQ(name, nullptr);
 }
 
-// A part with a geometrical set holding a point that is published and in
-// the selection set "Holes", and the set published as "PubSet".
-bool WritePublishedPart(int release, const std::string& path, int* pointId) {
+// A part at that release with a geometrical set and the selection set
+// setName; fill adds to the set's body. False when a call fails.
+bool WritePartWithSet(int release, const std::string& path, const char* setName,
+                      const std::function<bool(CK7RCATPart*, int)>& fill) {
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
   K7RPartOpt options;
@@ -262,20 +264,25 @@ bool WritePublishedPart(int release, const std::string& path, int* pointId) {
   K7RBodyProp set;
   set.bodyType = 0;
   const int body = ok ? handle->CreateBody(&set, 0) : -1;
-  ok = ok && body > 0 && handle->CreateSelectionSet("Holes") == 1;
-  if (ok) {
+  ok = ok && body > 0 && handle->CreateSelectionSet(setName) == 1 && fill(handle, body);
+  ok = module->CloseV5CATPart(handle) == 1 && ok;
+  CCatiaV5Session::TerminateV5Session();
+  return ok;
+}
+
+// A part with a geometrical set holding a point that is published and in
+// the selection set "Holes", and the set published as "PubSet".
+bool WritePublishedPart(int release, const std::string& path, int* pointId) {
+  return WritePartWithSet(release, path, "Holes", [pointId](CK7RCATPart* handle, int body) {
     CK7RPoint3D point(handle, body);
     K7RVector v;
     v.x = 1;
     v.y = 2;
     v.z = 3;
     *pointId = point.CreateEntity(v, "P1");
-    ok = *pointId > 0 && point.AddToSelectionSet(1) == 0 && point.SetPublication("PubPoint") == 0 &&
-         handle->PublishBody(body, "PubSet") == 0;
-  }
-  ok = module->CloseV5CATPart(handle) == 1 && ok;
-  CCatiaV5Session::TerminateV5Session();
-  return ok;
+    return *pointId > 0 && point.AddToSelectionSet(1) == 0 && point.SetPublication("PubPoint") == 0 &&
+           handle->PublishBody(body, "PubSet") == 0;
+  });
 }
 
 TEST(PublicationRoundTrip, NamesSetsAndMembersComeBack) {
@@ -371,32 +378,20 @@ TEST(PublicationRoundTrip, NamesSetsAndMembersComeBack) {
 
 // A part of n published points, all in the selection set "All".
 bool WriteManyPublishedPoints(int n, const std::string& path) {
-  CCatiaV5Session::InitializeV5Session();
-  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
-  K7RPartOpt options;
-  std::string file = path;
-  options.outputPath = file.data();
-  options.release = static_cast<K7RV5Rx>(10);
-  options.defaultBodyProp = new K7RBodyProp();
-  options.defaultBodyProp->bodyType = 2;
-  CK7RCATPart* handle = nullptr;
-  bool ok = module->CreateV5CATPart(&options, handle) == 0;
-  K7RBodyProp set;
-  set.bodyType = 0;
-  const int body = ok ? handle->CreateBody(&set, 0) : -1;
-  ok = ok && body > 0 && handle->CreateSelectionSet("All") == 1;
-  for (int i = 0; ok && i < n; ++i) {
-    CK7RPoint3D point(handle, body);
-    K7RVector v;
-    v.x = i;
-    v.y = 0;
-    v.z = 0;
-    const std::string name = "P" + std::to_string(i);
-    ok = point.CreateEntity(v, nullptr) > 0 && point.AddToSelectionSet(1) == 0 && point.SetPublication(name.c_str()) == 0;
-  }
-  ok = module->CloseV5CATPart(handle) == 1 && ok;
-  CCatiaV5Session::TerminateV5Session();
-  return ok;
+  return WritePartWithSet(10, path, "All", [n](CK7RCATPart* handle, int body) {
+    for (int i = 0; i < n; ++i) {
+      CK7RPoint3D point(handle, body);
+      K7RVector v;
+      v.x = i;
+      v.y = 0;
+      v.z = 0;
+      const std::string name = "P" + std::to_string(i);
+      if (point.CreateEntity(v, nullptr) <= 0 || point.AddToSelectionSet(1) != 0 ||
+          point.SetPublication(name.c_str()) != 0)
+        return false;
+    }
+    return true;
+  });
 }
 
 // What one publication and one element answer, compared across visiting orders.
@@ -451,8 +446,8 @@ std::vector<ItemAnswers> AskInOrder(CC5PartInside* part, const std::vector<int>&
 }
 
 TEST(PublicationRoundTrip, AnswersDoNotDependOnTheOrderAsked) {
-  // Long enough that asking in order fetches ahead past the lists' ends.
-  constexpr int kPoints = 40;
+  // Long enough that asking in order fetches ahead, up to the lists' ends.
+  constexpr int kPoints = CC5KnowOrderedFetch::kFromCount + 20;
   test::TempDir dir;
   const std::string path = dir.File("many-published.CATPart");
   ASSERT_TRUE(WriteManyPublishedPoints(kPoints, path));
