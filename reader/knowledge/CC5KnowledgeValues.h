@@ -21,12 +21,9 @@ inline void CC5KnowPrefetchOne(const void* place) {
   if (place != nullptr) __builtin_prefetch(place);
 }
 
-// A lookup chain: object -> its attribute list -> the attribute of keys[0] ->
-// its value -> the value's first object -> ... -> the last value's first
-// text. Step s of the chain from o is fetched by reading only what steps 0 to
-// s-1 reach, so it reads from the cache when those were fetched before.
-inline constexpr int CC5KnowChainSteps(int names) { return 4 * names + 1; }
-void CC5KnowFetchChainStep(const CC5SpecObject* o, const std::uint32_t* keys, int names, int step);
+// How many places on a connector walk in order asks for: about a memory
+// load's latency over the time one item takes.
+inline constexpr int kCC5KnowFetchAhead = 4;
 
 // Fetches ahead for a host that asks a long list's items in order, along a
 // chain of steps 0 to steps-1 where step s reads only what steps 0 to s-1

@@ -164,12 +164,8 @@ int CC5PublicationManagerInside::GetPublication(int index, CC5PublicationInside*
       static_cast<const CC5SpecValSpecObject*>(CC5KnowValue(m_root, "_PubConnectors", kCC5SpecValSpecObject));
   const CC5SpecObject* connector = CC5SpecValSpecObject::GetAt(connectors, index);
   if (connector == nullptr) return 1;
-  // Hosts ask the publications in order: fetch a few connectors on along the
-  // resolution's chain (the designated connector, then its reference text).
-  static constexpr std::uint32_t kChain[] = {CC5SpecNameKey("_Pointage"), CC5SpecNameKey("_TechnoLinkAttr")};
-  m_fetch.Advance(index, m_count, CC5KnowChainSteps(2), [connectors](int j, int step) {
-    CC5KnowFetchChainStep(CC5SpecValSpecObject::GetAt(connectors, j), kChain, 2, step);
-  });
+  // Hosts ask the publications in order.
+  CC5KnowPrefetch(CC5SpecValSpecObject::GetAt(connectors, index + kCC5KnowFetchAhead));
   if (m_productMode) *out = new (std::nothrow) CC5PublicationInside(connector, m_node, this);
   else *out = new (std::nothrow) CC5PublicationInside(connector, m_part);
   return 1;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "catv5/reader/CC5Object.h"
-#include "reader/knowledge/CC5KnowledgeValues.h"
 
 class CC5Entity;
 class CC5PartInside;
@@ -52,7 +51,6 @@ private:
   bool m_productMode = false;
   const CC5SpecObject* m_root = nullptr;
   int m_count = 0;
-  CC5KnowOrderedFetch m_fetch;
   // The parts opened by nested opens, with their paths.
   std::map<CC5Object*, std::string> m_opened;
 };

@@ -40,7 +40,6 @@ public:
   }
   std::uint32_t KeyAt(int i) const { return m_keys[i]; }
   const std::uint32_t* Keys() const { return m_keys; }
-  CC5SpecAttribute* const* Items() const { return m_items; }
   void SetKey(int i, std::uint32_t key) { m_keys[i] = key; }
   // False (nothing appended) when the buffer cannot grow.
   bool Append(CC5SpecAttribute* a, std::uint32_t key) {

@@ -103,14 +103,6 @@ CC5SpecAttribute* CC5SpecObject::FindAttribute(const CC5SpecObject* o, const cha
   return nullptr;
 }
 
-const CC5SpecAttribute* CC5SpecObject::PeekAttribute(const CC5SpecObject* o, std::uint32_t key) {
-  if (o == nullptr) return nullptr;
-  const std::uint32_t* keys = o->m_attributes.Keys();
-  for (int i = 0; i < o->m_attributes.Count(); ++i)
-    if (keys[i] == key) return o->m_attributes.GetAt(i);
-  return nullptr;
-}
-
 CC5SpecObject* CC5SpecObject::GetAttributeObject(const CC5SpecObject* o, const char* name, int i) {
   const CC5SpecVal* value = CC5SpecAttribute::GetValue(FindAttribute(o, name));
   if (CC5SpecVal::GetKind(value) != kCC5SpecValSpecObject) return nullptr;

@@ -122,17 +122,6 @@ public:
   static CC5SpecAttribute* FindAttribute(const CC5SpecObject* o, const char* name);
   // The same with the name's key (CC5SpecNameKey) already computed.
   static CC5SpecAttribute* FindAttribute(const CC5SpecObject* o, const char* name, std::uint32_t key);
-  // The first attribute whose key is key, names not compared (another name of
-  // the same key may come first): a guess for fetching ahead, not a lookup.
-  static const CC5SpecAttribute* PeekAttribute(const CC5SpecObject* o, std::uint32_t key);
-  // Where the attribute list keeps its keys and its attribute pointers (null
-  // for an empty list), for fetching ahead.
-  static const void* GetAttributeKeys(const CC5SpecObject* o) {
-    return o != nullptr && o->m_attributes.Count() != 0 ? o->m_attributes.Keys() : nullptr;
-  }
-  static const void* GetAttributeItems(const CC5SpecObject* o) {
-    return o != nullptr && o->m_attributes.Count() != 0 ? o->m_attributes.Items() : nullptr;
-  }
   // Element i of the named attribute's object list; null otherwise.
   static CC5SpecObject* GetAttributeObject(const CC5SpecObject* o, const char* name, int i);
   // out = the first element of a non-empty list of that kind, else -1; out
