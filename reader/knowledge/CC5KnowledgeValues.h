@@ -9,16 +9,51 @@ class CC5SpecObject;
 class CC5SpecVal;
 
 // Asks the processor for an object's first fields (its attribute list, owner
-// and literal) ahead of a lookup; nothing for null. A walk over a long list in
-// order calls it for the item a few places on, so that the object is in the
-// cache when its turn comes.
+// and literal) ahead of a lookup; nothing for null.
 inline void CC5KnowPrefetch(const void* object) {
   if (object == nullptr) return;
   __builtin_prefetch(object);
   __builtin_prefetch(static_cast<const char*>(object) + 64);
 }
-// How many places on: about a memory load's latency over the time one item takes.
+
+// One line ahead of a lookup; nothing for null.
+inline void CC5KnowPrefetchOne(const void* place) {
+  if (place != nullptr) __builtin_prefetch(place);
+}
+
+// How many places on a connector walk in order asks for: about a memory
+// load's latency over the time one item takes.
 inline constexpr int kCC5KnowFetchAhead = 4;
+
+// Fetches ahead for a host that asks a long list's items in order, along a
+// chain of steps 0 to steps-1 where step s reads only what steps 0 to s-1
+// reach. The call for item i takes step s of item i + (steps - s) * kStride,
+// each item thus one step further every kStride items, so that its whole
+// chain is in the cache when its turn comes. The later steps wait until the
+// calls have been in order long enough for the earlier ones to be done: a
+// host that jumps about takes only step 0, and reads nothing uncached. A
+// short list stays in the cache anyway: nothing is fetched for it.
+class CC5KnowOrderedFetch {
+public:
+  // One item's time in the cache is about a memory load's latency.
+  static constexpr int kStride = 1;
+  // From this many items on, a list's chains outgrow the core's own cache.
+  static constexpr int kFromCount = 2048;
+
+  // fetch(j, s) takes step s for item j of a list of count items.
+  template <class Fetch>
+  void Advance(int index, int count, int steps, Fetch fetch) {
+    if (count < kFromCount) return;
+    m_run = index == m_last + 1 ? (m_run < kMaxRun ? m_run + 1 : m_run) : 0;
+    m_last = index;
+    for (int s = 0; s < steps && s * kStride <= m_run; ++s) fetch(index + (steps - s) * kStride, s);
+  }
+
+private:
+  static constexpr int kMaxRun = 1 << 20;
+  int m_last = -2;
+  int m_run = 0;
+};
 
 // The value of the named attribute when it is of that kind (else null).
 const CC5SpecVal* CC5KnowValue(const CC5SpecObject* o, const char* attribute, int kind);

@@ -107,10 +107,41 @@ int CC5SelectionSetInside::GetElementCount(int* count) const {
   return n > 0 ? 1 : 0;
 }
 
+void CC5SelectionSetInside::FetchElementStep(int index, int step) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= m_elements.size()) return;
+  const std::int32_t tag = m_elements[static_cast<std::size_t>(index)];
+  if (step == 0) return CC5KnowPrefetchOne(CC5SpecBlock::GetObjectSlot(m_sets, tag));
+  const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_sets, tag);
+  if (step == 1) {
+    CC5KnowPrefetch(o);
+    return CC5KnowPrefetchOne(CC5SpecObject::GetDataBlockListPlace(o));
+  }
+  if (step == 2) return CC5KnowPrefetchOne(CC5SpecObject::GetDataBlockSlots(o));
+  const int blocks = CC5SpecObject::GetDataBlockCount(o);
+  for (int i = 0; i < blocks && i < kFetchedBlocks; ++i) {
+    const CC5SpecDataBlock* b = CC5SpecObject::GetDataBlock(o, i);
+    if (step == 3) {
+      CC5KnowPrefetch(b);
+      CC5KnowPrefetchOne(CC5SpecDataBlock::GetByteArrayListPlace(b));
+    } else if (step == 4) {
+      CC5KnowPrefetchOne(CC5SpecDataBlock::GetName(b));
+      CC5KnowPrefetchOne(CC5SpecDataBlock::GetByteArraySlots(b));
+    }
+  }
+  if (step < 5) return;
+  const CC5SpecDataBlock* path = CC5SpecObject::FindDataBlock(o, "SetPath");
+  for (int i = 0; i < CC5SpecDataBlock::GetByteArrayCount(path) && i < kFetchedBlocks; ++i) {
+    const CUtByteArray* a = CC5SpecDataBlock::GetByteArray(path, i);
+    CC5KnowPrefetchOne(step == 5 ? static_cast<const void*>(a) : CUtByteArray::GetData(a));
+  }
+}
+
 int CC5SelectionSetInside::GetElement(int index, CC5SelectionSetElementInside** out) const {
   if (out == nullptr) return 0;
   *out = nullptr;
   if (index < 0 || static_cast<std::size_t>(index) >= m_elements.size()) return 0;
+  // Hosts ask the elements in order: fetch a few on along the path lookup.
+  m_fetch.Advance(index, static_cast<int>(m_elements.size()), kElementFetchSteps, [this](int j, int step) { FetchElementStep(j, step); });
   const CC5SpecObject* o = CC5SpecBlock::GetObjectById(m_sets, m_elements[static_cast<std::size_t>(index)]);
   if (o == nullptr) return 0;
   std::int32_t tag = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catv5/reader/CC5Object.h"
+#include "reader/knowledge/CC5KnowledgeValues.h"
 
 class CC5Entity;
 class CC5MfBrpBlock;
@@ -48,11 +49,20 @@ public:
   int GetElement(int index, CC5SelectionSetElementInside** out) const;
 
 private:
+  // Step `step` of fetching element index's path ahead: its slot in the tag
+  // map, its object and data-block list, the blocks, their names and byte
+  // arrays, and the path's bytes.
+  void FetchElementStep(int index, int step) const;
+  static constexpr int kElementFetchSteps = 7;
+  // Data blocks and byte arrays fetched per element at most.
+  static constexpr int kFetchedBlocks = 4;
+
   std::int32_t m_tag;
   const CC5SpecBlock* m_sets;
   CC5MfBrpBlock* m_brep;
   CC5PartInside* m_part;
   std::vector<std::int32_t> m_elements;
+  mutable CC5KnowOrderedFetch m_fetch;
 };
 
 class CC5SelectionSetElementInside : public CC5Object {

@@ -150,6 +150,10 @@ CC5SpecObject* CC5SpecBlock::GetObjectById(const CC5SpecBlock* b, std::int32_t t
   return b->m_objects.GetAt(b->m_allMap.Find(tag), nullptr);
 }
 
+const void* CC5SpecBlock::GetObjectSlot(const CC5SpecBlock* b, std::int32_t tag) {
+  return b != nullptr ? b->m_allMap.HomeSlot(tag) : nullptr;
+}
+
 int CC5SpecBlock::GetObjectIndex(const CC5SpecBlock* b, std::int32_t tag) {
   if (b == nullptr) return 0;
   const int i = b->m_allMap.Find(tag);

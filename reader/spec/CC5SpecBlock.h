@@ -48,6 +48,8 @@ class CC5SpecTagMap {
 public:
   void Set(std::int32_t tag, int position);
   // -1 when unknown.
+  // The slot a search for tag starts at; null for an empty map.
+  const void* HomeSlot(std::int32_t tag) const { return m_slots.empty() ? nullptr : &m_slots[Home(tag)]; }
   int Find(std::int32_t tag) const {
     if (m_slots.empty()) return -1;
     for (std::size_t i = Home(tag);; i = (i + 1) & m_mask) {
@@ -99,6 +101,8 @@ public:
   static int GetObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_objects.Count() : 0; }
   static CC5SpecObject* GetObject(const CC5SpecBlock* b, int i) { return b != nullptr ? b->m_objects.GetAt(i, nullptr) : nullptr; }
   static CC5SpecObject* GetObjectById(const CC5SpecBlock* b, std::int32_t tag);
+  // Where GetObjectById starts looking for tag, for fetching ahead.
+  static const void* GetObjectSlot(const CC5SpecBlock* b, std::int32_t tag);
   static int GetObjectIndex(const CC5SpecBlock* b, std::int32_t tag);
   static int GetFeatureCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_features.Count() : 0; }
   static CC5SpecObject* GetFeature(const CC5SpecBlock* b, int i) { return b != nullptr ? b->m_features.GetAt(i, nullptr) : nullptr; }

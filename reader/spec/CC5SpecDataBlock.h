@@ -87,6 +87,10 @@ public:
     return b != nullptr ? b->m_linkTags.GetAt(i, -1) : -1;
   }
   static int GetByteArrayCount(const CC5SpecDataBlock* b) { return b != nullptr ? b->m_byteArrays.Count() : 0; }
+  // Where the byte-array list sits in the block, and where it keeps its
+  // pointers (null when empty), for fetching ahead.
+  static const void* GetByteArrayListPlace(const CC5SpecDataBlock* b) { return b != nullptr ? &b->m_byteArrays : nullptr; }
+  static const void* GetByteArraySlots(const CC5SpecDataBlock* b) { return b != nullptr ? b->m_byteArrays.At(0) : nullptr; }
   static CUtByteArray* GetByteArray(const CC5SpecDataBlock* b, int i) {
     return b != nullptr ? b->m_byteArrays.GetAt(i, nullptr) : nullptr;
   }

@@ -144,6 +144,10 @@ public:
     return o != nullptr ? o->m_dataBlocks.GetAt(i, nullptr) : nullptr;
   }
   static CC5SpecDataBlock* FindDataBlock(const CC5SpecObject* o, const char* name);
+  // Where the data-block list sits in the object, and where it keeps its
+  // pointers (null when empty), for fetching ahead.
+  static const void* GetDataBlockListPlace(const CC5SpecObject* o) { return o != nullptr ? &o->m_dataBlocks : nullptr; }
+  static const void* GetDataBlockSlots(const CC5SpecObject* o) { return o != nullptr ? o->m_dataBlocks.At(0) : nullptr; }
   static bool IsBooleanOperation(const CC5SpecObject* o);
   // The tag of the first owner of type (8, 62), (8, 77) or (8, 106); 0 at the
   // top. The climb stops after as many steps as the block has objects.

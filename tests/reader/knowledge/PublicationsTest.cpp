@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,9 +247,10 @@ TEST(PublicationSamples, TypeCodesOfReferences) {
   EXPECT_EQ(name, nullptr);
 }
 
-// A part with a geometrical set holding a point that is published and in
-// the selection set "Holes", and the set published as "PubSet".
-bool WritePublishedPart(int release, const std::string& path, int* pointId) {
+// A part at that release with a geometrical set and the selection set
+// setName; fill adds to the set's body. False when a call fails.
+bool WritePartWithSet(int release, const std::string& path, const char* setName,
+                      const std::function<bool(CK7RCATPart*, int)>& fill) {
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
   K7RPartOpt options;
@@ -262,20 +264,25 @@ bool WritePublishedPart(int release, const std::string& path, int* pointId) {
   K7RBodyProp set;
   set.bodyType = 0;
   const int body = ok ? handle->CreateBody(&set, 0) : -1;
-  ok = ok && body > 0 && handle->CreateSelectionSet("Holes") == 1;
-  if (ok) {
+  ok = ok && body > 0 && handle->CreateSelectionSet(setName) == 1 && fill(handle, body);
+  ok = module->CloseV5CATPart(handle) == 1 && ok;
+  CCatiaV5Session::TerminateV5Session();
+  return ok;
+}
+
+// A part with a geometrical set holding a point that is published and in
+// the selection set "Holes", and the set published as "PubSet".
+bool WritePublishedPart(int release, const std::string& path, int* pointId) {
+  return WritePartWithSet(release, path, "Holes", [pointId](CK7RCATPart* handle, int body) {
     CK7RPoint3D point(handle, body);
     K7RVector v;
     v.x = 1;
     v.y = 2;
     v.z = 3;
     *pointId = point.CreateEntity(v, "P1");
-    ok = *pointId > 0 && point.AddToSelectionSet(1) == 0 && point.SetPublication("PubPoint") == 0 &&
-         handle->PublishBody(body, "PubSet") == 0;
-  }
-  ok = module->CloseV5CATPart(handle) == 1 && ok;
-  CCatiaV5Session::TerminateV5Session();
-  return ok;
+    return *pointId > 0 && point.AddToSelectionSet(1) == 0 && point.SetPublication("PubPoint") == 0 &&
+           handle->PublishBody(body, "PubSet") == 0;
+  });
 }
 
 TEST(PublicationRoundTrip, NamesSetsAndMembersComeBack) {
@@ -367,6 +374,100 @@ TEST(PublicationRoundTrip, NamesSetsAndMembersComeBack) {
     delete set;
     delete factory;
   }
+}
+
+// A part of n published points, all in the selection set "All".
+bool WriteManyPublishedPoints(int n, const std::string& path) {
+  return WritePartWithSet(10, path, "All", [n](CK7RCATPart* handle, int body) {
+    for (int i = 0; i < n; ++i) {
+      CK7RPoint3D point(handle, body);
+      K7RVector v;
+      v.x = i;
+      v.y = 0;
+      v.z = 0;
+      const std::string name = "P" + std::to_string(i);
+      if (point.CreateEntity(v, nullptr) <= 0 || point.AddToSelectionSet(1) != 0 ||
+          point.SetPublication(name.c_str()) != 0)
+        return false;
+    }
+    return true;
+  });
+}
+
+// What one publication and one element answer, compared across visiting orders.
+struct ItemAnswers {
+  std::string name;
+  int status = -2, type = -2;
+  std::int32_t publishedTag = -2, elementTag = -2;
+  std::string elementText;
+  bool operator==(const ItemAnswers&) const = default;
+};
+
+// The answers of items in the order given; index -1 and count are asked too
+// and must be refused by the element list.
+std::vector<ItemAnswers> AskInOrder(CC5PartInside* part, const std::vector<int>& order, int count) {
+  std::vector<ItemAnswers> answers(static_cast<std::size_t>(count));
+  CC5PublicationManagerInside* manager = nullptr;
+  CC5SelectionSetFactoryInside* factory = nullptr;
+  CC5SelectionSetInside* set = nullptr;
+  if (!part->GetPublicationManager(&manager) || !part->GetSelectionSetFactory(&factory) ||
+      factory->GetSelectionSet(0, &set) != 1) {
+    delete manager;
+    delete factory;
+    return {};
+  }
+  for (const int i : order) {
+    ItemAnswers& a = answers[static_cast<std::size_t>(i)];
+    CC5PublicationInside* p = nullptr;
+    if (manager->GetPublication(i, &p) == 1 && p != nullptr) {
+      char* name = nullptr;
+      p->GetName(&name);
+      a.name = name != nullptr ? name : "";
+      std::free(name);
+      p->Resolve(&a.status);
+      p->GetType(&a.type);
+      p->GetPublishedTag(&a.publishedTag);
+    }
+    delete p;
+    CC5SelectionSetElementInside* e = nullptr;
+    if (set->GetElement(i, &e) == 1) {
+      a.elementTag = e->GetTag();
+      a.elementText = e->GetNameText() != nullptr ? e->GetNameText() : "";
+    }
+    delete e;
+  }
+  CC5SelectionSetElementInside* e = nullptr;
+  EXPECT_EQ(set->GetElement(-1, &e), 0);
+  EXPECT_EQ(set->GetElement(count, &e), 0);
+  delete set;
+  delete factory;
+  delete manager;
+  return answers;
+}
+
+TEST(PublicationRoundTrip, AnswersDoNotDependOnTheOrderAsked) {
+  // Long enough that asking in order fetches ahead, up to the lists' ends.
+  constexpr int kPoints = CC5KnowOrderedFetch::kFromCount + 20;
+  test::TempDir dir;
+  const std::string path = dir.File("many-published.CATPart");
+  ASSERT_TRUE(WriteManyPublishedPoints(kPoints, path));
+  OpenedPart o(path, false);
+  ASSERT_FALSE(o.part->LoadFailed());
+  std::vector<int> inOrder(kPoints), scattered;
+  for (int i = 0; i < kPoints; ++i) inOrder[static_cast<std::size_t>(i)] = i;
+  for (int i = kPoints - 1; i >= 0; i -= 3) scattered.push_back(i);
+  for (int i = 0; i < kPoints; ++i)
+    if ((kPoints - 1 - i) % 3 != 0) scattered.push_back(i);
+  const std::vector<ItemAnswers> first = AskInOrder(o.part, inOrder, kPoints);
+  ASSERT_EQ(first.size(), static_cast<std::size_t>(kPoints));
+  for (int i = 0; i < kPoints; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(first[static_cast<std::size_t>(i)].name, "P" + std::to_string(i));
+    EXPECT_EQ(first[static_cast<std::size_t>(i)].status, 0);
+    EXPECT_GT(first[static_cast<std::size_t>(i)].elementTag, 0);
+  }
+  EXPECT_EQ(AskInOrder(o.part, scattered, kPoints), first);
+  EXPECT_EQ(AskInOrder(o.part, inOrder, kPoints), first);
 }
 
 }  // namespace
