@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kEndByte = 254;
 constexpr int kMaxDeclarations = 10001;
-constexpr int kMaxValues = 100001;
 constexpr int kBlockOffsetCount = 16;
 
 [[noreturn]] void Fail(const char* message) { throw new CC5Exception(message); }
