@@ -21,10 +21,16 @@ int CCloudMesh::CreateEntity(const K7RCloudPolygon* mesh, const char* name) {
   if (status != 0) return status;
   // The geometry is written before the call returns: the host's mesh serves
   // for the write and is dropped then.
-  m_neighbours = MeshNeighbours(mesh->triangles, mesh->triangleCount);
-  if (m_neighbours.size() != 3 * static_cast<std::size_t>(mesh->triangleCount)) {
-    ReleaseData();
-    return kErrMeshRefused;
+  // The neighbours are found while the triangles are written, unless the
+  // point numbers are too sparse for that: then first, for the whole mesh.
+  m_stream = std::make_unique<MeshNeighbourStream>(mesh->triangles, mesh->triangleCount, mesh->points->pointCount);
+  if (!m_stream->Ready()) {
+    m_stream.reset();
+    m_neighbours = MeshNeighbours(mesh->triangles, mesh->triangleCount);
+    if (m_neighbours.size() != 3 * static_cast<std::size_t>(mesh->triangleCount)) {
+      ReleaseData();
+      return kErrMeshRefused;
+    }
   }
   m_mesh = mesh;
   const int result = RegisterAndWrite(name);
@@ -35,13 +41,19 @@ int CCloudMesh::CreateEntity(const K7RCloudPolygon* mesh, const char* name) {
 const K7RCloudPoints* CCloudMesh::Points() const { return m_mesh ? m_mesh->points : nullptr; }
 
 void CCloudMesh::EmitThirdTail(RecordSink& sink) const {
-  if (m_mesh) EmitTrianglesTail(sink, Release(), *m_mesh, m_neighbours);
+  if (m_mesh == nullptr) return;
+  if (m_stream) {
+    EmitTrianglesTail(sink, Release(), *m_mesh, *m_stream);
+  } else {
+    EmitTrianglesTail(sink, Release(), *m_mesh, m_neighbours);
+  }
 }
 
 std::uint16_t CCloudMesh::ThirdType(int releaseIndex) const { return CloudRelease(releaseIndex).meshType; }
 
 void CCloudMesh::ReleaseData() {
   m_mesh = nullptr;
+  m_stream.reset();
   m_neighbours.clear();
   m_neighbours.shrink_to_fit();
 }

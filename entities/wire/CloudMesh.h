@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "catv5/K7RDataClasses.h"
 #include "entities/wire/CloudEntity.h"
+#include "entities/wire/CloudPayloads.h"
 
 class CCloudMesh : public CCloudEntity {
 public:
@@ -20,7 +22,8 @@ public:
   // point cloud; nothing is stored in any of these cases.
   int CreateEntity(const K7RCloudPolygon* mesh, const char* name);
 
-  // The host's mesh and its neighbours while its geometry is written.
+  // The host's mesh while its geometry is written, and its neighbours when
+  // they were found for the whole mesh first.
   const K7RCloudPolygon* Mesh() const { return m_mesh; }
   const std::vector<std::uint32_t>& Neighbours() const { return m_neighbours; }
 
@@ -34,4 +37,6 @@ protected:
 private:
   const K7RCloudPolygon* m_mesh = nullptr;
   std::vector<std::uint32_t> m_neighbours;
+  // Found while the triangles are written (the write runs once).
+  mutable std::unique_ptr<catv5::wire::MeshNeighbourStream> m_stream;
 };

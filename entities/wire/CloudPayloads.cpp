@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "core/entity/CatV5Entity.h"
-#include "core/platform/Platform.h"
 #include "core/util/IndexRange.h"
 #include "entities/GeometryEntity.h"
 
@@ -240,26 +239,24 @@ private:
   std::size_t used_ = 0;
 };
 
-}  // namespace
+// Pairs edge k of triangle t (0-based) with the edges `bits` of the waiting
+// triangle `waiting` (1-based).
+inline void Pair(std::uint32_t* across, std::size_t t, std::uint32_t k, std::uint32_t waiting, std::uint32_t bits) {
+  const std::size_t first = 3 * (static_cast<std::size_t>(waiting) - 1);
+  const auto number = static_cast<std::uint32_t>(t + 1);
+  if ((bits & (bits - 1)) == 0) {  // one edge waits, as a rule
+    across[first + static_cast<std::size_t>(std::countr_zero(bits))] = number;
+  } else {
+    for (std::uint32_t m = 0; m < 3; ++m)
+      if ((bits & (1u << m)) != 0) across[first + m] = number;
+  }
+  across[3 * t + k] = waiting;
+}
 
-std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCount) {
-  if (triangles == nullptr || triangleCount <= 0) return {};
-  const std::size_t edges = 3 * static_cast<std::size_t>(triangleCount);
-  // Edge numbers are kept 32-bit; meshes that fit the length fields have far fewer edges.
-  if (edges > std::numeric_limits<std::uint32_t>::max()) return {};
-  // One walk in edge order. The edges of a key that wait are always those of
-  // one triangle (the first unpaired ones); the next edge of that key from
-  // another triangle pairs with all of them, and the key is open again for
-  // the edges after it. That is the rule of the first equal edge of a later
-  // triangle, without grouping the edges first.
-  // Reserved first and filled after the advice, so that the pages come huge.
-  std::vector<std::uint32_t> neighbours;
-  neighbours.reserve(edges);
-  catv5::platform::AdviseHugePages(neighbours.data(), edges * sizeof(std::uint32_t));
-  neighbours.resize(edges, 0);
-  std::uint32_t* across = neighbours.data();
+// The walk with the open edges in the hash table (any point numbers).
+void WalkHashed(const int* triangles, std::size_t triangleCount, std::uint32_t* across) {
   OpenEdges open;
-  for (std::size_t t = 0; t < static_cast<std::size_t>(triangleCount); ++t) {
+  for (std::size_t t = 0; t < triangleCount; ++t) {
     const int* corners = triangles + 3 * t;
     const auto number = static_cast<std::uint32_t>(t + 1);
     for (std::uint32_t k = 0; k < 3; ++k) {
@@ -273,20 +270,233 @@ std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCoun
       } else if (slot->triangle == number) {
         slot->edges |= 1u << k;
       } else {
-        const std::size_t waiting = 3 * (static_cast<std::size_t>(slot->triangle) - 1);
-        const std::uint32_t bits = slot->edges;
-        if ((bits & (bits - 1)) == 0) {  // one edge waits, as a rule
-          across[waiting + static_cast<std::size_t>(std::countr_zero(bits))] = number;
-        } else {
-          for (std::uint32_t m = 0; m < 3; ++m)
-            if ((bits & (1u << m)) != 0) across[waiting + m] = number;
-        }
-        across[3 * t + k] = slot->triangle;
+        Pair(across, t, k, slot->triangle, slot->edges);
         open.Erase(at);
       }
     }
   }
+}
+
+}  // namespace
+
+// The open edges of a mesh walk listed by lower point, for meshes whose points
+// are numbered densely: a list head a point, and a pool of entries reused
+// through a free list. A point has few open edges at a time, so a lookup
+// reads one head and an entry or two, and the heads of nearby points share
+// cache lines.
+class OpenEdgesByPoint {
+public:
+  struct Entry {
+    std::uint32_t higher;    // the edge's other point
+    std::uint32_t triangle;  // 1-based
+    std::uint32_t edges;     // bit k: edge k of the triangle
+    std::uint32_t next;      // entry index, 0 at the end of a list
+  };
+
+  // Points 0..pointCount, none of them set before Scan.
+  explicit OpenEdgesByPoint(std::uint32_t pointCount) : points_(new Point[std::size_t{pointCount} + 1]), pool_(1024) {}
+
+  // Sets the list heads and last uses of the points the triangles use (the
+  // others are never read); false at a corner above pointCount.
+  bool Scan(const int* triangles, std::size_t triangleCount, std::uint32_t pointCount) {
+    Point* points = points_.get();
+    for (std::size_t t = 0; t < triangleCount; ++t) {
+      const auto a = static_cast<std::uint32_t>(triangles[3 * t]);
+      const auto b = static_cast<std::uint32_t>(triangles[3 * t + 1]);
+      const auto c = static_cast<std::uint32_t>(triangles[3 * t + 2]);
+      if (std::max({a, b, c}) > pointCount) return false;
+      const Point p{0, static_cast<std::uint32_t>(t)};
+      points[a] = p;
+      points[b] = p;
+      points[c] = p;
+    }
+    return true;
+  }
+  // The last triangle (0-based) that has point p.
+  std::uint32_t LastUse(std::uint32_t p) const { return points_[p].lastUse; }
+
+  // The entry of edge (lower, higher), or 0; `link` then holds the index that
+  // points at it, or the end of the list. Kept inline: it is most of the walk.
+  [[gnu::always_inline]] std::uint32_t Find(std::uint32_t lower, std::uint32_t higher, std::uint32_t*& link) {
+    link = &points_[lower].head;
+    std::uint32_t i = *link;
+    while (i != 0 && entries_[i].higher != higher) {
+      link = &entries_[i].next;
+      i = *link;
+    }
+    return i;
+  }
+  Entry& At(std::uint32_t i) { return entries_[i]; }
+  // Room for `count` more entries, asked before a run of Finds (a bigger pool
+  // would leave their links behind).
+  void Reserve(std::size_t count) {
+    if (used_ + count > pool_.size()) {
+      pool_.resize(std::max(2 * pool_.size(), used_ + count));
+      entries_ = pool_.data();
+    }
+  }
+  // After a Find that found nothing, at the end of the list it left in `link`.
+  [[gnu::always_inline]] void Insert(std::uint32_t* link, std::uint32_t higher, std::uint32_t triangle,
+                                     std::uint32_t edges) {
+    std::uint32_t j = free_;
+    if (j != 0) {
+      free_ = entries_[j].next;
+    } else {
+      j = used_++;
+    }
+    entries_[j] = Entry{higher, triangle, edges, 0};
+    *link = j;
+  }
+  // Unlinks entry i, which `link` points at (as Find left it).
+  void Erase(std::uint32_t i, std::uint32_t* link) {
+    *link = entries_[i].next;
+    entries_[i].next = free_;
+    free_ = i;
+  }
+
+private:
+  // By point: the list of its open edges as their lower point, and its last
+  // use, side by side (a walk step reads both).
+  struct Point {
+    std::uint32_t head;
+    std::uint32_t lastUse;
+  };
+  std::unique_ptr<Point[]> points_;
+  std::vector<Entry> pool_;  // entry 0 ends a list
+  Entry* entries_ = pool_.data();
+  std::uint32_t used_ = 1;
+  std::uint32_t free_ = 0;
+};
+
+MeshNeighbourStream::MeshNeighbourStream(const int* triangles, int triangleCount, int pointCount)
+    : triangles_(triangles), count_(triangleCount > 0 ? static_cast<std::size_t>(triangleCount) : 0) {
+  if (triangles == nullptr || count_ == 0 || pointCount <= 0) return;
+  // The list heads and last uses by point cost no more than a whole-mesh
+  // neighbour array would.
+  if (static_cast<std::size_t>(pointCount) > 3 * count_) return;
+  if (3 * count_ > std::numeric_limits<std::uint32_t>::max()) return;
+  const auto points = static_cast<std::uint32_t>(pointCount);
+  auto open = std::make_unique<OpenEdgesByPoint>(points);
+  if (!open->Scan(triangles, count_, points)) return;
+  open_ = std::move(open);
+  ring_.assign(3 * kInitialWindow, 0);
+  readyAfter_.assign(kInitialWindow, 0);
+  mask_ = kInitialWindow - 1;
+  across_ = ring_.data();
+}
+
+MeshNeighbourStream::~MeshNeighbourStream() = default;
+
+void MeshNeighbourStream::WalkUntilFinal(std::size_t t) {
+  while (final_ <= t) {
+    // A batch at a time, so that the calls for the next triangles find them final.
+    Walk(t, std::min(count_, walked_ + kBatch));
+    const std::uint32_t* ready = readyAfter_.data();
+    while (final_ < walked_ && (walked_ == count_ || ready[final_ & mask_] < walked_)) ++final_;
+  }
+}
+
+namespace {
+
+// The walk's step for edge k (from point a to point b) of triangle u, whose
+// neighbours are at `own`; `ready` takes the last triangle that may still
+// pair one of its edges. Kept inline: three calls a triangle are the walk.
+[[gnu::always_inline]] inline void WalkEdge(OpenEdgesByPoint& open, std::uint32_t* across,
+                                            std::size_t mask, std::size_t u, std::uint32_t* own, std::uint32_t k,
+                                            std::uint32_t a, std::uint32_t b, std::uint32_t& ready) {
+  const auto number = static_cast<std::uint32_t>(u + 1);
+  std::uint32_t* link = nullptr;
+  const std::uint32_t i = open.Find(std::min(a, b), std::max(a, b), link);
+  if (i == 0) {
+    // Open until the last triangle that has both points; an edge no later
+    // triangle can share is final now.
+    const std::uint32_t until = std::min(open.LastUse(a), open.LastUse(b));
+    if (until > u) {
+      open.Insert(link, std::max(a, b), number, 1u << k);
+      ready = std::max(ready, until);
+    }
+    return;
+  }
+  OpenEdgesByPoint::Entry& entry = open.At(i);
+  const std::uint32_t waiting = entry.triangle;
+  const std::uint32_t bits = entry.edges;
+  if (waiting == number) {
+    entry.edges = bits | (1u << k);
+    return;
+  }
+  open.Erase(i, link);
+  // Every edge of the waiting triangle with this key pairs with this one.
+  std::uint32_t* theirs = across + 3 * ((waiting - 1) & mask);
+  if ((bits & (bits - 1)) == 0) {  // one edge waits, as a rule
+    theirs[std::countr_zero(bits)] = number;
+  } else {
+    for (std::uint32_t m = 0; m < 3; ++m)
+      if ((bits & (1u << m)) != 0) theirs[m] = number;
+  }
+  own[k] = waiting;
+}
+
+}  // namespace
+
+void MeshNeighbourStream::Walk(std::size_t oldest, std::size_t end) {
+  // Triangles oldest..walked_-1 wait in the window; each walked one needs a slot.
+  if (end - oldest > mask_ + 1) Widen(oldest, end - oldest);
+  OpenEdgesByPoint& open = *open_;
+  open.Reserve(3 * (end - walked_));
+  std::uint32_t* across = across_;
+  std::uint32_t* readyAfter = readyAfter_.data();
+  const std::size_t mask = mask_;
+  for (std::size_t u = walked_; u < end; ++u) {
+    const std::size_t slot = u & mask;
+    std::uint32_t* own = across + 3 * slot;
+    own[0] = own[1] = own[2] = 0;
+    std::uint32_t ready = static_cast<std::uint32_t>(u);
+    const auto a = static_cast<std::uint32_t>(triangles_[3 * u]);
+    const auto b = static_cast<std::uint32_t>(triangles_[3 * u + 1]);
+    const auto c = static_cast<std::uint32_t>(triangles_[3 * u + 2]);
+    WalkEdge(open, across, mask, u, own, 0, a, b, ready);
+    WalkEdge(open, across, mask, u, own, 1, b, c, ready);
+    WalkEdge(open, across, mask, u, own, 2, c, a, ready);
+    readyAfter[slot] = ready;
+  }
+  walked_ = end;
+}
+
+void MeshNeighbourStream::Widen(std::size_t oldest, std::size_t triangles) {
+  std::size_t size = mask_ + 1;
+  while (size < triangles) size *= 2;
+  std::vector<std::uint32_t> ring(3 * size, 0);
+  std::vector<std::uint32_t> ready(size, 0);
+  for (std::size_t t = oldest; t < walked_; ++t) {
+    std::memcpy(&ring[3 * (t & (size - 1))], &ring_[3 * (t & mask_)], 3 * sizeof(std::uint32_t));
+    ready[t & (size - 1)] = readyAfter_[t & mask_];
+  }
+  ring_.swap(ring);
+  readyAfter_.swap(ready);
+  mask_ = size - 1;
+  across_ = ring_.data();
+}
+
+std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCount, int pointCount) {
+  if (triangles == nullptr || triangleCount <= 0) return {};
+  const std::size_t edges = 3 * static_cast<std::size_t>(triangleCount);
+  // Edge numbers are kept 32-bit; meshes that fit the length fields have far fewer edges.
+  if (edges > std::numeric_limits<std::uint32_t>::max()) return {};
+  // One walk in edge order. The edges of a key that wait are always those of
+  // one triangle (the first unpaired ones); the next edge of that key from
+  // another triangle pairs with all of them, and the key is open again for
+  // the edges after it. That is the rule of the first equal edge of a later
+  // triangle, without grouping the edges first.
+  std::vector<std::uint32_t> neighbours(edges, 0);
+  MeshNeighbourStream stream(triangles, triangleCount, pointCount);
+  if (stream.Ready()) {
+    for (std::size_t t = 0; t < static_cast<std::size_t>(triangleCount); ++t)
+      std::memcpy(&neighbours[3 * t], stream.Of(t), 3 * sizeof(std::uint32_t));
+    return neighbours;
+  }
+  WalkHashed(triangles, static_cast<std::size_t>(triangleCount), neighbours.data());
   return neighbours;
 }
+
 
 }  // namespace catv5::wire

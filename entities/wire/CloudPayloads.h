@@ -68,8 +68,54 @@ std::unique_ptr<K7RCloudPolygon> CopyMesh(const K7RCloudPolygon* mesh, int relea
 // none): each unset edge is paired with the first equal edge of a later
 // triangle. One walk over the edges with a table of the edges still open,
 // never a pairwise comparison. Empty for no triangles, or more edges than
-// 32-bit numbers hold.
-std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCount);
+// 32-bit numbers hold. A point count (corners in 1..pointCount, as CheckMesh
+// ensures) lets the walk list the open edges by lower point, which is faster
+// than the hash table it uses otherwise.
+std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCount, int pointCount = 0);
+
+class OpenEdgesByPoint;
+
+// The same neighbours handed out triangle by triangle, in order, while the
+// walk runs ahead only as far as it must: a triangle's neighbours are final
+// once the walk has passed the last triangle that has both points of one of
+// its open edges. Only that window of triangles is held, not the whole mesh.
+// Needs corners in 1..pointCount and at most three points a triangle (the
+// list heads and last uses are kept by point); Ready() is false otherwise.
+class MeshNeighbourStream {
+public:
+  MeshNeighbourStream(const int* triangles, int triangleCount, int pointCount);
+  ~MeshNeighbourStream();
+  MeshNeighbourStream(const MeshNeighbourStream&) = delete;
+  MeshNeighbourStream& operator=(const MeshNeighbourStream&) = delete;
+
+  bool Ready() const { return open_ != nullptr; }
+  // The three neighbours of triangle t (0-based), valid until the next call;
+  // asked for t = 0, 1, 2, ... in order.
+  const std::uint32_t* Of(std::size_t t) {
+    if (t >= final_) WalkUntilFinal(t);
+    return across_ + 3 * (t & mask_);
+  }
+
+private:
+  static constexpr std::size_t kInitialWindow = 8192;
+  static constexpr std::size_t kBatch = 1024;
+
+  void WalkUntilFinal(std::size_t t);
+  // Walks the triangles up to `end`; those from `oldest` on are kept.
+  void Walk(std::size_t oldest, std::size_t end);
+  // A window of at least `triangles`, keeping those from `oldest` on.
+  void Widen(std::size_t oldest, std::size_t triangles);
+
+  const int* triangles_;
+  std::size_t count_;
+  std::unique_ptr<OpenEdgesByPoint> open_;
+  std::vector<std::uint32_t> ring_;        // three neighbours a triangle of the window
+  std::vector<std::uint32_t> readyAfter_;  // a triangle's neighbours are final once the walk passed this one
+  std::uint32_t* across_ = nullptr;
+  std::size_t mask_ = 0;
+  std::size_t walked_ = 0;  // triangles walked
+  std::size_t final_ = 0;   // triangles known final
+};
 
 namespace detail {
 template <class Sink>
@@ -136,14 +182,64 @@ std::uint8_t* PutInMemory(std::uint32_t value, std::uint8_t* out) {
   return out + 4;
 }
 
+// Neighbours kept for the whole mesh, handed out as the stream hands them out.
+struct NeighbourArray {
+  const std::uint32_t* across;
+  const std::uint32_t* Of(std::size_t t) const { return across + 3 * t; }
+};
+
 // Per triangle its three points and three neighbours, counted numbers as they
 // stand in memory.
-template <bool kPrefix, class Sink>
-void TrianglesInMemory(Sink& sink, const int* corners, const std::uint32_t* across, std::uint64_t triangles) {
+template <bool kPrefix, class Sink, class Neighbours>
+void TrianglesInMemory(Sink& sink, const int* corners, Neighbours& neighbours, std::uint64_t triangles) {
   Blocks(sink, triangles, kPrefix ? 30 : 24, [&](std::uint64_t t, std::uint8_t* out) {
+    const std::uint32_t* across = neighbours.Of(static_cast<std::size_t>(t));
     for (std::uint64_t k = 0; k < 3; ++k) out = PutInMemory<kPrefix>(static_cast<std::uint32_t>(corners[3 * t + k]), out);
-    for (std::uint64_t k = 0; k < 3; ++k) out = PutInMemory<kPrefix>(across[3 * t + k], out);
+    for (std::uint64_t k = 0; k < 3; ++k) out = PutInMemory<kPrefix>(across[k], out);
   });
+}
+
+// O3 of a mesh after its links, the neighbours from `neighbours.Of(t)`.
+template <class Sink, class Neighbours>
+void TrianglesTail(Sink& sink, int releaseIndex, const K7RCloudPolygon& mesh, Neighbours& neighbours) {
+  const bool prefix = CloudRelease(releaseIndex).countPrefix;
+  for (std::uint8_t b : {0, 1, 1, 1, 0}) sink.U8(b);
+  const auto count = static_cast<std::uint32_t>(mesh.points->pointCount);
+  const auto triangles = static_cast<std::uint32_t>(mesh.triangleCount);
+  Counted(sink, prefix, count);
+  const int* corners = mesh.triangles;
+  if constexpr (Reserving<Sink>) {
+    Blocks(sink, count, prefix ? 6 : 5, [&](std::uint64_t i, std::uint8_t* out) {
+      *PutCounted(sink, prefix, static_cast<std::uint32_t>(i + 1), out) = 5;
+    });
+    Counted(sink, prefix, triangles);
+    if (StoresAsInMemory(sink)) {
+      if (prefix) {
+        TrianglesInMemory<true>(sink, corners, neighbours, triangles);
+      } else {
+        TrianglesInMemory<false>(sink, corners, neighbours, triangles);
+      }
+    } else {
+      Blocks(sink, triangles, prefix ? 30 : 24, [&](std::uint64_t t, std::uint8_t* out) {
+        const std::uint32_t* across = neighbours.Of(static_cast<std::size_t>(t));
+        for (std::uint64_t k = 0; k < 3; ++k)
+          out = PutCounted(sink, prefix, static_cast<std::uint32_t>(corners[3 * t + k]), out);
+        for (std::uint64_t k = 0; k < 3; ++k) out = PutCounted(sink, prefix, across[k], out);
+      });
+    }
+  } else {
+    for (std::uint32_t i = 1; i <= count; ++i) {
+      Counted(sink, prefix, i);
+      sink.U8(5);
+    }
+    Counted(sink, prefix, triangles);
+    for (std::uint64_t t = 0; t < triangles; ++t) {
+      const std::uint32_t* across = neighbours.Of(static_cast<std::size_t>(t));
+      for (int k = 0; k < 3; ++k) Counted(sink, prefix, static_cast<std::uint32_t>(corners[3 * t + k]));
+      for (int k = 0; k < 3; ++k) Counted(sink, prefix, across[k]);
+    }
+  }
+  Extents(sink, *mesh.points);
 }
 }  // namespace detail
 
@@ -216,43 +312,13 @@ void EmitFlagsTail(Sink& sink, int releaseIndex, const K7RCloudBody& cloud) {
 template <class Sink>
 void EmitTrianglesTail(Sink& sink, int releaseIndex, const K7RCloudPolygon& mesh,
                        const std::vector<std::uint32_t>& neighbours) {
-  const bool prefix = CloudRelease(releaseIndex).countPrefix;
-  for (std::uint8_t b : {0, 1, 1, 1, 0}) sink.U8(b);
-  const auto count = static_cast<std::uint32_t>(mesh.points->pointCount);
-  const auto triangles = static_cast<std::uint32_t>(mesh.triangleCount);
-  detail::Counted(sink, prefix, count);
-  if constexpr (detail::Reserving<Sink>) {
-    detail::Blocks(sink, count, prefix ? 6 : 5, [&](std::uint64_t i, std::uint8_t* out) {
-      *detail::PutCounted(sink, prefix, static_cast<std::uint32_t>(i + 1), out) = 5;
-    });
-    detail::Counted(sink, prefix, triangles);
-    const int* corners = mesh.triangles;
-    const std::uint32_t* across = neighbours.data();
-    if (detail::StoresAsInMemory(sink)) {
-      if (prefix) {
-        detail::TrianglesInMemory<true>(sink, corners, across, triangles);
-      } else {
-        detail::TrianglesInMemory<false>(sink, corners, across, triangles);
-      }
-    } else {
-      detail::Blocks(sink, triangles, prefix ? 30 : 24, [&](std::uint64_t t, std::uint8_t* out) {
-        for (std::uint64_t k = 0; k < 3; ++k)
-          out = detail::PutCounted(sink, prefix, static_cast<std::uint32_t>(corners[3 * t + k]), out);
-        for (std::uint64_t k = 0; k < 3; ++k) out = detail::PutCounted(sink, prefix, across[3 * t + k], out);
-      });
-    }
-  } else {
-    for (std::uint32_t i = 1; i <= count; ++i) {
-      detail::Counted(sink, prefix, i);
-      sink.U8(5);
-    }
-    detail::Counted(sink, prefix, triangles);
-    for (std::uint64_t t = 0; t < triangles; ++t) {
-      for (int k = 0; k < 3; ++k) detail::Counted(sink, prefix, static_cast<std::uint32_t>(mesh.triangles[3 * t + k]));
-      for (int k = 0; k < 3; ++k) detail::Counted(sink, prefix, neighbours[3 * t + k]);
-    }
-  }
-  detail::Extents(sink, *mesh.points);
+  detail::NeighbourArray array{neighbours.data()};
+  detail::TrianglesTail(sink, releaseIndex, mesh, array);
+}
+// The same with the neighbours found while the triangles are written.
+template <class Sink>
+void EmitTrianglesTail(Sink& sink, int releaseIndex, const K7RCloudPolygon& mesh, MeshNeighbourStream& neighbours) {
+  detail::TrianglesTail(sink, releaseIndex, mesh, neighbours);
 }
 
 }  // namespace catv5::wire

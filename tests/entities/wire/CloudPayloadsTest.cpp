@@ -270,6 +270,129 @@ TEST(CloudMeshNeighbours, OpenFanClosedByItsMirror) {
   }
 }
 
+// Random corners in 1..points; a grid of side x side points, two triangles a cell.
+std::vector<int> RandomTriangles(int points, int triangles, std::uint32_t seed) {
+  std::vector<int> tri(3 * static_cast<std::size_t>(triangles));
+  for (int& v : tri) {
+    seed = seed * 1103515245u + 12345u;
+    v = static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(points)) + 1;
+  }
+  return tri;
+}
+std::vector<int> GridTriangles(int side) {
+  std::vector<int> tri;
+  for (int y = 0; y + 1 < side; ++y) {
+    for (int x = 0; x + 1 < side; ++x) {
+      const int a = y * side + x + 1;
+      tri.insert(tri.end(), {a, a + 1, a + side, a + side, a + 1, a + side + 1});
+    }
+  }
+  return tri;
+}
+
+TEST(CloudMeshNeighbours, ByPointWalkPairsAsTheReference) {
+  // With the point count the open edges are listed by lower point and each
+  // triangle is handed out once no later triangle can pair it: few points and
+  // many triangles (shared and repeated edges), a grid, a grid walked
+  // backwards, and a point count far above the points used.
+  struct Case {
+    int points;
+    std::vector<int> tri;
+  };
+  std::vector<int> backwards = GridTriangles(12);
+  std::reverse(backwards.begin(), backwards.end());
+  const Case cases[] = {{4, RandomTriangles(4, 300, 1)},      {8, RandomTriangles(8, 300, 2)},
+                        {30, RandomTriangles(30, 300, 3)},    {200, RandomTriangles(200, 1000, 4)},
+                        {2500, RandomTriangles(1000, 1000, 5)}, {30 * 30, GridTriangles(30)},
+                        {12 * 12, backwards}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.points << " points, " << c.tri.size() / 3 << " triangles");
+    const int n = static_cast<int>(c.tri.size() / 3);
+    ASSERT_TRUE(MeshNeighbourStream(c.tri.data(), n, c.points).Ready());
+    EXPECT_EQ(MeshNeighbours(c.tri.data(), n, c.points), PairwiseNeighbours(c.tri));
+  }
+}
+
+TEST(CloudMeshNeighbours, ByPointWalkWidensForFarPairs) {
+  // A strip closed into a ring: the first triangle pairs with the last, so
+  // the whole strip waits; several times the first window.
+  constexpr int kTriangles = 40000;
+  std::vector<int> tri;
+  // Points 1..H on one side, H+1..2H on the other; the last pair of
+  // triangles comes back to the first points.
+  constexpr int kHalf = kTriangles / 2;
+  for (int i = 0; i < kHalf; ++i) {
+    const int lo = i + 1;
+    const int loNext = (i + 1) % kHalf + 1;
+    tri.insert(tri.end(), {lo, loNext, lo + kHalf, lo + kHalf, loNext, loNext + kHalf});
+  }
+  const auto byPoint = MeshNeighbours(tri.data(), kTriangles, kTriangles);
+  EXPECT_EQ(byPoint, MeshNeighbours(tri.data(), kTriangles));
+  ASSERT_EQ(byPoint.size(), 3u * kTriangles);
+  EXPECT_EQ(byPoint[2], static_cast<std::uint32_t>(kTriangles));  // edge (hi, lo) of the first triangle
+  EXPECT_EQ(byPoint[3 * (kTriangles - 1) + 1], 1u);
+  EXPECT_EQ(byPoint[0], 0u);
+}
+
+TEST(CloudMeshNeighbours, PointCountThatDoesNotHoldFallsBack) {
+  // A corner above the count given, more points than three a triangle, or
+  // no count: the hash walk, the same neighbours.
+  int tri[] = {1, 2, 3, 3, 2, 9};
+  const std::vector<std::uint32_t> expected{0, 2, 0, 1, 0, 0};
+  for (int count : {0, 4, 6, 7}) {
+    SCOPED_TRACE(count);
+    EXPECT_FALSE(MeshNeighbourStream(tri, 2, count).Ready());
+    EXPECT_EQ(MeshNeighbours(tri, 2, count), expected);
+  }
+  EXPECT_FALSE(MeshNeighbourStream(tri, 1, 4).Ready());
+  EXPECT_TRUE(MeshNeighbourStream(tri, 1, 3).Ready());
+}
+
+// A sink that hands out room in a small buffer, as the record sink does.
+struct ReservingHexSink : HexSink {
+  static constexpr std::size_t kBufferSize = 64;
+  std::vector<std::uint8_t> room;
+  std::uint8_t* Reserve(std::size_t count) {
+    Flush();
+    room.assign(count, 0);
+    return room.data();
+  }
+  void Flush() {
+    Bytes(room.data(), room.size());
+    room.clear();
+  }
+  void StoreU32(std::uint32_t v, std::uint8_t* out) const { std::memcpy(out, &v, 4); }
+  void U8(std::uint8_t v) { Flush(); HexSink::U8(v); }
+  void U32(std::uint32_t v) { Flush(); HexSink::U32(v); }
+  void F32(float v) { Flush(); HexSink::F32(v); }
+  void F64(double v) { Flush(); HexSink::F64(v); }
+};
+
+TEST(CloudMeshPayloads, TailWithNeighboursFoundWhileWritten) {
+  // The same bytes whether the neighbours were found first or while the
+  // triangles are written, with and without the count prefix.
+  std::vector<int> tri = GridTriangles(9);
+  const int n = static_cast<int>(tri.size() / 3);
+  std::vector<float> xyz(3 * 81, 0.0f);
+  Points pts(xyz.data(), 81);
+  Mesh mesh(&pts.p, tri.data(), n);
+  const auto whole = MeshNeighbours(tri.data(), n);
+  for (int release : {9, 13}) {
+    SCOPED_TRACE(release);
+    HexSink first;
+    EmitTrianglesTail(first, release, mesh.m, whole);
+    HexSink plain;
+    MeshNeighbourStream plainStream(tri.data(), n, 81);
+    EmitTrianglesTail(plain, release, mesh.m, plainStream);
+    EXPECT_EQ(plain.hex, first.hex);
+    ReservingHexSink blocks;
+    MeshNeighbourStream blockStream(tri.data(), n, 81);
+    EmitTrianglesTail(blocks, release, mesh.m, blockStream);
+    blocks.Flush();
+    EXPECT_EQ(blocks.hex, first.hex);
+  }
+}
+
 TEST(CloudMeshPayloads, LengthsAndTail) {
   CloudPayloadLengths l;
   ASSERT_TRUE(MeshPayloads(9, 5, 3, 1, l));
