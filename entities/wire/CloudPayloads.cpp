@@ -312,58 +312,78 @@ public:
     }
     return true;
   }
-  // The last triangle (0-based) that has point p.
-  std::uint32_t LastUse(std::uint32_t p) const { return points_[p].lastUse; }
-
-  // The entry of edge (lower, higher), or 0; `link` then holds the index that
-  // points at it, or the end of the list. Kept inline: it is most of the walk.
-  [[gnu::always_inline]] std::uint32_t Find(std::uint32_t lower, std::uint32_t higher, std::uint32_t*& link) {
-    link = &points_[lower].head;
-    std::uint32_t i = *link;
-    while (i != 0 && entries_[i].higher != higher) {
-      link = &entries_[i].next;
-      i = *link;
-    }
-    return i;
-  }
-  Entry& At(std::uint32_t i) { return entries_[i]; }
-  // Room for `count` more entries, asked before a run of Finds (a bigger pool
-  // would leave their links behind).
+  // Room for `count` more entries (a bigger pool would leave the links of a
+  // walk behind, so it is asked before the walk).
   void Reserve(std::size_t count) {
-    if (used_ + count > pool_.size()) {
-      pool_.resize(std::max(2 * pool_.size(), used_ + count));
-      entries_ = pool_.data();
-    }
+    if (used_ + count > pool_.size()) pool_.resize(std::max(2 * pool_.size(), used_ + count));
   }
-  // After a Find that found nothing, at the end of the list it left in `link`.
-  [[gnu::always_inline]] void Insert(std::uint32_t* link, std::uint32_t higher, std::uint32_t triangle,
-                                     std::uint32_t edges) {
-    std::uint32_t j = free_;
-    if (j != 0) {
-      free_ = entries_[j].next;
-    } else {
-      j = used_++;
+
+  struct Point;
+  // The table as a walk works on it: held in locals, so that the stores of
+  // the walk need not reload it. Taken by Open, handed back by Close.
+  class Cursor {
+  public:
+    Cursor(Point* points, Entry* entries, std::uint32_t used, std::uint32_t free)
+        : points_(points), entries_(entries), used_(used), free_(free) {}
+
+    // The last triangle (0-based) that has point p.
+    std::uint32_t LastUse(std::uint32_t p) const { return points_[p].lastUse; }
+    // The entry of edge (lower, higher), or 0; `link` then holds the index
+    // that points at it, or the end of the list.
+    [[gnu::always_inline]] std::uint32_t Find(std::uint32_t lower, std::uint32_t higher, std::uint32_t*& link) {
+      link = &points_[lower].head;
+      std::uint32_t i = *link;
+      while (i != 0 && entries_[i].higher != higher) {
+        link = &entries_[i].next;
+        i = *link;
+      }
+      return i;
     }
-    entries_[j] = Entry{higher, triangle, edges, 0};
-    *link = j;
-  }
-  // Unlinks entry i, which `link` points at (as Find left it).
-  void Erase(std::uint32_t i, std::uint32_t* link) {
-    *link = entries_[i].next;
-    entries_[i].next = free_;
-    free_ = i;
+    Entry& At(std::uint32_t i) { return entries_[i]; }
+    // After a Find that found nothing, at the end of the list it left in `link`.
+    [[gnu::always_inline]] void Insert(std::uint32_t* link, std::uint32_t higher, std::uint32_t triangle,
+                                       std::uint32_t edges) {
+      std::uint32_t j = free_;
+      if (j != 0) {
+        free_ = entries_[j].next;
+      } else {
+        j = used_++;
+      }
+      entries_[j] = Entry{higher, triangle, edges, 0};
+      *link = j;
+    }
+    // Unlinks entry i, which `link` points at (as Find left it).
+    void Erase(std::uint32_t i, std::uint32_t* link) {
+      *link = entries_[i].next;
+      entries_[i].next = free_;
+      free_ = i;
+    }
+
+  private:
+    friend class OpenEdgesByPoint;
+    Point* points_;
+    Entry* entries_;
+    std::uint32_t used_;
+    std::uint32_t free_;
+  };
+  Cursor Open() { return Cursor(points_.get(), pool_.data(), used_, free_); }
+  void Close(const Cursor& cursor) {
+    used_ = cursor.used_;
+    free_ = cursor.free_;
   }
 
 private:
   // By point: the list of its open edges as their lower point, and its last
   // use, side by side (a walk step reads both).
+public:
   struct Point {
     std::uint32_t head;
     std::uint32_t lastUse;
   };
+
+private:
   std::unique_ptr<Point[]> points_;
   std::vector<Entry> pool_;  // entry 0 ends a list
-  Entry* entries_ = pool_.data();
   std::uint32_t used_ = 1;
   std::uint32_t free_ = 0;
 };
@@ -401,7 +421,7 @@ namespace {
 // The walk's step for edge k (from point a to point b) of triangle u, whose
 // neighbours are at `own`; `ready` takes the last triangle that may still
 // pair one of its edges. Kept inline: three calls a triangle are the walk.
-[[gnu::always_inline]] inline void WalkEdge(OpenEdgesByPoint& open, std::uint32_t* across,
+[[gnu::always_inline]] inline void WalkEdge(OpenEdgesByPoint::Cursor& open, std::uint32_t* across,
                                             std::size_t mask, std::size_t u, std::uint32_t* own, std::uint32_t k,
                                             std::uint32_t a, std::uint32_t b, std::uint32_t& ready) {
   const auto number = static_cast<std::uint32_t>(u + 1);
@@ -441,8 +461,8 @@ namespace {
 void MeshNeighbourStream::Walk(std::size_t oldest, std::size_t end) {
   // Triangles oldest..walked_-1 wait in the window; each walked one needs a slot.
   if (end - oldest > mask_ + 1) Widen(oldest, end - oldest);
-  OpenEdgesByPoint& open = *open_;
-  open.Reserve(3 * (end - walked_));
+  open_->Reserve(3 * (end - walked_));
+  OpenEdgesByPoint::Cursor open = open_->Open();
   std::uint32_t* across = across_;
   std::uint32_t* readyAfter = readyAfter_.data();
   const std::size_t mask = mask_;
@@ -459,6 +479,7 @@ void MeshNeighbourStream::Walk(std::size_t oldest, std::size_t end) {
     WalkEdge(open, across, mask, u, own, 2, c, a, ready);
     readyAfter[slot] = ready;
   }
+  open_->Close(open);
   walked_ = end;
 }
 
