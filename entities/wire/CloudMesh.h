@@ -3,12 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "catv5/K7RDataClasses.h"
 #include "entities/wire/CloudEntity.h"
-#include "entities/wire/CloudPayloads.h"
 
 class CCloudMesh : public CCloudEntity {
 public:
@@ -37,6 +35,4 @@ protected:
 private:
   const K7RCloudPolygon* m_mesh = nullptr;
   std::vector<std::uint32_t> m_neighbours;
-  // Found while the triangles are written (the write runs once).
-  mutable std::unique_ptr<catv5::wire::MeshNeighbourStream> m_stream;
 };

@@ -241,16 +241,15 @@ private:
 
 // Pairs edge k of triangle t (0-based) with the edges `bits` of the waiting
 // triangle `waiting` (1-based).
-inline void Pair(std::uint32_t* across, std::size_t t, std::uint32_t k, std::uint32_t waiting, std::uint32_t bits) {
-  const std::size_t first = 3 * (static_cast<std::size_t>(waiting) - 1);
-  const auto number = static_cast<std::uint32_t>(t + 1);
+// Sets the edges `bits` of a waiting triangle, whose neighbours are at
+// `theirs`, to triangle `number` (1-based).
+inline void PairWaiting(std::uint32_t* theirs, std::uint32_t bits, std::uint32_t number) {
   if ((bits & (bits - 1)) == 0) {  // one edge waits, as a rule
-    across[first + static_cast<std::size_t>(std::countr_zero(bits))] = number;
+    theirs[std::countr_zero(bits)] = number;
   } else {
     for (std::uint32_t m = 0; m < 3; ++m)
-      if ((bits & (1u << m)) != 0) across[first + m] = number;
+      if ((bits & (1u << m)) != 0) theirs[m] = number;
   }
-  across[3 * t + k] = waiting;
 }
 
 // The walk with the open edges in the hash table (any point numbers).
@@ -270,7 +269,8 @@ void WalkHashed(const int* triangles, std::size_t triangleCount, std::uint32_t* 
       } else if (slot->triangle == number) {
         slot->edges |= 1u << k;
       } else {
-        Pair(across, t, k, slot->triangle, slot->edges);
+        PairWaiting(across + 3 * (static_cast<std::size_t>(slot->triangle) - 1), slot->edges, number);
+        across[3 * t + k] = slot->triangle;
         open.Erase(at);
       }
     }
@@ -388,13 +388,17 @@ private:
   std::uint32_t free_ = 0;
 };
 
+bool MeshNeighbourStream::Suits(int triangleCount, int pointCount) {
+  if (triangleCount <= 0 || pointCount <= 0) return false;
+  // The list heads and last uses by point cost no more than a whole-mesh
+  // neighbour array would; edge numbers are kept 32-bit.
+  const std::size_t edges = 3 * static_cast<std::size_t>(triangleCount);
+  return static_cast<std::size_t>(pointCount) <= edges && edges <= std::numeric_limits<std::uint32_t>::max();
+}
+
 MeshNeighbourStream::MeshNeighbourStream(const int* triangles, int triangleCount, int pointCount)
     : triangles_(triangles), count_(triangleCount > 0 ? static_cast<std::size_t>(triangleCount) : 0) {
-  if (triangles == nullptr || count_ == 0 || pointCount <= 0) return;
-  // The list heads and last uses by point cost no more than a whole-mesh
-  // neighbour array would.
-  if (static_cast<std::size_t>(pointCount) > 3 * count_) return;
-  if (3 * count_ > std::numeric_limits<std::uint32_t>::max()) return;
+  if (triangles == nullptr || !Suits(triangleCount, pointCount)) return;
   const auto points = static_cast<std::uint32_t>(pointCount);
   auto open = std::make_unique<OpenEdgesByPoint>(points);
   if (!open->Scan(triangles, count_, points)) return;
@@ -408,9 +412,10 @@ MeshNeighbourStream::MeshNeighbourStream(const int* triangles, int triangleCount
 MeshNeighbourStream::~MeshNeighbourStream() = default;
 
 void MeshNeighbourStream::WalkUntilFinal(std::size_t t) {
+  if (t >= count_) return;
   while (final_ <= t) {
     // A batch at a time, so that the calls for the next triangles find them final.
-    Walk(t, std::min(count_, walked_ + kBatch));
+    Walk(std::min(t, walked_), std::min(count_, walked_ + kBatch));
     const std::uint32_t* ready = readyAfter_.data();
     while (final_ < walked_ && (walked_ == count_ || ready[final_ & mask_] < walked_)) ++final_;
   }
@@ -446,13 +451,7 @@ namespace {
   }
   open.Erase(i, link);
   // Every edge of the waiting triangle with this key pairs with this one.
-  std::uint32_t* theirs = across + 3 * ((waiting - 1) & mask);
-  if ((bits & (bits - 1)) == 0) {  // one edge waits, as a rule
-    theirs[std::countr_zero(bits)] = number;
-  } else {
-    for (std::uint32_t m = 0; m < 3; ++m)
-      if ((bits & (1u << m)) != 0) theirs[m] = number;
-  }
+  PairWaiting(across + 3 * ((waiting - 1) & mask), bits, number);
   own[k] = waiting;
 }
 

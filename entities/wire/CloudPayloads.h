@@ -68,9 +68,9 @@ std::unique_ptr<K7RCloudPolygon> CopyMesh(const K7RCloudPolygon* mesh, int relea
 // none): each unset edge is paired with the first equal edge of a later
 // triangle. One walk over the edges with a table of the edges still open,
 // never a pairwise comparison. Empty for no triangles, or more edges than
-// 32-bit numbers hold. A point count (corners in 1..pointCount, as CheckMesh
-// ensures) lets the walk list the open edges by lower point, which is faster
-// than the hash table it uses otherwise.
+// 32-bit numbers hold. With a point count that MeshNeighbourStream takes the
+// walk lists the open edges by lower point, which is faster than the hash
+// table it uses otherwise.
 std::vector<std::uint32_t> MeshNeighbours(const int* triangles, int triangleCount, int pointCount = 0);
 
 class OpenEdgesByPoint;
@@ -88,9 +88,12 @@ public:
   MeshNeighbourStream(const MeshNeighbourStream&) = delete;
   MeshNeighbourStream& operator=(const MeshNeighbourStream&) = delete;
 
+  // Whether a mesh of these counts can take the stream (its corners within
+  // the point count left aside).
+  static bool Suits(int triangleCount, int pointCount);
   bool Ready() const { return open_ != nullptr; }
-  // The three neighbours of triangle t (0-based), valid until the next call;
-  // asked for t = 0, 1, 2, ... in order.
+  // The three neighbours of triangle t (0-based, below the triangle count),
+  // valid until the next call; asked for t = 0, 1, 2, ... in order.
   const std::uint32_t* Of(std::size_t t) {
     if (t >= final_) WalkUntilFinal(t);
     return across_ + 3 * (t & mask_);
