@@ -239,8 +239,6 @@ private:
   std::size_t used_ = 0;
 };
 
-// Pairs edge k of triangle t (0-based) with the edges `bits` of the waiting
-// triangle `waiting` (1-based).
 // Sets the edges `bits` of a waiting triangle, whose neighbours are at
 // `theirs`, to triangle `number` (1-based).
 inline void PairWaiting(std::uint32_t* theirs, std::uint32_t bits, std::uint32_t number) {
@@ -292,6 +290,12 @@ public:
     std::uint32_t edges;     // bit k: edge k of the triangle
     std::uint32_t next;      // entry index, 0 at the end of a list
   };
+  // By point: the list of its open edges as their lower point, and its last
+  // use, side by side (a walk step reads both).
+  struct Point {
+    std::uint32_t head;
+    std::uint32_t lastUse;
+  };
 
   // Points 0..pointCount, none of them set before Scan.
   explicit OpenEdgesByPoint(std::uint32_t pointCount) : points_(new Point[std::size_t{pointCount} + 1]), pool_(1024) {}
@@ -318,7 +322,6 @@ public:
     if (used_ + count > pool_.size()) pool_.resize(std::max(2 * pool_.size(), used_ + count));
   }
 
-  struct Point;
   // The table as a walk works on it: held in locals, so that the stores of
   // the walk need not reload it. Taken by Open, handed back by Close.
   class Cursor {
@@ -371,15 +374,6 @@ public:
     used_ = cursor.used_;
     free_ = cursor.free_;
   }
-
-private:
-  // By point: the list of its open edges as their lower point, and its last
-  // use, side by side (a walk step reads both).
-public:
-  struct Point {
-    std::uint32_t head;
-    std::uint32_t lastUse;
-  };
 
 private:
   std::unique_ptr<Point[]> points_;
