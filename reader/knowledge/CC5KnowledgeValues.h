@@ -55,6 +55,40 @@ private:
   int m_run = 0;
 };
 
+// Fetches ahead along a chain of steps as CC5KnowOrderedFetch does, but keeps
+// per item in flight what its last step reached, so that each call takes one
+// step of each of Steps items rather than walking each from its start: the
+// call for item i takes step s of item i + Steps - s from the place step s - 1
+// left one call before. A call out of order drops the items in flight.
+template <int Steps>
+class CC5KnowFetchRing {
+public:
+  // What a step reached: a place and, for steps that need it, a number.
+  struct Cursor {
+    const void* at = nullptr;
+    std::int32_t tag = 0;
+  };
+
+  // step(j, s, cursor) takes step s of item j and leaves in cursor what the
+  // next step starts from; false ends the item's chain.
+  template <class Step>
+  void Advance(int index, int count, Step step) {
+    if (count < CC5KnowOrderedFetch::kFromCount) return;
+    if (index != m_last + 1)
+      for (Cursor& c : m_cursors) c.at = nullptr;
+    m_last = index;
+    for (int s = 0; s < Steps; ++s) {
+      const int j = index + Steps - s;
+      Cursor& c = m_cursors[static_cast<unsigned>(j) % Steps];
+      if ((s == 0 || c.at != nullptr) && !step(j, s, c)) c.at = nullptr;
+    }
+  }
+
+private:
+  Cursor m_cursors[Steps];
+  int m_last = -2;
+};
+
 // The value of the named attribute when it is of that kind (else null).
 const CC5SpecVal* CC5KnowValue(const CC5SpecObject* o, const char* attribute, int kind);
 // The first text of a string attribute; null when missing or not text.
