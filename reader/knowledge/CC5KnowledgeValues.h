@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 class CC5SpecObject;
 class CC5SpecVal;
@@ -69,7 +71,8 @@ public:
     std::int32_t tag = 0;
   };
 
-  // step(j, s, cursor) takes step s of item j and leaves in cursor what the
+  // step(j, s, cursor) takes step s (a std::integral_constant, so that each
+  // step compiles to its own code) of item j and leaves in cursor what the
   // next step starts from; false ends the item's chain.
   template <class Step>
   void Advance(int index, int count, Step step) {
@@ -77,14 +80,23 @@ public:
     if (index != m_last + 1)
       for (Cursor& c : m_cursors) c.at = nullptr;
     m_last = index;
-    for (int s = 0; s < Steps; ++s) {
-      const int j = index + Steps - s;
-      Cursor& c = m_cursors[static_cast<unsigned>(j) % Steps];
-      if ((s == 0 || c.at != nullptr) && !step(j, s, c)) c.at = nullptr;
-    }
+    TakeSteps(index, static_cast<unsigned>(index) % Steps, step, std::make_integer_sequence<int, Steps>());
   }
 
 private:
+  // Item index + Steps - s sits in slot (index + Steps - s) mod Steps.
+  template <class Step, int... S>
+  void TakeSteps(int index, unsigned first, Step& step, std::integer_sequence<int, S...>) {
+    (TakeStep<S>(index, first, step), ...);
+  }
+  template <int S, class Step>
+  void TakeStep(int index, unsigned first, Step& step) {
+    unsigned slot = first + Steps - S;
+    if (slot >= Steps) slot -= Steps;
+    Cursor& c = m_cursors[slot];
+    if ((S == 0 || c.at != nullptr) && !step(index + Steps - S, std::integral_constant<int, S>(), c)) c.at = nullptr;
+  }
+
   Cursor m_cursors[Steps];
   int m_last = -2;
 };

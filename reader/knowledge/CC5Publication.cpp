@@ -73,44 +73,51 @@ bool LetterPairTag(const char* letters, std::int32_t* tag) {
 // The steps of fetching ahead a publication of a part asked in order, along
 // what its resolution reads: the connector, its "_Pointage" attribute, value
 // and object, that object's "_TechnoLinkAttr" attribute and text, then the
-// tag-map slot and the object of the "Geometry:" reference. Attributes are
-// taken by their name's key alone: a wrong guess only fetches a useless line.
-
-bool FetchPublicationStep(const CC5SpecValSpecObject* connectors, const CC5SpecBlock* block, int j, int step,
+// tag-map slot, the object-list entry and the object of the "Geometry:"
+// reference. Attributes are taken by their name's key alone: a wrong guess
+// only fetches a useless line.
+template <int Step>
+bool FetchPublicationStep(const CC5SpecValSpecObject* connectors, const CC5SpecBlock* block, int j,
                           CC5KnowFetchRing<kCC5PublicationFetchSteps>::Cursor& c) {
   const auto* object = static_cast<const CC5SpecObject*>(c.at);
   const auto* attribute = static_cast<const CC5SpecAttribute*>(c.at);
-  switch (step) {
-    case 0: c.at = CC5SpecValSpecObject::GetAt(connectors, j); CC5KnowPrefetch(c.at); break;
-    case 1: case 5: CC5KnowPrefetchOne(CC5SpecObject::GetAttributeKeyPlace(object)); break;
-    case 2: case 6:
-      c.at = CC5SpecObject::GetAttributeByKey(object, step == 2 ? kPointageKey : kTechnoKey);
-      if (step == 2) CC5KnowPrefetchOne(c.at);
-      else CC5KnowPrefetch(c.at);
-      break;
-    case 3: case 7:
-      CC5KnowPrefetchOne(CC5SpecAttribute::GetValue(attribute));
-      if (step == 3) c.at = CC5SpecAttribute::GetValue(attribute);
-      break;
-    case 4: {
-      const auto* value = static_cast<const CC5SpecVal*>(c.at);
-      c.at = CC5SpecVal::GetKind(value) == kCC5SpecValSpecObject
-                 ? CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(value), 0)
-                 : nullptr;
-      CC5KnowPrefetch(c.at);
-      break;
-    }
-    case 8: c.at = AttributeText(attribute); CC5KnowPrefetch(c.at); break;
-    case 9: {
-      // The usual text ends with the reference: "Geometry:" and 11 letters.
-      const char* text = static_cast<const char*>(c.at);
-      const std::size_t n = std::strlen(text);
-      if (n < 20 || std::memcmp(text + n - 20, "Geometry:", 9) != 0 || !LetterPairTag(text + n - 9, &c.tag))
-        return false;
-      CC5KnowPrefetchOne(CC5SpecBlock::GetObjectSlot(block, c.tag));
-      break;
-    }
-    default: CC5KnowPrefetch(CC5SpecBlock::GetObjectById(block, c.tag)); return false;
+  if constexpr (Step == 0) {
+    c.at = CC5SpecValSpecObject::GetAt(connectors, j);
+    CC5KnowPrefetch(c.at);
+  } else if constexpr (Step == 1 || Step == 5) {
+    CC5KnowPrefetchOne(CC5SpecObject::GetAttributeKeyPlace(object));
+  } else if constexpr (Step == 2 || Step == 6) {
+    // The name is read first, then the value (and the link text).
+    c.at = attribute = CC5SpecObject::GetAttributeByKey(object, Step == 2 ? kPointageKey : kTechnoKey);
+    CC5KnowPrefetchOne(attribute);
+    CC5KnowPrefetchOne(CC5SpecAttribute::GetValuePlace(attribute));
+    if constexpr (Step == 6) CC5KnowPrefetchOne(CC5SpecAttribute::GetLinkTextPlace(attribute));
+  } else if constexpr (Step == 3 || Step == 7) {
+    CC5KnowPrefetch(CC5SpecAttribute::GetValue(attribute));
+    if constexpr (Step == 3) c.at = CC5SpecAttribute::GetValue(attribute);
+  } else if constexpr (Step == 4) {
+    const auto* value = static_cast<const CC5SpecVal*>(c.at);
+    c.at = CC5SpecVal::GetKind(value) == kCC5SpecValSpecObject
+               ? CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(value), 0)
+               : nullptr;
+    CC5KnowPrefetch(c.at);
+  } else if constexpr (Step == 8) {
+    c.at = AttributeText(attribute);
+    CC5KnowPrefetch(c.at);
+  } else if constexpr (Step == 9) {
+    // The usual text ends with the reference: "Geometry:" and 11 letters.
+    const char* text = static_cast<const char*>(c.at);
+    const std::size_t n = std::strlen(text);
+    if (n < 20 || std::memcmp(text + n - 20, "Geometry:", 9) != 0 || !LetterPairTag(text + n - 9, &c.tag))
+      return false;
+    CC5KnowPrefetchOne(CC5SpecBlock::GetObjectSlot(block, c.tag));
+  } else if constexpr (Step == 10) {
+    c.at = CC5SpecBlock::GetObjectPlace(block, c.tag);
+    CC5KnowPrefetchOne(c.at);
+  } else {
+    static_assert(Step == kCC5PublicationFetchSteps - 1);
+    CC5KnowPrefetch(*static_cast<CC5SpecObject* const*>(c.at));
+    return false;
   }
   return c.at != nullptr;
 }
@@ -237,8 +244,8 @@ int CC5PublicationManagerInside::GetPublication(int index, CC5PublicationInside*
   CC5KnowPrefetch(CC5SpecValSpecObject::GetAt(connectors, index + kCC5KnowFetchAhead));
   if (!m_productMode && m_part != nullptr) {
     const CC5SpecBlock* block = m_part->GetSpecBlock();
-    m_fetch.Advance(index, m_count, [&](int j, int step, auto& cursor) {
-      return FetchPublicationStep(connectors, block, j, step, cursor);
+    m_fetch.Advance(index, m_count, [&](int j, auto step, auto& cursor) {
+      return FetchPublicationStep<decltype(step)::value>(connectors, block, j, cursor);
     });
   }
   if (m_productMode) *out = new (std::nothrow) CC5PublicationInside(connector, m_node, this);

@@ -24,7 +24,7 @@ class CC5TopoNameResolver;
 class CC5PublicationInside;
 
 // Steps a publication of a part asked in order is fetched ahead in.
-inline constexpr int kCC5PublicationFetchSteps = 11;
+inline constexpr int kCC5PublicationFetchSteps = 12;
 
 class CC5PublicationManagerInside : public CC5Object {
 public:
