@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 class CC5SpecObject;
 class CC5SpecVal;
@@ -53,6 +55,50 @@ private:
   static constexpr int kMaxRun = 1 << 20;
   int m_last = -2;
   int m_run = 0;
+};
+
+// Fetches ahead along a chain of steps as CC5KnowOrderedFetch does, but keeps
+// per item in flight what its last step reached, so that each call takes one
+// step of each of Steps items rather than walking each from its start: the
+// call for item i takes step s of item i + Steps - s from the place step s - 1
+// left one call before. A call out of order drops the items in flight.
+template <int Steps>
+class CC5KnowFetchRing {
+public:
+  // What a step reached: a place and, for steps that need it, a number.
+  struct Cursor {
+    const void* at = nullptr;
+    std::int32_t tag = 0;
+  };
+
+  // step(j, s, cursor) takes step s (a std::integral_constant, so that each
+  // step compiles to its own code) of item j and leaves in cursor what the
+  // next step starts from; false ends the item's chain.
+  template <class Step>
+  void Advance(int index, int count, Step step) {
+    if (count < CC5KnowOrderedFetch::kFromCount) return;
+    if (index != m_last + 1)
+      for (Cursor& c : m_cursors) c.at = nullptr;
+    m_last = index;
+    TakeSteps(index, static_cast<unsigned>(index) % Steps, step, std::make_integer_sequence<int, Steps>());
+  }
+
+private:
+  // Item index + Steps - s sits in slot (index + Steps - s) mod Steps.
+  template <class Step, int... S>
+  void TakeSteps(int index, unsigned first, Step& step, std::integer_sequence<int, S...>) {
+    (TakeStep<S>(index, first, step), ...);
+  }
+  template <int S, class Step>
+  void TakeStep(int index, unsigned first, Step& step) {
+    unsigned slot = first + Steps - S;
+    if (slot >= Steps) slot -= Steps;
+    Cursor& c = m_cursors[slot];
+    if ((S == 0 || c.at != nullptr) && !step(index + Steps - S, std::integral_constant<int, S>(), c)) c.at = nullptr;
+  }
+
+  Cursor m_cursors[Steps];
+  int m_last = -2;
 };
 
 // The value of the named attribute when it is of that kind (else null).

@@ -21,11 +21,16 @@
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecAttribute.h"
+#include "reader/spec/CC5SpecAttributeList.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
 
 namespace {
+
+// The keys of the names every resolution looks up, computed once.
+constexpr std::uint32_t kPointageKey = CC5SpecNameKey("_Pointage");
+constexpr std::uint32_t kTechnoKey = CC5SpecNameKey("_TechnoLinkAttr");
 
 bool IsBody(const CC5SpecObject* o) {
   if (CC5SpecObject::GetTypeFamily(o) != 8) return false;
@@ -41,23 +46,93 @@ std::int32_t TagAt(const std::string& bytes, std::size_t at) {
 }
 
 // The text of an attribute: its first string value, else its link text.
-const char* AttributeText(const CC5SpecObject* o, const char* name) {
-  const CC5SpecAttribute* a = CC5SpecObject::FindAttribute(o, name);
+const char* AttributeText(const CC5SpecAttribute* a) {
   const CC5SpecVal* v = CC5SpecAttribute::GetValue(a);
   if (CC5SpecVal::GetKind(v) == kCC5SpecValString && CC5SpecVal::GetCount(v) >= 1)
     return CC5SpecValString::GetAt(static_cast<const CC5SpecValString*>(v), 0);
   return CC5SpecAttribute::GetLinkText(a);
 }
+const char* AttributeText(const CC5SpecObject* o, const char* name) {
+  return AttributeText(CC5SpecObject::FindAttribute(o, name));
+}
+
+// The 32-bit word of 8 letters "A".."P" in pairs, low byte first; false when
+// a letter is out of that range.
+bool LetterPairTag(const char* letters, std::int32_t* tag) {
+  std::uint32_t v = 0;
+  for (int k = 3; k >= 0; --k) {
+    const unsigned high = static_cast<unsigned char>(letters[2 * k]) - 'A';
+    const unsigned low = static_cast<unsigned char>(letters[2 * k + 1]) - 'A';
+    if (high > 15 || low > 15) return false;
+    v = v << 8 | high << 4 | low;
+  }
+  *tag = static_cast<std::int32_t>(v);
+  return true;
+}
+
+// The steps of fetching ahead a publication of a part asked in order, along
+// what its resolution reads: the connector, its "_Pointage" attribute, value
+// and object, that object's "_TechnoLinkAttr" attribute and text, then the
+// tag-map slot, the object-list entry and the object of the "Geometry:"
+// reference. Attributes are taken by their name's key alone: a wrong guess
+// only fetches a useless line.
+template <int Step>
+bool FetchPublicationStep(const CC5SpecValSpecObject* connectors, const CC5SpecBlock* block, int j,
+                          CC5KnowFetchRing<kCC5PublicationFetchSteps>::Cursor& c) {
+  const auto* object = static_cast<const CC5SpecObject*>(c.at);
+  const auto* attribute = static_cast<const CC5SpecAttribute*>(c.at);
+  if constexpr (Step == 0) {
+    c.at = CC5SpecValSpecObject::GetAt(connectors, j);
+    CC5KnowPrefetch(c.at);
+  } else if constexpr (Step == 1 || Step == 5) {
+    CC5KnowPrefetchOne(CC5SpecObject::GetAttributeKeyPlace(object));
+  } else if constexpr (Step == 2 || Step == 6) {
+    // The name is read first, then the value (and the link text).
+    c.at = attribute = CC5SpecObject::GetAttributeByKey(object, Step == 2 ? kPointageKey : kTechnoKey);
+    CC5KnowPrefetchOne(attribute);
+    CC5KnowPrefetchOne(CC5SpecAttribute::GetValuePlace(attribute));
+    if constexpr (Step == 6) CC5KnowPrefetchOne(CC5SpecAttribute::GetLinkTextPlace(attribute));
+  } else if constexpr (Step == 3 || Step == 7) {
+    CC5KnowPrefetch(CC5SpecAttribute::GetValue(attribute));
+    if constexpr (Step == 3) c.at = CC5SpecAttribute::GetValue(attribute);
+  } else if constexpr (Step == 4) {
+    const auto* value = static_cast<const CC5SpecVal*>(c.at);
+    c.at = CC5SpecVal::GetKind(value) == kCC5SpecValSpecObject
+               ? CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(value), 0)
+               : nullptr;
+    CC5KnowPrefetch(c.at);
+  } else if constexpr (Step == 8) {
+    c.at = AttributeText(attribute);
+    CC5KnowPrefetch(c.at);
+  } else if constexpr (Step == 9) {
+    // The usual text ends with the reference: "Geometry:" and 11 letters.
+    const char* text = static_cast<const char*>(c.at);
+    const std::size_t n = std::strlen(text);
+    if (n < 20 || std::memcmp(text + n - 20, "Geometry:", 9) != 0 || !LetterPairTag(text + n - 9, &c.tag))
+      return false;
+    CC5KnowPrefetchOne(CC5SpecBlock::GetObjectSlot(block, c.tag));
+  } else if constexpr (Step == 10) {
+    c.at = CC5SpecBlock::GetObjectPlace(block, c.tag);
+    CC5KnowPrefetchOne(c.at);
+  } else {
+    static_assert(Step == kCC5PublicationFetchSteps - 1);
+    CC5KnowPrefetch(*static_cast<CC5SpecObject* const*>(c.at));
+    return false;
+  }
+  return c.at != nullptr;
+}
 
 }  // namespace
 
 std::string CC5DecodeLetterPairs(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2, ++n) {
     const char a = text[i], b = text[i + 1];
     if (a == '!' || b == '!' || a < 'A' || b < 'A') break;
-    out.push_back(static_cast<char>(((a - 'A') & 15) * 16 + ((b - 'A') & 15)));
   }
+  std::string out(n, '\0');
+  for (std::size_t k = 0; k < n; ++k)
+    out[k] = static_cast<char>(((text[2 * k] - 'A') & 15) * 16 + ((text[2 * k + 1] - 'A') & 15));
   return out;
 }
 
@@ -105,12 +180,14 @@ CC5PublicationManagerInside::CC5PublicationManagerInside(CC5PartInside* part) : 
   m_root = CC5SpecBlock::GetRootProductObject(CC5GetBlock(part != nullptr ? part->GetBlockHolder() : nullptr, 0));
   const CC5SpecVal* list = CC5KnowValue(m_root, "_PubConnectors", kCC5SpecValSpecObject);
   m_count = CC5SpecVal::GetCount(list);
+  m_connectors = list;
 }
 
 CC5PublicationManagerInside::CC5PublicationManagerInside(const CC5SpecObject* reference, CC5ProdAsm* node,
                                                          CC5ProductInside* /*product*/)
     : m_node(node), m_productMode(true), m_root(reference) {
-  m_count = CC5SpecVal::GetCount(CC5KnowValue(reference, "_PubConnectors", kCC5SpecValSpecObject));
+  m_connectors = CC5KnowValue(reference, "_PubConnectors", kCC5SpecValSpecObject);
+  m_count = CC5SpecVal::GetCount(m_connectors);
 }
 
 CC5PublicationManagerInside::~CC5PublicationManagerInside() {
@@ -160,12 +237,17 @@ int CC5PublicationManagerInside::GetPublication(int index, CC5PublicationInside*
   if (out == nullptr) return 0;
   *out = nullptr;
   if (m_count == 0 || index < 0 || index > m_count) return 0;
-  const auto* connectors =
-      static_cast<const CC5SpecValSpecObject*>(CC5KnowValue(m_root, "_PubConnectors", kCC5SpecValSpecObject));
+  const auto* connectors = static_cast<const CC5SpecValSpecObject*>(m_connectors);
   const CC5SpecObject* connector = CC5SpecValSpecObject::GetAt(connectors, index);
   if (connector == nullptr) return 1;
   // Hosts ask the publications in order.
   CC5KnowPrefetch(CC5SpecValSpecObject::GetAt(connectors, index + kCC5KnowFetchAhead));
+  if (!m_productMode && m_part != nullptr) {
+    const CC5SpecBlock* block = m_part->GetSpecBlock();
+    m_fetch.Advance(index, m_count, [&](int j, auto step, auto& cursor) {
+      return FetchPublicationStep<decltype(step)::value>(connectors, block, j, cursor);
+    });
+  }
   if (m_productMode) *out = new (std::nothrow) CC5PublicationInside(connector, m_node, this);
   else *out = new (std::nothrow) CC5PublicationInside(connector, m_part);
   return 1;
@@ -251,7 +333,8 @@ int CC5PublicationInside::ResolveInPart() {
   if (m_part == nullptr || m_partConnector == nullptr) return 1;
   // The designated connector: the first object of "_Pointage", or an
   // instance path into the root product object's "_Connectors".
-  const CC5SpecVal* pointage = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(m_partConnector, "_Pointage"));
+  const CC5SpecVal* pointage =
+      CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(m_partConnector, "_Pointage", kPointageKey));
   const CC5SpecObject* c =
       CC5SpecVal::GetKind(pointage) == kCC5SpecValSpecObject
           ? CC5SpecValSpecObject::GetAt(static_cast<const CC5SpecValSpecObject*>(pointage), 0)
@@ -266,7 +349,7 @@ int CC5PublicationInside::ResolveInPart() {
     }
   }
   if (c != nullptr) {
-    if (const char* techno = AttributeText(c, "_TechnoLinkAttr")) {
+    if (const char* techno = AttributeText(CC5SpecObject::FindAttribute(c, "_TechnoLinkAttr", kTechnoKey))) {
       const char* geometry = std::strstr(techno, "Geometry:");
       if (geometry != nullptr) ClassifyReference(geometry + 9);
       return 1;

@@ -11,15 +11,20 @@
 #include <vector>
 
 #include "catv5/reader/CC5Object.h"
+#include "reader/knowledge/CC5KnowledgeValues.h"
 
 class CC5Entity;
 class CC5PartInside;
 class CC5ProdAsm;
 class CC5ProductInside;
 class CC5SpecObject;
+class CC5SpecVal;
 class CC5TopoNameResolver;
 
 class CC5PublicationInside;
+
+// Steps a publication of a part asked in order is fetched ahead in.
+inline constexpr int kCC5PublicationFetchSteps = 12;
 
 class CC5PublicationManagerInside : public CC5Object {
 public:
@@ -50,9 +55,13 @@ private:
   CC5ProdAsm* m_node = nullptr;
   bool m_productMode = false;
   const CC5SpecObject* m_root = nullptr;
+  // The root's "_PubConnectors" list (null without one) and its count.
+  const CC5SpecVal* m_connectors = nullptr;
   int m_count = 0;
   // The parts opened by nested opens, with their paths.
   std::map<CC5Object*, std::string> m_opened;
+  // The publications asked next, fetched ahead along their resolution.
+  CC5KnowFetchRing<kCC5PublicationFetchSteps> m_fetch;
 };
 
 // Target kinds and states of a publication.

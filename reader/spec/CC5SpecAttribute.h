@@ -94,6 +94,9 @@ public:
   void SetLinkIdList(std::int32_t* list);
   static const std::int32_t* GetLinkIdList(const CC5SpecAttribute* a) { return a != nullptr ? a->m_linkIds : nullptr; }
 
+  // Where the value and the link text sit in the attribute, for fetching ahead.
+  static const void* GetValuePlace(const CC5SpecAttribute* a) { return a != nullptr ? &a->m_value : nullptr; }
+  static const void* GetLinkTextPlace(const CC5SpecAttribute* a) { return a != nullptr ? &a->m_linkText : nullptr; }
   void SetLinkText(const char* text) { m_linkText = text; }
   static const char* GetLinkText(const CC5SpecAttribute* a) { return a != nullptr ? a->m_linkText : nullptr; }
 

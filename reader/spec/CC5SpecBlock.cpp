@@ -153,6 +153,10 @@ const void* CC5SpecBlock::GetObjectSlot(const CC5SpecBlock* b, std::int32_t tag)
   return b != nullptr ? b->m_allMap.HomeSlot(tag) : nullptr;
 }
 
+const void* CC5SpecBlock::GetObjectPlace(const CC5SpecBlock* b, std::int32_t tag) {
+  return b != nullptr ? b->m_objects.At(b->m_allMap.Find(tag)) : nullptr;
+}
+
 int CC5SpecBlock::GetObjectIndex(const CC5SpecBlock* b, std::int32_t tag) {
   if (b == nullptr) return 0;
   const int i = b->m_allMap.Find(tag);

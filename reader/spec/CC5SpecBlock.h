@@ -101,8 +101,10 @@ public:
   static int GetObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_objects.Count() : 0; }
   static CC5SpecObject* GetObject(const CC5SpecBlock* b, int i) { return b != nullptr ? b->m_objects.GetAt(i, nullptr) : nullptr; }
   static CC5SpecObject* GetObjectById(const CC5SpecBlock* b, std::int32_t tag);
-  // Where GetObjectById starts looking for tag, for fetching ahead.
+  // Where GetObjectById starts looking for tag, and where the object list
+  // keeps the object of tag (null when unknown), for fetching ahead.
   static const void* GetObjectSlot(const CC5SpecBlock* b, std::int32_t tag);
+  static const void* GetObjectPlace(const CC5SpecBlock* b, std::int32_t tag);
   static int GetObjectIndex(const CC5SpecBlock* b, std::int32_t tag);
   static int GetFeatureCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_features.Count() : 0; }
   static CC5SpecObject* GetFeature(const CC5SpecBlock* b, int i) { return b != nullptr ? b->m_features.GetAt(i, nullptr) : nullptr; }

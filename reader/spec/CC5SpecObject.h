@@ -122,6 +122,16 @@ public:
   static CC5SpecAttribute* FindAttribute(const CC5SpecObject* o, const char* name);
   // The same with the name's key (CC5SpecNameKey) already computed.
   static CC5SpecAttribute* FindAttribute(const CC5SpecObject* o, const char* name, std::uint32_t key);
+  // Where the keys of the attribute names sit, and the first attribute whose
+  // key is key, its name not compared (for fetching ahead); null when none.
+  static const void* GetAttributeKeyPlace(const CC5SpecObject* o) { return o != nullptr ? o->m_attributes.Keys() : nullptr; }
+  static CC5SpecAttribute* GetAttributeByKey(const CC5SpecObject* o, std::uint32_t key) {
+    if (o == nullptr) return nullptr;
+    const std::uint32_t* keys = o->m_attributes.Keys();
+    for (int i = 0; i < o->m_attributes.Count(); ++i)
+      if (keys[i] == key) return o->m_attributes.GetAt(i);
+    return nullptr;
+  }
   // Element i of the named attribute's object list; null otherwise.
   static CC5SpecObject* GetAttributeObject(const CC5SpecObject* o, const char* name, int i);
   // out = the first element of a non-empty list of that kind, else -1; out
