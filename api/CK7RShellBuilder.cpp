@@ -17,6 +17,7 @@
 #include "annotations/Annotations.h"
 #include "api/CK7RDocumentsInside.h"
 #include "core/document/IdTable.h"
+#include "core/util/KnownTypeCast.h"
 #include "core/entity/CatV5Entity.h"
 #include "api/CK7REntityFrame.h"
 #include "catv5/CK7RBodies.h"
@@ -56,6 +57,8 @@ struct WorkLoop {
   std::uint32_t firstId = 0;
   std::uint32_t firstFlag = 0;
   std::uint32_t count = 0;
+  // Where the loop's positions start in the level's scan order.
+  std::uint32_t firstScan = 0;
   int Count() const { return static_cast<int>(pcurves.size()); }
 };
 
@@ -164,6 +167,19 @@ int UnwrittenObjectsFrom(const CCatV5Part& part, int firstId) {
   return objects;
 }
 
+// Whether every id is at least 1 and none is given twice.
+bool DistinctPositiveIds(const std::vector<int>& ids) {
+  bool rising = true;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] < 1) return false;
+    if (i > 0 && ids[i] <= ids[i - 1]) rising = false;
+  }
+  if (rising) return true;
+  std::vector<int> sorted(ids);
+  std::sort(sorted.begin(), sorted.end());
+  return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 // Refused or failed builds take back what was made since the build start.
 void ResetBuild(CCatV5Part& part) {
   const int objects = part.m_geometryNumbers[CCatV5Part::kObjectCount];
@@ -193,12 +209,12 @@ void ClearBuildStart(CCatV5Part& part) {
 // The stored data of an entity of the class; null for another class or once written.
 template <typename Entity>
 auto As(const CCatV5Entity& entity) -> decltype(static_cast<const Entity&>(entity).StoredData()) {
-  const auto* typed = dynamic_cast<const Entity*>(&entity);
+  const auto* typed = catv5::KnownTypeCast<const Entity>(&entity);
   return typed != nullptr ? typed->StoredData() : nullptr;
 }
 template <typename Entity, typename Getter>
 auto Data(const CCatV5Entity* entity, Getter getter) -> decltype((static_cast<const Entity*>(entity)->*getter)()) {
-  const auto* typed = dynamic_cast<const Entity*>(entity);
+  const auto* typed = catv5::KnownTypeCast<const Entity>(entity);
   return typed != nullptr ? (typed->*getter)() : nullptr;
 }
 
@@ -338,10 +354,17 @@ private:
   std::vector<Position> positionList_;
   RunIdTable<std::uint32_t> positionSlots_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> positionRanges_;
-  // The range of an edge curve's positions, null when it has none.
-  const std::pair<std::uint32_t, std::uint32_t>* PositionRange(int edgeCurve) const {
-    const std::uint32_t* slot = positionSlots_.Find(edgeCurve);
-    return slot != nullptr ? &positionRanges_[*slot] : nullptr;
+  // The edge curve of each slot, and the slot of each position in scan order:
+  // the walks step from position to position without looking ids up.
+  std::vector<int> slotEdgeCurves_;
+  std::vector<std::uint32_t> scanSlots_;
+  std::uint32_t SlotAt(const WorkLoop& loop, std::size_t k) const { return scanSlots_[loop.firstScan + k]; }
+  void ReleasePositions() {
+    std::vector<Position>().swap(positionList_);
+    positionSlots_.Clear();
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(positionRanges_);
+    std::vector<int>().swap(slotEdgeCurves_);
+    std::vector<std::uint32_t>().swap(scanSlots_);
   }
   int positionCount_ = 0;
   std::size_t vertexRecordsAtBuild_ = 0;
@@ -447,18 +470,13 @@ int ShellLevel::CollectFaces() {
 // The edges refer to the points E + 1 and E + 2 of their edge curve E, and so do
 // the vertices built here: both must be points made on E.
 int ShellLevel::CheckPointsOnEdgeCurves() const {
-  std::unordered_set<int> checked;
-  for (const WorkFace& face : faces_) {
-    for (const WorkLoop& loop : face.loops) {
-      for (int edgeCurve : loop.edgeCurves) {
-        if (!checked.insert(edgeCurve).second) continue;
-        for (int offset = 1; offset <= 2; ++offset) {
-          const CCatV5Entity* point = ctx_.document->FindEntity(edgeCurve + offset);
-          const auto* poec = dynamic_cast<const CPOEC*>(point);
-          if (poec == nullptr || point->m_typeCode != kTypePOEC || poec->EdgeCurveId() != edgeCurve) {
-            return kErrNoEntity;
-          }
-        }
+  // Each edge curve once, in the order of its first use.
+  for (const int edgeCurve : slotEdgeCurves_) {
+    for (int offset = 1; offset <= 2; ++offset) {
+      const CCatV5Entity* point = ctx_.document->FindEntity(edgeCurve + offset);
+      const auto* poec = catv5::KnownTypeCast<const CPOEC>(point);
+      if (poec == nullptr || point->m_typeCode != kTypePOEC || poec->EdgeCurveId() != edgeCurve) {
+        return kErrNoEntity;
       }
     }
   }
@@ -471,17 +489,26 @@ void ShellLevel::IndexPositions() {
   positionList_.clear();
   positionSlots_.Clear();
   positionRanges_.clear();
+  slotEdgeCurves_.clear();
+  scanSlots_.clear();
+  scanSlots_.reserve(loopIds_.size() / 3);
   positionCount_ = 0;
-  // First the count of positions per edge curve, then each range, then the positions.
-  for (std::size_t f = 0; f < faces_.size(); ++f) {
-    for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
-      const WorkLoop& loop = faces_[f].loops[l];
-      for (int k = 0; k < loop.Count(); ++k) {
-        const int edgeCurve = loop.edgeCurves[static_cast<std::size_t>(k)];
-        if (positionSlots_.Emplace(edgeCurve, static_cast<std::uint32_t>(positionRanges_.size()))) {
+  // First each position's slot (a slot per edge curve, in the order of first
+  // use) with the count of positions per slot, then each range, then the positions.
+  for (WorkFace& face : faces_) {
+    for (WorkLoop& loop : face.loops) {
+      loop.firstScan = static_cast<std::uint32_t>(scanSlots_.size());
+      for (const int edgeCurve : loop.edgeCurves) {
+        std::uint32_t slot = static_cast<std::uint32_t>(positionRanges_.size());
+        if (const std::uint32_t* known = positionSlots_.Find(edgeCurve)) {
+          slot = *known;
+        } else {
+          positionSlots_.Emplace(edgeCurve, slot);
           positionRanges_.emplace_back(0, 0);
+          slotEdgeCurves_.push_back(edgeCurve);
         }
-        ++positionRanges_[*positionSlots_.Find(edgeCurve)].second;
+        ++positionRanges_[slot].second;
+        scanSlots_.push_back(slot);
         ++positionCount_;
       }
       part_.m_shellWorkLoops.Add(loop.edgeCurves);
@@ -498,7 +525,7 @@ void ShellLevel::IndexPositions() {
     for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
       const WorkLoop& loop = faces_[f].loops[l];
       for (int k = 0; k < loop.Count(); ++k) {
-        auto& range = positionRanges_[*positionSlots_.Find(loop.edgeCurves[static_cast<std::size_t>(k)])];
+        auto& range = positionRanges_[SlotAt(loop, static_cast<std::size_t>(k))];
         positionList_[range.second++] = Position{static_cast<int>(f), static_cast<int>(l), k};
       }
     }
@@ -507,8 +534,29 @@ void ShellLevel::IndexPositions() {
 
 int ShellLevel::FindVertices() {
   enum class Decision { None, Drop, Create };
+  // The part's vertex lookups by edge curve, kept beside them per slot for the
+  // walk: whether the edge curve's start and end vertex numbers are known (bit
+  // 0 and 1), and the numbers of the vertices it is a member of. The part's
+  // tables are still written as vertices are found; they are empty unless an
+  // earlier build left state, which the slots then start from.
+  constexpr std::uint8_t kStartKnown = 1;
+  constexpr std::uint8_t kEndKnown = 2;
+  const std::size_t slots = slotEdgeCurves_.size();
+  std::vector<std::uint8_t> known(slots, 0);
+  std::vector<ShortIdList> vertexNumbers(slots);
+  const bool earlier = !part_.m_shellStartVertexNumbers.Empty() || !part_.m_shellEndVertexNumbers.Empty() ||
+                       !part_.m_shellEdgeKeys.Empty();
+  if (earlier) {
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      const int e = slotEdgeCurves_[slot];
+      if (part_.m_shellStartVertexNumbers.Contains(e)) known[slot] |= kStartKnown;
+      if (part_.m_shellEndVertexNumbers.Contains(e)) known[slot] |= kEndKnown;
+      if (const ShortIdList* numbers = part_.m_shellEdgeKeys.Find(e)) vertexNumbers[slot] = *numbers;
+    }
+  }
   // Made once and refilled for every ring: a ring has a handful of members.
   Ring ring;
+  std::vector<std::uint32_t> ringSlots;
   std::vector<std::uint8_t> atEnd;
   // Members counted by key, sorted by key.
   std::vector<std::pair<std::int64_t, int>> ringKeys;
@@ -522,14 +570,16 @@ int ShellLevel::FindVertices() {
       const int n = startLoop.Count();
       for (int k = 0; k < n; ++k) {
         const int e = startLoop.edgeCurves[static_cast<std::size_t>(k)];
-        if (top_ && part_.m_shellStartVertexNumbers.Contains(e) && part_.m_shellEndVertexNumbers.Contains(e)) {
-          continue;
-        }
+        const std::uint32_t startSlot = SlotAt(startLoop, static_cast<std::size_t>(k));
+        if (top_ && known[startSlot] == (kStartKnown | kEndKnown)) continue;
         ring.Clear();
+        ringSlots.clear();
         ring.Add(e, startLoop.orientations[static_cast<std::size_t>(k)], n);
+        ringSlots.push_back(startSlot);
         const auto next = static_cast<std::size_t>((k + 1) % n);
         ring.Add(startLoop.edgeCurves[next], startLoop.orientations[next], n);
-        int current = startLoop.edgeCurves[next];
+        std::uint32_t current = SlotAt(startLoop, next);
+        ringSlots.push_back(current);
         int excluded = static_cast<int>(f);
         bool closed = false;
         // A consistent ring meets each loop position at most once; more steps
@@ -537,13 +587,12 @@ int ShellLevel::FindVertices() {
         int steps = 0;
         for (;;) {
           const Position* hit = nullptr;
-          if (const auto* found = PositionRange(current)) {
-            for (std::uint32_t i = found->first; i < found->second; ++i) {
-              const Position& p = positionList_[i];
-              if (p.face != excluded) {
-                hit = &p;
-                break;
-              }
+          const auto& found = positionRanges_[current];
+          for (std::uint32_t i = found.first; i < found.second; ++i) {
+            const Position& p = positionList_[i];
+            if (p.face != excluded) {
+              hit = &p;
+              break;
             }
           }
           if (hit == nullptr) break;
@@ -556,14 +605,18 @@ int ShellLevel::FindVertices() {
             break;
           }
           ring.Add(g, loop.orientations[after], loop.Count());
-          current = g;
+          current = SlotAt(loop, after);
+          ringSlots.push_back(current);
           excluded = hit->face;
         }
         // A closed edge curve that meets the vertex with both ends appears twice.
         if (!top_ && closed && n > 2 &&
             ring.edgeCurves.back() == startLoop.edgeCurves[static_cast<std::size_t>((k + n - 1) % n)]) {
           const std::optional<std::vector<int>> pcurves = part_.GetEdgeCurvePCurves(e);
-          if (pcurves && pcurves->size() == 1) ring.Add(e, ring.orientations.front(), n);
+          if (pcurves && pcurves->size() == 1) {
+            ring.Add(e, ring.orientations.front(), n);
+            ringSlots.push_back(startSlot);
+          }
         }
 
         bool shortRing = true;
@@ -595,10 +648,9 @@ int ShellLevel::FindVertices() {
         const int ringCount = static_cast<int>(atEnd.size());
 
         Decision decision = Decision::None;
-        for (std::size_t i = 0; i < ring.edgeCurves.size() && decision == Decision::None; ++i) {
-          const ShortIdList* numbers = part_.m_shellEdgeKeys.Find(ring.edgeCurves[i]);
-          if (numbers == nullptr) continue;
-          for (auto it = numbers->begin(); it != numbers->end() && decision == Decision::None; ++it) {
+        for (std::size_t i = 0; i < ringSlots.size() && decision == Decision::None; ++i) {
+          const ShortIdList& numbers = vertexNumbers[ringSlots[i]];
+          for (auto it = numbers.begin(); it != numbers.end() && decision == Decision::None; ++it) {
             ShellVertexRecord* record = part_.m_shellVertices.Find(*it);
             if (record == nullptr) continue;
             const int c = record->Count();
@@ -628,9 +680,15 @@ int ShellLevel::FindVertices() {
         part_.m_shellVertices.SetMembers(vertex, ring.edgeCurves, atEnd);
         for (std::size_t i = 0; i < atEnd.size(); ++i) {
           part_.m_shellEdgeKeys[ring.edgeCurves[i]].push_back(number);
+          vertexNumbers[ringSlots[i]].push_back(number);
           if (shortRing) continue;
-          (atEnd[i] == 1 ? part_.m_shellEndVertexNumbers : part_.m_shellStartVertexNumbers)
-              .Emplace(ring.edgeCurves[i], number);
+          if (atEnd[i] == 1) {
+            part_.m_shellEndVertexNumbers.Emplace(ring.edgeCurves[i], number);
+            known[ringSlots[i]] |= kEndKnown;
+          } else {
+            part_.m_shellStartVertexNumbers.Emplace(ring.edgeCurves[i], number);
+            known[ringSlots[i]] |= kStartKnown;
+          }
         }
       }
     }
@@ -818,19 +876,21 @@ void ShellLevel::ConsumeRecords() {
 }
 
 int ShellLevel::Run() {
-  // A face id below 1, or one given twice, is refused before any work.
-  std::unordered_set<int> seen;
-  for (int id : ids_) {
-    // The reset frees the call's face and loop records with the part's maps.
-    if (id < 1 || !seen.insert(id).second) return Refuse(kErrNotFace);
-  }
+  // A face id below 1, or one given twice, is refused before any work (the
+  // reset frees the call's face and loop records with the part's maps). Hosts
+  // give their faces in rising order, which needs no sorted copy.
+  if (!DistinctPositiveIds(ids_)) return Refuse(kErrNotFace);
 
   int code = CollectFaces();
   if (code != 0) return code;
-  if (CheckPointsOnEdgeCurves() != 0) return Refuse(kErrNoEntity);
+  // The check visits each edge curve once through the index.
   IndexPositions();
+  if (CheckPointsOnEdgeCurves() != 0) return Refuse(kErrNoEntity);
 
   code = FindVertices();
+  // Only the vertex walk reads the positions: their room goes before the
+  // entities of the build are made.
+  ReleasePositions();
   if (code == 0) code = BuildVertices();
   if (code != 0) return Refuse(code);
 

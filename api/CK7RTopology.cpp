@@ -6,6 +6,7 @@
 
 #include "api/CK7REntityFrame.h"
 #include "api/CK7RTopologyInside.h"
+#include "core/util/KnownTypeCast.h"
 #include "entities/brep/EdgeCurve.h"
 #include "entities/brep/PCurves.h"
 #include "entities/brep/Topology.h"
@@ -36,7 +37,7 @@ constexpr int kFaceWorkPart = 1;
 // The edge curve's work-part flag.
 constexpr int kEdgeCurveWorkPart = 0;
 
-CCatV5Part* PartOf(CCatiaV5File* document) { return dynamic_cast<CCatV5Part*>(document); }
+CCatV5Part* PartOf(CCatiaV5File* document) { return catv5::KnownTypeCast<CCatV5Part>(document); }
 
 // How a creation of the common sequence goes on after its style steps.
 struct Begun {
