@@ -534,11 +534,11 @@ void ShellLevel::IndexPositions() {
 
 int ShellLevel::FindVertices() {
   enum class Decision { None, Drop, Create };
-  // The part's vertex lookups by edge curve, kept beside them per slot for the
-  // walk: whether the edge curve's start and end vertex numbers are known (bit
-  // 0 and 1), and the numbers of the vertices it is a member of. The part's
-  // tables are still written as vertices are found; they are empty unless an
-  // earlier build left state, which the slots then start from.
+  // The vertex lookups by edge curve, per slot for the walk: whether the edge
+  // curve's start and end vertex are known (bits 0 and 1), and the numbers of
+  // the vertices it is a member of. The part's tables are empty unless an
+  // earlier build left state, which the slots then start from; the numbers go
+  // to the part (the isolation reads them) once the walk is done.
   constexpr std::uint8_t kStartKnown = 1;
   constexpr std::uint8_t kEndKnown = 2;
   const std::size_t slots = slotEdgeCurves_.size();
@@ -679,19 +679,14 @@ int ShellLevel::FindVertices() {
         ShellVertexRecord& vertex = part_.m_shellVertices[number];
         part_.m_shellVertices.SetMembers(vertex, ring.edgeCurves, atEnd);
         for (std::size_t i = 0; i < atEnd.size(); ++i) {
-          part_.m_shellEdgeKeys[ring.edgeCurves[i]].push_back(number);
           vertexNumbers[ringSlots[i]].push_back(number);
-          if (shortRing) continue;
-          if (atEnd[i] == 1) {
-            part_.m_shellEndVertexNumbers.Emplace(ring.edgeCurves[i], number);
-            known[ringSlots[i]] |= kEndKnown;
-          } else {
-            part_.m_shellStartVertexNumbers.Emplace(ring.edgeCurves[i], number);
-            known[ringSlots[i]] |= kStartKnown;
-          }
+          if (!shortRing) known[ringSlots[i]] |= atEnd[i] == 1 ? kEndKnown : kStartKnown;
         }
       }
     }
+  }
+  for (std::size_t slot = 0; slot < slots; ++slot) {
+    if (!vertexNumbers[slot].empty()) part_.m_shellEdgeKeys[slotEdgeCurves_[slot]] = std::move(vertexNumbers[slot]);
   }
   return 0;
 }
