@@ -361,10 +361,26 @@ private:
   std::uint32_t SlotAt(const WorkLoop& loop, std::size_t k) const { return scanSlots_[loop.firstScan + k]; }
   void ReleasePositions() {
     std::vector<Position>().swap(positionList_);
-    positionSlots_.Clear();
     std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(positionRanges_);
+  }
+  // The built vertices at the start and the end of each slot's edge curve, and
+  // its edge; -1 for none. They stand in for the part's tables by edge curve,
+  // which only the vertex and edge building read.
+  std::vector<int> slotStartVertices_;
+  std::vector<int> slotEndVertices_;
+  std::vector<int> slotEdges_;
+  std::uint32_t SlotOf(int edgeCurve) const {
+    const std::uint32_t* slot = positionSlots_.Find(edgeCurve);
+    return slot != nullptr ? *slot : kNoSlot;
+  }
+  static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
+  void ReleaseSlots() {
+    positionSlots_.Clear();
     std::vector<int>().swap(slotEdgeCurves_);
     std::vector<std::uint32_t>().swap(scanSlots_);
+    std::vector<int>().swap(slotStartVertices_);
+    std::vector<int>().swap(slotEndVertices_);
+    std::vector<int>().swap(slotEdges_);
   }
   int positionCount_ = 0;
   std::size_t vertexRecordsAtBuild_ = 0;
@@ -377,8 +393,12 @@ int ShellLevel::CollectFaces() {
   // left unused while the build holds them.
   std::size_t loopCount = 0;
   std::size_t pcurveCount = 0;
+  // Each face record is looked up once.
+  std::vector<const FaceRecord*> records;
+  records.reserve(ids_.size());
   for (int id : ids_) {
     const FaceRecord* record = part_.GetFace(id);
+    records.push_back(record);
     if (record == nullptr) continue;
     for (const LoopRecord* loopRecord : record->loops) {
       if (loopRecord == nullptr) continue;
@@ -389,8 +409,9 @@ int ShellLevel::CollectFaces() {
   loops_.reserve(loops_.size() + loopCount);
   loopIds_.reserve(loopIds_.size() + 3 * pcurveCount);
   loopFlags_.reserve(loopFlags_.size() + pcurveCount);
-  for (int id : ids_) {
-    const FaceRecord* record = part_.GetFace(id);
+  for (std::size_t i = 0; i < ids_.size(); ++i) {
+    const int id = ids_[i];
+    const FaceRecord* record = records[i];
     if (record == nullptr) {
       ReturnLine(kErrNotFace);
       Journal(kErrNotFace);
@@ -693,6 +714,27 @@ int ShellLevel::FindVertices() {
 
 int ShellLevel::BuildVertices() {
   vertexRecordsAtBuild_ = part_.m_shellVertices.size();
+  const std::size_t slots = slotEdgeCurves_.size();
+  slotStartVertices_.assign(slots, -1);
+  slotEndVertices_.assign(slots, -1);
+  slotEdges_.assign(slots, -1);
+  if (!part_.EdgeCurveBuildsEmpty()) {
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      const int e = slotEdgeCurves_[slot];
+      slotStartVertices_[slot] = part_.GetEdgeCurveStartVertex(e);
+      slotEndVertices_[slot] = part_.GetEdgeCurveEndVertex(e);
+      slotEdges_[slot] = part_.GetEdgeCurveEdge(e);
+    }
+  }
+  // A vertex at one end replaces the one recorded there while the other end
+  // has none; once both ends have one, the first stays.
+  auto addVertex = [this](int edgeCurve, int vertexId, std::uint8_t atEnd) {
+    const std::uint32_t slot = SlotOf(edgeCurve);
+    if (slot == kNoSlot) return;
+    int& selected = atEnd == 1 ? slotEndVertices_[slot] : slotStartVertices_[slot];
+    const int other = atEnd == 1 ? slotStartVertices_[slot] : slotEndVertices_[slot];
+    if (other == -1 || selected == -1) selected = vertexId;
+  };
   std::vector<int> points;
   int failure = 0;
   const ShellVertexTable& table = part_.m_shellVertices;
@@ -709,9 +751,11 @@ int ShellLevel::BuildVertices() {
     }
     vertex.release();  // registered: the document owns it
     record.vertexId = id;
-    for (std::size_t i = 0; i < n; ++i) part_.AddEdgeCurveVertex(table.EdgeCurve(record, i), id, table.AtEnd(record, i));
+    for (std::size_t i = 0; i < n; ++i) addVertex(table.EdgeCurve(record, i), id, table.AtEnd(record, i));
     if (!top_ && n > 1 && table.EdgeCurve(record, 0) == table.EdgeCurve(record, n - 1)) {
-      part_.ReplaceEdgeCurveVertex(table.EdgeCurve(record, n - 1), id, table.AtEnd(record, n - 1));
+      if (const std::uint32_t slot = SlotOf(table.EdgeCurve(record, n - 1)); slot != kNoSlot) {
+        (table.AtEnd(record, n - 1) == 1 ? slotEndVertices_ : slotStartVertices_)[slot] = id;
+      }
     }
     return true;
   });
@@ -725,16 +769,17 @@ std::pair<int, int> ShellLevel::BuildEdges() {
     for (WorkLoop& loop : face.loops) {
       for (int k = 0; k < loop.Count(); ++k) {
         const int e = loop.edgeCurves[static_cast<std::size_t>(k)];
-        int id = part_.GetEdgeCurveEdge(e);
+        const std::uint32_t slot = SlotAt(loop, static_cast<std::size_t>(k));
+        int id = slotEdges_[slot];
         if (id == -1) {
           // One vertex gives no edge; the loop building then refuses such a loop.
           if (singleVertex) break;
           auto edge = std::make_unique<CEdge>();
           edge->BindDocument(ctx_.document);
-          id = edge->CreateEntity(e, part_.GetEdgeCurveStartVertex(e), part_.GetEdgeCurveEndVertex(e));
+          id = edge->CreateEntity(e, slotStartVertices_[slot], slotEndVertices_[slot]);
           // Registered: the document owns it from here, also when a later step throws.
           CEdge* built = id >= 1 ? edge.release() : nullptr;
-          part_.AddEdgeCurveEdge(e, id);
+          slotEdges_[slot] = id;
           if (id < 1) return {id, e};
           if (part_.GetTopologySelectionSets(CCatV5Part::kTopologyEdgeCurve, e, sets) > 0) {
             for (int set : sets) built->AddToSelectionSet(set);
@@ -892,6 +937,7 @@ int ShellLevel::Run() {
   if (const int seam = part_.FindRepeatedLoopCurve(); seam != 0) return Isolate(seam);
 
   auto [edgeCode, failedEdgeCurve] = BuildEdges();
+  ReleaseSlots();
   if (edgeCode == kErrNotVertex) {
     if (!top_) return Isolate(failedEdgeCurve);
     DiscardBuild(part_);
