@@ -4,6 +4,7 @@
 
 #include "api/CK7REntityFrame.h"
 #include "catv5/CatiaV5Session.h"
+#include "core/util/KnownTypeCast.h"
 #include "entities/wire/Curve.h"
 #include "journal/LogFile.h"
 #include "part/CatV5Part.h"
@@ -31,9 +32,9 @@ void CK7RInternalSlot::TakeOverIfRegistered(int id) {
 
 namespace catv5::handles {
 
-CCatiaV5File* WorkDocument() { return dynamic_cast<CCatiaV5File*>(CCatiaV5Session::GetSessionObject()); }
+CCatiaV5File* WorkDocument() { return catv5::KnownTypeCast<CCatiaV5File>(CCatiaV5Session::GetSessionObject()); }
 
-CCatV5Part* WorkPart() { return dynamic_cast<CCatV5Part*>(WorkDocument()); }
+CCatV5Part* WorkPart() { return catv5::KnownTypeCast<CCatV5Part>(WorkDocument()); }
 
 // A pointer of another kind is never cast to this kind's class.
 CK7RCATPartInside* PartHandleOf(void* handle) {
@@ -48,7 +49,7 @@ CK7RCATCgrInside* CgrHandleOf(void* handle) {
 
 bool JournalsHostCall(const CCatiaV5File* document) {
   if (document == nullptr || document->m_journalOn == 0) return false;
-  const auto* part = dynamic_cast<const CCatV5Part*>(document);
+  const auto* part = catv5::KnownTypeCast<const CCatV5Part>(document);
   return part == nullptr || part->m_internalConstruction == 0;
 }
 

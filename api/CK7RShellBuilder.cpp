@@ -17,6 +17,7 @@
 #include "annotations/Annotations.h"
 #include "api/CK7RDocumentsInside.h"
 #include "core/document/IdTable.h"
+#include "core/util/KnownTypeCast.h"
 #include "core/entity/CatV5Entity.h"
 #include "api/CK7REntityFrame.h"
 #include "catv5/CK7RBodies.h"
@@ -56,6 +57,8 @@ struct WorkLoop {
   std::uint32_t firstId = 0;
   std::uint32_t firstFlag = 0;
   std::uint32_t count = 0;
+  // Where the loop's positions start in the level's scan order.
+  std::uint32_t firstScan = 0;
   int Count() const { return static_cast<int>(pcurves.size()); }
 };
 
@@ -164,6 +167,19 @@ int UnwrittenObjectsFrom(const CCatV5Part& part, int firstId) {
   return objects;
 }
 
+// Whether every id is at least 1 and none is given twice.
+bool DistinctPositiveIds(const std::vector<int>& ids) {
+  bool rising = true;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] < 1) return false;
+    if (i > 0 && ids[i] <= ids[i - 1]) rising = false;
+  }
+  if (rising) return true;
+  std::vector<int> sorted(ids);
+  std::sort(sorted.begin(), sorted.end());
+  return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 // Refused or failed builds take back what was made since the build start.
 void ResetBuild(CCatV5Part& part) {
   const int objects = part.m_geometryNumbers[CCatV5Part::kObjectCount];
@@ -193,12 +209,12 @@ void ClearBuildStart(CCatV5Part& part) {
 // The stored data of an entity of the class; null for another class or once written.
 template <typename Entity>
 auto As(const CCatV5Entity& entity) -> decltype(static_cast<const Entity&>(entity).StoredData()) {
-  const auto* typed = dynamic_cast<const Entity*>(&entity);
+  const auto* typed = catv5::KnownTypeCast<const Entity>(&entity);
   return typed != nullptr ? typed->StoredData() : nullptr;
 }
 template <typename Entity, typename Getter>
 auto Data(const CCatV5Entity* entity, Getter getter) -> decltype((static_cast<const Entity*>(entity)->*getter)()) {
-  const auto* typed = dynamic_cast<const Entity*>(entity);
+  const auto* typed = catv5::KnownTypeCast<const Entity>(entity);
   return typed != nullptr ? (typed->*getter)() : nullptr;
 }
 
@@ -338,10 +354,33 @@ private:
   std::vector<Position> positionList_;
   RunIdTable<std::uint32_t> positionSlots_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> positionRanges_;
-  // The range of an edge curve's positions, null when it has none.
-  const std::pair<std::uint32_t, std::uint32_t>* PositionRange(int edgeCurve) const {
+  // The edge curve of each slot, and the slot of each position in scan order:
+  // the walks step from position to position without looking ids up.
+  std::vector<int> slotEdgeCurves_;
+  std::vector<std::uint32_t> scanSlots_;
+  std::uint32_t SlotAt(const WorkLoop& loop, std::size_t k) const { return scanSlots_[loop.firstScan + k]; }
+  void ReleasePositions() {
+    std::vector<Position>().swap(positionList_);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(positionRanges_);
+  }
+  // The built vertices at the start and the end of each slot's edge curve, and
+  // its edge; -1 for none. They stand in for the part's tables by edge curve,
+  // which only the vertex and edge building read.
+  std::vector<int> slotStartVertices_;
+  std::vector<int> slotEndVertices_;
+  std::vector<int> slotEdges_;
+  std::uint32_t SlotOf(int edgeCurve) const {
     const std::uint32_t* slot = positionSlots_.Find(edgeCurve);
-    return slot != nullptr ? &positionRanges_[*slot] : nullptr;
+    return slot != nullptr ? *slot : kNoSlot;
+  }
+  static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
+  void ReleaseSlots() {
+    positionSlots_.Clear();
+    std::vector<int>().swap(slotEdgeCurves_);
+    std::vector<std::uint32_t>().swap(scanSlots_);
+    std::vector<int>().swap(slotStartVertices_);
+    std::vector<int>().swap(slotEndVertices_);
+    std::vector<int>().swap(slotEdges_);
   }
   int positionCount_ = 0;
   std::size_t vertexRecordsAtBuild_ = 0;
@@ -354,8 +393,12 @@ int ShellLevel::CollectFaces() {
   // left unused while the build holds them.
   std::size_t loopCount = 0;
   std::size_t pcurveCount = 0;
+  // Each face record is looked up once.
+  std::vector<const FaceRecord*> records;
+  records.reserve(ids_.size());
   for (int id : ids_) {
     const FaceRecord* record = part_.GetFace(id);
+    records.push_back(record);
     if (record == nullptr) continue;
     for (const LoopRecord* loopRecord : record->loops) {
       if (loopRecord == nullptr) continue;
@@ -366,8 +409,9 @@ int ShellLevel::CollectFaces() {
   loops_.reserve(loops_.size() + loopCount);
   loopIds_.reserve(loopIds_.size() + 3 * pcurveCount);
   loopFlags_.reserve(loopFlags_.size() + pcurveCount);
-  for (int id : ids_) {
-    const FaceRecord* record = part_.GetFace(id);
+  for (std::size_t i = 0; i < ids_.size(); ++i) {
+    const int id = ids_[i];
+    const FaceRecord* record = records[i];
     if (record == nullptr) {
       ReturnLine(kErrNotFace);
       Journal(kErrNotFace);
@@ -447,18 +491,13 @@ int ShellLevel::CollectFaces() {
 // The edges refer to the points E + 1 and E + 2 of their edge curve E, and so do
 // the vertices built here: both must be points made on E.
 int ShellLevel::CheckPointsOnEdgeCurves() const {
-  std::unordered_set<int> checked;
-  for (const WorkFace& face : faces_) {
-    for (const WorkLoop& loop : face.loops) {
-      for (int edgeCurve : loop.edgeCurves) {
-        if (!checked.insert(edgeCurve).second) continue;
-        for (int offset = 1; offset <= 2; ++offset) {
-          const CCatV5Entity* point = ctx_.document->FindEntity(edgeCurve + offset);
-          const auto* poec = dynamic_cast<const CPOEC*>(point);
-          if (poec == nullptr || point->m_typeCode != kTypePOEC || poec->EdgeCurveId() != edgeCurve) {
-            return kErrNoEntity;
-          }
-        }
+  // Each edge curve once, in the order of its first use.
+  for (const int edgeCurve : slotEdgeCurves_) {
+    for (int offset = 1; offset <= 2; ++offset) {
+      const CCatV5Entity* point = ctx_.document->FindEntity(edgeCurve + offset);
+      const auto* poec = catv5::KnownTypeCast<const CPOEC>(point);
+      if (poec == nullptr || point->m_typeCode != kTypePOEC || poec->EdgeCurveId() != edgeCurve) {
+        return kErrNoEntity;
       }
     }
   }
@@ -471,17 +510,26 @@ void ShellLevel::IndexPositions() {
   positionList_.clear();
   positionSlots_.Clear();
   positionRanges_.clear();
+  slotEdgeCurves_.clear();
+  scanSlots_.clear();
+  scanSlots_.reserve(loopIds_.size() / 3);
   positionCount_ = 0;
-  // First the count of positions per edge curve, then each range, then the positions.
-  for (std::size_t f = 0; f < faces_.size(); ++f) {
-    for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
-      const WorkLoop& loop = faces_[f].loops[l];
-      for (int k = 0; k < loop.Count(); ++k) {
-        const int edgeCurve = loop.edgeCurves[static_cast<std::size_t>(k)];
-        if (positionSlots_.Emplace(edgeCurve, static_cast<std::uint32_t>(positionRanges_.size()))) {
+  // First each position's slot (a slot per edge curve, in the order of first
+  // use) with the count of positions per slot, then each range, then the positions.
+  for (WorkFace& face : faces_) {
+    for (WorkLoop& loop : face.loops) {
+      loop.firstScan = static_cast<std::uint32_t>(scanSlots_.size());
+      for (const int edgeCurve : loop.edgeCurves) {
+        std::uint32_t slot = static_cast<std::uint32_t>(positionRanges_.size());
+        if (const std::uint32_t* known = positionSlots_.Find(edgeCurve)) {
+          slot = *known;
+        } else {
+          positionSlots_.Emplace(edgeCurve, slot);
           positionRanges_.emplace_back(0, 0);
+          slotEdgeCurves_.push_back(edgeCurve);
         }
-        ++positionRanges_[*positionSlots_.Find(edgeCurve)].second;
+        ++positionRanges_[slot].second;
+        scanSlots_.push_back(slot);
         ++positionCount_;
       }
       part_.m_shellWorkLoops.Add(loop.edgeCurves);
@@ -498,7 +546,7 @@ void ShellLevel::IndexPositions() {
     for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
       const WorkLoop& loop = faces_[f].loops[l];
       for (int k = 0; k < loop.Count(); ++k) {
-        auto& range = positionRanges_[*positionSlots_.Find(loop.edgeCurves[static_cast<std::size_t>(k)])];
+        auto& range = positionRanges_[SlotAt(loop, static_cast<std::size_t>(k))];
         positionList_[range.second++] = Position{static_cast<int>(f), static_cast<int>(l), k};
       }
     }
@@ -507,8 +555,29 @@ void ShellLevel::IndexPositions() {
 
 int ShellLevel::FindVertices() {
   enum class Decision { None, Drop, Create };
+  // The vertex lookups by edge curve, per slot for the walk: whether the edge
+  // curve's start and end vertex are known (bits 0 and 1), and the numbers of
+  // the vertices it is a member of. The part's tables are empty unless an
+  // earlier build left state, which the slots then start from; the numbers go
+  // to the part (the isolation reads them) once the walk is done.
+  constexpr std::uint8_t kStartKnown = 1;
+  constexpr std::uint8_t kEndKnown = 2;
+  const std::size_t slots = slotEdgeCurves_.size();
+  std::vector<std::uint8_t> known(slots, 0);
+  std::vector<ShortIdList> vertexNumbers(slots);
+  const bool earlier = !part_.m_shellStartVertexNumbers.Empty() || !part_.m_shellEndVertexNumbers.Empty() ||
+                       !part_.m_shellEdgeKeys.Empty();
+  if (earlier) {
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      const int e = slotEdgeCurves_[slot];
+      if (part_.m_shellStartVertexNumbers.Contains(e)) known[slot] |= kStartKnown;
+      if (part_.m_shellEndVertexNumbers.Contains(e)) known[slot] |= kEndKnown;
+      if (const ShortIdList* numbers = part_.m_shellEdgeKeys.Find(e)) vertexNumbers[slot] = *numbers;
+    }
+  }
   // Made once and refilled for every ring: a ring has a handful of members.
   Ring ring;
+  std::vector<std::uint32_t> ringSlots;
   std::vector<std::uint8_t> atEnd;
   // Members counted by key, sorted by key.
   std::vector<std::pair<std::int64_t, int>> ringKeys;
@@ -522,14 +591,16 @@ int ShellLevel::FindVertices() {
       const int n = startLoop.Count();
       for (int k = 0; k < n; ++k) {
         const int e = startLoop.edgeCurves[static_cast<std::size_t>(k)];
-        if (top_ && part_.m_shellStartVertexNumbers.Contains(e) && part_.m_shellEndVertexNumbers.Contains(e)) {
-          continue;
-        }
+        const std::uint32_t startSlot = SlotAt(startLoop, static_cast<std::size_t>(k));
+        if (top_ && known[startSlot] == (kStartKnown | kEndKnown)) continue;
         ring.Clear();
+        ringSlots.clear();
         ring.Add(e, startLoop.orientations[static_cast<std::size_t>(k)], n);
+        ringSlots.push_back(startSlot);
         const auto next = static_cast<std::size_t>((k + 1) % n);
         ring.Add(startLoop.edgeCurves[next], startLoop.orientations[next], n);
-        int current = startLoop.edgeCurves[next];
+        std::uint32_t current = SlotAt(startLoop, next);
+        ringSlots.push_back(current);
         int excluded = static_cast<int>(f);
         bool closed = false;
         // A consistent ring meets each loop position at most once; more steps
@@ -537,13 +608,12 @@ int ShellLevel::FindVertices() {
         int steps = 0;
         for (;;) {
           const Position* hit = nullptr;
-          if (const auto* found = PositionRange(current)) {
-            for (std::uint32_t i = found->first; i < found->second; ++i) {
-              const Position& p = positionList_[i];
-              if (p.face != excluded) {
-                hit = &p;
-                break;
-              }
+          const auto& found = positionRanges_[current];
+          for (std::uint32_t i = found.first; i < found.second; ++i) {
+            const Position& p = positionList_[i];
+            if (p.face != excluded) {
+              hit = &p;
+              break;
             }
           }
           if (hit == nullptr) break;
@@ -556,14 +626,18 @@ int ShellLevel::FindVertices() {
             break;
           }
           ring.Add(g, loop.orientations[after], loop.Count());
-          current = g;
+          current = SlotAt(loop, after);
+          ringSlots.push_back(current);
           excluded = hit->face;
         }
         // A closed edge curve that meets the vertex with both ends appears twice.
         if (!top_ && closed && n > 2 &&
             ring.edgeCurves.back() == startLoop.edgeCurves[static_cast<std::size_t>((k + n - 1) % n)]) {
           const std::optional<std::vector<int>> pcurves = part_.GetEdgeCurvePCurves(e);
-          if (pcurves && pcurves->size() == 1) ring.Add(e, ring.orientations.front(), n);
+          if (pcurves && pcurves->size() == 1) {
+            ring.Add(e, ring.orientations.front(), n);
+            ringSlots.push_back(startSlot);
+          }
         }
 
         bool shortRing = true;
@@ -595,10 +669,9 @@ int ShellLevel::FindVertices() {
         const int ringCount = static_cast<int>(atEnd.size());
 
         Decision decision = Decision::None;
-        for (std::size_t i = 0; i < ring.edgeCurves.size() && decision == Decision::None; ++i) {
-          const ShortIdList* numbers = part_.m_shellEdgeKeys.Find(ring.edgeCurves[i]);
-          if (numbers == nullptr) continue;
-          for (auto it = numbers->begin(); it != numbers->end() && decision == Decision::None; ++it) {
+        for (std::size_t i = 0; i < ringSlots.size() && decision == Decision::None; ++i) {
+          const ShortIdList& numbers = vertexNumbers[ringSlots[i]];
+          for (auto it = numbers.begin(); it != numbers.end() && decision == Decision::None; ++it) {
             ShellVertexRecord* record = part_.m_shellVertices.Find(*it);
             if (record == nullptr) continue;
             const int c = record->Count();
@@ -627,19 +700,41 @@ int ShellLevel::FindVertices() {
         ShellVertexRecord& vertex = part_.m_shellVertices[number];
         part_.m_shellVertices.SetMembers(vertex, ring.edgeCurves, atEnd);
         for (std::size_t i = 0; i < atEnd.size(); ++i) {
-          part_.m_shellEdgeKeys[ring.edgeCurves[i]].push_back(number);
-          if (shortRing) continue;
-          (atEnd[i] == 1 ? part_.m_shellEndVertexNumbers : part_.m_shellStartVertexNumbers)
-              .Emplace(ring.edgeCurves[i], number);
+          vertexNumbers[ringSlots[i]].push_back(number);
+          if (!shortRing) known[ringSlots[i]] |= atEnd[i] == 1 ? kEndKnown : kStartKnown;
         }
       }
     }
+  }
+  for (std::size_t slot = 0; slot < slots; ++slot) {
+    if (!vertexNumbers[slot].empty()) part_.m_shellEdgeKeys[slotEdgeCurves_[slot]] = std::move(vertexNumbers[slot]);
   }
   return 0;
 }
 
 int ShellLevel::BuildVertices() {
   vertexRecordsAtBuild_ = part_.m_shellVertices.size();
+  const std::size_t slots = slotEdgeCurves_.size();
+  slotStartVertices_.assign(slots, -1);
+  slotEndVertices_.assign(slots, -1);
+  slotEdges_.assign(slots, -1);
+  if (!part_.EdgeCurveBuildsEmpty()) {
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      const int e = slotEdgeCurves_[slot];
+      slotStartVertices_[slot] = part_.GetEdgeCurveStartVertex(e);
+      slotEndVertices_[slot] = part_.GetEdgeCurveEndVertex(e);
+      slotEdges_[slot] = part_.GetEdgeCurveEdge(e);
+    }
+  }
+  // A vertex at one end replaces the one recorded there while the other end
+  // has none; once both ends have one, the first stays.
+  auto addVertex = [this](int edgeCurve, int vertexId, std::uint8_t atEnd) {
+    const std::uint32_t slot = SlotOf(edgeCurve);
+    if (slot == kNoSlot) return;
+    int& selected = atEnd == 1 ? slotEndVertices_[slot] : slotStartVertices_[slot];
+    const int other = atEnd == 1 ? slotStartVertices_[slot] : slotEndVertices_[slot];
+    if (other == -1 || selected == -1) selected = vertexId;
+  };
   std::vector<int> points;
   int failure = 0;
   const ShellVertexTable& table = part_.m_shellVertices;
@@ -656,9 +751,11 @@ int ShellLevel::BuildVertices() {
     }
     vertex.release();  // registered: the document owns it
     record.vertexId = id;
-    for (std::size_t i = 0; i < n; ++i) part_.AddEdgeCurveVertex(table.EdgeCurve(record, i), id, table.AtEnd(record, i));
+    for (std::size_t i = 0; i < n; ++i) addVertex(table.EdgeCurve(record, i), id, table.AtEnd(record, i));
     if (!top_ && n > 1 && table.EdgeCurve(record, 0) == table.EdgeCurve(record, n - 1)) {
-      part_.ReplaceEdgeCurveVertex(table.EdgeCurve(record, n - 1), id, table.AtEnd(record, n - 1));
+      if (const std::uint32_t slot = SlotOf(table.EdgeCurve(record, n - 1)); slot != kNoSlot) {
+        (table.AtEnd(record, n - 1) == 1 ? slotEndVertices_ : slotStartVertices_)[slot] = id;
+      }
     }
     return true;
   });
@@ -672,16 +769,17 @@ std::pair<int, int> ShellLevel::BuildEdges() {
     for (WorkLoop& loop : face.loops) {
       for (int k = 0; k < loop.Count(); ++k) {
         const int e = loop.edgeCurves[static_cast<std::size_t>(k)];
-        int id = part_.GetEdgeCurveEdge(e);
+        const std::uint32_t slot = SlotAt(loop, static_cast<std::size_t>(k));
+        int id = slotEdges_[slot];
         if (id == -1) {
           // One vertex gives no edge; the loop building then refuses such a loop.
           if (singleVertex) break;
           auto edge = std::make_unique<CEdge>();
           edge->BindDocument(ctx_.document);
-          id = edge->CreateEntity(e, part_.GetEdgeCurveStartVertex(e), part_.GetEdgeCurveEndVertex(e));
+          id = edge->CreateEntity(e, slotStartVertices_[slot], slotEndVertices_[slot]);
           // Registered: the document owns it from here, also when a later step throws.
           CEdge* built = id >= 1 ? edge.release() : nullptr;
-          part_.AddEdgeCurveEdge(e, id);
+          slotEdges_[slot] = id;
           if (id < 1) return {id, e};
           if (part_.GetTopologySelectionSets(CCatV5Part::kTopologyEdgeCurve, e, sets) > 0) {
             for (int set : sets) built->AddToSelectionSet(set);
@@ -818,25 +916,28 @@ void ShellLevel::ConsumeRecords() {
 }
 
 int ShellLevel::Run() {
-  // A face id below 1, or one given twice, is refused before any work.
-  std::unordered_set<int> seen;
-  for (int id : ids_) {
-    // The reset frees the call's face and loop records with the part's maps.
-    if (id < 1 || !seen.insert(id).second) return Refuse(kErrNotFace);
-  }
+  // A face id below 1, or one given twice, is refused before any work (the
+  // reset frees the call's face and loop records with the part's maps). Hosts
+  // give their faces in rising order, which needs no sorted copy.
+  if (!DistinctPositiveIds(ids_)) return Refuse(kErrNotFace);
 
   int code = CollectFaces();
   if (code != 0) return code;
-  if (CheckPointsOnEdgeCurves() != 0) return Refuse(kErrNoEntity);
+  // The check visits each edge curve once through the index.
   IndexPositions();
+  if (CheckPointsOnEdgeCurves() != 0) return Refuse(kErrNoEntity);
 
   code = FindVertices();
+  // Only the vertex walk reads the positions: their room goes before the
+  // entities of the build are made.
+  ReleasePositions();
   if (code == 0) code = BuildVertices();
   if (code != 0) return Refuse(code);
 
   if (const int seam = part_.FindRepeatedLoopCurve(); seam != 0) return Isolate(seam);
 
   auto [edgeCode, failedEdgeCurve] = BuildEdges();
+  ReleaseSlots();
   if (edgeCode == kErrNotVertex) {
     if (!top_) return Isolate(failedEdgeCurve);
     DiscardBuild(part_);

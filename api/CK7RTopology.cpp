@@ -6,6 +6,7 @@
 
 #include "api/CK7REntityFrame.h"
 #include "api/CK7RTopologyInside.h"
+#include "core/util/KnownTypeCast.h"
 #include "entities/brep/EdgeCurve.h"
 #include "entities/brep/PCurves.h"
 #include "entities/brep/Topology.h"
@@ -36,7 +37,7 @@ constexpr int kFaceWorkPart = 1;
 // The edge curve's work-part flag.
 constexpr int kEdgeCurveWorkPart = 0;
 
-CCatV5Part* PartOf(CCatiaV5File* document) { return dynamic_cast<CCatV5Part*>(document); }
+CCatV5Part* PartOf(CCatiaV5File* document) { return catv5::KnownTypeCast<CCatV5Part>(document); }
 
 // How a creation of the common sequence goes on after its style steps.
 struct Begun {
@@ -92,21 +93,29 @@ void TraceLimitLine(const char* label, const K7RLimit& limit) {
   TraceLine("%s: %14.8f %14.8f\n", label, limit.first, limit.second);
 }
 
-// Segment number and local parameter of a global parameter on a p-curve (lines
-// and arcs have one segment); false for an entity that is no p-curve.
-bool LocateOnPCurve(CCatV5Entity* pcurve, double t, unsigned& segment, double& local) {
-  switch (pcurve != nullptr ? pcurve->m_typeCode : 0) {
+// Segment number and local parameter of a global parameter on the p-curve of
+// the id (lines and arcs have one segment); false for an id that names no
+// p-curve. The type comes from the document's index: only a spline or a NURBS
+// curve is read itself.
+bool LocateOnPCurve(const CCatiaV5File& document, int pcurveId, double t, unsigned& segment, double& local) {
+  switch (document.EntityTypeOf(pcurveId)) {
     case kTypeEdgeLine:
     case kTypeEdgeArc:
       segment = 1;
       local = t;
       return true;
     case kTypeEdgeSpline:
-      segment = static_cast<CEdgeSpline*>(pcurve)->LocateParameter(t, local);
-      return true;
+      if (auto* spline = static_cast<CEdgeSpline*>(document.FindEntity(pcurveId))) {
+        segment = spline->LocateParameter(t, local);
+        return true;
+      }
+      return false;
     case kTypeEdgeNURBS:
-      segment = static_cast<CEdgeNURBS*>(pcurve)->LocateParameter(t, local);
-      return true;
+      if (auto* nurbs = static_cast<CEdgeNURBS*>(document.FindEntity(pcurveId))) {
+        segment = nurbs->LocateParameter(t, local);
+        return true;
+      }
+      return false;
     default:
       return false;
   }
@@ -127,7 +136,7 @@ bool catv5::handles::LocatePointOnEdgeCurve(const CCatiaV5File& document, int co
     if (range != nullptr && whichEnd == K7R_END_PARAM) t = range[1];
     unsigned segment = 1;
     double local = 0.0;
-    if (!LocateOnPCurve(document.FindEntity(pcurveIds[i]), t, segment, local)) return false;
+    if (!LocateOnPCurve(document, pcurveIds[i], t, segment, local)) return false;
     if (i == 0) {
       point.segments[0] = segment;
       point.parameters[0] = local;

@@ -8,6 +8,7 @@
 #include "catv5/CatiaV5Session.h"
 #include "core/document/CatiaV5File.h"
 #include "core/output/HexText.h"
+#include "core/util/KnownTypeCast.h"
 #include "entities/AttributeCodes.h"
 #include "part/CatV5Part.h"
 
@@ -68,8 +69,8 @@ CGeometryEntity::CGeometryEntity(int typeCode) {
   m_typeCode = typeCode;
   // A part is the usual session object: one cast finds both pointers then.
   CCatV5Module* session = CCatiaV5Session::GetSessionObject();
-  m_part = dynamic_cast<CCatV5Part*>(session);
-  m_document = m_part != nullptr ? m_part : dynamic_cast<CCatiaV5File*>(session);
+  m_part = catv5::KnownTypeCast<CCatV5Part>(session);
+  m_document = m_part != nullptr ? m_part : catv5::KnownTypeCast<CCatiaV5File>(session);
 }
 
 CGeometryEntity::~CGeometryEntity() { FreePieces(); }
@@ -78,7 +79,7 @@ void CGeometryEntity::BindDocument(CCatiaV5File* document) {
   // The handles bind the document the entity was made on again: nothing to find.
   if (document == m_document) return;
   m_document = document;
-  m_part = dynamic_cast<CCatV5Part*>(document);
+  m_part = catv5::KnownTypeCast<CCatV5Part>(document);
 }
 
 void CGeometryEntity::FreePieces() {

@@ -1100,6 +1100,10 @@ public:
   int GetEdgeCurveEndVertex(int edgeCurveId) const { return GetPCurveEndVertex(edgeCurveId); }
   void AddEdgeCurveEdge(int edgeCurveId, int edgeId) { AddPCurveEdge(edgeCurveId, edgeId); }
   int GetEdgeCurveEdge(int edgeCurveId) const { return GetPCurveEdge(edgeCurveId); }
+  // Whether no edge curve has a built vertex or edge recorded above.
+  bool EdgeCurveBuildsEmpty() const {
+    return m_pcurveEdges.Empty() && m_pcurveStartVertices.Empty() && m_pcurveEndVertices.Empty();
+  }
   // Records the vertex for that end of the edge curve, replacing an earlier one.
   void ReplaceEdgeCurveVertex(int edgeCurveId, int vertexId, int atEnd);
   // Frees the vertex records and empties the builder's lists and maps (the
