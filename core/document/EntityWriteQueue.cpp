@@ -2,42 +2,48 @@
 
 #include "core/util/VectorGrowth.h"
 
-EntityWriteQueue::Chain* EntityWriteQueue::Find(int id, bool create) {
+std::uint32_t* EntityWriteQueue::First(int id, bool create) {
   if (id >= 0 && id < kDenseLimit) {
     const auto index = static_cast<std::size_t>(id);
     if (index >= dense_.size()) {
       if (!create) return nullptr;
       if (index == dense_.size()) {
         catv5::util::ReserveOneMore(dense_);
-        dense_.push_back(Chain{kNone, kNone});
+        dense_.push_back(kNone);
       } else {
-        dense_.resize(index + 1, Chain{kNone, kNone});
+        dense_.resize(index + 1, kNone);
       }
     }
-    Chain& chain = dense_[index];
-    return chain.first != kNone || create ? &chain : nullptr;
+    std::uint32_t& first = dense_[index];
+    return first != kNone || create ? &first : nullptr;
   }
-  if (create) return &others_.try_emplace(id, Chain{kNone, kNone}).first->second;
+  if (create) return &others_.try_emplace(id, kNone).first->second;
   auto it = others_.find(id);
   return it != others_.end() ? &it->second : nullptr;
 }
 
 void EntityWriteQueue::Drop(int id) {
   if (id >= 0 && id < kDenseLimit) {
-    dense_[static_cast<std::size_t>(id)] = Chain{kNone, kNone};
+    dense_[static_cast<std::size_t>(id)] = kNone;
   } else {
     others_.erase(id);
   }
 }
 
 void EntityWriteQueue::Link(int id, std::uint32_t position) {
-  Chain& chain = *Find(id, true);
-  if (chain.first == kNone) {
-    chain = Chain{position, position};
-  } else {
-    next_[chain.last] = position;
-    chain.last = position;
+  std::uint32_t& first = *First(id, true);
+  if (first == kNone) {
+    first = position;
+    return;
   }
+  const auto [last, added] = last_.try_emplace(id, first);
+  try {
+    next_.emplace(last->second, position);
+  } catch (...) {
+    if (added) last_.erase(last);
+    throw;
+  }
+  last->second = position;
 }
 
 void EntityWriteQueue::Append(int id) {
@@ -46,37 +52,44 @@ void EntityWriteQueue::Append(int id) {
   const std::size_t size = ids_.size();
   catv5::util::ReserveOneMore(ids_);
   catv5::util::ReserveOneMore(alive_, 64);
-  catv5::util::ReserveOneMore(next_);
-  Find(id, true);
   const auto position = static_cast<std::uint32_t>(size);
+  Link(id, position);
   ids_.push_back(id);
   alive_.push_back(true);
-  next_.push_back(kNone);
-  Link(id, position);
   ++live_;
 }
 
 void EntityWriteQueue::RemoveFirst(int id) {
-  Chain* chain = Find(id, false);
-  if (chain == nullptr) return;
-  const std::uint32_t position = chain->first;
+  std::uint32_t* first = First(id, false);
+  if (first == nullptr) return;
+  const std::uint32_t position = *first;
   alive_[position] = false;
-  if (next_[position] == kNone) {
+  auto next = next_.find(position);
+  if (next == next_.end()) {
     Drop(id);
   } else {
-    chain->first = next_[position];
+    *first = next->second;
+    next_.erase(next);
+    // One occurrence left: the id has no chain any more.
+    if (next_.count(*first) == 0) last_.erase(id);
   }
   --live_;
   Compact();
 }
 
 void EntityWriteQueue::RemoveAll(int id) {
-  Chain* chain = Find(id, false);
-  if (chain == nullptr) return;
-  for (std::uint32_t position = chain->first; position != kNone; position = next_[position]) {
+  std::uint32_t* first = First(id, false);
+  if (first == nullptr) return;
+  std::uint32_t position = *first;
+  while (position != kNone) {
     alive_[position] = false;
     --live_;
+    auto next = next_.find(position);
+    if (next == next_.end()) break;
+    position = next->second;
+    next_.erase(next);
   }
+  last_.erase(id);
   Drop(id);
   Compact();
 }
@@ -112,12 +125,13 @@ void EntityWriteQueue::Compact() {
   }
   if (written_ >= ids_.size()) written = ids.size();
   alive_.assign(ids.size(), true);
-  next_.assign(ids.size(), kNone);
-  // Only the ids that stood in the queue have chains to reset.
+  // Only the ids that stood in the queue have first positions to reset.
   for (int id : ids_) {
-    if (id >= 0 && id < kDenseLimit) dense_[static_cast<std::size_t>(id)] = Chain{kNone, kNone};
+    if (id >= 0 && id < kDenseLimit) dense_[static_cast<std::size_t>(id)] = kNone;
   }
   others_.clear();
+  last_.clear();
+  next_.clear();
   for (std::size_t i = 0; i < ids.size(); ++i) Link(ids[i], static_cast<std::uint32_t>(i));
   ids_ = std::move(ids);
   written_ = written;

@@ -25,17 +25,14 @@ public:
 
 private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  // The live occurrences of an id, as a chain through next_ in queue order.
-  struct Chain {
-    std::uint32_t first;
-    std::uint32_t last;
-  };
 
-  // The chain of an id: in the flat table for the ids from 0 to kDenseLimit
-  // (the dense geometry tags), in the map for any other; null when the id has
-  // no live occurrence and `create` is false.
-  Chain* Find(int id, bool create);
+  // The position of the id's first live occurrence: in the flat table for the
+  // ids from 0 to kDenseLimit (the dense geometry tags), in the map for any
+  // other; null when the id has none and `create` is false.
+  std::uint32_t* First(int id, bool create);
   void Drop(int id);
+  // Enters `position` as the id's last occurrence; on a failed allocation the
+  // chains stay as they were.
   void Link(int id, std::uint32_t position);
   void Compact();
 
@@ -43,10 +40,13 @@ private:
 
   std::vector<int> ids_;
   std::vector<bool> alive_;
-  // Per position, the position of the id's next live occurrence (kNone at the last).
-  std::vector<std::uint32_t> next_;
-  std::vector<Chain> dense_;
-  std::unordered_map<int, Chain> others_;
+  std::vector<std::uint32_t> dense_;
+  std::unordered_map<int, std::uint32_t> others_;
+  // Only the ids queued more than once at a time have a chain: the position of
+  // the last live occurrence, and per live occurrence but the last, the next.
+  // An id queued once costs its first position alone.
+  std::unordered_map<int, std::uint32_t> last_;
+  std::unordered_map<std::uint32_t, std::uint32_t> next_;
   std::size_t written_ = 0;
   std::size_t live_ = 0;
 };
