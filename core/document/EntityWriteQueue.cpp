@@ -46,7 +46,56 @@ void EntityWriteQueue::Link(int id, std::uint32_t position) {
   last->second = position;
 }
 
+void EntityWriteQueue::AppendBitIds(int first, std::vector<int>& out) const {
+  for (std::size_t word = static_cast<std::size_t>(first) / 64; word < bits_.size(); ++word) {
+    std::uint64_t bits = bits_[word];
+    if (word == static_cast<std::size_t>(first) / 64) bits &= ~std::uint64_t{0} << (first % 64);
+    for (; bits != 0; bits &= bits - 1) out.push_back(static_cast<int>(64 * word) + __builtin_ctzll(bits));
+  }
+}
+
+void EntityWriteQueue::LeaveBits() {
+  std::vector<int> ids;
+  ids.reserve(live_);
+  AppendBitIds(0, ids);
+  std::size_t written = 0;
+  while (written < ids.size() && ids[written] <= writtenId_) ++written;
+  try {
+    alive_.assign(ids.size(), true);
+    for (std::size_t i = 0; i < ids.size(); ++i) Link(ids[i], static_cast<std::uint32_t>(i));
+  } catch (...) {
+    // The bits stay the queue.
+    alive_.clear();
+    for (int id : ids) {
+      if (static_cast<std::size_t>(id) < dense_.size()) dense_[static_cast<std::size_t>(id)] = kNone;
+    }
+    last_.clear();
+    next_.clear();
+    throw;
+  }
+  ids_ = std::move(ids);
+  written_ = written;
+  std::vector<std::uint64_t>().swap(bits_);
+  sorted_ = false;
+}
+
 void EntityWriteQueue::Append(int id) {
+  if (sorted_ && id > lastId_ && id < kDenseLimit) {
+    const auto word = static_cast<std::size_t>(id) / 64;
+    if (word >= bits_.size()) {
+      if (word == bits_.size()) {
+        catv5::util::ReserveOneMore(bits_);
+        bits_.push_back(0);
+      } else {
+        bits_.resize(word + 1, 0);
+      }
+    }
+    bits_[word] |= std::uint64_t{1} << (id % 64);
+    lastId_ = id;
+    ++live_;
+    return;
+  }
+  if (sorted_) LeaveBits();
   // Room in every list and the id's chain first: a failed allocation then
   // leaves the queue as it was, never with lists of different lengths.
   const std::size_t size = ids_.size();
@@ -60,6 +109,13 @@ void EntityWriteQueue::Append(int id) {
 }
 
 void EntityWriteQueue::RemoveFirst(int id) {
+  if (sorted_) {
+    if (InBits(id)) {
+      ClearBit(id);
+      --live_;
+    }
+    return;
+  }
   std::uint32_t* first = First(id, false);
   if (first == nullptr) return;
   const std::uint32_t position = *first;
@@ -78,6 +134,10 @@ void EntityWriteQueue::RemoveFirst(int id) {
 }
 
 void EntityWriteQueue::RemoveAll(int id) {
+  if (sorted_) {
+    RemoveFirst(id);
+    return;
+  }
   std::uint32_t* first = First(id, false);
   if (first == nullptr) return;
   std::uint32_t position = *first;
@@ -96,6 +156,11 @@ void EntityWriteQueue::RemoveAll(int id) {
 
 std::vector<int> EntityWriteQueue::TakeUnwritten() {
   std::vector<int> out;
+  if (sorted_) {
+    AppendBitIds(writtenId_ + 1, out);
+    writtenId_ = lastId_;
+    return out;
+  }
   for (std::size_t i = written_; i < ids_.size(); ++i) {
     if (alive_[i]) out.push_back(ids_[i]);
   }
@@ -106,6 +171,10 @@ std::vector<int> EntityWriteQueue::TakeUnwritten() {
 std::vector<int> EntityWriteQueue::Ids() const {
   std::vector<int> out;
   out.reserve(live_);
+  if (sorted_) {
+    AppendBitIds(0, out);
+    return out;
+  }
   for (std::size_t i = 0; i < ids_.size(); ++i) {
     if (alive_[i]) out.push_back(ids_[i]);
   }
