@@ -87,10 +87,9 @@ private:
     std::memcpy(storage_, &block, sizeof block);
   }
 
-  // The pieces in place up to kInPlace of them, else the block's address;
-  // written before they are read.
+  // The pieces in place up to kInPlace of them, else the block's address.
   static_assert(kInPlace * sizeof(EntityEncodedValue) >= sizeof(EntityEncodedValue*));
-  std::uint8_t storage_[kInPlace * sizeof(EntityEncodedValue)];
+  std::uint8_t storage_[kInPlace * sizeof(EntityEncodedValue)] = {};
   std::uint32_t size_ = 0;
 };
 
@@ -153,7 +152,7 @@ private:
   EntityRecordHeader first_;
   std::uint32_t count_ = 0;
   // Made by the second header only: an entity keeps one address, not a list.
-  std::uint8_t rest_[sizeof(EntityRecordHeader*)];
+  std::uint8_t rest_[sizeof(EntityRecordHeader*)] = {};
 };
 
 class CCatiaV5File;
