@@ -151,7 +151,11 @@ const LoopRecord* CCatV5Part::GetLoop(int loopId) const {
 }
 
 void CCatV5Part::AddEdgeCurvePCurves(const std::vector<int>* pcurves, int edgeCurveId) {
-  if (pcurves != nullptr) m_edgeCurvePCurves.Emplace(edgeCurveId, ShortIdList(pcurves->data(), pcurves->size()));
+  if (pcurves != nullptr) AddEdgeCurvePCurves(pcurves->data(), pcurves->size(), edgeCurveId);
+}
+
+void CCatV5Part::AddEdgeCurvePCurves(const int* pcurves, std::size_t count, int edgeCurveId) {
+  m_edgeCurvePCurves.Emplace(edgeCurveId, ShortIdList(pcurves, count));
 }
 
 std::optional<std::vector<int>> CCatV5Part::GetEdgeCurvePCurves(int edgeCurveId) const {

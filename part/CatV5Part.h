@@ -703,6 +703,7 @@ public:
     return loop != nullptr ? loop->get() : nullptr;
   }
   void AddEdgeCurvePCurves(const std::vector<int>* pcurves, int edgeCurveId);
+  void AddEdgeCurvePCurves(const int* pcurves, std::size_t count, int edgeCurveId);
   // A copy of the p-curve list of an edge curve, or nothing.
   std::optional<std::vector<int>> GetEdgeCurvePCurves(int edgeCurveId) const;
 

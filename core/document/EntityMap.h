@@ -1,8 +1,9 @@
 // Entities of a document by id, visited in id order. Ids from 0 to kDenseLimit
 // stand in a flat array indexed by id (the geometry tags of a part are dense),
 // any other id in an ordered map; lookups of the flat part cost one index.
-// Beside each flat slot stands the type code it was entered with, so that the
-// checks on ids received need not visit the entity itself.
+// Beside each flat slot stands one byte: the type code it was entered with (a
+// code beyond the byte's range in a side table), so that the checks on ids
+// received need not visit the entity itself, and whether it names a geometry id.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -157,13 +159,17 @@ public:
   // The type code an id of the flat part was entered with; 0 when it has no entity.
   int TypeOf(int id) const {
     const auto index = static_cast<std::size_t>(id);
-    return index < types_.size() ? types_[index] : 0;
+    if (index >= marks_.size()) return 0;
+    const int type = marks_[index] & kTypeBits;
+    if (type != kWideType) return type;
+    auto it = wideTypes_.find(id);
+    return it == wideTypes_.end() ? 0 : it->second;
   }
   // False for an id of the flat part entered as naming no geometry id; true
   // for any other id.
   bool NamesGeometryId(int id) const {
     const auto index = static_cast<std::size_t>(id);
-    return !Dense(id) || index >= silent_.size() || silent_[index] == 0;
+    return !Dense(id) || index >= marks_.size() || (marks_[index] & kSilent) == 0;
   }
 
   // An id already present keeps its entity; true when the entry was added.
@@ -176,25 +182,23 @@ public:
       // after another: the next one costs a push, not a fill.
       if (index == slots_.size()) {
         catv5::util::ReserveOneMore(present_, 64);
-        catv5::util::ReserveOneMore(types_);
-        catv5::util::ReserveOneMore(silent_);
+        catv5::util::ReserveOneMore(marks_);
         catv5::util::ReserveOneMore(slots_);
         present_.push_back(false);
-        types_.push_back(0);
-        silent_.push_back(0);
+        marks_.push_back(0);
         slots_.push_back(nullptr);
       } else {
         present_.resize(index + 1, false);
-        types_.resize(index + 1, 0);
-        silent_.resize(index + 1, 0);
+        marks_.resize(index + 1, 0);
         slots_.resize(index + 1, nullptr);
       }
     }
     if (present_[index]) return false;
+    const bool narrow = typeCode >= 0 && typeCode < kWideType;
+    if (!narrow) wideTypes_[id] = typeCode;
     present_[index] = true;
     slots_[index] = entity;
-    types_[index] = typeCode;
-    silent_[index] = namesGeometryId ? 0 : 1;
+    marks_[index] = static_cast<std::uint8_t>((narrow ? typeCode : kWideType) | (namesGeometryId ? 0 : kSilent));
     ++denseCount_;
     return true;
   }
@@ -202,11 +206,7 @@ public:
     if (!Dense(id)) return others_.erase(id);
     const auto index = static_cast<std::size_t>(id);
     if (index >= slots_.size() || !present_[index]) return 0;
-    present_[index] = false;
-    slots_[index] = nullptr;
-    types_[index] = 0;
-    silent_[index] = 0;
-    --denseCount_;
+    ClearSlot(index);
     return 1;
   }
   // Erases the entry; the next one.
@@ -222,11 +222,7 @@ public:
     std::size_t erased = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
       if (present_[i] && pred(iterator::value_type{static_cast<int>(i), slots_[i]})) {
-        present_[i] = false;
-        slots_[i] = nullptr;
-        types_[i] = 0;
-        silent_[i] = 0;
-        --denseCount_;
+        ClearSlot(i);
         ++erased;
       }
     }
@@ -242,18 +238,31 @@ public:
   void clear() {
     std::vector<CCatV5Entity*>().swap(slots_);
     std::vector<bool>().swap(present_);
-    std::vector<int>().swap(types_);
-    std::vector<std::uint8_t>().swap(silent_);
+    std::vector<std::uint8_t>().swap(marks_);
+    std::unordered_map<int, int>().swap(wideTypes_);
     others_.clear();
     denseCount_ = 0;
   }
 
 private:
+  static constexpr std::uint8_t kTypeBits = 0x7F;
+  // The type bits of a code outside 0..126, which stands in wideTypes_.
+  static constexpr int kWideType = 0x7F;
+  // Set beside an entry whose entity names no geometry id.
+  static constexpr std::uint8_t kSilent = 0x80;
+
+  void ClearSlot(std::size_t index) {
+    if ((marks_[index] & kTypeBits) == kWideType) wideTypes_.erase(static_cast<int>(index));
+    present_[index] = false;
+    slots_[index] = nullptr;
+    marks_[index] = 0;
+    --denseCount_;
+  }
+
   std::vector<CCatV5Entity*> slots_;
   std::vector<bool> present_;
-  std::vector<int> types_;
-  // 1 beside an entry whose entity names no geometry id.
-  std::vector<std::uint8_t> silent_;
+  std::vector<std::uint8_t> marks_;
+  std::unordered_map<int, int> wideTypes_;
   std::size_t denseCount_ = 0;
   std::map<int, CCatV5Entity*> others_;
 };

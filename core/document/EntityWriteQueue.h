@@ -1,7 +1,10 @@
 // The entity write queue: entity ids in the order they were queued, with the
 // index up to which their geometry records have been written. Removing an id
 // leaves a gap that is skipped, so taking faces out one by one while shells are
-// built costs O(1) per face instead of a shift of the whole queue.
+// built costs O(1) per face instead of a shift of the whole queue. As long as
+// every id queued is a dense one above all queued before it (entities queued
+// as they are made), the queue is one bit per id; the first other id turns it
+// into the list of positions, once.
 #pragma once
 
 #include <cstddef>
@@ -25,28 +28,45 @@ public:
 
 private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  // The live occurrences of an id, as a chain through next_ in queue order.
-  struct Chain {
-    std::uint32_t first;
-    std::uint32_t last;
-  };
 
-  // The chain of an id: in the flat table for the ids from 0 to kDenseLimit
-  // (the dense geometry tags), in the map for any other; null when the id has
-  // no live occurrence and `create` is false.
-  Chain* Find(int id, bool create);
+  bool InBits(int id) const {
+    return id >= 0 && id < kDenseLimit && static_cast<std::size_t>(id) / 64 < bits_.size() &&
+           (bits_[static_cast<std::size_t>(id) / 64] >> (id % 64) & 1u) != 0;
+  }
+  void ClearBit(int id) { bits_[static_cast<std::size_t>(id) / 64] &= ~(std::uint64_t{1} << (id % 64)); }
+  // The queued ids of the bits from `first` on, in order, appended to out.
+  void AppendBitIds(int first, std::vector<int>& out) const;
+  // Turns the bits into the list of positions (the queue's order is the ids' order).
+  void LeaveBits();
+
+  // The position of the id's first live occurrence: in the flat table for the
+  // ids from 0 to kDenseLimit (the dense geometry tags), in the map for any
+  // other; null when the id has none and `create` is false.
+  std::uint32_t* First(int id, bool create);
   void Drop(int id);
+  // Enters `position` as the id's last occurrence; on a failed allocation the
+  // chains stay as they were.
   void Link(int id, std::uint32_t position);
   void Compact();
 
   static constexpr int kDenseLimit = 1 << 26;
 
+  // While `sorted_`: bit id of bits_ set for each queued id; lastId_ the
+  // highest id queued, writtenId_ the highest one taken by TakeUnwritten.
+  bool sorted_ = true;
+  std::vector<std::uint64_t> bits_;
+  int lastId_ = -1;
+  int writtenId_ = -1;
+
   std::vector<int> ids_;
   std::vector<bool> alive_;
-  // Per position, the position of the id's next live occurrence (kNone at the last).
-  std::vector<std::uint32_t> next_;
-  std::vector<Chain> dense_;
-  std::unordered_map<int, Chain> others_;
+  std::vector<std::uint32_t> dense_;
+  std::unordered_map<int, std::uint32_t> others_;
+  // Only the ids queued more than once at a time have a chain: the position of
+  // the last live occurrence, and per live occurrence but the last, the next.
+  // An id queued once costs its first position alone.
+  std::unordered_map<int, std::uint32_t> last_;
+  std::unordered_map<std::uint32_t, std::uint32_t> next_;
   std::size_t written_ = 0;
   std::size_t live_ = 0;
 };

@@ -215,8 +215,14 @@ void CCatiaV5File::UnparkEntity(int entityId) {
   auto it = m_parkedEntities.find(entityId);
   if (it == m_parkedEntities.end()) return;
   CCatV5Entity* entity = it->second;
-  m_entities.emplace(entityId, entity, entity != nullptr ? entity->m_typeCode : 0,
-                     entity == nullptr || entity->m_namesGeometryId != 0);
+  const bool entered = m_entities.emplace(entityId, entity, entity != nullptr ? entity->m_typeCode : 0,
+                                          entity == nullptr || entity->m_namesGeometryId != 0);
+  // Back in the map and the queue, or on a failed allocation still parked only.
+  try {
+    m_writeQueue.Append(entityId);
+  } catch (...) {
+    if (entered) m_entities.erase(entityId);
+    throw;
+  }
   m_parkedEntities.erase(it);
-  m_writeQueue.Append(entityId);
 }

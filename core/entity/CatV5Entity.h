@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -30,7 +31,10 @@ struct EntityEncodedValue {
 // The encoded pieces of an entity's records, in the order its records take
 // them: the first four in place (most entities have no more, which then costs
 // no allocation, and every entity of a part keeps the room until it is
-// closed), more in a block of the writer's pool that doubles as it fills.
+// closed), more in a block of the writer's pool that doubles as it fills. The
+// room follows from the count (four, else the next power of two), and the
+// block's address is kept in the bytes of the room in place: the list takes 28
+// bytes at 4-byte alignment.
 class EntityPieces {
 public:
   static constexpr std::uint32_t kInPlace = 4;
@@ -43,8 +47,10 @@ public:
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void push_back(const EntityEncodedValue& piece) {
-    if (size_ == capacity_) Grow();
-    Data()[size_++] = piece;
+    // From the fifth piece on the pieces stand in the block (a full room of four grows into one).
+    if (size_ == Room(size_)) Grow();
+    EntityEncodedValue* data = size_ >= kInPlace ? Block() : reinterpret_cast<EntityEncodedValue*>(storage_);
+    data[size_++] = piece;
   }
   const EntityEncodedValue& operator[](std::size_t index) const { return Data()[index]; }
   const EntityEncodedValue& at(std::size_t index) const {
@@ -53,37 +59,44 @@ public:
   }
   // Empties the list and frees the room of a block.
   void Release() {
-    if (capacity_ > kInPlace) catv5::memory::FreeSmall(storage_.block, capacity_ * sizeof(EntityEncodedValue));
-    capacity_ = kInPlace;
+    if (size_ > kInPlace) catv5::memory::FreeSmall(Block(), Room(size_) * sizeof(EntityEncodedValue));
     size_ = 0;
   }
 
 private:
-  EntityEncodedValue* Data() { return capacity_ > kInPlace ? storage_.block : storage_.inPlace; }
-  const EntityEncodedValue* Data() const { return capacity_ > kInPlace ? storage_.block : storage_.inPlace; }
+  static std::size_t Room(std::uint32_t size) {
+    std::size_t room = kInPlace;
+    while (room < size) room *= 2;
+    return room;
+  }
+  EntityEncodedValue* Block() const {
+    EntityEncodedValue* block;
+    std::memcpy(&block, storage_, sizeof block);
+    return block;
+  }
+  EntityEncodedValue* Data() { return size_ > kInPlace ? Block() : reinterpret_cast<EntityEncodedValue*>(storage_); }
+  const EntityEncodedValue* Data() const {
+    return size_ > kInPlace ? Block() : reinterpret_cast<const EntityEncodedValue*>(storage_);
+  }
+  // Called with a full list: twice its room in a block.
   void Grow() {
-    const std::uint32_t capacity = 2 * capacity_;
-    auto* block = static_cast<EntityEncodedValue*>(catv5::memory::AllocateSmall(capacity * sizeof(EntityEncodedValue)));
+    const std::size_t room = 2 * Room(size_);
+    auto* block = static_cast<EntityEncodedValue*>(catv5::memory::AllocateSmall(room * sizeof(EntityEncodedValue)));
     std::uninitialized_copy(Data(), Data() + size_, block);
-    if (capacity_ > kInPlace) catv5::memory::FreeSmall(storage_.block, capacity_ * sizeof(EntityEncodedValue));
-    storage_.block = block;
-    capacity_ = capacity;
+    if (size_ > kInPlace) catv5::memory::FreeSmall(Block(), Room(size_) * sizeof(EntityEncodedValue));
+    std::memcpy(storage_, &block, sizeof block);
   }
 
-  // The pieces in place up to kInPlace of them, else the block; written
-  // before they are read.
-  union Storage {
-    Storage() {}
-    EntityEncodedValue inPlace[kInPlace];
-    EntityEncodedValue* block;
-  } storage_;
+  // The pieces in place up to kInPlace of them, else the block's address.
+  static_assert(kInPlace * sizeof(EntityEncodedValue) >= sizeof(EntityEncodedValue*));
+  std::uint8_t storage_[kInPlace * sizeof(EntityEncodedValue)] = {};
   std::uint32_t size_ = 0;
-  std::uint32_t capacity_ = kInPlace;
 };
 
 // The headers of an entity's geometry objects: the first in place (most
 // entities lay out one object, which then costs no allocation), any further
-// ones in a block of the writer's pool that doubles as it fills.
+// ones in a block of the writer's pool that doubles as it fills. The block's
+// address is kept as bytes, so that the list takes 28 bytes at 4-byte alignment.
 class EntityRecordHeaders {
 public:
   EntityRecordHeaders() = default;
@@ -99,16 +112,15 @@ public:
     } else {
       const std::uint32_t kept = count_ - 1;
       if (kept == 0 || (kept & (kept - 1)) == 0) Grow(kept);
-      rest_[kept] = header;
+      Rest()[kept] = header;
     }
     ++count_;
   }
-  const EntityRecordHeader& operator[](std::size_t index) const { return index == 0 ? first_ : rest_[index - 1]; }
-  EntityRecordHeader& operator[](std::size_t index) { return index == 0 ? first_ : rest_[index - 1]; }
+  const EntityRecordHeader& operator[](std::size_t index) const { return index == 0 ? first_ : Rest()[index - 1]; }
+  EntityRecordHeader& operator[](std::size_t index) { return index == 0 ? first_ : Rest()[index - 1]; }
   // Empties the list and frees the room of the further headers.
   void Release() {
-    if (rest_ != nullptr) catv5::memory::FreeSmall(rest_, RoomFor(count_ - 1) * sizeof(EntityRecordHeader));
-    rest_ = nullptr;
+    if (count_ > 1) catv5::memory::FreeSmall(Rest(), RoomFor(count_ - 1) * sizeof(EntityRecordHeader));
     count_ = 0;
   }
 
@@ -119,21 +131,28 @@ private:
     while (room < kept) room *= 2;
     return room;
   }
+  // The block of the further headers; only while there are some.
+  EntityRecordHeader* Rest() const {
+    EntityRecordHeader* rest;
+    std::memcpy(&rest, rest_, sizeof rest);
+    return rest;
+  }
   // Room for one more further header beside the `kept` ones (a full block, or none yet).
   void Grow(std::uint32_t kept) {
     const std::size_t room = kept == 0 ? 1 : 2 * static_cast<std::size_t>(kept);
     auto* block = static_cast<EntityRecordHeader*>(catv5::memory::AllocateSmall(room * sizeof(EntityRecordHeader)));
-    if (rest_ != nullptr) {
-      std::uninitialized_copy(rest_, rest_ + kept, block);
-      catv5::memory::FreeSmall(rest_, RoomFor(kept) * sizeof(EntityRecordHeader));
+    if (kept > 0) {
+      EntityRecordHeader* old = Rest();
+      std::uninitialized_copy(old, old + kept, block);
+      catv5::memory::FreeSmall(old, RoomFor(kept) * sizeof(EntityRecordHeader));
     }
-    rest_ = block;
+    std::memcpy(rest_, &block, sizeof block);
   }
 
   EntityRecordHeader first_;
   std::uint32_t count_ = 0;
-  // Made by the second header only: an entity keeps one pointer, not a list.
-  EntityRecordHeader* rest_ = nullptr;
+  // Made by the second header only: an entity keeps one address, not a list.
+  std::uint8_t rest_[sizeof(EntityRecordHeader*)] = {};
 };
 
 class CCatiaV5File;

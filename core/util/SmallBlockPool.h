@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace catv5::memory {
@@ -131,5 +133,32 @@ struct PoolAllocator {
 // A list whose room comes from the writer's pool (blocks above kMaxBlock from the heap).
 template <typename T>
 using PooledVector = std::vector<T, PoolAllocator<T>>;
+
+// The owner of a block of the writer's pool that holds a T followed by arrays
+// sized at its creation: T::Bytes() gives the block's size.
+template <typename T>
+struct SizedBlockDelete {
+  void operator()(T* block) const noexcept {
+    const std::size_t bytes = block->Bytes();
+    block->~T();
+    FreeSmall(block, bytes);
+  }
+};
+template <typename T>
+using SizedBlockPtr = std::unique_ptr<T, SizedBlockDelete<T>>;
+
+// A T made in a new block of `bytes` bytes (sizeof(T) at least, the size its
+// Bytes() gives); the room after it is left for the arrays the T lays out there.
+template <typename T, typename... Args>
+SizedBlockPtr<T> MakeSizedBlock(std::size_t bytes, Args&&... args) {
+  static_assert(alignof(T) <= SmallBlockPool::kGranule);
+  void* raw = AllocateSmall(bytes);
+  try {
+    return SizedBlockPtr<T>(new (raw) T(std::forward<Args>(args)...));
+  } catch (...) {
+    FreeSmall(raw, bytes);
+    throw;
+  }
+}
 
 }  // namespace catv5::memory

@@ -43,7 +43,7 @@ int CEdgeCurve::CreateEntity(int pcurveCount, const int* pcurveIds, int kind, in
 
   auto data = std::make_unique<Data>();
   if (leadingId > 0) data->ids.push_back(leadingId);
-  data->ids.insert(data->ids.end(), pcurveIds, pcurveIds + pcurveCount);
+  for (int i = 0; i < pcurveCount; ++i) data->ids.push_back(pcurveIds[i]);
   data->kind = kind;
   data->segmentCount = segmentCount;
   std::copy(firstLimits, firstLimits + 2, data->firstLimits);
@@ -58,7 +58,7 @@ int CEdgeCurve::CreateEntity(int pcurveCount, const int* pcurveIds, int kind, in
   m_part->m_lastEdgeCurveOrPointId = id;
   Enter(id);
   for (int stored : m_data->ids) m_part->RecordPCurveOwner(stored, id);
-  m_part->AddEdgeCurvePCurves(&m_data->ids, id);
+  m_part->AddEdgeCurvePCurves(m_data->ids.begin(), m_data->ids.size(), id);
   return id;
 }
 
@@ -76,7 +76,7 @@ int CEdgeCurve::GetPCurves(int& count, int*& ids, double*& firstLimits, double*&
   firstLimits = nullptr;
   secondLimits = nullptr;
   if (m_data == nullptr) return 0;
-  const std::vector<int>& stored = m_data->ids;
+  const ShortIdList& stored = m_data->ids;
   // Handed out only when every copy was made: a failed allocation leaves nothing behind.
   std::unique_ptr<int[]> idCopy(new int[stored.size()]);
   std::copy(stored.begin(), stored.end(), idCopy.get());
@@ -97,7 +97,7 @@ void CEdgeCurve::ViewPCurves(int& count, const int*& ids, const double*& firstLi
   secondLimits = nullptr;
   if (m_data == nullptr) return;
   count = static_cast<int>(m_data->ids.size());
-  ids = m_data->ids.data();
+  ids = m_data->ids.begin();
   firstLimits = m_data->curveLimits;
   if (count == 2) secondLimits = m_data->secondLimits;
 }
@@ -172,18 +172,21 @@ int CPOEC::CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, 
   if (static_cast<std::int64_t>(valueCount) != static_cast<std::int64_t>(pcurveCount) + 1) return kErrPOECValueCount;
   if (parameters == nullptr || spans == nullptr) return kErrPOECValueCount;
 
-  auto data = std::make_unique<Data>();
+  const auto n = static_cast<std::uint32_t>(valueCount);
+  auto data = catv5::memory::MakeSizedBlock<Data>(Data::BytesFor(n));
   data->edgeCurveId = edgeCurveId;
-  const auto n = static_cast<std::size_t>(valueCount);
-  data->values.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    Value& value = data->values[i];
-    value.parameter = parameters[i];
-    value.span = spans[i];
+  data->count = n;
+  Value* values = data->Values();
+  std::uint8_t* singleSpans = data->SingleSpans();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    Value* value = new (values + i) Value;
+    value->parameter = parameters[i];
+    value->span = spans[i];
+    singleSpans[i] = 0;
     if (i == 0) continue;
-    value.pcurveId = pcurveIds[i - 1];
-    const int type = TypeOf(value.pcurveId);
-    value.singleSpan = type == kTypeEdgeLine || type == kTypeEdgeArc;
+    value->pcurveId = pcurveIds[i - 1];
+    const int type = TypeOf(value->pcurveId);
+    singleSpans[i] = type == kTypeEdgeLine || type == kTypeEdgeArc ? 1 : 0;
   }
   m_data = std::move(data);
 
@@ -197,10 +200,10 @@ int CPOEC::CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, 
 int CPOEC::Build() {
   if (m_data == nullptr || m_part == nullptr) return 0;
   return LayOutOneObject(14, 6, [&](int tag) {
-    const auto& values = m_data->values;
-    PushCount(static_cast<int>(values.size()));
+    const Value* values = m_data->Values();
+    PushCount(static_cast<int>(m_data->count));
     PushRef(tag, m_data->edgeCurveId);
-    for (std::size_t i = 1; i < values.size(); ++i) PushRef(tag, values[i].pcurveId);
+    for (std::uint32_t i = 1; i < m_data->count; ++i) PushRef(tag, values[i].pcurveId);
   });
 }
 
@@ -210,17 +213,20 @@ void CPOEC::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = Release();
   sink.Piece();  // the value count
   sink.Piece();  // the edge curve
-  for (std::size_t i = 1; i < d.values.size(); ++i) sink.Piece();
+  for (std::uint32_t i = 1; i < d.count; ++i) sink.Piece();
 
-  const auto valueCount = static_cast<int>(d.values.size());
+  const auto valueCount = static_cast<int>(d.count);
   if (r == 0) sink.U32(static_cast<std::uint32_t>(valueCount));
   else if (r <= 10) sink.CompactFirstByte(valueCount);
   else if (r >= 13) sink.U8(0);
 
-  for (const Value& value : d.values) {
+  const Value* values = d.Values();
+  const std::uint8_t* singleSpans = d.SingleSpans();
+  for (std::uint32_t i = 0; i < d.count; ++i) {
+    const Value& value = values[i];
     sink.F64(value.parameter);
     // Lines and arcs have the single span 1, which is not written from index 13.
-    if (r >= 13 && value.singleSpan) continue;
+    if (r >= 13 && singleSpans[i] != 0) continue;
     if (r == 10 || r >= 12) sink.U8(0x10);
     sink.U32(value.span);
   }

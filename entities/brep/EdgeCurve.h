@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/util/ShortIdList.h"
 #include "entities/brep/BRepEntity.h"
 
 class CEdgeCurve : public CBRepEntity {
@@ -41,7 +42,8 @@ protected:
 private:
   struct Data {
     CATV5_POOLED_BLOCK
-    std::vector<int> ids;
+    // One or two p-curves in place: no block of their own.
+    ShortIdList ids;
     int kind = 0;
     int segmentCount = 0;
     double firstLimits[2] = {0.0, 0.0};
@@ -78,17 +80,25 @@ private:
   struct Value {
     double parameter = 0.0;
     std::uint32_t span = 0;
-    // The p-curve's id (0 for the edge curve's entry), and whether it is a line
-    // or an arc (single span, left out from index 13).
+    // The p-curve's id (0 for the edge curve's entry).
     int pcurveId = 0;
-    bool singleSpan = false;
   };
-  struct Data {
-    CATV5_POOLED_BLOCK
+  // One block of the writer's pool: the edge curve and the value count, then
+  // the values, then per value whether its p-curve is a line or an arc
+  // (single span, left out from index 13).
+  struct alignas(8) Data {
     int edgeCurveId = 0;
-    catv5::memory::PooledVector<Value> values;
+    std::uint32_t count = 0;
+
+    static std::size_t BytesFor(std::uint32_t n) { return sizeof(Data) + n * (sizeof(Value) + 1); }
+    std::size_t Bytes() const { return BytesFor(count); }
+    Value* Values() { return reinterpret_cast<Value*>(this + 1); }
+    const Value* Values() const { return reinterpret_cast<const Value*>(this + 1); }
+    std::uint8_t* SingleSpans() { return reinterpret_cast<std::uint8_t*>(Values() + count); }
+    const std::uint8_t* SingleSpans() const { return reinterpret_cast<const std::uint8_t*>(Values() + count); }
   };
-  std::unique_ptr<Data> m_data;
+  static_assert(sizeof(Data) % alignof(Value) == 0);
+  catv5::memory::SizedBlockPtr<Data> m_data;
 
 public:
   // The edge curve the point lies on; 0 once the data is written.

@@ -37,6 +37,11 @@ public:
 
   std::uint8_t m_created = 0;
 
+private:
+  // Beside m_created, in the hole before the data's address.
+  std::uint16_t m_typeWordUpToR9;
+  std::uint16_t m_typeWordFromR10;
+
 protected:
   CPCurve(int typeCode, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10)
       : CBRepEntity(typeCode), m_typeWordUpToR9(typeWordUpToR9), m_typeWordFromR10(typeWordFromR10) {}
@@ -52,10 +57,6 @@ protected:
   bool KeepsDataOnRequest() const override { return true; }
 
   std::unique_ptr<Data> m_data;
-
-private:
-  std::uint16_t m_typeWordUpToR9;
-  std::uint16_t m_typeWordFromR10;
 };
 
 // A p-curve on a knot list (spline, NURBS).

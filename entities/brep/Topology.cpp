@@ -1,5 +1,7 @@
 #include "entities/brep/Topology.h"
 
+#include <algorithm>
+
 #include "core/document/CatiaV5File.h"
 #include "part/CatV5Part.h"
 
@@ -29,8 +31,9 @@ int CVertex::CreateEntity(int count, const int* poecIds) {
   if (m_part == nullptr) return kErrNoPart;
   if (count < 2) return kErrVertexPointCount;
   if (!AllIds(count, poecIds, [this](int id) { return IsRegisteredAs(id, kTypePOEC); })) return kErrNotPOEC;
-  m_data = std::make_unique<Data>();
-  m_data->poecIds.assign(poecIds, poecIds + count);
+  m_data = catv5::memory::MakeSizedBlock<Data>(Data::BytesFor(static_cast<std::uint32_t>(count)));
+  m_data->count = static_cast<std::uint32_t>(count);
+  std::copy(poecIds, poecIds + count, m_data->PoecIds());
   const int id = Build();
   Enter(id);
   return id;
@@ -39,8 +42,8 @@ int CVertex::CreateEntity(int count, const int* poecIds) {
 int CVertex::Build() {
   const int first = TakeTag();
   std::size_t pieces = m_encodedValues.size();
-  PushCount(static_cast<int>(m_data->poecIds.size()));
-  for (int id : m_data->poecIds) PushRef(first, id);
+  PushCount(static_cast<int>(m_data->count));
+  for (std::uint32_t i = 0; i < m_data->count; ++i) PushRef(first, m_data->PoecIds()[i]);
   LayOutObject(pieces, 13, 5, first);
 
   const int second = TakeTag();
@@ -53,7 +56,7 @@ int CVertex::Build() {
 
 void CVertex::EmitBody(std::size_t object, RecordSink& sink) const {
   if (object == 0) {
-    for (std::size_t i = 0; i <= m_data->poecIds.size(); ++i) sink.Piece();
+    for (std::size_t i = 0; i <= m_data->count; ++i) sink.Piece();
     return;
   }
   if (Release() < 11) sink.U8(0x81);
@@ -116,14 +119,18 @@ int CLoop::CreateEntity(int edgeCount, const int* pcurveIds, const int* edgeIds,
   if (!IsSurface(surfaceId)) return kErrNotSurface;
   // The flags of every edge are needed; missing ones make the loop's edge data inconsistent.
   if (firstFlags == nullptr || secondFlags == nullptr) return kErrLoopEdgeCount;
-  m_data = std::make_unique<Data>();
-  m_data->pcurveIds.assign(pcurveIds, pcurveIds + edgeCount);
-  m_data->edgeIds.assign(edgeIds, edgeIds + edgeCount);
+  const auto n = static_cast<std::uint32_t>(edgeCount);
+  m_data = catv5::memory::MakeSizedBlock<Data>(Data::BytesFor(n));
+  m_data->count = n;
+  std::copy(pcurveIds, pcurveIds + edgeCount, m_data->PCurveIds());
+  std::copy(edgeIds, edgeIds + edgeCount, m_data->EdgeIds());
   m_data->surfaceId = surfaceId;
   m_data->orientationOfLoop = orientationOfLoop ? 1 : 0;
   m_data->loopFlag = loopFlag ? 1 : 0;
-  m_data->firstFlags.assign(firstFlags, firstFlags + edgeCount);
-  m_data->secondFlags.assign(secondFlags, secondFlags + edgeCount);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    m_data->FirstFlags()[i] = firstFlags[i] ? 1 : 0;
+    m_data->SecondFlags()[i] = secondFlags[i] ? 1 : 0;
+  }
   const int id = Build();
   Enter(id);
   return id;
@@ -131,11 +138,11 @@ int CLoop::CreateEntity(int edgeCount, const int* pcurveIds, const int* edgeIds,
 
 int CLoop::Build() {
   return LayOutOneObject(521, 98, [&](int tag) {
-    const int n = static_cast<int>(m_data->edgeIds.size());
+    const int n = static_cast<int>(m_data->count);
     PushCount(2 * n + 1);
     for (int i = 0; i < n; ++i) {
-      PushRef(tag, m_data->pcurveIds[static_cast<std::size_t>(i)]);
-      PushRef(tag, m_data->edgeIds[static_cast<std::size_t>(i)]);
+      PushRef(tag, m_data->PCurveIds()[i]);
+      PushRef(tag, m_data->EdgeIds()[i]);
     }
     PushRef(tag, m_data->surfaceId);
     PushCount(n);
@@ -144,7 +151,9 @@ int CLoop::Build() {
 
 void CLoop::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = Release();
-  const std::size_t n = m_data->edgeIds.size();
+  const std::size_t n = m_data->count;
+  const std::uint8_t* firstFlags = m_data->FirstFlags();
+  const std::uint8_t* secondFlags = m_data->SecondFlags();
   for (std::size_t i = 0; i < 2 * n + 3; ++i) sink.Piece();
   const bool orientation = m_data->orientationOfLoop != 0;
   const bool flag = m_data->loopFlag != 0;
@@ -159,9 +168,9 @@ void CLoop::EmitBody(std::size_t, RecordSink& sink) const {
       sink.U8(3);
     }
     for (std::size_t i = 0; i < n; ++i) {
-      sink.U16(m_data->firstFlags[i] ? 1 : 0xFFFF);
+      sink.U16(firstFlags[i] ? 1 : 0xFFFF);
       sink.U16(1);
-      sink.U16(m_data->secondFlags[i] ? 1 : 0xFFFF);
+      sink.U16(secondFlags[i] ? 1 : 0xFFFF);
     }
     if (r <= 9) sink.U16(0);
     else sink.U8(1);
@@ -180,9 +189,9 @@ void CLoop::EmitBody(std::size_t, RecordSink& sink) const {
     }
   };
   for (std::size_t i = 0; i < n; ++i) {
-    put(m_data->firstFlags[i] != 0);
+    put(firstFlags[i] != 0);
     put(true);
-    put(m_data->secondFlags[i] != 0);
+    put(secondFlags[i] != 0);
   }
   if (bit != 0) sink.U8(byte);
   if (r == 11) sink.U16(0);
@@ -206,9 +215,11 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
     }
   }
   if (!AllIds(loopCount, loopIds, [this](int id) { return IsRegisteredAs(id, kTypeLoop); })) return kErrNotLoop;
-  m_data = std::make_unique<Data>();
+  const auto n = static_cast<std::uint32_t>(loopCount);
+  m_data = catv5::memory::MakeSizedBlock<Data>(Data::BytesFor(n));
   m_data->surfaceId = surfaceId;
-  m_data->loopIds.assign(loopIds, loopIds + loopCount);
+  m_data->count = n;
+  std::copy(loopIds, loopIds + loopCount, m_data->LoopIds());
   m_data->orientationOfFace = orientationOfFace ? 1 : 0;
   const int id = Build();
   if (!m_part->m_internalConstruction) m_part->AddFaceId(id);
@@ -218,15 +229,15 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
 
 int CFace::Build() {
   return LayOutOneObject(512, 95, [&](int tag) {
-    PushCount(static_cast<int>(m_data->loopIds.size()) + 1);
+    PushCount(static_cast<int>(m_data->count) + 1);
     PushRef(tag, m_data->surfaceId);
-    for (int id : m_data->loopIds) PushRef(tag, id);
+    for (std::uint32_t i = 0; i < m_data->count; ++i) PushRef(tag, m_data->LoopIds()[i]);
   });
 }
 
 void CFace::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = Release();
-  for (std::size_t i = 0; i < m_data->loopIds.size() + 2; ++i) sink.Piece();
+  for (std::size_t i = 0; i < std::size_t{m_data->count} + 2; ++i) sink.Piece();
   const bool orientation = m_data->orientationOfFace != 0;
   if (r <= 9 || r == 11) sink.U16(orientation ? 1 : 0xFFFF);
   else sink.U8(orientation ? 5 : 3);

@@ -31,11 +31,16 @@ protected:
   bool CountsForRollback() const override { return true; }
 
 private:
+  // One block of the writer's pool: the count, then the points' ids.
   struct Data {
-    CATV5_POOLED_BLOCK
-    catv5::memory::PooledVector<int> poecIds;
+    std::uint32_t count = 0;
+
+    static std::size_t BytesFor(std::uint32_t n) { return sizeof(Data) + n * sizeof(int); }
+    std::size_t Bytes() const { return BytesFor(count); }
+    int* PoecIds() { return reinterpret_cast<int*>(this + 1); }
+    const int* PoecIds() const { return reinterpret_cast<const int*>(this + 1); }
   };
-  std::unique_ptr<Data> m_data;
+  catv5::memory::SizedBlockPtr<Data> m_data;
 };
 
 class CEdge : public CBRepEntity {
@@ -89,17 +94,27 @@ protected:
   bool CountsForRollback() const override { return true; }
 
 private:
+  // One block of the writer's pool: the head, then the p-curve ids, the edge
+  // ids, the first flags and the second flags, count of each.
   struct Data {
-    CATV5_POOLED_BLOCK
-    catv5::memory::PooledVector<int> pcurveIds;
-    catv5::memory::PooledVector<int> edgeIds;
     int surfaceId = 0;
+    std::uint32_t count = 0;
     std::uint8_t orientationOfLoop = 0;
     std::uint8_t loopFlag = 0;
-    catv5::memory::PooledVector<std::uint8_t> firstFlags;
-    catv5::memory::PooledVector<std::uint8_t> secondFlags;
+
+    static std::size_t BytesFor(std::uint32_t n) { return sizeof(Data) + n * (2 * sizeof(int) + 2); }
+    std::size_t Bytes() const { return BytesFor(count); }
+    int* PCurveIds() { return reinterpret_cast<int*>(this + 1); }
+    const int* PCurveIds() const { return reinterpret_cast<const int*>(this + 1); }
+    int* EdgeIds() { return PCurveIds() + count; }
+    const int* EdgeIds() const { return PCurveIds() + count; }
+    std::uint8_t* FirstFlags() { return reinterpret_cast<std::uint8_t*>(EdgeIds() + count); }
+    const std::uint8_t* FirstFlags() const { return reinterpret_cast<const std::uint8_t*>(EdgeIds() + count); }
+    std::uint8_t* SecondFlags() { return FirstFlags() + count; }
+    const std::uint8_t* SecondFlags() const { return FirstFlags() + count; }
   };
-  std::unique_ptr<Data> m_data;
+  static_assert(sizeof(Data) % alignof(int) == 0);
+  catv5::memory::SizedBlockPtr<Data> m_data;
 };
 
 class CFace : public CBRepEntity {
@@ -132,13 +147,19 @@ protected:
   bool CountsForRollback() const override { return true; }
 
 private:
+  // One block of the writer's pool: the head, then the loop ids.
   struct Data {
-    CATV5_POOLED_BLOCK
     int surfaceId = 0;
-    catv5::memory::PooledVector<int> loopIds;
+    std::uint32_t count = 0;
     std::uint8_t orientationOfFace = 0;
+
+    static std::size_t BytesFor(std::uint32_t n) { return sizeof(Data) + n * sizeof(int); }
+    std::size_t Bytes() const { return BytesFor(count); }
+    int* LoopIds() { return reinterpret_cast<int*>(this + 1); }
+    const int* LoopIds() const { return reinterpret_cast<const int*>(this + 1); }
   };
-  std::unique_ptr<Data> m_data;
+  static_assert(sizeof(Data) % alignof(int) == 0);
+  catv5::memory::SizedBlockPtr<Data> m_data;
 };
 
 class CShell : public CBRepEntity {

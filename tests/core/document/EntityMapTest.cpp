@@ -129,6 +129,27 @@ TEST(EntityMapTest, KeepsTheTypeCodeOfEachFlatEntry) {
   EXPECT_FALSE(EntityMap::Dense(EntityMap::kDenseLimit));
 }
 
+// Type codes outside the range of the byte beside each slot come back as
+// entered, beside the flag, and leave with their entries.
+TEST(EntityMapTest, KeepsTypeCodesBeyondTheSlotByte) {
+  EntityMap map;
+  const int codes[] = {126, 127, 128, 300, -7, 1 << 30};
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(map.emplace(i + 1, Tag(i + 1), codes[i], i % 2 == 0));
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(map.TypeOf(i + 1), codes[i]) << i;
+    EXPECT_EQ(map.NamesGeometryId(i + 1), i % 2 == 0) << i;
+  }
+  EXPECT_EQ(map.erase(4), 1u);
+  EXPECT_EQ(map.TypeOf(4), 0);
+  EXPECT_TRUE(map.emplace(4, Tag(4), 9));
+  EXPECT_EQ(map.TypeOf(4), 9);
+  EXPECT_EQ(map.EraseIf([](const auto& entry) { return entry.first == 5; }), 1u);
+  EXPECT_EQ(map.TypeOf(5), 0);
+  EXPECT_EQ(map.TypeOf(6), 1 << 30);
+  map.clear();
+  EXPECT_EQ(map.TypeOf(6), 0);
+}
+
 // Entries entered as naming no geometry id say so until they leave; every
 // other id, also outside the flat range, answers true.
 TEST(EntityMapTest, KeepsWhetherAFlatEntryNamesAGeometryId) {

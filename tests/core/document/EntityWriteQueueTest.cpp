@@ -43,3 +43,37 @@ TEST(EntityWriteQueueTest, ManyRemovalsKeepTheQueueConsistent) {
   EXPECT_EQ(unwritten.front(), 0);
   EXPECT_EQ(unwritten.back(), n - 4);
 }
+
+// Ids queued in rising order, then one out of order: the queue keeps the order
+// of queueing, the removals and the written-up-to index across the change.
+TEST(EntityWriteQueueTest, ARisingQueueTurnsIntoAListOnTheFirstIdOutOfOrder) {
+  struct Case {
+    std::vector<int> rising;
+    int taken;  // how many of the rising ids TakeUnwritten takes before the next step
+    int removed;
+    int outOfOrder;
+    std::vector<int> ids;
+    std::vector<int> unwritten;
+  };
+  const Case cases[] = {
+      {{3, 64, 65, 130}, 2, 65, 3, {3, 64, 130, 3}, {130, 3}},
+      {{0, 1, 2}, 3, 1, 1, {0, 2, 1}, {1}},
+      {{10, 20}, 0, 10, -4, {20, -4}, {20, -4}},
+      {{5, 6}, 2, 99, 6, {5, 6, 6}, {6}},
+      {{1000, 5000}, 1, 5000, 999, {1000, 999}, {999}},
+  };
+  for (const Case& c : cases) {
+    EntityWriteQueue queue;
+    for (int i = 0; i < c.taken; ++i) queue.Append(c.rising[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(queue.TakeUnwritten().size(), static_cast<std::size_t>(c.taken));
+    for (std::size_t i = static_cast<std::size_t>(c.taken); i < c.rising.size(); ++i) queue.Append(c.rising[i]);
+    queue.RemoveFirst(c.removed);
+    queue.Append(c.outOfOrder);
+    EXPECT_EQ(queue.Ids(), c.ids) << c.outOfOrder;
+    EXPECT_EQ(queue.Size(), c.ids.size());
+    EXPECT_EQ(queue.TakeUnwritten(), c.unwritten) << c.outOfOrder;
+    queue.RemoveAll(c.outOfOrder);
+    queue.Append(c.outOfOrder);
+    EXPECT_EQ(queue.TakeUnwritten(), (std::vector<int>{c.outOfOrder}));
+  }
+}
