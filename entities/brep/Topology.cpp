@@ -206,28 +206,28 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
     }
   }
   if (!AllIds(loopCount, loopIds, [this](int id) { return IsRegisteredAs(id, kTypeLoop); })) return kErrNotLoop;
-  m_data = std::make_unique<Data>();
-  m_data->surfaceId = surfaceId;
-  m_data->loopIds.assign(loopIds, loopIds + loopCount);
-  m_data->orientationOfFace = orientationOfFace ? 1 : 0;
-  const int id = Build();
+  m_loopCount = static_cast<std::uint32_t>(loopCount);
+  m_orientationOfFace = orientationOfFace ? 1 : 0;
+  m_held = true;
+  const int id = LayOutFace(surfaceId, loopIds);
   if (!m_part->m_internalConstruction) m_part->AddFaceId(id);
   Enter(id);
   return id;
 }
 
-int CFace::Build() {
-  return LayOutOneObject(512, 95, [&](int tag) {
-    PushCount(static_cast<int>(m_data->loopIds.size()) + 1);
-    PushRef(tag, m_data->surfaceId);
-    for (int id : m_data->loopIds) PushRef(tag, id);
-  });
+int CFace::LayOutFace(int surfaceId, const int* loopIds) {
+  const int r = m_document->m_releaseIndex;
+  return LayOutOneObjectWithTail(512, 95, [&](int tag) {
+    PushCount(static_cast<int>(m_loopCount) + 1);
+    PushRefAt(r, tag, surfaceId);
+    for (std::uint32_t i = 0; i < m_loopCount; ++i) PushRefAt(r, tag, loopIds[i]);
+  }, r <= 9 || r == 11 ? 2 : 1);
 }
 
 void CFace::EmitBody(std::size_t, RecordSink& sink) const {
-  const int r = Release();
-  for (std::size_t i = 0; i < m_data->loopIds.size() + 2; ++i) sink.Piece();
-  const bool orientation = m_data->orientationOfFace != 0;
+  const int r = m_document->m_releaseIndex;
+  for (std::size_t i = 0; i < m_loopCount + 2; ++i) sink.Piece();
+  const bool orientation = m_orientationOfFace != 0;
   if (r <= 9 || r == 11) sink.U16(orientation ? 1 : 0xFFFF);
   else sink.U8(orientation ? 5 : 3);
 }

@@ -107,8 +107,7 @@ public:
   CFace();
   ~CFace() override;
   int CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool orientationOfFace, bool skipCountLimit);
-  int Build() override;
-  bool HasData() const override { return m_data != nullptr; }
+  bool HasData() const override { return m_held; }
 
   // Attributes of the face just created, recorded for the next body under the
   // face's number (the size of the part's face list).
@@ -128,17 +127,18 @@ public:
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_data.reset(); }
+  void ReleaseData() override { m_held = false; }
   bool CountsForRollback() const override { return true; }
 
 private:
-  struct Data {
-    CATV5_POOLED_BLOCK
-    int surfaceId = 0;
-    catv5::memory::PooledVector<int> loopIds;
-    std::uint8_t orientationOfFace = 0;
-  };
-  std::unique_ptr<Data> m_data;
+  // The pieces hold the support and the loops: the body needs only their
+  // count and the orientation, kept in the face itself (no data block).
+  std::uint32_t m_loopCount = 0;
+  std::uint8_t m_orientationOfFace = 0;
+  bool m_held = false;
+
+  // Lays out the face's one object; its tag.
+  int LayOutFace(int surfaceId, const int* loopIds);
 };
 
 class CShell : public CBRepEntity {
