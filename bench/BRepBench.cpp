@@ -64,10 +64,15 @@ void BM_SolidBodyOfFaces(benchmark::State& state) {
     state.ResumeTiming();
   }
   bench::RemoveScratch(path);
-  state.counters["fwrite_ratio"] = bench::FwriteRatio(static_cast<std::size_t>(bytes), best);
+  // One plain write for both ratios, so that they differ by the part's creation alone.
+  const double plain = bench::PlainFwriteSeconds(static_cast<std::size_t>(bytes));
+  state.counters["fwrite_ratio"] = best > 0.0 ? plain / best : 0.0;
   // The same without the part's creation (its identifiers wait for the next
   // millisecond of the clock, up to 1 ms a part).
-  state.counters["body_fwrite_ratio"] = bench::FwriteRatio(static_cast<std::size_t>(bytes), bestBody);
+  state.counters["body_fwrite_ratio"] = bestBody > 0.0 ? plain / bestBody : 0.0;
+  state.counters["plain_ms"] = 1e3 * plain;
+  state.counters["best_ms"] = 1e3 * best;
+  state.counters["body_ms"] = 1e3 * bestBody;
   state.counters["per_face"] = benchmark::Counter(static_cast<double>(faces), benchmark::Counter::kIsIterationInvariantRate |
                                                                                  benchmark::Counter::kInvert);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);

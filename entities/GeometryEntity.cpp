@@ -104,12 +104,7 @@ int CGeometryEntity::TakeTag() {
 
 void CGeometryEntity::SkipTag() { ++m_part->m_geometryNumbers[CCatV5Part::kNextTag]; }
 
-void CGeometryEntity::PushRef(int ownTag, int referencedId) {
-  EntityEncodedValue piece;
-  piece.count = static_cast<std::uint8_t>(Release() < 11 ? EncodeCompactIntTo(referencedId, piece.buffer)
-                                                         : EncodeFixedIntTo(ownTag - referencedId, piece.buffer));
-  m_encodedValues.push_back(piece);
-}
+void CGeometryEntity::PushRef(int ownTag, int referencedId) { PushRefAt(Release(), ownTag, referencedId); }
 
 void CGeometryEntity::PushCount(int n) {
   EntityEncodedValue piece;

@@ -207,7 +207,7 @@ protected:
     return tag;
   }
 
-  // The same for an object whose body is its pieces from `firstPiece` on and
+  // The same for an object whose body is the pieces `pushPieces` pushes and
   // then `tailBytes` bytes: its length follows without a counting pass.
   template <typename PushPieces>
   int LayOutOneObjectWithTail(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, PushPieces pushPieces,

@@ -259,11 +259,12 @@ int CShell::CreateEntity(int faceCount, const int* faceIds, const std::uint8_t* 
 }
 
 int CShell::Build() {
+  const int r = Release();
   return LayOutOneObject(520, 97, [&](int tag) {
     const int n = static_cast<int>(m_data->faceIds.size());
     PushCount(n);
-    for (int id : m_data->faceIds) PushRef(tag, id);
-    if (Release() < 11) PushCount(n);
+    for (int id : m_data->faceIds) PushRefAt(r, tag, id);
+    if (r < 11) PushCount(n);
   });
 }
 
