@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/entity/CatV5Entity.h"
+#include "part/GeometryRun.h"
 
 class CCatiaV5File;
 class CCatV5Part;
@@ -17,10 +18,12 @@ class CCatV5Part;
 // Writes records to the geometry stream, or only counts their bytes (no
 // document). The encoded pieces that Build prepared are taken in order. The
 // bytes gather in one buffer that goes to the stream in one write when it is
-// full, on Flush and when the sink ends.
+// full, on Flush and when the sink ends; a sink on a shared buffer leaves the
+// bytes it gathered there at its end, for the next sink or the buffer's owner.
 class RecordSink {
 public:
-  RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece);
+  RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece,
+             GeometryRecordBytes* shared = nullptr);
   ~RecordSink();
   RecordSink(const RecordSink&) = delete;
   RecordSink& operator=(const RecordSink&) = delete;
@@ -45,7 +48,13 @@ public:
   void Piece() {
     if (next_ >= pieces_.size()) return;
     const EntityEncodedValue& piece = pieces_[next_++];
-    Put(piece.buffer, piece.count);
+    const std::size_t count = piece.count;
+    bytes_ += static_cast<std::uint32_t>(count);
+    if (document_ == nullptr) return;
+    if (out_->used + sizeof piece.buffer > kBufferSize) Flush();
+    // The whole room of a piece is copied in one fixed-size step; only its count stays.
+    std::memcpy(out_->data + out_->used, piece.buffer, sizeof piece.buffer);
+    out_->used += count;
   }
   // Passes over the next piece: it was prepared but this release leaves it out.
   void SkipPiece();
@@ -58,15 +67,16 @@ public:
   std::uint8_t* Reserve(std::size_t count) {
     bytes_ += static_cast<std::uint32_t>(count);
     if (document_ == nullptr) return nullptr;
-    if (used_ + count > kBufferSize) Flush();
-    std::uint8_t* at = buffer_ + used_;
-    used_ += count;
+    if (out_->used + count > kBufferSize) Flush();
+    std::uint8_t* at = out_->data + out_->used;
+    out_->used += count;
     return at;
   }
   // A number's four bytes as U32 writes them, at out.
   void StoreU32(std::uint32_t value, std::uint8_t* out) const { StoreNumber(value, out); }
+  void StoreU16(std::uint16_t value, std::uint8_t* out) const { StoreNumber(value, out); }
 
-  static constexpr std::size_t kBufferSize = 64 * 1024;
+  static constexpr std::size_t kBufferSize = GeometryRecordBytes::kSize;
 
   std::uint32_t Bytes() const { return bytes_; }
   std::size_t NextPiece() const { return next_; }
@@ -75,9 +85,9 @@ private:
   void Put(const std::uint8_t* data, std::size_t count) {
     bytes_ += static_cast<std::uint32_t>(count);
     if (document_ == nullptr) return;
-    if (used_ + count > kBufferSize) Flush();
-    std::memcpy(buffer_ + used_, data, count);
-    used_ += count;
+    if (out_->used + count > kBufferSize) Flush();
+    std::memcpy(out_->data + out_->used, data, count);
+    out_->used += count;
   }
   // A number's bytes, least significant first, reversed while the document
   // writes its geometry swapped.
@@ -109,8 +119,9 @@ private:
   std::size_t next_;
   std::uint32_t bytes_ = 0;
   bool swapped_ = false;
-  std::size_t used_ = 0;
-  std::uint8_t buffer_[kBufferSize];
+  bool shared_ = false;
+  GeometryRecordBytes* out_;
+  GeometryRecordBytes own_;
 };
 
 // Header size of one geometry object at a release index.
@@ -158,6 +169,13 @@ protected:
   void SkipTag();
   // Pushes a reference from the object of tag `ownTag` to `referencedId`.
   void PushRef(int ownTag, int referencedId);
+  // The same at release index r, known to the caller.
+  void PushRefAt(int r, int ownTag, int referencedId) {
+    EntityEncodedValue piece;
+    piece.count = static_cast<std::uint8_t>(r < 11 ? EncodeCompactIntTo(referencedId, piece.buffer)
+                                                   : EncodeFixedIntTo(ownTag - referencedId, piece.buffer));
+    m_encodedValues.push_back(piece);
+  }
   // Pushes the compact form of a count.
   void PushCount(int n);
   // Lays out one object whose pieces were pushed from `firstPiece` on: header,
@@ -185,6 +203,21 @@ protected:
     const std::size_t firstPiece = m_encodedValues.size();
     pushPieces(tag);
     LayOutObject(firstPiece, typeWordUpToR9, typeWordFromR10, tag, pairByte);
+    m_geometryId = tag;
+    return tag;
+  }
+
+  // The same for an object whose body is the pieces `pushPieces` pushes and
+  // then `tailBytes` bytes: its length follows without a counting pass.
+  template <typename PushPieces>
+  int LayOutOneObjectWithTail(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, PushPieces pushPieces,
+                              std::uint32_t tailBytes) {
+    const int tag = TakeTag();
+    const std::size_t firstPiece = m_encodedValues.size();
+    pushPieces(tag);
+    std::uint32_t length = tailBytes;
+    for (std::size_t i = firstPiece; i < m_encodedValues.size(); ++i) length += m_encodedValues[i].count;
+    LayOutObjectOfLength(typeWordUpToR9, typeWordFromR10, tag, 0x03, length);
     m_geometryId = tag;
     return tag;
   }

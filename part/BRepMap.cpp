@@ -47,15 +47,7 @@ public:
     part_.WriteStreamBytes(buffer_, static_cast<int>(used_), stream_);
     used_ = 0;
   }
-
-private:
-  static constexpr std::size_t kSize = 16 * 1024;
-
-  template <typename T>
-  void Number(T value) {
-    std::uint8_t* out = Room(sizeof(T));
-    for (std::size_t i = 0; i < sizeof(T); ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-  }
+  // Room for the next `count` bytes (at most kSize), which the caller fills.
   std::uint8_t* Room(std::size_t count) {
     if (used_ + count > kSize) Flush();
     std::uint8_t* at = buffer_ + used_;
@@ -63,11 +55,73 @@ private:
     return at;
   }
 
+  static constexpr std::size_t kSize = 16 * 1024;
+
+private:
+
+  template <typename T>
+  void Number(T value) {
+    std::uint8_t* out = Room(sizeof(T));
+    for (std::size_t i = 0; i < sizeof(T); ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+
   CCatV5Part& part_;
   std::FILE* stream_;
   std::size_t used_ = 0;
   std::uint8_t buffer_[kSize];
 };
+
+// Map record bytes laid out in room taken beforehand, the same calls as MapRecordBuffer's.
+class MapRecordRoom {
+public:
+  explicit MapRecordRoom(std::uint8_t* at) : at_(at) {}
+  void U8(std::uint8_t value) { *at_++ = value; }
+  void U16(std::uint16_t value) { Number(value); }
+  void U32(std::uint32_t value) { Number(value); }
+  void Hex(std::string_view hex) {
+    const std::size_t count = hex.size() / 2;
+    std::memset(at_, 0, count);
+    HexToBytes(hex, at_, count);
+    at_ += count;
+  }
+  void Bytes(const std::uint8_t* data, std::size_t count) {
+    if (count != 0) std::memcpy(at_, data, count);
+    at_ += count;
+  }
+
+private:
+  template <typename T>
+  void Number(T value) {
+    for (std::size_t i = 0; i < sizeof(T); ++i) *at_++ = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+  std::uint8_t* at_;
+};
+
+// One node record of the map, into either form of output.
+template <typename Out>
+void PutNodeRecord(Out& out, int r, std::uint32_t nodeId, std::uint32_t scopeId, const BRepNodeRecord& node,
+                   const std::uint8_t* name, std::string_view nameHex, std::size_t nameBytes, std::uint8_t flag) {
+  out.U16(3);
+  out.U32(nodeId);
+  out.U32(BRepNodeRestLength(r, nameBytes));
+  out.U32(scopeId);
+  out.U16(0);
+  out.U8(0);
+  out.U16(static_cast<std::uint16_t>(nameBytes));
+  if (node.memberNumber != 0) {
+    out.Bytes(name, nameBytes);
+  } else {
+    out.Hex(nameHex);
+  }
+  out.U16(0);
+  if (r <= 13) out.U8(flag);
+  else out.U16(flag);
+  out.U16(0);
+  out.U16(1);
+  out.U16(4);
+  out.U32(node.cellTag);
+  if (r >= 10) out.U8(0);
+}
 
 }  // namespace
 
@@ -155,26 +209,15 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
       const std::string_view nameHex = node.nameHex != nullptr ? node.nameHex : "";
       const std::size_t nameBytes =
           node.memberNumber != 0 ? BRepMemberNameBytes(node.memberNumber, name) : nameHex.size() / 2;
-      nodeOut.U16(3);
-      nodeOut.U32(scope.scopeId + 1 + static_cast<std::uint32_t>(i));
-      nodeOut.U32(BRepNodeRestLength(r, nameBytes));
-      nodeOut.U32(scope.scopeId);
-      nodeOut.U16(0);
-      nodeOut.U8(0);
-      nodeOut.U16(static_cast<std::uint16_t>(nameBytes));
-      if (node.memberNumber != 0) {
-        nodeOut.Bytes(name, nameBytes);
+      const std::uint32_t nodeId = scope.scopeId + 1 + static_cast<std::uint32_t>(i);
+      // The id, the length and what the length counts: one room for the whole record when it fits.
+      const std::size_t recordBytes = 10 + BRepNodeRestLength(r, nameBytes);
+      if (recordBytes <= MapRecordBuffer::kSize) {
+        MapRecordRoom room(nodeOut.Room(recordBytes));
+        PutNodeRecord(room, r, nodeId, scope.scopeId, node, name, nameHex, nameBytes, flag);
       } else {
-        nodeOut.Hex(nameHex);
+        PutNodeRecord(nodeOut, r, nodeId, scope.scopeId, node, name, nameHex, nameBytes, flag);
       }
-      nodeOut.U16(0);
-      if (r <= 13) nodeOut.U8(flag);
-      else nodeOut.U16(flag);
-      nodeOut.U16(0);
-      nodeOut.U16(1);
-      nodeOut.U16(4);
-      nodeOut.U32(node.cellTag);
-      if (r >= 10) nodeOut.U8(0);
     }
   }
   part.m_swap = swap;

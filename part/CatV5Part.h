@@ -23,6 +23,7 @@
 #include "core/util/ShortIdList.h"
 #include "core/util/SmallBlockPool.h"
 #include "part/FilterRecord.h"
+#include "part/GeometryRun.h"
 
 class K7RDrwDatumElement;
 class K7RViewSet;
@@ -869,6 +870,8 @@ public:
   // Writes the geometry records of every queued entity not yet written, in
   // queue order, each once; the count written.
   int FlushWriteQueue();
+  // The buffer of the geometry records being written in one run (GeometryRun), or null.
+  GeometryRecordBytes* m_geometryRun = nullptr;
   void ResetShellBuilder();
   // The first material's document links: kind 4 and the eight link records of
   // core/containers/ConstantBlocks.h, once; 0, or -1 (nothing added) for a

@@ -418,16 +418,31 @@ constexpr std::size_t kStoragePropertyLength = 240;
 
 }  // namespace
 
+GeometryRun::GeometryRun(CCatV5Part& part) : part_(part) {
+  if (part_.m_geometryRun != nullptr) return;
+  part_.m_geometryRun = &bytes_;
+  owner_ = true;
+}
+
+GeometryRun::~GeometryRun() {
+  if (!owner_) return;
+  part_.m_geometryRun = nullptr;
+  if (bytes_.used != 0) part_.WriteGeometryRaw(bytes_.data, bytes_.used);
+}
+
 int CCatV5Part::FlushWriteQueue() {
   // Geometry records are little-endian whatever the file's byte-order state.
   const std::uint8_t swap = m_swap;
   m_swap = 0;
   int written = 0;
-  for (int id : m_writeQueue.TakeUnwritten()) {
-    CCatV5Entity* entity = FindEntity(id);
-    if (entity == nullptr) continue;
-    entity->WriteGeometryRecord();
-    ++written;
+  {
+    const GeometryRun run(*this);
+    for (int id : m_writeQueue.TakeUnwritten()) {
+      CCatV5Entity* entity = FindEntity(id);
+      if (entity == nullptr) continue;
+      entity->WriteGeometryRecord();
+      ++written;
+    }
   }
   m_swap = swap;
   return written;

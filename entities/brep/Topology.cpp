@@ -215,30 +215,28 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
     }
   }
   if (!AllIds(loopCount, loopIds, [this](int id) { return IsRegisteredAs(id, kTypeLoop); })) return kErrNotLoop;
-  const auto n = static_cast<std::uint32_t>(loopCount);
-  m_data = catv5::memory::MakeSizedBlock<Data>(Data::BytesFor(n));
-  m_data->surfaceId = surfaceId;
-  m_data->count = n;
-  std::copy(loopIds, loopIds + loopCount, m_data->LoopIds());
-  m_data->orientationOfFace = orientationOfFace ? 1 : 0;
-  const int id = Build();
+  m_loopCount = static_cast<std::uint32_t>(loopCount);
+  m_orientationOfFace = orientationOfFace ? 1 : 0;
+  m_held = true;
+  const int id = LayOutFace(surfaceId, loopIds);
   if (!m_part->m_internalConstruction) m_part->AddFaceId(id);
   Enter(id);
   return id;
 }
 
-int CFace::Build() {
-  return LayOutOneObject(512, 95, [&](int tag) {
-    PushCount(static_cast<int>(m_data->count) + 1);
-    PushRef(tag, m_data->surfaceId);
-    for (std::uint32_t i = 0; i < m_data->count; ++i) PushRef(tag, m_data->LoopIds()[i]);
-  });
+int CFace::LayOutFace(int surfaceId, const int* loopIds) {
+  const int r = m_document->m_releaseIndex;
+  return LayOutOneObjectWithTail(512, 95, [&](int tag) {
+    PushCount(static_cast<int>(m_loopCount) + 1);
+    PushRefAt(r, tag, surfaceId);
+    for (std::uint32_t i = 0; i < m_loopCount; ++i) PushRefAt(r, tag, loopIds[i]);
+  }, r <= 9 || r == 11 ? 2 : 1);
 }
 
 void CFace::EmitBody(std::size_t, RecordSink& sink) const {
-  const int r = Release();
-  for (std::size_t i = 0; i < std::size_t{m_data->count} + 2; ++i) sink.Piece();
-  const bool orientation = m_data->orientationOfFace != 0;
+  const int r = m_document->m_releaseIndex;
+  for (std::size_t i = 0; i < m_loopCount + 2; ++i) sink.Piece();
+  const bool orientation = m_orientationOfFace != 0;
   if (r <= 9 || r == 11) sink.U16(orientation ? 1 : 0xFFFF);
   else sink.U8(orientation ? 5 : 3);
 }
@@ -270,11 +268,12 @@ int CShell::CreateEntity(int faceCount, const int* faceIds, const std::uint8_t* 
 }
 
 int CShell::Build() {
+  const int r = Release();
   return LayOutOneObject(520, 97, [&](int tag) {
     const int n = static_cast<int>(m_data->faceIds.size());
     PushCount(n);
-    for (int id : m_data->faceIds) PushRef(tag, id);
-    if (Release() < 11) PushCount(n);
+    for (int id : m_data->faceIds) PushRefAt(r, tag, id);
+    if (r < 11) PushCount(n);
   });
 }
 

@@ -122,8 +122,7 @@ public:
   CFace();
   ~CFace() override;
   int CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool orientationOfFace, bool skipCountLimit);
-  int Build() override;
-  bool HasData() const override { return m_data != nullptr; }
+  bool HasData() const override { return m_held; }
 
   // Attributes of the face just created, recorded for the next body under the
   // face's number (the size of the part's face list).
@@ -143,23 +142,18 @@ public:
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_data.reset(); }
+  void ReleaseData() override { m_held = false; }
   bool CountsForRollback() const override { return true; }
 
 private:
-  // One block of the writer's pool: the head, then the loop ids.
-  struct Data {
-    int surfaceId = 0;
-    std::uint32_t count = 0;
-    std::uint8_t orientationOfFace = 0;
+  // The pieces hold the support and the loops: the body needs only their
+  // count and the orientation, kept in the face itself (no data block).
+  std::uint32_t m_loopCount = 0;
+  std::uint8_t m_orientationOfFace = 0;
+  bool m_held = false;
 
-    static std::size_t BytesFor(std::uint32_t n) { return sizeof(Data) + n * sizeof(int); }
-    std::size_t Bytes() const { return BytesFor(count); }
-    int* LoopIds() { return reinterpret_cast<int*>(this + 1); }
-    const int* LoopIds() const { return reinterpret_cast<const int*>(this + 1); }
-  };
-  static_assert(sizeof(Data) % alignof(int) == 0);
-  catv5::memory::SizedBlockPtr<Data> m_data;
+  // Lays out the face's one object; its tag.
+  int LayOutFace(int surfaceId, const int* loopIds);
 };
 
 class CShell : public CBRepEntity {
