@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "catv5/CatiaV5Session.h"
 #include "core/document/CatiaV5File.h"
@@ -31,18 +32,23 @@ const GeometryHeaderForm& HeaderForm(int releaseIndex) {
 
 }  // namespace
 
-RecordSink::RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece)
+RecordSink::RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece,
+                       GeometryRecordBytes* shared)
     : document_(document),
       pieces_(pieces),
       next_(firstPiece),
-      swapped_(document != nullptr && document->m_swap == 1 && document->m_swapSuspended == 0) {}
+      swapped_(document != nullptr && document->m_swap == 1 && document->m_swapSuspended == 0),
+      shared_(shared != nullptr),
+      out_(shared != nullptr ? shared : &own_) {}
 
-RecordSink::~RecordSink() { Flush(); }
+RecordSink::~RecordSink() {
+  if (!shared_) Flush();
+}
 
 void RecordSink::Flush() {
-  if (document_ == nullptr || used_ == 0) return;
-  document_->WriteGeometryRaw(buffer_, used_);
-  used_ = 0;
+  if (document_ == nullptr || out_->used == 0) return;
+  document_->WriteGeometryRaw(out_->data, out_->used);
+  out_->used = 0;
 }
 
 void RecordSink::SkipPiece() {
@@ -97,12 +103,7 @@ int CGeometryEntity::TakeTag() {
 
 void CGeometryEntity::SkipTag() { ++m_part->m_geometryNumbers[CCatV5Part::kNextTag]; }
 
-void CGeometryEntity::PushRef(int ownTag, int referencedId) {
-  EntityEncodedValue piece;
-  piece.count = static_cast<std::uint8_t>(Release() < 11 ? EncodeCompactIntTo(referencedId, piece.buffer)
-                                                         : EncodeFixedIntTo(ownTag - referencedId, piece.buffer));
-  m_encodedValues.push_back(piece);
-}
+void CGeometryEntity::PushRef(int ownTag, int referencedId) { PushRefAt(Release(), ownTag, referencedId); }
 
 void CGeometryEntity::PushCount(int n) {
   EntityEncodedValue piece;
@@ -146,33 +147,38 @@ void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR
 int CGeometryEntity::WriteGeometryRecord() {
   if (m_document == nullptr || m_recordHeaders.empty()) return 0;
   const int r = Release();
-  RecordSink sink(m_document, m_encodedValues, 0);
+  GeometryRecordBytes* run = m_part != nullptr ? m_part->m_geometryRun : nullptr;
+  RecordSink sink(m_document, m_encodedValues, 0, run);
   for (std::size_t object = 0; object < m_recordHeaders.size(); ++object) {
     const EntityRecordHeader& header = m_recordHeaders[object];
     if (WriteOwnHeader(object, header, sink)) {
       EmitBody(object, sink);
       continue;
     }
-    sink.U8(header.type);
+    // The header in one step: type byte, pair, type word, body length, tag.
+    std::uint8_t* out = sink.Reserve(static_cast<std::size_t>(GeometryHeaderSize(r)));
+    *out++ = header.type;
     if (r <= 9) {
-      sink.U8(header.bytes[0]);
-      sink.U8(header.bytes[1]);
-      sink.U16(header.value);
+      *out++ = header.bytes[0];
+      *out++ = header.bytes[1];
+      sink.StoreU16(header.value, out);
+      out += 2;
     } else {
-      sink.U8(header.bytes[1]);
-      sink.U8(static_cast<std::uint8_t>(header.value));
+      *out++ = header.bytes[1];
+      *out++ = static_cast<std::uint8_t>(header.value);
     }
-    sink.U32(header.length);
+    sink.StoreU32(header.length, out);
+    out += 4;
     if (r <= 10) {
-      sink.U32(header.tag);
+      sink.StoreU32(header.tag, out);
     } else {
-      sink.U8(0x10);
-      sink.U32(header.tag - static_cast<std::uint32_t>(m_document->m_geometryTag));
+      *out++ = 0x10;
+      sink.StoreU32(header.tag - static_cast<std::uint32_t>(m_document->m_geometryTag), out);
       m_document->m_geometryTag = static_cast<int>(header.tag);
     }
     EmitBody(object, sink);
   }
-  sink.Flush();
+  if (run == nullptr) sink.Flush();
   FreePieces();
   m_recordHeaders.Release();
   if (!(KeepsDataOnRequest() && m_document->m_keepEdgeData)) ReleaseData();
