@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class CCatV5Part;
 
@@ -18,6 +19,9 @@ struct GeometryRecordBytes {
 // While a run stands, the part's entities gather their geometry records in the
 // run's buffer, which goes to "cgm" whenever it is full and at the run's end,
 // instead of one write per entity. Nothing else may write to "cgm" meanwhile.
+// The buffer is taken from the heap (a flush stays as light on the stack as
+// one sink); without it the records are written entity by entity, as outside
+// a run.
 class GeometryRun {
 public:
   explicit GeometryRun(CCatV5Part& part);
@@ -29,5 +33,5 @@ private:
   CCatV5Part& part_;
   // A run inside a run leaves the outer one in charge.
   bool owner_ = false;
-  GeometryRecordBytes bytes_;
+  std::unique_ptr<GeometryRecordBytes> bytes_;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -420,14 +421,16 @@ constexpr std::size_t kStoragePropertyLength = 240;
 
 GeometryRun::GeometryRun(CCatV5Part& part) : part_(part) {
   if (part_.m_geometryRun != nullptr) return;
-  part_.m_geometryRun = &bytes_;
+  bytes_.reset(new (std::nothrow) GeometryRecordBytes);
+  if (bytes_ == nullptr) return;
+  part_.m_geometryRun = bytes_.get();
   owner_ = true;
 }
 
 GeometryRun::~GeometryRun() {
   if (!owner_) return;
   part_.m_geometryRun = nullptr;
-  if (bytes_.used != 0) part_.WriteGeometryRaw(bytes_.data, bytes_.used);
+  if (bytes_->used != 0) part_.WriteGeometryRaw(bytes_->data, bytes_->used);
 }
 
 int CCatV5Part::FlushWriteQueue() {

@@ -23,7 +23,13 @@ int CCloudMesh::CreateEntity(const K7RCloudPolygon* mesh, const char* name) {
   // for the write and is dropped then.
   // The neighbours are found while the triangles are written, unless the
   // point numbers are too sparse for that: then first, for the whole mesh.
-  if (!MeshNeighbourStream::Suits(mesh->triangleCount, mesh->points->pointCount)) {
+  // The stream takes its room and scans the mesh here, before any byte of
+  // the mesh is written.
+  if (MeshNeighbourStream::Suits(mesh->triangleCount, mesh->points->pointCount)) {
+    m_stream = std::make_unique<MeshNeighbourStream>(mesh->triangles, mesh->triangleCount, mesh->points->pointCount);
+    if (!m_stream->Ready()) m_stream.reset();
+  }
+  if (m_stream == nullptr) {
     m_neighbours = MeshNeighbours(mesh->triangles, mesh->triangleCount);
     if (m_neighbours.size() != 3 * static_cast<std::size_t>(mesh->triangleCount)) {
       ReleaseData();
@@ -40,16 +46,21 @@ const K7RCloudPoints* CCloudMesh::Points() const { return m_mesh ? m_mesh->point
 
 void CCloudMesh::EmitThirdTail(RecordSink& sink) const {
   if (m_mesh == nullptr) return;
+  if (m_stream != nullptr) {
+    // The stream hands each triangle out once: it serves one write.
+    const std::unique_ptr<MeshNeighbourStream> stream = std::move(m_stream);
+    EmitTrianglesTail(sink, Release(), *m_mesh, *stream);
+    return;
+  }
   if (!m_neighbours.empty()) {
     EmitTrianglesTail(sink, Release(), *m_mesh, m_neighbours);
     return;
   }
-  // A stream of its own for each write, should the tail be written twice.
+  // Written again after the stream served: a stream of its own.
   MeshNeighbourStream stream(m_mesh->triangles, m_mesh->triangleCount, m_mesh->points->pointCount);
   if (stream.Ready()) {
     EmitTrianglesTail(sink, Release(), *m_mesh, stream);
   } else {
-    // Not reached after CheckMesh: a checked mesh that suits the stream takes it.
     EmitTrianglesTail(sink, Release(), *m_mesh, MeshNeighbours(m_mesh->triangles, m_mesh->triangleCount));
   }
 }
@@ -58,6 +69,7 @@ std::uint16_t CCloudMesh::ThirdType(int releaseIndex) const { return CloudReleas
 
 void CCloudMesh::ReleaseData() {
   m_mesh = nullptr;
+  m_stream.reset();
   m_neighbours.clear();
   m_neighbours.shrink_to_fit();
 }

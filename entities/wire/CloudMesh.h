@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "catv5/K7RDataClasses.h"
 #include "entities/wire/CloudEntity.h"
+#include "entities/wire/CloudPayloads.h"
 
 class CCloudMesh : public CCloudEntity {
 public:
@@ -34,5 +36,8 @@ protected:
 
 private:
   const K7RCloudPolygon* m_mesh = nullptr;
+  // The neighbours to be found while the triangles are written (taken by the
+  // write), else those found for the whole mesh first.
+  mutable std::unique_ptr<catv5::wire::MeshNeighbourStream> m_stream;
   std::vector<std::uint32_t> m_neighbours;
 };
