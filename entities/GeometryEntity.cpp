@@ -15,21 +15,6 @@
 
 namespace {
 
-// Tag byte and header size of a geometry object, by release index range.
-struct GeometryHeaderForm {
-  int lastRelease;
-  std::uint8_t tag;
-  int size;
-};
-constexpr GeometryHeaderForm kHeaderForms[] = {{9, 0xE5, 13}, {10, 0xA8, 11}, {18, 0xA9, 12}};
-
-const GeometryHeaderForm& HeaderForm(int releaseIndex) {
-  for (const GeometryHeaderForm& form : kHeaderForms) {
-    if (releaseIndex <= form.lastRelease) return form;
-  }
-  return kHeaderForms[std::size(kHeaderForms) - 1];
-}
-
 }  // namespace
 
 RecordSink::RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece,
@@ -60,8 +45,6 @@ void RecordSink::CompactFirstByte(int value) {
   EncodeCompactIntTo(value, buffer);
   U8(buffer[0]);
 }
-
-int GeometryHeaderSize(int releaseIndex) { return HeaderForm(releaseIndex).size; }
 
 char* NewHexIdText(int value) {
   std::string hex;
@@ -128,7 +111,7 @@ void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR
   if (CountsForRollback()) ++m_part->m_buildStartObjectCount;
 
   EntityRecordHeader header;
-  header.type = HeaderForm(r).tag;
+  header.type = GeometryHeaderFormAt(r).tag;
   header.bytes[0] = 0x0D;
   header.bytes[1] = pairByte;
   header.value = r <= 9 ? typeWordUpToR9 : typeWordFromR10;

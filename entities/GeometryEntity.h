@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/entity/CatV5Entity.h"
@@ -124,8 +125,23 @@ private:
   GeometryRecordBytes own_;
 };
 
+// Tag byte and header size of a geometry object, by release index range.
+struct GeometryHeaderForm {
+  int lastRelease;
+  std::uint8_t tag;
+  int size;
+};
+inline constexpr GeometryHeaderForm kGeometryHeaderForms[] = {{9, 0xE5, 13}, {10, 0xA8, 11}, {18, 0xA9, 12}};
+
+inline const GeometryHeaderForm& GeometryHeaderFormAt(int releaseIndex) {
+  for (const GeometryHeaderForm& form : kGeometryHeaderForms) {
+    if (releaseIndex <= form.lastRelease) return form;
+  }
+  return kGeometryHeaderForms[std::size(kGeometryHeaderForms) - 1];
+}
+
 // Header size of one geometry object at a release index.
-int GeometryHeaderSize(int releaseIndex);
+inline int GeometryHeaderSize(int releaseIndex) { return GeometryHeaderFormAt(releaseIndex).size; }
 
 // A new text (freed with free) of a value's four bytes as 8 hex digits, low byte first.
 char* NewHexIdText(int value);

@@ -47,7 +47,8 @@ public:
     part_.WriteStreamBytes(buffer_, static_cast<int>(used_), stream_);
     used_ = 0;
   }
-  // Room for the next `count` bytes (at most kSize), which the caller fills.
+  // Room for the next `count` bytes (at most kSize), which the caller fills;
+  // kSlack bytes more may be written past them (the next room overwrites them).
   std::uint8_t* Room(std::size_t count) {
     if (used_ + count > kSize) Flush();
     std::uint8_t* at = buffer_ + used_;
@@ -56,6 +57,7 @@ public:
   }
 
   static constexpr std::size_t kSize = 16 * 1024;
+  static constexpr std::size_t kSlack = 32;
 
 private:
 
@@ -68,7 +70,7 @@ private:
   CCatV5Part& part_;
   std::FILE* stream_;
   std::size_t used_ = 0;
-  std::uint8_t buffer_[kSize];
+  std::uint8_t buffer_[kSize + kSlack];
 };
 
 // Map record bytes laid out in room taken beforehand, the same calls as MapRecordBuffer's.
@@ -97,10 +99,9 @@ private:
   std::uint8_t* at_;
 };
 
-// One node record of the map, into either form of output.
+// The node record before its name: id, length, scope, name size.
 template <typename Out>
-void PutNodeRecord(Out& out, int r, std::uint32_t nodeId, std::uint32_t scopeId, const BRepNodeRecord& node,
-                   const std::uint8_t* name, std::string_view nameHex, std::size_t nameBytes, std::uint8_t flag) {
+void PutNodeHead(Out& out, int r, std::uint32_t nodeId, std::uint32_t scopeId, std::size_t nameBytes) {
   out.U16(3);
   out.U32(nodeId);
   out.U32(BRepNodeRestLength(r, nameBytes));
@@ -108,20 +109,103 @@ void PutNodeRecord(Out& out, int r, std::uint32_t nodeId, std::uint32_t scopeId,
   out.U16(0);
   out.U8(0);
   out.U16(static_cast<std::uint16_t>(nameBytes));
-  if (node.memberNumber != 0) {
-    out.Bytes(name, nameBytes);
-  } else {
-    out.Hex(nameHex);
-  }
+}
+
+// The node record after its name: flag, cell tag.
+template <typename Out>
+void PutNodeTail(Out& out, int r, std::uint32_t cellTag, std::uint8_t flag) {
   out.U16(0);
   if (r <= 13) out.U8(flag);
   else out.U16(flag);
   out.U16(0);
   out.U16(1);
   out.U16(4);
-  out.U32(node.cellTag);
+  out.U32(cellTag);
   if (r >= 10) out.U8(0);
 }
+
+// Bytes of a node record's head, and at most of its tail.
+constexpr std::size_t kNodeHeadBytes = 19;
+constexpr std::size_t kNodeTailMostBytes = 16;
+
+void StoreLE16(std::uint8_t* out, std::uint16_t value) {
+  out[0] = static_cast<std::uint8_t>(value);
+  out[1] = static_cast<std::uint8_t>(value >> 8);
+}
+void StoreLE32(std::uint8_t* out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// The node records of one scope: a head and a tail laid out once, of which a
+// node changes only its id, length, name and cell tag.
+class NodeRecordForm {
+public:
+  NodeRecordForm(int r, std::uint32_t scopeId, std::uint8_t flag) : r_(r), restBase_(BRepNodeRestLength(r, 0)) {
+    MapRecordRoom head(head_);
+    PutNodeHead(head, r, 0, scopeId, 0);
+    MapRecordRoom tail(tail_);
+    PutNodeTail(tail, r, 0, flag);
+    tailBytes_ = r >= 10 ? (r <= 13 ? 14 : 15) : 13;
+  }
+  // Bytes of a node record whose name takes nameBytes.
+  std::size_t RecordBytes(std::size_t nameBytes) const { return kNodeHeadBytes + nameBytes + tailBytes_; }
+  // The record at out (RecordBytes of room and MapRecordBuffer::kSlack more,
+  // which it may overwrite); the name has room for kNameRoom bytes. Fixed-size
+  // copies: no call per record.
+  void Put(std::uint8_t* out, std::uint32_t nodeId, const std::uint8_t* name, std::size_t nameBytes,
+           std::uint32_t cellTag) const {
+    std::memcpy(out, head_, kNodeHeadBytes);
+    StoreLE32(out + 2, nodeId);
+    StoreLE32(out + 6, restBase_ + static_cast<std::uint32_t>(nameBytes));
+    StoreLE16(out + 17, static_cast<std::uint16_t>(nameBytes));
+    out += kNodeHeadBytes;
+    std::memcpy(out, name, kNameRoom);
+    out += nameBytes;
+    std::memcpy(out, tail_, kNodeTailMostBytes);
+    StoreLE32(out + (r_ <= 13 ? 9 : 10), cellTag);
+  }
+
+  static constexpr std::size_t kNameRoom = 24;
+  static_assert(kNameRoom <= MapRecordBuffer::kSlack && kNodeTailMostBytes <= MapRecordBuffer::kSlack);
+
+private:
+  int r_;
+  std::uint32_t restBase_;
+  std::size_t tailBytes_ = 0;
+  std::uint8_t head_[kNodeHeadBytes] = {};
+  std::uint8_t tail_[kNodeTailMostBytes] = {};
+};
+
+// The names of members numbered one after another: the digits of the last
+// one carried up by one, instead of divided out again for each member.
+class MemberNames {
+public:
+  // The bytes of the name Of made last.
+  const std::uint8_t* Bytes() const { return bytes_; }
+  // Makes the name of the member; its byte count.
+  std::size_t Of(std::uint32_t member) {
+    if (last_ == 0 || member != last_ + 1 || !CarryOne()) count_ = BRepMemberNameBytes(member, bytes_);
+    last_ = member;
+    return count_;
+  }
+
+private:
+  // Adds one to the digits in place; false when they all were nines (one digit more).
+  bool CarryOne() {
+    for (std::size_t i = count_; i > 4; --i) {
+      if (bytes_[i - 1] != '9') {
+        ++bytes_[i - 1];
+        return true;
+      }
+      bytes_[i - 1] = '0';
+    }
+    return false;
+  }
+
+  std::uint32_t last_ = 0;
+  std::size_t count_ = 0;
+  std::uint8_t bytes_[NodeRecordForm::kNameRoom] = {};
+};
 
 }  // namespace
 
@@ -203,21 +287,22 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
     // The scope goes out before its nodes, as it would were both one stream.
     scopeOut.Flush();
 
+    const NodeRecordForm form(r, scope.scopeId, flag);
+    MemberNames names;
     for (std::size_t i = 0; i < scope.nodes.size(); ++i) {
       const BRepNodeRecord& node = scope.nodes[i];
-      std::uint8_t name[24];
-      const std::string_view nameHex = node.nameHex != nullptr ? node.nameHex : "";
-      const std::size_t nameBytes =
-          node.memberNumber != 0 ? BRepMemberNameBytes(node.memberNumber, name) : nameHex.size() / 2;
       const std::uint32_t nodeId = scope.scopeId + 1 + static_cast<std::uint32_t>(i);
-      // The id, the length and what the length counts: one room for the whole record when it fits.
-      const std::size_t recordBytes = 10 + BRepNodeRestLength(r, nameBytes);
-      if (recordBytes <= MapRecordBuffer::kSize) {
-        MapRecordRoom room(nodeOut.Room(recordBytes));
-        PutNodeRecord(room, r, nodeId, scope.scopeId, node, name, nameHex, nameBytes, flag);
-      } else {
-        PutNodeRecord(nodeOut, r, nodeId, scope.scopeId, node, name, nameHex, nameBytes, flag);
+      if (node.memberNumber != 0) {
+        const std::size_t nameBytes = names.Of(node.memberNumber);
+        form.Put(nodeOut.Room(form.RecordBytes(nameBytes)), nodeId, names.Bytes(), nameBytes, node.cellTag);
+        continue;
       }
+      // A name of its own, as hex text: a record of any size.
+      const std::string_view nameHex = node.nameHex != nullptr ? node.nameHex : "";
+      const std::size_t nameBytes = nameHex.size() / 2;
+      PutNodeHead(nodeOut, r, nodeId, scope.scopeId, nameBytes);
+      nodeOut.Hex(nameHex);
+      PutNodeTail(nodeOut, r, node.cellTag, flag);
     }
   }
   part.m_swap = swap;

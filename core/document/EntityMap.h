@@ -1,9 +1,10 @@
 // Entities of a document by id, visited in id order. Ids from 0 to kDenseLimit
 // stand in a flat array indexed by id (the geometry tags of a part are dense),
 // any other id in an ordered map; lookups of the flat part cost one index.
-// Beside each flat slot stands one byte: the type code it was entered with (a
-// code beyond the byte's range in a side table), so that the checks on ids
-// received need not visit the entity itself, and whether it names a geometry id.
+// Beside each flat slot stands one byte: whether the slot holds an entry, the
+// type code it was entered with (a code beyond 62 in a side table), so that the
+// checks on ids received need not visit the entity itself, and whether it names
+// a geometry id.
 #pragma once
 
 #include <cstddef>
@@ -66,7 +67,7 @@ public:
     void SeekDense(std::size_t index) {
       visitedDense_ = true;
       const std::size_t size = map_->slots_.size();
-      while (index < size && !map_->present_[index]) ++index;
+      while (index < size && !map_->Present(index)) ++index;
       if (index < size) {
         dense_ = true;
         index_ = index;
@@ -127,7 +128,7 @@ public:
   iterator find(int id) const {
     if (Dense(id)) {
       const auto index = static_cast<std::size_t>(id);
-      if (index >= slots_.size() || !present_[index]) return end();
+      if (index >= slots_.size() || !Present(index)) return end();
       iterator it;
       it.map_ = this;
       it.dense_ = true;
@@ -148,7 +149,7 @@ public:
   CCatV5Entity* Find(int id) const {
     if (Dense(id)) {
       const auto index = static_cast<std::size_t>(id);
-      return index < slots_.size() && present_[index] ? slots_[index] : nullptr;
+      return index < slots_.size() && Present(index) ? slots_[index] : nullptr;
     }
     auto it = others_.find(id);
     return it == others_.end() ? nullptr : it->second;
@@ -176,36 +177,40 @@ public:
   bool emplace(int id, CCatV5Entity* entity, int typeCode = 0, bool namesGeometryId = true) {
     if (!Dense(id)) return others_.emplace(id, entity).second;
     const auto index = static_cast<std::size_t>(id);
+    const bool narrow = typeCode >= 0 && typeCode < kWideType;
+    const auto mark =
+        static_cast<std::uint8_t>(kPresent | (narrow ? typeCode : kWideType) | (namesGeometryId ? 0 : kSilent));
+    // Ids mostly come one after another, each the next slot: a push into room already there.
+    if (narrow && index == slots_.size() && index < slots_.capacity() && index < marks_.capacity()) {
+      slots_.push_back(entity);
+      marks_.push_back(mark);
+      ++denseCount_;
+      return true;
+    }
     if (index >= slots_.size()) {
-      // The flags grow first: should the slots fail to grow, the flags still
-      // cover every slot, and the map stays as it was. Ids mostly come one
-      // after another: the next one costs a push, not a fill.
+      // The marks grow first: should the slots fail to grow, the marks still
+      // cover every slot, and the map stays as it was.
       if (index == slots_.size()) {
-        catv5::util::ReserveOneMore(present_, 64);
         catv5::util::ReserveOneMore(marks_);
         catv5::util::ReserveOneMore(slots_);
-        present_.push_back(false);
         marks_.push_back(0);
         slots_.push_back(nullptr);
       } else {
-        present_.resize(index + 1, false);
         marks_.resize(index + 1, 0);
         slots_.resize(index + 1, nullptr);
       }
     }
-    if (present_[index]) return false;
-    const bool narrow = typeCode >= 0 && typeCode < kWideType;
+    if (Present(index)) return false;
     if (!narrow) wideTypes_[id] = typeCode;
-    present_[index] = true;
     slots_[index] = entity;
-    marks_[index] = static_cast<std::uint8_t>((narrow ? typeCode : kWideType) | (namesGeometryId ? 0 : kSilent));
+    marks_[index] = mark;
     ++denseCount_;
     return true;
   }
   std::size_t erase(int id) {
     if (!Dense(id)) return others_.erase(id);
     const auto index = static_cast<std::size_t>(id);
-    if (index >= slots_.size() || !present_[index]) return 0;
+    if (index >= slots_.size() || !Present(index)) return 0;
     ClearSlot(index);
     return 1;
   }
@@ -221,7 +226,7 @@ public:
   std::size_t EraseIf(Pred pred) {
     std::size_t erased = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-      if (present_[i] && pred(iterator::value_type{static_cast<int>(i), slots_[i]})) {
+      if (Present(i) && pred(iterator::value_type{static_cast<int>(i), slots_[i]})) {
         ClearSlot(i);
         ++erased;
       }
@@ -237,7 +242,6 @@ public:
   // Empties the map and releases its memory.
   void clear() {
     std::vector<CCatV5Entity*>().swap(slots_);
-    std::vector<bool>().swap(present_);
     std::vector<std::uint8_t>().swap(marks_);
     std::unordered_map<int, int>().swap(wideTypes_);
     others_.clear();
@@ -245,22 +249,24 @@ public:
   }
 
 private:
-  static constexpr std::uint8_t kTypeBits = 0x7F;
-  // The type bits of a code outside 0..126, which stands in wideTypes_.
-  static constexpr int kWideType = 0x7F;
+  static constexpr std::uint8_t kTypeBits = 0x3F;
+  // The type bits of a code outside 0..62, which stands in wideTypes_.
+  static constexpr int kWideType = 0x3F;
   // Set beside an entry whose entity names no geometry id.
-  static constexpr std::uint8_t kSilent = 0x80;
+  static constexpr std::uint8_t kSilent = 0x40;
+  // Set for a slot that holds an entry (its entity may be null).
+  static constexpr std::uint8_t kPresent = 0x80;
+
+  bool Present(std::size_t index) const { return (marks_[index] & kPresent) != 0; }
 
   void ClearSlot(std::size_t index) {
     if ((marks_[index] & kTypeBits) == kWideType) wideTypes_.erase(static_cast<int>(index));
-    present_[index] = false;
     slots_[index] = nullptr;
     marks_[index] = 0;
     --denseCount_;
   }
 
   std::vector<CCatV5Entity*> slots_;
-  std::vector<bool> present_;
   std::vector<std::uint8_t> marks_;
   std::unordered_map<int, int> wideTypes_;
   std::size_t denseCount_ = 0;

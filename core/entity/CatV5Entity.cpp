@@ -11,32 +11,6 @@ int CCatV5Entity::WriteObjectRecord() { return 0; }
 char* CCatV5Entity::GetGeometryIdText() { return nullptr; }
 char* CCatV5Entity::GetSpecIdText() { return nullptr; }
 
-int EncodeFixedIntTo(int value, std::uint8_t* out) {
-  auto v = static_cast<std::uint32_t>(value);
-  out[0] = 0x10;
-  for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<std::uint8_t>(v >> (8 * i));
-  return 5;
-}
-
-int EncodeCompactIntTo(int value, std::uint8_t* out) {
-  auto v = static_cast<std::uint32_t>(value);
-  if (v < 128) {
-    out[0] = static_cast<std::uint8_t>(v | 0x80);
-    return 1;
-  }
-  std::uint8_t tag = 0;
-  int count = 1;
-  for (int i = 0; i < 4; ++i) {
-    auto byte = static_cast<std::uint8_t>(v >> (8 * i));
-    if (byte != 0) {
-      tag = static_cast<std::uint8_t>(tag | (0x08 << i));
-      out[count++] = byte;
-    }
-  }
-  out[0] = tag;
-  return count;
-}
-
 namespace {
 
 // A new[] copy of an encoding made by `encode`.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -233,6 +234,33 @@ int EncodeFixedInt(int value, std::uint8_t** buffer);
 // 1 to 5 bytes: values below 128 as one byte with bit 7 set; otherwise a tag
 // byte with bit 3 + k for each non-zero byte k, followed by those bytes.
 int EncodeCompactInt(int value, std::uint8_t** buffer);
-// The same encodings into out (5 bytes at least); the byte count.
-int EncodeFixedIntTo(int value, std::uint8_t* out);
-int EncodeCompactIntTo(int value, std::uint8_t* out);
+// The same encodings into out (5 bytes at least); the byte count. Inline:
+// every record of a body encodes its references with them.
+inline int EncodeFixedIntTo(int value, std::uint8_t* out) {
+  auto v = static_cast<std::uint32_t>(value);
+  out[0] = 0x10;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out + 1, &v, 4);
+  } else {
+    for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  }
+  return 5;
+}
+inline int EncodeCompactIntTo(int value, std::uint8_t* out) {
+  auto v = static_cast<std::uint32_t>(value);
+  if (v < 128) {
+    out[0] = static_cast<std::uint8_t>(v | 0x80);
+    return 1;
+  }
+  std::uint8_t tag = 0;
+  int count = 1;
+  for (int i = 0; i < 4; ++i) {
+    auto byte = static_cast<std::uint8_t>(v >> (8 * i));
+    if (byte != 0) {
+      tag = static_cast<std::uint8_t>(tag | (0x08 << i));
+      out[count++] = byte;
+    }
+  }
+  out[0] = tag;
+  return count;
+}

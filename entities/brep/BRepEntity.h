@@ -3,6 +3,7 @@
 // the geometry-object frame of entities/GeometryEntity.h.
 #pragma once
 
+#include "core/document/CatiaV5File.h"
 #include "entities/GeometryEntity.h"
 
 // Type codes that every CreateEntity checks on the ids it receives.
@@ -77,11 +78,21 @@ public:
   virtual bool HasData() const = 0;
 
 protected:
-  // Registration checks on ids received.
-  bool IsRegisteredAs(int id, int typeCode) const;
-  bool IsSurface(int id) const;
-  bool IsPCurve(int id) const;
-  int TypeOf(int id) const;
+  // Registration checks on ids received: the type byte of the document's
+  // entity map, inline (every face and edge checks several ids).
+  bool IsRegisteredAs(int id, int typeCode) const { return TypeOf(id) == typeCode; }
+  bool IsSurface(int id) const {
+    const int type = TypeOf(id);
+    return type >= kTypePlanarSurface && type <= kTypeBSplineSurface;
+  }
+  bool IsPCurve(int id) const {
+    const int type = TypeOf(id);
+    return type >= kTypeEdgeLine && type <= kTypeEdgeNURBS;
+  }
+  int TypeOf(int id) const {
+    if (m_document == nullptr) return 0;
+    return EntityMap::Dense(id) ? m_document->m_entities.TypeOf(id) : m_document->EntityTypeOf(id);
+  }
 
   // The common tail of every CreateEntity: created-entity list and registry.
   void Enter(int id);

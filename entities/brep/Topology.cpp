@@ -1,6 +1,8 @@
 #include "entities/brep/Topology.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "core/document/CatiaV5File.h"
 #include "part/CatV5Part.h"
@@ -215,30 +217,74 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
     }
   }
   if (!AllIds(loopCount, loopIds, [this](int id) { return IsRegisteredAs(id, kTypeLoop); })) return kErrNotLoop;
+  for (int i = 1; i < loopCount; ++i) {
+    EntityEncodedValue loop;
+    loop.count = sizeof loopIds[i];
+    std::memcpy(loop.buffer, &loopIds[i], sizeof loopIds[i]);
+    m_encodedValues.push_back(loop);
+  }
+  m_surfaceId = surfaceId;
+  m_firstLoopId = loopIds[0];
   m_loopCount = static_cast<std::uint32_t>(loopCount);
   m_orientationOfFace = orientationOfFace ? 1 : 0;
-  m_held = true;
-  const int id = LayOutFace(surfaceId, loopIds);
-  if (!m_part->m_internalConstruction) m_part->AddFaceId(id);
-  Enter(id);
-  return id;
+  const int tag = TakeTag();
+  LayOutObjectOfLength(512, 95, tag, 0x03, BodyLength(m_document->m_releaseIndex));
+  m_geometryId = tag;
+  if (!m_part->m_internalConstruction) m_part->AddFaceId(tag);
+  Enter(tag);
+  return tag;
 }
 
-int CFace::LayOutFace(int surfaceId, const int* loopIds) {
-  const int r = m_document->m_releaseIndex;
-  return LayOutOneObjectWithTail(512, 95, [&](int tag) {
-    PushCount(static_cast<int>(m_loopCount) + 1);
-    PushRefAt(r, tag, surfaceId);
-    for (std::uint32_t i = 0; i < m_loopCount; ++i) PushRefAt(r, tag, loopIds[i]);
-  }, r <= 9 || r == 11 ? 2 : 1);
+namespace {
+
+// The orientation's tail takes two bytes up to index 9 and at 11, else one.
+bool FaceTailIsWord(int r) { return r <= 9 || r == 11; }
+
+}  // namespace
+
+std::uint32_t CFace::BodyLength(int r) const {
+  std::uint8_t scratch[5];
+  std::uint32_t length = static_cast<std::uint32_t>(EncodeCompactIntTo(static_cast<int>(m_loopCount) + 1, scratch));
+  if (r < 11) {
+    for (std::uint32_t i = 0; i <= m_loopCount; ++i) {
+      length += static_cast<std::uint32_t>(EncodeCompactIntTo(ReferenceId(i), scratch));
+    }
+  } else {
+    length += 5 * (m_loopCount + 1);
+  }
+  return length + (FaceTailIsWord(r) ? 2 : 1);
+}
+
+void CFace::PutBody(int r, const RecordSink& sink, std::uint8_t* out) const {
+  // The loop count and the references as encoded numbers, the orientation in the release's form.
+  out += EncodeCompactIntTo(static_cast<int>(m_loopCount) + 1, out);
+  for (std::uint32_t i = 0; i <= m_loopCount; ++i) {
+    out += r < 11 ? EncodeCompactIntTo(ReferenceId(i), out) : EncodeFixedIntTo(m_geometryId - ReferenceId(i), out);
+  }
+  const bool orientation = m_orientationOfFace != 0;
+  if (FaceTailIsWord(r)) {
+    sink.StoreU16(orientation ? 1 : 0xFFFF, out);
+  } else {
+    *out = orientation ? 5 : 3;
+  }
 }
 
 void CFace::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = m_document->m_releaseIndex;
-  for (std::size_t i = 0; i < m_loopCount + 2; ++i) sink.Piece();
-  const bool orientation = m_orientationOfFace != 0;
-  if (r <= 9 || r == 11) sink.U16(orientation ? 1 : 0xFFFF);
-  else sink.U8(orientation ? 5 : 3);
+  // Laid out once: the header holds the body's length.
+  const std::uint32_t length = m_recordHeaders.empty() ? BodyLength(r) : m_recordHeaders[0].length;
+  if (length <= RecordSink::kBufferSize) {
+    if (std::uint8_t* out = sink.Reserve(length)) PutBody(r, sink, out);
+    return;
+  }
+  // A body beyond the sink's room (thousands of loops) is laid out aside first.
+  std::vector<std::uint8_t> body(length);
+  PutBody(r, sink, body.data());
+  for (std::size_t done = 0; done < body.size();) {
+    const std::size_t step = std::min(body.size() - done, RecordSink::kBufferSize);
+    if (std::uint8_t* out = sink.Reserve(step)) std::memcpy(out, body.data() + done, step);
+    done += step;
+  }
 }
 
 // ----- CShell -----
@@ -268,20 +314,61 @@ int CShell::CreateEntity(int faceCount, const int* faceIds, const std::uint8_t* 
 }
 
 int CShell::Build() {
+  // The body is laid out from the face ids when it is written: its length follows from them.
   const int r = Release();
-  return LayOutOneObject(520, 97, [&](int tag) {
-    const int n = static_cast<int>(m_data->faceIds.size());
-    PushCount(n);
-    for (int id : m_data->faceIds) PushRefAt(r, tag, id);
-    if (r < 11) PushCount(n);
-  });
+  const auto n = static_cast<int>(m_data->faceIds.size());
+  std::uint8_t scratch[5];
+  std::uint32_t length = static_cast<std::uint32_t>(EncodeCompactIntTo(n, scratch));
+  if (r < 11) {
+    for (int id : m_data->faceIds) length += static_cast<std::uint32_t>(EncodeCompactIntTo(id, scratch));
+    length += static_cast<std::uint32_t>(EncodeCompactIntTo(n, scratch));
+  } else {
+    length += 5 * static_cast<std::uint32_t>(n);
+  }
+  length += ShellTailLength(r, static_cast<std::size_t>(n));
+  const int tag = TakeTag();
+  LayOutObjectOfLength(520, 97, tag, 0x03, length);
+  m_geometryId = tag;
+  return tag;
 }
 
+namespace {
+
+// An encoded number (EncodeCompactIntTo) into the sink.
+void PutCompact(RecordSink& sink, int value) {
+  std::uint8_t bytes[5];
+  const int count = EncodeCompactIntTo(value, bytes);
+  if (std::uint8_t* out = sink.Reserve(static_cast<std::size_t>(count))) {
+    for (int i = 0; i < count; ++i) out[i] = bytes[i];
+  }
+}
+
+}  // namespace
+
 void CShell::EmitBody(std::size_t, RecordSink& sink) const {
+  // The face count, a reference per face (then the count again before index 11), the tail.
   const int r = Release();
-  const std::size_t n = m_data->faceIds.size();
-  for (std::size_t i = 0; i < n + (r < 11 ? 2 : 1); ++i) sink.Piece();
+  const auto n = static_cast<int>(m_data->faceIds.size());
+  PutCompact(sink, n);
+  if (r < 11) {
+    for (int id : m_data->faceIds) PutCompact(sink, id);
+    PutCompact(sink, n);
+  } else {
+    for (int id : m_data->faceIds) {
+      if (std::uint8_t* out = sink.Reserve(5)) EncodeFixedIntTo(m_geometryId - id, out);
+    }
+  }
   EmitShellTail(sink, r, m_data->orientations.data(), m_data->orientations.size(), m_closureCode == 1);
+}
+
+std::uint32_t ShellTailLength(int r, std::size_t n) {
+  const std::uint32_t lead = r >= 18 ? 1 : 0;
+  if (r <= 10) {
+    const std::uint32_t ends = r <= 9 ? 4 : 2;
+    return lead + ends + 2 * static_cast<std::uint32_t>(n);
+  }
+  // Closure and four faces in the first byte, eight faces in each further one, then the end mark.
+  return lead + static_cast<std::uint32_t>((4 + n + 7) / 8) + (r == 11 ? 2 : 1);
 }
 
 void EmitShellTail(RecordSink& sink, int r, const std::uint8_t* orientations, std::size_t n, bool solid) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -122,7 +123,7 @@ public:
   CFace();
   ~CFace() override;
   int CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool orientationOfFace, bool skipCountLimit);
-  bool HasData() const override { return m_held; }
+  bool HasData() const override { return m_loopCount != 0; }
 
   // Attributes of the face just created, recorded for the next body under the
   // face's number (the size of the part's face list).
@@ -140,20 +141,36 @@ public:
   // Flags of the exported face handle.
   std::uint8_t m_handleFlags[3] = {0, 1, 0};
 
+private:
+  // In the byte after the flags, so that the face stays at 128 bytes.
+  std::uint8_t m_orientationOfFace = 0;
+
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
-  void ReleaseData() override { m_held = false; }
+  void ReleaseData() override { m_loopCount = 0; }
   bool CountsForRollback() const override { return true; }
 
 private:
-  // The pieces hold the support and the loops: the body needs only their
-  // count and the orientation, kept in the face itself (no data block).
+  // The face keeps the ids its body names and lays the body out from them
+  // when it is written (no encoded pieces): the support and the first loop in
+  // the face itself, further loops in the pieces list, a loop's id as the
+  // four bytes of a piece.
+  int m_surfaceId = 0;
+  int m_firstLoopId = 0;
+  // 0 once the record is written (the face holds no data then).
   std::uint32_t m_loopCount = 0;
-  std::uint8_t m_orientationOfFace = 0;
-  bool m_held = false;
 
-  // Lays out the face's one object; its tag.
-  int LayOutFace(int surfaceId, const int* loopIds);
+  // Id i of the body's references: the support, then the loops.
+  int ReferenceId(std::uint32_t i) const {
+    if (i < 2) return i == 0 ? m_surfaceId : m_firstLoopId;
+    int id;
+    std::memcpy(&id, m_encodedValues[i - 2].buffer, sizeof id);
+    return id;
+  }
+  // Bytes of the body at release index r.
+  std::uint32_t BodyLength(int r) const;
+  // Lays the body out at `out` (BodyLength bytes); words in the sink's byte order.
+  void PutBody(int r, const RecordSink& sink, std::uint8_t* out) const;
 };
 
 class CShell : public CBRepEntity {
@@ -250,3 +267,5 @@ private:
 // sense), in the release's form.
 void EmitShellTail(RecordSink& sink, int releaseIndex, const std::uint8_t* orientations, std::size_t faceCount,
                    bool solid);
+// The bytes EmitShellTail writes for faceCount faces.
+std::uint32_t ShellTailLength(int releaseIndex, std::size_t faceCount);
