@@ -15,6 +15,10 @@
 
 namespace {
 
+// The release index of an entity's document (0 without one), inline for the
+// layout and write paths of this file.
+inline int ReleaseOf(const CCatiaV5File* document) { return document != nullptr ? document->m_releaseIndex : 0; }
+
 }  // namespace
 
 RecordSink::RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece,
@@ -71,12 +75,8 @@ void CGeometryEntity::BindDocument(CCatiaV5File* document) {
   m_part = catv5::KnownTypeCast<CCatV5Part>(document);
 }
 
-void CGeometryEntity::FreePieces() {
-  // Released, not only emptied: a written entity keeps no room for its pieces.
-  m_encodedValues.Release();
-}
 
-int CGeometryEntity::Release() const { return m_document != nullptr ? m_document->m_releaseIndex : 0; }
+int CGeometryEntity::Release() const { return ReleaseOf(m_document); }
 
 int CGeometryEntity::TakeTag() {
   const int tag = m_part->m_geometryNumbers[CCatV5Part::kNextTag]++;
@@ -86,7 +86,7 @@ int CGeometryEntity::TakeTag() {
 
 void CGeometryEntity::SkipTag() { ++m_part->m_geometryNumbers[CCatV5Part::kNextTag]; }
 
-void CGeometryEntity::PushRef(int ownTag, int referencedId) { PushRefAt(Release(), ownTag, referencedId); }
+void CGeometryEntity::PushRef(int ownTag, int referencedId) { PushRefAt(ReleaseOf(m_document), ownTag, referencedId); }
 
 void CGeometryEntity::PushCount(int n) {
   EntityEncodedValue piece;
@@ -94,19 +94,11 @@ void CGeometryEntity::PushCount(int n) {
   m_encodedValues.push_back(piece);
 }
 
-void CGeometryEntity::LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpToR9,
-                                   std::uint16_t typeWordFromR10, int tag, std::uint8_t pairByte) {
-  LayOut(firstPiece, typeWordUpToR9, typeWordFromR10, tag, pairByte, nullptr);
-}
-
-void CGeometryEntity::LayOutObjectOfLength(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
-                                           std::uint8_t pairByte, std::uint32_t bodyLength) {
-  LayOut(m_encodedValues.size(), typeWordUpToR9, typeWordFromR10, tag, pairByte, &bodyLength);
-}
-
-void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10,
-                             int tag, std::uint8_t pairByte, const std::uint32_t* bodyLength) {
-  const int r = Release();
+// Inline: its two callers stand in this file.
+inline void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR9,
+                                    std::uint16_t typeWordFromR10, int tag, std::uint8_t pairByte,
+                                    const std::uint32_t* bodyLength) {
+  const int r = ReleaseOf(m_document);
   ++m_part->m_geometryNumbers[CCatV5Part::kObjectCount];
   if (CountsForRollback()) ++m_part->m_buildStartObjectCount;
 
@@ -127,9 +119,19 @@ void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR
   m_recordLength += GeometryHeaderSize(r) + static_cast<int>(header.length);
 }
 
+void CGeometryEntity::LayOutObject(std::size_t firstPiece, std::uint16_t typeWordUpToR9,
+                                   std::uint16_t typeWordFromR10, int tag, std::uint8_t pairByte) {
+  LayOut(firstPiece, typeWordUpToR9, typeWordFromR10, tag, pairByte, nullptr);
+}
+
+void CGeometryEntity::LayOutObjectOfLength(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
+                                           std::uint8_t pairByte, std::uint32_t bodyLength) {
+  LayOut(m_encodedValues.size(), typeWordUpToR9, typeWordFromR10, tag, pairByte, &bodyLength);
+}
+
 int CGeometryEntity::WriteGeometryRecord() {
   if (m_document == nullptr || m_recordHeaders.empty()) return 0;
-  const int r = Release();
+  const int r = ReleaseOf(m_document);
   GeometryRecordBytes* run = m_part != nullptr ? m_part->m_geometryRun : nullptr;
   RecordSink sink(m_document, m_encodedValues, 0, run);
   for (std::size_t object = 0; object < m_recordHeaders.size(); ++object) {

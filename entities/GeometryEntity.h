@@ -238,7 +238,8 @@ protected:
     return tag;
   }
 
-  void FreePieces();
+  // Released, not only emptied: a written entity keeps no room for its pieces.
+  void FreePieces() { m_encodedValues.Release(); }
 
   // Enters the layer in the part under the name given when it is kept
   // (catv5::attributes::IsKeptName; control characters blanked), else under its

@@ -1,7 +1,5 @@
 #include "core/entity/CatV5Entity.h"
 
-CCatV5Entity::CCatV5Entity() = default;
-
 // The lists are freed; the encoded numbers are held in place.
 CCatV5Entity::~CCatV5Entity() = default;
 

@@ -160,7 +160,8 @@ class CCatiaV5File;
 
 class CCatV5Entity {
 public:
-  CCatV5Entity();
+  // Inline: every entity of a big part runs it.
+  CCatV5Entity() = default;
   virtual ~CCatV5Entity();
   CCatV5Entity(const CCatV5Entity&) = delete;
   CCatV5Entity& operator=(const CCatV5Entity&) = delete;
