@@ -129,10 +129,43 @@ void CGeometryEntity::LayOutObjectOfLength(std::uint16_t typeWordUpToR9, std::ui
   LayOut(m_encodedValues.size(), typeWordUpToR9, typeWordFromR10, tag, pairByte, &bodyLength);
 }
 
+std::uint8_t* CGeometryEntity::PutHeader(const EntityRecordHeader& header, int r, const RecordSink& sink,
+                                         std::uint8_t* out) {
+  // Type byte, pair, type word, body length, tag.
+  *out++ = header.type;
+  if (r <= 9) {
+    *out++ = header.bytes[0];
+    *out++ = header.bytes[1];
+    sink.StoreU16(header.value, out);
+    out += 2;
+  } else {
+    *out++ = header.bytes[1];
+    *out++ = static_cast<std::uint8_t>(header.value);
+  }
+  sink.StoreU32(header.length, out);
+  out += 4;
+  if (r <= 10) {
+    sink.StoreU32(header.tag, out);
+    return out + 4;
+  }
+  *out++ = 0x10;
+  sink.StoreU32(header.tag - static_cast<std::uint32_t>(m_document->m_geometryTag), out);
+  m_document->m_geometryTag = static_cast<int>(header.tag);
+  return out + 4;
+}
+
+void CGeometryEntity::EndWrite() {
+  FreePieces();
+  m_recordHeaders.Release();
+  if (!(KeepsDataOnRequest() && m_document->m_keepEdgeData)) ReleaseData();
+}
+
+GeometryRecordBytes* CGeometryEntity::RunBytes() const { return m_part != nullptr ? m_part->m_geometryRun : nullptr; }
+
 int CGeometryEntity::WriteGeometryRecord() {
   if (m_document == nullptr || m_recordHeaders.empty()) return 0;
   const int r = ReleaseOf(m_document);
-  GeometryRecordBytes* run = m_part != nullptr ? m_part->m_geometryRun : nullptr;
+  GeometryRecordBytes* run = RunBytes();
   RecordSink sink(m_document, m_encodedValues, 0, run);
   for (std::size_t object = 0; object < m_recordHeaders.size(); ++object) {
     const EntityRecordHeader& header = m_recordHeaders[object];
@@ -140,33 +173,11 @@ int CGeometryEntity::WriteGeometryRecord() {
       EmitBody(object, sink);
       continue;
     }
-    // The header in one step: type byte, pair, type word, body length, tag.
-    std::uint8_t* out = sink.Reserve(static_cast<std::size_t>(GeometryHeaderSize(r)));
-    *out++ = header.type;
-    if (r <= 9) {
-      *out++ = header.bytes[0];
-      *out++ = header.bytes[1];
-      sink.StoreU16(header.value, out);
-      out += 2;
-    } else {
-      *out++ = header.bytes[1];
-      *out++ = static_cast<std::uint8_t>(header.value);
-    }
-    sink.StoreU32(header.length, out);
-    out += 4;
-    if (r <= 10) {
-      sink.StoreU32(header.tag, out);
-    } else {
-      *out++ = 0x10;
-      sink.StoreU32(header.tag - static_cast<std::uint32_t>(m_document->m_geometryTag), out);
-      m_document->m_geometryTag = static_cast<int>(header.tag);
-    }
+    PutHeader(header, r, sink, sink.Reserve(static_cast<std::size_t>(GeometryHeaderSize(r))));
     EmitBody(object, sink);
   }
   if (run == nullptr) sink.Flush();
-  FreePieces();
-  m_recordHeaders.Release();
-  if (!(KeepsDataOnRequest() && m_document->m_keepEdgeData)) ReleaseData();
+  EndWrite();
   return 0;
 }
 

@@ -179,6 +179,14 @@ protected:
   }
 
   int Release() const;
+  // The common header of an object at out (GeometryHeaderSize(r) bytes, numbers
+  // in the sink's byte order); past it. From index 11 the tag is a step from
+  // the document's last one, which it becomes.
+  std::uint8_t* PutHeader(const EntityRecordHeader& header, int r, const RecordSink& sink, std::uint8_t* out);
+  // After the records are written: frees the pieces, the headers and the data block.
+  void EndWrite();
+  // The buffer of the part's geometry run, null outside a run.
+  GeometryRecordBytes* RunBytes() const;
   // The part's next tag, which then advances by one.
   int TakeTag();
   // Advances the next tag without using it.

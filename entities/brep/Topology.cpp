@@ -269,6 +269,20 @@ void CFace::PutBody(int r, const RecordSink& sink, std::uint8_t* out) const {
   }
 }
 
+int CFace::WriteGeometryRecord() {
+  if (m_document == nullptr || m_recordHeaders.empty()) return 0;
+  const int r = m_document->m_releaseIndex;
+  const EntityRecordHeader& header = m_recordHeaders[0];
+  const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));
+  if (headerBytes + header.length > RecordSink::kBufferSize) return CBRepEntity::WriteGeometryRecord();
+  GeometryRecordBytes* run = RunBytes();
+  RecordSink sink(m_document, m_encodedValues, 0, run);
+  PutBody(r, sink, PutHeader(header, r, sink, sink.Reserve(headerBytes + header.length)));
+  if (run == nullptr) sink.Flush();
+  EndWrite();
+  return 0;
+}
+
 void CFace::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = m_document->m_releaseIndex;
   // Laid out once: the header holds the body's length.

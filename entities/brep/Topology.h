@@ -138,6 +138,9 @@ public:
   int SetPublication(const char* name);
   int SetTransparency(const int& transparency);
 
+  // Header and body in one room of the record buffer.
+  int WriteGeometryRecord() override;
+
   // Flags of the exported face handle.
   std::uint8_t m_handleFlags[3] = {0, 1, 0};
 

@@ -225,6 +225,31 @@ TEST_F(TopologyTest, FaceOrientationPerRelease) {
   }
 }
 
+TEST_F(TopologyTest, FaceOfMoreLoopsThanOneWriteHoldsIsWrittenWhole) {
+  // 14,000 loops: a body of 70,009 bytes, beyond the 64 KiB the record buffer takes at once.
+  constexpr int kLoops = 14000;
+  for (int release : {12, 18}) {
+    SCOPED_TRACE(release);
+    Restart();
+    ASSERT_NE(NewPart(release), nullptr);
+    StandIn(20, 14);
+    std::vector<int> loops;
+    for (int i = 0; i < kLoops; ++i) loops.push_back(StandIn(200 + i, 11));
+    EXPECT_EQ(Create<CFace>(20, kLoops, loops.data(), false, false), 115);
+    RecordBytes body;
+    // The count of references (support and loops, 14,001 = 0x36B1) in the compact form.
+    body.Raw({0x18, 0xB1, 0x36});
+    body.Fixed(115 - 20);
+    for (int id : loops) body.Fixed(115 - id);
+    body.U8(3);
+    ASSERT_EQ(body.bytes().size(), 70009u);
+    RecordBytes expected =
+        RecordHeader(release, 512, 95, static_cast<std::uint32_t>(body.bytes().size()), 115, LastTemplateTag(release));
+    expected.Append(body);
+    EXPECT_EQ(Flush(), expected.bytes());
+  }
+}
+
 TEST_F(TopologyTest, ShellPackedBytes) {
   struct Case {
     int release;
