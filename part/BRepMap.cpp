@@ -275,8 +275,13 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
     if (r <= 9) scopeOut.U16(static_cast<std::uint16_t>(listed));
     else scopeOut.U32(static_cast<std::uint32_t>(listed));
     for (std::uint32_t id : scope.sharedNodeIds) scopeOut.U32(id);
-    for (std::size_t i = 0; i < scope.nodes.size(); ++i) {
-      scopeOut.U32(scope.scopeId + 1 + static_cast<std::uint32_t>(i));
+    // The scope's own node ids, a buffer's room at a time.
+    for (std::size_t i = 0; i < scope.nodes.size();) {
+      const std::size_t step = std::min(scope.nodes.size() - i, MapRecordBuffer::kSize / 4);
+      std::uint8_t* out = scopeOut.Room(4 * step);
+      for (std::size_t k = 0; k < step; ++k, ++i) {
+        StoreLE32(out + 4 * k, scope.scopeId + 1 + static_cast<std::uint32_t>(i));
+      }
     }
     scopeOut.U16(0);
     scopeOut.U16(1);

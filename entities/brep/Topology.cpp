@@ -210,7 +210,7 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
   if (m_part == nullptr) return kErrNoPart;
   if (!IsSurface(surfaceId)) return kErrNotSurface;
   if (loopCount < 1) return kErrLoopCount;
-  if (Release() < 10) {
+  if (m_document->m_releaseIndex < 10) {
     const std::size_t faces = m_part->m_faceIds.size();
     if (faces > kFaceEdgeLimit || (!skipCountLimit && faces + m_part->m_edgeIds.size() > kFaceEdgeLimit)) {
       return kErrFaceEdgeLimit;
