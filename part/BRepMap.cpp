@@ -101,6 +101,8 @@ private:
 template <typename Out>
 void PutNodeRecord(Out& out, int r, std::uint32_t nodeId, std::uint32_t scopeId, const BRepNodeRecord& node,
                    const std::uint8_t* name, std::string_view nameHex, std::size_t nameBytes, std::uint8_t flag) {
+  // Read before the writes: the output's bytes could otherwise alias the node.
+  const bool memberName = node.memberNumber != 0;
   out.U16(3);
   out.U32(nodeId);
   out.U32(BRepNodeRestLength(r, nameBytes));
@@ -108,7 +110,7 @@ void PutNodeRecord(Out& out, int r, std::uint32_t nodeId, std::uint32_t scopeId,
   out.U16(0);
   out.U8(0);
   out.U16(static_cast<std::uint16_t>(nameBytes));
-  if (node.memberNumber != 0) {
+  if (memberName) {
     out.Bytes(name, nameBytes);
   } else {
     out.Hex(nameHex);
