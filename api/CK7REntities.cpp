@@ -74,11 +74,13 @@ bool PublicationNameRefused(const char* name) {
 }
 
 void TraceIds(const int* ids, int count) {
-  if (ids == nullptr) return;
+  if (ids == nullptr || GetTraceLog() == nullptr) return;
   for (int i = 0; i < count; ++i) TraceLine("\t%d\n", ids[i]);
 }
 
-void TraceReturn(int result) { TraceLine("Return: %d\n", result); }
+void TraceReturn(int result) {
+  if (GetTraceLog() != nullptr) TraceLine("Return: %d\n", result);
+}
 
 }  // namespace catv5::handles
 
