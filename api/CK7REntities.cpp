@@ -10,7 +10,7 @@
 #include "part/CatV5Part.h"
 
 CK7RInternalSlot::CK7RInternalSlot(CCatV5Entity* internal, CCatiaV5File* document) : entity(internal) {
-  if (document != nullptr) documentLife = document->m_lifeToken;
+  if (document != nullptr) documentLife = document->m_life.Number();
   if (entity != nullptr) entity->m_handleOwns = &handleOwns;
 }
 
@@ -25,7 +25,7 @@ void CK7RInternalSlot::HandOver() {
 }
 
 void CK7RInternalSlot::TakeOverIfRegistered(int id) {
-  if (!handleOwns || id <= 0 || documentLife.expired()) return;
+  if (!handleOwns || id <= 0 || !catv5::document::DocumentLife::Lives(documentLife)) return;
   CCatiaV5File* document = entity != nullptr ? entity->BoundDocument() : nullptr;
   if (document != nullptr && document->FindEntity(id) == entity) HandOver();
 }
