@@ -10,7 +10,7 @@
 #include "part/CatV5Part.h"
 
 CK7RInternalSlot::CK7RInternalSlot(CCatV5Entity* internal, CCatiaV5File* document) : entity(internal) {
-  if (document != nullptr) documentLife = document->m_lifeToken;
+  if (document != nullptr) documentLife = document->m_life.Number();
   if (entity != nullptr) entity->m_handleOwns = &handleOwns;
 }
 
@@ -25,7 +25,7 @@ void CK7RInternalSlot::HandOver() {
 }
 
 void CK7RInternalSlot::TakeOverIfRegistered(int id) {
-  if (!handleOwns || id <= 0 || documentLife.expired()) return;
+  if (!handleOwns || id <= 0 || !catv5::document::DocumentLife::Lives(documentLife)) return;
   CCatiaV5File* document = entity != nullptr ? entity->BoundDocument() : nullptr;
   if (document != nullptr && document->FindEntity(id) == entity) HandOver();
 }
@@ -74,11 +74,13 @@ bool PublicationNameRefused(const char* name) {
 }
 
 void TraceIds(const int* ids, int count) {
-  if (ids == nullptr) return;
+  if (ids == nullptr || GetTraceLog() == nullptr) return;
   for (int i = 0; i < count; ++i) TraceLine("\t%d\n", ids[i]);
 }
 
-void TraceReturn(int result) { TraceLine("Return: %d\n", result); }
+void TraceReturn(int result) {
+  if (GetTraceLog() != nullptr) TraceLine("Return: %d\n", result);
+}
 
 }  // namespace catv5::handles
 

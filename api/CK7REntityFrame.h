@@ -19,7 +19,7 @@ class CCatV5Part;
 
 // The internal entity of one or more copies of a handle. While no document has
 // registered the entity, the slot owns it, so the last copy frees it; a
-// registered entity belongs to its document. The document's life token tells
+// registered entity belongs to its document. The document's life number tells
 // whether the document (and with it every registered entity) still exists.
 struct CK7RInternalSlot {
   CK7RInternalSlot(CCatV5Entity* internal, CCatiaV5File* document);
@@ -28,7 +28,7 @@ struct CK7RInternalSlot {
   CK7RInternalSlot& operator=(const CK7RInternalSlot&) = delete;
 
   // The entity, or null once its document is gone.
-  CCatV5Entity* Live() const { return documentLife.expired() ? nullptr : entity; }
+  CCatV5Entity* Live() const { return catv5::document::DocumentLife::Lives(documentLife) ? entity : nullptr; }
   // The document now owns the entity when it registered it under `id`.
   void TakeOverIfRegistered(int id);
   // The entity is the document's from now on.
@@ -36,7 +36,8 @@ struct CK7RInternalSlot {
 
   CCatV5Entity* entity = nullptr;
   bool handleOwns = true;
-  std::weak_ptr<const int> documentLife;
+  // The life number of the document (0 without one).
+  std::uint32_t documentLife = 0;
 };
 
 struct CK7RHandleAccess {

@@ -20,6 +20,7 @@
 #include "catv5/K7RTessellation.h"
 #include "catv5/MerolinExtension.h"
 #include "core/document/ContainerObject.h"
+#include "core/document/DocumentLife.h"
 #include "core/document/EntityMap.h"
 #include "core/document/EntityWriteQueue.h"
 #include "core/document/NamePool.h"
@@ -595,6 +596,8 @@ public:
   // Lives exactly as long as the document: entity handles keep a weak reference
   // to tell whether their document was closed.
   std::shared_ptr<const int> m_lifeToken = std::make_shared<const int>(0);
+  // The same life as a number, which entity handles keep without a count.
+  catv5::document::DocumentLife m_life;
   std::uint8_t m_keepEdgeData = 0;
 
   // Extra link entries (hex texts) and their kinds, written by the document

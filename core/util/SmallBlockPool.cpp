@@ -16,21 +16,18 @@ constexpr std::size_t kHugeChunkBytes = 4 * 1024 * 1024;
 }  // namespace
 
 void* SmallBlockPool::Carve(std::size_t c) {
-  const std::size_t bytes = (c + 1) * kGranule;
-  if (bump_ == nullptr || static_cast<std::size_t>(end_ - bump_) < bytes) {
-    std::size_t size = kFirstChunkBytes;
-    for (std::size_t n = 0; n < chunks_ && size < kChunkBytes; ++n) size *= 2;
-    auto* raw = static_cast<std::uint8_t*>(::operator new(size));
-    if (size >= kHugeChunkBytes) catv5::platform::AdviseHugePages(raw, size);
-    auto* chunk = reinterpret_cast<Chunk*>(raw);
-    chunk->next = chunk_;
-    chunk_ = chunk;
-    ++chunks_;
-    bump_ = raw + kChunkHeader;
-    end_ = raw + size;
-  }
-  void* block = bump_;
-  bump_ += bytes;
+  // Whatever is left of the chunk in use (less than this block) stays unused.
+  std::size_t size = kFirstChunkBytes;
+  for (std::size_t n = 0; n < chunks_ && size < kChunkBytes; ++n) size *= 2;
+  auto* raw = static_cast<std::uint8_t*>(::operator new(size));
+  if (size >= kHugeChunkBytes) catv5::platform::AdviseHugePages(raw, size);
+  auto* chunk = reinterpret_cast<Chunk*>(raw);
+  chunk->next = chunk_;
+  chunk_ = chunk;
+  ++chunks_;
+  void* block = raw + kChunkHeader;
+  bump_ = raw + kChunkHeader + (c + 1) * kGranule;
+  end_ = raw + size;
   ++live_;
   return block;
 }
@@ -47,10 +44,10 @@ void SmallBlockPool::ReleaseChunks() noexcept {
   for (FreeBlock*& list : free_) list = nullptr;
 }
 
-SmallBlockPool& WriterPool() {
-  // Never destroyed: objects freed during the static destructors still find it.
-  static SmallBlockPool* pool = new SmallBlockPool();
-  return *pool;
-}
+namespace detail {
+constinit WriterPoolHolder g_writerPool;
+}  // namespace detail
+
+SmallBlockPool& WriterPool() { return detail::g_writerPool.pool; }
 
 }  // namespace catv5::memory

@@ -36,6 +36,13 @@ public:
       ++live_;
       return block;
     }
+    const std::size_t bytes = (c + 1) * kGranule;
+    if (static_cast<std::size_t>(end_ - bump_) >= bytes) {
+      void* block = bump_;
+      bump_ += bytes;
+      ++live_;
+      return block;
+    }
     return Carve(c);
   }
   // Gives back a block of Allocate(size); the same size as asked for.
@@ -68,6 +75,7 @@ private:
   static constexpr std::size_t kChunkHeader = kGranule;
 
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+  // A block of class c from a new chunk.
   void* Carve(std::size_t c);
   void ReleaseChunks() noexcept;
 
@@ -78,6 +86,17 @@ private:
   std::size_t live_ = 0;
   std::size_t chunks_ = 0;
 };
+
+namespace detail {
+// The writer's pool, made before any code runs and never destroyed: blocks
+// freed during the static destructors still find it.
+union WriterPoolHolder {
+  SmallBlockPool pool;
+  constexpr WriterPoolHolder() : pool() {}
+  ~WriterPoolHolder() {}
+};
+extern constinit WriterPoolHolder g_writerPool;
+}  // namespace detail
 
 // The writer's pool.
 SmallBlockPool& WriterPool();
@@ -95,8 +114,8 @@ SmallBlockPool& WriterPool();
 inline void* AllocateSmall(std::size_t size) { return ::operator new(size); }
 inline void FreeSmall(void* pointer, std::size_t) noexcept { ::operator delete(pointer); }
 #else
-inline void* AllocateSmall(std::size_t size) { return WriterPool().Allocate(size); }
-inline void FreeSmall(void* pointer, std::size_t size) noexcept { WriterPool().Free(pointer, size); }
+inline void* AllocateSmall(std::size_t size) { return detail::g_writerPool.pool.Allocate(size); }
+inline void FreeSmall(void* pointer, std::size_t size) noexcept { detail::g_writerPool.pool.Free(pointer, size); }
 #endif
 
 // Class-scope allocation functions for the classes whose objects come from the

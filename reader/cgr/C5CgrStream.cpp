@@ -16,8 +16,11 @@ CC5CgrException& CC5CgrException::operator=(const CC5CgrException& other) {
   return *this;
 }
 void CC5CgrException::SetText(const char* text) {
-  std::strncpy(m_text, text != nullptr ? text : "", sizeof m_text - 1);
-  m_text[sizeof m_text - 1] = '\0';
+  // At most the room less its terminator; the rest of the room is zero, as a bounded copy leaves it.
+  const char* from = text != nullptr ? text : "";
+  const std::size_t length = strnlen(from, sizeof m_text - 1);
+  std::memset(m_text, 0, sizeof m_text);
+  std::memcpy(m_text, from, length);
 }
 
 CC5CgrStream::CC5CgrStream() : m_copy(true), m_own(true) {}
