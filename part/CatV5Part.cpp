@@ -140,9 +140,23 @@ void CCatV5Part::AddLoop(int loopId, std::unique_ptr<LoopRecord> loop) {
   const LoopRecord* added = loop.get();
   if (!m_loops.Emplace(loopId, std::move(loop))) return;
   for (int pcurve : added->pcurveIds) {
-    ShortIdList& loops = m_loopsOfPCurve[pcurve];
-    if (loops.empty() || loops.back() != loopId) loops.push_back(loopId);
+    if (m_firstLoopOfPCurve.Emplace(pcurve, loopId)) continue;
+    // The loop is added once however often the p-curve stands in it in a row.
+    ShortIdList* more = m_moreLoopsOfPCurve.Find(pcurve);
+    const int last = more != nullptr && !more->empty() ? more->back() : *m_firstLoopOfPCurve.Find(pcurve);
+    if (last != loopId) m_moreLoopsOfPCurve[pcurve].push_back(loopId);
   }
+}
+
+ShortIdList CCatV5Part::LoopsOfPCurve(int pcurveId) const {
+  ShortIdList loops;
+  const int* first = m_firstLoopOfPCurve.Find(pcurveId);
+  if (first == nullptr) return loops;
+  loops.push_back(*first);
+  if (const ShortIdList* more = m_moreLoopsOfPCurve.Find(pcurveId)) {
+    for (int loop : *more) loops.push_back(loop);
+  }
+  return loops;
 }
 
 const LoopRecord* CCatV5Part::GetLoop(int loopId) const {
@@ -176,7 +190,8 @@ int FindSlot(const std::map<int, int>& slots, int key) {
   auto it = slots.find(key);
   return it != slots.end() ? it->second : -1;
 }
-int FindOr(const RunIdTable<int>& table, int key, int absent) {
+template <typename Table>
+int FindOr(const Table& table, int key, int absent) {
   const int* value = table.Find(key);
   return value != nullptr ? *value : absent;
 }
@@ -511,7 +526,8 @@ void CCatV5Part::AddLoopFace(int loopId, int faceId) { m_loopFaces.Emplace(loopI
 int CCatV5Part::GetLoopFace(int loopId) const { return FindOr(m_loopFaces, loopId, -1); }
 
 int CCatV5Part::FindLoopsOfPCurve(int pcurveId, std::vector<int>& loops) const {
-  if (const ShortIdList* found = m_loopsOfPCurve.Find(pcurveId)) loops.insert(loops.end(), found->begin(), found->end());
+  const ShortIdList found = LoopsOfPCurve(pcurveId);
+  loops.insert(loops.end(), found.begin(), found.end());
   return -1;
 }
 
@@ -560,7 +576,8 @@ void CCatV5Part::ClearTopologyMaps() {
   m_edgeCurvePCurves.Clear();
   m_pcurveEdges.Clear();
   m_loops.Clear();
-  m_loopsOfPCurve.Clear();
+  m_firstLoopOfPCurve.Clear();
+  m_moreLoopsOfPCurve.Clear();
   m_faces.Clear();
   m_faceColors.clear();
   m_faceTransparencies.clear();

@@ -19,6 +19,7 @@
 #include "catv5/K7RDataClasses.h"
 #include "catv5/K7RMaterial.h"
 #include "core/document/CatiaV5File.h"
+#include "core/document/DenseIdTable.h"
 #include "core/document/IdTable.h"
 #include "core/util/ShortIdList.h"
 #include "core/util/SmallBlockPool.h"
@@ -1088,28 +1089,21 @@ public:
 
   // --- shell builder: vertices and edges per edge curve ---
   // The builder's vertex records by vertex number; m_shellEdgeKeys holds the
-  // vertex numbers of each edge curve in insertion order. The start- and
-  // end-vertex maps keep the first vertex number entered for an edge curve.
+  // vertex numbers of each edge curve in insertion order.
   ShellVertexTable m_shellVertices;
-  RunIdTable<int> m_shellStartVertexNumbers;
-  RunIdTable<int> m_shellEndVertexNumbers;
   // Vertex numbers: each new record takes the next.
   int m_shellVertexCounter = 0;
   // Faces of the shell being built.
   int m_shellFaceCount = 0;
   // The built vertex at the end (1) or start (0) of an edge curve, and the edge
-  // built for it (first kept; -1 when none).
-  void AddEdgeCurveVertex(int edgeCurveId, int vertexId, int atEnd) { AddPCurveVertex(edgeCurveId, vertexId, atEnd); }
+  // built for it (-1 when none).
   int GetEdgeCurveStartVertex(int edgeCurveId) const { return GetPCurveStartVertex(edgeCurveId); }
   int GetEdgeCurveEndVertex(int edgeCurveId) const { return GetPCurveEndVertex(edgeCurveId); }
-  void AddEdgeCurveEdge(int edgeCurveId, int edgeId) { AddPCurveEdge(edgeCurveId, edgeId); }
   int GetEdgeCurveEdge(int edgeCurveId) const { return GetPCurveEdge(edgeCurveId); }
   // Whether no edge curve has a built vertex or edge recorded above.
   bool EdgeCurveBuildsEmpty() const {
     return m_pcurveEdges.Empty() && m_pcurveStartVertices.Empty() && m_pcurveEndVertices.Empty();
   }
-  // Records the vertex for that end of the edge curve, replacing an earlier one.
-  void ReplaceEdgeCurveVertex(int edgeCurveId, int vertexId, int atEnd);
   // Frees the vertex records and empties the builder's lists and maps (the
   // registered face and loop records stay).
   void ClearShellBuildState();
@@ -1132,17 +1126,23 @@ private:
   // Registries of the body being built.
   std::map<int, K7RColor> m_faceColors;
   std::map<int, int> m_faceTransparencies;
-  RunIdTable<std::unique_ptr<FaceRecord>> m_faces;
-  RunIdTable<std::unique_ptr<LoopRecord>> m_loops;
+  // Face, loop and p-curve ids are mostly handed out one after another: these
+  // registries stay flat lists while they are.
+  DenseIdTable<std::unique_ptr<FaceRecord>> m_faces;
+  DenseIdTable<std::unique_ptr<LoopRecord>> m_loops;
   RunIdTable<ShortIdList> m_edgeCurvePCurves;
-  RunIdTable<int> m_pcurveOwners;
+  DenseIdTable<int> m_pcurveOwners;
   RunIdTable<int> m_pcurveEdges;
   RunIdTable<int> m_pcurveStartVertices;
   RunIdTable<int> m_pcurveEndVertices;
-  RunIdTable<int> m_loopFaces;
+  DenseIdTable<int> m_loopFaces;
   std::array<std::map<int, std::pair<double, double>>, 8> m_shellEdgeFaces;
-  // Loops by p-curve, so a p-curve's loops are found without a scan.
-  RunIdTable<ShortIdList> m_loopsOfPCurve;
+  // Loops by p-curve, so a p-curve's loops are found without a scan: the first
+  // loop of each p-curve, and the further ones of the few in more than one.
+  DenseIdTable<int> m_firstLoopOfPCurve;
+  RunIdTable<ShortIdList> m_moreLoopsOfPCurve;
+  // The loops of the p-curve in the order they were added; empty for none.
+  ShortIdList LoopsOfPCurve(int pcurveId) const;
   // The last shell-building error: the record handed out and the ids it points to.
   std::vector<int> m_shellErrorIds;
   K7RShellErrDetails m_shellErrorRecord;
