@@ -1,12 +1,14 @@
-// Values by id for ids that come mostly one after another (the registries a
-// part fills as it hands out ids): the values stand in one flat list indexed
-// from the lowest id, with a flag byte per id, while the ids span at most four
-// times their count (or a first stretch of 64). The first id that breaks this,
-// or one below the lowest, moves the entries into an IdTable once; the table
-// stays hashed until it is cleared. Same calls as IdTable.
+// Values by id for ids that come mostly one after another, in any order (the
+// registries a part fills as it hands out ids): the values stand in one flat
+// list indexed from the lowest id, with a flag byte per id, while the ids span
+// at most three times their count (or a first stretch of 4096). The first id
+// that breaks this moves the entries into an IdTable once; the table stays
+// hashed until it is cleared. Same calls as IdTable.
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -82,8 +84,8 @@ public:
 
 private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  static constexpr std::int64_t kFirstStretch = 64;
-  static constexpr std::int64_t kSpanPerEntry = 4;
+  static constexpr std::int64_t kFirstStretch = 4096;
+  static constexpr std::int64_t kSpanPerEntry = 3;
 
   // The id's place in the flat list, kNone when it is outside.
   std::size_t Offset(int id) const {
@@ -92,21 +94,39 @@ private:
   }
   // Makes room for the id in the flat list; false when the table is hashed now.
   bool Place(int id) {
-    if (size_ == 0 && (values_.empty() || Offset(id) == kNone)) {
+    if (size_ == 0 && Offset(id) == kNone) {
       values_.clear();
       used_.clear();
       base_ = id;
     }
     if (Offset(id) != kNone) return true;
-    const std::int64_t span = std::int64_t{id} - base_ + 1;
-    if (span > 0 && span <= kFirstStretch + kSpanPerEntry * static_cast<std::int64_t>(size_ + 1)) {
+    const std::int64_t low = std::min<std::int64_t>(id, base_);
+    const std::int64_t high = values_.empty() ? std::int64_t{id}
+                                              : std::max<std::int64_t>(id, base_ + std::int64_t(values_.size()) - 1);
+    if (high - low + 1 > std::max<std::int64_t>(kFirstStretch, kSpanPerEntry * std::int64_t(size_ + 1))) {
+      Hash();
+      return false;
+    }
+    if (id >= base_) {
+      const auto span = static_cast<std::size_t>(std::int64_t{id} - base_ + 1);
       // The flags first: should the values fail to grow, the ids beyond them stay outside.
-      used_.resize(static_cast<std::size_t>(span), 0);
-      values_.resize(static_cast<std::size_t>(span));
+      used_.resize(span, 0);
+      values_.resize(span);
       return true;
     }
-    Hash();
-    return false;
+    // Room below as well, half the list's length again, so that falling ids
+    // move the list seldom. Both lists are made before either is replaced.
+    const std::int64_t grow = std::min<std::int64_t>(std::max<std::int64_t>(base_ - id, std::int64_t(values_.size() / 2)),
+                                                     base_ - std::int64_t{INT_MIN});
+    const auto shift = static_cast<std::size_t>(grow);
+    std::vector<std::uint8_t> used(shift + values_.size(), 0);
+    std::vector<V> values(shift + values_.size());
+    std::copy(used_.begin(), used_.begin() + static_cast<std::ptrdiff_t>(values_.size()), used.begin() + static_cast<std::ptrdiff_t>(shift));
+    std::move(values_.begin(), values_.end(), values.begin() + static_cast<std::ptrdiff_t>(shift));
+    used_.swap(used);
+    values_.swap(values);
+    base_ -= grow;
+    return true;
   }
   int IdAt(std::size_t i) const { return static_cast<int>(base_ + static_cast<std::int64_t>(i)); }
   // Moves every entry into the hashed table. The ids go in first, with empty

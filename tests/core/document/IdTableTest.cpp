@@ -85,10 +85,11 @@ TEST(IdTableTest, AgreesWithAMapUnderRandomChanges) { CheckAgainstAMap<IdTable<i
 TEST(IdTableTest, RunsAgreeWithAMapUnderRandomChanges) { CheckAgainstAMap<RunIdTable<int>>(); }
 TEST(IdTableTest, DenseAgreesWithAMapUnderRandomChanges) { CheckAgainstAMap<DenseIdTable<int>>(); }
 
-// A dense table stays flat while its ids span at most four times their count
-// (or 64), and turns hashed, keeping every value, on the first id that does
-// not; emptied by erasing it starts again from the next id.
-TEST(IdTableTest, DenseTableTurnsHashedOnSparseOrLowerIds) {
+// A dense table stays flat while its ids span at most three times their count
+// (or 4096), whichever order they come in, and turns hashed, keeping every
+// value, on the first id that breaks this; emptied by erasing it starts again
+// from the next id.
+TEST(IdTableTest, DenseTableTurnsHashedOnSparseIds) {
   struct Case {
     const char* name;
     std::vector<int> ids;
@@ -101,19 +102,27 @@ TEST(IdTableTest, DenseTableTurnsHashedOnSparseOrLowerIds) {
     for (int i = 0; i < count; ++i) ids.push_back(from + i * step);
     return ids;
   };
-  std::vector<int> lowerLast = every(100, 1, 50);
-  lowerLast.push_back(99);
+  // Pairs of a rising id and one 3000 above it, as the p-curves of edges met face by face.
+  std::vector<int> pairs;
+  for (int id = 1; id <= 3000; ++id) {
+    pairs.push_back(id);
+    pairs.push_back(id + 3000);
+  }
+  std::vector<int> farBelow = every(100, 1, 50);
+  farBelow.push_back(-100000);
   std::vector<int> restart = every(1, 1, 10);
   for (int id : every(1000000, 1, 10)) restart.push_back(id);
   std::vector<int> extremes = every(-3, 1, 7);
   extremes.push_back(INT_MAX);
   extremes.push_back(INT_MIN);
   const Case cases[] = {
-      {"rising one after another", every(1, 1, 2000), -1, false},
-      {"every fourth", every(7, 4, 2000), -1, false},
-      {"every eighth", every(7, 8, 2000), -1, true},
-      {"a first stretch", every(0, 60, 2), -1, false},
-      {"an id below the lowest", lowerLast, -1, true},
+      {"rising one after another", every(1, 1, 5000), -1, false},
+      {"falling one after another", every(9000, -1, 5000), -1, false},
+      {"every third", every(7, 3, 5000), -1, false},
+      {"every fourth", every(7, 4, 5000), -1, true},
+      {"pairs 3000 apart", pairs, -1, false},
+      {"a first stretch", every(0, 4000, 2), -1, false},
+      {"far below the lowest", farBelow, -1, true},
       {"emptied, then far away", restart, 10, false},
       {"extreme ids", extremes, -1, true},
   };
