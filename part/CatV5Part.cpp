@@ -169,13 +169,31 @@ void CCatV5Part::AddEdgeCurvePCurves(const std::vector<int>* pcurves, int edgeCu
 }
 
 void CCatV5Part::AddEdgeCurvePCurves(const int* pcurves, std::size_t count, int edgeCurveId) {
-  m_edgeCurvePCurves.Emplace(edgeCurveId, ShortIdList(pcurves, count));
+  // The first list given for an edge curve stays.
+  if (m_edgeCurvePCurves.Contains(edgeCurveId)) return;
+  EdgeCurvePCurves entry;
+  entry.count = static_cast<std::uint32_t>(count);
+  if (count <= 2) {
+    for (std::size_t i = 0; i < count; ++i) entry.ids[i] = pcurves[i];
+    m_edgeCurvePCurves.Emplace(edgeCurveId, entry);
+    return;
+  }
+  // A longer list goes first: should the entry then fail, the list goes again.
+  m_longEdgeCurvePCurves.Emplace(edgeCurveId, ShortIdList(pcurves, count));
+  try {
+    m_edgeCurvePCurves.Emplace(edgeCurveId, entry);
+  } catch (...) {
+    m_longEdgeCurvePCurves.Erase(edgeCurveId);
+    throw;
+  }
 }
 
 std::optional<std::vector<int>> CCatV5Part::GetEdgeCurvePCurves(int edgeCurveId) const {
-  const ShortIdList* pcurves = m_edgeCurvePCurves.Find(edgeCurveId);
-  if (pcurves == nullptr) return std::nullopt;
-  return pcurves->ToVector();
+  const EdgeCurvePCurves* entry = m_edgeCurvePCurves.Find(edgeCurveId);
+  if (entry == nullptr) return std::nullopt;
+  if (entry->count <= 2) return std::vector<int>(entry->ids, entry->ids + entry->count);
+  const ShortIdList* pcurves = m_longEdgeCurvePCurves.Find(edgeCurveId);
+  return pcurves != nullptr ? pcurves->ToVector() : std::vector<int>{};
 }
 
 // Class slots.
@@ -574,6 +592,7 @@ int CCatV5Part::FindRepeatedLoopCurve() const {
 
 void CCatV5Part::ClearTopologyMaps() {
   m_edgeCurvePCurves.Clear();
+  m_longEdgeCurvePCurves.Clear();
   m_pcurveEdges.Clear();
   m_loops.Clear();
   m_firstLoopOfPCurve.Clear();
