@@ -44,31 +44,20 @@ constexpr int kErrIsolated = -5043;
 constexpr int kMaxIsolationDepth = 32;
 constexpr double kHalfPi = 1.5707963267948966;
 
-// A loop of the builder's copy: its lists stand in the arrays of the build
-// level, one copy for all faces instead of lists of every loop's own.
+// A loop of the builder's copy: its lists stand in the flat lists of the build
+// level (one entry per position, from `first` on), one copy for all faces
+// instead of lists of every loop's own. Its positions also take that place in
+// the level's scan order.
 struct WorkLoop {
-  std::span<const int> pcurves;
-  std::span<const std::uint8_t> orientations;
-  std::span<const int> edgeCurves;
-  std::span<int> edges;
-  int loopFlag = 0;
-  int loopEntityId = 0;
-  // Where the lists start in the level's arrays, and their length.
-  std::uint32_t firstId = 0;
-  std::uint32_t firstFlag = 0;
+  std::uint32_t first = 0;
   std::uint32_t count = 0;
-  // Where the loop's positions start in the level's scan order.
-  std::uint32_t firstScan = 0;
-  int Count() const { return static_cast<int>(pcurves.size()); }
+  int loopEntityId = 0;
+  std::uint8_t loopFlag = 0;
+  int Count() const { return static_cast<int>(count); }
 };
 
-// The builder's copy of a face record: it outlives the record, which a body
-// made during an isolation may free.
-struct WorkFace {
-  int faceId = 0;
-  bool orientation = false;
-  int surfaceId = 0;
-  int faceEntityId = 0;
+// What few faces have: colour, transparency, selection sets and annotations.
+struct WorkFaceAttributes {
   bool hasColour = false;
   K7RColor colour{};
   bool hasTransparency = false;
@@ -76,10 +65,19 @@ struct WorkFace {
   std::vector<int> selectionSets;
   // The face's annotations, copied from the part's: kind, running number, copy.
   std::vector<CCatV5Part::TopologyAnnotation> annotations;
-  // The face's loops in the level's list of loops.
-  std::span<WorkLoop> loops;
+};
+
+// The builder's copy of a face record: it outlives the record, which a body
+// made during an isolation may free. Its loops stand in the level's list of
+// loops; its attributes, when it has any, in the level's list of those.
+struct WorkFace {
+  int faceId = 0;
+  int surfaceId = 0;
+  int faceEntityId = 0;
   std::uint32_t firstLoop = 0;
   std::uint32_t loopCount = 0;
+  std::int32_t attributes = -1;
+  bool orientation = false;
 };
 
 // Hands an annotation to the face or edge just built, which keeps its own copy
@@ -327,7 +325,22 @@ private:
   int MakeSheetBody(int shellId, const std::string& name);
 
   const WorkLoop& LoopAt(const Position& p) const {
-    return faces_[static_cast<std::size_t>(p.face)].loops[static_cast<std::size_t>(p.loop)];
+    return loops_[faces_[static_cast<std::size_t>(p.face)].firstLoop + static_cast<std::size_t>(p.loop)];
+  }
+  std::span<WorkLoop> LoopsOf(const WorkFace& face) {
+    return std::span<WorkLoop>(loops_).subspan(face.firstLoop, face.loopCount);
+  }
+  std::span<const WorkLoop> LoopsOf(const WorkFace& face) const {
+    return std::span<const WorkLoop>(loops_).subspan(face.firstLoop, face.loopCount);
+  }
+  std::span<const int> PCurves(const WorkLoop& loop) const { return {pcurves_.data() + loop.first, loop.count}; }
+  std::span<const int> EdgeCurves(const WorkLoop& loop) const {
+    return {edgeCurves_.data() + loop.first, loop.count};
+  }
+  std::span<int> Edges(const WorkLoop& loop) { return {edges_.data() + loop.first, loop.count}; }
+  std::span<const int> Edges(const WorkLoop& loop) const { return {edges_.data() + loop.first, loop.count}; }
+  std::span<const std::uint8_t> Orientations(const WorkLoop& loop) const {
+    return {pcurveOrientations_.data() + loop.first, loop.count};
   }
 
   BuildContext& ctx_;
@@ -343,11 +356,19 @@ private:
   std::shared_ptr<CK7RInternalSlot>* slot_;
 
   std::vector<WorkFace> faces_;
-  // The loops of faces_ and their lists: p-curves, edge curves and the edges
-  // built, one after another per loop; the orientations.
+  std::vector<WorkFaceAttributes> faceAttributes_;
+  // The loops of faces_ and their lists by position (a loop's positions one
+  // after another): p-curve, edge curve, the edge built and the orientation.
+  // Each list goes once the last step that reads it is over.
   std::vector<WorkLoop> loops_;
-  std::vector<int> loopIds_;
-  std::vector<std::uint8_t> loopFlags_;
+  std::vector<int> pcurves_;
+  std::vector<int> edgeCurves_;
+  std::vector<int> edges_;
+  std::vector<std::uint8_t> pcurveOrientations_;
+  template <typename T>
+  static void Free(std::vector<T>& list) {
+    std::vector<T>().swap(list);
+  }
   // Every position of every loop, by its edge curve, in scan order: the
   // positions of an edge curve stand together in positionList_, over the
   // range (begin, end) that positionRanges_ gives at the edge curve's slot.
@@ -358,7 +379,7 @@ private:
   // the walks step from position to position without looking ids up.
   std::vector<int> slotEdgeCurves_;
   std::vector<std::uint32_t> scanSlots_;
-  std::uint32_t SlotAt(const WorkLoop& loop, std::size_t k) const { return scanSlots_[loop.firstScan + k]; }
+  std::uint32_t SlotAt(const WorkLoop& loop, std::size_t k) const { return scanSlots_[loop.first + k]; }
   void ReleasePositions() {
     std::vector<Position>().swap(positionList_);
     std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(positionRanges_);
@@ -407,8 +428,10 @@ int ShellLevel::CollectFaces() {
     }
   }
   loops_.reserve(loops_.size() + loopCount);
-  loopIds_.reserve(loopIds_.size() + 3 * pcurveCount);
-  loopFlags_.reserve(loopFlags_.size() + pcurveCount);
+  pcurves_.reserve(pcurves_.size() + pcurveCount);
+  edgeCurves_.reserve(edgeCurves_.size() + pcurveCount);
+  pcurveOrientations_.reserve(pcurveOrientations_.size() + pcurveCount);
+  WorkFaceAttributes attributes;
   for (std::size_t i = 0; i < ids_.size(); ++i) {
     const int id = ids_[i];
     const FaceRecord* record = records[i];
@@ -421,21 +444,27 @@ int ShellLevel::CollectFaces() {
     WorkFace face;
     face.faceId = id;
     face.orientation = record->orientation;
+    attributes = WorkFaceAttributes{};
     const K7RColor colour = part_.GetFaceColor(id);
     if (colour.red != -1 || colour.green != -1 || colour.blue != -1) {
-      face.hasColour = true;
-      face.colour = colour;
+      attributes.hasColour = true;
+      attributes.colour = colour;
     }
-    face.transparency = part_.GetFaceTransparency(id);
-    face.hasTransparency = face.transparency != -1;
-    part_.GetTopologySelectionSets(CCatV5Part::kTopologyFace, id, face.selectionSets);
+    attributes.transparency = part_.GetFaceTransparency(id);
+    attributes.hasTransparency = attributes.transparency != -1;
+    part_.GetTopologySelectionSets(CCatV5Part::kTopologyFace, id, attributes.selectionSets);
     // The face's annotations pass the intake once more; the copies go to the built face.
     const auto kept = part_.m_topologyAnnotationCopies.equal_range({CCatV5Part::kTopologyFace, id});
     for (auto it = kept.first; it != kept.second; ++it) {
       const CCatV5Part::TopologyAnnotation& own = it->second;
       if (own.copy == nullptr) continue;
       std::shared_ptr<AnnotationCopy> copy = catv5::annotations::CarryTopologyAnnotation(part_, own.kind, *own.copy);
-      if (copy != nullptr) face.annotations.push_back({own.kind, own.number, std::move(copy)});
+      if (copy != nullptr) attributes.annotations.push_back({own.kind, own.number, std::move(copy)});
+    }
+    if (attributes.hasColour || attributes.hasTransparency || !attributes.selectionSets.empty() ||
+        !attributes.annotations.empty()) {
+      face.attributes = static_cast<std::int32_t>(faceAttributes_.size());
+      faceAttributes_.push_back(std::move(attributes));
     }
     if (record->loops.empty()) return Refuse(kErrLoopCount);
     for (const LoopRecord* loopRecord : record->loops) {
@@ -444,13 +473,12 @@ int ShellLevel::CollectFaces() {
       const std::size_t n = loopRecord->pcurveIds.size();
       if (loopRecord->orientations.size() != n || loopRecord->edgeCurveIds.size() != n) return Refuse(kErrNoEntity);
       WorkLoop loop;
-      loop.firstId = static_cast<std::uint32_t>(loopIds_.size());
-      loop.firstFlag = static_cast<std::uint32_t>(loopFlags_.size());
+      loop.first = static_cast<std::uint32_t>(pcurves_.size());
       loop.count = static_cast<std::uint32_t>(n);
-      loopIds_.insert(loopIds_.end(), loopRecord->pcurveIds.begin(), loopRecord->pcurveIds.end());
-      loopIds_.insert(loopIds_.end(), loopRecord->edgeCurveIds.begin(), loopRecord->edgeCurveIds.end());
-      loopIds_.insert(loopIds_.end(), n, 0);
-      loopFlags_.insert(loopFlags_.end(), loopRecord->orientations.begin(), loopRecord->orientations.end());
+      pcurves_.insert(pcurves_.end(), loopRecord->pcurveIds.begin(), loopRecord->pcurveIds.end());
+      edgeCurves_.insert(edgeCurves_.end(), loopRecord->edgeCurveIds.begin(), loopRecord->edgeCurveIds.end());
+      pcurveOrientations_.insert(pcurveOrientations_.end(), loopRecord->orientations.begin(),
+                                 loopRecord->orientations.end());
       loop.loopFlag = loopRecord->loopFlag == 1 ? 1 : 0;
       if (face.loopCount == 0) face.firstLoop = static_cast<std::uint32_t>(loops_.size());
       loops_.push_back(loop);
@@ -473,17 +501,8 @@ int ShellLevel::CollectFaces() {
       }
       face.surfaceId = *surface;
     }
-    faces_.push_back(std::move(face));
+    faces_.push_back(face);
   }
-  // The arrays are whole: the faces and loops now view their parts.
-  for (WorkLoop& loop : loops_) {
-    int* ids = loopIds_.data() + loop.firstId;
-    loop.pcurves = {ids, loop.count};
-    loop.edgeCurves = {ids + loop.count, loop.count};
-    loop.edges = {ids + 2 * loop.count, loop.count};
-    loop.orientations = {loopFlags_.data() + loop.firstFlag, loop.count};
-  }
-  for (WorkFace& face : faces_) face.loops = std::span<WorkLoop>(loops_).subspan(face.firstLoop, face.loopCount);
   if (faces_.size() != ids_.size()) return Refuse(kErrNoEntity);
   return 0;
 }
@@ -506,20 +525,19 @@ int ShellLevel::CheckPointsOnEdgeCurves() const {
 
 void ShellLevel::IndexPositions() {
   part_.m_shellWorkLoops.clear();
-  part_.m_shellWorkLoops.reserve(loops_.size(), loopIds_.size() / 3);
+  part_.m_shellWorkLoops.reserve(loops_.size(), edgeCurves_.size());
   positionList_.clear();
   positionSlots_.Clear();
   positionRanges_.clear();
   slotEdgeCurves_.clear();
   scanSlots_.clear();
-  scanSlots_.reserve(loopIds_.size() / 3);
+  scanSlots_.reserve(edgeCurves_.size());
   positionCount_ = 0;
   // First each position's slot (a slot per edge curve, in the order of first
   // use) with the count of positions per slot, then each range, then the positions.
-  for (WorkFace& face : faces_) {
-    for (WorkLoop& loop : face.loops) {
-      loop.firstScan = static_cast<std::uint32_t>(scanSlots_.size());
-      for (const int edgeCurve : loop.edgeCurves) {
+  for (const WorkFace& face : faces_) {
+    for (const WorkLoop& loop : LoopsOf(face)) {
+      for (const int edgeCurve : EdgeCurves(loop)) {
         std::uint32_t slot = static_cast<std::uint32_t>(positionRanges_.size());
         if (const std::uint32_t* known = positionSlots_.Find(edgeCurve)) {
           slot = *known;
@@ -532,7 +550,7 @@ void ShellLevel::IndexPositions() {
         scanSlots_.push_back(slot);
         ++positionCount_;
       }
-      part_.m_shellWorkLoops.Add(loop.edgeCurves);
+      part_.m_shellWorkLoops.Add(EdgeCurves(loop));
     }
   }
   std::uint32_t begin = 0;
@@ -543,8 +561,8 @@ void ShellLevel::IndexPositions() {
   }
   positionList_.resize(begin);
   for (std::size_t f = 0; f < faces_.size(); ++f) {
-    for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
-      const WorkLoop& loop = faces_[f].loops[l];
+    for (std::size_t l = 0; l < faces_[f].loopCount; ++l) {
+      const WorkLoop& loop = LoopsOf(faces_[f])[l];
       for (int k = 0; k < loop.Count(); ++k) {
         auto& range = positionRanges_[SlotAt(loop, static_cast<std::size_t>(k))];
         positionList_[range.second++] = Position{static_cast<int>(f), static_cast<int>(l), k};
@@ -565,14 +583,9 @@ int ShellLevel::FindVertices() {
   const std::size_t slots = slotEdgeCurves_.size();
   std::vector<std::uint8_t> known(slots, 0);
   std::vector<ShortIdList> vertexNumbers(slots);
-  const bool earlier = !part_.m_shellStartVertexNumbers.Empty() || !part_.m_shellEndVertexNumbers.Empty() ||
-                       !part_.m_shellEdgeKeys.Empty();
-  if (earlier) {
+  if (!part_.m_shellEdgeKeys.Empty()) {
     for (std::size_t slot = 0; slot < slots; ++slot) {
-      const int e = slotEdgeCurves_[slot];
-      if (part_.m_shellStartVertexNumbers.Contains(e)) known[slot] |= kStartKnown;
-      if (part_.m_shellEndVertexNumbers.Contains(e)) known[slot] |= kEndKnown;
-      if (const ShortIdList* numbers = part_.m_shellEdgeKeys.Find(e)) vertexNumbers[slot] = *numbers;
+      if (const ShortIdList* numbers = part_.m_shellEdgeKeys.Find(slotEdgeCurves_[slot])) vertexNumbers[slot] = *numbers;
     }
   }
   // Made once and refilled for every ring: a ring has a handful of members.
@@ -586,19 +599,21 @@ int ShellLevel::FindVertices() {
     return it != ringKeys.end() && it->first == k ? &it->second : nullptr;
   };
   for (std::size_t f = 0; f < faces_.size(); ++f) {
-    for (std::size_t l = 0; l < faces_[f].loops.size(); ++l) {
-      const WorkLoop& startLoop = faces_[f].loops[l];
+    for (std::size_t l = 0; l < faces_[f].loopCount; ++l) {
+      const WorkLoop& startLoop = LoopsOf(faces_[f])[l];
+      const std::span<const int> startCurves = EdgeCurves(startLoop);
+      const std::span<const std::uint8_t> startOrientations = Orientations(startLoop);
       const int n = startLoop.Count();
       for (int k = 0; k < n; ++k) {
-        const int e = startLoop.edgeCurves[static_cast<std::size_t>(k)];
+        const int e = startCurves[static_cast<std::size_t>(k)];
         const std::uint32_t startSlot = SlotAt(startLoop, static_cast<std::size_t>(k));
         if (top_ && known[startSlot] == (kStartKnown | kEndKnown)) continue;
         ring.Clear();
         ringSlots.clear();
-        ring.Add(e, startLoop.orientations[static_cast<std::size_t>(k)], n);
+        ring.Add(e, startOrientations[static_cast<std::size_t>(k)], n);
         ringSlots.push_back(startSlot);
         const auto next = static_cast<std::size_t>((k + 1) % n);
-        ring.Add(startLoop.edgeCurves[next], startLoop.orientations[next], n);
+        ring.Add(startCurves[next], startOrientations[next], n);
         std::uint32_t current = SlotAt(startLoop, next);
         ringSlots.push_back(current);
         int excluded = static_cast<int>(f);
@@ -620,19 +635,19 @@ int ShellLevel::FindVertices() {
           if (++steps > positionCount_) return kErrNoEntity;
           const WorkLoop& loop = LoopAt(*hit);
           const auto after = static_cast<std::size_t>((hit->pos + 1) % loop.Count());
-          const int g = loop.edgeCurves[after];
+          const int g = EdgeCurves(loop)[after];
           if (g == ring.edgeCurves.front()) {
             closed = true;
             break;
           }
-          ring.Add(g, loop.orientations[after], loop.Count());
+          ring.Add(g, Orientations(loop)[after], loop.Count());
           current = SlotAt(loop, after);
           ringSlots.push_back(current);
           excluded = hit->face;
         }
         // A closed edge curve that meets the vertex with both ends appears twice.
         if (!top_ && closed && n > 2 &&
-            ring.edgeCurves.back() == startLoop.edgeCurves[static_cast<std::size_t>((k + n - 1) % n)]) {
+            ring.edgeCurves.back() == startCurves[static_cast<std::size_t>((k + n - 1) % n)]) {
           const std::optional<std::vector<int>> pcurves = part_.GetEdgeCurvePCurves(e);
           if (pcurves && pcurves->size() == 1) {
             ring.Add(e, ring.orientations.front(), n);
@@ -765,10 +780,11 @@ int ShellLevel::BuildVertices() {
 std::pair<int, int> ShellLevel::BuildEdges() {
   const bool singleVertex = vertexRecordsAtBuild_ == 1;
   std::vector<int> sets;
-  for (WorkFace& face : faces_) {
-    for (WorkLoop& loop : face.loops) {
+  edges_.assign(edgeCurves_.size(), 0);
+  for (const WorkFace& face : faces_) {
+    for (const WorkLoop& loop : LoopsOf(face)) {
       for (int k = 0; k < loop.Count(); ++k) {
-        const int e = loop.edgeCurves[static_cast<std::size_t>(k)];
+        const int e = EdgeCurves(loop)[static_cast<std::size_t>(k)];
         const std::uint32_t slot = SlotAt(loop, static_cast<std::size_t>(k));
         int id = slotEdges_[slot];
         if (id == -1) {
@@ -793,7 +809,7 @@ std::pair<int, int> ShellLevel::BuildEdges() {
           }
         }
         if (id < 1) return {id, e};
-        loop.edges[static_cast<std::size_t>(k)] = id;
+        Edges(loop)[static_cast<std::size_t>(k)] = id;
       }
     }
   }
@@ -801,14 +817,14 @@ std::pair<int, int> ShellLevel::BuildEdges() {
 }
 
 int ShellLevel::BuildLoops() {
-  for (WorkFace& face : faces_) {
-    for (WorkLoop& loop : face.loops) {
+  for (const WorkFace& face : faces_) {
+    for (WorkLoop& loop : LoopsOf(face)) {
       const auto n = static_cast<std::size_t>(loop.Count());
       std::unique_ptr<bool[]> orientations(new bool[n]);
-      for (std::size_t i = 0; i < n; ++i) orientations[i] = loop.orientations[i] != 0;
+      for (std::size_t i = 0; i < n; ++i) orientations[i] = Orientations(loop)[i] != 0;
       auto built = std::make_unique<CLoop>();
       built->BindDocument(ctx_.document);
-      const int id = built->CreateEntity(loop.Count(), loop.pcurves.data(), loop.edges.data(), face.surfaceId,
+      const int id = built->CreateEntity(loop.Count(), PCurves(loop).data(), Edges(loop).data(), face.surfaceId,
                                          face.orientation, loop.loopFlag == 1, orientations.get(),
                                          orientations.get());
       if (id < 1) return id;
@@ -823,7 +839,7 @@ int ShellLevel::BuildFaces() {
   std::vector<int> loopIds;
   for (WorkFace& face : faces_) {
     loopIds.clear();
-    for (const WorkLoop& loop : face.loops) loopIds.push_back(loop.loopEntityId);
+    for (const WorkLoop& loop : LoopsOf(face)) loopIds.push_back(loop.loopEntityId);
     auto built = std::make_unique<CFace>();
     built->BindDocument(ctx_.document);
     const int id = built->CreateEntity(face.surfaceId, static_cast<int>(loopIds.size()), loopIds.data(),
@@ -831,15 +847,21 @@ int ShellLevel::BuildFaces() {
     if (id < 1) return id;
     CFace* registered = built.release();
     face.faceEntityId = id;
-    if (face.hasColour) registered->SetColor(face.colour);
-    if (face.hasTransparency) registered->SetTransparency(face.transparency);
-    for (int set : face.selectionSets) {
-      if (set >= 0) registered->AddToSelectionSet(set);
+    const WorkFaceAttributes* attributes =
+        face.attributes >= 0 ? &faceAttributes_[static_cast<std::size_t>(face.attributes)] : nullptr;
+    if (attributes != nullptr && attributes->hasColour) registered->SetColor(attributes->colour);
+    if (attributes != nullptr && attributes->hasTransparency) registered->SetTransparency(attributes->transparency);
+    if (attributes != nullptr) {
+      for (int set : attributes->selectionSets) {
+        if (set >= 0) registered->AddToSelectionSet(set);
+      }
     }
     if (const std::optional<std::string> name = part_.GetTopologyPublication(CCatV5Part::kTopologyFace, face.faceId)) {
       registered->SetPublication(name->c_str());
     }
-    for (const CCatV5Part::TopologyAnnotation& annotation : face.annotations) HandOver(*registered, annotation);
+    if (attributes != nullptr) {
+      for (const CCatV5Part::TopologyAnnotation& annotation : attributes->annotations) HandOver(*registered, annotation);
+    }
   }
   return 0;
 }
@@ -866,8 +888,8 @@ void ShellLevel::RecordEdgeFacePairs() {
   // The faces (1-based, in the working order) of the first two uses of each edge.
   std::unordered_map<int, std::pair<double, double>> uses;
   for (std::size_t f = 0; f < faces_.size(); ++f) {
-    for (const WorkLoop& loop : faces_[f].loops) {
-      for (int edge : loop.edges) {
+    for (const WorkLoop& loop : LoopsOf(faces_[f])) {
+      for (int edge : Edges(loop)) {
         auto [it, inserted] = uses.try_emplace(edge, -1.0, -1.0);
         const double number = static_cast<double>(f + 1);
         if (it->second.first < 0.0) it->second.first = number;
@@ -894,6 +916,7 @@ int ShellLevel::BuildShell() {
   std::vector<int> faceIds;
   faceIds.reserve(faces_.size());
   for (const WorkFace& face : faces_) faceIds.push_back(face.faceEntityId);
+  Free(faces_);
   // The host's handle takes the first shell of the call; in the work-part style
   // every call, and every shell of an isolation, gets a new internal shell.
   std::shared_ptr<CK7RInternalSlot> own;
@@ -911,8 +934,7 @@ int ShellLevel::BuildShell() {
 // later call reads them. Their loop records stay registered (another face
 // record may name the same loop) and go with the part's topology maps.
 void ShellLevel::ConsumeRecords() {
-  for (const WorkFace& face : faces_) part_.TakeFace(face.faceId);
-  faces_.clear();
+  for (const int id : ids_) part_.TakeFace(id);
 }
 
 int ShellLevel::Run() {
@@ -947,15 +969,23 @@ int ShellLevel::Run() {
   }
   if (edgeCode != 0) return Refuse(edgeCode);
 
-  part_.m_shellVertices.clear();
+  // No isolation and no second build follows: the walk's state, the edge
+  // curves and the face records are done with before the loops are made.
+  part_.ClearShellBuildState();
+  Free(edgeCurves_);
+  ConsumeRecords();
 
   code = BuildLoops();
+  Free(pcurves_);
+  Free(pcurveOrientations_);
   if (code == 0) code = BuildFaces();
   if (code != 0) return Refuse(code);
   RecordEdgeFacePairs();
+  Free(edges_);
+  Free(loops_);
+  Free(faceAttributes_);
 
   const int result = BuildShell();
-  ConsumeRecords();
   Journal(result);
   if (result > 0) {
     ClearBuildStart(part_);
@@ -1039,7 +1069,7 @@ int ShellLevel::RecreateLoop(const WorkLoop& loop, int oldSurfaceId, RecreatedFa
   std::vector<int> pcurves;
   std::unique_ptr<bool[]> orientations(new bool[static_cast<std::size_t>(loop.Count())]);
   for (int i = 0; i < loop.Count(); ++i) {
-    const CCatV5Entity* old = ctx_.document->FindEntity(loop.pcurves[static_cast<std::size_t>(i)]);
+    const CCatV5Entity* old = ctx_.document->FindEntity(PCurves(loop)[static_cast<std::size_t>(i)]);
     if (old == nullptr) continue;
     int pcurve = 0;
     K7RLimit range;
@@ -1104,7 +1134,7 @@ int ShellLevel::RecreateLoop(const WorkLoop& loop, int oldSurfaceId, RecreatedFa
       const int point = NewHandle<CK7RPOEC>(ctx_)->CreateEntity(edgeCurve, end);
       if (point < 1) return point;
     }
-    orientations[pcurves.size()] = loop.orientations[static_cast<std::size_t>(i)] != 0;
+    orientations[pcurves.size()] = Orientations(loop)[static_cast<std::size_t>(i)] != 0;
     pcurves.push_back(pcurve);
     out.edgeCurvePCurves.emplace_back(edgeCurve, pcurve);
   }
@@ -1117,7 +1147,7 @@ int ShellLevel::RecreateLoop(const WorkLoop& loop, int oldSurfaceId, RecreatedFa
 
 int ShellLevel::RecreateFace(const WorkFace& face, RecreatedFace& out) {
   out.oldFaceId = face.faceId;
-  for (const WorkLoop& loop : face.loops) {
+  for (const WorkLoop& loop : LoopsOf(face)) {
     const int loopId = RecreateLoop(loop, face.surfaceId, out);
     if (loopId < 1) return loopId;
   }
@@ -1125,10 +1155,13 @@ int ShellLevel::RecreateFace(const WorkFace& face, RecreatedFace& out) {
                                                              out.loopIds.data(), face.orientation);
   if (faceId < 1) return faceId;
   out.faceId = faceId;
-  out.hasColour = face.hasColour;
-  out.colour = face.colour;
-  out.hasTransparency = face.hasTransparency;
-  out.transparency = face.transparency;
+  if (face.attributes >= 0) {
+    const WorkFaceAttributes& attributes = faceAttributes_[static_cast<std::size_t>(face.attributes)];
+    out.hasColour = attributes.hasColour;
+    out.colour = attributes.colour;
+    out.hasTransparency = attributes.hasTransparency;
+    out.transparency = attributes.transparency;
+  }
   out.lastEntityId = part_.m_geometryNumbers[CCatV5Part::kNextTag] - 1;
   return faceId;
 }

@@ -140,9 +140,23 @@ void CCatV5Part::AddLoop(int loopId, std::unique_ptr<LoopRecord> loop) {
   const LoopRecord* added = loop.get();
   if (!m_loops.Emplace(loopId, std::move(loop))) return;
   for (int pcurve : added->pcurveIds) {
-    ShortIdList& loops = m_loopsOfPCurve[pcurve];
-    if (loops.empty() || loops.back() != loopId) loops.push_back(loopId);
+    if (m_firstLoopOfPCurve.Emplace(pcurve, loopId)) continue;
+    // The loop is added once however often the p-curve stands in it in a row.
+    ShortIdList* more = m_moreLoopsOfPCurve.Find(pcurve);
+    const int last = more != nullptr && !more->empty() ? more->back() : *m_firstLoopOfPCurve.Find(pcurve);
+    if (last != loopId) m_moreLoopsOfPCurve[pcurve].push_back(loopId);
   }
+}
+
+ShortIdList CCatV5Part::LoopsOfPCurve(int pcurveId) const {
+  ShortIdList loops;
+  const int* first = m_firstLoopOfPCurve.Find(pcurveId);
+  if (first == nullptr) return loops;
+  loops.push_back(*first);
+  if (const ShortIdList* more = m_moreLoopsOfPCurve.Find(pcurveId)) {
+    for (int loop : *more) loops.push_back(loop);
+  }
+  return loops;
 }
 
 const LoopRecord* CCatV5Part::GetLoop(int loopId) const {
@@ -155,13 +169,31 @@ void CCatV5Part::AddEdgeCurvePCurves(const std::vector<int>* pcurves, int edgeCu
 }
 
 void CCatV5Part::AddEdgeCurvePCurves(const int* pcurves, std::size_t count, int edgeCurveId) {
-  m_edgeCurvePCurves.Emplace(edgeCurveId, ShortIdList(pcurves, count));
+  // The first list given for an edge curve stays.
+  if (m_edgeCurvePCurves.Contains(edgeCurveId)) return;
+  EdgeCurvePCurves entry;
+  entry.count = static_cast<std::uint32_t>(count);
+  if (count <= 2) {
+    for (std::size_t i = 0; i < count; ++i) entry.ids[i] = pcurves[i];
+    m_edgeCurvePCurves.Emplace(edgeCurveId, entry);
+    return;
+  }
+  // A longer list goes first: should the entry then fail, the list goes again.
+  m_longEdgeCurvePCurves.Emplace(edgeCurveId, ShortIdList(pcurves, count));
+  try {
+    m_edgeCurvePCurves.Emplace(edgeCurveId, entry);
+  } catch (...) {
+    m_longEdgeCurvePCurves.Erase(edgeCurveId);
+    throw;
+  }
 }
 
 std::optional<std::vector<int>> CCatV5Part::GetEdgeCurvePCurves(int edgeCurveId) const {
-  const ShortIdList* pcurves = m_edgeCurvePCurves.Find(edgeCurveId);
-  if (pcurves == nullptr) return std::nullopt;
-  return pcurves->ToVector();
+  const EdgeCurvePCurves* entry = m_edgeCurvePCurves.Find(edgeCurveId);
+  if (entry == nullptr) return std::nullopt;
+  if (entry->count <= 2) return std::vector<int>(entry->ids, entry->ids + entry->count);
+  const ShortIdList* pcurves = m_longEdgeCurvePCurves.Find(edgeCurveId);
+  return pcurves != nullptr ? pcurves->ToVector() : std::vector<int>{};
 }
 
 // Class slots.
@@ -176,7 +208,8 @@ int FindSlot(const std::map<int, int>& slots, int key) {
   auto it = slots.find(key);
   return it != slots.end() ? it->second : -1;
 }
-int FindOr(const RunIdTable<int>& table, int key, int absent) {
+template <typename Table>
+int FindOr(const Table& table, int key, int absent) {
   const int* value = table.Find(key);
   return value != nullptr ? *value : absent;
 }
@@ -511,7 +544,8 @@ void CCatV5Part::AddLoopFace(int loopId, int faceId) { m_loopFaces.Emplace(loopI
 int CCatV5Part::GetLoopFace(int loopId) const { return FindOr(m_loopFaces, loopId, -1); }
 
 int CCatV5Part::FindLoopsOfPCurve(int pcurveId, std::vector<int>& loops) const {
-  if (const ShortIdList* found = m_loopsOfPCurve.Find(pcurveId)) loops.insert(loops.end(), found->begin(), found->end());
+  const ShortIdList found = LoopsOfPCurve(pcurveId);
+  loops.insert(loops.end(), found.begin(), found.end());
   return -1;
 }
 
@@ -558,9 +592,11 @@ int CCatV5Part::FindRepeatedLoopCurve() const {
 
 void CCatV5Part::ClearTopologyMaps() {
   m_edgeCurvePCurves.Clear();
+  m_longEdgeCurvePCurves.Clear();
   m_pcurveEdges.Clear();
   m_loops.Clear();
-  m_loopsOfPCurve.Clear();
+  m_firstLoopOfPCurve.Clear();
+  m_moreLoopsOfPCurve.Clear();
   m_faces.Clear();
   m_faceColors.clear();
   m_faceTransparencies.clear();

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -12,6 +15,7 @@
 #include <span>
 #include <unordered_map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "catv5/K7RDataClasses.h"
 #include "catv5/K7RMaterial.h"
 #include "core/document/CatiaV5File.h"
+#include "core/document/DenseIdTable.h"
 #include "core/document/IdTable.h"
 #include "core/util/ShortIdList.h"
 #include "core/util/SmallBlockPool.h"
@@ -45,6 +50,94 @@ struct KeptAnnotation : AnnotationCopy {
   std::unique_ptr<T> annotation;
 };
 
+// A short list of plain values from the writer's pool: the block, the count
+// and the room in 16 bytes where a vector takes 24. It offers what the loop
+// records use of a vector.
+template <typename T>
+class PooledList {
+  static_assert(std::is_trivially_copyable_v<T>, "plain values only");
+
+public:
+  using value_type = T;
+  PooledList() = default;
+  PooledList(std::initializer_list<T> values) { assign(values.begin(), values.end()); }
+  PooledList(const PooledList& other) { assign(other.begin(), other.end()); }
+  PooledList& operator=(const PooledList& other) {
+    if (this != &other) {
+      PooledList copy(other);
+      Swap(copy);
+    }
+    return *this;
+  }
+  PooledList(PooledList&& other) noexcept { Swap(other); }
+  PooledList& operator=(PooledList&& other) noexcept {
+    if (this != &other) {
+      Release();
+      Swap(other);
+    }
+    return *this;
+  }
+  ~PooledList() { Release(); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T& front() { return data_[0]; }
+  const T& front() const { return data_[0]; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+
+  void reserve(std::size_t count) {
+    if (count > capacity_) Reallocate(count);
+  }
+  void push_back(const T& value) {
+    const T copy = value;  // the value may stand in the list itself
+    if (size_ == capacity_) Reallocate(capacity_ == 0 ? 1 : 2 * std::size_t{capacity_});
+    data_[size_++] = copy;
+  }
+  template <std::forward_iterator It>
+  void assign(It first, It last) {
+    const auto count = static_cast<std::size_t>(std::distance(first, last));
+    size_ = 0;
+    reserve(count);
+    for (; first != last; ++first) data_[size_++] = static_cast<T>(*first);
+  }
+  void assign(std::size_t count, const T& value) {
+    size_ = 0;
+    reserve(count);
+    for (; size_ < count; ++size_) data_[size_] = value;
+  }
+
+private:
+  void Reallocate(std::size_t capacity) {
+    T* block = static_cast<T*>(catv5::memory::AllocateSmall(capacity * sizeof(T)));
+    if (size_ != 0) std::memcpy(block, data_, size_ * sizeof(T));
+    if (data_ != nullptr) catv5::memory::FreeSmall(data_, capacity_ * sizeof(T));
+    data_ = block;
+    capacity_ = static_cast<std::uint32_t>(capacity);
+  }
+  void Release() {
+    if (data_ != nullptr) catv5::memory::FreeSmall(data_, capacity_ * sizeof(T));
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+  }
+  void Swap(PooledList& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+  }
+
+  T* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
+};
+
 // Loop of the body being built (new topology method): its p-curve ids, the loop
 // flag, each p-curve's orientation and edge curve; the shell builder fills in
 // the edge built for each p-curve and the id of the loop it builds.
@@ -52,11 +145,11 @@ struct KeptAnnotation : AnnotationCopy {
 // per loop until its body is built.
 struct LoopRecord {
   CATV5_POOLED_BLOCK
-  catv5::memory::PooledVector<int> pcurveIds;
+  PooledList<int> pcurveIds;
   int loopFlag = 0;
-  catv5::memory::PooledVector<std::uint8_t> orientations = {};
-  catv5::memory::PooledVector<int> edgeCurveIds = {};
-  catv5::memory::PooledVector<int> edgeIds = {};
+  PooledList<std::uint8_t> orientations = {};
+  PooledList<int> edgeCurveIds = {};
+  PooledList<int> edgeIds = {};
   int loopEntityId = 0;
   int Count() const { return static_cast<int>(pcurveIds.size()); }
 };
@@ -1088,28 +1181,21 @@ public:
 
   // --- shell builder: vertices and edges per edge curve ---
   // The builder's vertex records by vertex number; m_shellEdgeKeys holds the
-  // vertex numbers of each edge curve in insertion order. The start- and
-  // end-vertex maps keep the first vertex number entered for an edge curve.
+  // vertex numbers of each edge curve in insertion order.
   ShellVertexTable m_shellVertices;
-  RunIdTable<int> m_shellStartVertexNumbers;
-  RunIdTable<int> m_shellEndVertexNumbers;
   // Vertex numbers: each new record takes the next.
   int m_shellVertexCounter = 0;
   // Faces of the shell being built.
   int m_shellFaceCount = 0;
   // The built vertex at the end (1) or start (0) of an edge curve, and the edge
-  // built for it (first kept; -1 when none).
-  void AddEdgeCurveVertex(int edgeCurveId, int vertexId, int atEnd) { AddPCurveVertex(edgeCurveId, vertexId, atEnd); }
+  // built for it (-1 when none).
   int GetEdgeCurveStartVertex(int edgeCurveId) const { return GetPCurveStartVertex(edgeCurveId); }
   int GetEdgeCurveEndVertex(int edgeCurveId) const { return GetPCurveEndVertex(edgeCurveId); }
-  void AddEdgeCurveEdge(int edgeCurveId, int edgeId) { AddPCurveEdge(edgeCurveId, edgeId); }
   int GetEdgeCurveEdge(int edgeCurveId) const { return GetPCurveEdge(edgeCurveId); }
   // Whether no edge curve has a built vertex or edge recorded above.
   bool EdgeCurveBuildsEmpty() const {
     return m_pcurveEdges.Empty() && m_pcurveStartVertices.Empty() && m_pcurveEndVertices.Empty();
   }
-  // Records the vertex for that end of the edge curve, replacing an earlier one.
-  void ReplaceEdgeCurveVertex(int edgeCurveId, int vertexId, int atEnd);
   // Frees the vertex records and empties the builder's lists and maps (the
   // registered face and loop records stay).
   void ClearShellBuildState();
@@ -1132,17 +1218,29 @@ private:
   // Registries of the body being built.
   std::map<int, K7RColor> m_faceColors;
   std::map<int, int> m_faceTransparencies;
-  RunIdTable<std::unique_ptr<FaceRecord>> m_faces;
-  RunIdTable<std::unique_ptr<LoopRecord>> m_loops;
-  RunIdTable<ShortIdList> m_edgeCurvePCurves;
-  RunIdTable<int> m_pcurveOwners;
+  // Face, loop and p-curve ids are mostly handed out one after another: these
+  // registries stay flat lists while they are.
+  DenseIdTable<std::unique_ptr<FaceRecord>> m_faces;
+  DenseIdTable<std::unique_ptr<LoopRecord>> m_loops;
+  // The p-curves of each edge curve: one or two in the entry, more in a list of their own.
+  struct EdgeCurvePCurves {
+    int ids[2] = {0, 0};
+    std::uint32_t count = 0;
+  };
+  RunIdTable<EdgeCurvePCurves> m_edgeCurvePCurves;
+  RunIdTable<ShortIdList> m_longEdgeCurvePCurves;
+  DenseIdTable<int> m_pcurveOwners;
   RunIdTable<int> m_pcurveEdges;
   RunIdTable<int> m_pcurveStartVertices;
   RunIdTable<int> m_pcurveEndVertices;
-  RunIdTable<int> m_loopFaces;
+  DenseIdTable<int> m_loopFaces;
   std::array<std::map<int, std::pair<double, double>>, 8> m_shellEdgeFaces;
-  // Loops by p-curve, so a p-curve's loops are found without a scan.
-  RunIdTable<ShortIdList> m_loopsOfPCurve;
+  // Loops by p-curve, so a p-curve's loops are found without a scan: the first
+  // loop of each p-curve, and the further ones of the few in more than one.
+  DenseIdTable<int> m_firstLoopOfPCurve;
+  RunIdTable<ShortIdList> m_moreLoopsOfPCurve;
+  // The loops of the p-curve in the order they were added; empty for none.
+  ShortIdList LoopsOfPCurve(int pcurveId) const;
   // The last shell-building error: the record handed out and the ids it points to.
   std::vector<int> m_shellErrorIds;
   K7RShellErrDetails m_shellErrorRecord;

@@ -5,10 +5,6 @@
 
 #include "part/CatV5Part.h"
 
-void CCatV5Part::ReplaceEdgeCurveVertex(int edgeCurveId, int vertexId, int atEnd) {
-  (atEnd == 1 ? m_pcurveEndVertices : m_pcurveStartVertices)[edgeCurveId] = vertexId;
-}
-
 std::size_t ShellVertexTable::Position(int number) const {
   if (!entries_.empty()) {
     const std::int64_t offset = std::int64_t{number} - entries_.front().number;
@@ -68,8 +64,6 @@ void ShellVertexTable::Erase(int number) {
 
 void CCatV5Part::ClearShellBuildState() {
   m_shellVertices.clear();
-  m_shellStartVertexNumbers.Clear();
-  m_shellEndVertexNumbers.Clear();
   m_shellEdgeKeys.Clear();
   m_shellWorkLoops.clear();
   m_pcurveEdges.Clear();
@@ -82,6 +76,8 @@ std::unique_ptr<FaceRecord> CCatV5Part::TakeFace(int faceId) {
   if (found == nullptr) return nullptr;
   std::unique_ptr<FaceRecord> face = std::move(*found);
   m_faces.Erase(faceId);
+  // The last record out takes the table's room with it.
+  if (m_faces.Empty()) m_faces.Clear();
   return face;
 }
 
@@ -92,10 +88,17 @@ std::unique_ptr<LoopRecord> CCatV5Part::TakeLoop(int loopId) {
   m_loops.Erase(loopId);
   if (loop != nullptr) {
     for (int pcurve : loop->pcurveIds) {
-      ShortIdList* loops = m_loopsOfPCurve.Find(pcurve);
-      if (loops == nullptr) continue;
-      loops->Remove(loopId);
-      if (loops->empty()) m_loopsOfPCurve.Erase(pcurve);
+      ShortIdList loops = LoopsOfPCurve(pcurve);
+      if (loops.empty()) continue;
+      loops.Remove(loopId);
+      // What stays keeps its order: the first loop, then the further ones.
+      m_moreLoopsOfPCurve.Erase(pcurve);
+      if (loops.empty()) {
+        m_firstLoopOfPCurve.Erase(pcurve);
+        continue;
+      }
+      *m_firstLoopOfPCurve.Find(pcurve) = *loops.begin();
+      if (loops.size() > 1) m_moreLoopsOfPCurve.Emplace(pcurve, ShortIdList(loops.begin() + 1, loops.size() - 1));
     }
   }
   return loop;

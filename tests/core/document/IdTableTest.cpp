@@ -2,9 +2,11 @@
 
 #include <climits>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "core/document/DenseIdTable.h"
 #include "core/document/IdTable.h"
 
 namespace {
@@ -81,6 +83,76 @@ void CheckAgainstAMap() {
 
 TEST(IdTableTest, AgreesWithAMapUnderRandomChanges) { CheckAgainstAMap<IdTable<int>>(); }
 TEST(IdTableTest, RunsAgreeWithAMapUnderRandomChanges) { CheckAgainstAMap<RunIdTable<int>>(); }
+TEST(IdTableTest, DenseAgreesWithAMapUnderRandomChanges) { CheckAgainstAMap<DenseIdTable<int>>(); }
+
+// A dense table stays flat while its ids span at most three times their count
+// (or 4096), whichever order they come in, and turns hashed, keeping every
+// value, on the first id that breaks this; emptied by erasing it starts again
+// from the next id.
+TEST(IdTableTest, DenseTableTurnsHashedOnSparseIds) {
+  struct Case {
+    const char* name;
+    std::vector<int> ids;
+    // Erased after the first `eraseAfter` ids were added, before the rest (-1: none).
+    int eraseAfter;
+    bool hashed;
+  };
+  auto every = [](int from, int step, int count) {
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i) ids.push_back(from + i * step);
+    return ids;
+  };
+  // Pairs of a rising id and one 3000 above it, as the p-curves of edges met face by face.
+  std::vector<int> pairs;
+  for (int id = 1; id <= 3000; ++id) {
+    pairs.push_back(id);
+    pairs.push_back(id + 3000);
+  }
+  std::vector<int> farBelow = every(100, 1, 50);
+  farBelow.push_back(-100000);
+  std::vector<int> restart = every(1, 1, 10);
+  for (int id : every(1000000, 1, 10)) restart.push_back(id);
+  std::vector<int> extremes = every(-3, 1, 7);
+  extremes.push_back(INT_MAX);
+  extremes.push_back(INT_MIN);
+  const Case cases[] = {
+      {"rising one after another", every(1, 1, 5000), -1, false},
+      {"falling one after another", every(9000, -1, 5000), -1, false},
+      {"every third", every(7, 3, 5000), -1, false},
+      {"every fourth", every(7, 4, 5000), -1, true},
+      {"pairs 3000 apart", pairs, -1, false},
+      {"a first stretch", every(0, 4000, 2), -1, false},
+      {"far below the lowest", farBelow, -1, true},
+      {"emptied, then far away", restart, 10, false},
+      {"extreme ids", extremes, -1, true},
+  };
+  for (const Case& c : cases) {
+    DenseIdTable<std::unique_ptr<int>> table;
+    std::map<int, int> expected;
+    for (std::size_t i = 0; i < c.ids.size(); ++i) {
+      if (static_cast<int>(i) == c.eraseAfter) {
+        for (const auto& [id, value] : expected) EXPECT_TRUE(table.Erase(id)) << c.name;
+        expected.clear();
+        EXPECT_TRUE(table.Empty()) << c.name;
+      }
+      const int id = c.ids[i];
+      EXPECT_TRUE(table.Emplace(id, std::make_unique<int>(id ^ 0x55))) << c.name;
+      EXPECT_FALSE(table.Emplace(id, std::make_unique<int>(0))) << c.name;
+      expected[id] = id ^ 0x55;
+    }
+    EXPECT_EQ(table.Hashed(), c.hashed) << c.name;
+    EXPECT_EQ(table.Size(), expected.size()) << c.name;
+    for (const auto& [id, value] : expected) {
+      const std::unique_ptr<int>* found = table.Find(id);
+      ASSERT_TRUE(found != nullptr && *found != nullptr) << c.name << " id " << id;
+      EXPECT_EQ(**found, value) << c.name << " id " << id;
+    }
+    EXPECT_FALSE(table.Contains(-12345)) << c.name;
+    table.Clear();
+    EXPECT_TRUE(table.Empty());
+    EXPECT_FALSE(table.Hashed());
+  }
+}
 
 // Ids of one run take consecutive slots; ids a run apart, and extreme ids, stay apart.
 TEST(IdTableTest, RunsKeepEveryId) {
