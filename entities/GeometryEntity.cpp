@@ -145,7 +145,12 @@ void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR
 }
 
 int CGeometryEntity::WriteGeometryRecord() {
-  if (m_document == nullptr || m_recordHeaders.empty()) return 0;
+  if (m_document == nullptr) return 0;
+  if (m_recordHeaders.empty()) {
+    // Written ahead of the flush: the flush releases the data block kept till then.
+    if (m_part != nullptr && m_part->m_writeAheadMode == 2) ReleaseDataAfterWrite();
+    return 0;
+  }
   const int r = Release();
   GeometryRecordBytes* run = m_part != nullptr ? m_part->m_geometryRun : nullptr;
   RecordSink sink(m_document, m_encodedValues, 0, run);
@@ -181,8 +186,14 @@ int CGeometryEntity::WriteGeometryRecord() {
   if (run == nullptr) sink.Flush();
   FreePieces();
   m_recordHeaders.Release();
-  if (!(KeepsDataOnRequest() && m_document->m_keepEdgeData)) ReleaseData();
+  // Written ahead of the flush, the entity keeps its data block for the readers
+  // that come before the flush.
+  if (m_part == nullptr || m_part->m_writeAheadMode != 1) ReleaseDataAfterWrite();
   return 0;
+}
+
+void CGeometryEntity::ReleaseDataAfterWrite() {
+  if (!(KeepsDataOnRequest() && m_document->m_keepEdgeData)) ReleaseData();
 }
 
 void CGeometryEntity::AddPartLayer(int layer, const char* name) const {
