@@ -487,11 +487,9 @@ int CCatV5Part::FlushWriteQueue() {
 
 int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
   if (!m_writeQueue.InIdOrder() || m_geometryStream == nullptr) return 0;
-  auto typeOf = [this](int id) {
-    const int type = EntityTypeOf(id);
-    return type >= 0 && type < 128 ? static_cast<std::size_t>(type) : std::size_t{0};
-  };
-  if (!m_writeQueue.VisitUnwritten([&](int id) { return rules.writable[typeOf(id)]; })) return 0;
+  // The ids of the bit form are dense: their types stand in the map's index.
+  auto bit = [](int type) { return type >= 0 && type < 128 ? static_cast<std::size_t>(type) : std::size_t{0}; };
+  if (!m_writeQueue.VisitUnwritten([&](int id) { return rules.writable[bit(m_entities.TypeOf(id))]; })) return 0;
   // The mark belongs to one build start and last point: a new one starts afresh.
   const int start = m_buildStartRecorded != 0 ? m_buildStartId : 0;
   const int lastPoint = m_lastPointOnEdgeCurveId;
@@ -510,17 +508,29 @@ int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
   {
     const GeometryWriteScope scope(*this, 1);
     const GeometryRun run(*this);
-    m_writeQueue.VisitUnwritten([&](int id) {
+    // The first id from which a cut not yet placed begins.
+    auto nextCut = [&] {
+      int next = std::numeric_limits<int>::max();
       for (int k = 0; k < 2; ++k) {
-        WriteAheadCut& cut = *marks[k];
-        if (!cuts[k] || cut.set || id < cut.cutFrom) continue;
-        const std::int64_t at = catv5::platform::Tell64(m_geometryStream);
-        cut.set = true;
-        cut.offset = at < 0 ? -1 : at + static_cast<std::int64_t>(m_geometryRun != nullptr ? m_geometryRun->used : 0);
-        cut.geometryTag = m_geometryTag;
-        cut.droppedLength = m_droppedRecordLength;
+        if (cuts[k] && !marks[k]->set) next = std::min(next, marks[k]->cutFrom);
       }
-      CCatV5Entity* entity = FindEntity(id);
+      return next;
+    };
+    int pendingCut = nextCut();
+    m_writeQueue.VisitUnwritten([&](int id) {
+      if (id >= pendingCut) {
+        for (int k = 0; k < 2; ++k) {
+          WriteAheadCut& cut = *marks[k];
+          if (!cuts[k] || cut.set || id < cut.cutFrom) continue;
+          const std::int64_t at = catv5::platform::Tell64(m_geometryStream);
+          cut.set = true;
+          cut.offset = at < 0 ? -1 : at + static_cast<std::int64_t>(m_geometryRun != nullptr ? m_geometryRun->used : 0);
+          cut.geometryTag = m_geometryTag;
+          cut.droppedLength = m_droppedRecordLength;
+        }
+        pendingCut = nextCut();
+      }
+      CCatV5Entity* entity = m_entities.Find(id);
       if (entity == nullptr) return true;
       const int objects = static_cast<int>(entity->m_recordHeaders.size());
       if (objects == 0) return true;
@@ -529,7 +539,7 @@ int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
       }
       entity->WriteGeometryRecord();
       ++written;
-      if (rules.droppable[typeOf(id)] && id >= rules.firstDroppableId && entity->m_handleOwns == nullptr &&
+      if (rules.droppable[bit(entity->m_typeCode)] && id >= rules.firstDroppableId && entity->m_handleOwns == nullptr &&
           entity->m_recordLength >= 0 && m_entities.DropObject(id)) {
         m_droppedRecordLength += entity->m_recordLength;
         delete entity;
