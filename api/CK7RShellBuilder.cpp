@@ -30,6 +30,7 @@
 #include "entities/brep/PCurves.h"
 #include "entities/brep/PlanarSurface.h"
 #include "entities/brep/Topology.h"
+#include "entities/brep/WriteAhead.h"
 #include "journal/LogFile.h"
 #include "part/CatV5Part.h"
 
@@ -181,7 +182,10 @@ bool DistinctPositiveIds(const std::vector<int>& ids) {
 // Refused or failed builds take back what was made since the build start.
 void ResetBuild(CCatV5Part& part) {
   const int objects = part.m_geometryNumbers[CCatV5Part::kObjectCount];
-  const int deleted = part.m_buildStartRecorded != 0 ? UnwrittenObjectsFrom(part, part.m_buildStartId) : 0;
+  const int deleted = part.m_buildStartRecorded != 0
+                          ? UnwrittenObjectsFrom(part, part.m_buildStartId) +
+                                part.ObjectsWrittenAheadFrom(part.m_buildStartId)
+                          : 0;
   part.ResetShellBuilder();
   part.m_geometryNumbers[CCatV5Part::kObjectCount] = objects - deleted;
   part.ClearShellBuildState();
@@ -189,8 +193,10 @@ void ResetBuild(CCatV5Part& part) {
 
 // Before a second build over the same faces: the builder's own entities go.
 void DiscardBuild(CCatV5Part& part) {
-  const int deleted =
-      part.m_lastPointOnEdgeCurveId != 0 ? UnwrittenObjectsFrom(part, part.m_lastPointOnEdgeCurveId + 2) : 0;
+  const int firstDeleted = part.m_lastPointOnEdgeCurveId + 2;
+  const int deleted = part.m_lastPointOnEdgeCurveId != 0
+                          ? UnwrittenObjectsFrom(part, firstDeleted) + part.ObjectsWrittenAheadFrom(firstDeleted)
+                          : 0;
   part.DiscardShellEntities();
   part.m_geometryNumbers[CCatV5Part::kObjectCount] -= deleted;
   part.ClearShellBuildState();
@@ -953,10 +959,15 @@ int ShellLevel::Run() {
   // Only the vertex walk reads the positions: their room goes before the
   // entities of the build are made.
   ReleasePositions();
+  const int firstBuilt = part_.m_geometryNumbers[CCatV5Part::kNextTag];
   if (code == 0) code = BuildVertices();
   if (code != 0) return Refuse(code);
 
   if (const int seam = part_.FindRepeatedLoopCurve(); seam != 0) return Isolate(seam);
+  // From here the top build does not isolate, and a retry discards what it
+  // built: its records so far are final and go ahead of the body's flush (the
+  // roll-backs take them back).
+  if (top_) WriteBuiltTopologyAhead(part_, firstBuilt);
 
   auto [edgeCode, failedEdgeCurve] = BuildEdges();
   ReleaseSlots();
@@ -974,10 +985,12 @@ int ShellLevel::Run() {
   part_.ClearShellBuildState();
   Free(edgeCurves_);
   ConsumeRecords();
+  if (top_) WriteBuiltTopologyAhead(part_, firstBuilt);
 
   code = BuildLoops();
   Free(pcurves_);
   Free(pcurveOrientations_);
+  if (code == 0 && top_) WriteBuiltTopologyAhead(part_, firstBuilt);
   if (code == 0) code = BuildFaces();
   if (code != 0) return Refuse(code);
   RecordEdgeFacePairs();

@@ -157,13 +157,20 @@ std::uint8_t* CGeometryEntity::PutHeader(const EntityRecordHeader& header, int r
 void CGeometryEntity::EndWrite() {
   FreePieces();
   m_recordHeaders.Release();
-  if (!(KeepsDataOnRequest() && m_document->m_keepEdgeData)) ReleaseData();
+  // Written ahead of the flush, the entity keeps its data block for the readers
+  // that come before the flush.
+  if (m_part == nullptr || m_part->m_writeAheadMode != 1) ReleaseDataAfterWrite();
 }
 
 GeometryRecordBytes* CGeometryEntity::RunBytes() const { return m_part != nullptr ? m_part->m_geometryRun : nullptr; }
 
 int CGeometryEntity::WriteGeometryRecord() {
-  if (m_document == nullptr || m_recordHeaders.empty()) return 0;
+  if (m_document == nullptr) return 0;
+  if (m_recordHeaders.empty()) {
+    // Written ahead of the flush: the flush releases the data block kept till then.
+    if (m_part != nullptr && m_part->m_writeAheadMode == 2) ReleaseDataAfterWrite();
+    return 0;
+  }
   const int r = ReleaseOf(m_document);
   GeometryRecordBytes* run = RunBytes();
   RecordSink sink(m_document, m_encodedValues, 0, run);
@@ -179,6 +186,10 @@ int CGeometryEntity::WriteGeometryRecord() {
   if (run == nullptr) sink.Flush();
   EndWrite();
   return 0;
+}
+
+void CGeometryEntity::ReleaseDataAfterWrite() {
+  if (!(KeepsDataOnRequest() && m_document->m_keepEdgeData)) ReleaseData();
 }
 
 void CGeometryEntity::AddPartLayer(int layer, const char* name) const {

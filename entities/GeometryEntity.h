@@ -168,6 +168,8 @@ protected:
   virtual void EmitBody(std::size_t object, RecordSink& sink) const = 0;
   // Frees the data block after the record was written.
   virtual void ReleaseData() = 0;
+  // ReleaseData unless the class keeps its block while the keep-data flag is set.
+  void ReleaseDataAfterWrite();
   // P-curves and surfaces keep their data block while the keep-data flag is set.
   virtual bool KeepsDataOnRequest() const { return false; }
   // Objects of the class count in the shell builder's roll-back counters.

@@ -965,6 +965,28 @@ public:
   int FlushWriteQueue();
   // The buffer of the geometry records being written in one run (GeometryRun), or null.
   GeometryRecordBytes* m_geometryRun = nullptr;
+  // Writes the queued records ahead of the flush, while the queue is in id
+  // order and holds writable entities only; the written entities keep their
+  // data blocks until the next flush, and the droppable ones leave their
+  // objects (their ids stay registered). The count written.
+  int WriteQueueAhead(const WriteAheadRules& rules);
+  // The geometry objects written ahead from the id on: the current build start
+  // or two above the last point on an edge curve; 0 for another id.
+  int ObjectsWrittenAheadFrom(int firstId) const;
+  // A failed build's roll-back: the records written ahead after the build
+  // start surface (refusal), or from two above the last point on an edge curve
+  // (discard), leave "cgm" again: the stream is cut back to the mark.
+  void TakeBackWrittenAhead(bool discard);
+  bool WriteAheadCutHolds(bool discard) const;
+  // 1 while records are written ahead (every data block stays), 2 while the
+  // blocks they kept are released.
+  std::uint8_t m_writeAheadMode = 0;
+  WriteAheadMark m_writeAheadMark;
+  // Ids written ahead whose data blocks wait for the next flush, in runs
+  // (first, last) of rising ids.
+  std::vector<std::pair<int, int>> m_keptDataRuns;
+  // The record bytes of the entities whose objects went after their write.
+  std::int64_t m_droppedRecordLength = 0;
   void ResetShellBuilder();
   // The first material's document links: kind 4 and the eight link records of
   // core/containers/ConstantBlocks.h, once; 0, or -1 (nothing added) for a

@@ -2,6 +2,7 @@
 // one buffer that goes to "cgm" in large writes.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,4 +35,39 @@ private:
   // A run inside a run leaves the outer one in charge.
   bool owner_ = false;
   std::unique_ptr<GeometryRecordBytes> bytes_;
+};
+
+// Which queued entities a write ahead of the flush may take (by type code
+// below 128: a queue holding any other waits for its flush), and whose objects
+// go once written: those of the droppable types from `firstDroppableId` on
+// that no handle owns. The caller knows what nothing reads any more.
+struct WriteAheadRules {
+  std::bitset<128> writable;
+  std::bitset<128> droppable;
+  int firstDroppableId = 0;
+};
+
+// Where the records written ahead from one id on begin in "cgm": the stream
+// offset, the previous record's tag and the dropped record bytes there, and the
+// objects written ahead from `countFrom` on (the roll-backs count what they
+// delete from there).
+struct WriteAheadCut {
+  int countFrom = 0;
+  int cutFrom = 0;
+  bool set = false;
+  std::int64_t offset = 0;
+  int geometryTag = 0;
+  std::int64_t droppedLength = 0;
+  int objects = 0;
+};
+
+// What a failed shell build takes back of the records written ahead: a refusal
+// everything after the build start surface, a discard everything from two
+// above the last point on an edge curve. The mark belongs to one build start
+// and last point.
+struct WriteAheadMark {
+  int buildStartId = 0;
+  int lastPointId = 0;
+  WriteAheadCut start;
+  WriteAheadCut discard;
 };

@@ -433,12 +433,34 @@ GeometryRun::~GeometryRun() {
   if (bytes_->used != 0) part_.WriteGeometryRaw(bytes_->data, bytes_->used);
 }
 
+namespace {
+
+// Geometry records are little-endian whatever the file's byte-order state; the
+// part's write-ahead mode is set for the same span.
+class GeometryWriteScope {
+public:
+  GeometryWriteScope(CCatV5Part& part, std::uint8_t mode) : part_(part), swap_(part.m_swap) {
+    part_.m_swap = 0;
+    part_.m_writeAheadMode = mode;
+  }
+  ~GeometryWriteScope() {
+    part_.m_swap = swap_;
+    part_.m_writeAheadMode = 0;
+  }
+  GeometryWriteScope(const GeometryWriteScope&) = delete;
+  GeometryWriteScope& operator=(const GeometryWriteScope&) = delete;
+
+private:
+  CCatV5Part& part_;
+  std::uint8_t swap_;
+};
+
+}  // namespace
+
 int CCatV5Part::FlushWriteQueue() {
-  // Geometry records are little-endian whatever the file's byte-order state.
-  const std::uint8_t swap = m_swap;
-  m_swap = 0;
   int written = 0;
   {
+    const GeometryWriteScope scope(*this, 0);
     const GeometryRun run(*this);
     for (int id : m_writeQueue.TakeUnwritten()) {
       CCatV5Entity* entity = FindEntity(id);
@@ -447,8 +469,137 @@ int CCatV5Part::FlushWriteQueue() {
       ++written;
     }
   }
-  m_swap = swap;
+  // The records written ahead give up the data blocks they kept, as those
+  // written now did.
+  if (!m_keptDataRuns.empty()) {
+    const GeometryWriteScope scope(*this, 2);
+    for (const auto& [first, last] : m_keptDataRuns) {
+      for (int id = first; id <= last; ++id) {
+        CCatV5Entity* entity = FindEntity(id);
+        if (entity != nullptr && entity->m_recordHeaders.empty()) entity->WriteGeometryRecord();
+      }
+    }
+    std::vector<std::pair<int, int>>().swap(m_keptDataRuns);
+  }
+  m_writeAheadMark = WriteAheadMark{};
   return written;
+}
+
+int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
+  if (!m_writeQueue.InIdOrder() || m_geometryStream == nullptr) return 0;
+  // The ids of the bit form are dense: their types stand in the map's index.
+  auto bit = [](int type) { return type >= 0 && type < 128 ? static_cast<std::size_t>(type) : std::size_t{0}; };
+  if (!m_writeQueue.VisitUnwritten([&](int id) { return rules.writable[bit(m_entities.TypeOf(id))]; })) return 0;
+  // The mark belongs to one build start and last point: a new one starts afresh.
+  const int start = m_buildStartRecorded != 0 ? m_buildStartId : 0;
+  const int lastPoint = m_lastPointOnEdgeCurveId;
+  WriteAheadMark& mark = m_writeAheadMark;
+  if (mark.buildStartId != start || mark.lastPointId != lastPoint) {
+    mark = WriteAheadMark{};
+    mark.buildStartId = start;
+    mark.lastPointId = lastPoint;
+    mark.start.countFrom = start;
+    mark.start.cutFrom = start + 1;
+    mark.discard.countFrom = mark.discard.cutFrom = lastPoint + 2;
+  }
+  const bool cuts[2] = {start != 0, lastPoint != 0};
+  WriteAheadCut* marks[2] = {&mark.start, &mark.discard};
+  int written = 0;
+  {
+    const GeometryWriteScope scope(*this, 1);
+    const GeometryRun run(*this);
+    // The first id from which a cut not yet placed begins.
+    auto nextCut = [&] {
+      int next = std::numeric_limits<int>::max();
+      for (int k = 0; k < 2; ++k) {
+        if (cuts[k] && !marks[k]->set) next = std::min(next, marks[k]->cutFrom);
+      }
+      return next;
+    };
+    int pendingCut = nextCut();
+    m_writeQueue.VisitUnwritten([&](int id) {
+      if (id >= pendingCut) {
+        for (int k = 0; k < 2; ++k) {
+          WriteAheadCut& cut = *marks[k];
+          if (!cuts[k] || cut.set || id < cut.cutFrom) continue;
+          const std::int64_t at = catv5::platform::Tell64(m_geometryStream);
+          cut.set = true;
+          cut.offset = at < 0 ? -1 : at + static_cast<std::int64_t>(m_geometryRun != nullptr ? m_geometryRun->used : 0);
+          cut.geometryTag = m_geometryTag;
+          cut.droppedLength = m_droppedRecordLength;
+        }
+        pendingCut = nextCut();
+      }
+      CCatV5Entity* entity = m_entities.Find(id);
+      if (entity == nullptr) return true;
+      const int objects = static_cast<int>(entity->m_recordHeaders.size());
+      if (objects == 0) return true;
+      for (int k = 0; k < 2; ++k) {
+        if (cuts[k] && id >= marks[k]->countFrom) marks[k]->objects += objects;
+      }
+      entity->WriteGeometryRecord();
+      ++written;
+      if (rules.droppable[bit(entity->m_typeCode)] && id >= rules.firstDroppableId && entity->m_handleOwns == nullptr &&
+          entity->m_recordLength >= 0 && m_entities.DropObject(id)) {
+        m_droppedRecordLength += entity->m_recordLength;
+        delete entity;
+      } else if (!m_keptDataRuns.empty() && m_keptDataRuns.back().second + 1 == id) {
+        m_keptDataRuns.back().second = id;
+      } else {
+        m_keptDataRuns.emplace_back(id, id);
+      }
+      return true;
+    });
+    m_writeQueue.MarkAllWritten();
+  }
+  return written;
+}
+
+// The refusal's cut holds while the build start is the mark's; the discard's
+// while the last point on an edge curve is too.
+bool CCatV5Part::WriteAheadCutHolds(bool discard) const {
+  const WriteAheadMark& mark = m_writeAheadMark;
+  if (mark.buildStartId != (m_buildStartRecorded != 0 ? m_buildStartId : 0)) return false;
+  if (!discard) return mark.buildStartId != 0;
+  return mark.lastPointId != 0 && mark.lastPointId == m_lastPointOnEdgeCurveId;
+}
+
+int CCatV5Part::ObjectsWrittenAheadFrom(int firstId) const {
+  const WriteAheadMark& mark = m_writeAheadMark;
+  if (WriteAheadCutHolds(false) && firstId == mark.start.countFrom) return mark.start.objects;
+  if (WriteAheadCutHolds(true) && firstId == mark.discard.countFrom) return mark.discard.objects;
+  return 0;
+}
+
+void CCatV5Part::TakeBackWrittenAhead(bool discard) {
+  WriteAheadMark& mark = m_writeAheadMark;
+  if (!WriteAheadCutHolds(discard)) {
+    // A refusal ends the build: its mark goes whatever it held.
+    if (!discard) mark = WriteAheadMark{};
+    return;
+  }
+  WriteAheadCut& cut = discard ? mark.discard : mark.start;
+  if (cut.set) {
+    // A stream that cannot be cut back fails the save (its length then differs
+    // from the records' sum).
+    if (cut.offset >= 0) catv5::platform::TruncateStream(m_geometryStream, cut.offset);
+    m_geometryTag = cut.geometryTag;
+    m_droppedRecordLength = cut.droppedLength;
+    // The deleted entities' ids leave the runs: a later entity may take the id again.
+    while (!m_keptDataRuns.empty() && m_keptDataRuns.back().first >= cut.cutFrom) m_keptDataRuns.pop_back();
+    if (!m_keptDataRuns.empty() && m_keptDataRuns.back().second >= cut.cutFrom) {
+      m_keptDataRuns.back().second = cut.cutFrom - 1;
+    }
+  }
+  if (!discard) {
+    mark = WriteAheadMark{};
+    return;
+  }
+  // The refusal's count keeps what the discard left; nothing is written ahead
+  // from the discard's first id on any more.
+  mark.start.objects -= mark.discard.objects;
+  mark.discard.set = false;
+  mark.discard.objects = 0;
 }
 
 int CCatV5Part::WriteGeometryStream() {
@@ -463,7 +614,7 @@ int CCatV5Part::WriteGeometryStream() {
   }
 
   // G: the bytes the entities wrote to "cgm"; the stream must hold exactly that.
-  std::int64_t g = 0;
+  std::int64_t g = m_droppedRecordLength;
   for (const auto& [id, entity] : m_entities) {
     if (entity == nullptr) continue;
     if (entity->m_recordLength < 0) return kSaveStepFailed;

@@ -72,6 +72,7 @@ bool HasLinkKind(const std::vector<int>& kinds, int kind) {
 }  // namespace
 
 void CCatV5Part::DiscardShellEntities() {
+  TakeBackWrittenAhead(true);
   if (m_lastPointOnEdgeCurveId != 0) DeleteEntitiesFrom(*this, m_lastPointOnEdgeCurveId + 2);
   m_shellWorkLoops.clear();
   m_shellEdgeKeys.Clear();
@@ -79,6 +80,8 @@ void CCatV5Part::DiscardShellEntities() {
 }
 
 void CCatV5Part::ResetShellBuilder() {
+  // The records written ahead since the build start go first, with the stream's end.
+  TakeBackWrittenAhead(false);
   if (m_buildStartRecorded) {
     // The start surface itself stays registered: it is written with the next body.
     DeleteEntitiesFrom(*this, m_buildStartId + 1);

@@ -214,6 +214,14 @@ public:
     ClearSlot(index);
     return 1;
   }
+  // Keeps the id's entry, type and flag but no object: the walks then pass the
+  // id as an entry without entity. Dense ids only; false for another.
+  bool DropObject(int id) {
+    const auto index = static_cast<std::size_t>(id);
+    if (!Dense(id) || index >= slots_.size() || !Present(index)) return false;
+    slots_[index] = nullptr;
+    return true;
+  }
   // Erases the entry; the next one.
   iterator erase(iterator position) {
     iterator next = position;

@@ -25,6 +25,24 @@ public:
   // The queued ids in order.
   std::vector<int> Ids() const;
   std::size_t Size() const { return live_; }
+  // Whether the queue is still in rising id order (its one-bit-per-id form).
+  bool InIdOrder() const { return sorted_; }
+  // In id order only: calls visit(id) for each unwritten id, rising, while it
+  // returns true; whether every one was visited.
+  template <typename Visit>
+  bool VisitUnwritten(Visit visit) const {
+    const int first = writtenId_ + 1;
+    for (std::size_t word = static_cast<std::size_t>(first) / 64; word < bits_.size(); ++word) {
+      std::uint64_t bits = bits_[word];
+      if (word == static_cast<std::size_t>(first) / 64) bits &= ~std::uint64_t{0} << (first % 64);
+      for (; bits != 0; bits &= bits - 1) {
+        if (!visit(static_cast<int>(64 * word) + __builtin_ctzll(bits))) return false;
+      }
+    }
+    return true;
+  }
+  // In id order only: every id queued counts as written, as after TakeUnwritten.
+  void MarkAllWritten() { writtenId_ = lastId_; }
 
 private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;

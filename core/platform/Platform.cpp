@@ -157,6 +157,12 @@ int Seek64(std::FILE* stream, std::int64_t offset, int origin) {
   return ::fseeko(stream, static_cast<off_t>(offset), origin) == 0 ? 0 : -1;
 }
 
+bool TruncateStream(std::FILE* stream, std::int64_t size) {
+  if (stream == nullptr || size < 0 || std::fflush(stream) != 0) return false;
+  if (::ftruncate(::fileno(stream), static_cast<off_t>(size)) != 0) return false;
+  return Seek64(stream, size, SEEK_SET) == 0;
+}
+
 bool StillNamed(std::FILE* stream) {
   if (stream == nullptr) return false;
   struct stat info {};

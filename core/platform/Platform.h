@@ -50,6 +50,9 @@ std::optional<std::u16string> CurrentDirectoryWide();
 // 64-bit stream positions. Tell64 gives -1 on failure; Seek64 gives 0 or -1.
 std::int64_t Tell64(std::FILE* stream);
 int Seek64(std::FILE* stream, std::int64_t offset, int origin);
+// Cuts the stream's file to its first `size` bytes and puts the position there;
+// false on failure.
+bool TruncateStream(std::FILE* stream, std::int64_t size);
 // False when the open file has lost its last name (its folder or the file was
 // removed meanwhile): what is written to it is gone at its close.
 bool StillNamed(std::FILE* stream);

@@ -270,7 +270,8 @@ void CFace::PutBody(int r, const RecordSink& sink, std::uint8_t* out) const {
 }
 
 int CFace::WriteGeometryRecord() {
-  if (m_document == nullptr || m_recordHeaders.empty()) return 0;
+  // Nothing laid out, or written ahead already: the common path tells.
+  if (m_document == nullptr || m_recordHeaders.empty()) return CBRepEntity::WriteGeometryRecord();
   const int r = m_document->m_releaseIndex;
   const EntityRecordHeader& header = m_recordHeaders[0];
   const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));

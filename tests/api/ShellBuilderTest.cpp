@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <memory>
@@ -112,34 +114,89 @@ Model BuildModel(const Handles& handles, const std::vector<LoopSpec>& faces, int
   return model;
 }
 
-// Entities of each type code registered with the document.
+// Entities of each type code registered with the document (by the map's type
+// index: an entity written ahead of its flush may have left its object).
 std::map<int, int> CountTypes(const CCatiaV5File& document) {
   std::map<int, int> counts;
-  for (const auto& [id, entity] : document.m_entities) ++counts[entity->m_typeCode];
+  for (const auto& [id, entity] : document.m_entities) ++counts[document.EntityTypeOf(id)];
   return counts;
 }
 
-// The point ids of each vertex not yet written, sorted, in vertex id order:
-// from the pieces the vertex laid out (up to V5R20 each reference is the
-// compact form of the id: one byte with 0x80 below 128, else a byte of flags
-// 0x08 << i for the non-zero bytes i, then those bytes).
-std::vector<std::vector<int>> VertexPoints(const CCatiaV5File& document) {
-  auto decode = [](const EntityEncodedValue& piece) {
-    if (piece.count == 1) return piece.buffer[0] & 0x7F;
-    int value = 0;
-    int next = 1;
-    for (int i = 0; i < 4; ++i) {
-      if ((piece.buffer[0] & (0x08 << i)) != 0) value |= piece.buffer[next++] << (8 * i);
-    }
-    return value;
+// A compact-form reference (up to V5R20 each reference is the compact form of
+// the id: one byte with 0x80 below 128, else a byte of flags 0x08 << i for the
+// non-zero bytes i, then those bytes); the bytes it took.
+int DecodeCompact(const std::uint8_t* bytes, std::size_t& used) {
+  if ((bytes[0] & 0x80) != 0) {
+    used = 1;
+    return bytes[0] & 0x7F;
+  }
+  int value = 0;
+  std::size_t next = 1;
+  for (int i = 0; i < 4; ++i) {
+    if ((bytes[0] & (0x08 << i)) != 0) value |= bytes[next++] << (8 * i);
+  }
+  used = next;
+  return value;
+}
+
+// The bytes written so far to the part's "cgm" stream; its position stays.
+std::vector<std::uint8_t> GeometryStreamBytes(const CCatiaV5File& document) {
+  std::vector<std::uint8_t> bytes;
+  std::FILE* stream = document.m_geometryStream;
+  if (stream == nullptr || std::fflush(stream) != 0) return bytes;
+  const long end = std::ftell(stream);
+  bytes.resize(static_cast<std::size_t>(end));
+  std::rewind(stream);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream));
+  std::fseek(stream, end, SEEK_SET);
+  return bytes;
+}
+
+// The bodies of the records already in the part's "cgm" stream, by tag: V5R20
+// headers of 11 bytes (type, pair, type word, u32 body length, u32 tag).
+std::map<int, std::vector<std::uint8_t>> WrittenRecords(const CCatiaV5File& document) {
+  std::map<int, std::vector<std::uint8_t>> records;
+  const std::vector<std::uint8_t> bytes = GeometryStreamBytes(document);
+  const std::size_t got = bytes.size();
+  auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16) |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
   };
+  for (std::size_t at = 0; at + 11 <= got;) {
+    const std::uint32_t length = u32(at + 3);
+    const auto tag = static_cast<int>(u32(at + 7));
+    if (length > got - at - 11) break;
+    records[tag].assign(bytes.begin() + static_cast<std::ptrdiff_t>(at + 11),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at + 11 + length));
+    at += 11 + length;
+  }
+  return records;
+}
+
+// The point ids of each vertex, sorted, in vertex id order: from the pieces of
+// a vertex not yet written, or from the first of its two records (tag id - 1:
+// the point count, then the points) once written ahead.
+std::vector<std::vector<int>> VertexPoints(const CCatiaV5File& document) {
+  const std::map<int, std::vector<std::uint8_t>> written = WrittenRecords(document);
   std::vector<std::vector<int>> vertices;
   for (const auto& [id, entity] : document.m_entities) {
-    if (entity->m_typeCode != kTypeVertex) continue;
-    const auto& pieces = entity->m_encodedValues;
-    const int count = decode(pieces.at(0));
+    if (document.EntityTypeOf(id) != kTypeVertex) continue;
     std::vector<int> points;
-    for (int i = 1; i <= count; ++i) points.push_back(decode(pieces.at(static_cast<std::size_t>(i))));
+    std::size_t used = 0;
+    if (entity != nullptr && !entity->m_encodedValues.empty()) {
+      const auto& pieces = entity->m_encodedValues;
+      const int count = DecodeCompact(pieces.at(0).buffer, used);
+      for (int i = 1; i <= count; ++i) points.push_back(DecodeCompact(pieces.at(static_cast<std::size_t>(i)).buffer, used));
+    } else if (auto record = written.find(id - 1); record != written.end() && !record->second.empty()) {
+      const std::uint8_t* body = record->second.data();
+      std::size_t at = 0;
+      const int count = DecodeCompact(body, used);
+      at += used;
+      for (int i = 0; i < count; ++i) {
+        points.push_back(DecodeCompact(body + at, used));
+        at += used;
+      }
+    }
     std::sort(points.begin(), points.end());
     vertices.push_back(points);
   }
@@ -468,6 +525,92 @@ TEST_F(ShellBuilderTest, InconsistentModelsEndWithAResult) {
     test::SessionTest::TearDown();
     test::SessionTest::SetUp();
   }
+}
+
+// What the records written so far leave for the geometry container: the
+// "cgm" stream (every queued record written first), the object count, the
+// next tag and the previous record's tag.
+struct GeometryState {
+  std::vector<std::uint8_t> records;
+  int objects = 0;
+  int nextTag = 0;
+  int previousTag = 0;
+  bool operator==(const GeometryState&) const = default;
+};
+
+GeometryState CaptureGeometry(CCatV5Part& part) {
+  part.FlushWriteQueue();
+  GeometryState state;
+  state.records = GeometryStreamBytes(part);
+  state.objects = part.m_geometryNumbers[CCatV5Part::kObjectCount];
+  state.nextTag = part.m_geometryNumbers[CCatV5Part::kNextTag];
+  state.previousTag = part.m_geometryTag;
+  return state;
+}
+
+long StreamLength(const CCatiaV5File& document) {
+  std::FILE* stream = document.m_geometryStream;
+  return stream != nullptr && std::fflush(stream) == 0 ? std::ftell(stream) : -1;
+}
+
+// A part whose queue leaves its id order at once (an id without entity, which
+// the flush passes over) writes no record ahead of its flush.
+void KeepRecordsForTheFlush(CCatV5Part& part) { part.AppendToWriteQueue(-7); }
+
+// The records written ahead of the body's flush (and taken back by a refused
+// build, or never written in a build that isolates or retries) leave the same
+// records, counts and tags as a part that writes every record at its flush: a
+// first build over the model (refused, retried, isolated or built), then a
+// cube built into a solid body.
+TEST_F(ShellBuilderTest, RecordsWrittenAheadMatchThoseWrittenAtTheFlush) {
+  struct Case {
+    std::vector<LoopSpec> faces;
+    int edges;
+    bool solid;
+  };
+  std::vector<Case> cases = {{kCube, 12, true}, {kSeamed, 5, true}, {kHalves, 6, false}, {{{{0, true}}}, 1, false}};
+  std::mt19937 random(20261229);
+  for (int round = 0; round < 64; ++round) {
+    Case c{{}, 2 + static_cast<int>(random() % 5), random() % 2 == 0};
+    c.faces.resize(1 + random() % 4);
+    for (LoopSpec& loop : c.faces) {
+      const int size = 1 + static_cast<int>(random() % 4);
+      for (int i = 0; i < size; ++i) loop.emplace_back(static_cast<int>(random() % c.edges), random() % 2 == 0);
+    }
+    cases.push_back(c);
+  }
+  int refusedAfterWritingAhead = 0;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(k);
+    GeometryState states[2];
+    int results[2] = {0, 0};
+    for (int ahead = 0; ahead < 2; ++ahead) {
+      ASSERT_NE(NewPart(), nullptr);
+      if (ahead == 0) KeepRecordsForTheFlush(*part);
+      ASSERT_EQ(part->m_writeQueue.InIdOrder(), ahead == 1);
+      const Model model = BuildModel(Handles{}, cases[k].faces, cases[k].edges);
+      {
+        CK7RShell shell;
+        results[ahead] = Build(model, cases[k].solid, shell);
+      }
+      if (ahead == 1 && results[ahead] < 0 && StreamLength(*part) > 0) ++refusedAfterWritingAhead;
+      const Model cube = BuildModel(Handles{}, kCube, 12);
+      CK7RShell shell;
+      int shells[1] = {Build(cube, true, shell)};
+      EXPECT_GT(shells[0], 0);
+      int lumps[1] = {CK7RLump().CreateEntity(CK7RVolume().CreateEntity(1, shells))};
+      EXPECT_GT(CK7RSolidBody().CreateEntity(1, lumps, nullptr, "Cube", false), 0);
+      states[ahead] = CaptureGeometry(*part);
+      EXPECT_EQ(module->CloseV5File(0), 1);
+      test::SessionTest::TearDown();
+      test::SessionTest::SetUp();
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_FALSE(states[0].records.empty());
+    EXPECT_TRUE(states[0] == states[1]);
+  }
+  // Some builds were refused after their records went ahead.
+  EXPECT_GT(refusedAfterWritingAhead, 0);
 }
 
 TEST_F(ShellBuilderTest, HandleStyleBuildsTheCubeOnceThroughThePartHandle) {

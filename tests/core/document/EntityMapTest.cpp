@@ -197,3 +197,25 @@ TEST(EntityMapTest, RunsOfNextIdsAndGapsAgreeWithAnOrderedMap) {
 }
 
 }  // namespace
+
+// An entry whose object went keeps its id, type and flag; the walks pass it
+// without entity.
+TEST(EntityMapTest, AnEntryKeepsItsTypeWithoutItsObject) {
+  EntityMap map;
+  EXPECT_TRUE(map.emplace(4, Tag(4), 13, false));
+  EXPECT_TRUE(map.emplace(6, Tag(6), 12));
+  EXPECT_TRUE(map.DropObject(4));
+  EXPECT_FALSE(map.DropObject(5));
+  EXPECT_FALSE(map.DropObject(-3));
+  EXPECT_EQ(map.Find(4), nullptr);
+  EXPECT_EQ(map.TypeOf(4), 13);
+  EXPECT_FALSE(map.NamesGeometryId(4));
+  EXPECT_EQ(map.count(4), 1u);
+  EXPECT_EQ(map.size(), 2u);
+  std::vector<std::pair<int, CCatV5Entity*>> entries(map.begin(), map.end());
+  EXPECT_EQ(entries, (std::vector<std::pair<int, CCatV5Entity*>>{{4, nullptr}, {6, Tag(6)}}));
+  // The id cannot be entered again while its entry stands.
+  EXPECT_FALSE(map.emplace(4, Tag(4), 13));
+  EXPECT_EQ(map.erase(4), 1u);
+  EXPECT_EQ(map.TypeOf(4), 0);
+}

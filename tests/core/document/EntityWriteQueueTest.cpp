@@ -77,3 +77,30 @@ TEST(EntityWriteQueueTest, ARisingQueueTurnsIntoAListOnTheFirstIdOutOfOrder) {
     EXPECT_EQ(queue.TakeUnwritten(), (std::vector<int>{c.outOfOrder}));
   }
 }
+
+TEST(EntityWriteQueueTest, UnwrittenIdsAreVisitedInOrderAndMarkedWritten) {
+  EntityWriteQueue queue;
+  for (int id : {3, 64, 65, 200}) queue.Append(id);
+  queue.RemoveFirst(65);
+  std::vector<int> seen;
+  EXPECT_TRUE(queue.VisitUnwritten([&](int id) {
+    seen.push_back(id);
+    return true;
+  }));
+  EXPECT_EQ(seen, (std::vector<int>{3, 64, 200}));
+  // A visit that stops says so.
+  seen.clear();
+  EXPECT_FALSE(queue.VisitUnwritten([&](int id) {
+    seen.push_back(id);
+    return id < 64;
+  }));
+  EXPECT_EQ(seen, (std::vector<int>{3, 64}));
+  queue.MarkAllWritten();
+  EXPECT_TRUE(queue.TakeUnwritten().empty());
+  queue.Append(201);
+  EXPECT_EQ(queue.TakeUnwritten(), (std::vector<int>{201}));
+  // Out of order, the written ones stay written.
+  queue.Append(7);
+  EXPECT_FALSE(queue.InIdOrder());
+  EXPECT_EQ(queue.TakeUnwritten(), (std::vector<int>{7}));
+}

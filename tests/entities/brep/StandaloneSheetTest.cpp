@@ -118,7 +118,8 @@ Traced Parse(const std::string& trace) {
 
 std::map<int, int> CountTypes(const CCatiaV5File& document) {
   std::map<int, int> counts;
-  for (const auto& [id, entity] : document.m_entities) ++counts[entity->m_typeCode];
+  // By the map's type index: an entity written ahead of its flush may have left its object.
+  for (const auto& [id, entity] : document.m_entities) ++counts[document.EntityTypeOf(id)];
   return counts;
 }
 
@@ -150,7 +151,7 @@ protected:
   // The id of the one surface of a type registered in the part.
   int SurfaceId(int type) const {
     for (const auto& [id, entity] : part->m_entities) {
-      if (entity->m_typeCode == type) return id;
+      if (entity != nullptr && entity->m_typeCode == type) return id;
     }
     return 0;
   }
