@@ -1,5 +1,6 @@
 #include "core/document/DocumentLife.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <vector>
@@ -8,27 +9,35 @@ namespace catv5::document {
 
 namespace {
 
-// One byte per document made in the process, 1 while it exists; never destroyed,
-// so that documents ended during the static destructors still find it.
-std::vector<std::uint8_t>& LifeTable() {
-  static auto* lives = new std::vector<std::uint8_t>(1, 0);
-  return *lives;
+// One byte per document made in the process, 1 while it exists, and the count
+// of numbers handed out. The table is grown by value, so that no byte of it is
+// left uninitialised (a leak check reading it finds no stale address there).
+// Never destroyed: documents ended during the static destructors still find it.
+struct LifeTable {
+  std::vector<std::uint8_t> lives;
+  std::size_t made = 1;
+};
+
+LifeTable& Table() {
+  static auto* table = new LifeTable();
+  return *table;
 }
 
 }  // namespace
 
 DocumentLife::DocumentLife() {
-  std::vector<std::uint8_t>& lives = LifeTable();
-  if (lives.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-  lives.push_back(1);
-  number_ = static_cast<std::uint32_t>(lives.size() - 1);
+  LifeTable& table = Table();
+  if (table.made >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  if (table.made >= table.lives.size()) table.lives.resize(std::max<std::size_t>(64, 2 * table.lives.size()), 0);
+  table.lives[table.made] = 1;
+  number_ = static_cast<std::uint32_t>(table.made++);
 }
 
-DocumentLife::~DocumentLife() { LifeTable()[number_] = 0; }
+DocumentLife::~DocumentLife() { Table().lives[number_] = 0; }
 
 bool DocumentLife::Lives(std::uint32_t number) noexcept {
-  const std::vector<std::uint8_t>& lives = LifeTable();
-  return number < lives.size() && lives[number] != 0;
+  const LifeTable& table = Table();
+  return number < table.made && table.lives[number] != 0;
 }
 
 }  // namespace catv5::document

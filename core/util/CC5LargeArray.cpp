@@ -61,7 +61,8 @@ struct Cache {
   void Take(std::size_t k) {
     bytes -= cached[k].capacity;
     for (std::size_t i = k + 1; i < count; ++i) cached[i - 1] = cached[i];
-    --count;
+    // A vacated entry keeps no address: the leak checker would take it for a holder.
+    cached[--count] = {};
   }
 
   // The block of at least `wanted` bytes and at most twice that (so a small
@@ -98,7 +99,10 @@ struct Cache {
   }
 
   void Empty(Cached* leaving, std::size_t& gone) {
-    for (std::size_t k = 0; k < count; ++k) leaving[gone++] = cached[k];
+    for (std::size_t k = 0; k < count; ++k) {
+      leaving[gone++] = cached[k];
+      cached[k] = {};
+    }
     count = 0;
     bytes = 0;
   }
