@@ -37,7 +37,8 @@ DocumentLife::~DocumentLife() { Table().lives[number_] = 0; }
 
 bool DocumentLife::Lives(std::uint32_t number) noexcept {
   const LifeTable& table = Table();
-  return number < table.made && table.lives[number] != 0;
+  // Before the first document the table is empty: no number lives.
+  return number < table.made && number < table.lives.size() && table.lives[number] != 0;
 }
 
 }  // namespace catv5::document
