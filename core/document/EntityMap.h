@@ -1,6 +1,9 @@
 // Entities of a document by id, visited in id order. Ids from 0 to kDenseLimit
 // stand in a flat array indexed by id (the geometry tags of a part are dense),
 // any other id in an ordered map; lookups of the flat part cost one index.
+// The flat part stands in pages of a fixed number of slots (the first grows up
+// to that number): it grows without copying what it holds, and never has its
+// old and new rooms at once.
 // Beside each flat slot stands one byte: whether the slot holds an entry, the
 // type code it was entered with (a code beyond 62 in a side table), so that the
 // checks on ids received need not visit the entity itself, and whether it names
@@ -9,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -23,6 +27,11 @@ class CCatV5Entity;
 class EntityMap {
 public:
   static constexpr int kDenseLimit = 1 << 26;
+
+  EntityMap() = default;
+  EntityMap(const EntityMap&) = delete;
+  EntityMap& operator=(const EntityMap&) = delete;
+  ~EntityMap() { FreePages(); }
 
   class iterator {
   public:
@@ -66,12 +75,12 @@ public:
     // The first present slot at or after index, else the high ids.
     void SeekDense(std::size_t index) {
       visitedDense_ = true;
-      const std::size_t size = map_->slots_.size();
+      const std::size_t size = map_->size_;
       while (index < size && !map_->Present(index)) ++index;
       if (index < size) {
         dense_ = true;
         index_ = index;
-        current_ = {static_cast<int>(index), map_->slots_[index]};
+        current_ = {static_cast<int>(index), map_->Slot(index)};
         return;
       }
       dense_ = false;
@@ -128,13 +137,13 @@ public:
   iterator find(int id) const {
     if (Dense(id)) {
       const auto index = static_cast<std::size_t>(id);
-      if (index >= slots_.size() || !Present(index)) return end();
+      if (index >= size_ || !Present(index)) return end();
       iterator it;
       it.map_ = this;
       it.dense_ = true;
       it.visitedDense_ = true;
       it.index_ = index;
-      it.current_ = {id, slots_[index]};
+      it.current_ = {id, Slot(index)};
       return it;
     }
     iterator it;
@@ -149,7 +158,7 @@ public:
   CCatV5Entity* Find(int id) const {
     if (Dense(id)) {
       const auto index = static_cast<std::size_t>(id);
-      return index < slots_.size() && Present(index) ? slots_[index] : nullptr;
+      return index < size_ && Present(index) ? Slot(index) : nullptr;
     }
     auto it = others_.find(id);
     return it == others_.end() ? nullptr : it->second;
@@ -160,8 +169,8 @@ public:
   // The type code an id of the flat part was entered with; 0 when it has no entity.
   int TypeOf(int id) const {
     const auto index = static_cast<std::size_t>(id);
-    if (index >= marks_.size()) return 0;
-    const int type = marks_[index] & kTypeBits;
+    if (index >= size_) return 0;
+    const int type = Mark(index) & kTypeBits;
     if (type != kWideType) return type;
     auto it = wideTypes_.find(id);
     return it == wideTypes_.end() ? 0 : it->second;
@@ -170,7 +179,7 @@ public:
   // for any other id.
   bool NamesGeometryId(int id) const {
     const auto index = static_cast<std::size_t>(id);
-    return !Dense(id) || index >= marks_.size() || (marks_[index] & kSilent) == 0;
+    return !Dense(id) || index >= size_ || (Mark(index) & kSilent) == 0;
   }
 
   // An id already present keeps its entity; true when the entry was added.
@@ -180,37 +189,34 @@ public:
     const bool narrow = typeCode >= 0 && typeCode < kWideType;
     const auto mark =
         static_cast<std::uint8_t>(kPresent | (narrow ? typeCode : kWideType) | (namesGeometryId ? 0 : kSilent));
-    // Ids mostly come one after another, each the next slot: a push into room already there.
-    if (narrow && index == slots_.size() && index < slots_.capacity() && index < marks_.capacity()) {
-      slots_.push_back(entity);
-      marks_.push_back(mark);
+    // Ids mostly come one after another, each the next slot: a store into room already there.
+    if (narrow && index == size_ && index < room_) {
+      Slot(index) = entity;
+      Mark(index) = mark;
+      ++size_;
       ++denseCount_;
       return true;
     }
-    if (index >= slots_.size()) {
-      // The marks grow first: should the slots fail to grow, the marks still
-      // cover every slot, and the map stays as it was.
-      if (index == slots_.size()) {
-        catv5::util::ReserveOneMore(marks_);
-        catv5::util::ReserveOneMore(slots_);
-        marks_.push_back(0);
-        slots_.push_back(nullptr);
-      } else {
-        marks_.resize(index + 1, 0);
-        slots_.resize(index + 1, nullptr);
+    if (index >= size_) {
+      // The room grows, then the extent over empty slots up to the id.
+      if (index >= room_) Grow(index + 1);
+      for (std::size_t i = size_; i <= index; ++i) {
+        Slot(i) = nullptr;
+        Mark(i) = 0;
       }
+      size_ = index + 1;
     }
     if (Present(index)) return false;
     if (!narrow) wideTypes_[id] = typeCode;
-    slots_[index] = entity;
-    marks_[index] = mark;
+    Slot(index) = entity;
+    Mark(index) = mark;
     ++denseCount_;
     return true;
   }
   std::size_t erase(int id) {
     if (!Dense(id)) return others_.erase(id);
     const auto index = static_cast<std::size_t>(id);
-    if (index >= slots_.size() || !Present(index)) return 0;
+    if (index >= size_ || !Present(index)) return 0;
     ClearSlot(index);
     return 1;
   }
@@ -218,8 +224,8 @@ public:
   // id as an entry without entity. Dense ids only; false for another.
   bool DropObject(int id) {
     const auto index = static_cast<std::size_t>(id);
-    if (!Dense(id) || index >= slots_.size() || !Present(index)) return false;
-    slots_[index] = nullptr;
+    if (!Dense(id) || index >= size_ || !Present(index)) return false;
+    Slot(index) = nullptr;
     return true;
   }
   // Erases the entry; the next one.
@@ -233,8 +239,8 @@ public:
   template <typename Pred>
   std::size_t EraseIf(Pred pred) {
     std::size_t erased = 0;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-      if (Present(i) && pred(iterator::value_type{static_cast<int>(i), slots_[i]})) {
+    for (std::size_t i = 0; i < size_; ++i) {
+      if (Present(i) && pred(iterator::value_type{static_cast<int>(i), Slot(i)})) {
         ClearSlot(i);
         ++erased;
       }
@@ -249,8 +255,7 @@ public:
   bool empty() const { return size() == 0; }
   // Empties the map and releases its memory.
   void clear() {
-    std::vector<CCatV5Entity*>().swap(slots_);
-    std::vector<std::uint8_t>().swap(marks_);
+    FreePages();
     std::unordered_map<int, int>().swap(wideTypes_);
     others_.clear();
     denseCount_ = 0;
@@ -265,17 +270,72 @@ private:
   // Set for a slot that holds an entry (its entity may be null).
   static constexpr std::uint8_t kPresent = 0x80;
 
-  bool Present(std::size_t index) const { return (marks_[index] & kPresent) != 0; }
+  // The slots of a page, then a byte per slot; one block.
+  struct Page {
+    CCatV5Entity** slots;
+    std::uint8_t* marks;
+  };
+  static constexpr std::size_t kPageBits = 12;
+  static constexpr std::size_t kPageSlots = std::size_t{1} << kPageBits;
+  static constexpr std::size_t kFirstRoom = 16;
+  static constexpr std::size_t kSlotBytes = sizeof(CCatV5Entity*) + 1;
+
+  CCatV5Entity*& Slot(std::size_t index) const {
+    return pages_[index >> kPageBits].slots[index & (kPageSlots - 1)];
+  }
+  std::uint8_t& Mark(std::size_t index) const { return pages_[index >> kPageBits].marks[index & (kPageSlots - 1)]; }
+  bool Present(std::size_t index) const { return (Mark(index) & kPresent) != 0; }
+
+  // A page's slots beyond the extent are set when the extent reaches them.
+  static Page NewPage(std::size_t room) {
+    auto* block = static_cast<unsigned char*>(::operator new(room * kSlotBytes));
+    auto* slots = reinterpret_cast<CCatV5Entity**>(block);
+    return Page{slots, reinterpret_cast<std::uint8_t*>(slots + room)};
+  }
+  static void FreePage(Page page) { ::operator delete(static_cast<void*>(page.slots)); }
+  void FreePages() {
+    for (Page page : pages_) FreePage(page);
+    std::vector<Page>().swap(pages_);
+    size_ = room_ = 0;
+  }
+  // Room for at least `least` slots; the map is unchanged should a page fail to come.
+  void Grow(std::size_t least) {
+    if (room_ < kPageSlots) {
+      // The first page grows by half (copying at most one page) up to the page size.
+      std::size_t room = room_ + (room_ / 2 > kFirstRoom ? room_ / 2 : kFirstRoom);
+      if (room < least) room = least;
+      if (room > kPageSlots) room = kPageSlots;
+      if (pages_.empty()) pages_.reserve(1);
+      const Page page = NewPage(room);
+      if (!pages_.empty()) {
+        std::memcpy(page.slots, pages_[0].slots, size_ * sizeof(CCatV5Entity*));
+        std::memcpy(page.marks, pages_[0].marks, size_);
+        FreePage(pages_[0]);
+        pages_[0] = page;
+      } else {
+        pages_.push_back(page);
+      }
+      room_ = room;
+    }
+    while (room_ < least) {
+      catv5::util::ReserveOneMore(pages_);
+      pages_.push_back(NewPage(kPageSlots));
+      room_ += kPageSlots;
+    }
+  }
 
   void ClearSlot(std::size_t index) {
-    if ((marks_[index] & kTypeBits) == kWideType) wideTypes_.erase(static_cast<int>(index));
-    slots_[index] = nullptr;
-    marks_[index] = 0;
+    if ((Mark(index) & kTypeBits) == kWideType) wideTypes_.erase(static_cast<int>(index));
+    Slot(index) = nullptr;
+    Mark(index) = 0;
     --denseCount_;
   }
 
-  std::vector<CCatV5Entity*> slots_;
-  std::vector<std::uint8_t> marks_;
+  std::vector<Page> pages_;
+  // The flat part's extent (one past the highest id entered there; the slots
+  // up to it are set) and room.
+  std::size_t size_ = 0;
+  std::size_t room_ = 0;
   std::unordered_map<int, int> wideTypes_;
   std::size_t denseCount_ = 0;
   std::map<int, CCatV5Entity*> others_;

@@ -174,25 +174,60 @@ TEST(EntityMapTest, KeepsWhetherAFlatEntryNamesAGeometryId) {
   EXPECT_TRUE(map.NamesGeometryId(8));
 }
 
-// Ids one after another (each the next slot), with gaps and lower ids between
-// runs: entries, types and the visiting order stay those of an ordered map.
-TEST(EntityMapTest, RunsOfNextIdsAndGapsAgreeWithAnOrderedMap) {
+// The reference with a type code per id (1 + id % modulus).
+struct TypedPair {
   Pair p;
+  int modulus;
   std::map<int, int> types;
-  auto add = [&](int id) {
-    const int type = 1 + id % 7;
+  void Add(int id) {
+    const int type = 1 + id % modulus;
     const bool added = p.map.emplace(id, Tag(id), type);
     EXPECT_EQ(added, p.reference.emplace(id, Tag(id)).second) << id;
     if (added) types.emplace(id, type);
-  };
-  for (int id = 0; id < 300; ++id) add(id);
-  for (int id = 1000; id < 1300; ++id) add(id);
-  for (int id : {1300, 299, 500, 1301, 1302, 2}) add(id);
-  p.Check();
-  for (int id = 0; id <= 1400; ++id) {
-    const auto it = types.find(id);
-    EXPECT_EQ(p.map.TypeOf(id), it != types.end() ? it->second : 0) << id;
-    EXPECT_EQ(p.map.Find(id), it != types.end() ? Tag(id) : nullptr) << id;
+  }
+  void Erase(int id) {
+    EXPECT_EQ(p.map.erase(id), p.reference.erase(id)) << id;
+    types.erase(id);
+  }
+  // Entries, then type and entity of every id up to `last`.
+  void Check(int last) const {
+    p.Check();
+    for (int id = 0; id <= last; ++id) {
+      const auto it = types.find(id);
+      EXPECT_EQ(p.map.TypeOf(id), it != types.end() ? it->second : 0) << id;
+      EXPECT_EQ(p.map.Find(id), it != types.end() ? Tag(id) : nullptr) << id;
+    }
+  }
+};
+
+// Ids one after another (each the next slot), with gaps and lower ids between
+// runs: entries, types and the visiting order stay those of an ordered map.
+TEST(EntityMapTest, RunsOfNextIdsAndGapsAgreeWithAnOrderedMap) {
+  TypedPair t{{}, 7, {}};
+  for (int id = 0; id < 300; ++id) t.Add(id);
+  for (int id = 1000; id < 1300; ++id) t.Add(id);
+  for (int id : {1300, 299, 500, 1301, 1302, 2}) t.Add(id);
+  t.Check(1400);
+}
+
+// Runs of next ids over many thousands of slots, a jump far ahead and ids
+// entered below it afterwards, erasures on both sides of the jump: entries,
+// types and bounds stay those of an ordered map wherever a slot stands.
+TEST(EntityMapTest, LongRunsJumpsAndErasuresAgreeWithAnOrderedMap) {
+  TypedPair t{{}, 61, {}};
+  for (int id = 0; id < 9000; ++id) t.Add(id);
+  t.Add(20000);
+  for (int id = 12000; id < 12100; ++id) t.Add(id);
+  for (int id : {8999, 9000, 4095, 4096, 19999, 20001}) t.Add(id);
+  for (int id : {4095, 4096, 8191, 12050, 20000}) t.Erase(id);
+  t.Check(20100);
+  for (int id : {0, 4095, 4096, 8192, 9001, 12049, 12050, 19999, 20000, 20002}) {
+    const auto it = t.p.map.lower_bound(id);
+    const auto expected = t.p.reference.lower_bound(id);
+    ASSERT_EQ(it == t.p.map.end(), expected == t.p.reference.end()) << id;
+    if (expected != t.p.reference.end()) {
+      EXPECT_EQ(it->first, expected->first) << id;
+    }
   }
 }
 
