@@ -462,11 +462,17 @@ int CCatV5Part::FlushWriteQueue() {
   {
     const GeometryWriteScope scope(*this, 0);
     const GeometryRun run(*this);
-    for (int id : m_writeQueue.TakeUnwritten()) {
-      CCatV5Entity* entity = FindEntity(id);
-      if (entity == nullptr) continue;
+    auto write = [&](int id) {
+      CCatV5Entity* entity = m_entities.Find(id);
+      if (entity == nullptr) return;
       entity->WriteGeometryRecord();
       ++written;
+    };
+    // In id order the queue's bits give the ids without a list of them all.
+    if (m_writeQueue.InIdOrder()) {
+      m_writeQueue.TakeUnwrittenInOrder(write);
+    } else {
+      for (int id : m_writeQueue.TakeUnwritten()) write(id);
     }
   }
   // The records written ahead give up the data blocks they kept, as those
@@ -475,7 +481,7 @@ int CCatV5Part::FlushWriteQueue() {
     const GeometryWriteScope scope(*this, 2);
     for (const auto& [first, last] : m_keptDataRuns) {
       for (int id = first; id <= last; ++id) {
-        CCatV5Entity* entity = FindEntity(id);
+        CCatV5Entity* entity = m_entities.Find(id);
         if (entity != nullptr && entity->m_recordHeaders.empty()) entity->WriteGeometryRecord();
       }
     }

@@ -47,11 +47,10 @@ void EntityWriteQueue::Link(int id, std::uint32_t position) {
 }
 
 void EntityWriteQueue::AppendBitIds(int first, std::vector<int>& out) const {
-  for (std::size_t word = static_cast<std::size_t>(first) / 64; word < bits_.size(); ++word) {
-    std::uint64_t bits = bits_[word];
-    if (word == static_cast<std::size_t>(first) / 64) bits &= ~std::uint64_t{0} << (first % 64);
-    for (; bits != 0; bits &= bits - 1) out.push_back(static_cast<int>(64 * word) + __builtin_ctzll(bits));
-  }
+  VisitBits(first, [&out](int id) {
+    out.push_back(id);
+    return true;
+  });
 }
 
 void EntityWriteQueue::LeaveBits() {

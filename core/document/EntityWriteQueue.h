@@ -31,18 +31,24 @@ public:
   // returns true; whether every one was visited.
   template <typename Visit>
   bool VisitUnwritten(Visit visit) const {
-    const int first = writtenId_ + 1;
-    for (std::size_t word = static_cast<std::size_t>(first) / 64; word < bits_.size(); ++word) {
-      std::uint64_t bits = bits_[word];
-      if (word == static_cast<std::size_t>(first) / 64) bits &= ~std::uint64_t{0} << (first % 64);
-      for (; bits != 0; bits &= bits - 1) {
-        if (!visit(static_cast<int>(64 * word) + __builtin_ctzll(bits))) return false;
-      }
-    }
-    return true;
+    return VisitBits(writtenId_ + 1, visit);
   }
   // In id order only: every id queued counts as written, as after TakeUnwritten.
   void MarkAllWritten() { writtenId_ = lastId_; }
+  // In id order only: TakeUnwritten without the list. The index moves to the
+  // end first; then take(id) is called for each id the list would hold, rising.
+  template <typename Take>
+  void TakeUnwrittenInOrder(Take take) {
+    const int first = writtenId_ + 1;
+    const int last = lastId_;
+    writtenId_ = last;
+    // Ids queued meanwhile are left for the next take, as they would be by the list.
+    VisitBits(first, [&take, last](int id) {
+      if (id > last) return false;
+      take(id);
+      return true;
+    });
+  }
 
 private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -52,6 +58,19 @@ private:
            (bits_[static_cast<std::size_t>(id) / 64] >> (id % 64) & 1u) != 0;
   }
   void ClearBit(int id) { bits_[static_cast<std::size_t>(id) / 64] &= ~(std::uint64_t{1} << (id % 64)); }
+  // Calls visit(id) for each queued id of the bits from `first` on, rising,
+  // while it returns true; whether every one was visited.
+  template <typename Visit>
+  bool VisitBits(int first, Visit visit) const {
+    for (std::size_t word = static_cast<std::size_t>(first) / 64; word < bits_.size(); ++word) {
+      std::uint64_t bits = bits_[word];
+      if (word == static_cast<std::size_t>(first) / 64) bits &= ~std::uint64_t{0} << (first % 64);
+      for (; bits != 0; bits &= bits - 1) {
+        if (!visit(static_cast<int>(64 * word) + __builtin_ctzll(bits))) return false;
+      }
+    }
+    return true;
+  }
   // The queued ids of the bits from `first` on, in order, appended to out.
   void AppendBitIds(int first, std::vector<int>& out) const;
   // Turns the bits into the list of positions (the queue's order is the ids' order).
