@@ -258,8 +258,13 @@ std::uint32_t CFace::BodyLength(int r) const {
 void CFace::PutBody(int r, const RecordSink& sink, std::uint8_t* out) const {
   // The loop count and the references as encoded numbers, the orientation in the release's form.
   out += EncodeCompactIntTo(static_cast<int>(m_loopCount) + 1, out);
-  for (std::uint32_t i = 0; i <= m_loopCount; ++i) {
-    out += r < 11 ? EncodeCompactIntTo(ReferenceId(i), out) : EncodeFixedIntTo(m_geometryId - ReferenceId(i), out);
+  if (r < 11) {
+    for (std::uint32_t i = 0; i <= m_loopCount; ++i) out += EncodeCompactIntTo(ReferenceId(i), out);
+  } else {
+    // Support and first loop, then the further loops: five bytes each.
+    out += EncodeFixedIntTo(m_geometryId - m_surfaceId, out);
+    out += EncodeFixedIntTo(m_geometryId - m_firstLoopId, out);
+    for (std::uint32_t i = 2; i <= m_loopCount; ++i) out += EncodeFixedIntTo(m_geometryId - ReferenceId(i), out);
   }
   const bool orientation = m_orientationOfFace != 0;
   if (FaceTailIsWord(r)) {
