@@ -78,7 +78,7 @@ void EntityWriteQueue::LeaveBits() {
   sorted_ = false;
 }
 
-void EntityWriteQueue::Append(int id) {
+void EntityWriteQueue::AppendOther(int id) {
   if (sorted_ && id > lastId_ && id < kDenseLimit) {
     const auto word = static_cast<std::size_t>(id) / 64;
     if (word >= bits_.size()) {

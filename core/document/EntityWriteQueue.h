@@ -14,7 +14,16 @@
 
 class EntityWriteQueue {
 public:
-  void Append(int id);
+  void Append(int id) {
+    // The common case inline: the next dense id, whose word of bits is there.
+    if (sorted_ && id > lastId_ && id < kDenseLimit && static_cast<std::size_t>(id) / 64 < bits_.size()) {
+      bits_[static_cast<std::size_t>(id) / 64] |= std::uint64_t{1} << (id % 64);
+      lastId_ = id;
+      ++live_;
+      return;
+    }
+    AppendOther(id);
+  }
   // Removes the first queued occurrence of the id; nothing when it is absent.
   void RemoveFirst(int id);
   // Removes every queued occurrence of the id.
@@ -73,6 +82,8 @@ private:
   }
   // The queued ids of the bits from `first` on, in order, appended to out.
   void AppendBitIds(int first, std::vector<int>& out) const;
+  // Append of an id that needs room or leaves the bit form.
+  void AppendOther(int id);
   // Turns the bits into the list of positions (the queue's order is the ids' order).
   void LeaveBits();
 
