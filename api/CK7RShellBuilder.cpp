@@ -401,9 +401,12 @@ private:
     return slot != nullptr ? *slot : kNoSlot;
   }
   static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
-  void ReleaseSlots() {
+  void ReleaseSlotLookup() {
     positionSlots_.Clear();
     std::vector<int>().swap(slotEdgeCurves_);
+  }
+  void ReleaseSlots() {
+    ReleaseSlotLookup();
     std::vector<std::uint32_t>().swap(scanSlots_);
     std::vector<int>().swap(slotStartVertices_);
     std::vector<int>().swap(slotEndVertices_);
@@ -786,16 +789,22 @@ int ShellLevel::BuildVertices() {
 std::pair<int, int> ShellLevel::BuildEdges() {
   const bool singleVertex = vertexRecordsAtBuild_ == 1;
   std::vector<int> sets;
-  edges_.assign(edgeCurves_.size(), 0);
+  // Each position's edge takes the place of its edge curve, which no later
+  // step reads by position.
+  edges_ = std::move(edgeCurves_);
+  Free(edgeCurves_);
   for (const WorkFace& face : faces_) {
     for (const WorkLoop& loop : LoopsOf(face)) {
       for (int k = 0; k < loop.Count(); ++k) {
-        const int e = EdgeCurves(loop)[static_cast<std::size_t>(k)];
+        const int e = Edges(loop)[static_cast<std::size_t>(k)];
         const std::uint32_t slot = SlotAt(loop, static_cast<std::size_t>(k));
         int id = slotEdges_[slot];
         if (id == -1) {
           // One vertex gives no edge; the loop building then refuses such a loop.
-          if (singleVertex) break;
+          if (singleVertex) {
+            std::fill(Edges(loop).begin() + k, Edges(loop).end(), 0);
+            break;
+          }
           auto edge = std::make_unique<CEdge>();
           edge->BindDocument(ctx_.document);
           id = edge->CreateEntity(e, slotStartVertices_[slot], slotEndVertices_[slot]);
@@ -968,6 +977,11 @@ int ShellLevel::Run() {
   // built: its records so far are final and go ahead of the body's flush (the
   // roll-backs take them back).
   if (top_) WriteBuiltTopologyAhead(part_, firstBuilt);
+  // The edges step by position: the lookup by edge curve is done with. The top
+  // build isolates no more, so the walk's records go too (a retry or a refusal
+  // clears them anyway).
+  ReleaseSlotLookup();
+  if (top_) part_.ClearShellBuildState();
 
   auto [edgeCode, failedEdgeCurve] = BuildEdges();
   ReleaseSlots();

@@ -476,7 +476,6 @@ int CK7RLoop::CreateEntity(int pcurveCount, int* pcurveIds, bool loopFlag, bool*
       record->edgeCurveIds.push_back(edgeCurve);
     }
     if (allOwned) {
-      record->edgeIds.assign(count, 0);
       result = ++part->m_lastEdgeCurveOrPointId;
       part->AddLoop(result, std::move(record));
     }

@@ -139,8 +139,8 @@ private:
 };
 
 // Loop of the body being built (new topology method): its p-curve ids, the loop
-// flag, each p-curve's orientation and edge curve; the shell builder fills in
-// the edge built for each p-curve and the id of the loop it builds.
+// flag, each p-curve's orientation and edge curve (the shell builder keeps the
+// edges and loops it builds in its own lists).
 // The record and its short lists come from the writer's pool: a part keeps one
 // per loop until its body is built.
 struct LoopRecord {
@@ -149,28 +149,23 @@ struct LoopRecord {
   int loopFlag = 0;
   PooledList<std::uint8_t> orientations = {};
   PooledList<int> edgeCurveIds = {};
-  PooledList<int> edgeIds = {};
-  int loopEntityId = 0;
   int Count() const { return static_cast<int>(pcurveIds.size()); }
 };
 
-// Face of the body being built (new topology method): its loop records (owned
-// by the part's loop registry) and what the shell builder gathers for it.
+// Face of the body being built (new topology method): its orientation and its
+// loop records (owned by the part's loop registry). The face's attributes
+// (colour, transparency, selection sets, annotations) stay in the part's tables
+// by face id, and the shell builder keeps what it builds in its own lists: the
+// record keeps only what the builder walks. Record and list come from the
+// writer's pool, as the loop records do.
 struct K7RGEOMFace {
+  CATV5_POOLED_BLOCK
   K7RGEOMFace() = default;
   explicit K7RGEOMFace(bool faceOrientation) : orientation(faceOrientation) {}
   virtual ~K7RGEOMFace() = default;
 
-  int surfaceId = 0;
   bool orientation = false;
-  int faceEntityId = 0;
-  bool hasColour = false;
-  bool hasTransparency = false;
-  int transparency = 0;
-  int colour[3] = {0, 0, 0};
-  // The face's attributes (colour, selection sets, annotations) stay in the
-  // part's tables by face id; the record keeps only what the shell builder walks.
-  std::vector<LoopRecord*> loops;
+  PooledList<LoopRecord*> loops;
 };
 using FaceRecord = K7RGEOMFace;
 
