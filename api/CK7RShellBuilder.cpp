@@ -414,6 +414,7 @@ private:
   }
   int positionCount_ = 0;
   std::size_t vertexRecordsAtBuild_ = 0;
+  bool keepEdgeKeys_ = true;
 };
 
 int ShellLevel::CollectFaces() {
@@ -730,9 +731,13 @@ int ShellLevel::FindVertices() {
       }
     }
   }
-  for (std::size_t slot = 0; slot < slots; ++slot) {
-    if (!vertexNumbers[slot].empty()) part_.m_shellEdgeKeys[slotEdgeCurves_[slot]] = std::move(vertexNumbers[slot]);
+  if (keepEdgeKeys_) {
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      if (!vertexNumbers[slot].empty()) part_.m_shellEdgeKeys[slotEdgeCurves_[slot]] = std::move(vertexNumbers[slot]);
+    }
   }
+  // The records are complete: they keep no room of a growth while the vertices are made.
+  part_.m_shellVertices.ShrinkToFit();
   return 0;
 }
 
@@ -962,6 +967,13 @@ int ShellLevel::Run() {
   if (code != 0) return code;
   // The check visits each edge curve once through the index.
   IndexPositions();
+  // Only the seam check reads the working loops, and nothing before its turn
+  // (after the vertices) changes them: it looks now and the loops go.
+  const int seam = part_.FindRepeatedLoopCurve();
+  part_.m_shellWorkLoops.clear();
+  // The vertex numbers of each edge curve are read only by an isolation, which
+  // the top build without a seam never makes.
+  keepEdgeKeys_ = !top_ || seam != 0;
   if (CheckPointsOnEdgeCurves() != 0) return Refuse(kErrNoEntity);
 
   code = FindVertices();
@@ -972,7 +984,7 @@ int ShellLevel::Run() {
   if (code == 0) code = BuildVertices();
   if (code != 0) return Refuse(code);
 
-  if (const int seam = part_.FindRepeatedLoopCurve(); seam != 0) return Isolate(seam);
+  if (seam != 0) return Isolate(seam);
   // From here the top build does not isolate, and a retry discards what it
   // built: its records so far are final and go ahead of the body's flush (the
   // roll-backs take them back).

@@ -250,6 +250,12 @@ public:
   int EdgeCurve(const ShellVertexRecord& record, std::size_t i) const { return edgeCurves_[record.first + i]; }
   std::uint8_t AtEnd(const ShellVertexRecord& record, std::size_t i) const { return atEnd_[record.first + i]; }
   std::size_t size() const { return live_; }
+  // Gives back the room the lists grew beyond their entries.
+  void ShrinkToFit() {
+    entries_.shrink_to_fit();
+    edgeCurves_.shrink_to_fit();
+    atEnd_.shrink_to_fit();
+  }
   void clear() {
     std::vector<Entry>().swap(entries_);
     std::vector<int>().swap(edgeCurves_);
