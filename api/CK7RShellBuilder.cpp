@@ -481,12 +481,17 @@ int ShellLevel::CollectFaces() {
       // A loop without p-curves has no first p-curve and no vertex to walk to.
       if (loopRecord == nullptr || loopRecord->pcurveIds.empty()) return Refuse(kErrLoopEdgeCount);
       const std::size_t n = loopRecord->pcurveIds.size();
-      if (loopRecord->orientations.size() != n || loopRecord->edgeCurveIds.size() != n) return Refuse(kErrNoEntity);
+      if (loopRecord->orientations.size() != n) return Refuse(kErrNoEntity);
       WorkLoop loop;
       loop.first = static_cast<std::uint32_t>(pcurves_.size());
       loop.count = static_cast<std::uint32_t>(n);
       pcurves_.insert(pcurves_.end(), loopRecord->pcurveIds.begin(), loopRecord->pcurveIds.end());
-      edgeCurves_.insert(edgeCurves_.end(), loopRecord->edgeCurveIds.begin(), loopRecord->edgeCurveIds.end());
+      // Each p-curve's edge curve: the one that first named it.
+      for (const int pcurve : loopRecord->pcurveIds) {
+        const int edgeCurve = part_.LookupPCurve(pcurve);
+        if (edgeCurve < 0) return Refuse(kErrNoEntity);
+        edgeCurves_.push_back(edgeCurve);
+      }
       pcurveOrientations_.insert(pcurveOrientations_.end(), loopRecord->orientations.begin(),
                                  loopRecord->orientations.end());
       loop.loopFlag = loopRecord->loopFlag == 1 ? 1 : 0;

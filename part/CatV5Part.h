@@ -139,8 +139,10 @@ private:
 };
 
 // Loop of the body being built (new topology method): its p-curve ids, the loop
-// flag, each p-curve's orientation and edge curve (the shell builder keeps the
-// edges and loops it builds in its own lists).
+// flag and each p-curve's orientation. The edge curve of each p-curve is the
+// one that first named it, which the part's owner registry keeps for good (a
+// loop is made only of p-curves that have one); the shell builder keeps the
+// edges and loops it builds in its own lists.
 // The record and its short lists come from the writer's pool: a part keeps one
 // per loop until its body is built.
 struct LoopRecord {
@@ -148,7 +150,6 @@ struct LoopRecord {
   PooledList<int> pcurveIds;
   int loopFlag = 0;
   PooledList<std::uint8_t> orientations = {};
-  PooledList<int> edgeCurveIds = {};
   int Count() const { return static_cast<int>(pcurveIds.size()); }
 };
 
