@@ -401,9 +401,12 @@ private:
     return slot != nullptr ? *slot : kNoSlot;
   }
   static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
-  void ReleaseSlots() {
+  void ReleaseSlotLookup() {
     positionSlots_.Clear();
     std::vector<int>().swap(slotEdgeCurves_);
+  }
+  void ReleaseSlots() {
+    ReleaseSlotLookup();
     std::vector<std::uint32_t>().swap(scanSlots_);
     std::vector<int>().swap(slotStartVertices_);
     std::vector<int>().swap(slotEndVertices_);
@@ -411,6 +414,7 @@ private:
   }
   int positionCount_ = 0;
   std::size_t vertexRecordsAtBuild_ = 0;
+  bool keepEdgeKeys_ = true;
 };
 
 int ShellLevel::CollectFaces() {
@@ -477,12 +481,17 @@ int ShellLevel::CollectFaces() {
       // A loop without p-curves has no first p-curve and no vertex to walk to.
       if (loopRecord == nullptr || loopRecord->pcurveIds.empty()) return Refuse(kErrLoopEdgeCount);
       const std::size_t n = loopRecord->pcurveIds.size();
-      if (loopRecord->orientations.size() != n || loopRecord->edgeCurveIds.size() != n) return Refuse(kErrNoEntity);
+      if (loopRecord->orientations.size() != n) return Refuse(kErrNoEntity);
       WorkLoop loop;
       loop.first = static_cast<std::uint32_t>(pcurves_.size());
       loop.count = static_cast<std::uint32_t>(n);
       pcurves_.insert(pcurves_.end(), loopRecord->pcurveIds.begin(), loopRecord->pcurveIds.end());
-      edgeCurves_.insert(edgeCurves_.end(), loopRecord->edgeCurveIds.begin(), loopRecord->edgeCurveIds.end());
+      // Each p-curve's edge curve: the one that first named it.
+      for (const int pcurve : loopRecord->pcurveIds) {
+        const int edgeCurve = part_.LookupPCurve(pcurve);
+        if (edgeCurve < 0) return Refuse(kErrNoEntity);
+        edgeCurves_.push_back(edgeCurve);
+      }
       pcurveOrientations_.insert(pcurveOrientations_.end(), loopRecord->orientations.begin(),
                                  loopRecord->orientations.end());
       loop.loopFlag = loopRecord->loopFlag == 1 ? 1 : 0;
@@ -727,9 +736,13 @@ int ShellLevel::FindVertices() {
       }
     }
   }
-  for (std::size_t slot = 0; slot < slots; ++slot) {
-    if (!vertexNumbers[slot].empty()) part_.m_shellEdgeKeys[slotEdgeCurves_[slot]] = std::move(vertexNumbers[slot]);
+  if (keepEdgeKeys_) {
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+      if (!vertexNumbers[slot].empty()) part_.m_shellEdgeKeys[slotEdgeCurves_[slot]] = std::move(vertexNumbers[slot]);
+    }
   }
+  // The records are complete: they keep no room of a growth while the vertices are made.
+  part_.m_shellVertices.ShrinkToFit();
   return 0;
 }
 
@@ -786,16 +799,22 @@ int ShellLevel::BuildVertices() {
 std::pair<int, int> ShellLevel::BuildEdges() {
   const bool singleVertex = vertexRecordsAtBuild_ == 1;
   std::vector<int> sets;
-  edges_.assign(edgeCurves_.size(), 0);
+  // Each position's edge takes the place of its edge curve, which no later
+  // step reads by position.
+  edges_ = std::move(edgeCurves_);
+  Free(edgeCurves_);
   for (const WorkFace& face : faces_) {
     for (const WorkLoop& loop : LoopsOf(face)) {
       for (int k = 0; k < loop.Count(); ++k) {
-        const int e = EdgeCurves(loop)[static_cast<std::size_t>(k)];
+        const int e = Edges(loop)[static_cast<std::size_t>(k)];
         const std::uint32_t slot = SlotAt(loop, static_cast<std::size_t>(k));
         int id = slotEdges_[slot];
         if (id == -1) {
           // One vertex gives no edge; the loop building then refuses such a loop.
-          if (singleVertex) break;
+          if (singleVertex) {
+            std::fill(Edges(loop).begin() + k, Edges(loop).end(), 0);
+            break;
+          }
           auto edge = std::make_unique<CEdge>();
           edge->BindDocument(ctx_.document);
           id = edge->CreateEntity(e, slotStartVertices_[slot], slotEndVertices_[slot]);
@@ -953,6 +972,13 @@ int ShellLevel::Run() {
   if (code != 0) return code;
   // The check visits each edge curve once through the index.
   IndexPositions();
+  // Only the seam check reads the working loops, and nothing before its turn
+  // (after the vertices) changes them: it looks now and the loops go.
+  const int seam = part_.FindRepeatedLoopCurve();
+  part_.m_shellWorkLoops.clear();
+  // The vertex numbers of each edge curve are read only by an isolation, which
+  // the top build without a seam never makes.
+  keepEdgeKeys_ = !top_ || seam != 0;
   if (CheckPointsOnEdgeCurves() != 0) return Refuse(kErrNoEntity);
 
   code = FindVertices();
@@ -963,11 +989,16 @@ int ShellLevel::Run() {
   if (code == 0) code = BuildVertices();
   if (code != 0) return Refuse(code);
 
-  if (const int seam = part_.FindRepeatedLoopCurve(); seam != 0) return Isolate(seam);
+  if (seam != 0) return Isolate(seam);
   // From here the top build does not isolate, and a retry discards what it
   // built: its records so far are final and go ahead of the body's flush (the
   // roll-backs take them back).
   if (top_) WriteBuiltTopologyAhead(part_, firstBuilt);
+  // The edges step by position: the lookup by edge curve is done with. The top
+  // build isolates no more, so the walk's records go too (a retry or a refusal
+  // clears them anyway).
+  ReleaseSlotLookup();
+  if (top_) part_.ClearShellBuildState();
 
   auto [edgeCode, failedEdgeCurve] = BuildEdges();
   ReleaseSlots();

@@ -465,18 +465,14 @@ int CK7RLoop::CreateEntity(int pcurveCount, int* pcurveIds, bool loopFlag, bool*
     record->loopFlag = loopFlag ? 1 : 0;
     record->orientations.reserve(count);
     for (std::size_t i = 0; i < count; ++i) record->orientations.push_back(orientations[i] ? 1 : 0);
-    record->edgeCurveIds.reserve(count);
     bool allOwned = true;
     for (int pcurve : record->pcurveIds) {
-      const int edgeCurve = part->LookupPCurve(pcurve);
-      if (edgeCurve < 0) {
+      if (part->LookupPCurve(pcurve) < 0) {
         allOwned = false;
         break;
       }
-      record->edgeCurveIds.push_back(edgeCurve);
     }
     if (allOwned) {
-      record->edgeIds.assign(count, 0);
       result = ++part->m_lastEdgeCurveOrPointId;
       part->AddLoop(result, std::move(record));
     }

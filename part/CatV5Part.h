@@ -139,8 +139,10 @@ private:
 };
 
 // Loop of the body being built (new topology method): its p-curve ids, the loop
-// flag, each p-curve's orientation and edge curve; the shell builder fills in
-// the edge built for each p-curve and the id of the loop it builds.
+// flag and each p-curve's orientation. The edge curve of each p-curve is the
+// one that first named it, which the part's owner registry keeps for good (a
+// loop is made only of p-curves that have one); the shell builder keeps the
+// edges and loops it builds in its own lists.
 // The record and its short lists come from the writer's pool: a part keeps one
 // per loop until its body is built.
 struct LoopRecord {
@@ -148,29 +150,23 @@ struct LoopRecord {
   PooledList<int> pcurveIds;
   int loopFlag = 0;
   PooledList<std::uint8_t> orientations = {};
-  PooledList<int> edgeCurveIds = {};
-  PooledList<int> edgeIds = {};
-  int loopEntityId = 0;
   int Count() const { return static_cast<int>(pcurveIds.size()); }
 };
 
-// Face of the body being built (new topology method): its loop records (owned
-// by the part's loop registry) and what the shell builder gathers for it.
+// Face of the body being built (new topology method): its orientation and its
+// loop records (owned by the part's loop registry). The face's attributes
+// (colour, transparency, selection sets, annotations) stay in the part's tables
+// by face id, and the shell builder keeps what it builds in its own lists: the
+// record keeps only what the builder walks. Record and list come from the
+// writer's pool, as the loop records do.
 struct K7RGEOMFace {
+  CATV5_POOLED_BLOCK
   K7RGEOMFace() = default;
   explicit K7RGEOMFace(bool faceOrientation) : orientation(faceOrientation) {}
   virtual ~K7RGEOMFace() = default;
 
-  int surfaceId = 0;
   bool orientation = false;
-  int faceEntityId = 0;
-  bool hasColour = false;
-  bool hasTransparency = false;
-  int transparency = 0;
-  int colour[3] = {0, 0, 0};
-  // The face's attributes (colour, selection sets, annotations) stay in the
-  // part's tables by face id; the record keeps only what the shell builder walks.
-  std::vector<LoopRecord*> loops;
+  PooledList<LoopRecord*> loops;
 };
 using FaceRecord = K7RGEOMFace;
 
@@ -255,6 +251,12 @@ public:
   int EdgeCurve(const ShellVertexRecord& record, std::size_t i) const { return edgeCurves_[record.first + i]; }
   std::uint8_t AtEnd(const ShellVertexRecord& record, std::size_t i) const { return atEnd_[record.first + i]; }
   std::size_t size() const { return live_; }
+  // Gives back the room the lists grew beyond their entries.
+  void ShrinkToFit() {
+    entries_.shrink_to_fit();
+    edgeCurves_.shrink_to_fit();
+    atEnd_.shrink_to_fit();
+  }
   void clear() {
     std::vector<Entry>().swap(entries_);
     std::vector<int>().swap(edgeCurves_);

@@ -129,7 +129,8 @@ TEST_F(TopologyHandleStyleTest, NewMethodRecordsFollowTheLastPoint) {
   EXPECT_EQ(part->FindEntity(lastPoint + 1), nullptr);
   const LoopRecord* record = part->GetLoop(lastPoint + 1);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(test::Plain(record->edgeCurveIds), std::vector<int>{ec});
+  ASSERT_EQ(record->pcurveIds.size(), 1u);
+  EXPECT_EQ(part->LookupPCurve(record->pcurveIds[0]), ec);
   EXPECT_EQ(record->loopFlag, 0);
   EXPECT_EQ(test::Plain(record->orientations), std::vector<std::uint8_t>{0});
   EXPECT_EQ(part->GetLoopFace(lastPoint + 1), lastPoint + 2);

@@ -297,8 +297,7 @@ TEST_F(TopologyHandleTest, JournalRecordsOfTheCreations) {
   const LoopRecord* record = part->GetLoop(p + 1);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(test::Plain(record->pcurveIds), std::vector<int>{l1});
-  EXPECT_EQ(test::Plain(record->edgeCurveIds), std::vector<int>{ec});
-  EXPECT_EQ(test::Plain(record->edgeIds), std::vector<int>{0});
+  EXPECT_EQ(part->LookupPCurve(l1), ec);
   EXPECT_EQ(test::Plain(record->orientations), std::vector<std::uint8_t>{1});
   EXPECT_EQ(record->loopFlag, 1);
   EXPECT_EQ(part->GetLoopFace(p + 1), p + 2);

@@ -85,10 +85,11 @@ TEST(IdTableTest, AgreesWithAMapUnderRandomChanges) { CheckAgainstAMap<IdTable<i
 TEST(IdTableTest, RunsAgreeWithAMapUnderRandomChanges) { CheckAgainstAMap<RunIdTable<int>>(); }
 TEST(IdTableTest, DenseAgreesWithAMapUnderRandomChanges) { CheckAgainstAMap<DenseIdTable<int>>(); }
 
-// A dense table stays flat while its ids span at most three times their count
-// (or 4096), whichever order they come in, and turns hashed, keeping every
-// value, on the first id that breaks this; emptied by erasing it starts again
-// from the next id.
+// A dense table stays paged while its pages (64 ids each) hold at most three
+// ids per entry (or 32768 ids) and its list of pages reaches at most 64 pages
+// per page made (or 65536 pages), whichever order the ids come in, and turns
+// hashed, keeping every value, on the first id that breaks this; emptied by
+// erasing it starts again from the next id.
 TEST(IdTableTest, DenseTableTurnsHashedOnSparseIds) {
   struct Case {
     const char* name;
@@ -108,8 +109,17 @@ TEST(IdTableTest, DenseTableTurnsHashedOnSparseIds) {
     pairs.push_back(id);
     pairs.push_back(id + 3000);
   }
+  // Ids far ahead of the others, a page each, whose pages the later ids fill.
+  std::vector<int> aheadThenFilled;
+  for (int i = 0; i < 400; ++i) {
+    aheadThenFilled.push_back(i + 1);
+    aheadThenFilled.push_back(100000 + 64 * i);
+  }
+  for (int id = 100000; id < 100000 + 64 * 400; ++id) {
+    if ((id - 100000) % 64 != 0) aheadThenFilled.push_back(id);
+  }
   std::vector<int> farBelow = every(100, 1, 50);
-  farBelow.push_back(-100000);
+  farBelow.push_back(-10000000);
   std::vector<int> restart = every(1, 1, 10);
   for (int id : every(1000000, 1, 10)) restart.push_back(id);
   std::vector<int> extremes = every(-3, 1, 7);
@@ -119,8 +129,10 @@ TEST(IdTableTest, DenseTableTurnsHashedOnSparseIds) {
       {"rising one after another", every(1, 1, 5000), -1, false},
       {"falling one after another", every(9000, -1, 5000), -1, false},
       {"every third", every(7, 3, 5000), -1, false},
-      {"every fourth", every(7, 4, 5000), -1, true},
+      {"every fourth", every(7, 4, 5000), -1, false},
+      {"every hundredth", every(7, 100, 5000), -1, true},
       {"pairs 3000 apart", pairs, -1, false},
+      {"far ahead, then filled", aheadThenFilled, -1, false},
       {"a first stretch", every(0, 4000, 2), -1, false},
       {"far below the lowest", farBelow, -1, true},
       {"emptied, then far away", restart, 10, false},
