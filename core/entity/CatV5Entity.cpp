@@ -1,7 +1,113 @@
 #include "core/entity/CatV5Entity.h"
 
-// The lists are freed; the encoded numbers are held in place.
-CCatV5Entity::~CCatV5Entity() = default;
+#include <cstring>
+
+// The block of the records goes with the entity.
+CCatV5Entity::~CCatV5Entity() {
+  if (m_records != nullptr) FreeRecords();
+}
+
+void CCatV5Entity::PushRecordHeader(const EntityRecordHeader& header) {
+  if (m_records == nullptr || Counts()->headers == HeaderRoom()) Reshape(m_recordForm & ~kExactRooms, 1, 0);
+  HeaderData()[Counts()->headers++] = header;
+  // An entity of a few objects waits for its write without spare room; one of
+  // many keeps doubling rooms, so that laying it out stays linear. A handle's
+  // entity is trimmed by its registration, which follows.
+  if ((m_recordForm & (kExactRooms | kOwnerSlot)) == 0 && Counts()->headers <= kExactUpTo) {
+    Reshape(m_recordForm | kExactRooms, 0, 0);
+  }
+}
+
+void CCatV5Entity::ReleasePieces() {
+  if (m_records == nullptr || Counts()->pieces == 0) return;
+  const std::uint32_t headers = Counts()->headers;
+  if (headers == 0 && (m_recordForm & kOwnerSlot) == 0) {
+    FreeRecords();
+    return;
+  }
+  Rebuild(m_recordForm | kExactRooms, headers, 0, headers, 0);
+}
+
+void CCatV5Entity::ReleaseRecords() {
+  if (m_records == nullptr) return;
+  if ((m_recordForm & kOwnerSlot) == 0) {
+    FreeRecords();
+    return;
+  }
+  Rebuild(kOwnerSlot | kExactRooms, 0, 0, 0, 0);
+}
+
+void CCatV5Entity::SetHandleOwns(bool* flag) {
+  if (flag != nullptr) {
+    if ((m_recordForm & kOwnerSlot) == 0) {
+      // Room for the records that the entity's build lays out next.
+      Reshape(m_recordForm | kOwnerSlot, 0, 0);
+    }
+    std::memcpy(m_records, &flag, sizeof flag);
+    return;
+  }
+  if ((m_recordForm & kOwnerSlot) == 0) return;
+  if (Counts()->headers == 0 && Counts()->pieces == 0) {
+    FreeRecords();
+    return;
+  }
+  const std::uint8_t exact = Counts()->headers <= kExactUpTo ? kExactRooms : 0;
+  Reshape(static_cast<std::uint8_t>((m_recordForm & ~(kOwnerSlot | kExactRooms)) | exact), 0, 0);
+}
+
+void CCatV5Entity::Reshape(std::uint8_t form, std::uint32_t moreHeaders, std::uint32_t morePieces) {
+  const std::uint32_t headers = m_records != nullptr ? Counts()->headers : 0;
+  const std::uint32_t pieces = m_records != nullptr ? Counts()->pieces : 0;
+  Rebuild(form, headers, pieces, RoomFor(form, headers + moreHeaders, 1),
+          RoomFor(form, pieces + morePieces, kPiecesAtFirst));
+}
+
+namespace {
+
+// Both sizes take a block of the same class of the writer's pool.
+bool SamePoolClass(std::size_t a, std::size_t b) {
+  using Pool = catv5::memory::SmallBlockPool;
+  return a <= Pool::kMaxBlock && b <= Pool::kMaxBlock && (a + Pool::kGranule - 1) / Pool::kGranule ==
+                                                                 (b + Pool::kGranule - 1) / Pool::kGranule;
+}
+
+}  // namespace
+
+void CCatV5Entity::Rebuild(std::uint8_t form, std::uint32_t headers, std::uint32_t pieces, std::uint32_t headerRoom,
+                           std::uint32_t pieceRoom) {
+  const std::size_t bytes = BlockBytes(form, headerRoom, pieceRoom);
+  const bool owner = (form & kOwnerSlot) != 0;
+  if (m_records != nullptr && owner == ((m_recordForm & kOwnerSlot) != 0) && headerRoom == HeaderRoom() &&
+      bytes <= Bytes() && SamePoolClass(bytes, Bytes())) {
+    // Nothing moves: the counts and the form change in place.
+    *Counts() = RecordCounts{headers, pieces};
+    m_recordForm = form;
+    return;
+  }
+  auto* block = static_cast<std::uint8_t*>(catv5::memory::AllocateSmall(bytes));
+  std::uint8_t* at = block;
+  if (owner) {
+    bool* flag = HandleOwns();
+    std::memcpy(at, &flag, sizeof flag);
+    at += sizeof flag;
+  }
+  const RecordCounts counts{headers, pieces};
+  std::memcpy(at, &counts, sizeof counts);
+  at += sizeof counts;
+  if (m_records != nullptr) {
+    if (headers > 0) std::memcpy(at, HeaderData(), headers * sizeof(EntityRecordHeader));
+    if (pieces > 0) std::memcpy(at + headerRoom * sizeof(EntityRecordHeader), PieceData(), pieces * sizeof(EntityEncodedValue));
+    FreeRecords();
+  }
+  m_records = block;
+  m_recordForm = form;
+}
+
+void CCatV5Entity::FreeRecords() {
+  catv5::memory::FreeSmall(m_records, Bytes());
+  m_records = nullptr;
+  m_recordForm = 0;
+}
 
 int CCatV5Entity::Build() { return 0; }
 int CCatV5Entity::WriteGeometryRecord() { return 0; }

@@ -54,6 +54,7 @@ public:
     data[size_++] = piece;
   }
   const EntityEncodedValue& operator[](std::size_t index) const { return Data()[index]; }
+  const EntityEncodedValue* data() const { return Data(); }
   const EntityEncodedValue& at(std::size_t index) const {
     if (index >= size_) throw std::out_of_range("EntityPieces::at");
     return Data()[index];
@@ -156,6 +157,27 @@ private:
   std::uint8_t rest_[sizeof(EntityRecordHeader*)] = {};
 };
 
+// A read-only view of a list of an entity's records (headers or pieces).
+template <typename T>
+class EntityRecordList {
+public:
+  EntityRecordList() = default;
+  EntityRecordList(const T* data, std::size_t size) : data_(data), size_(size) {}
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const T* data() const { return data_; }
+  const T& operator[](std::size_t index) const { return data_[index]; }
+  const T& at(std::size_t index) const {
+    if (index >= size_) throw std::out_of_range("EntityRecordList::at");
+    return data_[index];
+  }
+
+private:
+  const T* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 class CCatiaV5File;
 
 class CCatV5Entity {
@@ -201,12 +223,85 @@ public:
   // over the shown bodies passes their ids by the entity map alone, without a
   // visit of each entity (a hole of the layout too).
   std::uint8_t m_namesGeometryId = 1;
-  EntityRecordHeaders m_recordHeaders;
-  EntityPieces m_encodedValues;
+
+  // The headers and pieces laid out and not yet written (empty without a block).
+  EntityRecordList<EntityRecordHeader> RecordHeaders() const {
+    if (m_records == nullptr) return {};
+    return {HeaderData(), Counts()->headers};
+  }
+  EntityRecordList<EntityEncodedValue> EncodedValues() const {
+    if (m_records == nullptr) return {};
+    return {PieceData(), Counts()->pieces};
+  }
+  void PushRecordHeader(const EntityRecordHeader& header);
+  void PushEncodedValue(const EntityEncodedValue& piece) {
+    if (m_records == nullptr || Counts()->pieces == PieceRoom()) Reshape(m_recordForm & ~kExactRooms, 0, 1);
+    PieceData()[Counts()->pieces++] = piece;
+  }
+  // Empties the pieces, or both lists, and frees the block once nothing stands in it.
+  void ReleasePieces();
+  void ReleaseRecords();
   // The ownership flag of the handle that owns the entity until its document
   // registers it (null otherwise): the registration hands it to the document,
   // also when the call that made it fails afterwards.
-  bool* m_handleOwns = nullptr;
+  bool* HandleOwns() const {
+    if ((m_recordForm & kOwnerSlot) == 0) return nullptr;
+    bool* flag;
+    std::memcpy(&flag, m_records, sizeof flag);
+    return flag;
+  }
+  void SetHandleOwns(bool* flag);
+
+private:
+  // The headers, the pieces and the handle's flag wait for the record's write
+  // (the flag for the registration) in one block of the writer's pool: the flag
+  // when there is one, the two counts, room for the headers, then room for the
+  // pieces. While the block is being filled its rooms are the counts' next
+  // powers of two (four pieces and one header at least); once an object is laid
+  // out they are the counts themselves, so that an entity waiting for its write
+  // keeps no spare room. A written entity keeps one null address.
+  struct RecordCounts {
+    std::uint32_t headers;
+    std::uint32_t pieces;
+  };
+  static constexpr std::uint8_t kExactRooms = 1;
+  static constexpr std::uint8_t kOwnerSlot = 2;
+  static constexpr std::uint32_t kPiecesAtFirst = 4;
+  // Entities of up to this many objects keep exact rooms once laid out.
+  static constexpr std::uint32_t kExactUpTo = 4;
+
+  static std::uint32_t RoomFor(std::uint8_t form, std::uint32_t count, std::uint32_t least) {
+    if ((form & kExactRooms) != 0) return count;
+    std::uint32_t room = least;
+    while (room < count) room *= 2;
+    return room;
+  }
+  static std::size_t BlockBytes(std::uint8_t form, std::uint32_t headerRoom, std::uint32_t pieceRoom) {
+    return ((form & kOwnerSlot) != 0 ? sizeof(bool*) : 0) + sizeof(RecordCounts) +
+           headerRoom * sizeof(EntityRecordHeader) + pieceRoom * sizeof(EntityEncodedValue);
+  }
+  RecordCounts* Counts() const {
+    return reinterpret_cast<RecordCounts*>(static_cast<std::uint8_t*>(m_records) +
+                                           ((m_recordForm & kOwnerSlot) != 0 ? sizeof(bool*) : 0));
+  }
+  std::uint32_t HeaderRoom() const { return RoomFor(m_recordForm, Counts()->headers, 1); }
+  std::uint32_t PieceRoom() const { return RoomFor(m_recordForm, Counts()->pieces, kPiecesAtFirst); }
+  EntityRecordHeader* HeaderData() const { return reinterpret_cast<EntityRecordHeader*>(Counts() + 1); }
+  EntityEncodedValue* PieceData() const {
+    return reinterpret_cast<EntityEncodedValue*>(HeaderData() + HeaderRoom());
+  }
+  std::size_t Bytes() const { return BlockBytes(m_recordForm, HeaderRoom(), PieceRoom()); }
+  // Moves the block to the form `form` with room for `moreHeaders` and
+  // `morePieces` beyond the counts (made empty when there is none).
+  void Reshape(std::uint8_t form, std::uint32_t moreHeaders, std::uint32_t morePieces);
+  // Moves the first `headers` headers and `pieces` pieces to a block of the form
+  // and rooms given (the block in use when that changes no offset and no size class).
+  void Rebuild(std::uint8_t form, std::uint32_t headers, std::uint32_t pieces, std::uint32_t headerRoom,
+               std::uint32_t pieceRoom);
+  void FreeRecords();
+
+  std::uint8_t m_recordForm = 0;
+  void* m_records = nullptr;
 };
 
 // Appends each distinct entity of the (id, entity) entries from first to last

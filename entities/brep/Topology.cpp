@@ -43,13 +43,13 @@ int CVertex::CreateEntity(int count, const int* poecIds) {
 
 int CVertex::Build() {
   const int first = TakeTag();
-  std::size_t pieces = m_encodedValues.size();
+  std::size_t pieces = EncodedValues().size();
   PushCount(static_cast<int>(m_data->count));
   for (std::uint32_t i = 0; i < m_data->count; ++i) PushRef(first, m_data->PoecIds()[i]);
   LayOutObject(pieces, 13, 5, first);
 
   const int second = TakeTag();
-  pieces = m_encodedValues.size();
+  pieces = EncodedValues().size();
   PushRef(second, first);
   LayOutObject(pieces, 510, 93, second);
   m_geometryId = second;
@@ -221,7 +221,7 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
     EntityEncodedValue loop;
     loop.count = sizeof loopIds[i];
     std::memcpy(loop.buffer, &loopIds[i], sizeof loopIds[i]);
-    m_encodedValues.push_back(loop);
+    PushEncodedValue(loop);
   }
   m_surfaceId = surfaceId;
   m_firstLoopId = loopIds[0];
@@ -271,13 +271,13 @@ void CFace::PutBody(int r, const RecordSink& sink, std::uint8_t* out) const {
 
 int CFace::WriteGeometryRecord() {
   // Nothing laid out, or written ahead already: the common path tells.
-  if (m_document == nullptr || m_recordHeaders.empty()) return CBRepEntity::WriteGeometryRecord();
+  if (m_document == nullptr || RecordHeaders().empty()) return CBRepEntity::WriteGeometryRecord();
   const int r = m_document->m_releaseIndex;
-  const EntityRecordHeader& header = m_recordHeaders[0];
+  const EntityRecordHeader& header = RecordHeaders()[0];
   const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));
   if (headerBytes + header.length > RecordSink::kBufferSize) return CBRepEntity::WriteGeometryRecord();
   GeometryRecordBytes* run = RunBytes();
-  RecordSink sink(m_document, m_encodedValues, 0, run);
+  RecordSink sink(m_document, EncodedValues(), 0, run);
   PutBody(r, sink, PutHeader(header, r, sink, sink.Reserve(headerBytes + header.length)));
   if (run == nullptr) sink.Flush();
   EndWrite();
@@ -287,7 +287,7 @@ int CFace::WriteGeometryRecord() {
 void CFace::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = m_document->m_releaseIndex;
   // Laid out once: the header holds the body's length.
-  const std::uint32_t length = m_recordHeaders.empty() ? BodyLength(r) : m_recordHeaders[0].length;
+  const std::uint32_t length = RecordHeaders().empty() ? BodyLength(r) : RecordHeaders()[0].length;
   if (length <= RecordSink::kBufferSize) {
     if (std::uint8_t* out = sink.Reserve(length)) PutBody(r, sink, out);
     return;

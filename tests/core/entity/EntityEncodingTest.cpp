@@ -69,8 +69,8 @@ TEST(EntityEncodingTest, EntityBaseDefaults) {
   EXPECT_EQ(entity.m_colourSet, 0);
   EXPECT_EQ(entity.m_visibilitySet, 0);
   EXPECT_EQ(entity.m_layerSet, 0);
-  EXPECT_TRUE(entity.m_recordHeaders.empty());
-  EXPECT_TRUE(entity.m_encodedValues.empty());
+  EXPECT_TRUE(entity.RecordHeaders().empty());
+  EXPECT_TRUE(entity.EncodedValues().empty());
   EXPECT_EQ(entity.m_recordLength, 0);
   EXPECT_EQ(entity.m_show, 1);
   EXPECT_EQ(entity.Build(), 0);
