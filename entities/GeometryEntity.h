@@ -25,9 +25,6 @@ class RecordSink {
 public:
   RecordSink(CCatiaV5File* document, EntityRecordList<EntityEncodedValue> pieces, std::size_t firstPiece,
              GeometryRecordBytes* shared = nullptr);
-  RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece,
-             GeometryRecordBytes* shared = nullptr)
-      : RecordSink(document, EntityRecordList<EntityEncodedValue>(pieces.data(), pieces.size()), firstPiece, shared) {}
   ~RecordSink();
   RecordSink(const RecordSink&) = delete;
   RecordSink& operator=(const RecordSink&) = delete;
@@ -219,7 +216,9 @@ protected:
   // Pushes a reference from the object of tag `ownTag` to `referencedId`.
   void PushRef(int ownTag, int referencedId);
   // The same at release index r, known to the caller.
-  void PushRefAt(int r, int ownTag, int referencedId) { PushEncodedValue(RecordSink::EncodeRef(r, ownTag, referencedId)); }
+  void PushRefAt(int r, int ownTag, int referencedId) {
+    PushEncodedValue(RecordSink::EncodeRef(r, ownTag, referencedId));
+  }
   // Pushes the compact form of a count.
   void PushCount(int n);
   // Lays out one object whose pieces were pushed from `firstPiece` on: header,

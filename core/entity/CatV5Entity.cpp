@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+// The block's parts follow each other without padding: the flag, the counts,
+// the headers from a 4-byte boundary, then the pieces of byte alignment.
+static_assert(sizeof(bool*) % alignof(EntityRecordHeader) == 0 && sizeof(EntityRecordHeader) % 4 == 0);
+static_assert(alignof(EntityEncodedValue) == 1 && alignof(EntityRecordHeader) <= 4);
+
 // The block of the records goes with the entity.
 CCatV5Entity::~CCatV5Entity() {
   if (m_records != nullptr) FreeRecords();
@@ -67,8 +72,8 @@ namespace {
 // Both sizes take a block of the same class of the writer's pool.
 bool SamePoolClass(std::size_t a, std::size_t b) {
   using Pool = catv5::memory::SmallBlockPool;
-  return a <= Pool::kMaxBlock && b <= Pool::kMaxBlock && (a + Pool::kGranule - 1) / Pool::kGranule ==
-                                                                 (b + Pool::kGranule - 1) / Pool::kGranule;
+  const auto granules = [](std::size_t bytes) { return (bytes + Pool::kGranule - 1) / Pool::kGranule; };
+  return a <= Pool::kMaxBlock && b <= Pool::kMaxBlock && granules(a) == granules(b);
 }
 
 }  // namespace
@@ -96,7 +101,9 @@ void CCatV5Entity::Rebuild(std::uint8_t form, std::uint32_t headers, std::uint32
   at += sizeof counts;
   if (m_records != nullptr) {
     if (headers > 0) std::memcpy(at, HeaderData(), headers * sizeof(EntityRecordHeader));
-    if (pieces > 0) std::memcpy(at + headerRoom * sizeof(EntityRecordHeader), PieceData(), pieces * sizeof(EntityEncodedValue));
+    if (pieces > 0) {
+      std::memcpy(at + headerRoom * sizeof(EntityRecordHeader), PieceData(), pieces * sizeof(EntityEncodedValue));
+    }
     FreeRecords();
   }
   m_records = block;
