@@ -13,7 +13,16 @@ CCatV5Entity::~CCatV5Entity() {
 }
 
 void CCatV5Entity::PushRecordHeader(const EntityRecordHeader& header) {
-  if (m_records == nullptr || Counts()->headers == HeaderRoom()) Reshape(m_recordForm & ~kExactRooms, 1, 0);
+  const std::uint32_t headers = m_records != nullptr ? Counts()->headers : 0;
+  if (m_records == nullptr || headers == HeaderRoom()) {
+    if ((m_recordForm & kOwnerSlot) == 0 && headers < kExactUpTo) {
+      // Room for exactly one more header: no trimming follows.
+      const std::uint32_t pieces = m_records != nullptr ? Counts()->pieces : 0;
+      Rebuild(kExactRooms, headers, pieces, headers + 1, pieces);
+    } else {
+      Reshape(m_recordForm & ~kExactRooms, 1, 0);
+    }
+  }
   HeaderData()[Counts()->headers++] = header;
   // An entity of a few objects waits for its write without spare room; one of
   // many keeps doubling rooms, so that laying it out stays linear. A handle's
@@ -82,12 +91,19 @@ void CCatV5Entity::Rebuild(std::uint8_t form, std::uint32_t headers, std::uint32
                            std::uint32_t pieceRoom) {
   const std::size_t bytes = BlockBytes(form, headerRoom, pieceRoom);
   const bool owner = (form & kOwnerSlot) != 0;
-  if (m_records != nullptr && owner == ((m_recordForm & kOwnerSlot) != 0) && headerRoom == HeaderRoom() &&
-      bytes <= Bytes() && SamePoolClass(bytes, Bytes())) {
-    // Nothing moves: the counts and the form change in place.
-    *Counts() = RecordCounts{headers, pieces};
-    m_recordForm = form;
-    return;
+  std::uint8_t* old = static_cast<std::uint8_t*>(m_records);
+  std::uint32_t oldHeaderRoom = 0;
+  std::size_t oldBytes = 0;
+  if (old != nullptr) {
+    oldHeaderRoom = HeaderRoom();
+    oldBytes = BlockBytes(m_recordForm, oldHeaderRoom, PieceRoom());
+    if (owner == ((m_recordForm & kOwnerSlot) != 0) && headerRoom == oldHeaderRoom && bytes <= oldBytes &&
+        SamePoolClass(bytes, oldBytes)) {
+      // Nothing moves: the counts and the form change in place.
+      *Counts() = RecordCounts{headers, pieces};
+      m_recordForm = form;
+      return;
+    }
   }
   auto* block = static_cast<std::uint8_t*>(catv5::memory::AllocateSmall(bytes));
   std::uint8_t* at = block;
@@ -99,12 +115,14 @@ void CCatV5Entity::Rebuild(std::uint8_t form, std::uint32_t headers, std::uint32
   const RecordCounts counts{headers, pieces};
   std::memcpy(at, &counts, sizeof counts);
   at += sizeof counts;
-  if (m_records != nullptr) {
-    if (headers > 0) std::memcpy(at, HeaderData(), headers * sizeof(EntityRecordHeader));
+  if (old != nullptr) {
+    const auto* from = reinterpret_cast<const std::uint8_t*>(HeaderData());
+    if (headers > 0) std::memcpy(at, from, headers * sizeof(EntityRecordHeader));
     if (pieces > 0) {
-      std::memcpy(at + headerRoom * sizeof(EntityRecordHeader), PieceData(), pieces * sizeof(EntityEncodedValue));
+      std::memcpy(at + headerRoom * sizeof(EntityRecordHeader), from + oldHeaderRoom * sizeof(EntityRecordHeader),
+                  pieces * sizeof(EntityEncodedValue));
     }
-    FreeRecords();
+    catv5::memory::FreeSmall(old, oldBytes);
   }
   m_records = block;
   m_recordForm = form;

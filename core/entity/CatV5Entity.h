@@ -145,9 +145,7 @@ private:
 
   static std::uint32_t RoomFor(std::uint8_t form, std::uint32_t count, std::uint32_t least) {
     if ((form & kExactRooms) != 0) return count;
-    std::uint32_t room = least;
-    while (room < count) room *= 2;
-    return room;
+    return count <= least ? least : std::bit_ceil(count);
   }
   static std::size_t BlockBytes(std::uint8_t form, std::uint32_t headerRoom, std::uint32_t pieceRoom) {
     return ((form & kOwnerSlot) != 0 ? sizeof(bool*) : 0) + sizeof(RecordCounts) +
