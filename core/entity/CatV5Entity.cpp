@@ -7,8 +7,11 @@
 static_assert(sizeof(bool*) % alignof(EntityRecordHeader) == 0 && sizeof(EntityRecordHeader) % 4 == 0);
 static_assert(alignof(EntityEncodedValue) == 1 && alignof(EntityRecordHeader) <= 4);
 
+constinit CCatV5Entity::PendingOwner CCatV5Entity::s_pendingOwner{nullptr, nullptr};
+
 // The block of the records goes with the entity.
 CCatV5Entity::~CCatV5Entity() {
+  if (s_pendingOwner.entity == this) s_pendingOwner = PendingOwner{nullptr, nullptr};
   if (m_records != nullptr) FreeRecords();
 }
 
@@ -53,11 +56,23 @@ void CCatV5Entity::ReleaseRecords() {
 
 void CCatV5Entity::SetHandleOwns(bool* flag) {
   if (flag != nullptr) {
-    if ((m_recordForm & kOwnerSlot) == 0) {
-      // Room for the records that the entity's build lays out next.
-      Reshape(m_recordForm | kOwnerSlot, 0, 0);
+    if ((m_recordForm & kOwnerSlot) != 0) {
+      std::memcpy(m_records, &flag, sizeof flag);
+      return;
     }
-    std::memcpy(m_records, &flag, sizeof flag);
+    if (s_pendingOwner.entity != nullptr && s_pendingOwner.entity != this) {
+      // The flag waiting here moves into its entity's block.
+      CCatV5Entity* other = s_pendingOwner.entity;
+      bool* otherFlag = s_pendingOwner.flag;
+      other->Reshape(other->m_recordForm | kOwnerSlot, 0, 0);
+      std::memcpy(other->m_records, &otherFlag, sizeof otherFlag);
+      s_pendingOwner = PendingOwner{nullptr, nullptr};
+    }
+    s_pendingOwner = PendingOwner{this, flag};
+    return;
+  }
+  if (s_pendingOwner.entity == this) {
+    s_pendingOwner = PendingOwner{nullptr, nullptr};
     return;
   }
   if ((m_recordForm & kOwnerSlot) == 0) return;

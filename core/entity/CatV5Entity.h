@@ -117,7 +117,7 @@ public:
   // registers it (null otherwise): the registration hands it to the document,
   // also when the call that made it fails afterwards.
   bool* HandleOwns() const {
-    if ((m_recordForm & kOwnerSlot) == 0) return nullptr;
+    if ((m_recordForm & kOwnerSlot) == 0) return s_pendingOwner.entity == this ? s_pendingOwner.flag : nullptr;
     bool* flag;
     std::memcpy(&flag, m_records, sizeof flag);
     return flag;
@@ -137,6 +137,15 @@ private:
     std::uint32_t headers;
     std::uint32_t pieces;
   };
+  // The flag of the one entity a handle owns while it is made (its registration
+  // follows): it stands here, so that the entity's block moves not for it. A
+  // second entity owned meanwhile moves the first one's flag into its block.
+  struct PendingOwner {
+    CCatV5Entity* entity;
+    bool* flag;
+  };
+  static constinit PendingOwner s_pendingOwner;
+
   static constexpr std::uint8_t kExactRooms = 1;
   static constexpr std::uint8_t kOwnerSlot = 2;
   static constexpr std::uint32_t kPiecesAtFirst = 4;

@@ -200,3 +200,33 @@ TEST(EntityEncodingTest, HandleFlagStaysBesideTheRecords) {
   EXPECT_EQ(entity.HandleOwns(), &owns);
   EXPECT_TRUE(entity.RecordHeaders().empty());
 }
+
+// Two entities owned by handles at once: the first one's flag moves into its
+// block and each keeps its own through its records' layout and its release.
+TEST(EntityEncodingTest, HandleFlagsOfTwoEntitiesAtOnce) {
+  bool firstOwns = true;
+  bool secondOwns = true;
+  CCatV5Entity first;
+  CCatV5Entity second;
+  first.SetHandleOwns(&firstOwns);
+  EntityRecordHeader header;
+  header.tag = 7;
+  first.PushRecordHeader(header);
+  second.SetHandleOwns(&secondOwns);
+  EXPECT_EQ(first.HandleOwns(), &firstOwns);
+  EXPECT_EQ(second.HandleOwns(), &secondOwns);
+  ASSERT_EQ(first.RecordHeaders().size(), 1u);
+  EXPECT_EQ(first.RecordHeaders()[0].tag, 7u);
+  second.PushRecordHeader(header);
+  second.SetHandleOwns(nullptr);
+  EXPECT_EQ(second.HandleOwns(), nullptr);
+  EXPECT_EQ(first.HandleOwns(), &firstOwns);
+  first.SetHandleOwns(nullptr);
+  EXPECT_EQ(first.HandleOwns(), nullptr);
+  EXPECT_EQ(first.RecordHeaders()[0].tag, 7u);
+  {
+    CCatV5Entity gone;
+    gone.SetHandleOwns(&secondOwns);
+  }
+  EXPECT_EQ(second.HandleOwns(), nullptr);
+}
