@@ -11,7 +11,7 @@
 
 CK7RInternalSlot::CK7RInternalSlot(CCatV5Entity* internal, CCatiaV5File* document) : entity(internal) {
   if (document != nullptr) documentLife = document->m_life.Number();
-  if (entity != nullptr) entity->m_handleOwns = &handleOwns;
+  if (entity != nullptr) entity->SetHandleOwns(&handleOwns);
 }
 
 CK7RInternalSlot::~CK7RInternalSlot() {
@@ -21,7 +21,7 @@ CK7RInternalSlot::~CK7RInternalSlot() {
 void CK7RInternalSlot::HandOver() {
   if (!handleOwns) return;
   handleOwns = false;
-  if (entity != nullptr && entity->m_handleOwns == &handleOwns) entity->m_handleOwns = nullptr;
+  if (entity != nullptr && entity->HandleOwns() == &handleOwns) entity->SetHandleOwns(nullptr);
 }
 
 void CK7RInternalSlot::TakeOverIfRegistered(int id) {

@@ -21,7 +21,7 @@ inline int ReleaseOf(const CCatiaV5File* document) { return document != nullptr 
 
 }  // namespace
 
-RecordSink::RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece,
+RecordSink::RecordSink(CCatiaV5File* document, EntityRecordList<EntityEncodedValue> pieces, std::size_t firstPiece,
                        GeometryRecordBytes* shared)
     : document_(document),
       pieces_(pieces),
@@ -88,11 +88,7 @@ void CGeometryEntity::SkipTag() { ++m_part->m_geometryNumbers[CCatV5Part::kNextT
 
 void CGeometryEntity::PushRef(int ownTag, int referencedId) { PushRefAt(ReleaseOf(m_document), ownTag, referencedId); }
 
-void CGeometryEntity::PushCount(int n) {
-  EntityEncodedValue piece;
-  piece.count = static_cast<std::uint8_t>(EncodeCompactIntTo(n, piece.buffer));
-  m_encodedValues.push_back(piece);
-}
+void CGeometryEntity::PushCount(int n) { PushEncodedValue(RecordSink::EncodeCount(n)); }
 
 // Inline: its two callers stand in this file.
 inline void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR9,
@@ -111,11 +107,11 @@ inline void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWo
   if (bodyLength != nullptr) {
     header.length = *bodyLength;
   } else {
-    RecordSink counter(nullptr, m_encodedValues, firstPiece);
-    EmitBody(m_recordHeaders.size(), counter);
+    RecordSink counter(nullptr, EncodedValues(), firstPiece);
+    EmitBody(RecordHeaders().size(), counter);
     header.length = counter.Bytes();
   }
-  m_recordHeaders.push_back(header);
+  PushRecordHeader(header);
   m_recordLength += GeometryHeaderSize(r) + static_cast<int>(header.length);
 }
 
@@ -126,7 +122,7 @@ void CGeometryEntity::LayOutObject(std::size_t firstPiece, std::uint16_t typeWor
 
 void CGeometryEntity::LayOutObjectOfLength(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
                                            std::uint8_t pairByte, std::uint32_t bodyLength) {
-  LayOut(m_encodedValues.size(), typeWordUpToR9, typeWordFromR10, tag, pairByte, &bodyLength);
+  LayOut(EncodedValues().size(), typeWordUpToR9, typeWordFromR10, tag, pairByte, &bodyLength);
 }
 
 std::uint8_t* CGeometryEntity::PutHeader(const EntityRecordHeader& header, int r, const RecordSink& sink,
@@ -155,8 +151,7 @@ std::uint8_t* CGeometryEntity::PutHeader(const EntityRecordHeader& header, int r
 }
 
 void CGeometryEntity::EndWrite() {
-  FreePieces();
-  m_recordHeaders.Release();
+  ReleaseRecords();
   // Written ahead of the flush, the entity keeps its data block for the readers
   // that come before the flush.
   if (m_part == nullptr || m_part->m_writeAheadMode != 1) ReleaseDataAfterWrite();
@@ -166,16 +161,17 @@ GeometryRecordBytes* CGeometryEntity::RunBytes() const { return m_part != nullpt
 
 int CGeometryEntity::WriteGeometryRecord() {
   if (m_document == nullptr) return 0;
-  if (m_recordHeaders.empty()) {
+  const auto headers = RecordHeaders();
+  if (headers.empty()) {
     // Written ahead of the flush: the flush releases the data block kept till then.
     if (m_part != nullptr && m_part->m_writeAheadMode == 2) ReleaseDataAfterWrite();
     return 0;
   }
   const int r = ReleaseOf(m_document);
   GeometryRecordBytes* run = RunBytes();
-  RecordSink sink(m_document, m_encodedValues, 0, run);
-  for (std::size_t object = 0; object < m_recordHeaders.size(); ++object) {
-    const EntityRecordHeader& header = m_recordHeaders[object];
+  RecordSink sink(m_document, EncodedValues(), 0, run);
+  for (std::size_t object = 0; object < headers.size(); ++object) {
+    const EntityRecordHeader& header = headers[object];
     if (WriteOwnHeader(object, header, sink)) {
       EmitBody(object, sink);
       continue;

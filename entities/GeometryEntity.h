@@ -23,7 +23,7 @@ class CCatV5Part;
 // bytes it gathered there at its end, for the next sink or the buffer's owner.
 class RecordSink {
 public:
-  RecordSink(CCatiaV5File* document, const EntityPieces& pieces, std::size_t firstPiece,
+  RecordSink(CCatiaV5File* document, EntityRecordList<EntityEncodedValue> pieces, std::size_t firstPiece,
              GeometryRecordBytes* shared = nullptr);
   ~RecordSink();
   RecordSink(const RecordSink&) = delete;
@@ -48,7 +48,27 @@ public:
   // The next piece of the entity, whole.
   void Piece() {
     if (next_ >= pieces_.size()) return;
-    const EntityEncodedValue& piece = pieces_[next_++];
+    Encoded(pieces_[next_++]);
+  }
+  // A reference or a count encoded as PushRefAt and PushCount push it, for the
+  // classes that lay their bodies out from their data at the write.
+  void Ref(int r, int ownTag, int referencedId) { Encoded(EncodeRef(r, ownTag, referencedId)); }
+  void Count(int n) { Encoded(EncodeCount(n)); }
+  // A reference from the object of tag `ownTag` to `referencedId` at release
+  // index r: the compact id up to index 10, from 11 the fixed difference of the tag and the id.
+  static EntityEncodedValue EncodeRef(int r, int ownTag, int referencedId) {
+    EntityEncodedValue piece;
+    piece.count = static_cast<std::uint8_t>(r < 11 ? EncodeCompactIntTo(referencedId, piece.buffer)
+                                                   : EncodeFixedIntTo(ownTag - referencedId, piece.buffer));
+    return piece;
+  }
+  static EntityEncodedValue EncodeCount(int n) {
+    EntityEncodedValue piece;
+    piece.count = static_cast<std::uint8_t>(EncodeCompactIntTo(n, piece.buffer));
+    return piece;
+  }
+  // An encoded number, whole.
+  void Encoded(const EntityEncodedValue& piece) {
     const std::size_t count = piece.count;
     bytes_ += static_cast<std::uint32_t>(count);
     if (document_ == nullptr) return;
@@ -116,7 +136,7 @@ private:
   }
 
   CCatiaV5File* document_;
-  const EntityPieces& pieces_;
+  EntityRecordList<EntityEncodedValue> pieces_;
   std::size_t next_;
   std::uint32_t bytes_ = 0;
   bool swapped_ = false;
@@ -197,10 +217,7 @@ protected:
   void PushRef(int ownTag, int referencedId);
   // The same at release index r, known to the caller.
   void PushRefAt(int r, int ownTag, int referencedId) {
-    EntityEncodedValue piece;
-    piece.count = static_cast<std::uint8_t>(r < 11 ? EncodeCompactIntTo(referencedId, piece.buffer)
-                                                   : EncodeFixedIntTo(ownTag - referencedId, piece.buffer));
-    m_encodedValues.push_back(piece);
+    PushEncodedValue(RecordSink::EncodeRef(r, ownTag, referencedId));
   }
   // Pushes the compact form of a count.
   void PushCount(int n);
@@ -226,7 +243,7 @@ protected:
   int LayOutOneObject(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, PushPieces pushPieces,
                       std::uint8_t pairByte = 0x03) {
     const int tag = TakeTag();
-    const std::size_t firstPiece = m_encodedValues.size();
+    const std::size_t firstPiece = EncodedValues().size();
     pushPieces(tag);
     LayOutObject(firstPiece, typeWordUpToR9, typeWordFromR10, tag, pairByte);
     m_geometryId = tag;
@@ -239,17 +256,18 @@ protected:
   int LayOutOneObjectWithTail(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, PushPieces pushPieces,
                               std::uint32_t tailBytes) {
     const int tag = TakeTag();
-    const std::size_t firstPiece = m_encodedValues.size();
+    const std::size_t firstPiece = EncodedValues().size();
     pushPieces(tag);
     std::uint32_t length = tailBytes;
-    for (std::size_t i = firstPiece; i < m_encodedValues.size(); ++i) length += m_encodedValues[i].count;
+    const auto pieces = EncodedValues();
+    for (std::size_t i = firstPiece; i < pieces.size(); ++i) length += pieces[i].count;
     LayOutObjectOfLength(typeWordUpToR9, typeWordFromR10, tag, 0x03, length);
     m_geometryId = tag;
     return tag;
   }
 
   // Released, not only emptied: a written entity keeps no room for its pieces.
-  void FreePieces() { m_encodedValues.Release(); }
+  void FreePieces() { ReleasePieces(); }
 
   // Enters the layer in the part under the name given when it is kept
   // (catv5::attributes::IsKeptName; control characters blanked), else under its

@@ -482,7 +482,7 @@ int CCatV5Part::FlushWriteQueue() {
     for (const auto& [first, last] : m_keptDataRuns) {
       for (int id = first; id <= last; ++id) {
         CCatV5Entity* entity = m_entities.Find(id);
-        if (entity != nullptr && entity->m_recordHeaders.empty()) entity->WriteGeometryRecord();
+        if (entity != nullptr && entity->RecordHeaders().empty()) entity->WriteGeometryRecord();
       }
     }
     std::vector<std::pair<int, int>>().swap(m_keptDataRuns);
@@ -538,14 +538,14 @@ int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
       }
       CCatV5Entity* entity = m_entities.Find(id);
       if (entity == nullptr) return true;
-      const int objects = static_cast<int>(entity->m_recordHeaders.size());
+      const int objects = static_cast<int>(entity->RecordHeaders().size());
       if (objects == 0) return true;
       for (int k = 0; k < 2; ++k) {
         if (cuts[k] && id >= marks[k]->countFrom) marks[k]->objects += objects;
       }
       entity->WriteGeometryRecord();
       ++written;
-      if (rules.droppable[bit(entity->m_typeCode)] && id >= rules.firstDroppableId && entity->m_handleOwns == nullptr &&
+      if (rules.droppable[bit(entity->m_typeCode)] && id >= rules.firstDroppableId && entity->HandleOwns() == nullptr &&
           entity->m_recordLength >= 0 && m_entities.DropObject(id)) {
         m_droppedRecordLength += entity->m_recordLength;
         delete entity;

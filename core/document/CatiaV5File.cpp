@@ -30,9 +30,9 @@ int CCatiaV5File::ReservedOperation69() { return 0; }
 bool CCatiaV5File::RegisterEntity(int entityId, CCatV5Entity* entity) {
   const bool taken = m_entities.emplace(entityId, entity, entity != nullptr ? entity->m_typeCode : 0,
                                         entity == nullptr || entity->m_namesGeometryId != 0);
-  if (taken && entity != nullptr && entity->m_handleOwns != nullptr) {
-    *entity->m_handleOwns = false;
-    entity->m_handleOwns = nullptr;
+  if (taken && entity != nullptr && entity->HandleOwns() != nullptr) {
+    *entity->HandleOwns() = false;
+    entity->SetHandleOwns(nullptr);
   }
   return true;
 }

@@ -29,131 +29,25 @@ struct EntityEncodedValue {
   std::uint8_t buffer[5] = {0, 0, 0, 0, 0};
 };
 
-// The encoded pieces of an entity's records, in the order its records take
-// them: the first four in place (most entities have no more, which then costs
-// no allocation, and every entity of a part keeps the room until it is
-// closed), more in a block of the writer's pool that doubles as it fills. The
-// room follows from the count (four, else the next power of two), and the
-// block's address is kept in the bytes of the room in place: the list takes 28
-// bytes at 4-byte alignment.
-class EntityPieces {
+// A read-only view of a list of an entity's records (headers or pieces).
+template <typename T>
+class EntityRecordList {
 public:
-  static constexpr std::uint32_t kInPlace = 4;
-
-  EntityPieces() = default;
-  ~EntityPieces() { Release(); }
-  EntityPieces(const EntityPieces&) = delete;
-  EntityPieces& operator=(const EntityPieces&) = delete;
+  EntityRecordList() = default;
+  EntityRecordList(const T* data, std::size_t size) : data_(data), size_(size) {}
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  void push_back(const EntityEncodedValue& piece) {
-    // From the fifth piece on the pieces stand in the block (a full room of four grows into one).
-    if (size_ == Room(size_)) Grow();
-    EntityEncodedValue* data = size_ >= kInPlace ? Block() : reinterpret_cast<EntityEncodedValue*>(storage_);
-    data[size_++] = piece;
-  }
-  const EntityEncodedValue& operator[](std::size_t index) const { return Data()[index]; }
-  const EntityEncodedValue& at(std::size_t index) const {
-    if (index >= size_) throw std::out_of_range("EntityPieces::at");
-    return Data()[index];
-  }
-  // Empties the list and frees the room of a block.
-  void Release() {
-    if (size_ > kInPlace) catv5::memory::FreeSmall(Block(), Room(size_) * sizeof(EntityEncodedValue));
-    size_ = 0;
+  const T* data() const { return data_; }
+  const T& operator[](std::size_t index) const { return data_[index]; }
+  const T& at(std::size_t index) const {
+    if (index >= size_) throw std::out_of_range("EntityRecordList::at");
+    return data_[index];
   }
 
 private:
-  static std::size_t Room(std::uint32_t size) {
-    std::size_t room = kInPlace;
-    while (room < size) room *= 2;
-    return room;
-  }
-  EntityEncodedValue* Block() const {
-    EntityEncodedValue* block;
-    std::memcpy(&block, storage_, sizeof block);
-    return block;
-  }
-  EntityEncodedValue* Data() { return size_ > kInPlace ? Block() : reinterpret_cast<EntityEncodedValue*>(storage_); }
-  const EntityEncodedValue* Data() const {
-    return size_ > kInPlace ? Block() : reinterpret_cast<const EntityEncodedValue*>(storage_);
-  }
-  // Called with a full list: twice its room in a block.
-  void Grow() {
-    const std::size_t room = 2 * Room(size_);
-    auto* block = static_cast<EntityEncodedValue*>(catv5::memory::AllocateSmall(room * sizeof(EntityEncodedValue)));
-    std::uninitialized_copy(Data(), Data() + size_, block);
-    if (size_ > kInPlace) catv5::memory::FreeSmall(Block(), Room(size_) * sizeof(EntityEncodedValue));
-    std::memcpy(storage_, &block, sizeof block);
-  }
-
-  // The pieces in place up to kInPlace of them, else the block's address.
-  static_assert(kInPlace * sizeof(EntityEncodedValue) >= sizeof(EntityEncodedValue*));
-  std::uint8_t storage_[kInPlace * sizeof(EntityEncodedValue)] = {};
-  std::uint32_t size_ = 0;
-};
-
-// The headers of an entity's geometry objects: the first in place (most
-// entities lay out one object, which then costs no allocation), any further
-// ones in a block of the writer's pool that doubles as it fills. The block's
-// address is kept as bytes, so that the list takes 28 bytes at 4-byte alignment.
-class EntityRecordHeaders {
-public:
-  EntityRecordHeaders() = default;
-  ~EntityRecordHeaders() { Release(); }
-  EntityRecordHeaders(const EntityRecordHeaders&) = delete;
-  EntityRecordHeaders& operator=(const EntityRecordHeaders&) = delete;
-
-  std::size_t size() const { return count_; }
-  bool empty() const { return count_ == 0; }
-  void push_back(const EntityRecordHeader& header) {
-    if (count_ == 0) {
-      first_ = header;
-    } else {
-      const std::uint32_t kept = count_ - 1;
-      if (kept == 0 || (kept & (kept - 1)) == 0) Grow(kept);
-      Rest()[kept] = header;
-    }
-    ++count_;
-  }
-  const EntityRecordHeader& operator[](std::size_t index) const { return index == 0 ? first_ : Rest()[index - 1]; }
-  EntityRecordHeader& operator[](std::size_t index) { return index == 0 ? first_ : Rest()[index - 1]; }
-  // Empties the list and frees the room of the further headers.
-  void Release() {
-    if (count_ > 1) catv5::memory::FreeSmall(Rest(), RoomFor(count_ - 1) * sizeof(EntityRecordHeader));
-    count_ = 0;
-  }
-
-private:
-  // The room of the block for `kept` further headers: the next power of two.
-  static std::size_t RoomFor(std::uint32_t kept) {
-    std::size_t room = 1;
-    while (room < kept) room *= 2;
-    return room;
-  }
-  // The block of the further headers; only while there are some.
-  EntityRecordHeader* Rest() const {
-    EntityRecordHeader* rest;
-    std::memcpy(&rest, rest_, sizeof rest);
-    return rest;
-  }
-  // Room for one more further header beside the `kept` ones (a full block, or none yet).
-  void Grow(std::uint32_t kept) {
-    const std::size_t room = kept == 0 ? 1 : 2 * static_cast<std::size_t>(kept);
-    auto* block = static_cast<EntityRecordHeader*>(catv5::memory::AllocateSmall(room * sizeof(EntityRecordHeader)));
-    if (kept > 0) {
-      EntityRecordHeader* old = Rest();
-      std::uninitialized_copy(old, old + kept, block);
-      catv5::memory::FreeSmall(old, RoomFor(kept) * sizeof(EntityRecordHeader));
-    }
-    std::memcpy(rest_, &block, sizeof block);
-  }
-
-  EntityRecordHeader first_;
-  std::uint32_t count_ = 0;
-  // Made by the second header only: an entity keeps one address, not a list.
-  std::uint8_t rest_[sizeof(EntityRecordHeader*)] = {};
+  const T* data_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 class CCatiaV5File;
@@ -201,12 +95,94 @@ public:
   // over the shown bodies passes their ids by the entity map alone, without a
   // visit of each entity (a hole of the layout too).
   std::uint8_t m_namesGeometryId = 1;
-  EntityRecordHeaders m_recordHeaders;
-  EntityPieces m_encodedValues;
+
+  // The headers and pieces laid out and not yet written (empty without a block).
+  EntityRecordList<EntityRecordHeader> RecordHeaders() const {
+    if (m_records == nullptr) return {};
+    return {HeaderData(), Counts()->headers};
+  }
+  EntityRecordList<EntityEncodedValue> EncodedValues() const {
+    if (m_records == nullptr) return {};
+    return {PieceData(), Counts()->pieces};
+  }
+  void PushRecordHeader(const EntityRecordHeader& header);
+  void PushEncodedValue(const EntityEncodedValue& piece) {
+    if (m_records == nullptr || Counts()->pieces == PieceRoom()) Reshape(m_recordForm & ~kExactRooms, 0, 1);
+    PieceData()[Counts()->pieces++] = piece;
+  }
+  // Empties the pieces, or both lists, and frees the block once nothing stands in it.
+  void ReleasePieces();
+  void ReleaseRecords();
   // The ownership flag of the handle that owns the entity until its document
   // registers it (null otherwise): the registration hands it to the document,
   // also when the call that made it fails afterwards.
-  bool* m_handleOwns = nullptr;
+  bool* HandleOwns() const {
+    if ((m_recordForm & kOwnerSlot) == 0) return s_pendingOwner.entity == this ? s_pendingOwner.flag : nullptr;
+    bool* flag;
+    std::memcpy(&flag, m_records, sizeof flag);
+    return flag;
+  }
+  void SetHandleOwns(bool* flag);
+
+private:
+  // The headers, the pieces and the handle's flag wait for the record's write
+  // (the flag for the registration) in one block of the writer's pool: the flag
+  // when there is one, the two counts, room for the headers, then room for the
+  // pieces. While the block is being filled its rooms are the counts' next
+  // powers of two (four pieces and one header at least); once the entity is laid
+  // out (at its object's header, or at its registration for a handle's entity)
+  // they are the counts themselves, so that an entity waiting for its write
+  // keeps no spare room. A written entity keeps one null address.
+  struct RecordCounts {
+    std::uint32_t headers;
+    std::uint32_t pieces;
+  };
+  // The flag of the one entity a handle owns while it is made (its registration
+  // follows): it stands here, so that the entity's block moves not for it. A
+  // second entity owned meanwhile moves the first one's flag into its block.
+  struct PendingOwner {
+    CCatV5Entity* entity;
+    bool* flag;
+  };
+  static constinit PendingOwner s_pendingOwner;
+
+  static constexpr std::uint8_t kExactRooms = 1;
+  static constexpr std::uint8_t kOwnerSlot = 2;
+  static constexpr std::uint32_t kPiecesAtFirst = 4;
+  // Entities of up to this many objects keep exact rooms once laid out.
+  static constexpr std::uint32_t kExactUpTo = 4;
+
+  static std::uint32_t RoomFor(std::uint8_t form, std::uint32_t count, std::uint32_t least) {
+    if ((form & kExactRooms) != 0) return count;
+    return count <= least ? least : std::bit_ceil(count);
+  }
+  static std::size_t BlockBytes(std::uint8_t form, std::uint32_t headerRoom, std::uint32_t pieceRoom) {
+    return ((form & kOwnerSlot) != 0 ? sizeof(bool*) : 0) + sizeof(RecordCounts) +
+           headerRoom * sizeof(EntityRecordHeader) + pieceRoom * sizeof(EntityEncodedValue);
+  }
+  RecordCounts* Counts() const {
+    return reinterpret_cast<RecordCounts*>(static_cast<std::uint8_t*>(m_records) +
+                                           ((m_recordForm & kOwnerSlot) != 0 ? sizeof(bool*) : 0));
+  }
+  std::uint32_t HeaderRoom() const { return RoomFor(m_recordForm, Counts()->headers, 1); }
+  std::uint32_t PieceRoom() const { return RoomFor(m_recordForm, Counts()->pieces, kPiecesAtFirst); }
+  EntityRecordHeader* HeaderData() const { return reinterpret_cast<EntityRecordHeader*>(Counts() + 1); }
+  EntityEncodedValue* PieceData() const {
+    return reinterpret_cast<EntityEncodedValue*>(HeaderData() + HeaderRoom());
+  }
+  std::size_t Bytes() const { return BlockBytes(m_recordForm, HeaderRoom(), PieceRoom()); }
+  // Moves the block to the form `form` with room for `moreHeaders` and
+  // `morePieces` beyond the counts (made empty when there is none).
+  void Reshape(std::uint8_t form, std::uint32_t moreHeaders, std::uint32_t morePieces);
+  // Moves the first `headers` headers and `pieces` pieces to a block of the form
+  // and rooms given (the block in use when that changes no offset and no size class).
+  void Rebuild(std::uint8_t form, std::uint32_t headers, std::uint32_t pieces, std::uint32_t headerRoom,
+               std::uint32_t pieceRoom);
+  void FreeRecords();
+
+  // The block's form (kExactRooms, kOwnerSlot), in the hole after the flags above.
+  std::uint8_t m_recordForm = 0;
+  void* m_records = nullptr;
 };
 
 // Appends each distinct entity of the (id, entity) entries from first to last

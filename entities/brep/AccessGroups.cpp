@@ -66,7 +66,7 @@ void CBodyEntity::LayOutAccessGroups() {
   for (AccessGroup& group : m_accessGroups) {
     const bool face = group.faceNumber != 0;
     group.childTag = TakeTag();
-    std::size_t first = m_encodedValues.size();
+    std::size_t first = EncodedValues().size();
     PushCount(1);
     PushRef(group.childTag, group.cell);
     if (face) {
@@ -76,7 +76,7 @@ void CBodyEntity::LayOutAccessGroups() {
       LayOutObject(first, kTypeWire.upToR9, kTypeWire.fromR10, group.childTag, kFormatTopology);
     }
     group.groupTag = TakeTag();
-    first = m_encodedValues.size();
+    first = EncodedValues().size();
     PushCount(1);
     PushRef(group.groupTag, group.childTag);
     LayOutObject(first, kTypeTop.upToR9, kTypeTop.fromR10, group.groupTag, kFormatCurve);

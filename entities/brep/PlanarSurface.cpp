@@ -240,7 +240,7 @@ void CPlanarSurface::LayOutNamedPlane() {
   const int base = m_baseTag;
   for (int object = 1; object <= kObjectCount; ++object) {
     const int tag = TakeTag();
-    const std::size_t firstPiece = m_encodedValues.size();
+    const std::size_t firstPiece = EncodedValues().size();
     const ObjectRole role = RoleOf(object);
     const int i = role.index;
     auto ref = [&](int referenced) { PushRef(tag, base + referenced); };

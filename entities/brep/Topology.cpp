@@ -42,27 +42,27 @@ int CVertex::CreateEntity(int count, const int* poecIds) {
 }
 
 int CVertex::Build() {
+  // Both bodies are laid out from the data at the write; the tags follow each
+  // other and the second is the id, known before the first body is counted.
   const int first = TakeTag();
-  std::size_t pieces = m_encodedValues.size();
-  PushCount(static_cast<int>(m_data->count));
-  for (std::uint32_t i = 0; i < m_data->count; ++i) PushRef(first, m_data->PoecIds()[i]);
-  LayOutObject(pieces, 13, 5, first);
-
+  m_geometryId = first + 1;
+  LayOutObject(EncodedValues().size(), 13, 5, first);
   const int second = TakeTag();
-  pieces = m_encodedValues.size();
-  PushRef(second, first);
-  LayOutObject(pieces, 510, 93, second);
+  LayOutObject(EncodedValues().size(), 510, 93, second);
   m_geometryId = second;
   return second;
 }
 
 void CVertex::EmitBody(std::size_t object, RecordSink& sink) const {
+  const int r = Release();
+  const int second = m_geometryId;
   if (object == 0) {
-    for (std::size_t i = 0; i <= m_data->count; ++i) sink.Piece();
+    sink.Count(static_cast<int>(m_data->count));
+    for (std::uint32_t i = 0; i < m_data->count; ++i) sink.Ref(r, second - 1, m_data->PoecIds()[i]);
     return;
   }
-  if (Release() < 11) sink.U8(0x81);
-  sink.Piece();
+  if (r < 11) sink.U8(0x81);
+  sink.Ref(r, second, second - 1);
   sink.U8(0);
 }
 
@@ -86,22 +86,23 @@ int CEdge::CreateEntity(int edgeCurveId, int startVertexId, int endVertexId) {
 }
 
 int CEdge::Build() {
-  return LayOutOneObject(511, 94, [&](int tag) {
-    PushRef(tag, m_data->edgeCurveId);
-    PushRef(tag, m_data->startVertexId);
-    PushRef(tag, m_data->endVertexId);
-    // The points at the start and the end of the edge curve take its next two tags.
-    PushRef(tag, m_data->edgeCurveId + 1);
-    PushRef(tag, m_data->edgeCurveId + 2);
-  });
+  // The body is laid out from the data at the write.
+  const int tag = TakeTag();
+  m_geometryId = tag;
+  LayOutObject(EncodedValues().size(), 511, 94, tag);
+  return tag;
 }
 
 void CEdge::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = Release();
+  const int tag = m_geometryId;
   if (r < 11) sink.U8(0x85);
-  if (r == 11) sink.SkipPiece();
-  else sink.Piece();
-  for (int i = 0; i < 4; ++i) sink.Piece();
+  if (r != 11) sink.Ref(r, tag, m_data->edgeCurveId);
+  sink.Ref(r, tag, m_data->startVertexId);
+  sink.Ref(r, tag, m_data->endVertexId);
+  // The points at the start and the end of the edge curve take its next two tags.
+  sink.Ref(r, tag, m_data->edgeCurveId + 1);
+  sink.Ref(r, tag, m_data->edgeCurveId + 2);
   sink.U8(0x21);
 }
 
@@ -139,24 +140,26 @@ int CLoop::CreateEntity(int edgeCount, const int* pcurveIds, const int* edgeIds,
 }
 
 int CLoop::Build() {
-  return LayOutOneObject(521, 98, [&](int tag) {
-    const int n = static_cast<int>(m_data->count);
-    PushCount(2 * n + 1);
-    for (int i = 0; i < n; ++i) {
-      PushRef(tag, m_data->PCurveIds()[i]);
-      PushRef(tag, m_data->EdgeIds()[i]);
-    }
-    PushRef(tag, m_data->surfaceId);
-    PushCount(n);
-  });
+  // The body is laid out from the data at the write.
+  const int tag = TakeTag();
+  m_geometryId = tag;
+  LayOutObject(EncodedValues().size(), 521, 98, tag);
+  return tag;
 }
 
 void CLoop::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = Release();
+  const int tag = m_geometryId;
   const std::size_t n = m_data->count;
   const std::uint8_t* firstFlags = m_data->FirstFlags();
   const std::uint8_t* secondFlags = m_data->SecondFlags();
-  for (std::size_t i = 0; i < 2 * n + 3; ++i) sink.Piece();
+  sink.Count(static_cast<int>(2 * n + 1));
+  for (std::size_t i = 0; i < n; ++i) {
+    sink.Ref(r, tag, m_data->PCurveIds()[i]);
+    sink.Ref(r, tag, m_data->EdgeIds()[i]);
+  }
+  sink.Ref(r, tag, m_data->surfaceId);
+  sink.Count(static_cast<int>(n));
   const bool orientation = m_data->orientationOfLoop != 0;
   const bool flag = m_data->loopFlag != 0;
   if (r <= 10) {
@@ -221,7 +224,7 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
     EntityEncodedValue loop;
     loop.count = sizeof loopIds[i];
     std::memcpy(loop.buffer, &loopIds[i], sizeof loopIds[i]);
-    m_encodedValues.push_back(loop);
+    PushEncodedValue(loop);
   }
   m_surfaceId = surfaceId;
   m_firstLoopId = loopIds[0];
@@ -276,13 +279,13 @@ void CFace::PutBody(int r, const RecordSink& sink, std::uint8_t* out) const {
 
 int CFace::WriteGeometryRecord() {
   // Nothing laid out, or written ahead already: the common path tells.
-  if (m_document == nullptr || m_recordHeaders.empty()) return CBRepEntity::WriteGeometryRecord();
+  if (m_document == nullptr || RecordHeaders().empty()) return CBRepEntity::WriteGeometryRecord();
   const int r = m_document->m_releaseIndex;
-  const EntityRecordHeader& header = m_recordHeaders[0];
+  const EntityRecordHeader& header = RecordHeaders()[0];
   const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));
   if (headerBytes + header.length > RecordSink::kBufferSize) return CBRepEntity::WriteGeometryRecord();
   GeometryRecordBytes* run = RunBytes();
-  RecordSink sink(m_document, m_encodedValues, 0, run);
+  RecordSink sink(m_document, EncodedValues(), 0, run);
   PutBody(r, sink, PutHeader(header, r, sink, sink.Reserve(headerBytes + header.length)));
   if (run == nullptr) sink.Flush();
   EndWrite();
@@ -292,7 +295,7 @@ int CFace::WriteGeometryRecord() {
 void CFace::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = m_document->m_releaseIndex;
   // Laid out once: the header holds the body's length.
-  const std::uint32_t length = m_recordHeaders.empty() ? BodyLength(r) : m_recordHeaders[0].length;
+  const std::uint32_t length = RecordHeaders().empty() ? BodyLength(r) : RecordHeaders()[0].length;
   if (length <= RecordSink::kBufferSize) {
     if (std::uint8_t* out = sink.Reserve(length)) PutBody(r, sink, out);
     return;

@@ -167,7 +167,7 @@ private:
   int ReferenceId(std::uint32_t i) const {
     if (i < 2) return i == 0 ? m_surfaceId : m_firstLoopId;
     int id;
-    std::memcpy(&id, m_encodedValues[i - 2].buffer, sizeof id);
+    std::memcpy(&id, EncodedValues()[i - 2].buffer, sizeof id);
     return id;
   }
   // Bytes of the body at release index r.

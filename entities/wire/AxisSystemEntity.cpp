@@ -509,7 +509,7 @@ void CAxisSystem::EmitBody(std::size_t /*object*/, RecordSink& sink) const {
 }
 
 int CAxisSystem::WriteGeometryRecord() {
-  if (m_recordHeaders.empty() || m_part == nullptr || m_data == nullptr) return 0;
+  if (RecordHeaders().empty() || m_part == nullptr || m_data == nullptr) return 0;
   CGeometryEntity::WriteGeometryRecord();
   AxisSystemVisualIds ids;
   ids.ownObject = m_geometryId;

@@ -239,7 +239,7 @@ int CCloudEntity::LayOutGeometry() {
                                          : CloudPayloads(r, first, pointCount, lengths);
   const std::uint32_t bodyLengths[kCloudObjectCount] = {lengths.o1, lengths.o2, lengths.o3};
   for (std::size_t object = 0; object < kCloudObjectCount; ++object) {
-    const std::size_t firstPiece = m_encodedValues.size();
+    const std::size_t firstPiece = EncodedValues().size();
     switch (object) {
       case kCloud:
         PushCount(2);

@@ -145,7 +145,7 @@ int CCompositeCurve3D::LayOutGeometry() {
   m_plan.reserve(segment.size() + 2 * static_cast<std::size_t>(vertices) + static_cast<std::size_t>(n) + 2);
   auto lay = [&](Role role, int index, int segmentObject, int own, std::uint16_t typeOld, std::uint16_t typeNew,
                  std::uint8_t format, std::size_t first) {
-    m_plan.push_back(PlannedObject{role, index, segmentObject, static_cast<std::uint32_t>(m_encodedValues.size() - first)});
+    m_plan.push_back(PlannedObject{role, index, segmentObject, static_cast<std::uint32_t>(EncodedValues().size() - first)});
     LayOutObject(first, typeOld, typeNew, own, format);
   };
 
@@ -153,7 +153,7 @@ int CCompositeCurve3D::LayOutGeometry() {
     const SegmentShape& shape = m_shapes[static_cast<std::size_t>(i)];
     for (int object = 0; object < kSegmentObjectCount; ++object) {
       const int own = seg(i, object);
-      const std::size_t first = m_encodedValues.size();
+      const std::size_t first = EncodedValues().size();
       CurveTypeCode type = kTypePointOnCurve;
       std::uint8_t format = kFormatTopology;
       switch (object) {
@@ -177,13 +177,13 @@ int CCompositeCurve3D::LayOutGeometry() {
     }
   }
   for (int j = 0; j < vertices; ++j) {
-    std::size_t first = m_encodedValues.size();
+    std::size_t first = EncodedValues().size();
     const int ownVertex = vertex[static_cast<std::size_t>(j)];
     const int ownPoint = point[static_cast<std::size_t>(j)];
     if (rules.optionalCounts) PushCount(1);
     PushRef(ownVertex, ownPoint);
     lay(Role::Vertex, j, 0, ownVertex, kTypeVertex.upToR9, kTypeVertex.fromR10, kFormatTopology, first);
-    first = m_encodedValues.size();
+    first = EncodedValues().size();
     // The point of vertex j links the start of the member after it and the end
     // of the member before it; vertex 0 of a closed curve joins the last member.
     const bool hasNext = j < n;
@@ -195,7 +195,7 @@ int CCompositeCurve3D::LayOutGeometry() {
     lay(Role::VertexPoint, j, 0, ownPoint, kTypePointObject.upToR9, kTypePointObject.fromR10, kFormatTopology, first);
   }
   for (int i = 0; i < n; ++i) {
-    const std::size_t first = m_encodedValues.size();
+    const std::size_t first = EncodedValues().size();
     const int own = m_edgeNumbers[static_cast<std::size_t>(i)];
     if (rules.optionalCounts) PushCount(kEdgeLinkCount);
     if (rules.edgeDomainLink) PushRef(own, seg(i, kSegmentDomain));
@@ -206,13 +206,13 @@ int CCompositeCurve3D::LayOutGeometry() {
     lay(Role::Edge, i, 0, own, kTypeEdge.upToR9, kTypeEdge.fromR10, kFormatTopology, first);
   }
   {
-    const std::size_t first = m_encodedValues.size();
+    const std::size_t first = EncodedValues().size();
     PushCount(n);
     for (int edge : m_edgeNumbers) PushRef(wire, edge);
     lay(Role::Wire, 0, 0, wire, kTypeWire.upToR9, kTypeWire.fromR10, kFormatTopology, first);
   }
   {
-    const std::size_t first = m_encodedValues.size();
+    const std::size_t first = EncodedValues().size();
     PushCount(1);
     PushRef(top, wire);
     lay(Role::Top, 0, 0, top, kTypeTop.upToR9, kTypeTop.fromR10, kFormatCurve, first);

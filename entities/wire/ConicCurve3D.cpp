@@ -93,7 +93,7 @@ int CConicCurve3D::LayOutConic(bool whole, double s, double e) {
   for (std::size_t object = 0; object < count; ++object) {
     const ConicObjectRow& row = RowOf(whole, object);
     const int own = first + static_cast<int>(object);
-    const std::size_t firstPiece = m_encodedValues.size();
+    const std::size_t firstPiece = EncodedValues().size();
     // Curve, vertex and edge objects write their count only while the release keeps optional counts.
     const bool optional = row.role == Role::Curve || row.role == Role::Vertex || row.role == Role::Edge;
     if (!optional || rules.optionalCounts) PushCount(row.linkCount);
@@ -101,7 +101,7 @@ int CConicCurve3D::LayOutConic(bool whole, double s, double e) {
       if (row.role == Role::Edge && l == 0 && !rules.edgeDomainLink) continue;
       PushRef(own, first + row.links[l]);
     }
-    m_pieceCounts[object] = static_cast<std::uint8_t>(m_encodedValues.size() - firstPiece);
+    m_pieceCounts[object] = static_cast<std::uint8_t>(EncodedValues().size() - firstPiece);
     const CurveTypeCode type = [&] {
       switch (row.role) {
         case Role::Top: return kTypeTop;

@@ -98,7 +98,7 @@ int CPoint3D::LayOutGeometry() {
   for (std::size_t object = 0; object < kObjectCount; ++object) {
     const PointObjectRow& layout = kObjects[object];
     const int own = c + layout.offset;
-    const std::size_t first = m_encodedValues.size();
+    const std::size_t first = EncodedValues().size();
     switch (object) {
       case kGeometry:
         if (row.optionalLinkCounts) PushCount(0);

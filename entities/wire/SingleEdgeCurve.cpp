@@ -43,7 +43,7 @@ int CSingleEdgeCurve::LayOutSingleEdge(const EdgeLayout& layout) {
 
   for (std::size_t object = 0; object < kObjectCount; ++object) {
     const int own = number[object];
-    const std::size_t first = m_encodedValues.size();
+    const std::size_t first = EncodedValues().size();
     auto links = [&](std::initializer_list<std::size_t> targets) {
       for (std::size_t target : targets) PushRef(own, number[target]);
     };

@@ -183,8 +183,8 @@ std::vector<std::vector<int>> VertexPoints(const CCatiaV5File& document) {
     if (document.EntityTypeOf(id) != kTypeVertex) continue;
     std::vector<int> points;
     std::size_t used = 0;
-    if (entity != nullptr && !entity->m_encodedValues.empty()) {
-      const auto& pieces = entity->m_encodedValues;
+    if (entity != nullptr && !entity->EncodedValues().empty()) {
+      const auto& pieces = entity->EncodedValues();
       const int count = DecodeCompact(pieces.at(0).buffer, used);
       for (int i = 1; i <= count; ++i) points.push_back(DecodeCompact(pieces.at(static_cast<std::size_t>(i)).buffer, used));
     } else if (auto record = written.find(id - 1); record != written.end() && !record->second.empty()) {

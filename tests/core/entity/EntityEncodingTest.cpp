@@ -69,8 +69,8 @@ TEST(EntityEncodingTest, EntityBaseDefaults) {
   EXPECT_EQ(entity.m_colourSet, 0);
   EXPECT_EQ(entity.m_visibilitySet, 0);
   EXPECT_EQ(entity.m_layerSet, 0);
-  EXPECT_TRUE(entity.m_recordHeaders.empty());
-  EXPECT_TRUE(entity.m_encodedValues.empty());
+  EXPECT_TRUE(entity.RecordHeaders().empty());
+  EXPECT_TRUE(entity.EncodedValues().empty());
   EXPECT_EQ(entity.m_recordLength, 0);
   EXPECT_EQ(entity.m_show, 1);
   EXPECT_EQ(entity.Build(), 0);
@@ -101,15 +101,16 @@ TEST(EntityEncodingTest, CollectDistinctTakesEachEntityOnce) {
   ClearWalkMarks(again);
 }
 
-// Pieces beyond the ones in place move to blocks that double; each keeps its
+// An entity's pieces stand in a block that grows as they come; each keeps its
 // bytes and order, and a released list starts over empty.
 TEST(EntityEncodingTest, PiecesKeepTheirOrderAsTheirRoomGrows) {
-  EntityPieces pieces;
+  CCatV5Entity entity;
   for (int n = 0; n < 40; ++n) {
     EntityEncodedValue piece;
     piece.count = static_cast<std::uint8_t>(EncodeCompactIntTo(1000 * n, piece.buffer));
-    pieces.push_back(piece);
+    entity.PushEncodedValue(piece);
   }
+  const auto pieces = entity.EncodedValues();
   ASSERT_EQ(pieces.size(), 40u);
   for (int n = 0; n < 40; ++n) {
     std::uint8_t expected[5];
@@ -121,39 +122,111 @@ TEST(EntityEncodingTest, PiecesKeepTheirOrderAsTheirRoomGrows) {
         << n;
   }
   EXPECT_THROW(pieces.at(40), std::out_of_range);
-  pieces.Release();
-  EXPECT_TRUE(pieces.empty());
+  entity.ReleasePieces();
+  EXPECT_TRUE(entity.EncodedValues().empty());
   EntityEncodedValue one;
   one.count = static_cast<std::uint8_t>(EncodeFixedIntTo(7, one.buffer));
-  pieces.push_back(one);
-  EXPECT_EQ(pieces.at(0).count, 5);
+  entity.PushEncodedValue(one);
+  EXPECT_EQ(entity.EncodedValues().at(0).count, 5);
 }
 
-// Headers after the first stand in a block that doubles; each keeps its
-// fields, and a released list starts over empty.
+// Headers stand in the same block before the pieces: each keeps its fields as
+// the room of either list grows (and is trimmed after the first objects), and
+// released lists start over empty.
 TEST(EntityEncodingTest, RecordHeadersKeepTheirOrderAsTheirRoomGrows) {
-  EntityRecordHeaders headers;
+  CCatV5Entity entity;
   for (std::uint32_t n = 0; n < 37; ++n) {
+    for (std::uint32_t k = 0; k < n % 3; ++k) {
+      EntityEncodedValue piece;
+      piece.count = static_cast<std::uint8_t>(EncodeCompactIntTo(static_cast<int>(n), piece.buffer));
+      entity.PushEncodedValue(piece);
+    }
     EntityRecordHeader header;
     header.type = static_cast<std::uint8_t>(n + 1);
     header.length = 10 * n;
     header.tag = 115 + n;
-    headers.push_back(header);
+    entity.PushRecordHeader(header);
   }
+  const auto headers = entity.RecordHeaders();
   ASSERT_EQ(headers.size(), 37u);
   for (std::uint32_t n = 0; n < 37; ++n) {
     EXPECT_EQ(headers[n].type, n + 1) << n;
     EXPECT_EQ(headers[n].length, 10 * n) << n;
     EXPECT_EQ(headers[n].tag, 115 + n) << n;
   }
-  headers[36].length = 1;
-  EXPECT_EQ(headers[36].length, 1u);
-  headers.Release();
-  EXPECT_TRUE(headers.empty());
+  const auto pieces = entity.EncodedValues();
+  std::size_t at = 0;
+  for (std::uint32_t n = 0; n < 37; ++n) {
+    for (std::uint32_t k = 0; k < n % 3; ++k, ++at) {
+      ASSERT_LT(at, pieces.size());
+      std::uint8_t expected[5];
+      EncodeCompactIntTo(static_cast<int>(n), expected);
+      EXPECT_EQ(pieces[at].buffer[0], expected[0]) << n;
+    }
+  }
+  EXPECT_EQ(at, pieces.size());
+  entity.ReleaseRecords();
+  EXPECT_TRUE(entity.RecordHeaders().empty());
+  EXPECT_TRUE(entity.EncodedValues().empty());
   EntityRecordHeader again;
   again.tag = 9;
-  headers.push_back(again);
-  headers.push_back(again);
-  EXPECT_EQ(headers.size(), 2u);
-  EXPECT_EQ(headers[1].tag, 9u);
+  entity.PushRecordHeader(again);
+  entity.PushRecordHeader(again);
+  EXPECT_EQ(entity.RecordHeaders().size(), 2u);
+  EXPECT_EQ(entity.RecordHeaders()[1].tag, 9u);
+}
+
+// The handle's flag shares the block: it stays through the records' growth and
+// release, and the records stay when it is cleared.
+TEST(EntityEncodingTest, HandleFlagStaysBesideTheRecords) {
+  CCatV5Entity entity;
+  bool owns = true;
+  entity.SetHandleOwns(&owns);
+  EXPECT_EQ(entity.HandleOwns(), &owns);
+  EntityEncodedValue piece;
+  piece.count = static_cast<std::uint8_t>(EncodeCompactIntTo(3, piece.buffer));
+  for (int n = 0; n < 9; ++n) entity.PushEncodedValue(piece);
+  EntityRecordHeader header;
+  header.tag = 120;
+  entity.PushRecordHeader(header);
+  EXPECT_EQ(entity.HandleOwns(), &owns);
+  entity.SetHandleOwns(nullptr);
+  EXPECT_EQ(entity.HandleOwns(), nullptr);
+  ASSERT_EQ(entity.RecordHeaders().size(), 1u);
+  EXPECT_EQ(entity.RecordHeaders()[0].tag, 120u);
+  EXPECT_EQ(entity.EncodedValues().size(), 9u);
+  entity.SetHandleOwns(&owns);
+  entity.ReleaseRecords();
+  EXPECT_EQ(entity.HandleOwns(), &owns);
+  EXPECT_TRUE(entity.RecordHeaders().empty());
+}
+
+// Two entities owned by handles at once: the first one's flag moves into its
+// block and each keeps its own through its records' layout and its release.
+TEST(EntityEncodingTest, HandleFlagsOfTwoEntitiesAtOnce) {
+  bool firstOwns = true;
+  bool secondOwns = true;
+  CCatV5Entity first;
+  CCatV5Entity second;
+  first.SetHandleOwns(&firstOwns);
+  EntityRecordHeader header;
+  header.tag = 7;
+  first.PushRecordHeader(header);
+  second.SetHandleOwns(&secondOwns);
+  EXPECT_EQ(first.HandleOwns(), &firstOwns);
+  EXPECT_EQ(second.HandleOwns(), &secondOwns);
+  ASSERT_EQ(first.RecordHeaders().size(), 1u);
+  EXPECT_EQ(first.RecordHeaders()[0].tag, 7u);
+  second.PushRecordHeader(header);
+  second.SetHandleOwns(nullptr);
+  EXPECT_EQ(second.HandleOwns(), nullptr);
+  EXPECT_EQ(first.HandleOwns(), &firstOwns);
+  first.SetHandleOwns(nullptr);
+  EXPECT_EQ(first.HandleOwns(), nullptr);
+  EXPECT_EQ(first.RecordHeaders()[0].tag, 7u);
+  {
+    CCatV5Entity gone;
+    gone.SetHandleOwns(&secondOwns);
+  }
+  EXPECT_EQ(second.HandleOwns(), nullptr);
 }

@@ -381,8 +381,8 @@ TEST_F(BSplineSurfaceTest, DataBlockAfterWriting) {
   ASSERT_NE(kept->GetSurfaceData(), nullptr);
   EXPECT_EQ(kept->GetSurfaceData()->weights, Rational().weights);
   EXPECT_EQ(kept->GetSurfaceData()->parameterLimits[1], 1.0);
-  EXPECT_TRUE(kept->m_recordHeaders.empty());
-  EXPECT_TRUE(kept->m_encodedValues.empty());
+  EXPECT_TRUE(kept->RecordHeaders().empty());
+  EXPECT_TRUE(kept->EncodedValues().empty());
 }
 
 }  // namespace

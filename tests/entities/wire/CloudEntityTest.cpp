@@ -228,8 +228,8 @@ TEST_F(CloudEntityTest, OnePointCloudObjectsAndPayloadLengthsPerRelease) {
     EXPECT_EQ(part->FindEntity(115), cloud);
     // The point data lives only until its geometry is written.
     EXPECT_EQ(cloud->Cloud(), nullptr);
-    EXPECT_TRUE(cloud->m_encodedValues.empty());
-    EXPECT_TRUE(cloud->m_recordHeaders.empty());
+    EXPECT_TRUE(cloud->EncodedValues().empty());
+    EXPECT_TRUE(cloud->RecordHeaders().empty());
   }
 }
 

@@ -22,7 +22,7 @@ protected:
   // The bytes an emitter writes into "cgm".
   template <typename Emit>
   test::Bytes Written(Emit emit) {
-    const EntityPieces none;
+    const EntityRecordList<EntityEncodedValue> none;
     RecordSink sink(part, none, 0);
     emit(sink);
     sink.Flush();

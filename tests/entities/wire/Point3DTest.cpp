@@ -336,8 +336,8 @@ TEST_F(Point3DTest, PointGeometryObjectsPerRelease) {
     EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 121);
     EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], count + 5);
     EXPECT_EQ(part->m_geometryTag, c.release >= 11 ? 120 : 114);
-    EXPECT_TRUE(point->m_encodedValues.empty());
-    EXPECT_TRUE(point->m_recordHeaders.empty());
+    EXPECT_TRUE(point->EncodedValues().empty());
+    EXPECT_TRUE(point->RecordHeaders().empty());
     EXPECT_EQ(part->FindEntity(116), point);
   }
 }
