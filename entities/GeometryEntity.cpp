@@ -66,7 +66,8 @@ CGeometryEntity::CGeometryEntity(int typeCode) {
   m_document = m_part != nullptr ? m_part : catv5::KnownTypeCast<CCatiaV5File>(session);
 }
 
-CGeometryEntity::~CGeometryEntity() { FreePieces(); }
+// The entity's base frees its record block whole: nothing to release first.
+CGeometryEntity::~CGeometryEntity() = default;
 
 void CGeometryEntity::BindDocument(CCatiaV5File* document) {
   // The handles bind the document the entity was made on again: nothing to find.

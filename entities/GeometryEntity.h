@@ -266,9 +266,6 @@ protected:
     return tag;
   }
 
-  // Released, not only emptied: a written entity keeps no room for its pieces.
-  void FreePieces() { ReleasePieces(); }
-
   // Enters the layer in the part under the name given when it is kept
   // (catv5::attributes::IsKeptName; control characters blanked), else under its
   // default name.

@@ -38,7 +38,7 @@ void CCatV5Entity::PushRecordHeader(const EntityRecordHeader& header) {
 void CCatV5Entity::ReleasePieces() {
   if (m_records == nullptr || Counts()->pieces == 0) return;
   const std::uint32_t headers = Counts()->headers;
-  if (headers == 0 && (m_recordForm & kOwnerSlot) == 0) {
+  if (headers == 0 && HandleOwns() == nullptr) {
     FreeRecords();
     return;
   }
@@ -47,7 +47,7 @@ void CCatV5Entity::ReleasePieces() {
 
 void CCatV5Entity::ReleaseRecords() {
   if (m_records == nullptr) return;
-  if ((m_recordForm & kOwnerSlot) == 0) {
+  if (HandleOwns() == nullptr) {
     FreeRecords();
     return;
   }
@@ -80,8 +80,11 @@ void CCatV5Entity::SetHandleOwns(bool* flag) {
     FreeRecords();
     return;
   }
-  const std::uint8_t exact = Counts()->headers <= kExactUpTo ? kExactRooms : 0;
-  Reshape(static_cast<std::uint8_t>((m_recordForm & ~(kOwnerSlot | kExactRooms)) | exact), 0, 0);
+  // Taking the flag away never allocates (it runs in a registration that has
+  // succeeded and in a handle's hand-over): the slot stays, null, until the
+  // records go.
+  bool* none = nullptr;
+  std::memcpy(m_records, &none, sizeof none);
 }
 
 void CCatV5Entity::Reshape(std::uint8_t form, std::uint32_t moreHeaders, std::uint32_t morePieces) {

@@ -173,9 +173,9 @@ std::map<int, std::vector<std::uint8_t>> WrittenRecords(const CCatiaV5File& docu
   return records;
 }
 
-// The point ids of each vertex, sorted, in vertex id order: from the pieces of
-// a vertex not yet written, or from the first of its two records (tag id - 1:
-// the point count, then the points) once written ahead.
+// The point ids of each vertex, sorted, in vertex id order, from the first of
+// its two records (tag id - 1: the point count, then the points) once written
+// ahead; a vertex keeps no encoded pieces, so one not yet written gives none.
 std::vector<std::vector<int>> VertexPoints(const CCatiaV5File& document) {
   const std::map<int, std::vector<std::uint8_t>> written = WrittenRecords(document);
   std::vector<std::vector<int>> vertices;
@@ -183,11 +183,7 @@ std::vector<std::vector<int>> VertexPoints(const CCatiaV5File& document) {
     if (document.EntityTypeOf(id) != kTypeVertex) continue;
     std::vector<int> points;
     std::size_t used = 0;
-    if (entity != nullptr && !entity->EncodedValues().empty()) {
-      const auto& pieces = entity->EncodedValues();
-      const int count = DecodeCompact(pieces.at(0).buffer, used);
-      for (int i = 1; i <= count; ++i) points.push_back(DecodeCompact(pieces.at(static_cast<std::size_t>(i)).buffer, used));
-    } else if (auto record = written.find(id - 1); record != written.end() && !record->second.empty()) {
+    if (auto record = written.find(id - 1); record != written.end() && !record->second.empty()) {
       const std::uint8_t* body = record->second.data();
       std::size_t at = 0;
       const int count = DecodeCompact(body, used);
