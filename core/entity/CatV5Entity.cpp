@@ -28,8 +28,9 @@ void CCatV5Entity::PushRecordHeader(const EntityRecordHeader& header) {
   }
   HeaderData()[Counts()->headers++] = header;
   // An entity of a few objects waits for its write without spare room; one of
-  // many keeps doubling rooms, so that laying it out stays linear. A handle's
-  // entity is trimmed by its registration, which follows.
+  // many keeps doubling rooms, so that laying it out stays linear. A block that
+  // holds a handle's flag keeps its rooms until the write (its registration
+  // takes the flag without moving the block).
   if ((m_recordForm & (kExactRooms | kOwnerSlot)) == 0 && Counts()->headers <= kExactUpTo) {
     Reshape(m_recordForm | kExactRooms, 0, 0);
   }

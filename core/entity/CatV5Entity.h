@@ -130,9 +130,9 @@ private:
   // when there is one, the two counts, room for the headers, then room for the
   // pieces. While the block is being filled its rooms are the counts' next
   // powers of two (four pieces and one header at least); once the entity is laid
-  // out (at its object's header, or at its registration for a handle's entity)
-  // they are the counts themselves, so that an entity waiting for its write
-  // keeps no spare room. A written entity keeps one null address.
+  // out (at its object's header) they are the counts themselves, so that an
+  // entity waiting for its write keeps no spare room; a block holding a handle's
+  // flag keeps its rooms. A written entity keeps one null address.
   struct RecordCounts {
     std::uint32_t headers;
     std::uint32_t pieces;
