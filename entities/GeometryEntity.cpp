@@ -126,6 +126,39 @@ void CGeometryEntity::LayOutObjectOfLength(std::uint16_t typeWordUpToR9, std::ui
   LayOut(EncodedValues().size(), typeWordUpToR9, typeWordFromR10, tag, pairByte, &bodyLength);
 }
 
+int CGeometryEntity::LayOutDataObject() {
+  const int tag = TakeTag();
+  m_geometryId = tag;
+  const int r = ReleaseOf(m_document);
+  ++m_part->m_geometryNumbers[CCatV5Part::kObjectCount];
+  if (CountsForRollback()) ++m_part->m_buildStartObjectCount;
+  RecordSink counter(nullptr, {}, 0);
+  EmitBody(0, counter);
+  m_recordLength += GeometryHeaderSize(r) + static_cast<int>(counter.Bytes());
+  m_objectFromData = 1;
+  return tag;
+}
+
+void CGeometryEntity::WriteDataObject() {
+  const int r = ReleaseOf(m_document);
+  const int headerBytes = GeometryHeaderSize(r);
+  const TypeWords words = DataObjectTypeWords();
+  EntityRecordHeader header;
+  header.type = GeometryHeaderFormAt(r).tag;
+  header.bytes[0] = 0x0D;
+  header.bytes[1] = 0x03;
+  header.value = r <= 9 ? words.upToR9 : words.fromR10;
+  header.length = static_cast<std::uint32_t>(m_recordLength - headerBytes);
+  header.tag = static_cast<std::uint32_t>(m_geometryId);
+  GeometryRecordBytes* run = RunBytes();
+  RecordSink sink(m_document, {}, 0, run);
+  PutHeader(header, r, sink, sink.Reserve(static_cast<std::size_t>(headerBytes)));
+  EmitBody(0, sink);
+  if (run == nullptr) sink.Flush();
+  m_objectFromData = 0;
+  EndWrite();
+}
+
 std::uint8_t* CGeometryEntity::PutHeader(const EntityRecordHeader& header, int r, const RecordSink& sink,
                                          std::uint8_t* out) {
   // Type byte, pair, type word, body length, tag.
@@ -162,6 +195,10 @@ GeometryRecordBytes* CGeometryEntity::RunBytes() const { return m_part != nullpt
 
 int CGeometryEntity::WriteGeometryRecord() {
   if (m_document == nullptr) return 0;
+  if (m_objectFromData != 0) {
+    WriteDataObject();
+    return 0;
+  }
   const auto headers = RecordHeaders();
   if (headers.empty()) {
     // Written ahead of the flush: the flush releases the data block kept till then.

@@ -230,7 +230,22 @@ protected:
   void LayOutObjectOfLength(std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
                             std::uint8_t pairByte, std::uint32_t bodyLength);
 
+  // The type words of an object laid out from the entity's data.
+  struct TypeWords {
+    std::uint16_t upToR9;
+    std::uint16_t fromR10;
+  };
+  virtual TypeWords DataObjectTypeWords() const { return {0, 0}; }
+  // Lays out an entity of one object whose header and body come from its fields
+  // and data at the write: takes its tag (the entity id, set before the body is
+  // counted, so that EmitBody(0) can encode references from it), counts the body
+  // into the record length and keeps neither a header nor pieces. The tag.
+  int LayOutDataObject();
+
 private:
+  // Writes the object laid out by LayOutDataObject: its header from the tag, the
+  // record length and the type words (pair 0x0D 0x03), then its body.
+  void WriteDataObject();
   // Both forms: the body is counted from firstPiece unless its length is given.
   void LayOut(std::size_t firstPiece, std::uint16_t typeWordUpToR9, std::uint16_t typeWordFromR10, int tag,
               std::uint8_t pairByte, const std::uint32_t* bodyLength);

@@ -95,6 +95,15 @@ public:
   // over the shown bodies passes their ids by the entity map alone, without a
   // visit of each entity (a hole of the layout too).
   std::uint8_t m_namesGeometryId = 1;
+  // 1 while the entity's one object is laid out from its data and not yet
+  // written: its header and body come from the entity's fields and data at the
+  // write, without a record block (a hole of the layout too).
+  std::uint8_t m_objectFromData = 0;
+
+  // The geometry objects laid out and not yet written.
+  std::size_t ObjectsToWrite() const {
+    return (m_records != nullptr ? Counts()->headers : 0) + m_objectFromData;
+  }
 
   // The headers and pieces laid out and not yet written (empty without a block).
   EntityRecordList<EntityRecordHeader> RecordHeaders() const {

@@ -91,7 +91,7 @@ int CBSplineSurface::CreateEntity(int uDegree, int uKnotCount, const double* uKn
 int CBSplineSurface::Build() {
   // Three tags: the record carries the middle one.
   SkipTag();
-  const int id = LayOutOneObject(231, 52, [&](int) { PushCount(0); });
+  const int id = LayOutDataObject();
   SkipTag();
   return id;
 }
@@ -107,8 +107,7 @@ void CBSplineSurface::EmitLayoutA(RecordSink& sink) const {
   const SurfaceData& d = *m_data;
   const int r = Release();
   // The count 0 of references, written only before index 11.
-  if (r < 11) sink.Piece();
-  else sink.SkipPiece();
+  if (r < 11) sink.Count(0);
 
   auto direction = [&](int degree, const std::vector<double>& knots, const std::vector<int>& multiplicities) {
     sink.U32(static_cast<std::uint32_t>(degree));
@@ -155,8 +154,7 @@ void CBSplineSurface::EmitLayoutA(RecordSink& sink) const {
 void CBSplineSurface::EmitLayoutB(RecordSink& sink) const {
   const SurfaceData& d = *m_data;
   const int r = Release();
-  if (r == 10) sink.Piece();
-  else sink.SkipPiece();
+  if (r == 10) sink.Count(0);
 
   auto direction = [&](int degree, const std::vector<double>& knots, const std::vector<int>& multiplicities) {
     sink.U8(0x10);

@@ -58,6 +58,7 @@ protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
   void ReleaseData() override { m_data.reset(); }
   bool KeepsDataOnRequest() const override { return true; }
+  TypeWords DataObjectTypeWords() const override { return {231, 52}; }
 
 private:
   void EmitLayoutA(RecordSink& sink) const;

@@ -64,10 +64,8 @@ int CEdgeCurve::CreateEntity(int pcurveCount, const int* pcurveIds, int kind, in
 
 int CEdgeCurve::Build() {
   if (m_data == nullptr || m_part == nullptr) return 0;
-  return LayOutOneObject(193, 37, [&](int tag) {
-    PushCount(static_cast<int>(m_data->ids.size()));
-    for (int id : m_data->ids) PushRef(tag, id);
-  });
+  // Laid out from the data at the write.
+  return LayOutDataObject();
 }
 
 int CEdgeCurve::GetPCurves(int& count, int*& ids, double*& firstLimits, double*& secondLimits) const {
@@ -106,8 +104,8 @@ void CEdgeCurve::EmitBody(std::size_t, RecordSink& sink) const {
   if (m_data == nullptr) return;
   const Data& d = *m_data;
   const int r = Release();
-  sink.Piece();  // the id count
-  for (std::size_t i = 0; i < d.ids.size(); ++i) sink.Piece();
+  sink.Count(static_cast<int>(d.ids.size()));
+  for (int id : d.ids) sink.Ref(r, m_geometryId, id);
 
   // Segment count, or from index 11 the kind byte (other kinds write as kind 5).
   if (r == 0) {
@@ -199,28 +197,25 @@ int CPOEC::CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, 
 
 int CPOEC::Build() {
   if (m_data == nullptr || m_part == nullptr) return 0;
-  return LayOutOneObject(14, 6, [&](int tag) {
-    const Value* values = m_data->Values();
-    PushCount(static_cast<int>(m_data->count));
-    PushRef(tag, m_data->edgeCurveId);
-    for (std::uint32_t i = 1; i < m_data->count; ++i) PushRef(tag, values[i].pcurveId);
-  });
+  // Laid out from the data at the write.
+  return LayOutDataObject();
 }
 
 void CPOEC::EmitBody(std::size_t, RecordSink& sink) const {
   if (m_data == nullptr) return;
   const Data& d = *m_data;
   const int r = Release();
-  sink.Piece();  // the value count
-  sink.Piece();  // the edge curve
-  for (std::uint32_t i = 1; i < d.count; ++i) sink.Piece();
+  const Value* values = d.Values();
+  // The value count, the edge curve and the p-curves.
+  sink.Count(static_cast<int>(d.count));
+  sink.Ref(r, m_geometryId, d.edgeCurveId);
+  for (std::uint32_t i = 1; i < d.count; ++i) sink.Ref(r, m_geometryId, values[i].pcurveId);
 
   const auto valueCount = static_cast<int>(d.count);
   if (r == 0) sink.U32(static_cast<std::uint32_t>(valueCount));
   else if (r <= 10) sink.CompactFirstByte(valueCount);
   else if (r >= 13) sink.U8(0);
 
-  const Value* values = d.Values();
   const std::uint8_t* singleSpans = d.SingleSpans();
   for (std::uint32_t i = 0; i < d.count; ++i) {
     const Value& value = values[i];

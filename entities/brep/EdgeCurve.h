@@ -38,6 +38,7 @@ protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
   void ReleaseData() override { m_data.reset(); }
   bool CountsForRollback() const override { return true; }
+  TypeWords DataObjectTypeWords() const override { return {193, 37}; }
 
 private:
   struct Data {
@@ -74,6 +75,7 @@ protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
   void ReleaseData() override { m_data.reset(); }
   bool CountsForRollback() const override { return true; }
+  TypeWords DataObjectTypeWords() const override { return {14, 6}; }
 
 private:
   // Entry 0 for the edge curve, entry i + 1 for p-curve i, in one list.

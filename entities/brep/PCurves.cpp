@@ -23,10 +23,11 @@ void FixedMark(RecordSink& sink, bool present) {
   if (present) sink.U8(0x10);
 }
 
-// Line and arc writers share the start of every p-curve body.
-void PCurveBodyStart(RecordSink& sink, int r) {
+// Every p-curve body starts with the reference from the curve (tag `tag`) to
+// its support surface.
+void PCurveBodyStart(RecordSink& sink, int r, int tag, int surfaceId) {
   if (r < 11) sink.U8(0x81);
-  sink.Piece();
+  sink.Ref(r, tag, surfaceId);
 }
 
 // Degree, knot count, the knots and their multiplicities of a spline or NURBS
@@ -130,7 +131,7 @@ void CEdgeLine::EmitBody(std::size_t, RecordSink& sink) const {
   if (m_data == nullptr) return;
   const Data& d = *m_data;
   const int r = Release();
-  PCurveBodyStart(sink, r);
+  PCurveBodyStart(sink, r, m_geometryId, d.surfaceId);
   if (r == 10 || r == 12) sink.U8(1);
   else if (r == 11) sink.U16(0);
   else if (r >= 13) sink.U8(0);
@@ -182,7 +183,7 @@ void CEdgeArc::EmitBody(std::size_t, RecordSink& sink) const {
   if (m_data == nullptr) return;
   const Data& d = *m_data;
   const int r = Release();
-  PCurveBodyStart(sink, r);
+  PCurveBodyStart(sink, r, m_geometryId, d.surfaceId);
   sink.F64(d.center[0]);
   sink.F64(d.center[1]);
   if (r < 11 || d.onBSplineSurface) {
@@ -230,7 +231,7 @@ void CEdgeSpline::EmitBody(std::size_t, RecordSink& sink) const {
   const Data& d = *m_data;
   const int r = Release();
   const auto p = static_cast<std::uint32_t>(d.pointU.size());
-  PCurveBodyStart(sink, r);
+  PCurveBodyStart(sink, r, m_geometryId, d.surfaceId);
   const bool marked = EmitKnotList(sink, r, d.degree, d.knots, d.multiplicities);
   // The point count.
   if (marked) {
@@ -288,7 +289,7 @@ void CEdgeNURBS::EmitBody(std::size_t, RecordSink& sink) const {
   if (m_data == nullptr) return;
   const Data& d = *m_data;
   const int r = Release();
-  PCurveBodyStart(sink, r);
+  PCurveBodyStart(sink, r, m_geometryId, d.surfaceId);
   // The located limits: in front from index 13 on, after the weights before.
   auto limitValues = [&] {
     sink.F64(d.startLocal);

@@ -26,9 +26,11 @@ class CPCurve : public CBRepEntity {
 public:
   using Data = CurveData;
 
+  // One object, laid out from the data at the write: its body starts with the
+  // reference to the support surface.
   int Build() override {
     if (m_data == nullptr || m_part == nullptr) return 0;
-    return LayOutOneObject(m_typeWordUpToR9, m_typeWordFromR10, [&](int tag) { PushRef(tag, m_data->surfaceId); });
+    return LayOutDataObject();
   }
   bool HasData() const override { return m_data != nullptr; }
 
@@ -55,6 +57,7 @@ protected:
   }
   void ReleaseData() override { m_data.reset(); }
   bool KeepsDataOnRequest() const override { return true; }
+  TypeWords DataObjectTypeWords() const override { return {m_typeWordUpToR9, m_typeWordFromR10}; }
 
   std::unique_ptr<Data> m_data;
 };

@@ -216,7 +216,8 @@ int CPlanarSurface::CreateEntity(const K7RVector& origin, const K7RVector& uAxis
 
 int CPlanarSurface::Build() {
   SkipTag();
-  if (!m_namedPlane) return LayOutOneObject(200, 39, [&](int) { PushCount(0); });
+  // A support plane: one object laid out from the data at the write.
+  if (!m_namedPlane) return LayOutDataObject();
   m_specObjectId = BuildFeature();
   LayOutNamedPlane();
 
@@ -319,8 +320,11 @@ void CPlanarSurface::EmitPlane(RecordSink& sink) const {
     sink.F64(d.vLimits.first);
     sink.F64(d.vLimits.second);
   };
+  // The count 0 of references: a piece of the named plane's layout, written
+  // from the data for a support plane.
+  const bool named = m_namedPlane != 0;
   if (r >= 13) {
-    sink.SkipPiece();
+    if (named) sink.SkipPiece();
     sink.U8(0x84);
     sink.U8(0);
     vector(d.origin);
@@ -330,8 +334,13 @@ void CPlanarSurface::EmitPlane(RecordSink& sink) const {
     return;
   }
   // The count 0 up to index 10; the zero byte after the origin at 8, 9, 11 and 12.
-  if (r <= 10) sink.Piece();
-  else sink.SkipPiece();
+  if (!named) {
+    if (r <= 10) sink.Count(0);
+  } else if (r <= 10) {
+    sink.Piece();
+  } else {
+    sink.SkipPiece();
+  }
   vector(d.origin);
   if (r == 8 || r == 9 || r == 11 || r == 12) sink.U8(0);
   vector(d.uAxis);

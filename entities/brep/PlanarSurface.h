@@ -76,6 +76,7 @@ protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
   void ReleaseData() override { m_data.reset(); }
   bool KeepsDataOnRequest() const override { return true; }
+  TypeWords DataObjectTypeWords() const override { return {200, 39}; }
 
 private:
   // The feature object and its configuration; the feature's object id, or 0.

@@ -13,6 +13,7 @@
 
 #include "entities/brep/EdgeCurve.h"
 #include "entities/brep/PCurves.h"
+#include "entities/brep/WriteAhead.h"
 #include "tests/entities/brep/BRepFixture.h"
 
 namespace {
@@ -749,6 +750,47 @@ TEST_F(EdgeCurvePart, RollBackCounters) {
   EXPECT_EQ(part->m_buildStartObjectCount, 2);
   EXPECT_EQ(ObjectCount(), 104);
   EXPECT_EQ(NextTag(), 120);
+}
+
+// Lines, edge curves and points wait for their write without a record block:
+// each counts one object to write. The write ahead of the flush takes them (the
+// roll-back counts rest on it), writes what their record lengths say, and the
+// flush then writes nothing more and frees their data.
+TEST_F(EdgeCurvePart, WaitForTheirWriteWithoutARecordBlock) {
+  const int first[1] = {115};
+  const double values[2] = {0, 0};
+  const unsigned spans[2] = {1, 1};
+  CEdgeCurve* curve = nullptr;
+  CPOEC* point = nullptr;
+  ASSERT_EQ(Create(&curve, 1, first, 0, 1, kFirst, nullptr, 0.0, kFirst, 0.0, 0), 118);
+  ASSERT_EQ(Create(&point, 118, 1, first, 2, values, spans), 119);
+  std::vector<CBRepEntity*> entities;
+  int length = 0;
+  for (int id = 115; id <= 119; ++id) {
+    auto* entity = dynamic_cast<CBRepEntity*>(part->FindEntity(id));
+    ASSERT_NE(entity, nullptr) << id;
+    EXPECT_EQ(entity->ObjectsToWrite(), 1u) << id;
+    EXPECT_TRUE(entity->RecordHeaders().empty()) << id;
+    EXPECT_TRUE(entity->EncodedValues().empty()) << id;
+    length += entity->m_recordLength;
+    entities.push_back(entity);
+  }
+  // 12-byte headers; bodies: line 54; edge curve count, reference, kind and
+  // end bytes, limits: 24; point count, two references, a zero byte, the edge
+  // curve's parameter and span, the line's parameter: 33.
+  EXPECT_EQ(length, 3 * (12 + 54) + (12 + 24) + (12 + 33));
+
+  const std::size_t before = test::StreamBytes(part->m_geometryStream).size();
+  EXPECT_EQ(WriteBuiltTopologyAhead(*part, 1000), 5);
+  EXPECT_EQ(test::StreamBytes(part->m_geometryStream).size() - before, static_cast<std::size_t>(length));
+  for (const CBRepEntity* entity : entities) {
+    EXPECT_EQ(entity->ObjectsToWrite(), 0u);
+    // Written ahead, the entities keep their data until the flush.
+    EXPECT_TRUE(entity->HasData());
+  }
+  // The flush adds nothing to what stood before and what went ahead.
+  EXPECT_EQ(Flush().size(), before + static_cast<std::size_t>(length));
+  for (const CBRepEntity* entity : entities) EXPECT_FALSE(entity->HasData());
 }
 
 // P-curves keep their data after writing while the keep-data flag is set; edge
