@@ -59,7 +59,7 @@ char* NewHexIdText(int value) {
 }
 
 CGeometryEntity::CGeometryEntity(int typeCode) {
-  m_typeCode = typeCode;
+  m_typeCode = static_cast<std::uint8_t>(typeCode);
   // A part is the usual session object: one cast finds both pointers then.
   CCatV5Module* session = CCatiaV5Session::GetSessionObject();
   m_part = catv5::KnownTypeCast<CCatV5Part>(session);

@@ -7,6 +7,9 @@
 static_assert(sizeof(bool*) % alignof(EntityRecordHeader) == 0 && sizeof(EntityRecordHeader) % 4 == 0);
 static_assert(alignof(EntityEncodedValue) == 1 && alignof(EntityRecordHeader) <= 4);
 
+// The table pointer, the fields and the block's address, without a hole.
+static_assert(sizeof(void*) != 8 || sizeof(CCatV5Entity) == 32);
+
 constinit CCatV5Entity::PendingOwner CCatV5Entity::s_pendingOwner{nullptr, nullptr};
 
 // The block of the records goes with the entity.

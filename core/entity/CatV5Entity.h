@@ -79,26 +79,28 @@ public:
   virtual CCatiaV5File* BoundDocument() const { return nullptr; }
 
   // The fields stand so that they pack without holes: a part holds many
-  // entities until it is closed.
+  // entities until it is closed. With the table pointer and the record block's
+  // address they take 32 bytes.
   int m_specObjectId = 0;
   int m_geometryId = 0;
   int m_recordLength = 0;
-  int m_typeCode = 0;
-  std::uint8_t m_colourSet = 0;
-  std::uint8_t m_visibilitySet = 0;
-  std::uint8_t m_layerSet = 0;
+  // Every entity type code fits in a byte.
+  std::uint8_t m_typeCode = 0;
   std::uint8_t m_show = 1;
-  // Set only while CollectDistinct walks a registry (it stands in a hole of
-  // the layout and costs no room).
-  std::uint8_t m_walkMark = 0;
+  // One bit each, in one byte.
+  std::uint8_t m_colourSet : 1 = 0;
+  std::uint8_t m_visibilitySet : 1 = 0;
+  std::uint8_t m_layerSet : 1 = 0;
+  // Set only while CollectDistinct walks a registry.
+  std::uint8_t m_walkMark : 1 = 0;
   // 0 for the classes whose GetGeometryIdText is always null: the save's walk
   // over the shown bodies passes their ids by the entity map alone, without a
-  // visit of each entity (a hole of the layout too).
-  std::uint8_t m_namesGeometryId = 1;
+  // visit of each entity.
+  std::uint8_t m_namesGeometryId : 1 = 1;
   // 1 while the entity's one object is laid out from its data and not yet
   // written: its header and body come from the entity's fields and data at the
-  // write, without a record block (a hole of the layout too).
-  std::uint8_t m_objectFromData = 0;
+  // write, without a record block.
+  std::uint8_t m_objectFromData : 1 = 0;
 
   // The geometry objects laid out and not yet written.
   std::size_t ObjectsToWrite() const {
@@ -189,7 +191,7 @@ private:
                std::uint32_t pieceRoom);
   void FreeRecords();
 
-  // The block's form (kExactRooms, kOwnerSlot), in the hole after the flags above.
+  // The block's form (kExactRooms, kOwnerSlot), in the byte after the flags above.
   std::uint8_t m_recordForm = 0;
   void* m_records = nullptr;
 };

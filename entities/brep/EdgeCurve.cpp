@@ -31,7 +31,7 @@ CEdgeCurve::~CEdgeCurve() = default;
 
 int CEdgeCurve::CreateEntity(int pcurveCount, const int* pcurveIds, int kind, int segmentCount,
                              const double* firstLimits, const double* secondLimits, double gap,
-                             const double* curveLimits, double localTolerance, int leadingId) {
+                             const double* curveLimits, double /*localTolerance*/, int leadingId) {
   if (m_part == nullptr) return kErrNoPart;
   if (pcurveCount <= 0) return kErrPCurveCount;
   if (pcurveIds == nullptr) return kErrNotPCurve;
@@ -50,7 +50,6 @@ int CEdgeCurve::CreateEntity(int pcurveCount, const int* pcurveIds, int kind, in
   if (secondLimits != nullptr) std::copy(secondLimits, secondLimits + 2, data->secondLimits);
   data->gap = gap;
   std::copy(curveLimits, curveLimits + 2, data->curveLimits);
-  data->localTolerance = localTolerance;
   m_data = std::move(data);
 
   const int id = Build();

@@ -17,7 +17,8 @@ public:
   // a leading id). The entity id; -5070 for no p-curve or a missing limit pair
   // (firstLimits, curveLimits, and secondLimits for kinds 3 and 5), -5044 for a
   // missing id list or an id that is not a p-curve. A leadingId above 0 is
-  // stored before the p-curve ids and is not checked.
+  // stored before the p-curve ids and is not checked. No record carries the
+  // local tolerance: it is not kept.
   int CreateEntity(int pcurveCount, const int* pcurveIds, int kind, int segmentCount, const double* firstLimits,
                    const double* secondLimits, double gap, const double* curveLimits, double localTolerance,
                    int leadingId);
@@ -51,7 +52,6 @@ private:
     double secondLimits[2] = {0.0, 0.0};
     double gap = 0.0;
     double curveLimits[2] = {0.0, 0.0};
-    double localTolerance = 0.0;
   };
   std::unique_ptr<Data> m_data;
 };

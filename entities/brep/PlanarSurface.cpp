@@ -177,10 +177,12 @@ int CPlanarSurface::CreateEntity(const K7RVector& origin, const K7RVector& uAxis
   d.uLimits = uLimits;
   d.vLimits = vLimits;
 
+  // The named plane's feature takes the name when it is built.
+  std::optional<std::string> name;
   if (datumPlanFlag) {
     m_typeCode = kTypeNamedPlane;
     m_namedPlane = 1;
-    if (entityName != nullptr) d.name = entityName;
+    if (entityName != nullptr) name = entityName;
     // A named plane never goes into a part body: the work-part style opens a geometrical set.
     if (m_useCurrentBody && m_document->GetCurrentBody() == kPartBodyKind) {
       K7RBodyProp properties;
@@ -194,7 +196,7 @@ int CPlanarSurface::CreateEntity(const K7RVector& origin, const K7RVector& uAxis
   }
   if (m_useCurrentBody) m_holdingBody = m_document->m_currentBodyId;
 
-  const int id = Build();
+  const int id = BuildPlane(name ? &*name : nullptr);
   Enter(id);
   WriteObjectRecord();
   if (m_namedPlane) {
@@ -214,11 +216,13 @@ int CPlanarSurface::CreateEntity(const K7RVector& origin, const K7RVector& uAxis
   return id;
 }
 
-int CPlanarSurface::Build() {
+int CPlanarSurface::Build() { return BuildPlane(nullptr); }
+
+int CPlanarSurface::BuildPlane(const std::string* name) {
   SkipTag();
   // A support plane: one object laid out from the data at the write.
   if (!m_namedPlane) return LayOutDataObject();
-  m_specObjectId = BuildFeature();
+  m_specObjectId = BuildFeature(name);
   LayOutNamedPlane();
 
   BRepScopeRecord scope;
@@ -518,7 +522,7 @@ int CPlanarSurface::WriteObjectRecord() {
 char* CPlanarSurface::GetGeometryIdText() { return m_namedPlane ? NewHexIdText(m_geometryId) : nullptr; }
 char* CPlanarSurface::GetSpecIdText() { return m_namedPlane ? NewHexIdText(m_specObjectId) : nullptr; }
 
-int CPlanarSurface::BuildFeature() {
+int CPlanarSurface::BuildFeature(const std::string* name) {
   const ReleaseTraits* traits = FindReleaseTraits(Release());
   if (traits == nullptr) return 0;
   CCatV5Part& part = *m_part;
@@ -540,7 +544,6 @@ int CPlanarSurface::BuildFeature() {
   part.AddPartSpecName(kPlaneName);
 
   for (const FixedAttribute& row : kPlaneAttributes) header.Attributes.push_back(MakeAttribute(row));
-  const std::string* name = m_data && m_data->name ? &*m_data->name : nullptr;
   header.Attributes[kAliasAttribute].Text = FeatureAlias(part, name, kUnnamedPrefix, part.m_unnamedPlaneCounter, true);
 
   const int holder = part.GetBodyObjectId(m_holdingBody);
@@ -635,7 +638,7 @@ int CPlanarSurface::SetCurveLineThickness(const int& thickness) {
   if (Feature() == nullptr) return kNoObject;
   if (thickness < 1 || thickness > kMaxLineThickness || m_lineThicknessSet) return kErrLineThickness;
   m_lineThicknessSet = 1;
-  m_lineThickness = thickness;
+  m_lineThickness = static_cast<std::uint8_t>(thickness);
   PutLineProperty();
   std::string text;
   journal::AppendIntElement(text, "LineThickness", thickness);
@@ -647,7 +650,7 @@ int CPlanarSurface::SetCurveLineType(const int& lineType) {
   if (Feature() == nullptr) return kNoObject;
   if (lineType < 1 || lineType > kMaxLineType || m_lineTypeSet) return kErrLineType;
   m_lineTypeSet = 1;
-  m_lineType = lineType;
+  m_lineType = static_cast<std::uint8_t>(lineType);
   PutLineProperty();
   std::string text;
   journal::AppendIntElement(text, "LineType", lineType);

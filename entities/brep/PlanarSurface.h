@@ -24,8 +24,6 @@ struct PlaneData {
   double vFactor = 0.0;
   K7RLimit uLimits;
   K7RLimit vLimits;
-  // Named plane only: the entity name.
-  std::optional<std::string> name;
 };
 
 class CPlanarSurface : public CBRepEntity {
@@ -62,15 +60,16 @@ public:
   int SetVisibility(K7RVisibility visibility);
   int AddToSelectionSet(const int& setId);
 
+  // The fields stand so that the plane packs without holes.
   std::uint8_t m_namedPlane = 0;
   std::uint8_t m_lineTypeSet = 0;
   std::uint8_t m_lineThicknessSet = 0;
-  int m_holdingBody = 0;
   // 1: the holding body is the document's current body (work-part style).
   std::uint8_t m_useCurrentBody = 1;
   // Read and set only by the exported handle.
   std::uint8_t m_trace = 1;
   std::uint8_t m_created = 0;
+  int m_holdingBody = 0;
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
@@ -79,8 +78,10 @@ protected:
   TypeWords DataObjectTypeWords() const override { return {200, 39}; }
 
 private:
+  // Build with the named plane's entity name (null: none given).
+  int BuildPlane(const std::string* name);
   // The feature object and its configuration; the feature's object id, or 0.
-  int BuildFeature();
+  int BuildFeature(const std::string* name);
   void LayOutNamedPlane();
   void EmitPlane(RecordSink& sink) const;
   // Rebuilds "VPLine" from the colour, line type and thickness given so far.
@@ -89,12 +90,13 @@ private:
   SpecObjectEntry* Feature() const;
   void Journal(const char* attribute, const std::string& body) const;
 
+  // The tag skipped before the first object; object k has the tag m_baseTag + k.
+  int m_baseTag = 0;
   std::unique_ptr<PlaneData> m_data;
   // Named plane only, until its records are written.
   std::unique_ptr<BRepScopeRecord> m_scope;
-  // The tag skipped before the first object; object k has the tag m_baseTag + k.
-  int m_baseTag = 0;
   K7RColor m_lineColour;
-  int m_lineType = 0;
-  int m_lineThickness = 0;
+  // 1 to kMaxLineType and 1 to kMaxLineThickness once given.
+  std::uint8_t m_lineType = 0;
+  std::uint8_t m_lineThickness = 0;
 };
