@@ -86,11 +86,8 @@ int CEdge::CreateEntity(int edgeCurveId, int startVertexId, int endVertexId) {
 }
 
 int CEdge::Build() {
-  // The body is laid out from the data at the write.
-  const int tag = TakeTag();
-  m_geometryId = tag;
-  LayOutObject(EncodedValues().size(), 511, 94, tag);
-  return tag;
+  // Header and body are laid out from the data at the write.
+  return LayOutDataObject();
 }
 
 void CEdge::EmitBody(std::size_t, RecordSink& sink) const {
@@ -140,11 +137,8 @@ int CLoop::CreateEntity(int edgeCount, const int* pcurveIds, const int* edgeIds,
 }
 
 int CLoop::Build() {
-  // The body is laid out from the data at the write.
-  const int tag = TakeTag();
-  m_geometryId = tag;
-  LayOutObject(EncodedValues().size(), 521, 98, tag);
-  return tag;
+  // Header and body are laid out from the data at the write.
+  return LayOutDataObject();
 }
 
 void CLoop::EmitBody(std::size_t, RecordSink& sink) const {

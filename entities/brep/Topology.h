@@ -67,6 +67,7 @@ protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
   void ReleaseData() override { m_data.reset(); }
   bool CountsForRollback() const override { return true; }
+  TypeWords DataObjectTypeWords() const override { return {511, 94}; }
 
 private:
   struct Data {
@@ -93,6 +94,7 @@ protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
   void ReleaseData() override { m_data.reset(); }
   bool CountsForRollback() const override { return true; }
+  TypeWords DataObjectTypeWords() const override { return {521, 98}; }
 
 private:
   // One block of the writer's pool: the head, then the p-curve ids, the edge
