@@ -160,7 +160,7 @@ int UnwrittenObjectsFrom(const CCatV5Part& part, int firstId) {
   int objects = 0;
   for (auto it = part.m_entities.lower_bound(firstId); it != part.m_entities.end(); ++it) {
     if (it->second != nullptr && seen.insert(it->second).second) {
-      objects += static_cast<int>(it->second->RecordHeaders().size());
+      objects += static_cast<int>(it->second->UnwrittenObjects());
     }
   }
   return objects;

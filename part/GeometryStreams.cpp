@@ -482,7 +482,7 @@ int CCatV5Part::FlushWriteQueue() {
     for (const auto& [first, last] : m_keptDataRuns) {
       for (int id = first; id <= last; ++id) {
         CCatV5Entity* entity = m_entities.Find(id);
-        if (entity != nullptr && entity->RecordHeaders().empty()) entity->WriteGeometryRecord();
+        if (entity != nullptr && entity->UnwrittenObjects() == 0) entity->WriteGeometryRecord();
       }
     }
     std::vector<std::pair<int, int>>().swap(m_keptDataRuns);
@@ -538,7 +538,7 @@ int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
       }
       CCatV5Entity* entity = m_entities.Find(id);
       if (entity == nullptr) return true;
-      const int objects = static_cast<int>(entity->RecordHeaders().size());
+      const int objects = static_cast<int>(entity->UnwrittenObjects());
       if (objects == 0) return true;
       for (int k = 0; k < 2; ++k) {
         if (cuts[k] && id >= marks[k]->countFrom) marks[k]->objects += objects;

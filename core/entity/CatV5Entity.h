@@ -96,6 +96,10 @@ public:
   // visit of each entity (a hole of the layout too).
   std::uint8_t m_namesGeometryId = 1;
 
+  // Geometry objects laid out and not yet written: the headers waiting, or
+  // those of a class that lays its header out at the write.
+  virtual std::size_t UnwrittenObjects() const { return RecordHeaders().size(); }
+
   // The headers and pieces laid out and not yet written (empty without a block).
   EntityRecordList<EntityRecordHeader> RecordHeaders() const {
     if (m_records == nullptr) return {};

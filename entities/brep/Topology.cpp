@@ -229,9 +229,15 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
   m_surfaceId = surfaceId;
   m_firstLoopId = loopIds[0];
   m_loopCount = static_cast<std::uint32_t>(loopCount);
-  m_orientationOfFace = orientationOfFace ? 1 : 0;
-  const int tag = TakeTag();
-  LayOutObjectOfLength(512, 95, tag, 0x03, BodyLength(m_document->m_releaseIndex));
+  m_faceState = static_cast<std::uint8_t>((orientationOfFace ? kOrientation : 0) | kUnwritten);
+  // One object, counted now (in the roll-back counters too); its header follows
+  // from the fields above at the write.
+  const int r = m_document->m_releaseIndex;
+  const int tag = m_part->m_geometryNumbers[CCatV5Part::kNextTag]++;
+  ++m_part->m_buildStartTagCount;
+  ++m_part->m_geometryNumbers[CCatV5Part::kObjectCount];
+  ++m_part->m_buildStartObjectCount;
+  m_recordLength += GeometryHeaderSize(r) + static_cast<int>(BodyLength(r));
   m_geometryId = tag;
   if (!m_part->m_internalConstruction) m_part->AddFaceId(tag);
   Enter(tag);
@@ -269,7 +275,7 @@ void CFace::PutBody(int r, const RecordSink& sink, std::uint8_t* out) const {
     out += EncodeFixedIntTo(m_geometryId - m_firstLoopId, out);
     for (std::uint32_t i = 2; i <= m_loopCount; ++i) out += EncodeFixedIntTo(m_geometryId - ReferenceId(i), out);
   }
-  const bool orientation = m_orientationOfFace != 0;
+  const bool orientation = (m_faceState & kOrientation) != 0;
   if (FaceTailIsWord(r)) {
     sink.StoreU16(orientation ? 1 : 0xFFFF, out);
   } else {
@@ -278,24 +284,41 @@ void CFace::PutBody(int r, const RecordSink& sink, std::uint8_t* out) const {
 }
 
 int CFace::WriteGeometryRecord() {
-  // Nothing laid out, or written ahead already: the common path tells.
-  if (m_document == nullptr || RecordHeaders().empty()) return CBRepEntity::WriteGeometryRecord();
+  if (m_document == nullptr) return 0;
+  if ((m_faceState & kUnwritten) == 0) {
+    // Written ahead of the flush (or never laid out): the flush releases the data kept till then.
+    if (m_part != nullptr && m_part->m_writeAheadMode == 2) ReleaseDataAfterWrite();
+    return 0;
+  }
   const int r = m_document->m_releaseIndex;
-  const EntityRecordHeader& header = RecordHeaders()[0];
+  EntityRecordHeader header;
+  header.type = GeometryHeaderFormAt(r).tag;
+  header.bytes[0] = 0x0D;
+  header.bytes[1] = 0x03;
+  header.value = r <= 9 ? 512 : 95;
+  header.tag = static_cast<std::uint32_t>(m_geometryId);
+  header.length = BodyLength(r);
   const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));
-  if (headerBytes + header.length > RecordSink::kBufferSize) return CBRepEntity::WriteGeometryRecord();
   GeometryRecordBytes* run = RunBytes();
   RecordSink sink(m_document, EncodedValues(), 0, run);
-  PutBody(r, sink, PutHeader(header, r, sink, sink.Reserve(headerBytes + header.length)));
+  if (headerBytes + header.length <= RecordSink::kBufferSize) {
+    PutBody(r, sink, PutHeader(header, r, sink, sink.Reserve(headerBytes + header.length)));
+  } else {
+    PutHeader(header, r, sink, sink.Reserve(headerBytes));
+    EmitBody(0, sink);
+  }
   if (run == nullptr) sink.Flush();
-  EndWrite();
+  m_faceState = static_cast<std::uint8_t>(m_faceState & ~kUnwritten);
+  // The further loops' pieces go; written ahead, the face keeps its data for
+  // the readers that come before the flush.
+  ReleaseRecords();
+  if (m_part == nullptr || m_part->m_writeAheadMode != 1) CFace::ReleaseData();
   return 0;
 }
 
 void CFace::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = m_document->m_releaseIndex;
-  // Laid out once: the header holds the body's length.
-  const std::uint32_t length = RecordHeaders().empty() ? BodyLength(r) : RecordHeaders()[0].length;
+  const std::uint32_t length = BodyLength(r);
   if (length <= RecordSink::kBufferSize) {
     if (std::uint8_t* out = sink.Reserve(length)) PutBody(r, sink, out);
     return;

@@ -138,15 +138,20 @@ public:
   int SetPublication(const char* name);
   int SetTransparency(const int& transparency);
 
-  // Header and body in one room of the record buffer.
+  // Header and body in one room of the record buffer, both laid out from the
+  // face's fields at the write (the face holds no record header).
   int WriteGeometryRecord() override;
+  std::size_t UnwrittenObjects() const override { return (m_faceState & kUnwritten) != 0 ? 1 : 0; }
 
   // Flags of the exported face handle.
   std::uint8_t m_handleFlags[3] = {0, 1, 0};
 
 private:
-  // In the byte after the flags, so that the face stays at 128 bytes.
-  std::uint8_t m_orientationOfFace = 0;
+  // In the byte after the flags, so that the face stays at 128 bytes: the
+  // orientation, and whether the face is laid out and not yet written.
+  static constexpr std::uint8_t kOrientation = 1;
+  static constexpr std::uint8_t kUnwritten = 2;
+  std::uint8_t m_faceState = 0;
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
