@@ -29,6 +29,10 @@ struct BRepScopeRecord {
   std::uint32_t featureTag = 0;
   std::uint32_t cellTag = 0;
   std::vector<BRepNodeRecord> nodes;
+  // Members after `nodes`, numbered from 1: member k (from 0) is named
+  // BRepMemberName(k + 1) and stands for the geometry object memberTags[k]
+  // (a body's faces and edges, in bulk without a record each).
+  std::vector<int> memberTags;
   // Nodes of other scopes that this scope lists too, ahead of its own; their
   // records go out with their own scope.
   std::vector<std::uint32_t> sharedNodeIds;

@@ -111,11 +111,7 @@ int CBodyEntity::LayOutObjectRecord() {
   scope.classHex = kBRepBodyScopeClass;
   scope.featureTag = static_cast<std::uint32_t>(m_specObjectId);
   scope.cellTag = static_cast<std::uint32_t>(m_geometryId);
-  scope.nodes.reserve(members.size());
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    scope.nodes.push_back(
-        BRepNodeRecord{"", static_cast<std::uint32_t>(members[i]), static_cast<std::uint32_t>(i + 1)});
-  }
+  scope.memberTags = std::move(members);
   LayOutAccessScopes(scope.scopeId);
   m_scope = std::move(scope);
   return 0;
