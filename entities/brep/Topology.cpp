@@ -9,6 +9,11 @@
 
 namespace {
 
+// A number's four bytes, least significant first.
+inline void StoreLittleEndian32(std::uint8_t* out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 // Faces and edges of one body before V5R20.
 constexpr std::size_t kFaceEdgeLimit = 65535;
 
@@ -251,7 +256,7 @@ bool FaceTailIsWord(int r) { return r <= 9 || r == 11; }
 
 }  // namespace
 
-std::uint32_t CFace::BodyLength(int r) const {
+std::uint32_t CFace::EncodedBodyLength(int r) const {
   std::uint8_t scratch[5];
   std::uint32_t length = static_cast<std::uint32_t>(EncodeCompactIntTo(static_cast<int>(m_loopCount) + 1, scratch));
   if (r < 11) {
@@ -291,6 +296,50 @@ int CFace::WriteGeometryRecord() {
     return 0;
   }
   const int r = m_document->m_releaseIndex;
+  GeometryRecordBytes* run = RunBytes();
+  if (run != nullptr && r >= 11 && m_loopCount == 1 && !(m_document->m_swap == 1 && m_document->m_swapSuspended == 0)) {
+    // The usual face of a run: one loop from index 11, a record of fixed size
+    // laid straight into the run's buffer: header (type, pair, type word, body
+    // length, tag step), loop count, support and loop, orientation.
+    const std::size_t tailBytes = r == 11 ? 2 : 1;
+    const std::size_t bodyBytes = 11 + tailBytes;
+    const std::size_t total = 12 + bodyBytes;
+    if (run->used + total > GeometryRecordBytes::kSize) {
+      m_document->WriteGeometryRaw(run->data, run->used);
+      run->used = 0;
+    }
+    std::uint8_t* out = run->data + run->used;
+    run->used += total;
+    const int tag = m_geometryId;
+    out[0] = GeometryHeaderFormAt(r).tag;
+    out[1] = 0x03;
+    out[2] = 95;
+    StoreLittleEndian32(out + 3, static_cast<std::uint32_t>(bodyBytes));
+    out[7] = 0x10;
+    StoreLittleEndian32(out + 8, static_cast<std::uint32_t>(tag) - static_cast<std::uint32_t>(m_document->m_geometryTag));
+    m_document->m_geometryTag = tag;
+    out[12] = 0x82;
+    EncodeFixedIntTo(tag - m_surfaceId, out + 13);
+    EncodeFixedIntTo(tag - m_firstLoopId, out + 18);
+    const bool orientation = (m_faceState & kOrientation) != 0;
+    if (tailBytes == 2) {
+      out[23] = orientation ? 1 : 0xFF;
+      out[24] = orientation ? 0 : 0xFF;
+    } else {
+      out[23] = orientation ? 5 : 3;
+    }
+  } else {
+    WriteRecordThroughSink(r, run);
+  }
+  m_faceState = static_cast<std::uint8_t>(m_faceState & ~kUnwritten);
+  // The further loops' pieces go; written ahead, the face keeps its data for
+  // the readers that come before the flush.
+  ReleaseRecords();
+  if (m_part == nullptr || m_part->m_writeAheadMode != 1) CFace::ReleaseData();
+  return 0;
+}
+
+void CFace::WriteRecordThroughSink(int r, GeometryRecordBytes* run) {
   EntityRecordHeader header;
   header.type = GeometryHeaderFormAt(r).tag;
   header.bytes[0] = 0x0D;
@@ -299,7 +348,6 @@ int CFace::WriteGeometryRecord() {
   header.tag = static_cast<std::uint32_t>(m_geometryId);
   header.length = BodyLength(r);
   const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));
-  GeometryRecordBytes* run = RunBytes();
   RecordSink sink(m_document, EncodedValues(), 0, run);
   if (headerBytes + header.length <= RecordSink::kBufferSize) {
     PutBody(r, sink, PutHeader(header, r, sink, sink.Reserve(headerBytes + header.length)));
@@ -308,12 +356,6 @@ int CFace::WriteGeometryRecord() {
     EmitBody(0, sink);
   }
   if (run == nullptr) sink.Flush();
-  m_faceState = static_cast<std::uint8_t>(m_faceState & ~kUnwritten);
-  // The further loops' pieces go; written ahead, the face keeps its data for
-  // the readers that come before the flush.
-  ReleaseRecords();
-  if (m_part == nullptr || m_part->m_writeAheadMode != 1) CFace::ReleaseData();
-  return 0;
 }
 
 void CFace::EmitBody(std::size_t, RecordSink& sink) const {

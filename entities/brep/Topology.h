@@ -175,8 +175,16 @@ private:
     std::memcpy(&id, EncodedValues()[i - 2].buffer, sizeof id);
     return id;
   }
-  // Bytes of the body at release index r.
-  std::uint32_t BodyLength(int r) const;
+  // Bytes of the body at release index r; inline the fixed-size form of index
+  // 11 on (count, five bytes a reference, the orientation).
+  std::uint32_t BodyLength(int r) const {
+    if (r >= 11 && m_loopCount < 127) return 1 + 5 * (m_loopCount + 1) + (r == 11 ? 2 : 1);
+    return EncodedBodyLength(r);
+  }
+  std::uint32_t EncodedBodyLength(int r) const;
+  // The record (header and body) through a sink on the run's buffer, or on
+  // its own outside a run.
+  void WriteRecordThroughSink(int r, GeometryRecordBytes* run);
   // Lays the body out at `out` (BodyLength bytes); words in the sink's byte order.
   void PutBody(int r, const RecordSink& sink, std::uint8_t* out) const;
 };
