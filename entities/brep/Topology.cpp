@@ -442,8 +442,16 @@ void CShell::EmitBody(std::size_t, RecordSink& sink) const {
     for (int id : m_data->faceIds) PutCompact(sink, id);
     PutCompact(sink, n);
   } else {
-    for (int id : m_data->faceIds) {
-      if (std::uint8_t* out = sink.Reserve(5)) EncodeFixedIntTo(m_geometryId - id, out);
+    // Five bytes a face, a buffer's room at a time.
+    const auto& ids = m_data->faceIds;
+    for (std::size_t i = 0; i < ids.size();) {
+      const std::size_t step = std::min(ids.size() - i, RecordSink::kBufferSize / 5);
+      std::uint8_t* out = sink.Reserve(5 * step);
+      if (out == nullptr) {
+        i += step;
+        continue;
+      }
+      for (const std::size_t end = i + step; i < end; ++i, out += 5) EncodeFixedIntTo(m_geometryId - ids[i], out);
     }
   }
   EmitShellTail(sink, r, m_data->orientations.data(), m_data->orientations.size(), m_closureCode == 1);
