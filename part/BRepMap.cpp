@@ -207,10 +207,11 @@ private:
   std::uint8_t bytes_[NodeRecordForm::kNameRoom] = {};
 };
 
-// The node records of a scope's numbered members (BRepScopeRecord::memberTags),
-// from node id `nodeId` on. The members of one digit count share one record of
-// which a member changes its node id, its name's digits (one up from the
-// previous member's) and its cell tag: a fixed-size copy and three stores each.
+// The node records of a scope's numbered members (WriteBRepMapRecords's
+// memberTags), from node id `nodeId` on. The members of one digit count share
+// one record of which a member changes its node id, its name's digits (one up
+// from the previous member's) and its cell tag: a fixed-size copy and three
+// stores each.
 void PutMemberNodes(MapRecordBuffer& out, const NodeRecordForm& form, std::uint32_t nodeId,
                     const std::vector<int>& tags, int r) {
   constexpr std::size_t kNameAt = kNodeHeadBytes;
@@ -289,7 +290,7 @@ std::string BRepMemberName(std::size_t member) {
   return hex;
 }
 
-void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
+void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope, const std::vector<int>& memberTags) {
   const int r = part.m_releaseIndex;
   std::FILE* scopes = part.m_objectStream1;
   std::FILE* nodes = part.m_objectStream2;
@@ -307,7 +308,7 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
     MapRecordBuffer nodeOut(part, nodes);
     scopeOut.U16(2);
     scopeOut.U32(scope.scopeId);
-    const std::size_t own = scope.nodes.size() + scope.memberTags.size();
+    const std::size_t own = scope.nodes.size() + memberTags.size();
     const std::size_t listed = scope.sharedNodeIds.size() + own;
     scopeOut.U32(BRepScopeRestLength(r, listed));
     scopeOut.U8(0);
@@ -353,7 +354,7 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
       PutNodeTail(nodeOut, r, node.cellTag, flag);
     }
     PutMemberNodes(nodeOut, form, scope.scopeId + 1 + static_cast<std::uint32_t>(scope.nodes.size()),
-                   scope.memberTags, r);
+                   memberTags, r);
   }
   part.m_swap = swap;
 }
