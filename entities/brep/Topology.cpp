@@ -297,7 +297,8 @@ int CFace::WriteGeometryRecord() {
   }
   const int r = m_document->m_releaseIndex;
   GeometryRecordBytes* run = RunBytes();
-  if (run != nullptr && r >= 11 && m_loopCount == 1 && !(m_document->m_swap == 1 && m_document->m_swapSuspended == 0)) {
+  const bool swapped = m_document->m_swap == 1 && m_document->m_swapSuspended == 0;
+  if (run != nullptr && r >= 11 && m_loopCount == 1 && !swapped) {
     // The usual face of a run: one loop from index 11, a record of fixed size
     // laid straight into the run's buffer: header (type, pair, type word, body
     // length, tag step), loop count, support and loop, orientation.
@@ -316,7 +317,8 @@ int CFace::WriteGeometryRecord() {
     out[2] = 95;
     StoreLittleEndian32(out + 3, static_cast<std::uint32_t>(bodyBytes));
     out[7] = 0x10;
-    StoreLittleEndian32(out + 8, static_cast<std::uint32_t>(tag) - static_cast<std::uint32_t>(m_document->m_geometryTag));
+    const auto previousTag = static_cast<std::uint32_t>(m_document->m_geometryTag);
+    StoreLittleEndian32(out + 8, static_cast<std::uint32_t>(tag) - previousTag);
     m_document->m_geometryTag = tag;
     out[12] = 0x82;
     EncodeFixedIntTo(tag - m_surfaceId, out + 13);

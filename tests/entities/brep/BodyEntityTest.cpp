@@ -211,8 +211,8 @@ TEST_F(BodyEntityTest, NodeNamesGrowByADigitAcrossManyMembers) {
     // The scope lists its 1205 node ids after the count.
     const std::size_t listAt = release <= 9 ? 28 : 30;
     ASSERT_GT(scopes.size(), listAt + 4 * faces.size());
-    EXPECT_EQ(Bytes(scopes.begin() + static_cast<long>(listAt + 4 * 1204), scopes.begin() + static_cast<long>(listAt + 4 * 1205)),
-              RecordBytes().U32(first + 1205).bytes());
+    const auto last = scopes.begin() + static_cast<long>(listAt + 4 * 1204);
+    EXPECT_EQ(Bytes(last, last + 4), RecordBytes().U32(first + 1205).bytes());
   }
 }
 
