@@ -207,6 +207,49 @@ private:
   std::uint8_t bytes_[NodeRecordForm::kNameRoom] = {};
 };
 
+// The node records of a scope's numbered members (WriteBRepMapRecords's
+// memberTags), from node id `nodeId` on. The members of one digit count share
+// one record of which a member changes its node id, its name's digits (one up
+// from the previous member's) and its cell tag: a fixed-size copy and three
+// stores each.
+void PutMemberNodes(MapRecordBuffer& out, const NodeRecordForm& form, std::uint32_t nodeId,
+                    const std::vector<int>& tags, int r) {
+  constexpr std::size_t kNameAt = kNodeHeadBytes;
+  constexpr std::size_t kDigitsAt = kNameAt + 4;
+  // Room for the longest record (ten digits) and the copy's fixed size.
+  constexpr std::size_t kCopy = 64;
+  static_assert(kCopy - (kNodeHeadBytes + 4 + 1 + 13) <= MapRecordBuffer::kSlack);
+  std::uint8_t record[kCopy + NodeRecordForm::kNameRoom + kNodeTailMostBytes] = {};
+  const std::size_t cellAt = r <= 13 ? 9 : 10;
+  std::size_t digits = 0;
+  std::size_t bytes = 0;
+  std::uint32_t member = 0;
+  // Lays out the record of `member` whole (its name of a new digit count).
+  auto layOutRecord = [&] {
+    std::uint8_t name[NodeRecordForm::kNameRoom] = {};
+    const std::size_t nameBytes = BRepMemberNameBytes(member, name);
+    digits = nameBytes - 4;
+    bytes = form.RecordBytes(nameBytes);
+    form.Put(record, nodeId, name, nameBytes, 0);
+  };
+  for (std::size_t k = 0; k < tags.size(); ++k, ++nodeId) {
+    ++member;
+    bool carried = member > 1;
+    if (carried) {
+      // One up in the digits; all nines take one digit more.
+      std::size_t i = kDigitsAt + digits;
+      while (i > kDigitsAt && record[i - 1] == '9') record[--i] = '0';
+      if (i > kDigitsAt) ++record[i - 1];
+      else carried = false;
+    }
+    if (!carried) layOutRecord();
+    std::uint8_t* at = out.Room(bytes);
+    std::memcpy(at, record, kCopy);
+    StoreLE32(at + 2, nodeId);
+    StoreLE32(at + kDigitsAt + digits + cellAt, static_cast<std::uint32_t>(tags[k]));
+  }
+}
+
 }  // namespace
 
 std::uint32_t BRepScopeRestLength(int r, std::size_t nodeCount) {
@@ -247,7 +290,7 @@ std::string BRepMemberName(std::size_t member) {
   return hex;
 }
 
-void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
+void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope, const std::vector<int>& memberTags) {
   const int r = part.m_releaseIndex;
   std::FILE* scopes = part.m_objectStream1;
   std::FILE* nodes = part.m_objectStream2;
@@ -265,7 +308,8 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
     MapRecordBuffer nodeOut(part, nodes);
     scopeOut.U16(2);
     scopeOut.U32(scope.scopeId);
-    const std::size_t listed = scope.sharedNodeIds.size() + scope.nodes.size();
+    const std::size_t own = scope.nodes.size() + memberTags.size();
+    const std::size_t listed = scope.sharedNodeIds.size() + own;
     scopeOut.U32(BRepScopeRestLength(r, listed));
     scopeOut.U8(0);
     scopeOut.Hex(scope.classHex);
@@ -276,8 +320,8 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
     else scopeOut.U32(static_cast<std::uint32_t>(listed));
     for (std::uint32_t id : scope.sharedNodeIds) scopeOut.U32(id);
     // The scope's own node ids, a buffer's room at a time.
-    for (std::size_t i = 0; i < scope.nodes.size();) {
-      const std::size_t step = std::min(scope.nodes.size() - i, MapRecordBuffer::kSize / 4);
+    for (std::size_t i = 0; i < own;) {
+      const std::size_t step = std::min(own - i, MapRecordBuffer::kSize / 4);
       std::uint8_t* out = scopeOut.Room(4 * step);
       for (std::size_t k = 0; k < step; ++k, ++i) {
         StoreLE32(out + 4 * k, scope.scopeId + 1 + static_cast<std::uint32_t>(i));
@@ -309,6 +353,8 @@ void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope) {
       nodeOut.Hex(nameHex);
       PutNodeTail(nodeOut, r, node.cellTag, flag);
     }
+    PutMemberNodes(nodeOut, form, scope.scopeId + 1 + static_cast<std::uint32_t>(scope.nodes.size()),
+                   memberTags, r);
   }
   part.m_swap = swap;
 }

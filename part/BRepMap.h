@@ -49,8 +49,11 @@ std::string BRepMemberName(std::size_t member);
 std::size_t BRepMemberNameBytes(std::size_t member, std::uint8_t* out);
 
 // Counts one more scope in the part's scope total and writes the scope record
-// to "mfb1" and its node records to "mfb2" (little-endian).
-void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope);
+// to "mfb1" and its node records to "mfb2" (little-endian). The members of
+// `memberTags` follow the scope's nodes, numbered from 1: member k (from 0) is
+// named BRepMemberName(k + 1) and stands for the geometry object memberTags[k]
+// (a body's faces and edges, in bulk without a node record each).
+void WriteBRepMapRecords(CCatV5Part& part, const BRepScopeRecord& scope, const std::vector<int>& memberTags = {});
 
 // Byte lengths after the length field, by release index.
 std::uint32_t BRepScopeRestLength(int releaseIndex, std::size_t nodeCount);

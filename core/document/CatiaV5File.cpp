@@ -27,16 +27,6 @@ int CCatiaV5File::ReservedOperation67() { return 0; }
 int CCatiaV5File::ReservedOperation68() { return 0; }
 int CCatiaV5File::ReservedOperation69() { return 0; }
 
-bool CCatiaV5File::RegisterEntity(int entityId, CCatV5Entity* entity) {
-  const bool taken = m_entities.emplace(entityId, entity, entity != nullptr ? entity->m_typeCode : 0,
-                                        entity == nullptr || entity->m_namesGeometryId != 0);
-  if (taken && entity != nullptr && entity->HandleOwns() != nullptr) {
-    *entity->HandleOwns() = false;
-    entity->SetHandleOwns(nullptr);
-  }
-  return true;
-}
-
 CCatV5Entity* CCatiaV5File::FindEntity(int entityId) const { return m_entities.Find(entityId); }
 
 int CCatiaV5File::EntityTypeOf(int entityId) const {

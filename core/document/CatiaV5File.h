@@ -25,6 +25,7 @@
 #include "core/document/EntityWriteQueue.h"
 #include "core/document/NamePool.h"
 #include "core/document/RepTree.h"
+#include "core/entity/CatV5Entity.h"
 
 class CBodyCGR;
 struct BodyTessRecord;
@@ -88,7 +89,18 @@ public:
   virtual int OpenJournal(CCatiaV5File* document, const char* journalPath, const char* fileName);
 
   // Entity map: an id already present keeps its first entity; always true.
-  bool RegisterEntity(int entityId, CCatV5Entity* entity);
+  // Inline: every entity of a big part is registered.
+  bool RegisterEntity(int entityId, CCatV5Entity* entity) {
+    const bool taken = m_entities.emplace(entityId, entity, entity != nullptr ? entity->m_typeCode : 0,
+                                          entity == nullptr || entity->m_namesGeometryId != 0);
+    if (taken && entity != nullptr) {
+      if (bool* owns = entity->HandleOwns()) {
+        *owns = false;
+        entity->SetHandleOwns(nullptr);
+      }
+    }
+    return true;
+  }
   CCatV5Entity* FindEntity(int entityId) const;
   // The type code of the registered entity of the id (as it was registered), 0 when there is none.
   int EntityTypeOf(int entityId) const;

@@ -111,11 +111,7 @@ int CBodyEntity::LayOutObjectRecord() {
   scope.classHex = kBRepBodyScopeClass;
   scope.featureTag = static_cast<std::uint32_t>(m_specObjectId);
   scope.cellTag = static_cast<std::uint32_t>(m_geometryId);
-  scope.nodes.reserve(members.size());
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    scope.nodes.push_back(
-        BRepNodeRecord{"", static_cast<std::uint32_t>(members[i]), static_cast<std::uint32_t>(i + 1)});
-  }
+  m_memberTags = std::move(members);
   LayOutAccessScopes(scope.scopeId);
   m_scope = std::move(scope);
   return 0;
@@ -123,8 +119,9 @@ int CBodyEntity::LayOutObjectRecord() {
 
 int CBodyEntity::WriteObjectRecord() {
   if (m_part == nullptr || !m_scope) return 0;
-  WriteBRepMapRecords(*m_part, *m_scope);
+  WriteBRepMapRecords(*m_part, *m_scope, m_memberTags);
   m_scope.reset();
+  std::vector<int>().swap(m_memberTags);
   for (const BRepScopeRecord& scope : m_accessScopes) WriteBRepMapRecords(*m_part, scope);
   m_accessScopes.clear();
   return 0;

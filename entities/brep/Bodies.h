@@ -134,6 +134,8 @@ public:
   // the B-rep map scope laid out for the body (empty once written).
   std::unique_ptr<BodyData> m_bodyData = std::make_unique<BodyData>();
   std::optional<BRepScopeRecord> m_scope;
+  // The scope's members (the faces, then for a sheet the edges), numbered from 1.
+  std::vector<int> m_memberTags;
 };
 
 class CSolidBody : public CBodyEntity {

@@ -9,6 +9,11 @@
 
 namespace {
 
+// A number's four bytes, least significant first.
+inline void StoreLittleEndian32(std::uint8_t* out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 // Faces and edges of one body before V5R20.
 constexpr std::size_t kFaceEdgeLimit = 65535;
 
@@ -223,9 +228,16 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
   m_surfaceId = surfaceId;
   m_firstLoopId = loopIds[0];
   m_loopCount = static_cast<std::uint32_t>(loopCount);
-  m_orientationOfFace = orientationOfFace ? 1 : 0;
-  const int tag = TakeTag();
-  LayOutObjectOfLength(512, 95, tag, 0x03, BodyLength(m_document->m_releaseIndex));
+  m_faceState = orientationOfFace ? kOrientation : 0;
+  m_objectFromData = 1;
+  // One object, counted now (in the roll-back counters too); its header follows
+  // from the fields above at the write.
+  const int r = m_document->m_releaseIndex;
+  const int tag = m_part->m_geometryNumbers[CCatV5Part::kNextTag]++;
+  ++m_part->m_buildStartTagCount;
+  ++m_part->m_geometryNumbers[CCatV5Part::kObjectCount];
+  ++m_part->m_buildStartObjectCount;
+  m_recordLength += GeometryHeaderSize(r) + static_cast<int>(BodyLength(r));
   m_geometryId = tag;
   if (!m_part->m_internalConstruction) m_part->AddFaceId(tag);
   Enter(tag);
@@ -239,7 +251,7 @@ bool FaceTailIsWord(int r) { return r <= 9 || r == 11; }
 
 }  // namespace
 
-std::uint32_t CFace::BodyLength(int r) const {
+std::uint32_t CFace::EncodedBodyLength(int r) const {
   std::uint8_t scratch[5];
   std::uint32_t length = static_cast<std::uint32_t>(EncodeCompactIntTo(static_cast<int>(m_loopCount) + 1, scratch));
   if (r < 11) {
@@ -263,7 +275,7 @@ void CFace::PutBody(int r, const RecordSink& sink, std::uint8_t* out) const {
     out += EncodeFixedIntTo(m_geometryId - m_firstLoopId, out);
     for (std::uint32_t i = 2; i <= m_loopCount; ++i) out += EncodeFixedIntTo(m_geometryId - ReferenceId(i), out);
   }
-  const bool orientation = m_orientationOfFace != 0;
+  const bool orientation = (m_faceState & kOrientation) != 0;
   if (FaceTailIsWord(r)) {
     sink.StoreU16(orientation ? 1 : 0xFFFF, out);
   } else {
@@ -272,24 +284,80 @@ void CFace::PutBody(int r, const RecordSink& sink, std::uint8_t* out) const {
 }
 
 int CFace::WriteGeometryRecord() {
-  // Nothing laid out, or written ahead already: the common path tells.
-  if (m_document == nullptr || RecordHeaders().empty()) return CBRepEntity::WriteGeometryRecord();
+  if (m_document == nullptr) return 0;
+  if (m_objectFromData == 0) {
+    // Written ahead of the flush (or never laid out): the flush releases the data kept till then.
+    if (m_part != nullptr && m_part->m_writeAheadMode == 2) ReleaseDataAfterWrite();
+    return 0;
+  }
   const int r = m_document->m_releaseIndex;
-  const EntityRecordHeader& header = RecordHeaders()[0];
-  const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));
-  if (headerBytes + header.length > RecordSink::kBufferSize) return CBRepEntity::WriteGeometryRecord();
   GeometryRecordBytes* run = RunBytes();
-  RecordSink sink(m_document, EncodedValues(), 0, run);
-  PutBody(r, sink, PutHeader(header, r, sink, sink.Reserve(headerBytes + header.length)));
-  if (run == nullptr) sink.Flush();
-  EndWrite();
+  const bool swapped = m_document->m_swap == 1 && m_document->m_swapSuspended == 0;
+  if (run != nullptr && r >= 11 && m_loopCount == 1 && !swapped) {
+    // The usual face of a run: one loop from index 11, a record of fixed size
+    // laid straight into the run's buffer: header (type, pair, type word, body
+    // length, tag step), loop count, support and loop, orientation.
+    const std::size_t tailBytes = r == 11 ? 2 : 1;
+    const std::size_t bodyBytes = 11 + tailBytes;
+    const std::size_t total = 12 + bodyBytes;
+    if (run->used + total > GeometryRecordBytes::kSize) {
+      m_document->WriteGeometryRaw(run->data, run->used);
+      run->used = 0;
+    }
+    std::uint8_t* out = run->data + run->used;
+    run->used += total;
+    const int tag = m_geometryId;
+    out[0] = GeometryHeaderFormAt(r).tag;
+    out[1] = 0x03;
+    out[2] = 95;
+    StoreLittleEndian32(out + 3, static_cast<std::uint32_t>(bodyBytes));
+    out[7] = 0x10;
+    const auto previousTag = static_cast<std::uint32_t>(m_document->m_geometryTag);
+    StoreLittleEndian32(out + 8, static_cast<std::uint32_t>(tag) - previousTag);
+    m_document->m_geometryTag = tag;
+    out[12] = 0x82;
+    EncodeFixedIntTo(tag - m_surfaceId, out + 13);
+    EncodeFixedIntTo(tag - m_firstLoopId, out + 18);
+    const bool orientation = (m_faceState & kOrientation) != 0;
+    if (tailBytes == 2) {
+      out[23] = orientation ? 1 : 0xFF;
+      out[24] = orientation ? 0 : 0xFF;
+    } else {
+      out[23] = orientation ? 5 : 3;
+    }
+  } else {
+    WriteRecordThroughSink(r, run);
+  }
+  m_objectFromData = 0;
+  // The further loops' pieces go; written ahead, the face keeps its data for
+  // the readers that come before the flush.
+  ReleaseRecords();
+  if (m_part == nullptr || m_part->m_writeAheadMode != 1) CFace::ReleaseData();
   return 0;
+}
+
+void CFace::WriteRecordThroughSink(int r, GeometryRecordBytes* run) {
+  EntityRecordHeader header;
+  header.type = GeometryHeaderFormAt(r).tag;
+  header.bytes[0] = 0x0D;
+  header.bytes[1] = 0x03;
+  header.value = r <= 9 ? 512 : 95;
+  header.tag = static_cast<std::uint32_t>(m_geometryId);
+  header.length = BodyLength(r);
+  const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));
+  RecordSink sink(m_document, EncodedValues(), 0, run);
+  if (headerBytes + header.length <= RecordSink::kBufferSize) {
+    PutBody(r, sink, PutHeader(header, r, sink, sink.Reserve(headerBytes + header.length)));
+  } else {
+    PutHeader(header, r, sink, sink.Reserve(headerBytes));
+    EmitBody(0, sink);
+  }
+  if (run == nullptr) sink.Flush();
 }
 
 void CFace::EmitBody(std::size_t, RecordSink& sink) const {
   const int r = m_document->m_releaseIndex;
-  // Laid out once: the header holds the body's length.
-  const std::uint32_t length = RecordHeaders().empty() ? BodyLength(r) : RecordHeaders()[0].length;
+  const std::uint32_t length = BodyLength(r);
   if (length <= RecordSink::kBufferSize) {
     if (std::uint8_t* out = sink.Reserve(length)) PutBody(r, sink, out);
     return;
@@ -371,8 +439,16 @@ void CShell::EmitBody(std::size_t, RecordSink& sink) const {
     for (int id : m_data->faceIds) PutCompact(sink, id);
     PutCompact(sink, n);
   } else {
-    for (int id : m_data->faceIds) {
-      if (std::uint8_t* out = sink.Reserve(5)) EncodeFixedIntTo(m_geometryId - id, out);
+    // Five bytes a face, a buffer's room at a time.
+    const auto& ids = m_data->faceIds;
+    for (std::size_t i = 0; i < ids.size();) {
+      const std::size_t step = std::min(ids.size() - i, RecordSink::kBufferSize / 5);
+      std::uint8_t* out = sink.Reserve(5 * step);
+      if (out == nullptr) {
+        i += step;
+        continue;
+      }
+      for (const std::size_t end = i + step; i < end; ++i, out += 5) EncodeFixedIntTo(m_geometryId - ids[i], out);
     }
   }
   EmitShellTail(sink, r, m_data->orientations.data(), m_data->orientations.size(), m_closureCode == 1);

@@ -140,15 +140,18 @@ public:
   int SetPublication(const char* name);
   int SetTransparency(const int& transparency);
 
-  // Header and body in one room of the record buffer.
+  // Header and body in one room of the record buffer, both laid out from the
+  // face's fields at the write (the face holds no record header).
   int WriteGeometryRecord() override;
 
   // Flags of the exported face handle.
   std::uint8_t m_handleFlags[3] = {0, 1, 0};
 
 private:
-  // In the byte after the flags, so that the face stays at 128 bytes.
-  std::uint8_t m_orientationOfFace = 0;
+  // In the byte after the flags, so that the face takes no more room: its
+  // orientation (the base's m_objectFromData tells that it waits for its write).
+  static constexpr std::uint8_t kOrientation = 1;
+  std::uint8_t m_faceState = 0;
 
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
@@ -172,8 +175,16 @@ private:
     std::memcpy(&id, EncodedValues()[i - 2].buffer, sizeof id);
     return id;
   }
-  // Bytes of the body at release index r.
-  std::uint32_t BodyLength(int r) const;
+  // Bytes of the body at release index r; inline the fixed-size form of index
+  // 11 on (count, five bytes a reference, the orientation).
+  std::uint32_t BodyLength(int r) const {
+    if (r >= 11 && m_loopCount < 127) return 1 + 5 * (m_loopCount + 1) + (r == 11 ? 2 : 1);
+    return EncodedBodyLength(r);
+  }
+  std::uint32_t EncodedBodyLength(int r) const;
+  // The record (header and body) through a sink on the run's buffer, or on
+  // its own outside a run.
+  void WriteRecordThroughSink(int r, GeometryRecordBytes* run);
   // Lays the body out at `out` (BodyLength bytes); words in the sink's byte order.
   void PutBody(int r, const RecordSink& sink, std::uint8_t* out) const;
 };

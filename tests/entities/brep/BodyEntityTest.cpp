@@ -178,6 +178,44 @@ TEST_F(BodyEntityTest, ScopeAndNodeRecordsPerRelease) {
   }
 }
 
+// Members past 9, 99 and 999 take names of one digit more, and their records
+// fill more than one block of the node stream's buffer.
+TEST_F(BodyEntityTest, NodeNamesGrowByADigitAcrossManyMembers) {
+  for (int release : {0, 10, 18}) {
+    SCOPED_TRACE(release);
+    Restart();
+    ASSERT_NE(NewPart(release), nullptr);
+    StandIns();
+    std::vector<int> faces;
+    for (int i = 0; i < 1205; ++i) faces.push_back(NewFace());
+    ASSERT_NE(NewSolid(), nullptr);
+    const std::uint32_t first = release >= 16 ? 23 : 20;
+    const int flag = release >= 2 && release <= 13 ? 1 : 0;
+    RecordBytes nodes;
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      const std::string digits = std::to_string(i + 1);
+      const auto nameBytes = static_cast<std::uint16_t>(4 + digits.size());
+      const std::uint32_t rest = (release <= 9 ? 22u : release <= 13 ? 23u : 24u) + nameBytes;
+      nodes.U16(3).U32(first + 1 + static_cast<std::uint32_t>(i)).U32(rest).U32(first).U16(0).U8(0).U16(nameBytes);
+      nodes.U32(static_cast<std::uint32_t>(digits.size()));
+      for (char digit : digits) nodes.U8(static_cast<std::uint8_t>(digit));
+      nodes.U16(0);
+      if (release <= 13) nodes.U8(static_cast<std::uint8_t>(flag));
+      else nodes.U16(static_cast<std::uint16_t>(flag));
+      nodes.U16(0).U16(1).U16(4).U32(static_cast<std::uint32_t>(faces[i]));
+      if (release >= 10) nodes.U8(0);
+    }
+    ASSERT_GT(nodes.bytes().size(), 2u * 16 * 1024);
+    EXPECT_EQ(StreamBytes(part->m_objectStream2), nodes.bytes());
+    const Bytes scopes = StreamBytes(part->m_objectStream1);
+    // The scope lists its 1205 node ids after the count.
+    const std::size_t listAt = release <= 9 ? 28 : 30;
+    ASSERT_GT(scopes.size(), listAt + 4 * faces.size());
+    const auto last = scopes.begin() + static_cast<long>(listAt + 4 * 1204);
+    EXPECT_EQ(Bytes(last, last + 4), RecordBytes().U32(first + 1205).bytes());
+  }
+}
+
 TEST_F(BodyEntityTest, SheetNodesAreItsFacesThenItsEdges) {
   ASSERT_NE(NewPart(12), nullptr);
   StandIns();

@@ -225,6 +225,53 @@ TEST_F(TopologyTest, FaceOrientationPerRelease) {
   }
 }
 
+// Faces of one loop, as most bodies hold them: the same record per release as
+// any face, also for faces whose records fill the geometry run's buffer more
+// than once.
+TEST_F(TopologyTest, FacesOfOneLoopPerRelease) {
+  struct Case {
+    int release;
+    bool orientation;
+    Bytes tail;
+  };
+  const Case cases[] = {
+      {0, false, test::B({0xFF, 0xFF})}, {9, true, test::B({0x01, 0x00})}, {10, true, test::B({5})},
+      {11, true, test::B({0x01, 0x00})}, {11, false, test::B({0xFF, 0xFF})}, {12, false, test::B({3})},
+      {18, true, test::B({5})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.release);
+    Restart();
+    ASSERT_NE(NewPart(c.release), nullptr);
+    StandIn(20, 14);
+    int loop[] = {StandIn(21, 11)};
+    // 5,000 faces of 15 to 25 bytes: more than the 64 KiB of one write of the run.
+    constexpr int kFaces = 5000;
+    RecordBytes expected;
+    std::uint32_t previous = LastTemplateTag(c.release);
+    for (int i = 0; i < kFaces; ++i) {
+      const int tag = 115 + i;
+      ASSERT_EQ(Create<CFace>(20, 1, loop, c.orientation, true), tag);
+      RecordBytes body;
+      body.U8(0x82);
+      if (c.release < 11) {
+        body.Raw({0x94, 0x95});
+      } else {
+        body.Fixed(tag - 20).Fixed(tag - 21);
+      }
+      body.Append(c.tail);
+      expected.Append(RecordHeader(c.release, 512, 95, static_cast<std::uint32_t>(body.bytes().size()),
+                                   static_cast<std::uint32_t>(tag), previous));
+      expected.Append(body);
+      previous = static_cast<std::uint32_t>(tag);
+    }
+    ASSERT_GT(expected.bytes().size(), 64u * 1024);
+    EXPECT_EQ(Flush(), expected.bytes());
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 115 + kFaces);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], 99 + kFaces);
+  }
+}
+
 TEST_F(TopologyTest, FaceOfMoreLoopsThanOneWriteHoldsIsWrittenWhole) {
   // 14,000 loops: a body of 70,009 bytes, beyond the 64 KiB the record buffer takes at once.
   constexpr int kLoops = 14000;
