@@ -314,6 +314,8 @@ private:
 
   int CollectFaces();
   int CheckPointsOnEdgeCurves() const;
+  // The first edge curve that a loop meets twice, in the order of the faces and their loops; 0 when none.
+  int FindSeam() const;
   void IndexPositions();
   int FindVertices();
   int BuildVertices();
@@ -538,9 +540,16 @@ int ShellLevel::CheckPointsOnEdgeCurves() const {
   return 0;
 }
 
+int ShellLevel::FindSeam() const {
+  for (const WorkFace& face : faces_) {
+    for (const WorkLoop& loop : LoopsOf(face)) {
+      if (const int seam = CCatV5Part::RepeatedLoopCurve(EdgeCurves(loop))) return seam;
+    }
+  }
+  return 0;
+}
+
 void ShellLevel::IndexPositions() {
-  part_.m_shellWorkLoops.clear();
-  part_.m_shellWorkLoops.reserve(loops_.size(), edgeCurves_.size());
   positionList_.clear();
   positionSlots_.Clear();
   positionRanges_.clear();
@@ -565,7 +574,6 @@ void ShellLevel::IndexPositions() {
         scanSlots_.push_back(slot);
         ++positionCount_;
       }
-      part_.m_shellWorkLoops.Add(EdgeCurves(loop));
     }
   }
   std::uint32_t begin = 0;
@@ -970,12 +978,11 @@ int ShellLevel::Run() {
 
   int code = CollectFaces();
   if (code != 0) return code;
+  // The seam check reads the loops as collected, which nothing before its turn
+  // (after the vertices) changes: it looks now, in the loops' own lists.
+  const int seam = FindSeam();
   // The check visits each edge curve once through the index.
   IndexPositions();
-  // Only the seam check reads the working loops, and nothing before its turn
-  // (after the vertices) changes them: it looks now and the loops go.
-  const int seam = part_.FindRepeatedLoopCurve();
-  part_.m_shellWorkLoops.clear();
   // The vertex numbers of each edge curve are read only by an isolation, which
   // the top build without a seam never makes.
   keepEdgeKeys_ = !top_ || seam != 0;
@@ -990,15 +997,15 @@ int ShellLevel::Run() {
   if (code != 0) return Refuse(code);
 
   if (seam != 0) return Isolate(seam);
+  // The edges step by position: the lookup by edge curve is done with. The top
+  // build isolates no more, so the walk's records go too (a retry or a refusal
+  // clears them anyway). Both go before the write ahead, which reads neither.
+  ReleaseSlotLookup();
+  if (top_) part_.ClearShellBuildState();
   // From here the top build does not isolate, and a retry discards what it
   // built: its records so far are final and go ahead of the body's flush (the
   // roll-backs take them back).
   if (top_) WriteBuiltTopologyAhead(part_, firstBuilt);
-  // The edges step by position: the lookup by edge curve is done with. The top
-  // build isolates no more, so the walk's records go too (a retry or a refusal
-  // clears them anyway).
-  ReleaseSlotLookup();
-  if (top_) part_.ClearShellBuildState();
 
   auto [edgeCode, failedEdgeCurve] = BuildEdges();
   ReleaseSlots();
