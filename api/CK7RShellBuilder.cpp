@@ -323,6 +323,9 @@ private:
   std::pair<int, int> BuildEdges();
   int BuildLoops();
   int BuildFaces();
+  // Whether an edge built has a selection set, a publication or an annotation
+  // (the edges add them as they are made): only then are face pairs recorded.
+  bool BuiltEdgesHaveAttributes() const;
   void RecordEdgeFacePairs();
   int BuildShell();
   void ConsumeRecords();
@@ -899,24 +902,29 @@ int ShellLevel::BuildFaces() {
   return 0;
 }
 
-void ShellLevel::RecordEdgeFacePairs() {
-  // Each map of edges with attributes, with the recorder of its face pairs.
-  using Kind = CCatV5Part::AnnotationKind;
-  struct Source {
-    Kind kind;
-    int recorder;
-  };
-  const Source annotationSources[] = {{CCatV5Part::kAnnotationText, 3},
-                                      {CCatV5Part::kAnnotationFlagNote, 4},
-                                      {CCatV5Part::kAnnotationGeometricalTolerance, 5},
-                                      {CCatV5Part::kAnnotationRoughness, 7},
-                                      {CCatV5Part::kAnnotationDatumElement, 1},
-                                      {CCatV5Part::kAnnotationDatumTarget, 2}};
+// Each map of edges with attributes, with the recorder of its face pairs.
+struct EdgeAnnotationSource {
+  CCatV5Part::AnnotationKind kind;
+  int recorder;
+};
+constexpr EdgeAnnotationSource kEdgeAnnotationSources[] = {{CCatV5Part::kAnnotationText, 3},
+                                                           {CCatV5Part::kAnnotationFlagNote, 4},
+                                                           {CCatV5Part::kAnnotationGeometricalTolerance, 5},
+                                                           {CCatV5Part::kAnnotationRoughness, 7},
+                                                           {CCatV5Part::kAnnotationDatumElement, 1},
+                                                           {CCatV5Part::kAnnotationDatumTarget, 2}};
+
+bool ShellLevel::BuiltEdgesHaveAttributes() const {
   bool any = !part_.BuiltEdgeSelectionSets().empty() || !part_.BuiltEdgePublications().empty();
-  for (const Source& source : annotationSources) {
+  for (const EdgeAnnotationSource& source : kEdgeAnnotationSources) {
     any = any || !part_.BuiltEdgeAnnotationsByIndex(source.kind).empty();
   }
-  if (!any) return;
+  return any;
+}
+
+void ShellLevel::RecordEdgeFacePairs() {
+  // Without such edges the list of edges is gone already (after the loops).
+  if (edges_.empty() || !BuiltEdgesHaveAttributes()) return;
 
   // The faces (1-based, in the working order) of the first two uses of each edge.
   std::unordered_map<int, std::pair<double, double>> uses;
@@ -937,7 +945,7 @@ void ShellLevel::RecordEdgeFacePairs() {
     }
   };
   // The annotated edges by their edge ids, as the uses above.
-  for (const Source& source : annotationSources) {
+  for (const EdgeAnnotationSource& source : kEdgeAnnotationSources) {
     record(part_.BuiltEdgeAnnotationsByIndex(source.kind), source.recorder);
   }
   record(part_.BuiltEdgeSelectionSets(), 8);
@@ -1023,11 +1031,16 @@ int ShellLevel::Run() {
   part_.ClearShellBuildState();
   Free(edgeCurves_);
   ConsumeRecords();
+  // The call's face ids are read no more (the shell takes the built faces).
+  Free(ids_);
   if (top_) WriteBuiltTopologyAhead(part_, firstBuilt);
 
   code = BuildLoops();
   Free(pcurves_);
   Free(pcurveOrientations_);
+  // Past the loops only the face pairs of edges with attributes read the edges
+  // by position: without such edges their list goes before the faces are made.
+  if (!BuiltEdgesHaveAttributes()) Free(edges_);
   if (code == 0 && top_) WriteBuiltTopologyAhead(part_, firstBuilt);
   if (code == 0) code = BuildFaces();
   if (code != 0) return Refuse(code);
