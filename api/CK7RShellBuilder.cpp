@@ -314,6 +314,8 @@ private:
 
   int CollectFaces();
   int CheckPointsOnEdgeCurves() const;
+  // The first edge curve that a loop meets twice, in the order of the faces and their loops; 0 when none.
+  int FindSeam() const;
   void IndexPositions();
   int FindVertices();
   int BuildVertices();
@@ -321,6 +323,9 @@ private:
   std::pair<int, int> BuildEdges();
   int BuildLoops();
   int BuildFaces();
+  // Whether an edge built has a selection set, a publication or an annotation
+  // (the edges add them as they are made): only then are face pairs recorded.
+  bool BuiltEdgesHaveAttributes() const;
   void RecordEdgeFacePairs();
   int BuildShell();
   void ConsumeRecords();
@@ -538,9 +543,16 @@ int ShellLevel::CheckPointsOnEdgeCurves() const {
   return 0;
 }
 
+int ShellLevel::FindSeam() const {
+  for (const WorkFace& face : faces_) {
+    for (const WorkLoop& loop : LoopsOf(face)) {
+      if (const int seam = CCatV5Part::RepeatedLoopCurve(EdgeCurves(loop))) return seam;
+    }
+  }
+  return 0;
+}
+
 void ShellLevel::IndexPositions() {
-  part_.m_shellWorkLoops.clear();
-  part_.m_shellWorkLoops.reserve(loops_.size(), edgeCurves_.size());
   positionList_.clear();
   positionSlots_.Clear();
   positionRanges_.clear();
@@ -565,7 +577,6 @@ void ShellLevel::IndexPositions() {
         scanSlots_.push_back(slot);
         ++positionCount_;
       }
-      part_.m_shellWorkLoops.Add(EdgeCurves(loop));
     }
   }
   std::uint32_t begin = 0;
@@ -891,24 +902,29 @@ int ShellLevel::BuildFaces() {
   return 0;
 }
 
-void ShellLevel::RecordEdgeFacePairs() {
-  // Each map of edges with attributes, with the recorder of its face pairs.
-  using Kind = CCatV5Part::AnnotationKind;
-  struct Source {
-    Kind kind;
-    int recorder;
-  };
-  const Source annotationSources[] = {{CCatV5Part::kAnnotationText, 3},
-                                      {CCatV5Part::kAnnotationFlagNote, 4},
-                                      {CCatV5Part::kAnnotationGeometricalTolerance, 5},
-                                      {CCatV5Part::kAnnotationRoughness, 7},
-                                      {CCatV5Part::kAnnotationDatumElement, 1},
-                                      {CCatV5Part::kAnnotationDatumTarget, 2}};
+// Each map of edges with attributes, with the recorder of its face pairs.
+struct EdgeAnnotationSource {
+  CCatV5Part::AnnotationKind kind;
+  int recorder;
+};
+constexpr EdgeAnnotationSource kEdgeAnnotationSources[] = {{CCatV5Part::kAnnotationText, 3},
+                                                           {CCatV5Part::kAnnotationFlagNote, 4},
+                                                           {CCatV5Part::kAnnotationGeometricalTolerance, 5},
+                                                           {CCatV5Part::kAnnotationRoughness, 7},
+                                                           {CCatV5Part::kAnnotationDatumElement, 1},
+                                                           {CCatV5Part::kAnnotationDatumTarget, 2}};
+
+bool ShellLevel::BuiltEdgesHaveAttributes() const {
   bool any = !part_.BuiltEdgeSelectionSets().empty() || !part_.BuiltEdgePublications().empty();
-  for (const Source& source : annotationSources) {
+  for (const EdgeAnnotationSource& source : kEdgeAnnotationSources) {
     any = any || !part_.BuiltEdgeAnnotationsByIndex(source.kind).empty();
   }
-  if (!any) return;
+  return any;
+}
+
+void ShellLevel::RecordEdgeFacePairs() {
+  // Without such edges the list of edges is gone already (after the loops).
+  if (edges_.empty() || !BuiltEdgesHaveAttributes()) return;
 
   // The faces (1-based, in the working order) of the first two uses of each edge.
   std::unordered_map<int, std::pair<double, double>> uses;
@@ -929,7 +945,7 @@ void ShellLevel::RecordEdgeFacePairs() {
     }
   };
   // The annotated edges by their edge ids, as the uses above.
-  for (const Source& source : annotationSources) {
+  for (const EdgeAnnotationSource& source : kEdgeAnnotationSources) {
     record(part_.BuiltEdgeAnnotationsByIndex(source.kind), source.recorder);
   }
   record(part_.BuiltEdgeSelectionSets(), 8);
@@ -970,12 +986,11 @@ int ShellLevel::Run() {
 
   int code = CollectFaces();
   if (code != 0) return code;
+  // The seam check reads the loops as collected, which nothing before its turn
+  // (after the vertices) changes: it looks now, in the loops' own lists.
+  const int seam = FindSeam();
   // The check visits each edge curve once through the index.
   IndexPositions();
-  // Only the seam check reads the working loops, and nothing before its turn
-  // (after the vertices) changes them: it looks now and the loops go.
-  const int seam = part_.FindRepeatedLoopCurve();
-  part_.m_shellWorkLoops.clear();
   // The vertex numbers of each edge curve are read only by an isolation, which
   // the top build without a seam never makes.
   keepEdgeKeys_ = !top_ || seam != 0;
@@ -990,15 +1005,15 @@ int ShellLevel::Run() {
   if (code != 0) return Refuse(code);
 
   if (seam != 0) return Isolate(seam);
+  // The edges step by position: the lookup by edge curve is done with. The top
+  // build isolates no more, so the walk's records go too (a retry or a refusal
+  // clears them anyway). Both go before the write ahead, which reads neither.
+  ReleaseSlotLookup();
+  if (top_) part_.ClearShellBuildState();
   // From here the top build does not isolate, and a retry discards what it
   // built: its records so far are final and go ahead of the body's flush (the
   // roll-backs take them back).
   if (top_) WriteBuiltTopologyAhead(part_, firstBuilt);
-  // The edges step by position: the lookup by edge curve is done with. The top
-  // build isolates no more, so the walk's records go too (a retry or a refusal
-  // clears them anyway).
-  ReleaseSlotLookup();
-  if (top_) part_.ClearShellBuildState();
 
   auto [edgeCode, failedEdgeCurve] = BuildEdges();
   ReleaseSlots();
@@ -1016,11 +1031,16 @@ int ShellLevel::Run() {
   part_.ClearShellBuildState();
   Free(edgeCurves_);
   ConsumeRecords();
+  // The call's face ids are read no more (the shell takes the built faces).
+  Free(ids_);
   if (top_) WriteBuiltTopologyAhead(part_, firstBuilt);
 
   code = BuildLoops();
   Free(pcurves_);
   Free(pcurveOrientations_);
+  // Past the loops only the face pairs of edges with attributes read the edges
+  // by position: without such edges their list goes before the faces are made.
+  if (!BuiltEdgesHaveAttributes()) Free(edges_);
   if (code == 0 && top_) WriteBuiltTopologyAhead(part_, firstBuilt);
   if (code == 0) code = BuildFaces();
   if (code != 0) return Refuse(code);

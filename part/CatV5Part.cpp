@@ -567,25 +567,22 @@ int CCatV5Part::LookupShellEdgeMap(int key) const {
   return 0;
 }
 
-int CCatV5Part::FindRepeatedLoopCurve() const {
-  // Loops are short: each p-curve is looked for among the ones before it, and
-  // only a long loop takes a set.
+int CCatV5Part::RepeatedLoopCurve(std::span<const int> loop) {
+  // Loops are short: each edge curve is looked for among the ones before it,
+  // and only a long loop takes a set.
   constexpr std::size_t kShortLoop = 32;
-  for (std::size_t l = 0; l < m_shellWorkLoops.size(); ++l) {
-    const std::span<const int> loop = m_shellWorkLoops[l];
-    if (loop.size() <= kShortLoop) {
-      for (std::size_t j = 1; j < loop.size(); ++j) {
-        for (std::size_t i = 0; i < j; ++i) {
-          if (loop[i] == loop[j]) return loop[j];
-        }
+  if (loop.size() <= kShortLoop) {
+    for (std::size_t j = 1; j < loop.size(); ++j) {
+      for (std::size_t i = 0; i < j; ++i) {
+        if (loop[i] == loop[j]) return loop[j];
       }
-      continue;
     }
-    std::unordered_set<int> seen;
-    seen.reserve(loop.size());
-    for (int pcurve : loop) {
-      if (!seen.insert(pcurve).second) return pcurve;
-    }
+    return 0;
+  }
+  std::unordered_set<int> seen;
+  seen.reserve(loop.size());
+  for (int edgeCurve : loop) {
+    if (!seen.insert(edgeCurve).second) return edgeCurve;
   }
   return 0;
 }
@@ -603,7 +600,6 @@ void CCatV5Part::ClearTopologyMaps() {
   m_pcurveStartVertices.Clear();
   m_pcurveEndVertices.Clear();
   m_loopFaces.Clear();
-  m_shellWorkLoops.clear();
   m_shellEdgeKeys.Clear();
   m_shellEdgeValues.clear();
   for (auto& faces : m_shellEdgeFaces) faces.clear();

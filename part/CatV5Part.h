@@ -195,35 +195,6 @@ using SubElementReference = std::array<int, 6>;
 // The reference of a number; nothing for a number outside 0..99999.
 std::optional<SubElementReference> FormSubElementReference(int number, SubElementDigitForm form);
 
-// The shell builder's working loops: each loop's edge curve ids, one loop
-// after another in one list.
-class ShellWorkLoops {
-public:
-  void Add(std::span<const int> loop) {
-    ids_.insert(ids_.end(), loop.begin(), loop.end());
-    ends_.push_back(static_cast<std::uint32_t>(ids_.size()));
-  }
-  std::size_t size() const { return ends_.size(); }
-  std::span<const int> operator[](std::size_t i) const {
-    const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::span<const int>(ids_).subspan(begin, ends_[i] - begin);
-  }
-  // Room for the loops and ids to come.
-  void reserve(std::size_t loops, std::size_t ids) {
-    ends_.reserve(loops);
-    ids_.reserve(ids);
-  }
-  // Empties the list and releases its memory.
-  void clear() {
-    std::vector<int>().swap(ids_);
-    std::vector<std::uint32_t>().swap(ends_);
-  }
-
-private:
-  std::vector<int> ids_;
-  std::vector<std::uint32_t> ends_;
-};
-
 // A vertex the shell builder found: the edge curves around it in the order its
 // walk met them, and for each whether the vertex lies at its end (1) or start
 // (0). Both lists stand in the table's flat lists, from `first` on.
@@ -955,7 +926,8 @@ public:
     return m_hasShellError ? &m_shellErrorRecord : nullptr;
   }
   int LookupShellEdgeMap(int key) const;
-  int FindRepeatedLoopCurve() const;
+  // The first edge curve met a second time in the loop (its ids in loop order), 0 when none.
+  static int RepeatedLoopCurve(std::span<const int> loop);
   void ClearTopologyMaps();
 
   // A failed shell build: the entities from two above the last point on an edge
@@ -1198,8 +1170,7 @@ public:
   int m_lastEdgeCurveId = 0;
   int m_lastEdgeCurveOrPointId = 0;
 
-  // The shell builder's working loops and its two-stage edge lookup.
-  ShellWorkLoops m_shellWorkLoops;
+  // The shell builder's two-stage edge lookup.
   RunIdTable<ShortIdList> m_shellEdgeKeys;
   std::map<int, int> m_shellEdgeValues;
 

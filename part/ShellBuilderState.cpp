@@ -65,7 +65,6 @@ void ShellVertexTable::Erase(int number) {
 void CCatV5Part::ClearShellBuildState() {
   m_shellVertices.clear();
   m_shellEdgeKeys.Clear();
-  m_shellWorkLoops.clear();
   m_pcurveEdges.Clear();
   m_pcurveStartVertices.Clear();
   m_pcurveEndVertices.Clear();

@@ -74,7 +74,6 @@ bool HasLinkKind(const std::vector<int>& kinds, int kind) {
 void CCatV5Part::DiscardShellEntities() {
   TakeBackWrittenAhead(true);
   if (m_lastPointOnEdgeCurveId != 0) DeleteEntitiesFrom(*this, m_lastPointOnEdgeCurveId + 2);
-  m_shellWorkLoops.clear();
   m_shellEdgeKeys.Clear();
   m_shellEdgeValues.clear();
 }

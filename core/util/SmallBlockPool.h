@@ -23,19 +23,23 @@ public:
   static constexpr std::size_t kChunkBytes = 4 * 1024 * 1024;
 
   constexpr SmallBlockPool() = default;
-  ~SmallBlockPool() { ReleaseChunks(); }
+  ~SmallBlockPool() { ReleaseChunks(false); }
   SmallBlockPool(const SmallBlockPool&) = delete;
   SmallBlockPool& operator=(const SmallBlockPool&) = delete;
 
   // A block of at least `size` bytes (16-byte aligned); throws std::bad_alloc.
+  // A freed block of its class comes first, then one of a larger class cut to
+  // size (the rest goes to the free list of its own size), then fresh room.
   void* Allocate(std::size_t size) {
     if (size > kMaxBlock) return ::operator new(size);
     const std::size_t c = ClassOf(size);
     if (FreeBlock* block = free_[c]) {
       free_[c] = block->next;
+      if (block->next == nullptr) filled_ &= ~(ClassBits{1} << c);
       ++live_;
       return block;
     }
+    if ((filled_ >> c) != 0) return Split(c);
     const std::size_t bytes = (c + 1) * kGranule;
     if (static_cast<std::size_t>(end_ - bump_) >= bytes) {
       void* block = bump_;
@@ -53,15 +57,19 @@ public:
       return;
     }
     const std::size_t c = ClassOf(size);
-    auto* block = static_cast<FreeBlock*>(pointer);
-    block->next = free_[c];
-    free_[c] = block;
-    // With no block in use, the chunks go back to the heap.
-    if (--live_ == 0) ReleaseChunks();
+    Push(pointer, c);
+    // With no block in use, the chunks go back to the heap but the last one,
+    // which stays for the next document: it takes its first blocks without
+    // asking the heap, and without touching fresh pages.
+    if (--live_ == 0) ReleaseChunks(true);
   }
 
   std::size_t LiveBlocks() const { return live_; }
   std::size_t Chunks() const { return chunks_; }
+  // The bytes of the chunks held.
+  std::size_t ChunkBytes() const { return bytes_; }
+  // The size of the chunk taken next by a pool that holds `held` bytes of chunks.
+  static std::size_t NextChunkBytes(std::size_t held);
 
 private:
   struct FreeBlock {
@@ -69,22 +77,40 @@ private:
   };
   struct Chunk {
     Chunk* next;
+    std::size_t bytes;
   };
   static constexpr std::size_t kClasses = kMaxBlock / kGranule;
   // The chunk header takes one granule, so blocks stay 16-byte aligned.
   static constexpr std::size_t kChunkHeader = kGranule;
+  static_assert(sizeof(Chunk) <= kChunkHeader);
+
+  // One bit per class, set while its free list holds a block.
+  using ClassBits = std::uint32_t;
+  static_assert(kClasses <= 32, "a bit per class");
 
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+  void Push(void* pointer, std::size_t c) noexcept {
+    auto* block = static_cast<FreeBlock*>(pointer);
+    block->next = free_[c];
+    free_[c] = block;
+    filled_ |= ClassBits{1} << c;
+  }
+  // A block of class c cut from a freed block of the smallest larger class that has one.
+  void* Split(std::size_t c) noexcept;
   // A block of class c from a new chunk.
   void* Carve(std::size_t c);
-  void ReleaseChunks() noexcept;
+  // Gives the chunks back to the heap; with keepLast, the last chunk taken (the
+  // largest) stays, empty.
+  void ReleaseChunks(bool keepLast) noexcept;
 
   FreeBlock* free_[kClasses] = {};
+  ClassBits filled_ = 0;
   Chunk* chunk_ = nullptr;
   std::uint8_t* bump_ = nullptr;
   std::uint8_t* end_ = nullptr;
   std::size_t live_ = 0;
   std::size_t chunks_ = 0;
+  std::size_t bytes_ = 0;
 };
 
 namespace detail {

@@ -323,9 +323,17 @@ TEST_F(PartTest, ShellBuilderRegistries) {
   EXPECT_EQ(part.LookupShellEdgeMap(1), 77);
   EXPECT_EQ(part.LookupShellEdgeMap(2), 0);
 
-  part.m_shellWorkLoops.Add(std::vector<int>{4, 5, 6});
-  part.m_shellWorkLoops.Add(std::vector<int>{7, 8, 7});
-  EXPECT_EQ(part.FindRepeatedLoopCurve(), 7);
+  EXPECT_EQ(CCatV5Part::RepeatedLoopCurve(std::vector<int>{4, 5, 6}), 0);
+  EXPECT_EQ(CCatV5Part::RepeatedLoopCurve(std::vector<int>{7, 8, 7}), 7);
+  // The first id met a second time, not the first id that has a second.
+  EXPECT_EQ(CCatV5Part::RepeatedLoopCurve(std::vector<int>{3, 9, 5, 9, 3}), 9);
+  // A long loop (a set) gives the same answer.
+  std::vector<int> longLoop;
+  for (int id = 100; id < 140; ++id) longLoop.push_back(id);
+  EXPECT_EQ(CCatV5Part::RepeatedLoopCurve(longLoop), 0);
+  longLoop.push_back(120);
+  longLoop.push_back(101);
+  EXPECT_EQ(CCatV5Part::RepeatedLoopCurve(longLoop), 120);
   part.AddShellEdgeFaces(3, 12, {1.0, -1.0});
   part.AddShellEdgeFaces(3, 12, {2.0, 2.0});
   part.AddShellEdgeFaces(9, 12, {2.0, 2.0});

@@ -1,6 +1,7 @@
 // The writer's block pool: blocks of every class apart, aligned and reused
-// after they are freed, large ones from the heap, and the chunks given back
-// once no block is in use.
+// after they are freed (a larger freed block cut to a smaller size), large
+// ones from the heap, chunks growing with what the pool holds, and the chunks
+// given back once no block is in use but the last, kept for the next blocks.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,7 +40,8 @@ TEST(SmallBlockPoolTest, BlocksStandApartAlignedAndHoldTheirBytes) {
   EXPECT_EQ(distinct.size(), blocks.size());
   for (const auto& [block, size] : blocks) pool.Free(block, size);
   EXPECT_EQ(pool.LiveBlocks(), 0u);
-  EXPECT_EQ(pool.Chunks(), 0u);
+  // All but the last chunk went back; the last stays, empty.
+  EXPECT_EQ(pool.Chunks(), 1u);
 }
 
 TEST(SmallBlockPoolTest, AFreedBlockIsTakenAgainByItsClass) {
@@ -57,9 +59,90 @@ TEST(SmallBlockPoolTest, AFreedBlockIsTakenAgainByItsClass) {
   pool.Free(other, 40);
   EXPECT_EQ(pool.Chunks(), 1u);
   pool.Free(keep, 40);
-  EXPECT_EQ(pool.Chunks(), 0u);
+  EXPECT_EQ(pool.Chunks(), 1u);
   pool.Free(nullptr, 40);
   EXPECT_EQ(pool.LiveBlocks(), 0u);
+}
+
+TEST(SmallBlockPoolTest, ALargerFreedBlockIsCutForASmallerClass) {
+  SmallBlockPool pool;
+  void* keep = pool.Allocate(16);
+  // 112 bytes (7 granules), then a block after it.
+  auto* big = static_cast<std::uint8_t*>(pool.Allocate(112));
+  void* after = pool.Allocate(16);
+  EXPECT_EQ(static_cast<std::uint8_t*>(after), big + 112);
+  pool.Free(big, 112);
+  // 40 bytes take the first 48 of it; the other 64 form a block of their own.
+  auto* small = static_cast<std::uint8_t*>(pool.Allocate(40));
+  EXPECT_EQ(small, big);
+  auto* rest = static_cast<std::uint8_t*>(pool.Allocate(64));
+  EXPECT_EQ(rest, big + 48);
+  std::memset(small, 0x11, 40);
+  std::memset(rest, 0x22, 64);
+  EXPECT_EQ(small[39], 0x11);
+  EXPECT_EQ(rest[0], 0x22);
+  // Nothing freed is left: the next block is fresh room, after `after`.
+  auto* fresh = static_cast<std::uint8_t*>(pool.Allocate(16));
+  EXPECT_EQ(fresh, static_cast<std::uint8_t*>(after) + 16);
+  // A freed block of the class itself comes before a larger one is cut.
+  pool.Free(rest, 64);
+  pool.Free(small, 40);
+  EXPECT_EQ(pool.Allocate(48), small);
+  EXPECT_EQ(pool.Allocate(64), rest);
+  for (void* block : {keep, after, static_cast<void*>(fresh)}) pool.Free(block, 16);
+  pool.Free(small, 48);
+  pool.Free(rest, 64);
+  EXPECT_EQ(pool.LiveBlocks(), 0u);
+}
+
+TEST(SmallBlockPoolTest, ChunksGrowWithWhatThePoolHolds) {
+  // A sixteenth of what the pool holds, in 4 KiB steps, from 1 KiB to 4 MiB.
+  EXPECT_EQ(SmallBlockPool::NextChunkBytes(0), 1024u);
+  EXPECT_EQ(SmallBlockPool::NextChunkBytes(16 * 1024), 4096u);
+  EXPECT_EQ(SmallBlockPool::NextChunkBytes(16 * 4096), 4096u);
+  EXPECT_EQ(SmallBlockPool::NextChunkBytes(16 * 4096 + 16), 8192u);
+  EXPECT_EQ(SmallBlockPool::NextChunkBytes(std::size_t{1} << 30), SmallBlockPool::kChunkBytes);
+  SmallBlockPool pool;
+  std::vector<void*> blocks;
+  const std::size_t count = 100000;
+  for (std::size_t i = 0; i < count; ++i) blocks.push_back(pool.Allocate(64));
+  // The room not handed out stays within the last chunk (a sixteenth of the
+  // pool, 4 KiB rounded) and the ends left over by each chunk.
+  const std::size_t used = count * 64;
+  EXPECT_GE(pool.ChunkBytes(), used);
+  EXPECT_LE(pool.ChunkBytes(), used + used / 15 + 4096 + pool.Chunks() * 64);
+  for (void* block : blocks) pool.Free(block, 64);
+}
+
+TEST(SmallBlockPoolTest, TheLastChunkServesTheNextBlocks) {
+  SmallBlockPool pool;
+  std::vector<void*> blocks;
+  // The size of the last chunk taken: what the pool held more after it.
+  std::size_t last = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const std::size_t before = pool.ChunkBytes();
+    blocks.push_back(pool.Allocate(32));
+    if (pool.ChunkBytes() != before) last = pool.ChunkBytes() - before;
+  }
+  EXPECT_GT(pool.Chunks(), 2u);
+  for (void* block : blocks) pool.Free(block, 32);
+  EXPECT_EQ(pool.Chunks(), 1u);
+  const std::size_t kept = pool.ChunkBytes();
+  EXPECT_EQ(kept, last);
+  // The kept chunk is empty: it takes as many blocks as it has room for, the
+  // first at its start, before the pool asks for another.
+  const std::size_t fit = (kept - 16) / 32;
+  std::vector<std::uint8_t*> again;
+  for (std::size_t i = 0; i < fit; ++i) again.push_back(static_cast<std::uint8_t*>(pool.Allocate(32)));
+  EXPECT_EQ(pool.Chunks(), 1u);
+  for (std::size_t i = 1; i < again.size(); ++i) ASSERT_EQ(again[i], again[i - 1] + 32);
+  again.push_back(static_cast<std::uint8_t*>(pool.Allocate(32)));
+  EXPECT_EQ(pool.Chunks(), 2u);
+  for (std::uint8_t* block : again) pool.Free(block, 32);
+  // Blocks freed before the release are not handed out again from the kept chunk twice.
+  std::set<void*> distinct;
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(distinct.insert(pool.Allocate(48)).second);
+  for (void* block : distinct) pool.Free(block, 48);
 }
 
 // Objects of a pooled class and shared objects through the pool's allocator.
