@@ -16,10 +16,11 @@ namespace {
 constexpr std::size_t kFirstChunkBytes = 1024;
 constexpr std::size_t kGrowthShare = 16;
 constexpr std::size_t kChunkStep = 4096;
-// Chunks from this size on are asked to stand in huge pages (each holds at
-// least one): a part of a million faces then takes its entities' memory
-// without a page fault per 4 KiB.
-constexpr std::size_t kHugeChunkBytes = 2 * 1024 * 1024;
+// Chunks from this size on are asked to stand in huge pages (a chunk of twice
+// the huge page holds one whole aligned page wherever the heap puts it): a
+// part of a million faces then takes its entities' memory without a page
+// fault per 4 KiB.
+constexpr std::size_t kHugeChunkBytes = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -58,11 +59,18 @@ void* SmallBlockPool::Carve(std::size_t c) {
   return block;
 }
 
-void SmallBlockPool::ReleaseChunks(bool keepLast) noexcept {
-  Chunk* kept = keepLast ? chunk_ : nullptr;
-  for (Chunk* chunk = kept != nullptr ? kept->next : chunk_; chunk != nullptr;) {
+void SmallBlockPool::ReleaseChunks(bool keepLargest) noexcept {
+  // The largest chunk (the latest of equal ones) stays, so that a document
+  // after a large one starts in a large chunk again.
+  Chunk* kept = nullptr;
+  if (keepLargest) {
+    for (Chunk* chunk = chunk_; chunk != nullptr; chunk = chunk->next) {
+      if (kept == nullptr || chunk->bytes > kept->bytes) kept = chunk;
+    }
+  }
+  for (Chunk* chunk = chunk_; chunk != nullptr;) {
     Chunk* next = chunk->next;
-    ::operator delete(static_cast<void*>(chunk));
+    if (chunk != kept) ::operator delete(static_cast<void*>(chunk));
     chunk = next;
   }
   for (FreeBlock*& list : free_) list = nullptr;

@@ -58,7 +58,7 @@ public:
     }
     const std::size_t c = ClassOf(size);
     Push(pointer, c);
-    // With no block in use, the chunks go back to the heap but the last one,
+    // With no block in use, the chunks go back to the heap but the largest,
     // which stays for the next document: it takes its first blocks without
     // asking the heap, and without touching fresh pages.
     if (--live_ == 0) ReleaseChunks(true);
@@ -99,9 +99,9 @@ private:
   void* Split(std::size_t c) noexcept;
   // A block of class c from a new chunk.
   void* Carve(std::size_t c);
-  // Gives the chunks back to the heap; with keepLast, the last chunk taken (the
-  // largest) stays, empty.
-  void ReleaseChunks(bool keepLast) noexcept;
+  // Gives the chunks back to the heap; with keepLargest, the largest chunk
+  // stays, empty.
+  void ReleaseChunks(bool keepLargest) noexcept;
 
   FreeBlock* free_[kClasses] = {};
   ClassBits filled_ = 0;

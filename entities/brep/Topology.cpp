@@ -341,7 +341,8 @@ void CFace::WriteRecordThroughSink(int r, GeometryRecordBytes* run) {
   header.type = GeometryHeaderFormAt(r).tag;
   header.bytes[0] = 0x0D;
   header.bytes[1] = 0x03;
-  header.value = r <= 9 ? 512 : 95;
+  const TypeWords words = CFace::DataObjectTypeWords();
+  header.value = r <= 9 ? words.upToR9 : words.fromR10;
   header.tag = static_cast<std::uint32_t>(m_geometryId);
   header.length = BodyLength(r);
   const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));

@@ -157,6 +157,8 @@ protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
   void ReleaseData() override { m_loopCount = 0; }
   bool CountsForRollback() const override { return true; }
+  // The face's type words, also for a write that takes the common header path.
+  TypeWords DataObjectTypeWords() const override { return {512, 95}; }
 
 private:
   // The face keeps the ids its body names and lays the body out from them

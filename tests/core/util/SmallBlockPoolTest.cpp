@@ -145,6 +145,28 @@ TEST(SmallBlockPoolTest, TheLastChunkServesTheNextBlocks) {
   for (void* block : distinct) pool.Free(block, 48);
 }
 
+// A document after a large one keeps the large chunk: the chunk it adds to it
+// is smaller and goes at the next release.
+TEST(SmallBlockPoolTest, TheLargestChunkStaysOverSeveralDocuments) {
+  SmallBlockPool pool;
+  std::vector<void*> blocks;
+  for (int i = 0; i < 20000; ++i) blocks.push_back(pool.Allocate(32));
+  for (void* block : blocks) pool.Free(block, 32);
+  ASSERT_EQ(pool.Chunks(), 1u);
+  const std::size_t large = pool.ChunkBytes();
+  for (int round = 0; round < 3; ++round) {
+    blocks.clear();
+    // One block more than the kept chunk holds: a second, smaller chunk.
+    const std::size_t fit = (large - 16) / 32;
+    for (std::size_t i = 0; i <= fit; ++i) blocks.push_back(pool.Allocate(32));
+    ASSERT_EQ(pool.Chunks(), 2u);
+    EXPECT_LT(pool.ChunkBytes() - large, large);
+    for (void* block : blocks) pool.Free(block, 32);
+    EXPECT_EQ(pool.Chunks(), 1u);
+    EXPECT_EQ(pool.ChunkBytes(), large) << round;
+  }
+}
+
 // Objects of a pooled class and shared objects through the pool's allocator.
 struct Pooled : catv5::memory::PooledObject {
   virtual ~Pooled() = default;
