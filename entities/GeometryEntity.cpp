@@ -62,8 +62,9 @@ CGeometryEntity::CGeometryEntity(int typeCode) {
   m_typeCode = static_cast<std::uint8_t>(typeCode);
   // A part is the usual session object: one cast finds both pointers then.
   CCatV5Module* session = CCatiaV5Session::GetSessionObject();
-  m_part = catv5::KnownTypeCast<CCatV5Part>(session);
-  m_document = m_part != nullptr ? m_part : catv5::KnownTypeCast<CCatiaV5File>(session);
+  CCatV5Part* part = catv5::KnownTypeCast<CCatV5Part>(session);
+  m_document = part != nullptr ? part : catv5::KnownTypeCast<CCatiaV5File>(session);
+  m_documentIsPart = part != nullptr ? 1 : 0;
 }
 
 // The entity's base frees its record block whole: nothing to release first.
@@ -73,19 +74,19 @@ void CGeometryEntity::BindDocument(CCatiaV5File* document) {
   // The handles bind the document the entity was made on again: nothing to find.
   if (document == m_document) return;
   m_document = document;
-  m_part = catv5::KnownTypeCast<CCatV5Part>(document);
+  m_documentIsPart = catv5::KnownTypeCast<CCatV5Part>(document) != nullptr ? 1 : 0;
 }
 
 
 int CGeometryEntity::Release() const { return ReleaseOf(m_document); }
 
 int CGeometryEntity::TakeTag() {
-  const int tag = m_part->m_geometryNumbers[CCatV5Part::kNextTag]++;
-  if (CountsForRollback()) ++m_part->m_buildStartTagCount;
+  const int tag = Part()->m_geometryNumbers[CCatV5Part::kNextTag]++;
+  if (CountsForRollback()) ++Part()->m_buildStartTagCount;
   return tag;
 }
 
-void CGeometryEntity::SkipTag() { ++m_part->m_geometryNumbers[CCatV5Part::kNextTag]; }
+void CGeometryEntity::SkipTag() { ++Part()->m_geometryNumbers[CCatV5Part::kNextTag]; }
 
 void CGeometryEntity::PushRef(int ownTag, int referencedId) { PushRefAt(ReleaseOf(m_document), ownTag, referencedId); }
 
@@ -96,8 +97,8 @@ inline void CGeometryEntity::LayOut(std::size_t firstPiece, std::uint16_t typeWo
                                     std::uint16_t typeWordFromR10, int tag, std::uint8_t pairByte,
                                     const std::uint32_t* bodyLength) {
   const int r = ReleaseOf(m_document);
-  ++m_part->m_geometryNumbers[CCatV5Part::kObjectCount];
-  if (CountsForRollback()) ++m_part->m_buildStartObjectCount;
+  ++Part()->m_geometryNumbers[CCatV5Part::kObjectCount];
+  if (CountsForRollback()) ++Part()->m_buildStartObjectCount;
 
   EntityRecordHeader header;
   header.type = GeometryHeaderFormAt(r).tag;
@@ -130,8 +131,8 @@ int CGeometryEntity::LayOutDataObject() {
   const int tag = TakeTag();
   m_geometryId = tag;
   const int r = ReleaseOf(m_document);
-  ++m_part->m_geometryNumbers[CCatV5Part::kObjectCount];
-  if (CountsForRollback()) ++m_part->m_buildStartObjectCount;
+  ++Part()->m_geometryNumbers[CCatV5Part::kObjectCount];
+  if (CountsForRollback()) ++Part()->m_buildStartObjectCount;
   RecordSink counter(nullptr, {}, 0);
   EmitBody(0, counter);
   m_recordLength += GeometryHeaderSize(r) + static_cast<int>(counter.Bytes());
@@ -188,10 +189,10 @@ void CGeometryEntity::EndWrite() {
   ReleaseRecords();
   // Written ahead of the flush, the entity keeps its data block for the readers
   // that come before the flush.
-  if (m_part == nullptr || m_part->m_writeAheadMode != 1) ReleaseDataAfterWrite();
+  if (Part() == nullptr || Part()->m_writeAheadMode != 1) ReleaseDataAfterWrite();
 }
 
-GeometryRecordBytes* CGeometryEntity::RunBytes() const { return m_part != nullptr ? m_part->m_geometryRun : nullptr; }
+GeometryRecordBytes* CGeometryEntity::RunBytes() const { return Part() != nullptr ? Part()->m_geometryRun : nullptr; }
 
 int CGeometryEntity::WriteGeometryRecord() {
   if (m_document == nullptr) return 0;
@@ -202,7 +203,7 @@ int CGeometryEntity::WriteGeometryRecord() {
   const auto headers = RecordHeaders();
   if (headers.empty()) {
     // Written ahead of the flush: the flush releases the data block kept till then.
-    if (m_part != nullptr && m_part->m_writeAheadMode == 2) ReleaseDataAfterWrite();
+    if (Part() != nullptr && Part()->m_writeAheadMode == 2) ReleaseDataAfterWrite();
     return 0;
   }
   const int r = ReleaseOf(m_document);
@@ -229,8 +230,8 @@ void CGeometryEntity::ReleaseDataAfterWrite() {
 void CGeometryEntity::AddPartLayer(int layer, const char* name) const {
   if (catv5::attributes::IsKeptName(name)) {
     const std::string copy = CopyNameBlankControls(name);
-    m_part->AddLayer(layer, copy.c_str());
+    Part()->AddLayer(layer, copy.c_str());
   } else {
-    m_part->AddLayer(layer, nullptr);
+    Part()->AddLayer(layer, nullptr);
   }
 }

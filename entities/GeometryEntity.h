@@ -178,7 +178,12 @@ public:
   void BindDocument(CCatiaV5File* document);
   CCatiaV5File* Document() const { return m_document; }
   CCatiaV5File* BoundDocument() const override { return m_document; }
-  CCatV5Part* Part() const { return m_part; }
+  // The document as a part, null when it is none (the cast is checked where
+  // the part's class is known).
+  template <typename P = CCatV5Part>
+  P* Part() const {
+    return m_documentIsPart != 0 ? static_cast<P*>(m_document) : nullptr;
+  }
 
   // Writes every laid-out object to "cgm", then frees the pieces and the data block.
   int WriteGeometryRecord() override;
@@ -287,5 +292,4 @@ protected:
   void AddPartLayer(int layer, const char* name) const;
 
   CCatiaV5File* m_document = nullptr;
-  CCatV5Part* m_part = nullptr;
 };

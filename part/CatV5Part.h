@@ -53,7 +53,7 @@ struct KeptAnnotation : AnnotationCopy {
 // A short list of plain values from the writer's pool: the block, the count
 // and the room in 16 bytes where a vector takes 24. It offers what the loop
 // records use of a vector.
-template <typename T>
+template <typename T, typename Pool = catv5::memory::InWriterPool>
 class PooledList {
   static_assert(std::is_trivially_copyable_v<T>, "plain values only");
 
@@ -115,14 +115,14 @@ public:
 
 private:
   void Reallocate(std::size_t capacity) {
-    T* block = static_cast<T*>(catv5::memory::AllocateSmall(capacity * sizeof(T)));
+    T* block = static_cast<T*>(Pool::Allocate(capacity * sizeof(T)));
     if (size_ != 0) std::memcpy(block, data_, size_ * sizeof(T));
-    if (data_ != nullptr) catv5::memory::FreeSmall(data_, capacity_ * sizeof(T));
+    if (data_ != nullptr) Pool::Free(data_, capacity_ * sizeof(T));
     data_ = block;
     capacity_ = static_cast<std::uint32_t>(capacity);
   }
   void Release() {
-    if (data_ != nullptr) catv5::memory::FreeSmall(data_, capacity_ * sizeof(T));
+    if (data_ != nullptr) Pool::Free(data_, capacity_ * sizeof(T));
     data_ = nullptr;
     size_ = 0;
     capacity_ = 0;
@@ -158,15 +158,15 @@ struct LoopRecord {
 // (colour, transparency, selection sets, annotations) stay in the part's tables
 // by face id, and the shell builder keeps what it builds in its own lists: the
 // record keeps only what the builder walks. Record and list come from the
-// writer's pool, as the loop records do.
+// transient pool: the builder consumes the record before its loops are made.
 struct K7RGEOMFace {
-  CATV5_POOLED_BLOCK
+  CATV5_TRANSIENT_BLOCK
   K7RGEOMFace() = default;
   explicit K7RGEOMFace(bool faceOrientation) : orientation(faceOrientation) {}
   virtual ~K7RGEOMFace() = default;
 
   bool orientation = false;
-  PooledList<LoopRecord*> loops;
+  PooledList<LoopRecord*, catv5::memory::InTransientPool> loops;
 };
 using FaceRecord = K7RGEOMFace;
 

@@ -101,6 +101,9 @@ public:
   // written: its header and body come from the entity's fields and data at the
   // write, without a record block.
   std::uint8_t m_objectFromData : 1 = 0;
+  // 1 when the geometry entity's document is a part: the part is then the
+  // document itself, and the entity keeps no second pointer to it.
+  std::uint8_t m_documentIsPart : 1 = 0;
 
   // The geometry objects laid out and not yet written.
   std::size_t ObjectsToWrite() const {

@@ -92,8 +92,10 @@ void SmallBlockPool::ReleaseChunks(bool keepLargest) noexcept {
 
 namespace detail {
 constinit WriterPoolHolder g_writerPool;
+constinit WriterPoolHolder g_transientPool;
 }  // namespace detail
 
 SmallBlockPool& WriterPool() { return detail::g_writerPool.pool; }
+SmallBlockPool& TransientPool() { return detail::g_transientPool.pool; }
 
 }  // namespace catv5::memory

@@ -19,7 +19,8 @@ class SmallBlockPool {
 public:
   // Blocks above this size come from the heap.
   static constexpr std::size_t kMaxBlock = 512;
-  static constexpr std::size_t kGranule = 16;
+  // Size classes step by 8 bytes: an object of 56 bytes takes 56, not 64.
+  static constexpr std::size_t kGranule = 8;
   static constexpr std::size_t kChunkBytes = 4 * 1024 * 1024;
 
   constexpr SmallBlockPool() = default;
@@ -27,7 +28,7 @@ public:
   SmallBlockPool(const SmallBlockPool&) = delete;
   SmallBlockPool& operator=(const SmallBlockPool&) = delete;
 
-  // A block of at least `size` bytes (16-byte aligned); throws std::bad_alloc.
+  // A block of at least `size` bytes (8-byte aligned); throws std::bad_alloc.
   // A freed block of its class comes first, then one of a larger class cut to
   // size (the rest goes to the free list of its own size), then fresh room.
   void* Allocate(std::size_t size) {
@@ -80,13 +81,14 @@ private:
     std::size_t bytes;
   };
   static constexpr std::size_t kClasses = kMaxBlock / kGranule;
-  // The chunk header takes one granule, so blocks stay 16-byte aligned.
-  static constexpr std::size_t kChunkHeader = kGranule;
+  // The chunk header takes whole granules, so blocks stay aligned to one.
+  static constexpr std::size_t kChunkHeader = 16;
+  static_assert(kChunkHeader % kGranule == 0);
   static_assert(sizeof(Chunk) <= kChunkHeader);
 
   // One bit per class, set while its free list holds a block.
-  using ClassBits = std::uint32_t;
-  static_assert(kClasses <= 32, "a bit per class");
+  using ClassBits = std::uint64_t;
+  static_assert(kClasses <= 64, "a bit per class");
 
   static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
   void Push(void* pointer, std::size_t c) noexcept {
@@ -122,10 +124,18 @@ union WriterPoolHolder {
   ~WriterPoolHolder() {}
 };
 extern constinit WriterPoolHolder g_writerPool;
+extern constinit WriterPoolHolder g_transientPool;
 }  // namespace detail
 
 // The writer's pool.
 SmallBlockPool& WriterPool();
+// The pool of the blocks that a build makes and drops again before it ends
+// (the shell builder's vertices, edges and loops, which go once written ahead,
+// and the host's face and loop records, which it consumes). They are freed in
+// sizes that the objects made after them do not take; apart from the
+// long-lived blocks, their chunks go back to the heap once the last of them is
+// freed instead of waiting in free lists.
+SmallBlockPool& TransientPool();
 
 // Under the address sanitizer (g++ defines __SANITIZE_ADDRESS__, clang answers
 // __has_feature) every block comes from the heap, so leaks and overruns show.
@@ -139,10 +149,26 @@ SmallBlockPool& WriterPool();
 #if defined(CATV5_POOL_ON_HEAP)
 inline void* AllocateSmall(std::size_t size) { return ::operator new(size); }
 inline void FreeSmall(void* pointer, std::size_t) noexcept { ::operator delete(pointer); }
+inline void* AllocateTransient(std::size_t size) { return ::operator new(size); }
+inline void FreeTransient(void* pointer, std::size_t) noexcept { ::operator delete(pointer); }
 #else
 inline void* AllocateSmall(std::size_t size) { return detail::g_writerPool.pool.Allocate(size); }
 inline void FreeSmall(void* pointer, std::size_t size) noexcept { detail::g_writerPool.pool.Free(pointer, size); }
+inline void* AllocateTransient(std::size_t size) { return detail::g_transientPool.pool.Allocate(size); }
+inline void FreeTransient(void* pointer, std::size_t size) noexcept {
+  detail::g_transientPool.pool.Free(pointer, size);
+}
 #endif
+
+// The two pools as template arguments of the block owners below.
+struct InWriterPool {
+  static void* Allocate(std::size_t size) { return AllocateSmall(size); }
+  static void Free(void* pointer, std::size_t size) noexcept { FreeSmall(pointer, size); }
+};
+struct InTransientPool {
+  static void* Allocate(std::size_t size) { return AllocateTransient(size); }
+  static void Free(void* pointer, std::size_t size) noexcept { FreeTransient(pointer, size); }
+};
 
 // Class-scope allocation functions for the classes whose objects come from the
 // writer's pool (the sized delete receives the size of the dynamic type).
@@ -157,6 +183,13 @@ struct PooledObject {
   static void* operator new(std::size_t size) { return ::catv5::memory::AllocateSmall(size); } \
   static void operator delete(void* pointer, std::size_t size) noexcept {                      \
     ::catv5::memory::FreeSmall(pointer, size);                                                   \
+  }
+// The same from the transient pool; for a class with a virtual destructor its
+// objects are then freed there whatever pointer deletes them.
+#define CATV5_TRANSIENT_BLOCK                                                                          \
+  static void* operator new(std::size_t size) { return ::catv5::memory::AllocateTransient(size); } \
+  static void operator delete(void* pointer, std::size_t size) noexcept {                          \
+    ::catv5::memory::FreeTransient(pointer, size);                                                   \
   }
 
 // An allocator over the writer's pool, for one-object allocations such as the
@@ -181,27 +214,27 @@ using PooledVector = std::vector<T, PoolAllocator<T>>;
 
 // The owner of a block of the writer's pool that holds a T followed by arrays
 // sized at its creation: T::Bytes() gives the block's size.
-template <typename T>
+template <typename T, typename Pool = InWriterPool>
 struct SizedBlockDelete {
   void operator()(T* block) const noexcept {
     const std::size_t bytes = block->Bytes();
     block->~T();
-    FreeSmall(block, bytes);
+    Pool::Free(block, bytes);
   }
 };
-template <typename T>
-using SizedBlockPtr = std::unique_ptr<T, SizedBlockDelete<T>>;
+template <typename T, typename Pool = InWriterPool>
+using SizedBlockPtr = std::unique_ptr<T, SizedBlockDelete<T, Pool>>;
 
 // A T made in a new block of `bytes` bytes (sizeof(T) at least, the size its
 // Bytes() gives); the room after it is left for the arrays the T lays out there.
-template <typename T, typename... Args>
-SizedBlockPtr<T> MakeSizedBlock(std::size_t bytes, Args&&... args) {
+template <typename T, typename Pool = InWriterPool, typename... Args>
+SizedBlockPtr<T, Pool> MakeSizedBlock(std::size_t bytes, Args&&... args) {
   static_assert(alignof(T) <= SmallBlockPool::kGranule);
-  void* raw = AllocateSmall(bytes);
+  void* raw = Pool::Allocate(bytes);
   try {
-    return SizedBlockPtr<T>(new (raw) T(std::forward<Args>(args)...));
+    return SizedBlockPtr<T, Pool>(new (raw) T(std::forward<Args>(args)...));
   } catch (...) {
-    FreeSmall(raw, bytes);
+    Pool::Free(raw, bytes);
     throw;
   }
 }

@@ -433,50 +433,50 @@ int BuildColourChain(CCatV5Part& part, const K7RColor* colour, int support, int 
 // The body classes' builders: the shared ones with the class's own values.
 
 int CBodyEntity::AddFeatureRSUR(int support) {
-  if (m_part == nullptr) return kErrNoPart;
-  return catv5::brep::AddFeatureRSUR(*m_part, support,
+  if (Part() == nullptr) return kErrNoPart;
+  return catv5::brep::AddFeatureRSUR(*Part(), support,
                                      m_sheet ? catv5::brep::kSheetFaceFeatureFlags
                                              : catv5::brep::kSolidFaceFeatureFlags);
 }
 
 int CBodyEntity::AddFeatureREDGE(int support) {
-  if (m_part == nullptr) return kErrNoPart;
-  return catv5::brep::AddFeatureREDGE(*m_part, support,
+  if (Part() == nullptr) return kErrNoPart;
+  return catv5::brep::AddFeatureREDGE(*Part(), support,
                                       m_sheet ? catv5::brep::kSheetEdgeOwnerOffset
                                               : catv5::brep::kSolidEdgeOwnerOffset);
 }
 
 int CBodyEntity::AddBrpRsur() {
-  if (m_part == nullptr) return kErrNoPart;
-  return catv5::brep::AddBrpRsur(*m_part);
+  if (Part() == nullptr) return kErrNoPart;
+  return catv5::brep::AddBrpRsur(*Part());
 }
 
 int CBodyEntity::AddBrpLocation(int label, int support) {
-  if (m_part == nullptr) return kErrNoPart;
-  return catv5::brep::AddBrpLocation(*m_part, label, support);
+  if (Part() == nullptr) return kErrNoPart;
+  return catv5::brep::AddBrpLocation(*Part(), label, support);
 }
 
 int CBodyEntity::AddFeatureForColor(const K7RColor* colour, int owner, int transparency) {
-  if (m_part == nullptr) return kErrNoPart;
-  return catv5::brep::AddFeatureForColor(*m_part, colour, owner, transparency);
+  if (Part() == nullptr) return kErrNoPart;
+  return catv5::brep::AddFeatureForColor(*Part(), colour, owner, transparency);
 }
 
 int CSolidBody::AddBrpIRedge() {
-  if (m_part == nullptr) return kErrNoPart;
-  return catv5::brep::AddBrpIRedge(*m_part);
+  if (Part() == nullptr) return kErrNoPart;
+  return catv5::brep::AddBrpIRedge(*Part());
 }
 
 int CSolidBody::AddBrpRsur(int owner) {
-  if (m_part == nullptr) return kErrNoPart;
-  return catv5::brep::AddBrpRsur(*m_part, owner);
+  if (Part() == nullptr) return kErrNoPart;
+  return catv5::brep::AddBrpRsur(*Part(), owner);
 }
 
 int CSheetBody::AddFeatureBORDERREDGE(int support) {
-  if (m_part == nullptr) return kErrNoPart;
-  return catv5::brep::AddFeatureBORDERREDGE(*m_part, support);
+  if (Part() == nullptr) return kErrNoPart;
+  return catv5::brep::AddFeatureBORDERREDGE(*Part(), support);
 }
 
 int CSheetBody::AddBrpBRedge() {
-  if (m_part == nullptr) return kErrNoPart;
-  return catv5::brep::AddBrpBRedge(*m_part);
+  if (Part() == nullptr) return kErrNoPart;
+  return catv5::brep::AddBrpBRedge(*Part());
 }

@@ -110,7 +110,7 @@ void CBodyEntity::LayOutAccessScopes(std::uint32_t bodyScopeId) {
   for (const AccessGroup& group : m_accessGroups) {
     const bool face = group.faceNumber != 0;
     BRepScopeRecord scope;
-    scope.scopeId = TakeBRepScopeIds(*m_part, face ? 0 : 1);
+    scope.scopeId = TakeBRepScopeIds(*Part(), face ? 0 : 1);
     scope.classHex = kBRepBodyScopeClass;
     scope.featureTag = static_cast<std::uint32_t>(group.feature);
     scope.cellTag = static_cast<std::uint32_t>(group.groupTag);

@@ -83,29 +83,29 @@ int CAnalyticSurface::Register(bool standalone) {
 
 int CAnalyticSurface::RecordPending(int result) {
   // The shell builder rolls back every entity from the first support surface since its last build.
-  if (result > 0 && m_part->m_buildStartRecorded == 0) {
-    m_part->m_buildStartId = result;
-    m_part->m_buildStartRecorded = 1;
+  if (result > 0 && Part()->m_buildStartRecorded == 0) {
+    Part()->m_buildStartId = result;
+    Part()->m_buildStartRecorded = 1;
   }
   return result;
 }
 
 void CAnalyticSurface::BeginConstruction() {
-  m_part->m_internalConstruction = 1;
-  m_part->m_buildStartRecorded = 0;
-  m_part->m_buildStartId = 0;
-  m_part->m_buildStartTagCount = 0;
-  m_part->m_buildStartObjectCount = 0;
+  Part()->m_internalConstruction = 1;
+  Part()->m_buildStartRecorded = 0;
+  Part()->m_buildStartId = 0;
+  Part()->m_buildStartTagCount = 0;
+  Part()->m_buildStartObjectCount = 0;
 }
 
 int CAnalyticSurface::EndConstruction(int result) {
-  m_part->m_internalConstruction = 0;
+  Part()->m_internalConstruction = 0;
   // The sheet body is written: nothing of the construction can be rolled back,
   // so a later shell build starts from its own first support surface.
-  m_part->m_buildStartRecorded = 0;
-  m_part->m_buildStartId = 0;
-  m_part->m_buildStartTagCount = 0;
-  m_part->m_buildStartObjectCount = 0;
+  Part()->m_buildStartRecorded = 0;
+  Part()->m_buildStartId = 0;
+  Part()->m_buildStartTagCount = 0;
+  Part()->m_buildStartObjectCount = 0;
   m_geometryId = result;
   return result;
 }
@@ -163,8 +163,8 @@ int CAnalyticSurface::SetVisibility(K7RVisibility visibility) {
 }
 
 int CAnalyticSurface::AddToSelectionSet(const int& setId) {
-  if (m_part == nullptr) return kErrNoPart;
-  if (setId < 1 || setId > m_part->m_selectionSetCount) return kErrSelectionSet;
+  if (Part() == nullptr) return kErrNoPart;
+  if (setId < 1 || setId > Part()->m_selectionSetCount) return kErrSelectionSet;
   CSheetBody* sheet = OwningSheet();
   return sheet != nullptr ? sheet->AddToSelectionSet(setId) : kErrNoPart;
 }
@@ -181,7 +181,7 @@ int CCylindricalSurface::CreateEntity(const K7RPlane& plane, double radius, doub
       endSweepAngle < 0.0 || !(endLength - startLength > 0.0)) {
     return kErrCylinder;
   }
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   m_data = std::make_unique<CylinderData>();
   m_data->plane = plane;
   m_data->radius = radius;
@@ -227,7 +227,7 @@ int CConicalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVec
       endSweepAngle < 0.0 || !(std::fabs(90.0 - slantAngle * kDegreesPerRadian) < 90.0)) {
     return kErrCone;
   }
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   m_data = std::make_unique<ConeData>();
   ConeData& d = *m_data;
   d.origin = origin;
@@ -274,7 +274,7 @@ int CSphericalSurface::CreateEntity(const K7RVector& center, const K7RVector& xV
                                     double endSweepAngle, double startGenAngle, double endGenAngle, bool standalone,
                                     const char* entityName) {
   if (!SweepFits(radius, startSweepAngle, endSweepAngle, 0.001, 0.1, 0.01)) return kErrSphere;
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   m_data = std::make_unique<SphereData>();
   SphereData& d = *m_data;
   d.center = center;
@@ -321,7 +321,7 @@ int CToroidalSurface::CreateEntity(const K7RVector& origin, const K7RVector& xVe
       !AtLeast(generating * genRadius, 0.001)) {
     return kErrTorus;
   }
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   m_data = std::make_unique<TorusData>();
   TorusData& d = *m_data;
   d.origin = origin;

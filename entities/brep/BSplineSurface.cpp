@@ -71,7 +71,7 @@ int CBSplineSurface::CreateEntity(int uDegree, int uKnotCount, const double* uKn
       d.vMultiplicities.front() > vEndLimit || d.vMultiplicities.back() > vEndLimit) {
     return kErrBSplineSurfaceData;
   }
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
 
   d.controlCount = controlCount;
   d.controlPoints.assign(controlPoints, controlPoints + controlCount);
@@ -81,9 +81,9 @@ int CBSplineSurface::CreateEntity(int uDegree, int uKnotCount, const double* uKn
   const int id = Build();
   Enter(id);
   // The shell builder rolls back every entity from the first surface since its last build.
-  if (m_part->m_buildStartRecorded == 0) {
-    m_part->m_buildStartId = id;
-    m_part->m_buildStartRecorded = 1;
+  if (Part()->m_buildStartRecorded == 0) {
+    Part()->m_buildStartId = id;
+    Part()->m_buildStartRecorded = 1;
   }
   return id;
 }

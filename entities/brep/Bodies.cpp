@@ -101,13 +101,13 @@ void CBodyEntity::EmitBody(std::size_t object, RecordSink& sink) const {
 int CBodyEntity::LayOutObjectRecord() {
   // The part's lists are taken over, and left empty.
   std::vector<int> members;
-  members.swap(m_part->m_faceIds);
+  members.swap(Part()->m_faceIds);
   std::vector<int> edges;
-  edges.swap(m_part->m_edgeIds);
+  edges.swap(Part()->m_edgeIds);
   if (m_sheet) members.insert(members.end(), edges.begin(), edges.end());
 
   BRepScopeRecord scope;
-  scope.scopeId = TakeBRepScopeIds(*m_part, members.size());
+  scope.scopeId = TakeBRepScopeIds(*Part(), members.size());
   scope.classHex = kBRepBodyScopeClass;
   scope.featureTag = static_cast<std::uint32_t>(m_specObjectId);
   scope.cellTag = static_cast<std::uint32_t>(m_geometryId);
@@ -118,19 +118,19 @@ int CBodyEntity::LayOutObjectRecord() {
 }
 
 int CBodyEntity::WriteObjectRecord() {
-  if (m_part == nullptr || !m_scope) return 0;
-  WriteBRepMapRecords(*m_part, *m_scope, m_memberTags);
+  if (Part() == nullptr || !m_scope) return 0;
+  WriteBRepMapRecords(*Part(), *m_scope, m_memberTags);
   m_scope.reset();
   std::vector<int>().swap(m_memberTags);
-  for (const BRepScopeRecord& scope : m_accessScopes) WriteBRepMapRecords(*m_part, scope);
+  for (const BRepScopeRecord& scope : m_accessScopes) WriteBRepMapRecords(*Part(), scope);
   m_accessScopes.clear();
   return 0;
 }
 
 bool CBodyEntity::MembersFitNodeCount() const {
   // Before V5R20 a scope counts its nodes in 16 bits.
-  std::size_t members = m_part->m_faceIds.size();
-  if (m_sheet) members += m_part->m_edgeIds.size();
+  std::size_t members = Part()->m_faceIds.size();
+  if (m_sheet) members += Part()->m_edgeIds.size();
   return Release() > 9 || members <= 65535;
 }
 
@@ -138,10 +138,10 @@ int CBodyEntity::Finish(int id) {
   Enter(id);
   if (m_sheet) static_cast<CSheetBody*>(this)->WriteJournalForSheet(id);
   // The geometry of every entity since the previous body, this one last.
-  m_part->FlushWriteQueue();
+  Part()->FlushWriteQueue();
   m_document->m_keepEdgeData = 0;
   WriteObjectRecord();
-  m_part->ClearTopologyMaps();
+  Part()->ClearTopologyMaps();
   return id;
 }
 
@@ -152,7 +152,7 @@ CSolidBody::~CSolidBody() = default;
 
 int CSolidBody::CreateEntity(int lumpCount, const int* lumpIds, const double* boxMin, const double* boxMax,
                              const char* name, bool volume) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   const int stored = StoreMembers(lumpCount, lumpIds, kTypeLump, kErrLumpCount, kErrNotLump, boxMin, boxMax, name);
   if (stored < 0) return stored;
   if (!MembersFitNodeCount()) return kErrFaceEdgeLimit;
@@ -173,7 +173,7 @@ CSheetBody::~CSheetBody() = default;
 
 int CSheetBody::CreateEntity(int shellCount, const int* shellIds, const double* boxMin, const double* boxMax,
                              const char* name) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   const int stored =
       StoreMembers(shellCount, shellIds, kTypeShell, kErrShellCount, kErrNotShell, boxMin, boxMax, name);
   if (stored < 0) return stored;
@@ -199,7 +199,7 @@ int CSheetBody::Build() {
 }
 
 void CSheetBody::WriteJournalForSheet(int id) {
-  if (!m_document->m_journalOn || m_part->m_internalConstruction || !m_bodyData) return;
+  if (!m_document->m_journalOn || Part()->m_internalConstruction || !m_bodyData) return;
   namespace journal = catv5::journal;
   const BodyData& data = *m_bodyData;
   std::string extra = "<EN>";

@@ -134,11 +134,11 @@ std::string GlobalValueWithLayer(const std::string& old, int layer, bool widenSh
 // ----- both classes -----
 
 int CBodyEntity::SetColor(const K7RColor& colour) {
-  if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
+  if (Part() == nullptr || m_specObjectId == 0) return kNoObject;
   if (!InByteRange(colour.red) || !InByteRange(colour.green) || !InByteRange(colour.blue)) return kErrColourRange;
   if (m_colourSet) return kErrColourSet;
   m_colourSet = 1;
-  SpecObjectEntry* entry = ObjectOf(m_part, m_specObjectId);
+  SpecObjectEntry* entry = ObjectOf(Part(), m_specObjectId);
   if (entry == nullptr) return kNoObject;
 
   std::string text;
@@ -154,17 +154,17 @@ int CBodyEntity::SetColor(const K7RColor& colour) {
     }
     return 0;
   }
-  PutMesh(*entry, mesh, kMeshColour + rgb, m_part->m_releaseIndex);
+  PutMesh(*entry, mesh, kMeshColour + rgb, Part()->m_releaseIndex);
   return 0;
 }
 
 int CBodyEntity::SetTransparency(const int& transparency) {
-  if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
+  if (Part() == nullptr || m_specObjectId == 0) return kNoObject;
   // The value is written as one opacity byte.
   if (!InByteRange(transparency)) return kErrTransparencyRange;
   if (m_transparencySet) return kErrTransparencySet;
   m_transparencySet = 1;
-  SpecObjectEntry* entry = ObjectOf(m_part, m_specObjectId);
+  SpecObjectEntry* entry = ObjectOf(Part(), m_specObjectId);
   if (entry == nullptr) return kNoObject;
 
   std::string text;
@@ -179,12 +179,12 @@ int CBodyEntity::SetTransparency(const int& transparency) {
     }
     return 0;
   }
-  PutMesh(*entry, mesh, kMeshOpacity + opacity, m_part->m_releaseIndex);
+  PutMesh(*entry, mesh, kMeshOpacity + opacity, Part()->m_releaseIndex);
   return 0;
 }
 
 int CBodyEntity::SetVisibility(K7RVisibility visibility) {
-  if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
+  if (Part() == nullptr || m_specObjectId == 0) return kNoObject;
   if (visibility != K7R_HIDE && visibility != K7R_SHOW) return kErrVisibilityValue;
   if (m_visibilitySet) return kErrVisibilitySet;
   m_visibilitySet = 1;
@@ -192,9 +192,9 @@ int CBodyEntity::SetVisibility(K7RVisibility visibility) {
 
   m_show = 0;
   // At release index 0 a solid's own object has no "VPGlobal": the body holding it shows it.
-  const int objectId = !m_sheet && m_part->m_releaseIndex == 0 ? static_cast<CSolidBody*>(this)->m_holdingBodyObject
+  const int objectId = !m_sheet && Part()->m_releaseIndex == 0 ? static_cast<CSolidBody*>(this)->m_holdingBodyObject
                                                                : m_specObjectId;
-  SpecPropertyRecord* global = PropertyOf(ObjectOf(m_part, objectId), "VPGlobal");
+  SpecPropertyRecord* global = PropertyOf(ObjectOf(Part(), objectId), "VPGlobal");
   if (global == nullptr || global->Value.size() <= kShowChar) return kNoObject;
 
   std::string text;
@@ -207,17 +207,17 @@ int CBodyEntity::SetVisibility(K7RVisibility visibility) {
 }
 
 int CBodyEntity::SetLayer(int layer, const char* name) {
-  if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
+  if (Part() == nullptr || m_specObjectId == 0) return kNoObject;
   SpecObjectEntry* entry = nullptr;
   if (m_sheet) {
-    entry = ObjectOf(m_part, m_specObjectId);
+    entry = ObjectOf(Part(), m_specObjectId);
     if (entry == nullptr || layer < 0 || layer > kMaxLayer) return kNoObject;
   } else {
     if (layer < 0 || layer > kMaxLayer) return kNoObject;
     int kind = kPartBodyKind;
-    if (m_part->GetBodyType(m_holdingBody, &kind) != 0) kind = kPartBodyKind;
+    if (Part()->GetBodyType(m_holdingBody, &kind) != 0) kind = kPartBodyKind;
     if (kind == kHybridBodyKind) return kErrHybridBodyLayer;
-    entry = ObjectOf(m_part, static_cast<CSolidBody*>(this)->m_holdingBodyObject);
+    entry = ObjectOf(Part(), static_cast<CSolidBody*>(this)->m_holdingBodyObject);
     if (entry == nullptr) return kNoObject;
   }
   SpecPropertyRecord* global = PropertyOf(entry, "VPGlobal");
@@ -237,14 +237,14 @@ int CBodyEntity::SetLayer(int layer, const char* name) {
 }
 
 int CBodyEntity::SetPublication(const char* name) {
-  if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
+  if (Part() == nullptr || m_specObjectId == 0) return kNoObject;
   if (!IsKeptName(name)) return kErrNameTaken;
   const std::string copy = CopyNameBlankControls(name);
   if (m_published) return kErrPublished;
   m_published = 1;
   // Faces and edges of the body name the same object; only a whole-feature
   // publication is the body's own.
-  switch (m_part->FindPublicationClash(copy, m_specObjectId, false)) {
+  switch (Part()->FindPublicationClash(copy, m_specObjectId, false)) {
     case CCatV5Part::PublicationClash::Name: return kErrNameTaken;
     case CCatV5Part::PublicationClash::Feature: return kErrPublished;
     case CCatV5Part::PublicationClash::None: break;
@@ -252,9 +252,9 @@ int CBodyEntity::SetPublication(const char* name) {
   PublicationRecord record;
   record.kind = 1;
   record.objectId = m_specObjectId;
-  record.bodyId = m_part->GetBodyObjectId(m_holdingBody);
+  record.bodyId = Part()->GetBodyObjectId(m_holdingBody);
   record.name = copy;
-  m_part->m_publications.push_back(std::move(record));
+  Part()->m_publications.push_back(std::move(record));
 
   std::string text;
   journal::AppendTextElement(text, "PubName", copy.c_str());
@@ -263,8 +263,8 @@ int CBodyEntity::SetPublication(const char* name) {
 }
 
 int CBodyEntity::AddToSelectionSet(const int& setId) {
-  if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
-  if (!m_part->FileInSelectionSet(setId, m_specObjectId, m_holdingBody)) return kErrSelectionSet;
+  if (Part() == nullptr || m_specObjectId == 0) return kNoObject;
+  if (!Part()->FileInSelectionSet(setId, m_specObjectId, m_holdingBody)) return kErrSelectionSet;
 
   std::string text;
   journal::AppendIntElement(text, "SSID", setId);
@@ -275,19 +275,19 @@ int CBodyEntity::AddToSelectionSet(const int& setId) {
 // ----- material -----
 
 int CSolidBody::SetMaterial(K7RMaterial* material) {
-  if (m_part == nullptr || m_specObjectId == 0 || m_holdingBodyObject == 0) return kNoObject;
+  if (Part() == nullptr || m_specObjectId == 0 || m_holdingBodyObject == 0) return kNoObject;
   std::unique_ptr<K7RMaterial> copy;
   int kind = 0;
-  if (const int taken = TakeMaterial(*this, *m_part, material, copy, kind); taken != 0) return taken;
-  SpecObjectEntry* holder = ObjectOf(m_part, m_holdingBodyObject);
+  if (const int taken = TakeMaterial(*this, *Part(), material, copy, kind); taken != 0) return taken;
+  SpecObjectEntry* holder = ObjectOf(Part(), m_holdingBodyObject);
   if (holder == nullptr) return kNoObject;
 
-  JournalBodyMaterial(*m_part, material, m_geometryId);
+  JournalBodyMaterial(*Part(), material, m_geometryId);
   // The material's group is written at close; the file carries its container.
-  m_part->m_materialsPresent = 1;
-  m_part->m_materialContainerFlag = 1;
+  Part()->m_materialsPresent = 1;
+  Part()->m_materialContainerFlag = 1;
 
-  const bool sectioned = m_part->m_releaseIndex >= kSectionedRelease;
+  const bool sectioned = Part()->m_releaseIndex >= kSectionedRelease;
   SpecObjectRecord& header = *holder->Header;
   if (header.LateTypeMode != kMaterialNameForm) {
     header.LateTypeMode = kMaterialNameForm;
@@ -295,34 +295,34 @@ int CSolidBody::SetMaterial(K7RMaterial* material) {
     header.Attributes.push_back(MakeAttribute("MaterialLiteral", kMaterialLiteralCode[sectioned], "FEFEFE"));
   }
   int kindOfHolder = kPartBodyKind;
-  if (m_part->GetBodyType(m_holdingBody, &kindOfHolder) != 0) kindOfHolder = kPartBodyKind;
+  if (Part()->GetBodyType(m_holdingBody, &kindOfHolder) != 0) kindOfHolder = kPartBodyKind;
   const std::size_t closing = kindOfHolder == kPartBodyKind ? 2 : 1;
   if (closing < header.Attributes.size()) header.Attributes[closing].Value = "FE";
 
   // Written at close; a solid in the current body replaces what that body had.
-  auto& pending = m_part->m_bodyMaterials;
+  auto& pending = Part()->m_bodyMaterials;
   if (m_inCurrentBody) pending[m_holdingBodyObject] = std::move(copy);
   else pending.emplace(m_holdingBodyObject, std::move(copy));
   return 0;
 }
 
 int CSheetBody::SetMaterial(K7RMaterial* material) {
-  if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
+  if (Part() == nullptr || m_specObjectId == 0) return kNoObject;
   std::unique_ptr<K7RMaterial> copy;
   int kind = 0;
-  if (const int taken = TakeMaterial(*this, *m_part, material, copy, kind); taken != 0) return taken;
-  SpecObjectEntry* entry = ObjectOf(m_part, m_specObjectId);
+  if (const int taken = TakeMaterial(*this, *Part(), material, copy, kind); taken != 0) return taken;
+  SpecObjectEntry* entry = ObjectOf(Part(), m_specObjectId);
   std::vector<SpecAttributeRecord>* attributes = entry != nullptr ? &entry->Header->Attributes : nullptr;
   if (attributes == nullptr || attributes->size() < kSheetAttributes) return kNoObject;
 
-  JournalBodyMaterial(*m_part, material, m_geometryId);
-  m_part->m_materialsPresent = 1;
-  m_part->m_materialContainerFlag = 1;
+  JournalBodyMaterial(*Part(), material, m_geometryId);
+  Part()->m_materialsPresent = 1;
+  Part()->m_materialContainerFlag = 1;
   // The literal's own id, whatever came between it and the sheet.
-  const int link = m_part->AddMaterialLink(m_specObjectId, copy->name, 0);
+  const int link = Part()->AddMaterialLink(m_specObjectId, copy->name, 0);
   if (link < 0) return link;
 
-  const bool sectioned = m_part->m_releaseIndex >= kSectionedRelease;
+  const bool sectioned = Part()->m_releaseIndex >= kSectionedRelease;
   const bool withoutList = attributes->size() == kSheetAttributes;
   (*attributes)[withoutList ? kSheetAttributes - 1 : kSheetAttributes].Value = "FEFE";
   SpecObjectRecord& header = *entry->Header;
@@ -334,29 +334,29 @@ int CSheetBody::SetMaterial(K7RMaterial* material) {
   // The data part's feature list gains the literal; this body's own drain
   // tells how many features the list held.
   SpecObjectData& data = *entry->Data;
-  const std::string linkHex = m_part->EncodeIntHex(link);
+  const std::string linkHex = Part()->EncodeIntHex(link);
   if (m_featureListItems == 0) {
     if (!sectioned && !data.Attributes.empty()) data.Attributes.front().TypeCode.clear();
     data.Attributes.push_back(MakeAttribute("_FtrList", "8281" + linkHex + (sectioned ? "81" : ""), ""));
   } else if (!data.Attributes.empty()) {
     SpecAttributeRecord& list = data.Attributes.front();
-    list.TypeCode = m_part->EncodeIntHex(m_featureListItems + 1) + "81";
+    list.TypeCode = Part()->EncodeIntHex(m_featureListItems + 1) + "81";
     if (list.Value.size() >= 2) list.Value.resize(list.Value.size() - 2);
     list.Value += linkHex;
     if (sectioned) list.Value += "81";
   }
   data.Attributes.push_back(MakeAttribute("MaterialLiteral", linkHex, "FE"));
 
-  return m_part->AddMaterial(copy.get(), static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(m_specObjectId));
+  return Part()->AddMaterial(copy.get(), static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(m_specObjectId));
 }
 
 // ----- sheet edge line style -----
 
 int CSheetBody::SetEdgeLineType(const int& lineType) {
-  if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
+  if (Part() == nullptr || m_specObjectId == 0) return kNoObject;
   if (lineType < 1 || lineType > kMaxLineType || m_edgeLineTypeSet) return kErrLineType;
   m_edgeLineTypeSet = 1;
-  SpecPropertyRecord* edge = PropertyOf(ObjectOf(m_part, m_specObjectId), "VPEdge");
+  SpecPropertyRecord* edge = PropertyOf(ObjectOf(Part(), m_specObjectId), "VPEdge");
   if (edge == nullptr) return kNoObject;
   const std::string& old = edge->Value;
   if (m_edgeLineThicknessSet && StartsWith(old, kEdgeThickness) && old.size() >= kHeadLength + 2) {
@@ -372,10 +372,10 @@ int CSheetBody::SetEdgeLineType(const int& lineType) {
 }
 
 int CSheetBody::SetEdgeLineThickness(const int& thickness) {
-  if (m_part == nullptr || m_specObjectId == 0) return kNoObject;
+  if (Part() == nullptr || m_specObjectId == 0) return kNoObject;
   if (thickness < 1 || thickness > kMaxLineThickness || m_edgeLineThicknessSet) return kErrLineThickness;
   m_edgeLineThicknessSet = 1;
-  SpecPropertyRecord* edge = PropertyOf(ObjectOf(m_part, m_specObjectId), "VPEdge");
+  SpecPropertyRecord* edge = PropertyOf(ObjectOf(Part(), m_specObjectId), "VPEdge");
   if (edge == nullptr) return kNoObject;
   const std::string& old = edge->Value;
   if (m_edgeLineTypeSet && StartsWith(old, kEdgeType) && old.size() >= kHeadLength + 2) {

@@ -231,9 +231,9 @@ void AppendToBody(CCatV5Part& part, int bodyId, int objectId) {
 }
 
 int CSolidBody::BuildFeature(bool volume) {
-  const ReleaseTraits* traits = m_part != nullptr ? FindReleaseTraits(Release()) : nullptr;
+  const ReleaseTraits* traits = Part() != nullptr ? FindReleaseTraits(Release()) : nullptr;
   if (traits == nullptr) return 0;
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   CCatiaV5File& document = m_document != nullptr ? *m_document : part;
   const VariantRow& row = volume ? kVolumeRow : kSolidRow;
   const std::int64_t creationTime = CurrentTime();
@@ -329,9 +329,9 @@ int CSolidBody::BuildFeature(bool volume) {
 }
 
 int CSheetBody::BuildFeature() {
-  const ReleaseTraits* traits = m_part != nullptr ? FindReleaseTraits(Release()) : nullptr;
+  const ReleaseTraits* traits = Part() != nullptr ? FindReleaseTraits(Release()) : nullptr;
   if (traits == nullptr) return 0;
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   const std::int64_t creationTime = CurrentTime();
 
   const int n = static_cast<int>(part.m_partSpecObjects.size()) + 1;

@@ -32,7 +32,7 @@ CEdgeCurve::~CEdgeCurve() = default;
 int CEdgeCurve::CreateEntity(int pcurveCount, const int* pcurveIds, int kind, int segmentCount,
                              const double* firstLimits, const double* secondLimits, double gap,
                              const double* curveLimits, double /*localTolerance*/, int leadingId) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (pcurveCount <= 0) return kErrPCurveCount;
   if (pcurveIds == nullptr) return kErrNotPCurve;
   for (int i = 0; i < pcurveCount; ++i) {
@@ -53,16 +53,16 @@ int CEdgeCurve::CreateEntity(int pcurveCount, const int* pcurveIds, int kind, in
   m_data = std::move(data);
 
   const int id = Build();
-  m_part->m_lastEdgeCurveId = id;
-  m_part->m_lastEdgeCurveOrPointId = id;
+  Part()->m_lastEdgeCurveId = id;
+  Part()->m_lastEdgeCurveOrPointId = id;
   Enter(id);
-  for (int stored : m_data->ids) m_part->RecordPCurveOwner(stored, id);
-  m_part->AddEdgeCurvePCurves(m_data->ids.begin(), m_data->ids.size(), id);
+  for (int stored : m_data->ids) Part()->RecordPCurveOwner(stored, id);
+  Part()->AddEdgeCurvePCurves(m_data->ids.begin(), m_data->ids.size(), id);
   return id;
 }
 
 int CEdgeCurve::Build() {
-  if (m_data == nullptr || m_part == nullptr) return 0;
+  if (m_data == nullptr || Part() == nullptr) return 0;
   // Laid out from the data at the write.
   return LayOutDataObject();
 }
@@ -159,7 +159,7 @@ CPOEC::~CPOEC() = default;
 
 int CPOEC::CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, int valueCount,
                         const double* parameters, const unsigned* spans) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (!IsRegisteredAs(edgeCurveId, kTypeEdgeCurve)) return kErrNotEdgeCurve;
   if (pcurveCount < 1) return kErrPCurveCount;
   if (pcurveIds == nullptr) return kErrNotPCurve;
@@ -188,14 +188,14 @@ int CPOEC::CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, 
   m_data = std::move(data);
 
   const int id = Build();
-  m_part->m_lastEdgeCurveOrPointId = id;
+  Part()->m_lastEdgeCurveOrPointId = id;
   Enter(id);
-  m_part->m_lastPointOnEdgeCurveId = id;
+  Part()->m_lastPointOnEdgeCurveId = id;
   return id;
 }
 
 int CPOEC::Build() {
-  if (m_data == nullptr || m_part == nullptr) return 0;
+  if (m_data == nullptr || Part() == nullptr) return 0;
   // Laid out from the data at the write.
   return LayOutDataObject();
 }

@@ -87,108 +87,108 @@ int RecordEdgeAnnotation(CCatV5Part* part, const T* annotation, int number,
 // ----- face -----
 
 int CFace::AddToSelectionSet(const int& setId) {
-  if (m_part == nullptr) return kNoFaceOrEdge;
-  if (!ValidSet(*m_part, setId)) return kErrSelectionSet;
-  m_part->m_selectionSetContainerFlag = 1;
-  const int face = FaceNumber(*m_part);
+  if (Part() == nullptr) return kNoFaceOrEdge;
+  if (!ValidSet(*Part(), setId)) return kErrSelectionSet;
+  Part()->m_selectionSetContainerFlag = 1;
+  const int face = FaceNumber(*Part());
   if (face == 0) return kNoFaceOrEdge;
-  m_part->AddBuiltFaceSelectionSet(face, setId);
-  ++m_part->m_selectionSetMemberCount;
+  Part()->AddBuiltFaceSelectionSet(face, setId);
+  ++Part()->m_selectionSetMemberCount;
   return 0;
 }
 
 int CFace::AddDatumElement(K7RDrwDatumElement* annotation, int number) {
-  return RecordFaceAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltFaceDatumElement);
+  return RecordFaceAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltFaceDatumElement);
 }
 int CFace::AddDatumTarget(K7RDrwDatumTarget* annotation, int number) {
-  return RecordFaceAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltFaceDatumTarget);
+  return RecordFaceAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltFaceDatumTarget);
 }
 int CFace::AddFlagNote(K7RDrwFlagNote* annotation, int number) {
-  return RecordFaceAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltFaceFlagNote);
+  return RecordFaceAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltFaceFlagNote);
 }
 int CFace::AddGeometricalTolerance(K7RDrwGeometricalTolerance* annotation, int number) {
-  return RecordFaceAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltFaceGeometricalTolerance);
+  return RecordFaceAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltFaceGeometricalTolerance);
 }
 int CFace::AddRoughness(K7RDrwRoughness* annotation, int number) {
-  return RecordFaceAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltFaceRoughness);
+  return RecordFaceAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltFaceRoughness);
 }
 int CFace::AddText(K7RDrwText* annotation, int number) {
-  return RecordFaceAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltFaceText);
+  return RecordFaceAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltFaceText);
 }
 
 int CFace::SetColor(const K7RColor& color) {
   if (!ColourComponent(color.red) || !ColourComponent(color.green) || !ColourComponent(color.blue)) {
     return kErrColour;
   }
-  if (m_part == nullptr) return kNoFaceOrEdge;
-  const int face = FaceNumber(*m_part);
+  if (Part() == nullptr) return kNoFaceOrEdge;
+  const int face = FaceNumber(*Part());
   if (face == 0) return kNoFaceOrEdge;
-  m_part->AddBuiltFaceColor(face, color);
+  Part()->AddBuiltFaceColor(face, color);
   return 0;
 }
 
 int CFace::SetPublication(const char* name) {
-  if (m_part == nullptr) return kNoFaceOrEdge;
-  const int face = FaceNumber(*m_part);
+  if (Part() == nullptr) return kNoFaceOrEdge;
+  const int face = FaceNumber(*Part());
   if (face == 0) return kNoFaceOrEdge;
-  m_part->AddBuiltFacePublication(face, name);
+  Part()->AddBuiltFacePublication(face, name);
   return 0;
 }
 
 int CFace::SetTransparency(const int& transparency) {
   // The colour feature writes it as one byte.
   if (transparency < 0 || transparency > 255) return kErrTransparency;
-  if (m_part == nullptr) return kNoFaceOrEdge;
-  const int face = FaceNumber(*m_part);
+  if (Part() == nullptr) return kNoFaceOrEdge;
+  const int face = FaceNumber(*Part());
   if (face == 0) return kNoFaceOrEdge;
-  m_part->AddBuiltFaceTransparency(face, transparency);
+  Part()->AddBuiltFaceTransparency(face, transparency);
   return 0;
 }
 
 // ----- edge -----
 
 int CEdge::AddToSelectionSet(const int& setId) {
-  if (m_part == nullptr) return kNoFaceOrEdge;
-  if (!ValidSet(*m_part, setId)) return kErrSelectionSet;
-  m_part->m_selectionSetContainerFlag = 1;
-  const int edge = EdgeNumber(*m_part);
+  if (Part() == nullptr) return kNoFaceOrEdge;
+  if (!ValidSet(*Part(), setId)) return kErrSelectionSet;
+  Part()->m_selectionSetContainerFlag = 1;
+  const int edge = EdgeNumber(*Part());
   if (edge == 0) return kNoFaceOrEdge;
-  m_part->AddBuiltEdgeSelectionSet(EdgeId(*m_part), setId);
-  m_part->AddSelectedEdge(edge);
-  ++m_part->m_selectionSetMemberCount;
+  Part()->AddBuiltEdgeSelectionSet(EdgeId(*Part()), setId);
+  Part()->AddSelectedEdge(edge);
+  ++Part()->m_selectionSetMemberCount;
   return 0;
 }
 
 int CEdge::AddDatumElement(K7RDrwDatumElement* annotation, int number) {
-  return RecordEdgeAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltEdgeDatumElement,
+  return RecordEdgeAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltEdgeDatumElement,
                               &CCatV5Part::AddBuiltEdgeDatumElementByIndex);
 }
 int CEdge::AddDatumTarget(K7RDrwDatumTarget* annotation, int number) {
-  return RecordEdgeAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltEdgeDatumTarget,
+  return RecordEdgeAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltEdgeDatumTarget,
                               &CCatV5Part::AddBuiltEdgeDatumTargetByIndex);
 }
 int CEdge::AddFlagNote(K7RDrwFlagNote* annotation, int number) {
-  return RecordEdgeAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltEdgeFlagNote,
+  return RecordEdgeAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltEdgeFlagNote,
                               &CCatV5Part::AddBuiltEdgeFlagNoteByIndex);
 }
 int CEdge::AddGeometricalTolerance(K7RDrwGeometricalTolerance* annotation, int number) {
-  return RecordEdgeAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltEdgeGeometricalTolerance,
+  return RecordEdgeAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltEdgeGeometricalTolerance,
                               &CCatV5Part::AddBuiltEdgeGeometricalToleranceByIndex);
 }
 int CEdge::AddRoughness(K7RDrwRoughness* annotation, int number) {
-  return RecordEdgeAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltEdgeRoughness,
+  return RecordEdgeAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltEdgeRoughness,
                               &CCatV5Part::AddBuiltEdgeRoughnessByIndex);
 }
 int CEdge::AddText(K7RDrwText* annotation, int number) {
-  return RecordEdgeAnnotation(m_part, annotation, number, &CCatV5Part::AddBuiltEdgeText,
+  return RecordEdgeAnnotation(Part(), annotation, number, &CCatV5Part::AddBuiltEdgeText,
                               &CCatV5Part::AddBuiltEdgeTextByIndex);
 }
 
 int CEdge::SetPublication(const char* name) {
-  if (m_part == nullptr) return kNoFaceOrEdge;
-  const int edge = EdgeNumber(*m_part);
+  if (Part() == nullptr) return kNoFaceOrEdge;
+  const int edge = EdgeNumber(*Part());
   if (edge == 0) return kNoFaceOrEdge;
-  m_part->AddBuiltEdgePublication(EdgeId(*m_part), name);
-  m_part->AddPublishedEdge(edge);
+  Part()->AddBuiltEdgePublication(EdgeId(*Part()), name);
+  Part()->AddPublishedEdge(edge);
   return 0;
 }

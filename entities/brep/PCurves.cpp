@@ -116,7 +116,7 @@ CEdgeLine::~CEdgeLine() = default;
 
 int CEdgeLine::CreateEntity(int surfaceId, const double* origin, const double* direction, const double* limits,
                             double scale) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (!IsSurface(surfaceId)) return kErrNotSurface;
   auto data = std::make_unique<Data>();
   data->surfaceId = surfaceId;
@@ -161,7 +161,7 @@ CEdgeArc::~CEdgeArc() = default;
 
 int CEdgeArc::CreateEntity(int surfaceId, K7RLimit center, K7RLimit uvPatches, double radius, K7RLimit angles,
                            double scale) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (!IsSurface(surfaceId)) return kErrNotSurface;
   if (radius < 0.001) return kErrDegenerateArc;
   if (std::fabs(angles.first - angles.second) * radius < 0.058) return kErrDegenerateArc;

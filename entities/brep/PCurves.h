@@ -29,7 +29,7 @@ public:
   // One object, laid out from the data at the write: its body starts with the
   // reference to the support surface.
   int Build() override {
-    if (m_data == nullptr || m_part == nullptr) return 0;
+    if (m_data == nullptr || Part() == nullptr) return 0;
     return LayOutDataObject();
   }
   bool HasData() const override { return m_data != nullptr; }
@@ -77,7 +77,7 @@ protected:
   // The checks every knotted curve starts with: a part, degree 1 or more and at
   // least two knots (parameter location reads the last two); 0 when they pass.
   int CheckKnots(int degree, int knotCount) const {
-    if (this->m_part == nullptr) return kErrNoPart;
+    if (this->Part() == nullptr) return kErrNoPart;
     if (degree < 1) return kErrDegree;
     if (knotCount < 2) return kErrKnotCount;
     return 0;

@@ -237,8 +237,8 @@ void ForPending(const CCatV5Part& part, const AnnotationDrain& row, F fn) {
 }  // namespace
 
 void CBodyEntity::HandlePendingFaceEdgeItems(int resultObject) {
-  if (m_part == nullptr) return;
-  CCatV5Part& part = *m_part;
+  if (Part() == nullptr) return;
+  CCatV5Part& part = *Part();
   const int s = resultObject;
   // The same test that gave the header its "_FtrList".
   const bool listed = part.HasPendingFaceEdgeItems();
@@ -315,16 +315,16 @@ void CBodyEntity::HandlePendingFaceEdgeItems(int resultObject) {
 }
 
 int CBodyEntity::AddFeatureList(const char* listText, int objectId) {
-  if (m_part == nullptr || objectId < 1 || static_cast<std::size_t>(objectId) > m_part->m_partSpecObjects.size()) {
+  if (Part() == nullptr || objectId < 1 || static_cast<std::size_t>(objectId) > Part()->m_partSpecObjects.size()) {
     return 0;
   }
-  SpecObjectEntry& entry = *m_part->m_partSpecObjects[static_cast<std::size_t>(objectId) - 1];
+  SpecObjectEntry& entry = *Part()->m_partSpecObjects[static_cast<std::size_t>(objectId) - 1];
   SpecObjectData& data = *entry.Data;
   // Up to release index 6 the list takes the place of the placeholder attribute.
-  if (m_part->m_releaseIndex > 6 || data.Attributes.empty()) data.Attributes.emplace_back();
-  SpecAttributeRecord& attribute = m_part->m_releaseIndex > 6 ? data.Attributes.back() : data.Attributes.front();
+  if (Part()->m_releaseIndex > 6 || data.Attributes.empty()) data.Attributes.emplace_back();
+  SpecAttributeRecord& attribute = Part()->m_releaseIndex > 6 ? data.Attributes.back() : data.Attributes.front();
   attribute.Name = "_FtrList";
-  attribute.TypeCode = m_part->EncodeIntHex(m_part->m_featureListMemberCount) + "81";
+  attribute.TypeCode = Part()->EncodeIntHex(Part()->m_featureListMemberCount) + "81";
   attribute.Value = std::string(listText != nullptr ? listText : "") + "FE";
   return 0;
 }

@@ -161,10 +161,10 @@ void CPlanarSurface::BindToBody(CCatiaV5File* document, int holdingBody) {
 int CPlanarSurface::CreateEntity(const K7RVector& origin, const K7RVector& uAxis, const K7RVector& vAxis,
                                  double uFactor, double vFactor, const K7RLimit& uLimits, const K7RLimit& vLimits,
                                  bool datumPlanFlag, const char* entityName) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   // The feature refers back to the plane type that the part's reference planes introduced.
   if (datumPlanFlag &&
-      (FindReleaseTraits(Release()) == nullptr || m_part->FindPartSpecObjectName(kPlaneType.typeName) < 0)) {
+      (FindReleaseTraits(Release()) == nullptr || Part()->FindPartSpecObjectName(kPlaneType.typeName) < 0)) {
     return kErrNoPart;
   }
   if (!m_data) m_data = std::make_unique<PlaneData>();
@@ -202,16 +202,16 @@ int CPlanarSurface::CreateEntity(const K7RVector& origin, const K7RVector& uAxis
   if (m_namedPlane) {
     // Every entity still queued is written before the plane, then the plane; the
     // queue's written position ends past it.
-    m_part->FlushWriteQueue();
+    Part()->FlushWriteQueue();
     // What is written can no longer be rolled back: a failed shell build after
     // this starts from the next support surface.
-    m_part->m_buildStartRecorded = 0;
-    m_part->m_buildStartId = 0;
-    m_part->m_buildStartTagCount = 0;
-    m_part->m_buildStartObjectCount = 0;
-  } else if (m_part->m_buildStartRecorded == 0) {
-    m_part->m_buildStartId = id;
-    m_part->m_buildStartRecorded = 1;
+    Part()->m_buildStartRecorded = 0;
+    Part()->m_buildStartId = 0;
+    Part()->m_buildStartTagCount = 0;
+    Part()->m_buildStartObjectCount = 0;
+  } else if (Part()->m_buildStartRecorded == 0) {
+    Part()->m_buildStartId = id;
+    Part()->m_buildStartRecorded = 1;
   }
   return id;
 }
@@ -226,7 +226,7 @@ int CPlanarSurface::BuildPlane(const std::string* name) {
   LayOutNamedPlane();
 
   BRepScopeRecord scope;
-  scope.scopeId = TakeBRepScopeIds(*m_part, 5);
+  scope.scopeId = TakeBRepScopeIds(*Part(), 5);
   scope.classHex = kBRepBodyScopeClass;
   scope.featureTag = static_cast<std::uint32_t>(m_specObjectId);
   scope.cellTag = static_cast<std::uint32_t>(m_geometryId);
@@ -236,12 +236,12 @@ int CPlanarSurface::BuildPlane(const std::string* name) {
     scope.nodes.push_back(BRepNodeRecord{"", static_cast<std::uint32_t>(m_baseTag + EdgeObject(side)),
                                          static_cast<std::uint32_t>(side)});
   }
-  m_scope = std::make_unique<BRepScopeRecord>(std::move(scope));
+  Named().scope = std::move(scope);
   return m_geometryId;
 }
 
 void CPlanarSurface::LayOutNamedPlane() {
-  m_baseTag = m_part->m_geometryNumbers[CCatV5Part::kNextTag] - 1;
+  m_baseTag = Part()->m_geometryNumbers[CCatV5Part::kNextTag] - 1;
   const int base = m_baseTag;
   for (int object = 1; object <= kObjectCount; ++object) {
     const int tag = TakeTag();
@@ -513,9 +513,9 @@ void CPlanarSurface::EmitBody(std::size_t object, RecordSink& sink) const {
 }
 
 int CPlanarSurface::WriteObjectRecord() {
-  if (m_part == nullptr || !m_scope) return 0;
-  WriteBRepMapRecords(*m_part, *m_scope);
-  m_scope.reset();
+  if (Part() == nullptr || m_named == nullptr || !m_named->scope) return 0;
+  WriteBRepMapRecords(*Part(), *m_named->scope);
+  m_named->scope.reset();
   return 0;
 }
 
@@ -525,7 +525,7 @@ char* CPlanarSurface::GetSpecIdText() { return m_namedPlane ? NewHexIdText(m_spe
 int CPlanarSurface::BuildFeature(const std::string* name) {
   const ReleaseTraits* traits = FindReleaseTraits(Release());
   if (traits == nullptr) return 0;
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   const int r = Release();
   const int n = static_cast<int>(part.m_partSpecObjects.size()) + 1;
   const int count = ++part.m_namedPlaneCount;
@@ -577,11 +577,11 @@ int CPlanarSurface::BuildFeature(const std::string* name) {
 // ----- attributes -----
 
 SpecObjectEntry* CPlanarSurface::Feature() const {
-  if (m_part == nullptr || !m_namedPlane || m_specObjectId < 1 ||
-      static_cast<std::size_t>(m_specObjectId) > m_part->m_partSpecObjects.size()) {
+  if (Part() == nullptr || !m_namedPlane || m_specObjectId < 1 ||
+      static_cast<std::size_t>(m_specObjectId) > Part()->m_partSpecObjects.size()) {
     return nullptr;
   }
-  SpecObjectEntry* entry = m_part->m_partSpecObjects[static_cast<std::size_t>(m_specObjectId) - 1].get();
+  SpecObjectEntry* entry = Part()->m_partSpecObjects[static_cast<std::size_t>(m_specObjectId) - 1].get();
   return entry != nullptr && entry->Header != nullptr ? entry : nullptr;
 }
 
@@ -597,19 +597,20 @@ void CPlanarSurface::PutLineProperty() {
   std::string values;
   std::uint8_t mask = 0;
   int k = 0;
+  const NamedParts& named = Named();
   if (m_colourSet) {
     mask |= kLineColourBit;
-    values += Hex(m_lineColour.red) + Hex(m_lineColour.green) + Hex(m_lineColour.blue);
+    values += Hex(named.lineColour.red) + Hex(named.lineColour.green) + Hex(named.lineColour.blue);
     k += 3;
   }
   if (m_lineTypeSet) {
     mask |= kLineTypeBit;
-    values += Hex(m_lineType);
+    values += Hex(named.lineType);
     ++k;
   }
   if (m_lineThicknessSet) {
     mask |= kLineThicknessBit;
-    values += Hex(m_lineThickness);
+    values += Hex(named.lineThickness);
     ++k;
   }
   std::string value = "8E" + Hex(0xE8 + k) + "84" + Hex(mask) + values;
@@ -625,8 +626,8 @@ int CPlanarSurface::SetColor(const K7RColor& colour) {
   if (Feature() == nullptr) return kNoObject;
   if (!InByteRange(colour.red) || !InByteRange(colour.green) || !InByteRange(colour.blue)) return kErrColourRange;
   if (m_colourSet) return kErrColourSet;
+  Named().lineColour = colour;
   m_colourSet = 1;
-  m_lineColour = colour;
   std::string text;
   journal::AppendRgbElement(text, "COLOR", colour.red, colour.green, colour.blue);
   Journal("COLOR", text);
@@ -637,8 +638,8 @@ int CPlanarSurface::SetColor(const K7RColor& colour) {
 int CPlanarSurface::SetCurveLineThickness(const int& thickness) {
   if (Feature() == nullptr) return kNoObject;
   if (thickness < 1 || thickness > kMaxLineThickness || m_lineThicknessSet) return kErrLineThickness;
+  Named().lineThickness = static_cast<std::uint8_t>(thickness);
   m_lineThicknessSet = 1;
-  m_lineThickness = static_cast<std::uint8_t>(thickness);
   PutLineProperty();
   std::string text;
   journal::AppendIntElement(text, "LineThickness", thickness);
@@ -649,8 +650,8 @@ int CPlanarSurface::SetCurveLineThickness(const int& thickness) {
 int CPlanarSurface::SetCurveLineType(const int& lineType) {
   if (Feature() == nullptr) return kNoObject;
   if (lineType < 1 || lineType > kMaxLineType || m_lineTypeSet) return kErrLineType;
+  Named().lineType = static_cast<std::uint8_t>(lineType);
   m_lineTypeSet = 1;
-  m_lineType = static_cast<std::uint8_t>(lineType);
   PutLineProperty();
   std::string text;
   journal::AppendIntElement(text, "LineType", lineType);
@@ -696,7 +697,7 @@ int CPlanarSurface::SetPublication(const char* name) {
   if (Feature() == nullptr) return kNoObject;
   if (!IsKeptName(name)) return kErrNameTaken;
   const std::string copy = CopyNameBlankControls(name);
-  switch (m_part->FindPublicationClash(copy, m_specObjectId, true)) {
+  switch (Part()->FindPublicationClash(copy, m_specObjectId, true)) {
     case CCatV5Part::PublicationClash::Name: return kErrNameTaken;
     case CCatV5Part::PublicationClash::Feature: return kErrPublished;
     case CCatV5Part::PublicationClash::None: break;
@@ -706,7 +707,7 @@ int CPlanarSurface::SetPublication(const char* name) {
   record.objectId = m_specObjectId;
   record.bodyId = 0;
   record.name = copy;
-  m_part->m_publications.push_back(std::move(record));
+  Part()->m_publications.push_back(std::move(record));
   std::string text;
   journal::AppendTextElement(text, "PubName", copy.c_str());
   Journal("Publication", text);
@@ -716,7 +717,7 @@ int CPlanarSurface::SetPublication(const char* name) {
 int CPlanarSurface::AddToSelectionSet(const int& setId) {
   // A type-14 plane has no feature object to file.
   if (Feature() == nullptr) return kNoObject;
-  if (!m_part->FileInSelectionSet(setId, m_specObjectId, m_holdingBody)) return kErrSelectionSet;
+  if (!Part()->FileInSelectionSet(setId, m_specObjectId, m_holdingBody)) return kErrSelectionSet;
   std::string text;
   journal::AppendIntElement(text, "SSID", setId);
   Journal("SelectionSet", text);

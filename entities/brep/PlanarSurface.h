@@ -93,10 +93,19 @@ private:
   // The tag skipped before the first object; object k has the tag m_baseTag + k.
   int m_baseTag = 0;
   std::unique_ptr<PlaneData> m_data;
-  // Named plane only, until its records are written.
-  std::unique_ptr<BRepScopeRecord> m_scope;
-  K7RColor m_lineColour;
-  // 1 to kMaxLineType and 1 to kMaxLineThickness once given.
-  std::uint8_t m_lineType = 0;
-  std::uint8_t m_lineThickness = 0;
+  // What only a named plane has, in a block of its own: the plane of a face
+  // (the usual one) takes no room for it.
+  struct NamedParts {
+    // Until its records are written.
+    std::optional<BRepScopeRecord> scope;
+    K7RColor lineColour{};
+    // 1 to kMaxLineType and 1 to kMaxLineThickness once given.
+    std::uint8_t lineType = 0;
+    std::uint8_t lineThickness = 0;
+  };
+  std::unique_ptr<NamedParts> m_named;
+  NamedParts& Named() {
+    if (m_named == nullptr) m_named = std::make_unique<NamedParts>();
+    return *m_named;
+  }
 };

@@ -35,10 +35,11 @@ CVertex::CVertex() : CBRepEntity(kTypeVertex) {}
 CVertex::~CVertex() = default;
 
 int CVertex::CreateEntity(int count, const int* poecIds) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (count < 2) return kErrVertexPointCount;
   if (!AllIds(count, poecIds, [this](int id) { return IsRegisteredAs(id, kTypePOEC); })) return kErrNotPOEC;
-  m_data = catv5::memory::MakeSizedBlock<Data>(Data::BytesFor(static_cast<std::uint32_t>(count)));
+  m_data = catv5::memory::MakeSizedBlock<Data, catv5::memory::InTransientPool>(
+      Data::BytesFor(static_cast<std::uint32_t>(count)));
   m_data->count = static_cast<std::uint32_t>(count);
   std::copy(poecIds, poecIds + count, m_data->PoecIds());
   const int id = Build();
@@ -77,7 +78,7 @@ CEdge::CEdge() : CBRepEntity(kTypeEdge) {}
 CEdge::~CEdge() = default;
 
 int CEdge::CreateEntity(int edgeCurveId, int startVertexId, int endVertexId) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (!IsRegisteredAs(edgeCurveId, kTypeEdgeCurve)) return kErrNotEdgeCurve;
   if (!IsRegisteredAs(startVertexId, kTypeVertex) || !IsRegisteredAs(endVertexId, kTypeVertex)) return kErrNotVertex;
   m_data = std::make_unique<Data>();
@@ -85,7 +86,7 @@ int CEdge::CreateEntity(int edgeCurveId, int startVertexId, int endVertexId) {
   m_data->startVertexId = startVertexId;
   m_data->endVertexId = endVertexId;
   const int id = Build();
-  if (!m_part->m_internalConstruction) m_part->AddEdgeId(id);
+  if (!Part()->m_internalConstruction) Part()->AddEdgeId(id);
   Enter(id);
   return id;
 }
@@ -115,7 +116,7 @@ CLoop::~CLoop() = default;
 
 int CLoop::CreateEntity(int edgeCount, const int* pcurveIds, const int* edgeIds, int surfaceId,
                         bool orientationOfLoop, bool loopFlag, const bool* firstFlags, const bool* secondFlags) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (edgeCount < 2) return kErrLoopEdgeCount;
   for (int i = 0; i < edgeCount; ++i) {
     if (pcurveIds == nullptr || !IsPCurve(pcurveIds[i])) return kErrNotPCurve;
@@ -125,7 +126,7 @@ int CLoop::CreateEntity(int edgeCount, const int* pcurveIds, const int* edgeIds,
   // The flags of every edge are needed; missing ones make the loop's edge data inconsistent.
   if (firstFlags == nullptr || secondFlags == nullptr) return kErrLoopEdgeCount;
   const auto n = static_cast<std::uint32_t>(edgeCount);
-  m_data = catv5::memory::MakeSizedBlock<Data>(Data::BytesFor(n));
+  m_data = catv5::memory::MakeSizedBlock<Data, catv5::memory::InTransientPool>(Data::BytesFor(n));
   m_data->count = n;
   std::copy(pcurveIds, pcurveIds + edgeCount, m_data->PCurveIds());
   std::copy(edgeIds, edgeIds + edgeCount, m_data->EdgeIds());
@@ -209,12 +210,12 @@ CFace::~CFace() = default;
 
 int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool orientationOfFace,
                         bool skipCountLimit) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (!IsSurface(surfaceId)) return kErrNotSurface;
   if (loopCount < 1) return kErrLoopCount;
   if (m_document->m_releaseIndex < 10) {
-    const std::size_t faces = m_part->m_faceIds.size();
-    if (faces > kFaceEdgeLimit || (!skipCountLimit && faces + m_part->m_edgeIds.size() > kFaceEdgeLimit)) {
+    const std::size_t faces = Part()->m_faceIds.size();
+    if (faces > kFaceEdgeLimit || (!skipCountLimit && faces + Part()->m_edgeIds.size() > kFaceEdgeLimit)) {
       return kErrFaceEdgeLimit;
     }
   }
@@ -233,13 +234,13 @@ int CFace::CreateEntity(int surfaceId, int loopCount, const int* loopIds, bool o
   // One object, counted now (in the roll-back counters too); its header follows
   // from the fields above at the write.
   const int r = m_document->m_releaseIndex;
-  const int tag = m_part->m_geometryNumbers[CCatV5Part::kNextTag]++;
-  ++m_part->m_buildStartTagCount;
-  ++m_part->m_geometryNumbers[CCatV5Part::kObjectCount];
-  ++m_part->m_buildStartObjectCount;
+  const int tag = Part()->m_geometryNumbers[CCatV5Part::kNextTag]++;
+  ++Part()->m_buildStartTagCount;
+  ++Part()->m_geometryNumbers[CCatV5Part::kObjectCount];
+  ++Part()->m_buildStartObjectCount;
   m_recordLength += GeometryHeaderSize(r) + static_cast<int>(BodyLength(r));
   m_geometryId = tag;
-  if (!m_part->m_internalConstruction) m_part->AddFaceId(tag);
+  if (!Part()->m_internalConstruction) Part()->AddFaceId(tag);
   Enter(tag);
   return tag;
 }
@@ -287,7 +288,7 @@ int CFace::WriteGeometryRecord() {
   if (m_document == nullptr) return 0;
   if (m_objectFromData == 0) {
     // Written ahead of the flush (or never laid out): the flush releases the data kept till then.
-    if (m_part != nullptr && m_part->m_writeAheadMode == 2) ReleaseDataAfterWrite();
+    if (Part() != nullptr && Part()->m_writeAheadMode == 2) ReleaseDataAfterWrite();
     return 0;
   }
   const int r = m_document->m_releaseIndex;
@@ -332,7 +333,7 @@ int CFace::WriteGeometryRecord() {
   // The further loops' pieces go; written ahead, the face keeps its data for
   // the readers that come before the flush.
   ReleaseRecords();
-  if (m_part == nullptr || m_part->m_writeAheadMode != 1) CFace::ReleaseData();
+  if (Part() == nullptr || Part()->m_writeAheadMode != 1) CFace::ReleaseData();
   return 0;
 }
 
@@ -384,12 +385,12 @@ int CShell::GetFaceValue(int faceId) const {
 }
 
 int CShell::CreateEntity(int faceCount, const int* faceIds, const std::uint8_t* orientations, int closureCode) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (faceCount < 1) return kErrFaceCount;
   if (!AllIds(faceCount, faceIds, [this](int id) { return IsRegisteredAs(id, kTypeFace); })) return kErrNotFace;
   // One orientation per face is needed; without them the face count is inconsistent.
   if (orientations == nullptr) return kErrFaceCount;
-  m_part->m_annotationCount = 0;
+  Part()->m_annotationCount = 0;
   m_data = std::make_unique<Data>();
   m_data->faceIds.assign(faceIds, faceIds + faceCount);
   m_data->orientations.assign(orientations, orientations + faceCount);
@@ -497,7 +498,7 @@ CVolume::CVolume() : CBRepEntity(kTypeVolume) {}
 CVolume::~CVolume() = default;
 
 int CVolume::CreateEntity(int shellCount, const int* shellIds) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (shellCount < 1) return kErrShellCount;
   if (!AllIds(shellCount, shellIds, [this](int id) { return IsRegisteredAs(id, kTypeShell); })) return kErrNotShell;
   m_data = std::make_unique<Data>();
@@ -524,7 +525,7 @@ CLump::CLump() : CBRepEntity(kTypeLump) {}
 CLump::~CLump() = default;
 
 int CLump::CreateEntity(int volumeId) {
-  if (m_part == nullptr) return kErrNoPart;
+  if (Part() == nullptr) return kErrNoPart;
   if (!IsRegisteredAs(volumeId, kTypeVolume)) return kErrNotVolume;
   m_data = std::make_unique<Data>();
   m_data->volumeId = volumeId;

@@ -20,6 +20,8 @@ struct K7RColor;
 
 class CVertex : public CBRepEntity {
 public:
+  // The builder drops it once written ahead: it comes from the transient pool.
+  CATV5_TRANSIENT_BLOCK
   CVertex();
   ~CVertex() override;
   int CreateEntity(int count, const int* poecIds);
@@ -41,11 +43,13 @@ private:
     int* PoecIds() { return reinterpret_cast<int*>(this + 1); }
     const int* PoecIds() const { return reinterpret_cast<const int*>(this + 1); }
   };
-  catv5::memory::SizedBlockPtr<Data> m_data;
+  catv5::memory::SizedBlockPtr<Data, catv5::memory::InTransientPool> m_data;
 };
 
 class CEdge : public CBRepEntity {
 public:
+  // The builder drops it once written ahead: it comes from the transient pool.
+  CATV5_TRANSIENT_BLOCK
   CEdge();
   ~CEdge() override;
   int CreateEntity(int edgeCurveId, int startVertexId, int endVertexId);
@@ -71,7 +75,7 @@ protected:
 
 private:
   struct Data {
-    CATV5_POOLED_BLOCK
+    CATV5_TRANSIENT_BLOCK
     int edgeCurveId = 0;
     int startVertexId = 0;
     int endVertexId = 0;
@@ -81,6 +85,8 @@ private:
 
 class CLoop : public CBRepEntity {
 public:
+  // The builder drops it once written ahead: it comes from the transient pool.
+  CATV5_TRANSIENT_BLOCK
   CLoop();
   ~CLoop() override;
   int CreateEntity(int edgeCount, const int* pcurveIds, const int* edgeIds, int surfaceId, bool orientationOfLoop,
@@ -117,7 +123,7 @@ private:
     const std::uint8_t* SecondFlags() const { return FirstFlags() + count; }
   };
   static_assert(sizeof(Data) % alignof(int) == 0);
-  catv5::memory::SizedBlockPtr<Data> m_data;
+  catv5::memory::SizedBlockPtr<Data, catv5::memory::InTransientPool> m_data;
 };
 
 class CFace : public CBRepEntity {

@@ -64,7 +64,7 @@ bool CAxisDirection::IsUsableDirection(double x, double y, double z) {
 int CAxisDirection::CreateEntity(int axisLineSpecId, double x, double y, double z) {
   if (m_createdFlag || m_data == nullptr) return kErrSecondCreation;
   if (!IsUsableDirection(x, y, z)) return kErrZeroDirection;
-  if (m_part == nullptr || m_part->m_documentKind != kDocumentKindPart) return kErrWireNoPart;
+  if (Part() == nullptr || Part()->m_documentKind != kDocumentKindPart) return kErrWireNoPart;
   if (FindReleaseTraits(Release()) == nullptr) return kErrWireNoPart;
   m_show = 0;
   m_data->direction = {x, y, z};
@@ -91,7 +91,7 @@ int CAxisDirection::GetLineParameters(LineParameters& out) const {
 }
 
 int CAxisDirection::Build() {
-  if (m_data == nullptr || m_part == nullptr || FindReleaseTraits(Release()) == nullptr) return m_geometryId;
+  if (m_data == nullptr || Part() == nullptr || FindReleaseTraits(Release()) == nullptr) return m_geometryId;
   GetLineParameters(m_parameters);
   m_specObjectId = BuildFeature();
   const EdgeLayout layout = {12, kTypeLineCurve, kFormatCurve, kFormatTopology, CurveDomainForm::BothEnds};
@@ -101,7 +101,7 @@ int CAxisDirection::Build() {
 }
 
 int CAxisDirection::BuildFeature() {
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   const int r = Release();
   const ReleaseTraits& traits = *FindReleaseTraits(r);
   const int instance = ++part.m_wireCounters[CCatV5Part::kDirectionCounter];
@@ -158,7 +158,7 @@ int CAxisDirection::BuildFeature() {
 }
 
 void CAxisDirection::AddRatioParameter(char component) {
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   const int r = Release();
   const ReleaseTraits& traits = *FindReleaseTraits(r);
   const int index = component - 'x';

@@ -80,7 +80,7 @@ int CAxisLine::CreateEntity(const K7RVector& centre, const K7RVector& direction,
   if (a.axisType != 0 && !CAxisDirection::IsUsableDirection(a.directionX, a.directionY, a.directionZ)) {
     return kErrZeroDirection;
   }
-  if (m_part == nullptr || m_part->m_documentKind != kDocumentKindPart) return kErrWireNoPart;
+  if (Part() == nullptr || Part()->m_documentKind != kDocumentKindPart) return kErrWireNoPart;
   if (FindReleaseTraits(Release()) == nullptr) return kErrWireNoPart;
 
   AxisLineData& data = *m_data;
@@ -116,7 +116,7 @@ int CAxisLine::CreateEntity(const K7RVector& centre, const K7RVector& direction,
 }
 
 int CAxisLine::Build() {
-  if (m_data == nullptr || m_part == nullptr || FindReleaseTraits(Release()) == nullptr) return m_geometryId;
+  if (m_data == nullptr || Part() == nullptr || FindReleaseTraits(Release()) == nullptr) return m_geometryId;
   m_specObjectId = BuildFeature();
   const EdgeLayout layout = {kNumbersBeforeCurve, kTypeLineCurve, kFormatCurve, kFormatTopology,
                              CurveDomainForm::BothEnds};
@@ -126,7 +126,7 @@ int CAxisLine::Build() {
 }
 
 int CAxisLine::BuildFeature() {
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   AxisLineData& d = *m_data;
   const int r = Release();
   const ReleaseTraits& traits = *FindReleaseTraits(r);

@@ -78,7 +78,7 @@ CAxisVector::CAxisVector() : CGeometryEntity(kTypeAxisVector), m_data(std::make_
 CAxisVector::~CAxisVector() = default;
 
 int CAxisVector::CreateEntity(const std::array<double, 3>& point, const std::array<double, 3>& direction) {
-  if (m_document == nullptr || m_part == nullptr || m_data == nullptr) return -1;
+  if (m_document == nullptr || Part() == nullptr || m_data == nullptr) return -1;
   m_data->point = point;
   m_data->direction = direction;
   const int id = Build();

@@ -217,9 +217,9 @@ int CAxisSystem::CreateEntity(const std::array<double, 3>& origin, const std::ar
                               const std::array<double, 3>& yAxis, const std::array<double, 3>& zAxis,
                               const char* name, bool inBody) {
   if (m_createdFlag || m_data == nullptr) return kErrSecondCreation;
-  if (m_part == nullptr || m_part->m_documentKind != kDocumentKindPart) return kErrWireNoPart;
+  if (Part() == nullptr || Part()->m_documentKind != kDocumentKindPart) return kErrWireNoPart;
   if (FindReleaseTraits(Release()) == nullptr) return kErrWireNoPart;
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   m_number = ++part.m_wireCounters[CCatV5Part::kAxisSystemCounter];
   if (AddAxisSystemLinks(part) < 0) return kErrWireNoPart;
   m_data->origin = origin;
@@ -247,7 +247,7 @@ int CAxisSystem::BuildRecords(bool inBody) {
 
 int CAxisSystem::BuildFeature(bool inBody) {
   const AxisSystemData& d = *m_data;
-  const int first = static_cast<int>(m_part->m_partSpecObjects.size()) + 1;
+  const int first = static_cast<int>(Part()->m_partSpecObjects.size()) + 1;
   const int owner = first + kParameterCount;
   const char coordinates[3] = {'x', 'y', 'z'};
   for (int i = 0; i < 3; ++i) AddOriginParameter(d.origin[i], coordinates[i], owner);
@@ -273,7 +273,7 @@ int CAxisSystem::AddAxisParameter(double value, char axis, char component, int o
 }
 
 int CAxisSystem::AddParameter(const AxisParameterRow& row, double value, int ownerId) {
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   const ReleaseTraits& traits = *FindReleaseTraits(Release());
   const auto objectId = static_cast<std::uint32_t>(part.m_partSpecObjects.size() + 1);
   auto entry = std::make_unique<SpecObjectEntry>();
@@ -323,7 +323,7 @@ int CAxisSystem::AddParameter(const AxisParameterRow& row, double value, int own
 }
 
 int CAxisSystem::AddAxisSystemFeature(bool inBody, int firstParameterId) {
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   const ReleaseTraits& traits = *FindReleaseTraits(Release());
 
   // The axis system made before stops being current.
@@ -401,7 +401,7 @@ int CAxisSystem::AddAxisSystemFeature(bool inBody, int firstParameterId) {
 }
 
 int CAxisSystem::BuildGeometryLayout() {
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   const AxisSystemData& d = *m_data;
   const std::array<double, 3>* axes[3] = {&d.xAxis, &d.yAxis, &d.zAxis};
   const K7RVector origin = Vector(d.origin);
@@ -509,14 +509,14 @@ void CAxisSystem::EmitBody(std::size_t /*object*/, RecordSink& sink) const {
 }
 
 int CAxisSystem::WriteGeometryRecord() {
-  if (RecordHeaders().empty() || m_part == nullptr || m_data == nullptr) return 0;
+  if (RecordHeaders().empty() || Part() == nullptr || m_data == nullptr) return 0;
   CGeometryEntity::WriteGeometryRecord();
   AxisSystemVisualIds ids;
   ids.ownObject = m_geometryId;
   ids.faces = m_faces;
   ids.axes = {m_edges[0], m_edges[3], m_edges[6]};
   ids.originVertex = m_originVertex;
-  StoreAxisSystemVisualRecord(*m_part, m_number, ids, *m_data);
+  StoreAxisSystemVisualRecord(*Part(), m_number, ids, *m_data);
   return 0;
 }
 

@@ -143,7 +143,7 @@ int CBSpline::CreateEntity(int degree, int knotCount, const double* knots, const
 }
 
 int CBSpline::Build() {
-  if (m_data == nullptr || m_part == nullptr || catv5::features::FindReleaseTraits(Release()) == nullptr) {
+  if (m_data == nullptr || Part() == nullptr || catv5::features::FindReleaseTraits(Release()) == nullptr) {
     return m_geometryId;
   }
   m_specObjectId = EmitGenerativeShapeFeature(kBSplineClass, m_data->name, WireFeatureForm::MonoDim);

@@ -99,7 +99,7 @@ int CCircle3D::CreateEntity(const K7RVector& centre, const K7RPlane& plane, doub
 }
 
 int CCircle3D::Build() {
-  if (m_part == nullptr || catv5::features::FindReleaseTraits(Release()) == nullptr) return m_geometryId;
+  if (Part() == nullptr || catv5::features::FindReleaseTraits(Release()) == nullptr) return m_geometryId;
   m_specObjectId = EmitGenerativeShapeFeature(kCircleClass, m_data.name);
   m_geometryId = LayOutConic(m_fullCircle != 0, m_data.s, m_data.e);
   InitConicObjectRecord();

@@ -115,15 +115,15 @@ CCloudEntity::CCloudEntity(int typeCode, const FeatureRow& feature)
 CCloudEntity::~CCloudEntity() = default;
 
 int CCloudEntity::CheckBeforeCopy(int pointCount, int triangleCount, int refusedCode) const {
-  if (m_part == nullptr || m_part->m_documentKind != kDocumentKindPart) return kErrWireNoPart;
+  if (Part() == nullptr || Part()->m_documentKind != kDocumentKindPart) return kErrWireNoPart;
   if (FindReleaseTraits(Release()) == nullptr) return kErrWireNoPart;
   // A body given through a handle must be one of the part's; the current body
   // of the work-part style always is.
-  if ((SessionState().m_handleStyle || BoundToBody()) && !BodyExists(*m_part, m_bodyId)) {
+  if ((SessionState().m_handleStyle || BoundToBody()) && !BodyExists(*Part(), m_bodyId)) {
     return kErrCloudBodyRefused;
   }
   const int r = Release();
-  const int first = m_part->m_geometryNumbers[CCatV5Part::kNextTag];
+  const int first = Part()->m_geometryNumbers[CCatV5Part::kNextTag];
   CloudPayloadLengths lengths;
   const bool fits = triangleCount > 0 ? MeshPayloads(r, first, pointCount, triangleCount, lengths)
                                       : CloudPayloads(r, first, pointCount, lengths);
@@ -148,7 +148,7 @@ int CCloudEntity::RegisterAndWrite(const char* name) {
 }
 
 int CCloudEntity::Build() {
-  if (m_part == nullptr || Points() == nullptr || FindReleaseTraits(Release()) == nullptr) return m_geometryId;
+  if (Part() == nullptr || Points() == nullptr || FindReleaseTraits(Release()) == nullptr) return m_geometryId;
   m_specObjectId = BuildFeature();
   m_geometryId = LayOutGeometry();
   // The one sub-record stands for O1 itself.
@@ -158,7 +158,7 @@ int CCloudEntity::Build() {
 }
 
 int CCloudEntity::BuildFeature() {
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   const int r = Release();
   const ReleaseTraits& traits = *FindReleaseTraits(r);
   const CloudFeatureRelease& row = FeatureRelease(r);

@@ -51,7 +51,7 @@ int CCompositeCurve3D::AddCircleData(const K7RVector& centre, const K7RPlane& pl
   // Written as "not at least" so that NaN values are refused too.
   const double span = std::fabs(startAngle - endAngle) * radius;
   if (!(radius >= kMinRadius) || !(span >= kMinCircleSpan) || !std::isfinite(span)) return kErrCircleTooSmall;
-  m_members.push_back(std::make_unique<CCircle3D>(centre, plane, radius, startAngle, endAngle, m_document, m_part));
+  m_members.push_back(std::make_unique<CCircle3D>(centre, plane, radius, startAngle, endAngle, m_document, Part()));
   return 0;
 }
 
@@ -61,7 +61,7 @@ int CCompositeCurve3D::AddEllipseData(const K7RVector& centre, const K7RVector& 
   const int check = CEllipse3D::CheckArguments(u, v, a, b, startAngle, endAngle);
   if (check != 0) return check;
   m_members.push_back(
-      std::make_unique<CEllipse3D>(centre, u, v, a, b, startAngle, endAngle, m_document, m_part));
+      std::make_unique<CEllipse3D>(centre, u, v, a, b, startAngle, endAngle, m_document, Part()));
   return 0;
 }
 
@@ -90,7 +90,7 @@ int CCompositeCurve3D::CreateEntity(const char* name, bool closed) {
 }
 
 int CCompositeCurve3D::Build() {
-  if (m_members.size() < static_cast<std::size_t>(kMinMembers) || m_part == nullptr ||
+  if (m_members.size() < static_cast<std::size_t>(kMinMembers) || Part() == nullptr ||
       catv5::features::FindReleaseTraits(Release()) == nullptr) {
     return m_geometryId;
   }

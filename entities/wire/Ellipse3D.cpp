@@ -107,7 +107,7 @@ int CEllipse3D::CreateEntity(const K7RVector& centre, const K7RVector& u, const 
 }
 
 int CEllipse3D::Build() {
-  if (m_part == nullptr || catv5::features::FindReleaseTraits(Release()) == nullptr) return m_geometryId;
+  if (Part() == nullptr || catv5::features::FindReleaseTraits(Release()) == nullptr) return m_geometryId;
   m_specObjectId = EmitGenerativeShapeFeature(kEllipseClass, m_data.name, WireFeatureForm::MonoDim);
   m_geometryId = LayOutConic(m_fullEllipse != 0, m_data.s, m_data.e);
   InitConicObjectRecord();

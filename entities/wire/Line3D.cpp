@@ -118,7 +118,7 @@ int CLine3D::GetLineParameters(LineParameters& out) const {
 
 int CLine3D::Build() {
   // Built once, on a part of a known release.
-  if (m_data == nullptr || m_part == nullptr || catv5::features::FindReleaseTraits(Release()) == nullptr) {
+  if (m_data == nullptr || Part() == nullptr || catv5::features::FindReleaseTraits(Release()) == nullptr) {
     return m_geometryId;
   }
   m_parameters = Parameters();

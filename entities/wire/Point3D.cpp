@@ -77,7 +77,7 @@ int CPoint3D::CreateEntity(const K7RVector& point, const char* name) {
 
 int CPoint3D::Build() {
   // Built once, on a part of a known release.
-  if (m_data == nullptr || m_part == nullptr || catv5::features::FindReleaseTraits(Release()) == nullptr) {
+  if (m_data == nullptr || Part() == nullptr || catv5::features::FindReleaseTraits(Release()) == nullptr) {
     return m_geometryId;
   }
   m_specObjectId = EmitGenerativeShapeFeature(kPointClass, m_data->name);

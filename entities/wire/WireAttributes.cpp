@@ -173,7 +173,7 @@ int CWireEntity::SetColor(const K7RColor& colour) {
   if (!InByteRange(colour.red) || !InByteRange(colour.green) || !InByteRange(colour.blue)) return kErrColourRange;
   if (m_colourSet) return kErrColourSet;
   m_colourSet = 1;
-  SpecObjectEntry* entry = EntryOf(m_part, m_specObjectId);
+  SpecObjectEntry* entry = EntryOf(Part(), m_specObjectId);
   if (entry == nullptr) return kNoObject;
   if (m_document != nullptr && m_document->m_journalOn) {
     const std::string body = "<COLOR>" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
@@ -224,7 +224,7 @@ int CWireEntity::SetTransparency(const int& transparency) {
   if (m_typeCode != kTypeCloudMesh) return kNoObject;
   if (!InByteRange(transparency)) return kErrTransparencyRange;
   if (m_transparencySet) return kErrTransparencySet;
-  SpecObjectEntry* entry = EntryOf(m_part, m_specObjectId);
+  SpecObjectEntry* entry = EntryOf(Part(), m_specObjectId);
   if (entry == nullptr) return kNoObject;
   m_transparencySet = 1;
   if (m_document != nullptr && m_document->m_journalOn) {
@@ -237,7 +237,7 @@ int CWireEntity::SetTransparency(const int& transparency) {
 
 int CWireEntity::SetLayer(int layer, const char* layerName) {
   const GraphicClass* c = ClassOf(m_typeCode);
-  SpecObjectEntry* entry = EntryOf(m_part, m_specObjectId);
+  SpecObjectEntry* entry = EntryOf(Part(), m_specObjectId);
   if (c == nullptr || entry == nullptr || layer < 0 || layer > kMaxLayer) return kNoObject;
   if (m_layerSet) return kErrLayerSet;
   m_layerSet = 1;
@@ -265,7 +265,7 @@ int CWireEntity::SetVisibility(K7RVisibility visibility) {
   m_visibilitySet = 1;
   if (visibility == K7R_SHOW) return 0;
   m_show = 0;
-  SpecObjectEntry* entry = EntryOf(m_part, m_specObjectId);
+  SpecObjectEntry* entry = EntryOf(Part(), m_specObjectId);
   if (entry == nullptr) return kNoObject;
   if (m_document != nullptr && m_document->m_journalOn) {
     catv5::journal::WriteRecord(m_document, (std::string(c->journalPrefix) + "VISIBILITY").c_str(), m_geometryId,
@@ -281,11 +281,11 @@ int CWireEntity::SetVisibility(K7RVisibility visibility) {
 
 int CWireEntity::SetPublication(const char* name) {
   const GraphicClass* c = ClassOf(m_typeCode);
-  if (c == nullptr || m_part == nullptr || m_specObjectId == 0) return kNoObject;
+  if (c == nullptr || Part() == nullptr || m_specObjectId == 0) return kNoObject;
   if (!IsKeptName(name)) return kErrNameTaken;
   const std::string copy = CopyNameBlankControls(name);
   // The first publication that matches by name or by feature decides.
-  switch (m_part->FindPublicationClash(copy, m_specObjectId, false)) {
+  switch (Part()->FindPublicationClash(copy, m_specObjectId, false)) {
     case CCatV5Part::PublicationClash::Name: return kErrNameTaken;
     case CCatV5Part::PublicationClash::Feature: return kErrPublished;
     case CCatV5Part::PublicationClash::None: break;
@@ -295,7 +295,7 @@ int CWireEntity::SetPublication(const char* name) {
   record.objectId = m_specObjectId;
   record.bodyId = 0;
   record.name = copy;
-  m_part->m_publications.push_back(std::move(record));
+  Part()->m_publications.push_back(std::move(record));
   if (m_document != nullptr && m_document->m_journalOn) {
     std::string body;
     catv5::journal::AppendTextElement(body, "PubName", copy.c_str());
@@ -307,10 +307,10 @@ int CWireEntity::SetPublication(const char* name) {
 
 int CWireEntity::AddToSelectionSet(const int& setId) {
   const GraphicClass* c = ClassOf(m_typeCode);
-  if (c == nullptr || m_part == nullptr || m_specObjectId == 0) return kNoObject;
+  if (c == nullptr || Part() == nullptr || m_specObjectId == 0) return kNoObject;
   // The axis system's member names the part's main body object.
   constexpr int kAxisSystemBodyObject = 9;
-  if (!m_part->FileInSelectionSet(setId, m_specObjectId, m_bodyId, c->axisSystem ? kAxisSystemBodyObject : 0)) {
+  if (!Part()->FileInSelectionSet(setId, m_specObjectId, m_bodyId, c->axisSystem ? kAxisSystemBodyObject : 0)) {
     return kErrSelectionSet;
   }
   if (m_document != nullptr && m_document->m_journalOn) {
@@ -354,28 +354,28 @@ constexpr std::uint8_t kMaterialHeaderFlags = 0x11;
 
 int CWireEntity::SetMaterial(K7RMaterial* material) {
   const MaterialClass* c = MaterialClassOf(m_typeCode);
-  if (c == nullptr || m_part == nullptr) return kNoObject;
+  if (c == nullptr || Part() == nullptr) return kNoObject;
   if (m_materialSet) return kErrMaterialSet;
   if (material == nullptr) return kNoObject;
   // A material without an analysis part is an isotropic one of zero values
   // for the call; the host's material is left as given.
   const AnalysisStandIn standIn(material);
   const int kind = material->analysis != nullptr ? material->analysis->kind : 0;
-  const int release = m_part->m_releaseIndex;
+  const int release = Part()->m_releaseIndex;
   const bool fullKind = kind >= 2 && kind <= 5;
   if ((release < c->fullKindsRelease && fullKind) || (release == 0 && kind >= 1 && kind <= 5)) {
     return kErrMaterialKind;
   }
-  SpecObjectEntry* entry = EntryOf(m_part, m_specObjectId);
+  SpecObjectEntry* entry = EntryOf(Part(), m_specObjectId);
   if (entry == nullptr || entry->Header == nullptr || entry->Data == nullptr) return kNoObject;
   m_materialSet = 1;
   const std::unique_ptr<K7RMaterial> copy = catv5::features::MakeBodyMaterialCopy(*material);
-  m_part->m_materialsPresent = 1;
-  m_part->m_materialContainerFlag = 1;
-  if (m_part->m_journalOn) m_part->JournalMaterial(material, m_geometryId);
+  Part()->m_materialsPresent = 1;
+  Part()->m_materialContainerFlag = 1;
+  if (Part()->m_journalOn) Part()->JournalMaterial(material, m_geometryId);
 
   // The link object takes the next object id; the feature refers to it.
-  const int link = m_part->AddMaterialLink(m_specObjectId, copy->name, 0);
+  const int link = Part()->AddMaterialLink(m_specObjectId, copy->name, 0);
   if (link < 0) return link;
   const bool sectioned = release >= kSectionedRelease;
   SpecObjectRecord& header = *entry->Header;
@@ -404,8 +404,8 @@ int CWireEntity::SetMaterial(K7RMaterial* material) {
     dropClosing(attribute.TypeCode);
   }
   if (!typeObject && data.Attributes.empty() && !sectioned) dropClosing(data.Path);
-  const std::string linkHex = m_part->EncodeIntHex(link);
+  const std::string linkHex = Part()->EncodeIntHex(link);
   data.Attributes.push_back(catv5::features::MakeAttribute("_FtrList", "8281" + linkHex + (sectioned ? "81" : ""), ""));
   data.Attributes.push_back(catv5::features::MakeAttribute("MaterialLiteral", linkHex, "FE"));
-  return m_part->AddMaterial(copy.get(), static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(m_specObjectId));
+  return Part()->AddMaterial(copy.get(), static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(m_specObjectId));
 }

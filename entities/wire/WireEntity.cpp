@@ -122,7 +122,7 @@ void CWireEntity::TakeCurrentBody() {
 }
 
 int CWireEntity::CreateAndWrite() {
-  if (m_part == nullptr || m_part->m_documentKind != kDocumentKindPart) return kErrWireNoPart;
+  if (Part() == nullptr || Part()->m_documentKind != kDocumentKindPart) return kErrWireNoPart;
   if (FindReleaseTraits(Release()) == nullptr) return kErrWireNoPart;
   TakeCurrentBody();
   const int id = Build();
@@ -137,26 +137,26 @@ std::string CWireEntity::FeatureName(const WireFeatureClass& type, int instance,
                                      const std::optional<std::string>& userName) {
   std::string name;
   if (userName && !userName->empty()) {
-    const int id = m_part->FindFeatureName(userName->c_str());
+    const int id = Part()->FindFeatureName(userName->c_str());
     if (id == -1) {
       name = *userName;
     } else {
-      int uses = m_part->GetNameUseCount(id);
+      int uses = Part()->GetNameUseCount(id);
       if (uses == -1) uses = 2;
       name = *userName + "_" + std::to_string(uses);
-      m_part->SetNameUseCount(id, uses + 1);
+      Part()->SetNameUseCount(id, uses + 1);
     }
   } else {
     name = type.baseName + std::to_string(instance);
   }
-  m_part->AddFeatureName(name.c_str());
+  Part()->AddFeatureName(name.c_str());
   return name;
 }
 
 int CWireEntity::EmitGenerativeShapeFeature(const WireFeatureClass& type,
                                             const std::optional<std::string>& userName, WireFeatureForm form) {
   const bool monoDim = form == WireFeatureForm::MonoDim;
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   const int r = Release();
   const ReleaseTraits& traits = *FindReleaseTraits(r);
   const WireReleaseRow& row = kWireReleaseRows[r];
@@ -239,7 +239,7 @@ int CWireEntity::EmitGenerativeShapeFeature(const WireFeatureClass& type,
 }
 
 void CWireEntity::JoinBodyFeatureList(int objectId) {
-  CCatV5Part& part = *m_part;
+  CCatV5Part& part = *Part();
   if (m_bodyId >= 1 && static_cast<std::size_t>(m_bodyId) <= part.m_bodyFeatureLists.size()) {
     part.m_bodyFeatureLists[static_cast<std::size_t>(m_bodyId) - 1].push_back(objectId);
   }
@@ -251,7 +251,7 @@ void CWireEntity::SetObjectRecordFlagCleared() { m_objectRecord.flagCleared = tr
 
 void CWireEntity::InitObjectRecord(std::vector<BRepNodeRecord> nodes, const char* classHex) {
   m_objectRecord = BRepScopeRecord();
-  m_objectRecord.scopeId = TakeBRepScopeIds(*m_part, nodes.size());
+  m_objectRecord.scopeId = TakeBRepScopeIds(*Part(), nodes.size());
   m_objectRecord.classHex = classHex;
   m_objectRecord.featureTag = static_cast<std::uint32_t>(m_specObjectId);
   m_objectRecord.cellTag = static_cast<std::uint32_t>(m_geometryId);
@@ -260,8 +260,8 @@ void CWireEntity::InitObjectRecord(std::vector<BRepNodeRecord> nodes, const char
 }
 
 int CWireEntity::WriteObjectRecord() {
-  if (!m_objectRecordPending || m_part == nullptr) return 0;
-  WriteBRepMapRecords(*m_part, m_objectRecord);
+  if (!m_objectRecordPending || Part() == nullptr) return 0;
+  WriteBRepMapRecords(*Part(), m_objectRecord);
   m_objectRecord.nodes.clear();
   m_objectRecord.nodes.shrink_to_fit();
   m_objectRecordPending = false;

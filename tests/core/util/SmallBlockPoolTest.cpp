@@ -25,7 +25,7 @@ TEST(SmallBlockPoolTest, BlocksStandApartAlignedAndHoldTheirBytes) {
     for (std::size_t size : {std::size_t{1}, std::size_t{8}, std::size_t{16}, std::size_t{17}, std::size_t{200},
                              std::size_t{511}, std::size_t{512}, std::size_t{513}, std::size_t{4000}}) {
       auto* block = static_cast<std::uint8_t*>(pool.Allocate(size));
-      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u) << size;
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 8, 0u) << size;
       std::memset(block, static_cast<int>(blocks.size() & 0xFF), size);
       blocks.emplace_back(block, size);
     }
@@ -49,13 +49,13 @@ TEST(SmallBlockPoolTest, AFreedBlockIsTakenAgainByItsClass) {
   void* keep = pool.Allocate(40);
   void* first = pool.Allocate(100);
   pool.Free(first, 100);
-  // 97 to 112 bytes share the class of 100.
-  void* again = pool.Allocate(112);
+  // 97 to 104 bytes share the class of 100.
+  void* again = pool.Allocate(104);
   EXPECT_EQ(again, first);
   void* other = pool.Allocate(40);
   EXPECT_NE(other, keep);
   EXPECT_EQ(pool.LiveBlocks(), 3u);
-  pool.Free(again, 112);
+  pool.Free(again, 104);
   pool.Free(other, 40);
   EXPECT_EQ(pool.Chunks(), 1u);
   pool.Free(keep, 40);
@@ -67,31 +67,48 @@ TEST(SmallBlockPoolTest, AFreedBlockIsTakenAgainByItsClass) {
 TEST(SmallBlockPoolTest, ALargerFreedBlockIsCutForASmallerClass) {
   SmallBlockPool pool;
   void* keep = pool.Allocate(16);
-  // 112 bytes (7 granules), then a block after it.
+  // 112 bytes (14 granules), then a block after it.
   auto* big = static_cast<std::uint8_t*>(pool.Allocate(112));
   void* after = pool.Allocate(16);
   EXPECT_EQ(static_cast<std::uint8_t*>(after), big + 112);
   pool.Free(big, 112);
-  // 40 bytes take the first 48 of it; the other 64 form a block of their own.
-  auto* small = static_cast<std::uint8_t*>(pool.Allocate(40));
+  // 36 bytes take the first 40 of it; the other 72 form a block of their own.
+  auto* small = static_cast<std::uint8_t*>(pool.Allocate(36));
   EXPECT_EQ(small, big);
-  auto* rest = static_cast<std::uint8_t*>(pool.Allocate(64));
-  EXPECT_EQ(rest, big + 48);
-  std::memset(small, 0x11, 40);
-  std::memset(rest, 0x22, 64);
-  EXPECT_EQ(small[39], 0x11);
+  auto* rest = static_cast<std::uint8_t*>(pool.Allocate(72));
+  EXPECT_EQ(rest, big + 40);
+  std::memset(small, 0x11, 36);
+  std::memset(rest, 0x22, 72);
+  EXPECT_EQ(small[35], 0x11);
   EXPECT_EQ(rest[0], 0x22);
   // Nothing freed is left: the next block is fresh room, after `after`.
   auto* fresh = static_cast<std::uint8_t*>(pool.Allocate(16));
   EXPECT_EQ(fresh, static_cast<std::uint8_t*>(after) + 16);
   // A freed block of the class itself comes before a larger one is cut.
-  pool.Free(rest, 64);
-  pool.Free(small, 40);
-  EXPECT_EQ(pool.Allocate(48), small);
-  EXPECT_EQ(pool.Allocate(64), rest);
+  pool.Free(rest, 72);
+  pool.Free(small, 36);
+  EXPECT_EQ(pool.Allocate(40), small);
+  EXPECT_EQ(pool.Allocate(72), rest);
   for (void* block : {keep, after, static_cast<void*>(fresh)}) pool.Free(block, 16);
-  pool.Free(small, 48);
-  pool.Free(rest, 64);
+  pool.Free(small, 40);
+  pool.Free(rest, 72);
+  EXPECT_EQ(pool.LiveBlocks(), 0u);
+}
+
+// Classes step by 8 bytes: blocks of 56 bytes stand 56 apart, 8-byte blocks 8 apart.
+TEST(SmallBlockPoolTest, ClassesStepByEightBytes) {
+  SmallBlockPool pool;
+  auto* a = static_cast<std::uint8_t*>(pool.Allocate(56));
+  auto* b = static_cast<std::uint8_t*>(pool.Allocate(49));
+  auto* c = static_cast<std::uint8_t*>(pool.Allocate(8));
+  auto* d = static_cast<std::uint8_t*>(pool.Allocate(1));
+  EXPECT_EQ(b, a + 56);
+  EXPECT_EQ(c, b + 56);
+  EXPECT_EQ(d, c + 8);
+  pool.Free(a, 56);
+  pool.Free(b, 49);
+  pool.Free(c, 8);
+  pool.Free(d, 1);
   EXPECT_EQ(pool.LiveBlocks(), 0u);
 }
 
