@@ -17,6 +17,7 @@
 #include "core/containers/ConstantBlocks.h"
 #include "core/containers/PartContainers.h"
 #include "core/containers/StorageStreams.h"
+#include "core/document/TemporaryFiles.h"
 #include "core/entity/CatV5Entity.h"
 #include "core/output/HexText.h"
 #include "core/platform/Clock.h"
@@ -236,10 +237,10 @@ std::int64_t MeasureStream(std::FILE* stream) {
   return size;
 }
 
-// Closes a copied temporary stream and removes its file (by the UTF-8 path when
-// the plain removal fails); its path is released.
+// Closes a copied temporary stream (its buffer goes with it) and removes its
+// file (by the UTF-8 path when the plain removal fails); its path is released.
 void DiscardTempStream(std::FILE*& stream, std::string& path) {
-  if (stream != nullptr) std::fclose(stream);
+  if (stream != nullptr) CloseTemporaryFile(stream);
   stream = nullptr;
   if (!path.empty() && catv5::platform::RemoveNarrow(path.c_str()) != 0) catv5::text::RemoveFileUtf8(path.c_str());
   path.clear();

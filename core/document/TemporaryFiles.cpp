@@ -5,6 +5,7 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "catv5/CatiaV5Session.h"
 #include "core/platform/Platform.h"
@@ -24,10 +25,14 @@ std::string& TemporaryDirBuffer() {
 // the file system (4 KiB), so each stream gets a large one of its own, which
 // must outlive the stream.
 constexpr std::size_t kTemporaryBufferSize = 256 * 1024;
+// Buffers of closed streams kept for the next ones (a part opens three): the
+// next document takes them without asking the heap or touching fresh pages.
+constexpr std::size_t kSpareBuffers = 3;
 
 struct TemporaryBuffers {
   std::mutex mutex;
   std::unordered_map<std::FILE*, std::unique_ptr<char[]>> byStream;
+  std::vector<std::unique_ptr<char[]>> spare;
 };
 
 // Never destroyed: a stream still open at exit is flushed after the static
@@ -67,9 +72,17 @@ std::FILE* CreateTemporaryFile(const std::string& stem, std::string& path) {
     path = stem + (n == 0 ? std::string() : std::to_string(n)) + ".tmp";
     if (std::FILE* stream = catv5::platform::CreateExclusive(path.c_str())) {
       // The streams take many small records: large blocks keep the writes few.
-      std::unique_ptr<char[]> buffer(new (std::nothrow) char[kTemporaryBufferSize]);
+      TemporaryBuffers& buffers = Buffers();
+      std::unique_ptr<char[]> buffer;
+      {
+        const std::lock_guard<std::mutex> lock(buffers.mutex);
+        if (!buffers.spare.empty()) {
+          buffer = std::move(buffers.spare.back());
+          buffers.spare.pop_back();
+        }
+      }
+      if (buffer == nullptr) buffer.reset(new (std::nothrow) char[kTemporaryBufferSize]);
       if (buffer != nullptr && std::setvbuf(stream, buffer.get(), _IOFBF, kTemporaryBufferSize) == 0) {
-        TemporaryBuffers& buffers = Buffers();
         const std::lock_guard<std::mutex> lock(buffers.mutex);
         // A stream of this address closed with plain fclose left its buffer here.
         buffers.byStream[stream] = std::move(buffer);
@@ -94,6 +107,19 @@ int CloseTemporaryFile(std::FILE* stream) {
       buffers.byStream.erase(it);
     }
   }
-  // The buffer goes only after the stream has written its last bytes through it.
-  return std::fclose(stream);
+  // The buffer goes only after the stream has written its last bytes through
+  // it; a few stay for the next streams.
+  const int result = std::fclose(stream);
+  if (buffer != nullptr) {
+    TemporaryBuffers& buffers = Buffers();
+    const std::lock_guard<std::mutex> lock(buffers.mutex);
+    if (buffers.spare.size() < kSpareBuffers) {
+      try {
+        buffers.spare.push_back(std::move(buffer));
+      } catch (const std::bad_alloc&) {
+        // Without room in the list the buffer simply goes.
+      }
+    }
+  }
+  return result;
 }

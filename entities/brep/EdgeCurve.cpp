@@ -173,16 +173,17 @@ int CPOEC::CreateEntity(int edgeCurveId, int pcurveCount, const int* pcurveIds, 
   auto data = catv5::memory::MakeSizedBlock<Data>(Data::BytesFor(n));
   data->edgeCurveId = edgeCurveId;
   data->count = n;
-  Value* values = data->Values();
+  double* parameterList = data->Parameters();
+  std::uint32_t* spanList = data->Spans();
+  int* pcurveList = data->PCurveIds();
   std::uint8_t* singleSpans = data->SingleSpans();
   for (std::uint32_t i = 0; i < n; ++i) {
-    Value* value = new (values + i) Value;
-    value->parameter = parameters[i];
-    value->span = spans[i];
-    singleSpans[i] = 0;
-    if (i == 0) continue;
-    value->pcurveId = pcurveIds[i - 1];
-    const int type = TypeOf(value->pcurveId);
+    parameterList[i] = parameters[i];
+    spanList[i] = spans[i];
+  }
+  for (std::uint32_t i = 0; i + 1 < n; ++i) {
+    pcurveList[i] = pcurveIds[i];
+    const int type = TypeOf(pcurveIds[i]);
     singleSpans[i] = type == kTypeEdgeLine || type == kTypeEdgeArc ? 1 : 0;
   }
   m_data = std::move(data);
@@ -204,11 +205,13 @@ void CPOEC::EmitBody(std::size_t, RecordSink& sink) const {
   if (m_data == nullptr) return;
   const Data& d = *m_data;
   const int r = Release();
-  const Value* values = d.Values();
+  const double* parameters = d.Parameters();
+  const std::uint32_t* spans = d.Spans();
+  const int* pcurves = d.PCurveIds();
   // The value count, the edge curve and the p-curves.
   sink.Count(static_cast<int>(d.count));
   sink.Ref(r, m_geometryId, d.edgeCurveId);
-  for (std::uint32_t i = 1; i < d.count; ++i) sink.Ref(r, m_geometryId, values[i].pcurveId);
+  for (std::uint32_t i = 0; i + 1 < d.count; ++i) sink.Ref(r, m_geometryId, pcurves[i]);
 
   const auto valueCount = static_cast<int>(d.count);
   if (r == 0) sink.U32(static_cast<std::uint32_t>(valueCount));
@@ -217,11 +220,10 @@ void CPOEC::EmitBody(std::size_t, RecordSink& sink) const {
 
   const std::uint8_t* singleSpans = d.SingleSpans();
   for (std::uint32_t i = 0; i < d.count; ++i) {
-    const Value& value = values[i];
-    sink.F64(value.parameter);
+    sink.F64(parameters[i]);
     // Lines and arcs have the single span 1, which is not written from index 13.
-    if (r >= 13 && singleSpans[i] != 0) continue;
+    if (r >= 13 && i > 0 && singleSpans[i - 1] != 0) continue;
     if (r == 10 || r >= 12) sink.U8(0x10);
-    sink.U32(value.span);
+    sink.U32(spans[i]);
   }
 }

@@ -78,28 +78,33 @@ protected:
   TypeWords DataObjectTypeWords() const override { return {14, 6}; }
 
 private:
-  // Entry 0 for the edge curve, entry i + 1 for p-curve i, in one list.
-  struct Value {
-    double parameter = 0.0;
-    std::uint32_t span = 0;
-    // The p-curve's id (0 for the edge curve's entry).
-    int pcurveId = 0;
-  };
   // One block of the writer's pool: the edge curve and the value count, then
-  // the values, then per value whether its p-curve is a line or an arc
-  // (single span, left out from index 13).
+  // per value (entry 0 for the edge curve, entry i + 1 for p-curve i) its
+  // parameter, then its span, then the p-curves' ids (entries 1 on), then per
+  // p-curve whether it is a line or an arc (single span, left out from index
+  // 13). Each list of one kind stands packed: no padding per value.
   struct alignas(8) Data {
     int edgeCurveId = 0;
     std::uint32_t count = 0;
 
-    static std::size_t BytesFor(std::uint32_t n) { return sizeof(Data) + n * (sizeof(Value) + 1); }
+    static std::size_t BytesFor(std::uint32_t n) {
+      return sizeof(Data) + n * (sizeof(double) + sizeof(std::uint32_t)) +
+             (n > 0 ? n - 1 : 0) * (sizeof(int) + 1);
+    }
     std::size_t Bytes() const { return BytesFor(count); }
-    Value* Values() { return reinterpret_cast<Value*>(this + 1); }
-    const Value* Values() const { return reinterpret_cast<const Value*>(this + 1); }
-    std::uint8_t* SingleSpans() { return reinterpret_cast<std::uint8_t*>(Values() + count); }
-    const std::uint8_t* SingleSpans() const { return reinterpret_cast<const std::uint8_t*>(Values() + count); }
+    double* Parameters() { return reinterpret_cast<double*>(this + 1); }
+    const double* Parameters() const { return reinterpret_cast<const double*>(this + 1); }
+    std::uint32_t* Spans() { return reinterpret_cast<std::uint32_t*>(Parameters() + count); }
+    const std::uint32_t* Spans() const { return reinterpret_cast<const std::uint32_t*>(Parameters() + count); }
+    // The id of p-curve i at [i].
+    int* PCurveIds() { return reinterpret_cast<int*>(Spans() + count); }
+    const int* PCurveIds() const { return reinterpret_cast<const int*>(Spans() + count); }
+    std::uint8_t* SingleSpans() { return reinterpret_cast<std::uint8_t*>(PCurveIds() + (count > 0 ? count - 1 : 0)); }
+    const std::uint8_t* SingleSpans() const {
+      return reinterpret_cast<const std::uint8_t*>(PCurveIds() + (count > 0 ? count - 1 : 0));
+    }
   };
-  static_assert(sizeof(Data) % alignof(Value) == 0);
+  static_assert(sizeof(Data) % alignof(double) == 0);
   catv5::memory::SizedBlockPtr<Data> m_data;
 
 public:
