@@ -70,11 +70,12 @@ struct WorkFaceAttributes {
 
 // The builder's copy of a face record: it outlives the record, which a body
 // made during an isolation may free. Its loops stand in the level's list of
-// loops; its attributes, when it has any, in the level's list of those.
+// loops; its attributes, when it has any, in the level's list of those. The
+// face's id is the level's id at the face's place. The support surface gives
+// its place to the face built, once the face is made (nothing reads it after).
 struct WorkFace {
-  int faceId = 0;
   int surfaceId = 0;
-  int faceEntityId = 0;
+  int FaceEntityId() const { return surfaceId; }
   std::uint32_t firstLoop = 0;
   std::uint32_t loopCount = 0;
   std::int32_t attributes = -1;
@@ -330,7 +331,7 @@ private:
   int BuildShell();
   void ConsumeRecords();
   int Isolate(int edgeCurveId);
-  int RecreateFace(const WorkFace& face, RecreatedFace& out);
+  int RecreateFace(int oldFaceId, const WorkFace& face, RecreatedFace& out);
   int RecreateLoop(const WorkLoop& loop, int oldSurfaceId, RecreatedFace& out);
   int NewSupportSurface(int oldSurfaceId);
   int MakeSheetBody(int shellId, const std::string& name);
@@ -344,15 +345,26 @@ private:
   std::span<const WorkLoop> LoopsOf(const WorkFace& face) const {
     return std::span<const WorkLoop>(loops_).subspan(face.firstLoop, face.loopCount);
   }
-  std::span<const int> PCurves(const WorkLoop& loop) const { return {pcurves_.data() + loop.first, loop.count}; }
+  std::span<const int> PCurves(const WorkLoop& loop) const {
+    if (!copiedLists_) return {RecordOf(loop).pcurveIds.data(), loop.count};
+    return {pcurves_.data() + loop.first, loop.count};
+  }
   std::span<const int> EdgeCurves(const WorkLoop& loop) const {
     return {edgeCurves_.data() + loop.first, loop.count};
   }
   std::span<int> Edges(const WorkLoop& loop) { return {edges_.data() + loop.first, loop.count}; }
   std::span<const int> Edges(const WorkLoop& loop) const { return {edges_.data() + loop.first, loop.count}; }
   std::span<const std::uint8_t> Orientations(const WorkLoop& loop) const {
+    if (!copiedLists_) return {RecordOf(loop).orientations.data(), loop.count};
     return {pcurveOrientations_.data() + loop.first, loop.count};
   }
+  const LoopRecord& RecordOf(const WorkLoop& loop) const {
+    return *loopRecords_[static_cast<std::size_t>(&loop - loops_.data())];
+  }
+  // Copies every loop's p-curves and orientations from its record, for a level
+  // that may isolate (or a level below the top): those read them after bodies
+  // made meanwhile may have freed the records.
+  void CopyLoopLists();
 
   BuildContext& ctx_;
   CCatV5Part& part_;
@@ -372,6 +384,11 @@ private:
   // after another): p-curve, edge curve, the edge built and the orientation.
   // Each list goes once the last step that reads it is over.
   std::vector<WorkLoop> loops_;
+  // The loops' records, in the order of loops_: a level that neither isolates
+  // nor runs below another reads the p-curves and orientations there (the
+  // records stay registered until the shell is built), and copies them otherwise.
+  std::vector<const LoopRecord*> loopRecords_;
+  bool copiedLists_ = false;
   std::vector<int> pcurves_;
   std::vector<int> edgeCurves_;
   std::vector<int> edges_;
@@ -389,30 +406,39 @@ private:
   // The edge curve of each slot, and the slot of each position in scan order:
   // the walks step from position to position without looking ids up.
   std::vector<int> slotEdgeCurves_;
-  std::vector<std::uint32_t> scanSlots_;
-  std::uint32_t SlotAt(const WorkLoop& loop, std::size_t k) const { return scanSlots_[loop.first + k]; }
+  // (Kept as int: the edges built take the list over, position by position.)
+  std::vector<int> scanSlots_;
+  std::uint32_t SlotAt(const WorkLoop& loop, std::size_t k) const {
+    return static_cast<std::uint32_t>(scanSlots_[loop.first + k]);
+  }
   void ReleasePositions() {
     std::vector<Position>().swap(positionList_);
     std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(positionRanges_);
   }
   // The built vertices at the start and the end of each slot's edge curve, and
   // its edge; -1 for none. They stand in for the part's tables by edge curve,
-  // which only the vertex and edge building read.
+  // which only the vertex and edge building read. Until the vertices are built
+  // a vertex found by the walk stands there as its number n, kept as -(n + 1).
   std::vector<int> slotStartVertices_;
   std::vector<int> slotEndVertices_;
   std::vector<int> slotEdges_;
+  static int NumberMark(int number) { return -1 - number; }
   std::uint32_t SlotOf(int edgeCurve) const {
     const std::uint32_t* slot = positionSlots_.Find(edgeCurve);
     return slot != nullptr ? *slot : kNoSlot;
   }
   static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
-  void ReleaseSlotLookup() {
-    positionSlots_.Clear();
-    std::vector<int>().swap(slotEdgeCurves_);
-  }
+  // Picks the vertex of each end of each slot's edge curve among the records
+  // found, in the order the vertices are then built (by their numbers).
+  void SelectEndVertices();
+  // Whether an edge curve had an edge recorded in the part's tables when the
+  // vertices were built (the edges then start from those).
+  bool edgeBuildsKnown_ = false;
+  void ReleaseSlotLookup() { positionSlots_.Clear(); }
   void ReleaseSlots() {
     ReleaseSlotLookup();
-    std::vector<std::uint32_t>().swap(scanSlots_);
+    std::vector<int>().swap(slotEdgeCurves_);
+    std::vector<int>().swap(scanSlots_);
     std::vector<int>().swap(slotStartVertices_);
     std::vector<int>().swap(slotEndVertices_);
     std::vector<int>().swap(slotEdges_);
@@ -443,9 +469,8 @@ int ShellLevel::CollectFaces() {
     }
   }
   loops_.reserve(loops_.size() + loopCount);
-  pcurves_.reserve(pcurves_.size() + pcurveCount);
+  loopRecords_.reserve(loopRecords_.size() + loopCount);
   edgeCurves_.reserve(edgeCurves_.size() + pcurveCount);
-  pcurveOrientations_.reserve(pcurveOrientations_.size() + pcurveCount);
   WorkFaceAttributes attributes;
   for (std::size_t i = 0; i < ids_.size(); ++i) {
     const int id = ids_[i];
@@ -457,7 +482,6 @@ int ShellLevel::CollectFaces() {
       return kErrNotFace;
     }
     WorkFace face;
-    face.faceId = id;
     face.orientation = record->orientation;
     attributes = WorkFaceAttributes{};
     const K7RColor colour = part_.GetFaceColor(id);
@@ -488,20 +512,18 @@ int ShellLevel::CollectFaces() {
       const std::size_t n = loopRecord->pcurveIds.size();
       if (loopRecord->orientations.size() != n) return Refuse(kErrNoEntity);
       WorkLoop loop;
-      loop.first = static_cast<std::uint32_t>(pcurves_.size());
+      loop.first = static_cast<std::uint32_t>(edgeCurves_.size());
       loop.count = static_cast<std::uint32_t>(n);
-      pcurves_.insert(pcurves_.end(), loopRecord->pcurveIds.begin(), loopRecord->pcurveIds.end());
       // Each p-curve's edge curve: the one that first named it.
       for (const int pcurve : loopRecord->pcurveIds) {
         const int edgeCurve = part_.LookupPCurve(pcurve);
         if (edgeCurve < 0) return Refuse(kErrNoEntity);
         edgeCurves_.push_back(edgeCurve);
       }
-      pcurveOrientations_.insert(pcurveOrientations_.end(), loopRecord->orientations.begin(),
-                                 loopRecord->orientations.end());
       loop.loopFlag = loopRecord->loopFlag == 1 ? 1 : 0;
       if (face.loopCount == 0) face.firstLoop = static_cast<std::uint32_t>(loops_.size());
       loops_.push_back(loop);
+      loopRecords_.push_back(loopRecord);
       ++face.loopCount;
     }
     // The support surface is that of the first p-curve of the first loop.
@@ -525,6 +547,20 @@ int ShellLevel::CollectFaces() {
   }
   if (faces_.size() != ids_.size()) return Refuse(kErrNoEntity);
   return 0;
+}
+
+void ShellLevel::CopyLoopLists() {
+  if (copiedLists_) return;
+  std::size_t positions = 0;
+  for (const LoopRecord* record : loopRecords_) positions += record->pcurveIds.size();
+  pcurves_.reserve(positions);
+  pcurveOrientations_.reserve(positions);
+  for (const LoopRecord* record : loopRecords_) {
+    pcurves_.insert(pcurves_.end(), record->pcurveIds.begin(), record->pcurveIds.end());
+    pcurveOrientations_.insert(pcurveOrientations_.end(), record->orientations.begin(), record->orientations.end());
+  }
+  copiedLists_ = true;
+  Free(loopRecords_);
 }
 
 // The edges refer to the points E + 1 and E + 2 of their edge curve E, and so do
@@ -574,7 +610,7 @@ void ShellLevel::IndexPositions() {
           slotEdgeCurves_.push_back(edgeCurve);
         }
         ++positionRanges_[slot].second;
-        scanSlots_.push_back(slot);
+        scanSlots_.push_back(static_cast<int>(slot));
         ++positionCount_;
       }
     }
@@ -627,20 +663,19 @@ int ShellLevel::FindVertices() {
   for (std::size_t f = 0; f < faces_.size(); ++f) {
     for (std::size_t l = 0; l < faces_[f].loopCount; ++l) {
       const WorkLoop& startLoop = LoopsOf(faces_[f])[l];
-      const std::span<const int> startCurves = EdgeCurves(startLoop);
       const std::span<const std::uint8_t> startOrientations = Orientations(startLoop);
       const int n = startLoop.Count();
       for (int k = 0; k < n; ++k) {
-        const int e = startCurves[static_cast<std::size_t>(k)];
         const std::uint32_t startSlot = SlotAt(startLoop, static_cast<std::size_t>(k));
+        const int e = slotEdgeCurves_[startSlot];
         if (top_ && known[startSlot] == (kStartKnown | kEndKnown)) continue;
         ring.Clear();
         ringSlots.clear();
         ring.Add(e, startOrientations[static_cast<std::size_t>(k)], n);
         ringSlots.push_back(startSlot);
         const auto next = static_cast<std::size_t>((k + 1) % n);
-        ring.Add(startCurves[next], startOrientations[next], n);
         std::uint32_t current = SlotAt(startLoop, next);
+        ring.Add(slotEdgeCurves_[current], startOrientations[next], n);
         ringSlots.push_back(current);
         int excluded = static_cast<int>(f);
         bool closed = false;
@@ -661,19 +696,21 @@ int ShellLevel::FindVertices() {
           if (++steps > positionCount_) return kErrNoEntity;
           const WorkLoop& loop = LoopAt(*hit);
           const auto after = static_cast<std::size_t>((hit->pos + 1) % loop.Count());
-          const int g = EdgeCurves(loop)[after];
+          const std::uint32_t afterSlot = SlotAt(loop, after);
+          const int g = slotEdgeCurves_[afterSlot];
           if (g == ring.edgeCurves.front()) {
             closed = true;
             break;
           }
           ring.Add(g, Orientations(loop)[after], loop.Count());
-          current = SlotAt(loop, after);
+          current = afterSlot;
           ringSlots.push_back(current);
           excluded = hit->face;
         }
         // A closed edge curve that meets the vertex with both ends appears twice.
         if (!top_ && closed && n > 2 &&
-            ring.edgeCurves.back() == startCurves[static_cast<std::size_t>((k + n - 1) % n)]) {
+            ring.edgeCurves.back() ==
+                slotEdgeCurves_[SlotAt(startLoop, static_cast<std::size_t>((k + n - 1) % n))]) {
           const std::optional<std::vector<int>> pcurves = part_.GetEdgeCurvePCurves(e);
           if (pcurves && pcurves->size() == 1) {
             ring.Add(e, ring.orientations.front(), n);
@@ -754,16 +791,17 @@ int ShellLevel::FindVertices() {
   }
   // The records are complete: they keep no room of a growth while the vertices are made.
   part_.m_shellVertices.ShrinkToFit();
+  SelectEndVertices();
   return 0;
 }
 
-int ShellLevel::BuildVertices() {
-  vertexRecordsAtBuild_ = part_.m_shellVertices.size();
+void ShellLevel::SelectEndVertices() {
   const std::size_t slots = slotEdgeCurves_.size();
   slotStartVertices_.assign(slots, -1);
   slotEndVertices_.assign(slots, -1);
-  slotEdges_.assign(slots, -1);
-  if (!part_.EdgeCurveBuildsEmpty()) {
+  edgeBuildsKnown_ = !part_.EdgeCurveBuildsEmpty();
+  if (edgeBuildsKnown_) {
+    slotEdges_.assign(slots, -1);
     for (std::size_t slot = 0; slot < slots; ++slot) {
       const int e = slotEdgeCurves_[slot];
       slotStartVertices_[slot] = part_.GetEdgeCurveStartVertex(e);
@@ -773,13 +811,29 @@ int ShellLevel::BuildVertices() {
   }
   // A vertex at one end replaces the one recorded there while the other end
   // has none; once both ends have one, the first stays.
-  auto addVertex = [this](int edgeCurve, int vertexId, std::uint8_t atEnd) {
+  auto addVertex = [this](int edgeCurve, int mark, std::uint8_t atEnd) {
     const std::uint32_t slot = SlotOf(edgeCurve);
     if (slot == kNoSlot) return;
     int& selected = atEnd == 1 ? slotEndVertices_[slot] : slotStartVertices_[slot];
     const int other = atEnd == 1 ? slotStartVertices_[slot] : slotEndVertices_[slot];
-    if (other == -1 || selected == -1) selected = vertexId;
+    if (other == -1 || selected == -1) selected = mark;
   };
+  const ShellVertexTable& table = part_.m_shellVertices;
+  part_.m_shellVertices.ForEachNumbered([&](int number, const ShellVertexRecord& record) {
+    const int mark = NumberMark(number);
+    const std::size_t n = record.count;
+    for (std::size_t i = 0; i < n; ++i) addVertex(table.EdgeCurve(record, i), mark, table.AtEnd(record, i));
+    if (!top_ && n > 1 && table.EdgeCurve(record, 0) == table.EdgeCurve(record, n - 1)) {
+      if (const std::uint32_t slot = SlotOf(table.EdgeCurve(record, n - 1)); slot != kNoSlot) {
+        (table.AtEnd(record, n - 1) == 1 ? slotEndVertices_ : slotStartVertices_)[slot] = mark;
+      }
+    }
+    return true;
+  });
+}
+
+int ShellLevel::BuildVertices() {
+  vertexRecordsAtBuild_ = part_.m_shellVertices.size();
   std::vector<int> points;
   int failure = 0;
   const ShellVertexTable& table = part_.m_shellVertices;
@@ -796,29 +850,33 @@ int ShellLevel::BuildVertices() {
     }
     vertex.release();  // registered: the document owns it
     record.vertexId = id;
-    for (std::size_t i = 0; i < n; ++i) addVertex(table.EdgeCurve(record, i), id, table.AtEnd(record, i));
-    if (!top_ && n > 1 && table.EdgeCurve(record, 0) == table.EdgeCurve(record, n - 1)) {
-      if (const std::uint32_t slot = SlotOf(table.EdgeCurve(record, n - 1)); slot != kNoSlot) {
-        (table.AtEnd(record, n - 1) == 1 ? slotEndVertices_ : slotStartVertices_)[slot] = id;
-      }
-    }
     return true;
   });
-  return failure;
+  if (failure != 0) return failure;
+  // The numbers picked at the ends become the ids just built.
+  for (std::vector<int>* ends : {&slotStartVertices_, &slotEndVertices_}) {
+    for (int& vertex : *ends) {
+      if (vertex >= -1) continue;
+      const ShellVertexRecord* record = part_.m_shellVertices.Find(-1 - vertex);
+      vertex = record != nullptr ? record->vertexId : -1;
+    }
+  }
+  return 0;
 }
 
 std::pair<int, int> ShellLevel::BuildEdges() {
   const bool singleVertex = vertexRecordsAtBuild_ == 1;
   std::vector<int> sets;
-  // Each position's edge takes the place of its edge curve, which no later
-  // step reads by position.
-  edges_ = std::move(edgeCurves_);
-  Free(edgeCurves_);
+  // Each position's edge takes the place of its slot, which no later step
+  // reads: the list goes over to the edges.
+  edges_ = std::move(scanSlots_);
+  Free(scanSlots_);
+  if (!edgeBuildsKnown_) slotEdges_.assign(slotEdgeCurves_.size(), -1);
   for (const WorkFace& face : faces_) {
     for (const WorkLoop& loop : LoopsOf(face)) {
       for (int k = 0; k < loop.Count(); ++k) {
-        const int e = Edges(loop)[static_cast<std::size_t>(k)];
-        const std::uint32_t slot = SlotAt(loop, static_cast<std::size_t>(k));
+        const auto slot = static_cast<std::uint32_t>(Edges(loop)[static_cast<std::size_t>(k)]);
+        const int e = slotEdgeCurves_[slot];
         int id = slotEdges_[slot];
         if (id == -1) {
           // One vertex gives no edge; the loop building then refuses such a loop.
@@ -873,7 +931,8 @@ int ShellLevel::BuildLoops() {
 
 int ShellLevel::BuildFaces() {
   std::vector<int> loopIds;
-  for (WorkFace& face : faces_) {
+  for (std::size_t f = 0; f < faces_.size(); ++f) {
+    WorkFace& face = faces_[f];
     loopIds.clear();
     for (const WorkLoop& loop : LoopsOf(face)) loopIds.push_back(loop.loopEntityId);
     auto built = std::make_unique<CFace>();
@@ -882,7 +941,7 @@ int ShellLevel::BuildFaces() {
                                        face.orientation, solid_);
     if (id < 1) return id;
     CFace* registered = built.release();
-    face.faceEntityId = id;
+    face.surfaceId = id;
     const WorkFaceAttributes* attributes =
         face.attributes >= 0 ? &faceAttributes_[static_cast<std::size_t>(face.attributes)] : nullptr;
     if (attributes != nullptr && attributes->hasColour) registered->SetColor(attributes->colour);
@@ -892,7 +951,7 @@ int ShellLevel::BuildFaces() {
         if (set >= 0) registered->AddToSelectionSet(set);
       }
     }
-    if (const std::optional<std::string> name = part_.GetTopologyPublication(CCatV5Part::kTopologyFace, face.faceId)) {
+    if (const std::optional<std::string> name = part_.GetTopologyPublication(CCatV5Part::kTopologyFace, ids_[f])) {
       registered->SetPublication(name->c_str());
     }
     if (attributes != nullptr) {
@@ -956,7 +1015,7 @@ int ShellLevel::BuildShell() {
   part_.m_shellFaceCount = static_cast<int>(faces_.size());
   std::vector<int> faceIds;
   faceIds.reserve(faces_.size());
-  for (const WorkFace& face : faces_) faceIds.push_back(face.faceEntityId);
+  for (const WorkFace& face : faces_) faceIds.push_back(face.FaceEntityId());
   Free(faces_);
   // The host's handle takes the first shell of the call; in the work-part style
   // every call, and every shell of an isolation, gets a new internal shell.
@@ -989,26 +1048,31 @@ int ShellLevel::Run() {
   // The seam check reads the loops as collected, which nothing before its turn
   // (after the vertices) changes: it looks now, in the loops' own lists.
   const int seam = FindSeam();
+  // A level that may isolate, or one below another, copies the loops' lists
+  // while their records are surely registered.
+  if (!top_ || seam != 0) CopyLoopLists();
   // The check visits each edge curve once through the index.
   IndexPositions();
+  // The walk and the edges read each position's edge curve through its slot.
+  Free(edgeCurves_);
   // The vertex numbers of each edge curve are read only by an isolation, which
   // the top build without a seam never makes.
   keepEdgeKeys_ = !top_ || seam != 0;
   if (CheckPointsOnEdgeCurves() != 0) return Refuse(kErrNoEntity);
 
   code = FindVertices();
-  // Only the vertex walk reads the positions: their room goes before the
+  // Only the vertex walk reads the positions, and only it and the choice of
+  // the end vertices look slots up by edge curve: their room goes before the
   // entities of the build are made.
   ReleasePositions();
+  ReleaseSlotLookup();
   const int firstBuilt = part_.m_geometryNumbers[CCatV5Part::kNextTag];
   if (code == 0) code = BuildVertices();
   if (code != 0) return Refuse(code);
 
   if (seam != 0) return Isolate(seam);
-  // The edges step by position: the lookup by edge curve is done with. The top
-  // build isolates no more, so the walk's records go too (a retry or a refusal
-  // clears them anyway). Both go before the write ahead, which reads neither.
-  ReleaseSlotLookup();
+  // The top build isolates no more, so the walk's records go (a retry or a
+  // refusal clears them anyway), before the write ahead, which reads none.
   if (top_) part_.ClearShellBuildState();
   // From here the top build does not isolate, and a retry discards what it
   // built: its records so far are final and go ahead of the body's flush (the
@@ -1031,8 +1095,6 @@ int ShellLevel::Run() {
   part_.ClearShellBuildState();
   Free(edgeCurves_);
   ConsumeRecords();
-  // The call's face ids are read no more (the shell takes the built faces).
-  Free(ids_);
   if (top_) WriteBuiltTopologyAhead(part_, firstBuilt);
 
   code = BuildLoops();
@@ -1044,6 +1106,8 @@ int ShellLevel::Run() {
   if (code == 0 && top_) WriteBuiltTopologyAhead(part_, firstBuilt);
   if (code == 0) code = BuildFaces();
   if (code != 0) return Refuse(code);
+  // The call's face ids are read no more (the shell takes the built faces).
+  Free(ids_);
   RecordEdgeFacePairs();
   Free(edges_);
   Free(loops_);
@@ -1209,8 +1273,8 @@ int ShellLevel::RecreateLoop(const WorkLoop& loop, int oldSurfaceId, RecreatedFa
   return loopId;
 }
 
-int ShellLevel::RecreateFace(const WorkFace& face, RecreatedFace& out) {
-  out.oldFaceId = face.faceId;
+int ShellLevel::RecreateFace(int oldFaceId, const WorkFace& face, RecreatedFace& out) {
+  out.oldFaceId = oldFaceId;
   for (const WorkLoop& loop : LoopsOf(face)) {
     const int loopId = RecreateLoop(loop, face.surfaceId, out);
     if (loopId < 1) return loopId;
@@ -1292,7 +1356,7 @@ int ShellLevel::Isolate(int edgeCurveId) {
   std::vector<RecreatedFace> recreated(isolatedFaces.size());
   for (std::size_t i = 0; i < isolatedFaces.size(); ++i) {
     recreated[i].orientation = isolatedOrientations[i];
-    const int result = RecreateFace(*isolatedFaces[i], recreated[i]);
+    const int result = RecreateFace(isolatedIds[i], *isolatedFaces[i], recreated[i]);
     if (result < 1) {
       ResetBuild(part_);
       return result;

@@ -24,6 +24,7 @@
 #include "catv5/K7RMaterial.h"
 #include "core/document/CatiaV5File.h"
 #include "core/document/DenseIdTable.h"
+#include "core/document/RisingIdTable.h"
 #include "core/document/IdTable.h"
 #include "core/util/ShortIdList.h"
 #include "core/util/SmallBlockPool.h"
@@ -239,6 +240,13 @@ public:
   void ForEach(Visit visit) {
     for (Entry& entry : entries_) {
       if (entry.alive && !visit(entry.record)) return;
+    }
+  }
+  // The same with each record's number: visit(number, record).
+  template <typename Visit>
+  void ForEachNumbered(Visit visit) const {
+    for (const Entry& entry : entries_) {
+      if (entry.alive && !visit(entry.number, entry.record)) return;
     }
   }
 
@@ -1217,12 +1225,13 @@ private:
   // registries stay flat lists while they are.
   DenseIdTable<std::unique_ptr<FaceRecord>> m_faces;
   DenseIdTable<std::unique_ptr<LoopRecord>> m_loops;
-  // The p-curves of each edge curve: one or two in the entry, more in a list of their own.
+  // The p-curves of each edge curve: one or two in the entry, more in a list of
+  // their own. Edge curves register as they are made, so by rising id.
   struct EdgeCurvePCurves {
     int ids[2] = {0, 0};
     std::uint32_t count = 0;
   };
-  RunIdTable<EdgeCurvePCurves> m_edgeCurvePCurves;
+  RisingIdTable<EdgeCurvePCurves> m_edgeCurvePCurves;
   RunIdTable<ShortIdList> m_longEdgeCurvePCurves;
   DenseIdTable<int> m_pcurveOwners;
   RunIdTable<int> m_pcurveEdges;
