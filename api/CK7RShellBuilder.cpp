@@ -2,6 +2,7 @@
 // vertices, edges, loops, faces and a shell, and isolates the faces that cannot
 // be joined unchanged into sheet bodies of their own.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -51,11 +52,13 @@ constexpr double kHalfPi = 1.5707963267948966;
 // the level's scan order.
 struct WorkLoop {
   std::uint32_t first = 0;
-  std::uint32_t count = 0;
+  // The flag shares the count's word (no loop has 2^31 positions).
+  std::uint32_t count : 31 = 0;
+  std::uint32_t loopFlag : 1 = 0;
   int loopEntityId = 0;
-  std::uint8_t loopFlag = 0;
   int Count() const { return static_cast<int>(count); }
 };
+static_assert(sizeof(WorkLoop) == 12, "a loop of the copy takes three words");
 
 // What few faces have: colour, transparency, selection sets and annotations.
 struct WorkFaceAttributes {
@@ -77,10 +80,12 @@ struct WorkFace {
   int surfaceId = 0;
   int FaceEntityId() const { return surfaceId; }
   std::uint32_t firstLoop = 0;
-  std::uint32_t loopCount = 0;
+  // The orientation shares the loop count's word.
+  std::uint32_t loopCount : 31 = 0;
+  std::uint32_t orientation : 1 = 0;
   std::int32_t attributes = -1;
-  bool orientation = false;
 };
+static_assert(sizeof(WorkFace) == 16, "a face of the copy takes four words");
 
 // Hands an annotation to the face or edge just built, which keeps its own copy
 // for the body that takes it.
@@ -115,10 +120,11 @@ void HandOver(Built& built, const CCatV5Part::TopologyAnnotation& a) {
   }
 }
 
+// A position of a loop: its face, and its place in the level's lists by
+// position (the loops of a face stand one after another there).
 struct Position {
   int face = 0;
-  int loop = 0;
-  int pos = 0;
+  std::uint32_t at = 0;
 };
 
 // A walked ring: its members with their orientations and loop sizes.
@@ -137,6 +143,45 @@ struct Ring {
     orientations.clear();
     loopCounts.clear();
   }
+};
+
+// The vertex numbers of each slot of the walk in the order they came: two in
+// place, the further ones (of the few slots that more vertices name) in a list
+// of their own, which a negative second number tells. Numbers start at 1.
+class SlotVertexNumbers {
+public:
+  explicit SlotVertexNumbers(std::size_t slots) : inPlace_(slots) {}
+  void Add(std::uint32_t slot, int number) {
+    std::array<int, 2>& pair = inPlace_[slot];
+    if (pair[0] == 0) {
+      pair[0] = number;
+    } else if (pair[1] == 0) {
+      pair[1] = number;
+    } else {
+      more_[slot].push_back(number);
+      if (pair[1] > 0) pair[1] = -pair[1];
+    }
+  }
+  bool Empty(std::uint32_t slot) const { return inPlace_[slot][0] == 0; }
+  // The slot's numbers into `out`, in order.
+  void Get(std::uint32_t slot, std::vector<int>& out) const {
+    out.clear();
+    const std::array<int, 2>& pair = inPlace_[slot];
+    if (pair[0] != 0) out.push_back(pair[0]);
+    if (pair[1] != 0) out.push_back(pair[1] < 0 ? -pair[1] : pair[1]);
+    if (pair[1] < 0) {
+      const auto it = more_.find(slot);
+      if (it != more_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+  }
+  void Release() {
+    std::vector<std::array<int, 2>>().swap(inPlace_);
+    more_.clear();
+  }
+
+private:
+  std::vector<std::array<int, 2>> inPlace_;
+  std::unordered_map<std::uint32_t, std::vector<int>> more_;
 };
 
 // What every level of one call shares.
@@ -336,8 +381,12 @@ private:
   int NewSupportSurface(int oldSurfaceId);
   int MakeSheetBody(int shellId, const std::string& name);
 
-  const WorkLoop& LoopAt(const Position& p) const {
-    return loops_[faces_[static_cast<std::size_t>(p.face)].firstLoop + static_cast<std::size_t>(p.loop)];
+  // The loop of the position, and the position's place in it.
+  std::pair<const WorkLoop*, int> LoopAt(const Position& p) const {
+    for (const WorkLoop& loop : LoopsOf(faces_[static_cast<std::size_t>(p.face)])) {
+      if (p.at - loop.first < loop.count) return {&loop, static_cast<int>(p.at - loop.first)};
+    }
+    return {nullptr, 0};
   }
   std::span<WorkLoop> LoopsOf(const WorkFace& face) {
     return std::span<WorkLoop>(loops_).subspan(face.firstLoop, face.loopCount);
@@ -399,10 +448,12 @@ private:
   }
   // Every position of every loop, by its edge curve, in scan order: the
   // positions of an edge curve stand together in positionList_, over the
-  // range (begin, end) that positionRanges_ gives at the edge curve's slot.
+  // range of positionEnds_ at the edge curve's slot: from the end of the slot
+  // before (0 for the first) to the slot's own end.
   std::vector<Position> positionList_;
   RunIdTable<std::uint32_t> positionSlots_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> positionRanges_;
+  std::vector<std::uint32_t> positionEnds_;
+  std::uint32_t PositionsBegin(std::uint32_t slot) const { return slot == 0 ? 0 : positionEnds_[slot - 1]; }
   // The edge curve of each slot, and the slot of each position in scan order:
   // the walks step from position to position without looking ids up.
   std::vector<int> slotEdgeCurves_;
@@ -413,7 +464,7 @@ private:
   }
   void ReleasePositions() {
     std::vector<Position>().swap(positionList_);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(positionRanges_);
+    std::vector<std::uint32_t>().swap(positionEnds_);
   }
   // The built vertices at the start and the end of each slot's edge curve, and
   // its edge; -1 for none. They stand in for the part's tables by edge curve,
@@ -423,10 +474,6 @@ private:
   std::vector<int> slotEndVertices_;
   std::vector<int> slotEdges_;
   static int NumberMark(int number) { return -1 - number; }
-  std::uint32_t SlotOf(int edgeCurve) const {
-    const std::uint32_t* slot = positionSlots_.Find(edgeCurve);
-    return slot != nullptr ? *slot : kNoSlot;
-  }
   static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
   // Picks the vertex of each end of each slot's edge curve among the records
   // found, in the order the vertices are then built (by their numbers).
@@ -445,6 +492,18 @@ private:
   }
   int positionCount_ = 0;
   std::size_t vertexRecordsAtBuild_ = 0;
+  // The top build without a seam writes what it built ahead (the roll-backs
+  // take it back): also every so many vertices or edges while it makes them,
+  // so that their data goes as they are made, not all of them at once.
+  bool writesAhead_ = false;
+  int firstBuilt_ = 0;
+  static constexpr int kWriteAheadEvery = 128;
+  int builtSinceWrite_ = 0;
+  void CountBuilt() {
+    if (!writesAhead_ || ++builtSinceWrite_ < kWriteAheadEvery) return;
+    builtSinceWrite_ = 0;
+    WriteBuiltTopologyAhead(part_, firstBuilt_);
+  }
   bool keepEdgeKeys_ = true;
 };
 
@@ -482,7 +541,7 @@ int ShellLevel::CollectFaces() {
       return kErrNotFace;
     }
     WorkFace face;
-    face.orientation = record->orientation;
+    face.orientation = record->orientation ? 1 : 0;
     attributes = WorkFaceAttributes{};
     const K7RColor colour = part_.GetFaceColor(id);
     if (colour.red != -1 || colour.green != -1 || colour.blue != -1) {
@@ -513,7 +572,7 @@ int ShellLevel::CollectFaces() {
       if (loopRecord->orientations.size() != n) return Refuse(kErrNoEntity);
       WorkLoop loop;
       loop.first = static_cast<std::uint32_t>(edgeCurves_.size());
-      loop.count = static_cast<std::uint32_t>(n);
+      loop.count = static_cast<std::uint32_t>(n) & 0x7FFFFFFFu;
       // Each p-curve's edge curve: the one that first named it.
       for (const int pcurve : loopRecord->pcurveIds) {
         const int edgeCurve = part_.LookupPCurve(pcurve);
@@ -591,7 +650,7 @@ int ShellLevel::FindSeam() const {
 void ShellLevel::IndexPositions() {
   positionList_.clear();
   positionSlots_.Clear();
-  positionRanges_.clear();
+  positionEnds_.clear();
   slotEdgeCurves_.clear();
   scanSlots_.clear();
   scanSlots_.reserve(edgeCurves_.size());
@@ -601,24 +660,28 @@ void ShellLevel::IndexPositions() {
   for (const WorkFace& face : faces_) {
     for (const WorkLoop& loop : LoopsOf(face)) {
       for (const int edgeCurve : EdgeCurves(loop)) {
-        std::uint32_t slot = static_cast<std::uint32_t>(positionRanges_.size());
+        std::uint32_t slot = static_cast<std::uint32_t>(positionEnds_.size());
         if (const std::uint32_t* known = positionSlots_.Find(edgeCurve)) {
           slot = *known;
         } else {
           positionSlots_.Emplace(edgeCurve, slot);
-          positionRanges_.emplace_back(0, 0);
+          positionEnds_.push_back(0);
           slotEdgeCurves_.push_back(edgeCurve);
         }
-        ++positionRanges_[slot].second;
+        ++positionEnds_[slot];
         scanSlots_.push_back(static_cast<int>(slot));
         ++positionCount_;
       }
     }
   }
+  // The slots' lists live long: they keep no room of a growth.
+  slotEdgeCurves_.shrink_to_fit();
+  positionEnds_.shrink_to_fit();
+  // Each slot's count becomes its begin, which the filling moves on to its end.
   std::uint32_t begin = 0;
-  for (auto& range : positionRanges_) {
-    const std::uint32_t count = range.second;
-    range = {begin, begin};
+  for (std::uint32_t& at : positionEnds_) {
+    const std::uint32_t count = at;
+    at = begin;
     begin += count;
   }
   positionList_.resize(begin);
@@ -626,8 +689,8 @@ void ShellLevel::IndexPositions() {
     for (std::size_t l = 0; l < faces_[f].loopCount; ++l) {
       const WorkLoop& loop = LoopsOf(faces_[f])[l];
       for (int k = 0; k < loop.Count(); ++k) {
-        auto& range = positionRanges_[SlotAt(loop, static_cast<std::size_t>(k))];
-        positionList_[range.second++] = Position{static_cast<int>(f), static_cast<int>(l), k};
+        std::uint32_t& at = positionEnds_[SlotAt(loop, static_cast<std::size_t>(k))];
+        positionList_[at++] = Position{static_cast<int>(f), loop.first + static_cast<std::uint32_t>(k)};
       }
     }
   }
@@ -644,12 +707,20 @@ int ShellLevel::FindVertices() {
   constexpr std::uint8_t kEndKnown = 2;
   const std::size_t slots = slotEdgeCurves_.size();
   std::vector<std::uint8_t> known(slots, 0);
-  std::vector<ShortIdList> vertexNumbers(slots);
+  SlotVertexNumbers vertexNumbers(slots);
+  std::vector<int> numbers;
   if (!part_.m_shellEdgeKeys.Empty()) {
     for (std::size_t slot = 0; slot < slots; ++slot) {
-      if (const ShortIdList* numbers = part_.m_shellEdgeKeys.Find(slotEdgeCurves_[slot])) vertexNumbers[slot] = *numbers;
+      if (const ShortIdList* kept = part_.m_shellEdgeKeys.Find(slotEdgeCurves_[slot])) {
+        for (const int number : *kept) vertexNumbers.Add(static_cast<std::uint32_t>(slot), number);
+      }
     }
   }
+  // A vertex has a member per position that starts at it, when every edge
+  // curve has its two uses: the members take that room at once.
+  part_.m_shellVertices.ReserveMembers(static_cast<std::size_t>(positionCount_));
+  // The walk steps by slot: the lookup by edge curve goes before it.
+  ReleaseSlotLookup();
   // Made once and refilled for every ring: a ring has a handful of members.
   Ring ring;
   std::vector<std::uint32_t> ringSlots;
@@ -684,8 +755,7 @@ int ShellLevel::FindVertices() {
         int steps = 0;
         for (;;) {
           const Position* hit = nullptr;
-          const auto& found = positionRanges_[current];
-          for (std::uint32_t i = found.first; i < found.second; ++i) {
+          for (std::uint32_t i = PositionsBegin(current), end = positionEnds_[current]; i < end; ++i) {
             const Position& p = positionList_[i];
             if (p.face != excluded) {
               hit = &p;
@@ -694,8 +764,9 @@ int ShellLevel::FindVertices() {
           }
           if (hit == nullptr) break;
           if (++steps > positionCount_) return kErrNoEntity;
-          const WorkLoop& loop = LoopAt(*hit);
-          const auto after = static_cast<std::size_t>((hit->pos + 1) % loop.Count());
+          const auto [hitLoop, hitPos] = LoopAt(*hit);
+          const WorkLoop& loop = *hitLoop;
+          const auto after = static_cast<std::size_t>((hitPos + 1) % loop.Count());
           const std::uint32_t afterSlot = SlotAt(loop, after);
           const int g = slotEdgeCurves_[afterSlot];
           if (g == ring.edgeCurves.front()) {
@@ -748,7 +819,7 @@ int ShellLevel::FindVertices() {
 
         Decision decision = Decision::None;
         for (std::size_t i = 0; i < ringSlots.size() && decision == Decision::None; ++i) {
-          const ShortIdList& numbers = vertexNumbers[ringSlots[i]];
+          vertexNumbers.Get(ringSlots[i], numbers);
           for (auto it = numbers.begin(); it != numbers.end() && decision == Decision::None; ++it) {
             ShellVertexRecord* record = part_.m_shellVertices.Find(*it);
             if (record == nullptr) continue;
@@ -778,7 +849,7 @@ int ShellLevel::FindVertices() {
         ShellVertexRecord& vertex = part_.m_shellVertices[number];
         part_.m_shellVertices.SetMembers(vertex, ring.edgeCurves, atEnd);
         for (std::size_t i = 0; i < atEnd.size(); ++i) {
-          vertexNumbers[ringSlots[i]].push_back(number);
+          vertexNumbers.Add(ringSlots[i], number);
           if (!shortRing) known[ringSlots[i]] |= atEnd[i] == 1 ? kEndKnown : kStartKnown;
         }
       }
@@ -786,9 +857,17 @@ int ShellLevel::FindVertices() {
   }
   if (keepEdgeKeys_) {
     for (std::size_t slot = 0; slot < slots; ++slot) {
-      if (!vertexNumbers[slot].empty()) part_.m_shellEdgeKeys[slotEdgeCurves_[slot]] = std::move(vertexNumbers[slot]);
+      const auto at = static_cast<std::uint32_t>(slot);
+      if (vertexNumbers.Empty(at)) continue;
+      vertexNumbers.Get(at, numbers);
+      part_.m_shellEdgeKeys[slotEdgeCurves_[slot]] = ShortIdList(numbers.data(), numbers.size());
     }
   }
+  // Only the walk reads the positions and the lists above: their room goes
+  // before the ends' vertices are picked.
+  vertexNumbers.Release();
+  Free(known);
+  ReleasePositions();
   // The records are complete: they keep no room of a growth while the vertices are made.
   part_.m_shellVertices.ShrinkToFit();
   SelectEndVertices();
@@ -811,8 +890,18 @@ void ShellLevel::SelectEndVertices() {
   }
   // A vertex at one end replaces the one recorded there while the other end
   // has none; once both ends have one, the first stays.
-  auto addVertex = [this](int edgeCurve, int mark, std::uint8_t atEnd) {
-    const std::uint32_t slot = SlotOf(edgeCurve);
+  // The slots in the order of their edge curves (one slot per edge curve),
+  // for the members' slots: the hashed lookup went before the walk.
+  std::vector<std::uint32_t> byEdgeCurve(slots);
+  for (std::size_t slot = 0; slot < slots; ++slot) byEdgeCurve[slot] = static_cast<std::uint32_t>(slot);
+  std::sort(byEdgeCurve.begin(), byEdgeCurve.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return slotEdgeCurves_[a] < slotEdgeCurves_[b]; });
+  auto slotOf = [&](int edgeCurve) {
+    const auto it = std::lower_bound(byEdgeCurve.begin(), byEdgeCurve.end(), edgeCurve,
+                                     [this](std::uint32_t slot, int e) { return slotEdgeCurves_[slot] < e; });
+    return it != byEdgeCurve.end() && slotEdgeCurves_[*it] == edgeCurve ? *it : kNoSlot;
+  };
+  auto addVertex = [this](std::uint32_t slot, int mark, std::uint8_t atEnd) {
     if (slot == kNoSlot) return;
     int& selected = atEnd == 1 ? slotEndVertices_[slot] : slotStartVertices_[slot];
     const int other = atEnd == 1 ? slotStartVertices_[slot] : slotEndVertices_[slot];
@@ -822,9 +911,9 @@ void ShellLevel::SelectEndVertices() {
   part_.m_shellVertices.ForEachNumbered([&](int number, const ShellVertexRecord& record) {
     const int mark = NumberMark(number);
     const std::size_t n = record.count;
-    for (std::size_t i = 0; i < n; ++i) addVertex(table.EdgeCurve(record, i), mark, table.AtEnd(record, i));
+    for (std::size_t i = 0; i < n; ++i) addVertex(slotOf(table.EdgeCurve(record, i)), mark, table.AtEnd(record, i));
     if (!top_ && n > 1 && table.EdgeCurve(record, 0) == table.EdgeCurve(record, n - 1)) {
-      if (const std::uint32_t slot = SlotOf(table.EdgeCurve(record, n - 1)); slot != kNoSlot) {
+      if (const std::uint32_t slot = slotOf(table.EdgeCurve(record, n - 1)); slot != kNoSlot) {
         (table.AtEnd(record, n - 1) == 1 ? slotEndVertices_ : slotStartVertices_)[slot] = mark;
       }
     }
@@ -850,6 +939,7 @@ int ShellLevel::BuildVertices() {
     }
     vertex.release();  // registered: the document owns it
     record.vertexId = id;
+    CountBuilt();
     return true;
   });
   if (failure != 0) return failure;
@@ -901,6 +991,8 @@ std::pair<int, int> ShellLevel::BuildEdges() {
           for (auto it = kept.first; it != kept.second; ++it) {
             if (it->second.copy != nullptr) HandOver(*built, it->second);
           }
+          // The edge is complete with its attributes.
+          CountBuilt();
         }
         if (id < 1) return {id, e};
         Edges(loop)[static_cast<std::size_t>(k)] = id;
@@ -919,11 +1011,12 @@ int ShellLevel::BuildLoops() {
       auto built = std::make_unique<CLoop>();
       built->BindDocument(ctx_.document);
       const int id = built->CreateEntity(loop.Count(), PCurves(loop).data(), Edges(loop).data(), face.surfaceId,
-                                         face.orientation, loop.loopFlag == 1, orientations.get(),
+                                         face.orientation != 0, loop.loopFlag == 1, orientations.get(),
                                          orientations.get());
       if (id < 1) return id;
       built.release();
       loop.loopEntityId = id;
+      CountBuilt();
     }
   }
   return 0;
@@ -938,7 +1031,7 @@ int ShellLevel::BuildFaces() {
     auto built = std::make_unique<CFace>();
     built->BindDocument(ctx_.document);
     const int id = built->CreateEntity(face.surfaceId, static_cast<int>(loopIds.size()), loopIds.data(),
-                                       face.orientation, solid_);
+                                       face.orientation != 0, solid_);
     if (id < 1) return id;
     CFace* registered = built.release();
     face.surfaceId = id;
@@ -1061,12 +1154,14 @@ int ShellLevel::Run() {
   if (CheckPointsOnEdgeCurves() != 0) return Refuse(kErrNoEntity);
 
   code = FindVertices();
-  // Only the vertex walk reads the positions, and only it and the choice of
-  // the end vertices look slots up by edge curve: their room goes before the
-  // entities of the build are made.
+  // Only the vertex walk reads the positions (it frees them when it ends
+  // well), and only it and the choice of the end vertices look slots up by
+  // edge curve: their room goes before the entities of the build are made.
   ReleasePositions();
   ReleaseSlotLookup();
   const int firstBuilt = part_.m_geometryNumbers[CCatV5Part::kNextTag];
+  firstBuilt_ = firstBuilt;
+  writesAhead_ = top_ && seam == 0;
   if (code == 0) code = BuildVertices();
   if (code != 0) return Refuse(code);
 
@@ -1280,7 +1375,7 @@ int ShellLevel::RecreateFace(int oldFaceId, const WorkFace& face, RecreatedFace&
     if (loopId < 1) return loopId;
   }
   const int faceId = NewHandle<CK7RFace>(ctx_)->CreateEntity(static_cast<int>(out.loopIds.size()),
-                                                             out.loopIds.data(), face.orientation);
+                                                             out.loopIds.data(), face.orientation != 0);
   if (faceId < 1) return faceId;
   out.faceId = faceId;
   if (face.attributes >= 0) {
