@@ -2,6 +2,7 @@
 // vertices, edges, loops, faces and a shell, and isolates the faces that cannot
 // be joined unchanged into sheet bodies of their own.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -51,11 +52,13 @@ constexpr double kHalfPi = 1.5707963267948966;
 // the level's scan order.
 struct WorkLoop {
   std::uint32_t first = 0;
-  std::uint32_t count = 0;
+  // The flag shares the count's word (no loop has 2^31 positions).
+  std::uint32_t count : 31 = 0;
+  std::uint32_t loopFlag : 1 = 0;
   int loopEntityId = 0;
-  std::uint8_t loopFlag = 0;
   int Count() const { return static_cast<int>(count); }
 };
+static_assert(sizeof(WorkLoop) == 12, "a loop of the copy takes three words");
 
 // What few faces have: colour, transparency, selection sets and annotations.
 struct WorkFaceAttributes {
@@ -70,16 +73,19 @@ struct WorkFaceAttributes {
 
 // The builder's copy of a face record: it outlives the record, which a body
 // made during an isolation may free. Its loops stand in the level's list of
-// loops; its attributes, when it has any, in the level's list of those.
+// loops; its attributes, when it has any, in the level's list of those. The
+// face's id is the level's id at the face's place. The support surface gives
+// its place to the face built, once the face is made (nothing reads it after).
 struct WorkFace {
-  int faceId = 0;
   int surfaceId = 0;
-  int faceEntityId = 0;
+  int FaceEntityId() const { return surfaceId; }
   std::uint32_t firstLoop = 0;
-  std::uint32_t loopCount = 0;
+  // The orientation shares the loop count's word.
+  std::uint32_t loopCount : 31 = 0;
+  std::uint32_t orientation : 1 = 0;
   std::int32_t attributes = -1;
-  bool orientation = false;
 };
+static_assert(sizeof(WorkFace) == 16, "a face of the copy takes four words");
 
 // Hands an annotation to the face or edge just built, which keeps its own copy
 // for the body that takes it.
@@ -114,10 +120,11 @@ void HandOver(Built& built, const CCatV5Part::TopologyAnnotation& a) {
   }
 }
 
+// A position of a loop: its face, and its place in the level's lists by
+// position (the loops of a face stand one after another there).
 struct Position {
   int face = 0;
-  int loop = 0;
-  int pos = 0;
+  std::uint32_t at = 0;
 };
 
 // A walked ring: its members with their orientations and loop sizes.
@@ -136,6 +143,45 @@ struct Ring {
     orientations.clear();
     loopCounts.clear();
   }
+};
+
+// The vertex numbers of each slot of the walk in the order they came: two in
+// place, the further ones (of the few slots that more vertices name) in a list
+// of their own, which a negative second number tells. Numbers start at 1.
+class SlotVertexNumbers {
+public:
+  explicit SlotVertexNumbers(std::size_t slots) : inPlace_(slots) {}
+  void Add(std::uint32_t slot, int number) {
+    std::array<int, 2>& pair = inPlace_[slot];
+    if (pair[0] == 0) {
+      pair[0] = number;
+    } else if (pair[1] == 0) {
+      pair[1] = number;
+    } else {
+      more_[slot].push_back(number);
+      if (pair[1] > 0) pair[1] = -pair[1];
+    }
+  }
+  bool Empty(std::uint32_t slot) const { return inPlace_[slot][0] == 0; }
+  // The slot's numbers into `out`, in order.
+  void Get(std::uint32_t slot, std::vector<int>& out) const {
+    out.clear();
+    const std::array<int, 2>& pair = inPlace_[slot];
+    if (pair[0] != 0) out.push_back(pair[0]);
+    if (pair[1] != 0) out.push_back(pair[1] < 0 ? -pair[1] : pair[1]);
+    if (pair[1] < 0) {
+      const auto it = more_.find(slot);
+      if (it != more_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+  }
+  void Release() {
+    std::vector<std::array<int, 2>>().swap(inPlace_);
+    more_.clear();
+  }
+
+private:
+  std::vector<std::array<int, 2>> inPlace_;
+  std::unordered_map<std::uint32_t, std::vector<int>> more_;
 };
 
 // What every level of one call shares.
@@ -330,13 +376,17 @@ private:
   int BuildShell();
   void ConsumeRecords();
   int Isolate(int edgeCurveId);
-  int RecreateFace(const WorkFace& face, RecreatedFace& out);
+  int RecreateFace(int oldFaceId, const WorkFace& face, RecreatedFace& out);
   int RecreateLoop(const WorkLoop& loop, int oldSurfaceId, RecreatedFace& out);
   int NewSupportSurface(int oldSurfaceId);
   int MakeSheetBody(int shellId, const std::string& name);
 
-  const WorkLoop& LoopAt(const Position& p) const {
-    return loops_[faces_[static_cast<std::size_t>(p.face)].firstLoop + static_cast<std::size_t>(p.loop)];
+  // The loop of the position, and the position's place in it.
+  std::pair<const WorkLoop*, int> LoopAt(const Position& p) const {
+    for (const WorkLoop& loop : LoopsOf(faces_[static_cast<std::size_t>(p.face)])) {
+      if (p.at - loop.first < loop.count) return {&loop, static_cast<int>(p.at - loop.first)};
+    }
+    return {nullptr, 0};
   }
   std::span<WorkLoop> LoopsOf(const WorkFace& face) {
     return std::span<WorkLoop>(loops_).subspan(face.firstLoop, face.loopCount);
@@ -344,15 +394,26 @@ private:
   std::span<const WorkLoop> LoopsOf(const WorkFace& face) const {
     return std::span<const WorkLoop>(loops_).subspan(face.firstLoop, face.loopCount);
   }
-  std::span<const int> PCurves(const WorkLoop& loop) const { return {pcurves_.data() + loop.first, loop.count}; }
+  std::span<const int> PCurves(const WorkLoop& loop) const {
+    if (!copiedLists_) return {RecordOf(loop).pcurveIds.data(), loop.count};
+    return {pcurves_.data() + loop.first, loop.count};
+  }
   std::span<const int> EdgeCurves(const WorkLoop& loop) const {
     return {edgeCurves_.data() + loop.first, loop.count};
   }
   std::span<int> Edges(const WorkLoop& loop) { return {edges_.data() + loop.first, loop.count}; }
   std::span<const int> Edges(const WorkLoop& loop) const { return {edges_.data() + loop.first, loop.count}; }
   std::span<const std::uint8_t> Orientations(const WorkLoop& loop) const {
+    if (!copiedLists_) return {RecordOf(loop).orientations.data(), loop.count};
     return {pcurveOrientations_.data() + loop.first, loop.count};
   }
+  const LoopRecord& RecordOf(const WorkLoop& loop) const {
+    return *loopRecords_[static_cast<std::size_t>(&loop - loops_.data())];
+  }
+  // Copies every loop's p-curves and orientations from its record, for a level
+  // that may isolate (or a level below the top): those read them after bodies
+  // made meanwhile may have freed the records.
+  void CopyLoopLists();
 
   BuildContext& ctx_;
   CCatV5Part& part_;
@@ -372,6 +433,11 @@ private:
   // after another): p-curve, edge curve, the edge built and the orientation.
   // Each list goes once the last step that reads it is over.
   std::vector<WorkLoop> loops_;
+  // The loops' records, in the order of loops_: a level that neither isolates
+  // nor runs below another reads the p-curves and orientations there (the
+  // records stay registered until the shell is built), and copies them otherwise.
+  std::vector<const LoopRecord*> loopRecords_;
+  bool copiedLists_ = false;
   std::vector<int> pcurves_;
   std::vector<int> edgeCurves_;
   std::vector<int> edges_;
@@ -382,43 +448,62 @@ private:
   }
   // Every position of every loop, by its edge curve, in scan order: the
   // positions of an edge curve stand together in positionList_, over the
-  // range (begin, end) that positionRanges_ gives at the edge curve's slot.
+  // range of positionEnds_ at the edge curve's slot: from the end of the slot
+  // before (0 for the first) to the slot's own end.
   std::vector<Position> positionList_;
   RunIdTable<std::uint32_t> positionSlots_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> positionRanges_;
+  std::vector<std::uint32_t> positionEnds_;
+  std::uint32_t PositionsBegin(std::uint32_t slot) const { return slot == 0 ? 0 : positionEnds_[slot - 1]; }
   // The edge curve of each slot, and the slot of each position in scan order:
   // the walks step from position to position without looking ids up.
   std::vector<int> slotEdgeCurves_;
-  std::vector<std::uint32_t> scanSlots_;
-  std::uint32_t SlotAt(const WorkLoop& loop, std::size_t k) const { return scanSlots_[loop.first + k]; }
+  // (Kept as int: the edges built take the list over, position by position.)
+  std::vector<int> scanSlots_;
+  std::uint32_t SlotAt(const WorkLoop& loop, std::size_t k) const {
+    return static_cast<std::uint32_t>(scanSlots_[loop.first + k]);
+  }
   void ReleasePositions() {
     std::vector<Position>().swap(positionList_);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(positionRanges_);
+    std::vector<std::uint32_t>().swap(positionEnds_);
   }
   // The built vertices at the start and the end of each slot's edge curve, and
   // its edge; -1 for none. They stand in for the part's tables by edge curve,
-  // which only the vertex and edge building read.
+  // which only the vertex and edge building read. Until the vertices are built
+  // a vertex found by the walk stands there as its number n, kept as -(n + 1).
   std::vector<int> slotStartVertices_;
   std::vector<int> slotEndVertices_;
   std::vector<int> slotEdges_;
-  std::uint32_t SlotOf(int edgeCurve) const {
-    const std::uint32_t* slot = positionSlots_.Find(edgeCurve);
-    return slot != nullptr ? *slot : kNoSlot;
-  }
+  static int NumberMark(int number) { return -1 - number; }
   static constexpr std::uint32_t kNoSlot = static_cast<std::uint32_t>(-1);
-  void ReleaseSlotLookup() {
-    positionSlots_.Clear();
-    std::vector<int>().swap(slotEdgeCurves_);
-  }
+  // Picks the vertex of each end of each slot's edge curve among the records
+  // found, in the order the vertices are then built (by their numbers).
+  void SelectEndVertices();
+  // Whether an edge curve had an edge recorded in the part's tables when the
+  // vertices were built (the edges then start from those).
+  bool edgeBuildsKnown_ = false;
+  void ReleaseSlotLookup() { positionSlots_.Clear(); }
   void ReleaseSlots() {
     ReleaseSlotLookup();
-    std::vector<std::uint32_t>().swap(scanSlots_);
+    std::vector<int>().swap(slotEdgeCurves_);
+    std::vector<int>().swap(scanSlots_);
     std::vector<int>().swap(slotStartVertices_);
     std::vector<int>().swap(slotEndVertices_);
     std::vector<int>().swap(slotEdges_);
   }
   int positionCount_ = 0;
   std::size_t vertexRecordsAtBuild_ = 0;
+  // The top build without a seam writes what it built ahead (the roll-backs
+  // take it back): also every so many vertices or edges while it makes them,
+  // so that their data goes as they are made, not all of them at once.
+  bool writesAhead_ = false;
+  int firstBuilt_ = 0;
+  static constexpr int kWriteAheadEvery = 128;
+  int builtSinceWrite_ = 0;
+  void CountBuilt() {
+    if (!writesAhead_ || ++builtSinceWrite_ < kWriteAheadEvery) return;
+    builtSinceWrite_ = 0;
+    WriteBuiltTopologyAhead(part_, firstBuilt_);
+  }
   bool keepEdgeKeys_ = true;
 };
 
@@ -443,9 +528,8 @@ int ShellLevel::CollectFaces() {
     }
   }
   loops_.reserve(loops_.size() + loopCount);
-  pcurves_.reserve(pcurves_.size() + pcurveCount);
+  loopRecords_.reserve(loopRecords_.size() + loopCount);
   edgeCurves_.reserve(edgeCurves_.size() + pcurveCount);
-  pcurveOrientations_.reserve(pcurveOrientations_.size() + pcurveCount);
   WorkFaceAttributes attributes;
   for (std::size_t i = 0; i < ids_.size(); ++i) {
     const int id = ids_[i];
@@ -457,8 +541,7 @@ int ShellLevel::CollectFaces() {
       return kErrNotFace;
     }
     WorkFace face;
-    face.faceId = id;
-    face.orientation = record->orientation;
+    face.orientation = record->orientation ? 1 : 0;
     attributes = WorkFaceAttributes{};
     const K7RColor colour = part_.GetFaceColor(id);
     if (colour.red != -1 || colour.green != -1 || colour.blue != -1) {
@@ -488,20 +571,18 @@ int ShellLevel::CollectFaces() {
       const std::size_t n = loopRecord->pcurveIds.size();
       if (loopRecord->orientations.size() != n) return Refuse(kErrNoEntity);
       WorkLoop loop;
-      loop.first = static_cast<std::uint32_t>(pcurves_.size());
-      loop.count = static_cast<std::uint32_t>(n);
-      pcurves_.insert(pcurves_.end(), loopRecord->pcurveIds.begin(), loopRecord->pcurveIds.end());
+      loop.first = static_cast<std::uint32_t>(edgeCurves_.size());
+      loop.count = static_cast<std::uint32_t>(n) & 0x7FFFFFFFu;
       // Each p-curve's edge curve: the one that first named it.
       for (const int pcurve : loopRecord->pcurveIds) {
         const int edgeCurve = part_.LookupPCurve(pcurve);
         if (edgeCurve < 0) return Refuse(kErrNoEntity);
         edgeCurves_.push_back(edgeCurve);
       }
-      pcurveOrientations_.insert(pcurveOrientations_.end(), loopRecord->orientations.begin(),
-                                 loopRecord->orientations.end());
       loop.loopFlag = loopRecord->loopFlag == 1 ? 1 : 0;
       if (face.loopCount == 0) face.firstLoop = static_cast<std::uint32_t>(loops_.size());
       loops_.push_back(loop);
+      loopRecords_.push_back(loopRecord);
       ++face.loopCount;
     }
     // The support surface is that of the first p-curve of the first loop.
@@ -525,6 +606,20 @@ int ShellLevel::CollectFaces() {
   }
   if (faces_.size() != ids_.size()) return Refuse(kErrNoEntity);
   return 0;
+}
+
+void ShellLevel::CopyLoopLists() {
+  if (copiedLists_) return;
+  std::size_t positions = 0;
+  for (const LoopRecord* record : loopRecords_) positions += record->pcurveIds.size();
+  pcurves_.reserve(positions);
+  pcurveOrientations_.reserve(positions);
+  for (const LoopRecord* record : loopRecords_) {
+    pcurves_.insert(pcurves_.end(), record->pcurveIds.begin(), record->pcurveIds.end());
+    pcurveOrientations_.insert(pcurveOrientations_.end(), record->orientations.begin(), record->orientations.end());
+  }
+  copiedLists_ = true;
+  Free(loopRecords_);
 }
 
 // The edges refer to the points E + 1 and E + 2 of their edge curve E, and so do
@@ -555,7 +650,7 @@ int ShellLevel::FindSeam() const {
 void ShellLevel::IndexPositions() {
   positionList_.clear();
   positionSlots_.Clear();
-  positionRanges_.clear();
+  positionEnds_.clear();
   slotEdgeCurves_.clear();
   scanSlots_.clear();
   scanSlots_.reserve(edgeCurves_.size());
@@ -565,24 +660,28 @@ void ShellLevel::IndexPositions() {
   for (const WorkFace& face : faces_) {
     for (const WorkLoop& loop : LoopsOf(face)) {
       for (const int edgeCurve : EdgeCurves(loop)) {
-        std::uint32_t slot = static_cast<std::uint32_t>(positionRanges_.size());
+        std::uint32_t slot = static_cast<std::uint32_t>(positionEnds_.size());
         if (const std::uint32_t* known = positionSlots_.Find(edgeCurve)) {
           slot = *known;
         } else {
           positionSlots_.Emplace(edgeCurve, slot);
-          positionRanges_.emplace_back(0, 0);
+          positionEnds_.push_back(0);
           slotEdgeCurves_.push_back(edgeCurve);
         }
-        ++positionRanges_[slot].second;
-        scanSlots_.push_back(slot);
+        ++positionEnds_[slot];
+        scanSlots_.push_back(static_cast<int>(slot));
         ++positionCount_;
       }
     }
   }
+  // The slots' lists live long: they keep no room of a growth.
+  slotEdgeCurves_.shrink_to_fit();
+  positionEnds_.shrink_to_fit();
+  // Each slot's count becomes its begin, which the filling moves on to its end.
   std::uint32_t begin = 0;
-  for (auto& range : positionRanges_) {
-    const std::uint32_t count = range.second;
-    range = {begin, begin};
+  for (std::uint32_t& at : positionEnds_) {
+    const std::uint32_t count = at;
+    at = begin;
     begin += count;
   }
   positionList_.resize(begin);
@@ -590,8 +689,8 @@ void ShellLevel::IndexPositions() {
     for (std::size_t l = 0; l < faces_[f].loopCount; ++l) {
       const WorkLoop& loop = LoopsOf(faces_[f])[l];
       for (int k = 0; k < loop.Count(); ++k) {
-        auto& range = positionRanges_[SlotAt(loop, static_cast<std::size_t>(k))];
-        positionList_[range.second++] = Position{static_cast<int>(f), static_cast<int>(l), k};
+        std::uint32_t& at = positionEnds_[SlotAt(loop, static_cast<std::size_t>(k))];
+        positionList_[at++] = Position{static_cast<int>(f), loop.first + static_cast<std::uint32_t>(k)};
       }
     }
   }
@@ -608,12 +707,20 @@ int ShellLevel::FindVertices() {
   constexpr std::uint8_t kEndKnown = 2;
   const std::size_t slots = slotEdgeCurves_.size();
   std::vector<std::uint8_t> known(slots, 0);
-  std::vector<ShortIdList> vertexNumbers(slots);
+  SlotVertexNumbers vertexNumbers(slots);
+  std::vector<int> numbers;
   if (!part_.m_shellEdgeKeys.Empty()) {
     for (std::size_t slot = 0; slot < slots; ++slot) {
-      if (const ShortIdList* numbers = part_.m_shellEdgeKeys.Find(slotEdgeCurves_[slot])) vertexNumbers[slot] = *numbers;
+      if (const ShortIdList* kept = part_.m_shellEdgeKeys.Find(slotEdgeCurves_[slot])) {
+        for (const int number : *kept) vertexNumbers.Add(static_cast<std::uint32_t>(slot), number);
+      }
     }
   }
+  // A vertex has a member per position that starts at it, when every edge
+  // curve has its two uses: the members take that room at once.
+  part_.m_shellVertices.ReserveMembers(static_cast<std::size_t>(positionCount_));
+  // The walk steps by slot: the lookup by edge curve goes before it.
+  ReleaseSlotLookup();
   // Made once and refilled for every ring: a ring has a handful of members.
   Ring ring;
   std::vector<std::uint32_t> ringSlots;
@@ -627,20 +734,19 @@ int ShellLevel::FindVertices() {
   for (std::size_t f = 0; f < faces_.size(); ++f) {
     for (std::size_t l = 0; l < faces_[f].loopCount; ++l) {
       const WorkLoop& startLoop = LoopsOf(faces_[f])[l];
-      const std::span<const int> startCurves = EdgeCurves(startLoop);
       const std::span<const std::uint8_t> startOrientations = Orientations(startLoop);
       const int n = startLoop.Count();
       for (int k = 0; k < n; ++k) {
-        const int e = startCurves[static_cast<std::size_t>(k)];
         const std::uint32_t startSlot = SlotAt(startLoop, static_cast<std::size_t>(k));
+        const int e = slotEdgeCurves_[startSlot];
         if (top_ && known[startSlot] == (kStartKnown | kEndKnown)) continue;
         ring.Clear();
         ringSlots.clear();
         ring.Add(e, startOrientations[static_cast<std::size_t>(k)], n);
         ringSlots.push_back(startSlot);
         const auto next = static_cast<std::size_t>((k + 1) % n);
-        ring.Add(startCurves[next], startOrientations[next], n);
         std::uint32_t current = SlotAt(startLoop, next);
+        ring.Add(slotEdgeCurves_[current], startOrientations[next], n);
         ringSlots.push_back(current);
         int excluded = static_cast<int>(f);
         bool closed = false;
@@ -649,8 +755,7 @@ int ShellLevel::FindVertices() {
         int steps = 0;
         for (;;) {
           const Position* hit = nullptr;
-          const auto& found = positionRanges_[current];
-          for (std::uint32_t i = found.first; i < found.second; ++i) {
+          for (std::uint32_t i = PositionsBegin(current), end = positionEnds_[current]; i < end; ++i) {
             const Position& p = positionList_[i];
             if (p.face != excluded) {
               hit = &p;
@@ -659,21 +764,24 @@ int ShellLevel::FindVertices() {
           }
           if (hit == nullptr) break;
           if (++steps > positionCount_) return kErrNoEntity;
-          const WorkLoop& loop = LoopAt(*hit);
-          const auto after = static_cast<std::size_t>((hit->pos + 1) % loop.Count());
-          const int g = EdgeCurves(loop)[after];
+          const auto [hitLoop, hitPos] = LoopAt(*hit);
+          const WorkLoop& loop = *hitLoop;
+          const auto after = static_cast<std::size_t>((hitPos + 1) % loop.Count());
+          const std::uint32_t afterSlot = SlotAt(loop, after);
+          const int g = slotEdgeCurves_[afterSlot];
           if (g == ring.edgeCurves.front()) {
             closed = true;
             break;
           }
           ring.Add(g, Orientations(loop)[after], loop.Count());
-          current = SlotAt(loop, after);
+          current = afterSlot;
           ringSlots.push_back(current);
           excluded = hit->face;
         }
         // A closed edge curve that meets the vertex with both ends appears twice.
         if (!top_ && closed && n > 2 &&
-            ring.edgeCurves.back() == startCurves[static_cast<std::size_t>((k + n - 1) % n)]) {
+            ring.edgeCurves.back() ==
+                slotEdgeCurves_[SlotAt(startLoop, static_cast<std::size_t>((k + n - 1) % n))]) {
           const std::optional<std::vector<int>> pcurves = part_.GetEdgeCurvePCurves(e);
           if (pcurves && pcurves->size() == 1) {
             ring.Add(e, ring.orientations.front(), n);
@@ -711,7 +819,7 @@ int ShellLevel::FindVertices() {
 
         Decision decision = Decision::None;
         for (std::size_t i = 0; i < ringSlots.size() && decision == Decision::None; ++i) {
-          const ShortIdList& numbers = vertexNumbers[ringSlots[i]];
+          vertexNumbers.Get(ringSlots[i], numbers);
           for (auto it = numbers.begin(); it != numbers.end() && decision == Decision::None; ++it) {
             ShellVertexRecord* record = part_.m_shellVertices.Find(*it);
             if (record == nullptr) continue;
@@ -741,7 +849,7 @@ int ShellLevel::FindVertices() {
         ShellVertexRecord& vertex = part_.m_shellVertices[number];
         part_.m_shellVertices.SetMembers(vertex, ring.edgeCurves, atEnd);
         for (std::size_t i = 0; i < atEnd.size(); ++i) {
-          vertexNumbers[ringSlots[i]].push_back(number);
+          vertexNumbers.Add(ringSlots[i], number);
           if (!shortRing) known[ringSlots[i]] |= atEnd[i] == 1 ? kEndKnown : kStartKnown;
         }
       }
@@ -749,21 +857,30 @@ int ShellLevel::FindVertices() {
   }
   if (keepEdgeKeys_) {
     for (std::size_t slot = 0; slot < slots; ++slot) {
-      if (!vertexNumbers[slot].empty()) part_.m_shellEdgeKeys[slotEdgeCurves_[slot]] = std::move(vertexNumbers[slot]);
+      const auto at = static_cast<std::uint32_t>(slot);
+      if (vertexNumbers.Empty(at)) continue;
+      vertexNumbers.Get(at, numbers);
+      part_.m_shellEdgeKeys[slotEdgeCurves_[slot]] = ShortIdList(numbers.data(), numbers.size());
     }
   }
+  // Only the walk reads the positions and the lists above: their room goes
+  // before the ends' vertices are picked.
+  vertexNumbers.Release();
+  Free(known);
+  ReleasePositions();
   // The records are complete: they keep no room of a growth while the vertices are made.
   part_.m_shellVertices.ShrinkToFit();
+  SelectEndVertices();
   return 0;
 }
 
-int ShellLevel::BuildVertices() {
-  vertexRecordsAtBuild_ = part_.m_shellVertices.size();
+void ShellLevel::SelectEndVertices() {
   const std::size_t slots = slotEdgeCurves_.size();
   slotStartVertices_.assign(slots, -1);
   slotEndVertices_.assign(slots, -1);
-  slotEdges_.assign(slots, -1);
-  if (!part_.EdgeCurveBuildsEmpty()) {
+  edgeBuildsKnown_ = !part_.EdgeCurveBuildsEmpty();
+  if (edgeBuildsKnown_) {
+    slotEdges_.assign(slots, -1);
     for (std::size_t slot = 0; slot < slots; ++slot) {
       const int e = slotEdgeCurves_[slot];
       slotStartVertices_[slot] = part_.GetEdgeCurveStartVertex(e);
@@ -773,13 +890,39 @@ int ShellLevel::BuildVertices() {
   }
   // A vertex at one end replaces the one recorded there while the other end
   // has none; once both ends have one, the first stays.
-  auto addVertex = [this](int edgeCurve, int vertexId, std::uint8_t atEnd) {
-    const std::uint32_t slot = SlotOf(edgeCurve);
+  // The slots in the order of their edge curves (one slot per edge curve),
+  // for the members' slots: the hashed lookup went before the walk.
+  std::vector<std::uint32_t> byEdgeCurve(slots);
+  for (std::size_t slot = 0; slot < slots; ++slot) byEdgeCurve[slot] = static_cast<std::uint32_t>(slot);
+  std::sort(byEdgeCurve.begin(), byEdgeCurve.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return slotEdgeCurves_[a] < slotEdgeCurves_[b]; });
+  auto slotOf = [&](int edgeCurve) {
+    const auto it = std::lower_bound(byEdgeCurve.begin(), byEdgeCurve.end(), edgeCurve,
+                                     [this](std::uint32_t slot, int e) { return slotEdgeCurves_[slot] < e; });
+    return it != byEdgeCurve.end() && slotEdgeCurves_[*it] == edgeCurve ? *it : kNoSlot;
+  };
+  auto addVertex = [this](std::uint32_t slot, int mark, std::uint8_t atEnd) {
     if (slot == kNoSlot) return;
     int& selected = atEnd == 1 ? slotEndVertices_[slot] : slotStartVertices_[slot];
     const int other = atEnd == 1 ? slotStartVertices_[slot] : slotEndVertices_[slot];
-    if (other == -1 || selected == -1) selected = vertexId;
+    if (other == -1 || selected == -1) selected = mark;
   };
+  const ShellVertexTable& table = part_.m_shellVertices;
+  part_.m_shellVertices.ForEachNumbered([&](int number, const ShellVertexRecord& record) {
+    const int mark = NumberMark(number);
+    const std::size_t n = record.count;
+    for (std::size_t i = 0; i < n; ++i) addVertex(slotOf(table.EdgeCurve(record, i)), mark, table.AtEnd(record, i));
+    if (!top_ && n > 1 && table.EdgeCurve(record, 0) == table.EdgeCurve(record, n - 1)) {
+      if (const std::uint32_t slot = slotOf(table.EdgeCurve(record, n - 1)); slot != kNoSlot) {
+        (table.AtEnd(record, n - 1) == 1 ? slotEndVertices_ : slotStartVertices_)[slot] = mark;
+      }
+    }
+    return true;
+  });
+}
+
+int ShellLevel::BuildVertices() {
+  vertexRecordsAtBuild_ = part_.m_shellVertices.size();
   std::vector<int> points;
   int failure = 0;
   const ShellVertexTable& table = part_.m_shellVertices;
@@ -796,29 +939,34 @@ int ShellLevel::BuildVertices() {
     }
     vertex.release();  // registered: the document owns it
     record.vertexId = id;
-    for (std::size_t i = 0; i < n; ++i) addVertex(table.EdgeCurve(record, i), id, table.AtEnd(record, i));
-    if (!top_ && n > 1 && table.EdgeCurve(record, 0) == table.EdgeCurve(record, n - 1)) {
-      if (const std::uint32_t slot = SlotOf(table.EdgeCurve(record, n - 1)); slot != kNoSlot) {
-        (table.AtEnd(record, n - 1) == 1 ? slotEndVertices_ : slotStartVertices_)[slot] = id;
-      }
-    }
+    CountBuilt();
     return true;
   });
-  return failure;
+  if (failure != 0) return failure;
+  // The numbers picked at the ends become the ids just built.
+  for (std::vector<int>* ends : {&slotStartVertices_, &slotEndVertices_}) {
+    for (int& vertex : *ends) {
+      if (vertex >= -1) continue;
+      const ShellVertexRecord* record = part_.m_shellVertices.Find(-1 - vertex);
+      vertex = record != nullptr ? record->vertexId : -1;
+    }
+  }
+  return 0;
 }
 
 std::pair<int, int> ShellLevel::BuildEdges() {
   const bool singleVertex = vertexRecordsAtBuild_ == 1;
   std::vector<int> sets;
-  // Each position's edge takes the place of its edge curve, which no later
-  // step reads by position.
-  edges_ = std::move(edgeCurves_);
-  Free(edgeCurves_);
+  // Each position's edge takes the place of its slot, which no later step
+  // reads: the list goes over to the edges.
+  edges_ = std::move(scanSlots_);
+  Free(scanSlots_);
+  if (!edgeBuildsKnown_) slotEdges_.assign(slotEdgeCurves_.size(), -1);
   for (const WorkFace& face : faces_) {
     for (const WorkLoop& loop : LoopsOf(face)) {
       for (int k = 0; k < loop.Count(); ++k) {
-        const int e = Edges(loop)[static_cast<std::size_t>(k)];
-        const std::uint32_t slot = SlotAt(loop, static_cast<std::size_t>(k));
+        const auto slot = static_cast<std::uint32_t>(Edges(loop)[static_cast<std::size_t>(k)]);
+        const int e = slotEdgeCurves_[slot];
         int id = slotEdges_[slot];
         if (id == -1) {
           // One vertex gives no edge; the loop building then refuses such a loop.
@@ -843,6 +991,8 @@ std::pair<int, int> ShellLevel::BuildEdges() {
           for (auto it = kept.first; it != kept.second; ++it) {
             if (it->second.copy != nullptr) HandOver(*built, it->second);
           }
+          // The edge is complete with its attributes.
+          CountBuilt();
         }
         if (id < 1) return {id, e};
         Edges(loop)[static_cast<std::size_t>(k)] = id;
@@ -861,11 +1011,12 @@ int ShellLevel::BuildLoops() {
       auto built = std::make_unique<CLoop>();
       built->BindDocument(ctx_.document);
       const int id = built->CreateEntity(loop.Count(), PCurves(loop).data(), Edges(loop).data(), face.surfaceId,
-                                         face.orientation, loop.loopFlag == 1, orientations.get(),
+                                         face.orientation != 0, loop.loopFlag == 1, orientations.get(),
                                          orientations.get());
       if (id < 1) return id;
       built.release();
       loop.loopEntityId = id;
+      CountBuilt();
     }
   }
   return 0;
@@ -873,16 +1024,17 @@ int ShellLevel::BuildLoops() {
 
 int ShellLevel::BuildFaces() {
   std::vector<int> loopIds;
-  for (WorkFace& face : faces_) {
+  for (std::size_t f = 0; f < faces_.size(); ++f) {
+    WorkFace& face = faces_[f];
     loopIds.clear();
     for (const WorkLoop& loop : LoopsOf(face)) loopIds.push_back(loop.loopEntityId);
     auto built = std::make_unique<CFace>();
     built->BindDocument(ctx_.document);
     const int id = built->CreateEntity(face.surfaceId, static_cast<int>(loopIds.size()), loopIds.data(),
-                                       face.orientation, solid_);
+                                       face.orientation != 0, solid_);
     if (id < 1) return id;
     CFace* registered = built.release();
-    face.faceEntityId = id;
+    face.surfaceId = id;
     const WorkFaceAttributes* attributes =
         face.attributes >= 0 ? &faceAttributes_[static_cast<std::size_t>(face.attributes)] : nullptr;
     if (attributes != nullptr && attributes->hasColour) registered->SetColor(attributes->colour);
@@ -892,7 +1044,7 @@ int ShellLevel::BuildFaces() {
         if (set >= 0) registered->AddToSelectionSet(set);
       }
     }
-    if (const std::optional<std::string> name = part_.GetTopologyPublication(CCatV5Part::kTopologyFace, face.faceId)) {
+    if (const std::optional<std::string> name = part_.GetTopologyPublication(CCatV5Part::kTopologyFace, ids_[f])) {
       registered->SetPublication(name->c_str());
     }
     if (attributes != nullptr) {
@@ -956,7 +1108,7 @@ int ShellLevel::BuildShell() {
   part_.m_shellFaceCount = static_cast<int>(faces_.size());
   std::vector<int> faceIds;
   faceIds.reserve(faces_.size());
-  for (const WorkFace& face : faces_) faceIds.push_back(face.faceEntityId);
+  for (const WorkFace& face : faces_) faceIds.push_back(face.FaceEntityId());
   Free(faces_);
   // The host's handle takes the first shell of the call; in the work-part style
   // every call, and every shell of an isolation, gets a new internal shell.
@@ -989,26 +1141,33 @@ int ShellLevel::Run() {
   // The seam check reads the loops as collected, which nothing before its turn
   // (after the vertices) changes: it looks now, in the loops' own lists.
   const int seam = FindSeam();
+  // A level that may isolate, or one below another, copies the loops' lists
+  // while their records are surely registered.
+  if (!top_ || seam != 0) CopyLoopLists();
   // The check visits each edge curve once through the index.
   IndexPositions();
+  // The walk and the edges read each position's edge curve through its slot.
+  Free(edgeCurves_);
   // The vertex numbers of each edge curve are read only by an isolation, which
   // the top build without a seam never makes.
   keepEdgeKeys_ = !top_ || seam != 0;
   if (CheckPointsOnEdgeCurves() != 0) return Refuse(kErrNoEntity);
 
   code = FindVertices();
-  // Only the vertex walk reads the positions: their room goes before the
-  // entities of the build are made.
+  // Only the vertex walk reads the positions (it frees them when it ends
+  // well), and only it and the choice of the end vertices look slots up by
+  // edge curve: their room goes before the entities of the build are made.
   ReleasePositions();
+  ReleaseSlotLookup();
   const int firstBuilt = part_.m_geometryNumbers[CCatV5Part::kNextTag];
+  firstBuilt_ = firstBuilt;
+  writesAhead_ = top_ && seam == 0;
   if (code == 0) code = BuildVertices();
   if (code != 0) return Refuse(code);
 
   if (seam != 0) return Isolate(seam);
-  // The edges step by position: the lookup by edge curve is done with. The top
-  // build isolates no more, so the walk's records go too (a retry or a refusal
-  // clears them anyway). Both go before the write ahead, which reads neither.
-  ReleaseSlotLookup();
+  // The top build isolates no more, so the walk's records go (a retry or a
+  // refusal clears them anyway), before the write ahead, which reads none.
   if (top_) part_.ClearShellBuildState();
   // From here the top build does not isolate, and a retry discards what it
   // built: its records so far are final and go ahead of the body's flush (the
@@ -1031,8 +1190,6 @@ int ShellLevel::Run() {
   part_.ClearShellBuildState();
   Free(edgeCurves_);
   ConsumeRecords();
-  // The call's face ids are read no more (the shell takes the built faces).
-  Free(ids_);
   if (top_) WriteBuiltTopologyAhead(part_, firstBuilt);
 
   code = BuildLoops();
@@ -1044,6 +1201,8 @@ int ShellLevel::Run() {
   if (code == 0 && top_) WriteBuiltTopologyAhead(part_, firstBuilt);
   if (code == 0) code = BuildFaces();
   if (code != 0) return Refuse(code);
+  // The call's face ids are read no more (the shell takes the built faces).
+  Free(ids_);
   RecordEdgeFacePairs();
   Free(edges_);
   Free(loops_);
@@ -1209,14 +1368,14 @@ int ShellLevel::RecreateLoop(const WorkLoop& loop, int oldSurfaceId, RecreatedFa
   return loopId;
 }
 
-int ShellLevel::RecreateFace(const WorkFace& face, RecreatedFace& out) {
-  out.oldFaceId = face.faceId;
+int ShellLevel::RecreateFace(int oldFaceId, const WorkFace& face, RecreatedFace& out) {
+  out.oldFaceId = oldFaceId;
   for (const WorkLoop& loop : LoopsOf(face)) {
     const int loopId = RecreateLoop(loop, face.surfaceId, out);
     if (loopId < 1) return loopId;
   }
   const int faceId = NewHandle<CK7RFace>(ctx_)->CreateEntity(static_cast<int>(out.loopIds.size()),
-                                                             out.loopIds.data(), face.orientation);
+                                                             out.loopIds.data(), face.orientation != 0);
   if (faceId < 1) return faceId;
   out.faceId = faceId;
   if (face.attributes >= 0) {
@@ -1292,7 +1451,7 @@ int ShellLevel::Isolate(int edgeCurveId) {
   std::vector<RecreatedFace> recreated(isolatedFaces.size());
   for (std::size_t i = 0; i < isolatedFaces.size(); ++i) {
     recreated[i].orientation = isolatedOrientations[i];
-    const int result = RecreateFace(*isolatedFaces[i], recreated[i]);
+    const int result = RecreateFace(isolatedIds[i], *isolatedFaces[i], recreated[i]);
     if (result < 1) {
       ResetBuild(part_);
       return result;

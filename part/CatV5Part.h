@@ -24,6 +24,7 @@
 #include "catv5/K7RMaterial.h"
 #include "core/document/CatiaV5File.h"
 #include "core/document/DenseIdTable.h"
+#include "core/document/RisingIdTable.h"
 #include "core/document/IdTable.h"
 #include "core/util/ShortIdList.h"
 #include "core/util/SmallBlockPool.h"
@@ -222,6 +223,11 @@ public:
   int EdgeCurve(const ShellVertexRecord& record, std::size_t i) const { return edgeCurves_[record.first + i]; }
   std::uint8_t AtEnd(const ShellVertexRecord& record, std::size_t i) const { return atEnd_[record.first + i]; }
   std::size_t size() const { return live_; }
+  // Room for so many more members, taken at once.
+  void ReserveMembers(std::size_t members) {
+    edgeCurves_.reserve(edgeCurves_.size() + members);
+    atEnd_.reserve(atEnd_.size() + members);
+  }
   // Gives back the room the lists grew beyond their entries.
   void ShrinkToFit() {
     entries_.shrink_to_fit();
@@ -238,16 +244,25 @@ public:
   template <typename Visit>
   void ForEach(Visit visit) {
     for (Entry& entry : entries_) {
-      if (entry.alive && !visit(entry.record)) return;
+      if (Alive(entry) && !visit(entry.record)) return;
+    }
+  }
+  // The same with each record's number: visit(number, record).
+  template <typename Visit>
+  void ForEachNumbered(Visit visit) const {
+    for (const Entry& entry : entries_) {
+      if (Alive(entry) && !visit(entry.number, entry.record)) return;
     }
   }
 
 private:
+  // An erased entry keeps its place, marked by a first member no record has.
   struct Entry {
     int number = 0;
-    bool alive = false;
     ShellVertexRecord record;
   };
+  static constexpr std::uint32_t kErased = 0xFFFFFFFFu;
+  static bool Alive(const Entry& entry) { return entry.record.first != kErased; }
   // The position of the number's entry, or of the first entry above it.
   std::size_t Position(int number) const;
 
@@ -1217,12 +1232,13 @@ private:
   // registries stay flat lists while they are.
   DenseIdTable<std::unique_ptr<FaceRecord>> m_faces;
   DenseIdTable<std::unique_ptr<LoopRecord>> m_loops;
-  // The p-curves of each edge curve: one or two in the entry, more in a list of their own.
+  // The p-curves of each edge curve: one or two in the entry, more in a list of
+  // their own. Edge curves register as they are made, so by rising id.
   struct EdgeCurvePCurves {
     int ids[2] = {0, 0};
     std::uint32_t count = 0;
   };
-  RunIdTable<EdgeCurvePCurves> m_edgeCurvePCurves;
+  RisingIdTable<EdgeCurvePCurves> m_edgeCurvePCurves;
   RunIdTable<ShortIdList> m_longEdgeCurvePCurves;
   DenseIdTable<int> m_pcurveOwners;
   RunIdTable<int> m_pcurveEdges;

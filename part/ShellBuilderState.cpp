@@ -24,8 +24,7 @@ ShellVertexRecord& ShellVertexTable::operator[](int number) {
     at = Position(number);
     if (at < entries_.size() && entries_[at].number == number) {
       Entry& entry = entries_[at];
-      if (!entry.alive) {
-        entry.alive = true;
+      if (!Alive(entry)) {
         entry.record = ShellVertexRecord{};
         ++live_;
       }
@@ -34,7 +33,6 @@ ShellVertexRecord& ShellVertexTable::operator[](int number) {
   }
   Entry entry;
   entry.number = number;
-  entry.alive = true;
   auto it = entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
   ++live_;
   return it->record;
@@ -50,15 +48,15 @@ void ShellVertexTable::SetMembers(ShellVertexRecord& record, const std::vector<i
 
 ShellVertexRecord* ShellVertexTable::Find(int number) {
   const std::size_t at = Position(number);
-  if (at >= entries_.size() || entries_[at].number != number || !entries_[at].alive) return nullptr;
+  if (at >= entries_.size() || entries_[at].number != number || !Alive(entries_[at])) return nullptr;
   return &entries_[at].record;
 }
 
 void ShellVertexTable::Erase(int number) {
   const std::size_t at = Position(number);
-  if (at >= entries_.size() || entries_[at].number != number || !entries_[at].alive) return;
-  entries_[at].alive = false;
+  if (at >= entries_.size() || entries_[at].number != number || !Alive(entries_[at])) return;
   entries_[at].record = ShellVertexRecord{};
+  entries_[at].record.first = kErased;
   --live_;
 }
 

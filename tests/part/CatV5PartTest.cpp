@@ -304,6 +304,54 @@ TEST_F(PartTest, PCurveVertices) {
   EXPECT_EQ(part.GetLoopFace(7), -1);
 }
 
+TEST(ShellVertexTableTest, ErasedRecordsLeaveGapsAndComeBackEmpty) {
+  ShellVertexTable table;
+  for (int number = 1; number <= 3; ++number) {
+    ShellVertexRecord& record = table[number];
+    table.SetMembers(record, std::vector<int>(static_cast<std::size_t>(number), 10 * number),
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(number), 1));
+  }
+  EXPECT_EQ(table.size(), 3u);
+  table.Erase(2);
+  EXPECT_EQ(table.size(), 2u);
+  EXPECT_EQ(table.Find(2), nullptr);
+  // Erasing twice or an unknown number changes nothing.
+  table.Erase(2);
+  table.Erase(7);
+  EXPECT_EQ(table.size(), 2u);
+  ASSERT_NE(table.Find(3), nullptr);
+  EXPECT_EQ(table.Find(3)->count, 3u);
+  EXPECT_EQ(table.EdgeCurve(*table.Find(3), 2), 30);
+  // The visits skip the erased record and keep the number order.
+  std::vector<int> numbers;
+  table.ForEachNumbered([&](int number, const ShellVertexRecord& record) {
+    numbers.push_back(number * 100 + static_cast<int>(record.count));
+    return true;
+  });
+  EXPECT_EQ(numbers, (std::vector<int>{101, 303}));
+  int visited = 0;
+  table.ForEach([&](ShellVertexRecord&) { return ++visited < 1; });
+  EXPECT_EQ(visited, 1);
+  // The erased number comes back as a new record without members.
+  ShellVertexRecord& again = table[2];
+  EXPECT_EQ(again.count, 0u);
+  EXPECT_EQ(again.first, 0u);
+  EXPECT_EQ(table.size(), 3u);
+  ASSERT_NE(table.Find(2), nullptr);
+  // A number below the first goes in front.
+  table[-5].vertexId = 9;
+  numbers.clear();
+  table.ForEachNumbered([&](int number, const ShellVertexRecord&) {
+    numbers.push_back(number);
+    return true;
+  });
+  EXPECT_EQ(numbers, (std::vector<int>{-5, 1, 2, 3}));
+  EXPECT_EQ(table.Find(-5)->vertexId, 9);
+  table.clear();
+  EXPECT_EQ(table.size(), 0u);
+  EXPECT_EQ(table.Find(1), nullptr);
+}
+
 TEST_F(PartTest, ShellBuilderRegistries) {
   CCatV5Part part(out.File("k.CATPart").c_str(), false, nullptr);
   EXPECT_EQ(part.GetShellErrorDetails(), nullptr);
