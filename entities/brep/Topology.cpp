@@ -48,10 +48,26 @@ int CVertex::CreateEntity(int count, const int* poecIds) {
   return id;
 }
 
+namespace {
+
+// Bytes of a number's compact form, and of a reference as RecordSink::Ref
+// encodes it at release index r (the fixed form from 11 on).
+std::uint32_t CompactLength(int value) {
+  std::uint8_t scratch[5];
+  return static_cast<std::uint32_t>(EncodeCompactIntTo(value, scratch));
+}
+std::uint32_t RefLength(int r, int referencedId) { return r >= 11 ? 5 : CompactLength(referencedId); }
+
+}  // namespace
+
 std::uint32_t CVertex::BodyLength(std::size_t object) const {
-  RecordSink counter(nullptr, {}, 0);
-  EmitBody(object, counter);
-  return counter.Bytes();
+  const int r = Release();
+  if (object != 0) return (r < 11 ? 2 : 1) + RefLength(r, m_geometryId - 1);
+  // The count, then a reference per point.
+  const std::uint32_t n = m_data->Count();
+  std::uint32_t length = CompactLength(static_cast<int>(n));
+  for (std::uint32_t i = 0; i < n; ++i) length += RefLength(r, m_data->PoecId(i));
+  return length;
 }
 
 int CVertex::Build() {
@@ -75,6 +91,10 @@ int CVertex::WriteGeometryRecord() {
   const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));
   // The points' object (tag before the id), then the vertex's own.
   static constexpr TypeWords kWords[2] = {{13, 5}, {510, 93}};
+  // The first body's length follows from the record length without counting it again.
+  const std::uint32_t ownLength = BodyLength(1);
+  const std::uint32_t lengths[2] = {
+      static_cast<std::uint32_t>(m_recordLength) - 2 * static_cast<std::uint32_t>(headerBytes) - ownLength, ownLength};
   GeometryRecordBytes* run = RunBytes();
   RecordSink sink(m_document, {}, 0, run);
   for (std::size_t object = 0; object < 2; ++object) {
@@ -83,7 +103,7 @@ int CVertex::WriteGeometryRecord() {
     header.bytes[0] = 0x0D;
     header.bytes[1] = 0x03;
     header.value = r <= 9 ? kWords[object].upToR9 : kWords[object].fromR10;
-    header.length = BodyLength(object);
+    header.length = lengths[object];
     header.tag = static_cast<std::uint32_t>(m_geometryId - 1 + static_cast<int>(object));
     PutHeader(header, r, sink, sink.Reserve(headerBytes));
     EmitBody(object, sink);
