@@ -97,10 +97,10 @@ public:
   // over the shown bodies passes their ids by the entity map alone, without a
   // visit of each entity.
   std::uint8_t m_namesGeometryId : 1 = 1;
-  // 1 while the entity's one object is laid out from its data and not yet
-  // written: its header and body come from the entity's fields and data at the
-  // write, without a record block.
-  std::uint8_t m_objectFromData : 1 = 0;
+  // The entity's objects laid out from its data and not yet written (one, two
+  // for a vertex): their headers and bodies come from the entity's fields and
+  // data at the write, without a record block.
+  std::uint8_t m_objectFromData : 2 = 0;
   // 1 when the geometry entity's document is a part: the part is then the
   // document itself, and the entity keeps no second pointer to it.
   std::uint8_t m_documentIsPart : 1 = 0;

@@ -38,33 +38,89 @@ int CVertex::CreateEntity(int count, const int* poecIds) {
   if (Part() == nullptr) return kErrNoPart;
   if (count < 2) return kErrVertexPointCount;
   if (!AllIds(count, poecIds, [this](int id) { return IsRegisteredAs(id, kTypePOEC); })) return kErrNotPOEC;
-  m_data = catv5::memory::MakeSizedBlock<Data, catv5::memory::InTransientPool>(
-      Data::BytesFor(static_cast<std::uint32_t>(count)));
-  m_data->count = static_cast<std::uint32_t>(count);
-  std::copy(poecIds, poecIds + count, m_data->PoecIds());
+  const auto n = static_cast<std::uint32_t>(count);
+  m_data = catv5::memory::MakeSizedBlock<Data, catv5::memory::InTransientPool>(Data::BytesFor(n));
+  int* words = m_data->Words();
+  std::copy(poecIds, poecIds + count, words);
+  words[n - 1] = ~words[n - 1];
   const int id = Build();
   Enter(id);
   return id;
 }
 
+namespace {
+
+// Bytes of a number's compact form, and of a reference as RecordSink::Ref
+// encodes it at release index r (the fixed form from 11 on).
+std::uint32_t CompactLength(int value) {
+  std::uint8_t scratch[5];
+  return static_cast<std::uint32_t>(EncodeCompactIntTo(value, scratch));
+}
+std::uint32_t RefLength(int r, int referencedId) { return r >= 11 ? 5 : CompactLength(referencedId); }
+
+}  // namespace
+
+std::uint32_t CVertex::BodyLength(std::size_t object) const {
+  const int r = Release();
+  if (object != 0) return (r < 11 ? 2 : 1) + RefLength(r, m_geometryId - 1);
+  // The count, then a reference per point.
+  const std::uint32_t n = m_data->Count();
+  std::uint32_t length = CompactLength(static_cast<int>(n));
+  for (std::uint32_t i = 0; i < n; ++i) length += RefLength(r, m_data->PoecId(i));
+  return length;
+}
+
 int CVertex::Build() {
-  // Both bodies are laid out from the data at the write; the tags follow each
-  // other and the second is the id, known before the first body is counted.
-  const int first = TakeTag();
-  m_geometryId = first + 1;
-  LayOutObject(EncodedValues().size(), 13, 5, first);
+  // Two objects, counted now (in the roll-back counters too); their headers and
+  // bodies follow from the points' ids at the write. The tags follow each other
+  // and the second is the id, known before the first body is counted.
+  TakeTag();
   const int second = TakeTag();
-  LayOutObject(EncodedValues().size(), 510, 93, second);
   m_geometryId = second;
+  Part()->m_geometryNumbers[CCatV5Part::kObjectCount] += 2;
+  Part()->m_buildStartObjectCount += 2;
+  m_recordLength += 2 * GeometryHeaderSize(Release()) + static_cast<int>(BodyLength(0) + BodyLength(1));
+  m_objectFromData = 2;
   return second;
+}
+
+int CVertex::WriteGeometryRecord() {
+  // Written ahead of the flush, or without a document: the common path.
+  if (m_document == nullptr || m_objectFromData == 0) return CGeometryEntity::WriteGeometryRecord();
+  const int r = Release();
+  const auto headerBytes = static_cast<std::size_t>(GeometryHeaderSize(r));
+  // The points' object (tag before the id), then the vertex's own.
+  static constexpr TypeWords kWords[2] = {{13, 5}, {510, 93}};
+  // The first body's length follows from the record length without counting it again.
+  const std::uint32_t ownLength = BodyLength(1);
+  const std::uint32_t lengths[2] = {
+      static_cast<std::uint32_t>(m_recordLength) - 2 * static_cast<std::uint32_t>(headerBytes) - ownLength, ownLength};
+  GeometryRecordBytes* run = RunBytes();
+  RecordSink sink(m_document, {}, 0, run);
+  for (std::size_t object = 0; object < 2; ++object) {
+    EntityRecordHeader header;
+    header.type = GeometryHeaderFormAt(r).tag;
+    header.bytes[0] = 0x0D;
+    header.bytes[1] = 0x03;
+    header.value = r <= 9 ? kWords[object].upToR9 : kWords[object].fromR10;
+    header.length = lengths[object];
+    header.tag = static_cast<std::uint32_t>(m_geometryId - 1 + static_cast<int>(object));
+    PutHeader(header, r, sink, sink.Reserve(headerBytes));
+    EmitBody(object, sink);
+  }
+  if (run == nullptr) sink.Flush();
+  m_objectFromData = 0;
+  EndWrite();
+  return 0;
 }
 
 void CVertex::EmitBody(std::size_t object, RecordSink& sink) const {
   const int r = Release();
   const int second = m_geometryId;
   if (object == 0) {
-    sink.Count(static_cast<int>(m_data->count));
-    for (std::uint32_t i = 0; i < m_data->count; ++i) sink.Ref(r, second - 1, m_data->PoecIds()[i]);
+    const std::uint32_t n = m_data->Count();
+    sink.Count(static_cast<int>(n));
+    for (std::uint32_t i = 0; i < n; ++i) sink.Ref(r, second - 1, m_data->PoecId(i));
     return;
   }
   if (r < 11) sink.U8(0x81);

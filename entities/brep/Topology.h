@@ -28,21 +28,39 @@ public:
   int Build() override;
   bool HasData() const override { return m_data != nullptr; }
 
+  // Both objects, headers and bodies, laid out from the points' ids at the
+  // write (the vertex holds no record block while it waits).
+  int WriteGeometryRecord() override;
+
 protected:
   void EmitBody(std::size_t object, RecordSink& sink) const override;
   void ReleaseData() override { m_data.reset(); }
   bool CountsForRollback() const override { return true; }
 
 private:
-  // One block of the writer's pool: the count, then the points' ids.
+  // One block of the writer's pool: the points' ids and nothing else, the last
+  // one as its complement (negative: the ids are tags of registered points),
+  // which ends the list without a count.
   struct Data {
-    std::uint32_t count = 0;
+    int firstWord = 0;
 
-    static std::size_t BytesFor(std::uint32_t n) { return sizeof(Data) + n * sizeof(int); }
-    std::size_t Bytes() const { return BytesFor(count); }
-    int* PoecIds() { return reinterpret_cast<int*>(this + 1); }
-    const int* PoecIds() const { return reinterpret_cast<const int*>(this + 1); }
+    static std::size_t BytesFor(std::uint32_t n) { return n * sizeof(int); }
+    std::size_t Bytes() const { return BytesFor(Count()); }
+    std::uint32_t Count() const {
+      std::uint32_t n = 1;
+      while (Words()[n - 1] >= 0) ++n;
+      return n;
+    }
+    int PoecId(std::uint32_t i) const {
+      const int word = Words()[i];
+      return word < 0 ? ~word : word;
+    }
+    int* Words() { return &firstWord; }
+    const int* Words() const { return &firstWord; }
   };
+  static_assert(sizeof(Data) == sizeof(int));
+  // Bytes of body `object` at the document's release.
+  std::uint32_t BodyLength(std::size_t object) const;
   catv5::memory::SizedBlockPtr<Data, catv5::memory::InTransientPool> m_data;
 };
 

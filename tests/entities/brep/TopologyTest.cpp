@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "entities/brep/Topology.h"
+#include "entities/brep/WriteAhead.h"
 #include "tests/entities/brep/BRepFixture.h"
 
 namespace {
@@ -97,6 +98,102 @@ TEST_F(TopologyTest, VertexHasTwoObjectsAndTheSecondIsItsId) {
       expected.Append(RecordHeader(r, 510, 93, 6, 116, 115)).Fixed(1).U8(0);
     }
     EXPECT_EQ(Flush(), expected.bytes());
+  }
+}
+
+// A vertex waits for its write without a record block: two objects to write,
+// counted (with both tags) when it is made. The write ahead of the flush writes
+// both records once, the bytes its record length says; a vertex of the build
+// then leaves, one made before the build keeps its data until the flush, which
+// writes nothing more. Points of compact references of one, two and three bytes.
+TEST_F(TopologyTest, VertexWaitsWithoutARecordBlockAndIsWrittenAheadOnce) {
+  for (int r : {10, 12}) {
+    SCOPED_TRACE(r);
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    int points[] = {StandIn(60, 26), StandIn(200, 26), StandIn(70000, 26), StandIn(61, 26)};
+    auto* vertex = new CVertex();
+    ASSERT_EQ(vertex->CreateEntity(4, points), 116);
+    EXPECT_EQ(vertex->ObjectsToWrite(), 2u);
+    EXPECT_TRUE(vertex->RecordHeaders().empty());
+    EXPECT_TRUE(vertex->EncodedValues().empty());
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 117);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], 101);
+    EXPECT_EQ(part->m_buildStartTagCount, 2);
+    EXPECT_EQ(part->m_buildStartObjectCount, 2);
+
+    RecordBytes expected;
+    int length = 0;
+    if (r == 10) {
+      // Count 4, then 60, 200 (0x08 0xC8), 70000 (0x38 and three bytes), 61.
+      expected.Append(RecordHeader(r, 13, 5, 9, 115, 0)).Raw({0x84, 0xBC, 0x08, 0xC8, 0x38, 0x70, 0x11, 0x01, 0xBD});
+      expected.Append(RecordHeader(r, 510, 93, 3, 116, 0)).Raw({0x81, 0xF3, 0x00});
+      length = 11 + 9 + 11 + 3;
+    } else {
+      expected.Append(RecordHeader(r, 13, 5, 21, 115, LastTemplateTag(r)))
+          .U8(0x84).Fixed(55).Fixed(-85).Fixed(115 - 70000).Fixed(54);
+      expected.Append(RecordHeader(r, 510, 93, 6, 116, 115)).Fixed(1).U8(0);
+      length = 12 + 21 + 12 + 6;
+    }
+    EXPECT_EQ(vertex->m_recordLength, length);
+
+    // At 10 the vertex is the build's own and leaves; at 12 the build starts after it.
+    const bool dropped = r == 10;
+    const std::size_t before = test::StreamBytes(part->m_geometryStream).size();
+    EXPECT_EQ(WriteBuiltTopologyAhead(*part, dropped ? 116 : 117), 1);
+    const Bytes all = test::StreamBytes(part->m_geometryStream);
+    EXPECT_EQ(Bytes(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), expected.bytes());
+    EXPECT_EQ(part->m_geometryTag, r >= 11 ? 116 : static_cast<int>(LastTemplateTag(r)));
+    if (dropped) {
+      EXPECT_EQ(part->FindEntity(116), nullptr);
+      EXPECT_EQ(part->m_droppedRecordLength, length);
+    } else {
+      ASSERT_EQ(part->FindEntity(116), vertex);
+      EXPECT_EQ(vertex->ObjectsToWrite(), 0u);
+      EXPECT_TRUE(vertex->HasData());
+    }
+    part->FlushWriteQueue();
+    EXPECT_EQ(test::StreamBytes(part->m_geometryStream).size(), all.size());
+    if (!dropped) {
+      EXPECT_FALSE(vertex->HasData());
+    }
+  }
+}
+
+// Written with the geometry swapped, the headers' numbers go high byte first;
+// the encoded references stay as they are.
+TEST_F(TopologyTest, VertexHeadersOfSwappedGeometry) {
+  for (int r : {0, 10, 11}) {
+    SCOPED_TRACE(r);
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    int points[] = {StandIn(60, 26), StandIn(0x1234567, 26)};
+    auto* vertex = new CVertex();
+    ASSERT_EQ(vertex->CreateEntity(2, points), 116);
+    auto swapped = [&](std::uint32_t v) {
+      return Bytes{static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+                   static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+    };
+    RecordBytes expected;
+    if (r == 0) expected.Raw({0xE5, 0x0D, 0x03, 0x00, 0x0D}).Append(swapped(7)).Append(swapped(115));
+    else if (r == 10) expected.Raw({0xA8, 0x03, 0x05}).Append(swapped(7)).Append(swapped(115));
+    else expected.Raw({0xA9, 0x03, 0x05}).Append(swapped(11)).U8(0x10).Append(swapped(115 - 99));
+    if (r < 11) expected.Raw({0x82, 0xBC, 0x78, 0x67, 0x45, 0x23, 0x01});
+    else expected.U8(0x82).Fixed(55).Fixed(115 - 0x1234567);
+    if (r == 0) expected.Raw({0xE5, 0x0D, 0x03, 0x01, 0xFE}).Append(swapped(3)).Append(swapped(116));
+    else if (r == 10) expected.Raw({0xA8, 0x03, 0x5D}).Append(swapped(3)).Append(swapped(116));
+    else expected.Raw({0xA9, 0x03, 0x5D}).Append(swapped(6)).U8(0x10).Append(swapped(1));
+    if (r < 11) expected.Raw({0x81, 0xF3, 0x00});
+    else expected.Fixed(1).U8(0);
+    EXPECT_EQ(vertex->m_recordLength, static_cast<int>(expected.bytes().size()));
+
+    const std::size_t before = test::StreamBytes(part->m_geometryStream).size();
+    part->m_swap = 1;
+    vertex->WriteGeometryRecord();
+    part->m_swap = 0;
+    const Bytes all = test::StreamBytes(part->m_geometryStream);
+    EXPECT_EQ(Bytes(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), expected.bytes());
+    EXPECT_EQ(vertex->ObjectsToWrite(), 0u);
   }
 }
 
