@@ -12,7 +12,7 @@ class CCatV5Part;
 // Geometry-stream bytes gathered for one write: a record sink's own, or those
 // of a run of records that several sinks fill in turn (GeometryRun).
 struct GeometryRecordBytes {
-  static constexpr std::size_t kSize = 64 * 1024;
+  static constexpr std::size_t kSize = 16 * 1024;
   std::size_t used = 0;
   std::uint8_t data[kSize];
 };

@@ -342,7 +342,7 @@ TEST_F(TopologyTest, FacesOfOneLoopPerRelease) {
     ASSERT_NE(NewPart(c.release), nullptr);
     StandIn(20, 14);
     int loop[] = {StandIn(21, 11)};
-    // 5,000 faces of 15 to 25 bytes: more than the 64 KiB of one write of the run.
+    // 5,000 faces of 15 to 25 bytes: more than the 16 KiB of one write of the run.
     constexpr int kFaces = 5000;
     RecordBytes expected;
     std::uint32_t previous = LastTemplateTag(c.release);
@@ -370,7 +370,7 @@ TEST_F(TopologyTest, FacesOfOneLoopPerRelease) {
 }
 
 TEST_F(TopologyTest, FaceOfMoreLoopsThanOneWriteHoldsIsWrittenWhole) {
-  // 14,000 loops: a body of 70,009 bytes, beyond the 64 KiB the record buffer takes at once.
+  // 14,000 loops: a body of 70,009 bytes, beyond the 16 KiB the record buffer takes at once.
   constexpr int kLoops = 14000;
   for (int release : {12, 18}) {
     SCOPED_TRACE(release);
