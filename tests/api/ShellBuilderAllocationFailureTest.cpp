@@ -56,6 +56,9 @@ struct Row {
 
 v5demo::Model Cube() { return v5demo::Cube(); }
 v5demo::Model Seamed() { return v5demo::SeamedCylinder(); }
+// 150 faces: 152 vertices, 300 edges and 150 loops, so that the top build
+// writes ahead while it makes its vertices, edges and loops.
+v5demo::Model Box5() { return v5demo::SubdividedBox(5); }
 
 const Row kRows[] = {
     {"cube, handle style", Cube, true},
@@ -162,6 +165,41 @@ TEST(ShellBuilderAllocationFailureTest, EveryFailedAllocationLeavesAPartThatClos
       EXPECT_TRUE(escaped || result != 0) << "allocation " << n;
       EXPECT_EQ(build.Close(), 1) << "allocation " << n;
       EXPECT_EQ(ReadWhole(path), "") << "allocation " << n;
+    }
+    EXPECT_GT(failures, 0);
+  }
+}
+
+// A failure after the build has written part of its vertices, edges or loops
+// ahead (every 128 of them) takes back what went ahead: the part closes whole.
+TEST(ShellBuilderAllocationFailureTest, FailureAfterAWriteAheadInTheMiddleOfABuildLeavesAWholePart) {
+  const Row rows[] = {{"box of 150 faces, handle style", Box5, true}, {"box of 150 faces, work-part style", Box5, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    test::TempDir out;
+    std::size_t total = 0;
+    {
+      ShellBuild build(row, out.File("count.CATPart"));
+      bool escaped = false;
+      const int result = build.Build(0, escaped);
+      total = build.Allocations();
+      EXPECT_FALSE(escaped);
+      EXPECT_GT(result, 0);
+      EXPECT_EQ(build.Close(), 1);
+      EXPECT_EQ(ReadWhole(out.File("count.CATPart")), "");
+    }
+    ASSERT_GT(total, 0u);
+    int failures = 0;
+    for (std::size_t n : test::allocation::Spread(total, 250)) {
+      const std::string path = out.File("f" + std::to_string(n) + ".CATPart");
+      ShellBuild build(row, path);
+      bool escaped = false;
+      const int result = build.Build(n, escaped);
+      if (!build.Failed()) continue;
+      ++failures;
+      EXPECT_TRUE(escaped || result != 0) << "allocation " << n << " of " << total;
+      EXPECT_EQ(build.Close(), 1) << "allocation " << n << " of " << total;
+      EXPECT_EQ(ReadWhole(path), "") << "allocation " << n << " of " << total;
     }
     EXPECT_GT(failures, 0);
   }
