@@ -131,10 +131,10 @@ extern constinit WriterPoolHolder g_transientPool;
 SmallBlockPool& WriterPool();
 // The pool of the blocks that a build makes and drops again before it ends
 // (the shell builder's vertices, edges and loops, which go once written ahead,
-// and the host's face and loop records, which it consumes). They are freed in
-// sizes that the objects made after them do not take; apart from the
-// long-lived blocks, their chunks go back to the heap once the last of them is
-// freed instead of waiting in free lists.
+// and the host's face records, which it consumes). They are freed in sizes
+// that the objects made after them do not take; kept apart from the writer's
+// long-lived blocks, their chunks go back to the heap once the last of them
+// is freed instead of waiting in free lists.
 SmallBlockPool& TransientPool();
 
 // Under the address sanitizer (g++ defines __SANITIZE_ADDRESS__, clang answers
@@ -200,7 +200,10 @@ struct PoolAllocator {
   PoolAllocator() = default;
   template <typename U>
   PoolAllocator(const PoolAllocator<U>&) noexcept {}
-  T* allocate(std::size_t n) { return static_cast<T*>(AllocateSmall(n * sizeof(T))); }
+  T* allocate(std::size_t n) {
+    static_assert(alignof(T) <= SmallBlockPool::kGranule, "pool blocks are aligned to one granule");
+    return static_cast<T*>(AllocateSmall(n * sizeof(T)));
+  }
   void deallocate(T* pointer, std::size_t n) noexcept { FreeSmall(pointer, n * sizeof(T)); }
   template <typename U>
   bool operator==(const PoolAllocator<U>&) const noexcept {

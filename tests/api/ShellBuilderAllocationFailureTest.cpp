@@ -137,72 +137,50 @@ private:
   std::size_t allocations_ = 0;
 };
 
-TEST(ShellBuilderAllocationFailureTest, EveryFailedAllocationLeavesAPartThatClosesWhole) {
-  for (const Row& row : kRows) {
-    SCOPED_TRACE(row.name);
-    test::TempDir out;
-    std::size_t total = 0;
-    {
-      ShellBuild build(row, out.File("count.CATPart"));
-      bool escaped = false;
-      const int result = build.Build(0, escaped);
-      total = build.Allocations();
-      EXPECT_FALSE(escaped);
-      EXPECT_TRUE(result > 0 || result == -5043) << result;
-      EXPECT_EQ(build.Close(), 1);
-      EXPECT_EQ(ReadWhole(out.File("count.CATPart")), "");
-    }
-    ASSERT_GT(total, 0u);
-    int failures = 0;
-    for (std::size_t n : test::allocation::Spread(total, 60)) {
-      const std::string path = out.File("f" + std::to_string(n) + ".CATPart");
-      ShellBuild build(row, path);
-      bool escaped = false;
-      const int result = build.Build(n, escaped);
-      if (!build.Failed()) continue;
-      ++failures;
-      // A refusal, a result of a build that went on, or the exception itself.
-      EXPECT_TRUE(escaped || result != 0) << "allocation " << n;
-      EXPECT_EQ(build.Close(), 1) << "allocation " << n;
-      EXPECT_EQ(ReadWhole(path), "") << "allocation " << n;
-    }
-    EXPECT_GT(failures, 0);
+// Counts the allocations of a whole build of the row, then fails `spread` of
+// them one at a time: each failed build is refused or throws, and its part
+// still closes and reads back whole. A whole build may end isolated (-5043)
+// where `mayIsolate` says so.
+void ExpectFailuresLeaveWholeParts(const Row& row, std::size_t spread, bool mayIsolate) {
+  SCOPED_TRACE(row.name);
+  test::TempDir out;
+  std::size_t total = 0;
+  {
+    ShellBuild build(row, out.File("count.CATPart"));
+    bool escaped = false;
+    const int result = build.Build(0, escaped);
+    total = build.Allocations();
+    EXPECT_FALSE(escaped);
+    EXPECT_TRUE(result > 0 || (mayIsolate && result == -5043)) << result;
+    EXPECT_EQ(build.Close(), 1);
+    EXPECT_EQ(ReadWhole(out.File("count.CATPart")), "");
   }
+  ASSERT_GT(total, 0u);
+  int failures = 0;
+  for (std::size_t n : test::allocation::Spread(total, spread)) {
+    const std::string path = out.File("f" + std::to_string(n) + ".CATPart");
+    ShellBuild build(row, path);
+    bool escaped = false;
+    const int result = build.Build(n, escaped);
+    if (!build.Failed()) continue;
+    ++failures;
+    // A refusal, a result of a build that went on, or the exception itself.
+    EXPECT_TRUE(escaped || result != 0) << "allocation " << n << " of " << total;
+    EXPECT_EQ(build.Close(), 1) << "allocation " << n << " of " << total;
+    EXPECT_EQ(ReadWhole(path), "") << "allocation " << n << " of " << total;
+  }
+  EXPECT_GT(failures, 0);
+}
+
+TEST(ShellBuilderAllocationFailureTest, EveryFailedAllocationLeavesAPartThatClosesWhole) {
+  for (const Row& row : kRows) ExpectFailuresLeaveWholeParts(row, 60, true);
 }
 
 // A failure after the build has written part of its vertices, edges or loops
 // ahead (every 128 of them) takes back what went ahead: the part closes whole.
 TEST(ShellBuilderAllocationFailureTest, FailureAfterAWriteAheadInTheMiddleOfABuildLeavesAWholePart) {
   const Row rows[] = {{"box of 150 faces, handle style", Box5, true}, {"box of 150 faces, work-part style", Box5, false}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    test::TempDir out;
-    std::size_t total = 0;
-    {
-      ShellBuild build(row, out.File("count.CATPart"));
-      bool escaped = false;
-      const int result = build.Build(0, escaped);
-      total = build.Allocations();
-      EXPECT_FALSE(escaped);
-      EXPECT_GT(result, 0);
-      EXPECT_EQ(build.Close(), 1);
-      EXPECT_EQ(ReadWhole(out.File("count.CATPart")), "");
-    }
-    ASSERT_GT(total, 0u);
-    int failures = 0;
-    for (std::size_t n : test::allocation::Spread(total, 250)) {
-      const std::string path = out.File("f" + std::to_string(n) + ".CATPart");
-      ShellBuild build(row, path);
-      bool escaped = false;
-      const int result = build.Build(n, escaped);
-      if (!build.Failed()) continue;
-      ++failures;
-      EXPECT_TRUE(escaped || result != 0) << "allocation " << n << " of " << total;
-      EXPECT_EQ(build.Close(), 1) << "allocation " << n << " of " << total;
-      EXPECT_EQ(ReadWhole(path), "") << "allocation " << n << " of " << total;
-    }
-    EXPECT_GT(failures, 0);
-  }
+  for (const Row& row : rows) ExpectFailuresLeaveWholeParts(row, 250, false);
 }
 
 }  // namespace
