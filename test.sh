@@ -8,4 +8,6 @@ cmake --build build/test -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build/test
-ctest --output-on-failure -j "$(nproc)"
+# Each finished test is printed as it ends; the long entries carry a high COST
+# and start first, so no stretch passes without output.
+ctest --output-on-failure -j "$(nproc)" --timeout 2400

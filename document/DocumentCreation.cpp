@@ -26,6 +26,11 @@
 
 namespace {
 
+// A release index outside the writers' tables (negative or above 18).
+constexpr int kUnknownRelease = -6220;
+
+bool IsKnownRelease(K7RV5Rx release) { return static_cast<int>(release) >= 0 && static_cast<int>(release) <= 18; }
+
 char* MallocCopy(const char* text) {
   if (text == nullptr) return nullptr;
   std::size_t length = std::strlen(text);
@@ -214,10 +219,11 @@ int CCatiaV5File::InitializeCATPart(K7RBodyProp* properties, K7RV5Rx release) {
     defaults.curveLineType = defaults.curveLineThickness = -1;
     defaults.edgeLineType = defaults.edgeLineThickness = -1;
 
-    if (static_cast<int>(release) > 18) {
+    // Only indexes 0..18 have a row in the writers' tables: any other is refused.
+    if (!IsKnownRelease(release)) {
       CCatiaV5File* work = WorkPartDocument();
       if (work != nullptr && work->m_journalOn) CLogFile::InitCatpart(release, properties, work);
-      return -6220;
+      return kUnknownRelease;
     }
 
     int result = 0;
@@ -328,6 +334,8 @@ int CCatiaV5File::InitializeCATProduct(K7RV5Rx release) {
 
 int CCatiaV5File::InitializeCATCGR(K7RV5Rx release, bool option) {
   auto& session = SessionState();
+  // Every table of the CGR writer has a row per release index 0..18: any other is refused.
+  if (!IsKnownRelease(release)) return kUnknownRelease;
   if (session.m_cgrInitialised) {
     m_cgrInitFailed = 1;
     return -6014;
@@ -336,8 +344,7 @@ int CCatiaV5File::InitializeCATCGR(K7RV5Rx release, bool option) {
     m_partInitFailed = m_productInitFailed = m_cgrInitFailed = 1;
     return -6015;
   }
-  // Every table of the CGR writer has a row per release index 0..18.
-  session.m_cgrRelease = static_cast<unsigned>(release) > 18 ? 0 : static_cast<int>(release);
+  session.m_cgrRelease = static_cast<int>(release);
   if (option) session.m_cgrOption = true;
   session.m_cgrInitialised = true;
   return 0;
@@ -370,6 +377,7 @@ int CCatiaV5File::CreateV5CATPart(K7RPartOpt* options, CK7RCATPart*& handle) {
   try {
     if (options == nullptr) return -5002;
     handle = nullptr;
+    if (!IsKnownRelease(options->release)) return kUnknownRelease;
     std::optional<std::string> identifier;
     if (int refused = PrepareOutput(options->outputPath, options->keepIdentifier != 0, identifier); refused != 0)
       return refused;
@@ -396,6 +404,7 @@ int CCatiaV5File::CreateV5CATProduct(K7RProdOpt* options, CK7RCATProduct*& handl
   try {
     if (options == nullptr) return -5002;
     handle = nullptr;
+    if (!IsKnownRelease(options->release)) return kUnknownRelease;
     std::optional<std::string> identifier;
     if (int refused = PrepareOutput(options->outputPath, options->keepIdentifier != 0, identifier); refused != 0)
       return refused;
@@ -419,6 +428,7 @@ int CCatiaV5File::CreateV5Cgr(K7RCgrOpt* options, CK7RCATCgr*& handle) {
   try {
     if (options == nullptr) return -5002;
     handle = nullptr;
+    if (!IsKnownRelease(options->release)) return kUnknownRelease;
     if (int refused = CheckOutputPath(options->outputPath); refused != 0) return refused;
     auto cgr = std::make_unique<CCatV5CGR>(options->outputPath, options->release, options->cgrOption != 0, false);
     if (cgr->m_errorState < 0) return -10001;

@@ -28,6 +28,10 @@ namespace {
 constexpr int kKindCatPart = -1;
 constexpr int kKindCatProduct = 0;
 constexpr int kKindStep = 4;
+// Document types of the reader's identification.
+constexpr int kV5PartType = 0;
+constexpr int kV5ProductType = 1;
+constexpr int kV5NotOpenable = -2;
 
 // Recognised extensions (upper case) and the component kind each gives.
 struct ExtensionRow {
@@ -40,6 +44,17 @@ constexpr ExtensionRow kExtensions[] = {
 };
 // The V5 release number the reader's manager finds in the file (19 = V5R19);
 // 0 when there is no manager or the file cannot be identified.
+// A CATPart or CATProduct component that exists must be a V5 document of
+// that kind: 0 when it is (or cannot be opened here: the caller checked that
+// it exists), -5103 when it is not (a text file named .CATPart).
+int CheckComponentKind(const char* path, int kind) {
+  const int expected = kind == kKindCatPart ? kV5PartType : kV5ProductType;
+  int release = -1, servicePack = -1, extensionFlag = -1;
+  const int type = CC5IdentifyDocument(path, &release, &servicePack, &extensionFlag);
+  if (type == kV5NotOpenable) return 0;
+  return type == expected ? 0 : -5103;
+}
+
 int FileRelease(const char* path) {
   CC5Manager* manager = CC5Manager::GetManager();
   if (manager == nullptr) return 0;
@@ -102,6 +117,9 @@ int CCatV5Product::LinkExistingComponent(const char* fileName, K7RTransform* pla
         found->second.writeTime == stamp.writeTime) {
       known = &found->second;
     }
+  }
+  if (known == nullptr && (kind == kKindCatPart || kind == kKindCatProduct)) {
+    if (const int refused = CheckComponentKind(fileName, kind); refused != 0) return refused;
   }
   int release = 0;
   if (kind == kKindCatPart || kind == kKindCatProduct) {

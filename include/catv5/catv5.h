@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catv5/Export.h"
+#include "catv5/Version.h"
 #include "catv5/K7RTypes.h"
 #include "catv5/K7RForward.h"
 #include "catv5/K7RData.h"

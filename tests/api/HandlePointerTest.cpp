@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "catv5/K7RDataClasses.h"
@@ -87,30 +88,18 @@ TEST_F(HandlePointerTest, AClosedHandleBindsNothing) {
 // A release index outside 0..18 in the product's options writes V5R10, as
 // a part's and a CGR's do, instead of indexing the release tables with it.
 // Found by the fuzz target (index -1).
-TEST_F(HandlePointerTest, AProductOfAReleaseOutOfRangeIsWrittenAsV5R10) {
-  auto identify = [](const std::string& path) {
-    V5FileContext context;
-    V5FileInitContext(&context, 0);
-    int release = -1, servicePack = -1, extension = -1, platform = -1;
-    V5FileIdentify(path.c_str(), &release, &servicePack, &extension, &platform, &context);
-    V5FileFreeContext(&context);
-    return release;
-  };
-  int expected = -2;
-  for (int release : {0, -1, 19, 1000}) {
+TEST_F(HandlePointerTest, AProductOfAReleaseOutOfRangeIsRefused) {
+  for (int release : {-1, 19, 1000}) {
     SCOPED_TRACE(release);
     K7RProdOpt options;
     std::string path = out.File("product" + std::to_string(release + 10) + ".CATProduct");
     options.outputPath = path.data();
     options.release = static_cast<K7RV5Rx>(release);
     CK7RCATProduct* product = nullptr;
-    ASSERT_EQ(module->CreateV5CATProduct(&options, product), 0);
-    ASSERT_EQ(module->CloseV5CATProduct(product), 1);
-    const int identified = identify(path);
-    if (release == 0) expected = identified;
-    EXPECT_EQ(identified, expected);
+    EXPECT_EQ(module->CreateV5CATProduct(&options, product), -6220);
+    EXPECT_EQ(product, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path));
   }
-  EXPECT_GE(expected, 0);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ protected:
 }  // namespace
 
 // Codes through the module: no product, negative parent, no path, a missing
-// file, a foreign extension, a CATProduct; then two CGRs. Each call leaves its
+// file, a foreign extension, a text file named .CATProduct and one named
+// .CATPart (not V5 documents of their kind); then two CGRs. Each call leaves its
 // trace lines and, with the product's journal open, its journal record.
 TEST(ExistingComponentFrontEnd, CodesTraceAndJournal) {
   test::TempDir dir;
@@ -50,9 +51,10 @@ TEST(ExistingComponentFrontEnd, CodesTraceAndJournal) {
   ASSERT_NE(module, nullptr);
   const std::string text = dir.File("notes.txt");
   const std::string assembly = dir.File("sub.CATProduct");
+  const std::string fakePart = dir.File("notes.CATPart");
   const std::string mesh = dir.File("mesh.cgr");
   const std::string mesh2 = dir.File("mesh2.CgR");
-  for (const std::string* path : {&text, &assembly, &mesh, &mesh2}) WriteBytes(*path, "not a V5 file");
+  for (const std::string* path : {&text, &assembly, &fakePart, &mesh, &mesh2}) WriteBytes(*path, "not a V5 file");
   std::string missing = dir.File("missing.CATPart");
 
   std::string meshName = mesh;
@@ -75,7 +77,7 @@ TEST(ExistingComponentFrontEnd, CodesTraceAndJournal) {
   };
   const std::vector<Case> cases = {
       {mesh, false, -1, -5104}, {"", true, 0, -5002},  {missing, false, 0, -5102}, {text, false, 0, -5103},
-      {assembly, false, 0, -5108}, {mesh, false, 2, -5104}, {mesh, false, 0, 1}, {mesh2, false, 1, 2},
+      {assembly, false, 0, -5103}, {fakePart, false, 0, -5103}, {mesh, false, 2, -5104}, {mesh, false, 0, 1}, {mesh2, false, 1, 2},
   };
   std::string expectedTrace;
   std::string expectedJournal;
@@ -235,7 +237,7 @@ TEST_F(ExistingComponentTest, CatProductRefusedLeavesNothing) {
 
 // The release check: a V5R20 part (index 10) is refused by a product for
 // index 9 and accepted by index 10; a V5R19 part passes index 9; a file the
-// reader cannot identify passes.
+// reader does not identify as a part is refused as not of its extension's kind.
 TEST(ExistingComponentRelease, OwnPartsAgainstProductRelease) {
   test::TempDir dir;
   const std::string r19 = dir.File("r19.CATPart");
@@ -253,7 +255,7 @@ TEST(ExistingComponentRelease, OwnPartsAgainstProductRelease) {
   };
   const Case cases[] = {
       {K7R_V5R19, &r20, -5103}, {K7R_V5R20, &r20, 1}, {K7R_V5R19, &r19, 1}, {K7R_V5R10, &r19, -5103},
-      {K7R_V5R10, &junk, 1},
+      {K7R_V5R10, &junk, -5103},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(*c.path + " into " + std::to_string(c.release));

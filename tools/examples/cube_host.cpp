@@ -7,12 +7,14 @@
 #include <string>
 
 #include "catv5/catv5.h"
+#include "tools/common/StatusCodes.h"  // the meaning of a status code, for the messages
 
 namespace {
 
 // Every call returns 0 or a positive value on success, a negative code on failure.
 bool Failed(int status, const char* call) {
-  if (status < 0) std::fprintf(stderr, "cube_host: %s returned %d\n", call, status);
+  if (status < 0)
+    std::fprintf(stderr, "cube_host: %s returned %s\n", call, catv5::tools::DescribeStatus(status).c_str());
   return status < 0;
 }
 
@@ -111,6 +113,16 @@ int WriteCube() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::printf("usage: cube_host [OUT.CATPart]\n"
+                "Writes a CATPart for V5R20 holding a solid cube of side 100 mm (default: cube.CATPart).\n");
+    return 0;
+  }
+  if (argc > 2 || (!first.empty() && first[0] == '-')) {
+    std::fprintf(stderr, "usage: cube_host [OUT.CATPart]\n");
+    return 2;
+  }
   std::string path = argc > 1 ? argv[1] : "cube.CATPart";
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();

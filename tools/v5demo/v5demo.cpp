@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "catv5/catv5.h"
+#include "tools/common/Releases.h"
+#include "tools/common/StatusCodes.h"
 #include "AssemblyModel.h"
 #include "CgrModel.h"
 #include "SolidModels.h"
@@ -70,7 +72,8 @@ void PrintUsage(std::ostream& out) {
          "            demo.cgr or the .cgr path given as output\n"
          "\n"
          "options:\n"
-         "  --release N   target release index 0 (V5R10) to 18 (V5R28), default 10\n"
+         "  --release R   target release: index 0 (V5R10) to 18 (V5-6R2018) or a name\n"
+         "                (V5R21, R21, V5-6R2015, 2015), default 10 (V5R20)\n"
          "  --handles     cube, cylinder, seam: write through a part handle\n"
          "                (CreateV5CATPart ... CloseV5CATPart) instead of the work part\n"
          "  --triangles T cgr: the sphere's triangle count, default 2000\n"
@@ -140,7 +143,7 @@ int RunPart(const std::string& path, int release) {
   int closed = id > 0 ? module->CloseV5File(id) : id;
   CCatiaV5Session::TerminateV5Session();
   if (closed < 0) {
-    std::cerr << "v5demo: writing " << path << " failed with " << closed << "\n";
+    std::cerr << "v5demo: writing " << path << " failed: " << catv5::tools::DescribeStatus(closed) << "\n";
     return 1;
   }
   std::cout << "wrote " << path << " (V5R" << release + 10 << ", " << std::filesystem::file_size(path)
@@ -429,7 +432,7 @@ int RunModel(const std::string& path, int release, bool throughHandle,
   }
   CCatiaV5Session::TerminateV5Session();
   if (closed < 0 || built != 0) {
-    std::cerr << "v5demo: writing " << path << " failed (close " << closed << ")\n";
+    std::cerr << "v5demo: writing " << path << " failed (close " << catv5::tools::DescribeStatus(closed) << ")\n";
     return 1;
   }
   std::cout << "wrote " << path << " (V5R" << release + 10 << ", " << std::filesystem::file_size(path)
@@ -564,7 +567,8 @@ int RunSceneProduct(const std::string& path, const std::string& part, int releas
   const int closed = product != nullptr ? module->CloseV5CATProduct(product) : -1;
   CCatiaV5Session::TerminateV5Session();
   if (status != 0 || closed < 0) {
-    std::cerr << "v5demo: writing " << path << " failed (" << status << ", close " << closed << ")\n";
+    std::cerr << "v5demo: writing " << path << " failed (" << catv5::tools::DescribeStatus(status) << ", close "
+              << catv5::tools::DescribeStatus(closed) << ")\n";
     return 1;
   }
   std::cout << "wrote " << path << " (V5R" << release + 10 << ", " << std::filesystem::file_size(path)
@@ -712,7 +716,8 @@ int RunProduct(const std::string& path, int release) {
   const int closed = id > 0 ? module->CloseV5File(id) : id;
   CCatiaV5Session::TerminateV5Session();
   if (added < 0 || closed < 0 || !annotated) {
-    std::cerr << "v5demo: writing " << path << " failed (component " << added << ", close " << closed
+    std::cerr << "v5demo: writing " << path << " failed (component " << catv5::tools::DescribeStatus(added) << ", close "
+              << catv5::tools::DescribeStatus(closed)
               << (annotated ? ")\n" : ", an annotation not taken as expected)\n");
     return 1;
   }
@@ -743,10 +748,12 @@ int main(int argc, char** argv) {
       PrintUsage(std::cout);
       return 0;
     }
-    if (arg == "--release" && next + 1 < args.size()) {
-      release = std::atoi(args[++next].c_str());
-      if (release < 0 || release > 18) {
-        std::cerr << "v5demo: release index must be 0 to 18\n";
+    if (arg == "--release") {
+      const std::string given = next + 1 < args.size() ? args[++next] : std::string();
+      release = catv5::tools::ParseRelease(given);
+      if (release < 0) {
+        std::cerr << "v5demo: unknown release \"" << given
+                  << "\": give an index 0 to 18 or a name such as V5R21, R21, V5-6R2015 or 2015\n";
         return 2;
       }
       continue;

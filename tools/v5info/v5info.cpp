@@ -1,8 +1,7 @@
 // v5info: lists the streams of V5 files, or says why a file is not a readable
 // V5 file; with --records, summarises the geometry record table of a part.
 //
-//   v5info FILE...
-//   v5info --records FILE...
+//   v5info [OPTION] FILE...   (v5info --help lists the options)
 //
 // For each file: one line per directory entry (number, kind, name, size), or
 // the record table's level and its record count by type; the exit status is 0
@@ -12,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/platform/Platform.h"
 #include "reader/file/CgmLinks.h"
@@ -22,6 +22,7 @@
 #include "reader/file/V5FileStreams.h"
 #include "tools/v5info/InfoGeometry.h"
 #include "tools/v5info/InfoCgr.h"
+#include "tools/common/FileCheck.h"
 
 namespace {
 
@@ -148,63 +149,150 @@ int InfoNames(int argc, char** argv);  // v5info --names KEY [LANG], in InfoName
 int DescribeStandards(const char* path);  // v5info --standards FILE..., in InfoStandards.cpp
 int InfoSpecsMain(int argc, char** argv);  // v5info --specs FILE..., in InfoSpecs.cpp
 int InfoLoadMain(int argc, char** argv);  // v5info --load FILE..., in InfoLoad.cpp
+int InfoCgrAnnotationsMain(int, char**);  // InfoCgrAnnotations.cpp
+int InfoOpenMain(int, char**);  // InfoOpen.cpp
+int InfoAnnotationsMain(int, char**);  // InfoAnnotations.cpp
+int InfoProductFeaturesMain(int, char**);  // InfoProductFeatures.cpp
+int InfoTreeMain(int, char**);  // InfoTree.cpp
+int InfoBrepMain(int, char**);  // InfoBrep.cpp
+int InfoEntitiesMain(int, char**);  // InfoEntities.cpp
+int InfoTopologyMain(int, char**);  // InfoTopology.cpp
+int InfoCgrRepsMain(int, char**);  // InfoCgrReps.cpp
+int InfoMaterialsMain(int, char**);  // InfoMaterials.cpp
+int InfoKnowledgeMain(int, char**);  // InfoKnowledge.cpp
+int InfoCgrBodiesMain(int, char**);  // InfoCgrBodies.cpp
+
+namespace {
+
+int StandardsMain(int argc, char** argv) {
+  int status = 0;
+  for (int i = 2; i < argc; ++i) status |= DescribeStandards(argv[i]);
+  return status;
+}
+
+int RecordsMain(int argc, char** argv) {
+  int status = 0;
+  for (int i = 2; i < argc; ++i) status |= Records(argv[i]);
+  return status;
+}
+
+int StreamsMain(int argc, char** argv) {
+  int status = 0;
+  for (int i = 1; i < argc; ++i) status |= Describe(argv[i]);
+  return status;
+}
+
+struct Option {
+  const char* name;   // "--records"; null for the plain stream listing
+  const char* usage;  // the arguments after the option
+  const char* shows;  // one line: what the option shows
+  int (*run)(int argc, char** argv);
+};
+
+constexpr Option kOptions[] = {
+    {nullptr, "FILE...", "the streams of each file: number, kind, size, name", StreamsMain},
+    {"--open", "FILE...", "opens each file through the reader: type, release, preview size, version, identifier",
+     InfoOpenMain},
+    {"--tree", "[--lang N] FILE...",
+     "a part's feature tree, or a product's components by depth", InfoTreeMain},
+    {"--records", "FILE...", "the geometry record table: CGM level and record counts by type", RecordsMain},
+    {"--geometry", "FILE...", "the geometry records decoded, by type, and the bodies found", InfoGeometryMain},
+    {"--brep", "FILE...", "the B-rep map and each body's faces, edges and neighbours", InfoBrepMain},
+    {"--entities", "FILE...", "the curve and surface entities by type, with the types not read yet",
+     InfoEntitiesMain},
+    {"--topology", "[--ids] FILE...", "each body's shells, faces, loops and edges (with --ids, their tags)",
+     InfoTopologyMain},
+    {"--specs", "FILE...", "each feature container: header, object counts, root objects and type names",
+     InfoSpecsMain},
+    {"--load", "FILE...", "what loading the file as a part reads: containers, records, feature blocks",
+     InfoLoadMain},
+    {"--standards", "FILE...", "the standards container: layers, filters, standards", StandardsMain},
+    {"--annotations", "FILE...", "the 3D annotation set: each annotation's type, name and text",
+     InfoAnnotationsMain},
+    {"--product-features", "FILE...", "a product's section planes, scenes and joint groups",
+     InfoProductFeaturesMain},
+    {"--materials", "FILE...", "the materials applied, with their aspects, or a library's families",
+     InfoMaterialsMain},
+    {"--knowledge", "FILE...", "parameters, design tables, publications and selection sets", InfoKnowledgeMain},
+    {"--cgr", "FILE...", "the CGR data of a .cgr file or a part: header, blocks, container tree",
+     catv5::tools::CgrInfoMain},
+    {"--cgr-reps", "FILE...", "the CGR rep tree: kind, id, placement, colour of each rep", InfoCgrRepsMain},
+    {"--cgr-bodies", "FILE...", "the CGR body tessellations: placement, colour and counts", InfoCgrBodiesMain},
+    {"--cgr-annotations", "FILE...", "the CGR 3D annotations by view plane", InfoCgrAnnotationsMain},
+    {"--names", "KEY [LANG]", "the display name of a feature name key in one or all languages (no file)",
+     InfoNames},
+};
+
+void PrintHelp(std::ostream& out) {
+  out << "usage: v5info [OPTION] FILE...\n\n";
+  for (const Option& option : kOptions) {
+    std::string left = std::string(option.name != nullptr ? option.name : "") +
+                       (option.name != nullptr ? " " : "") + option.usage;
+    out << "  " << left << std::string(left.size() < 34 ? 34 - left.size() : 1, ' ') << option.shows << "\n";
+  }
+  out << "  --help                            this text\n\n"
+         "A file that is not a V5 document is refused with its reason (no such file, a folder,\n"
+         "empty, not a V5 file, a V5 file of a newer release). The exit status is 0 when every\n"
+         "file was read, 1 when any was not, 2 for a wrong command line.\n";
+}
+
+const Option* FindOption(const std::string& name) {
+  for (const Option& option : kOptions) {
+    if (option.name != nullptr && name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "--names") return InfoNames(argc, argv);
-  if (argc >= 2 && std::string(argv[1]) == "--cgr-annotations") { int InfoCgrAnnotationsMain(int, char**); return InfoCgrAnnotationsMain(argc, argv); }  // InfoCgrAnnotations.cpp
-  if (argc >= 2 && std::string(argv[1]) == "--load") return InfoLoadMain(argc, argv);
-  if (argc >= 3 && std::string(argv[1]) == "--standards") {
-    int status = 0;
-    for (int i = 2; i < argc; ++i) status |= DescribeStandards(argv[i]);
-    return status;
-  }
-  if (argc < 2 || std::string(argv[1]) == "--help") {
-    std::cout << "usage: v5info FILE...\n"
-                 "       v5info --records FILE...\n"
-                 "       v5info --specs FILE...\n"
-                 "       v5info --geometry FILE...\n"
-                 "       v5info --cgr FILE...\n"
-                 "       v5info --cgr-annotations FILE...\n"
-                 "       v5info --cgr-reps FILE...\n"
-                 "       v5info --cgr-bodies FILE...\n"
-                 "       v5info --standards FILE...   (the standards container: layers, filters, standards)\n"
-                 "       v5info --brep FILE...\n"
-                 "       v5info --entities FILE...\n"
-                 "       v5info --topology [--ids] FILE...\n"
-                 "       v5info --load FILE...\n"
-                 "       v5info --open FILE...\n"
-                 "       v5info --tree [--lang N] FILE...\n"
-                 "       v5info --annotations FILE...\n"
-                 "       v5info --product-features FILE...\n"
-                 "       v5info --names KEY [LANG]\n"
-                 "       v5info --materials FILE...\n"
-                 "       v5info --knowledge FILE...   (parameters, design tables, publications, selection sets)\n"
-                 "Lists the streams of each V5 file (number, kind, size, name), or says why\n"
-                 "a file cannot be read; with --records, gives the geometry record table of\n"
-                 "each part (its CGM level and its record count by type). The exit status is\n"
-                 "1 when any file could not be read.\n";
-    return argc < 2 ? 2 : 0;
-  }
-  if (std::string(argv[1]) == "--specs") return InfoSpecsMain(argc, argv);
-  if (std::string(argv[1]) == "--open") { int InfoOpenMain(int, char**); return InfoOpenMain(argc, argv); }  // InfoOpen.cpp
-  if (std::string(argv[1]) == "--annotations") { int InfoAnnotationsMain(int, char**); return InfoAnnotationsMain(argc, argv); }  // InfoAnnotations.cpp
-  if (std::string(argv[1]) == "--product-features") { int InfoProductFeaturesMain(int, char**); return InfoProductFeaturesMain(argc, argv); }  // InfoProductFeatures.cpp
-  if (std::string(argv[1]) == "--tree") { int InfoTreeMain(int, char**); return InfoTreeMain(argc, argv); }  // InfoTree.cpp
-  if (std::string(argv[1]) == "--brep") { int InfoBrepMain(int, char**); return InfoBrepMain(argc, argv); }  // InfoBrep.cpp
-  if (std::string(argv[1]) == "--geometry") return InfoGeometryMain(argc, argv);
-  if (std::string(argv[1]) == "--cgr") return catv5::tools::CgrInfoMain(argc, argv);
-  if (std::string(argv[1]) == "--entities") { int InfoEntitiesMain(int, char**); return InfoEntitiesMain(argc, argv); }  // InfoEntities.cpp
-  if (std::string(argv[1]) == "--topology") { int InfoTopologyMain(int, char**); return InfoTopologyMain(argc, argv); }  // InfoTopology.cpp
-  if (std::string(argv[1]) == "--cgr-reps") { int InfoCgrRepsMain(int, char**); return InfoCgrRepsMain(argc, argv); }  // InfoCgrReps.cpp
-  if (std::string(argv[1]) == "--materials") { int InfoMaterialsMain(int, char**); return InfoMaterialsMain(argc, argv); }  // InfoMaterials.cpp
-  if (std::string(argv[1]) == "--knowledge") { int InfoKnowledgeMain(int, char**); return InfoKnowledgeMain(argc, argv); }  // InfoKnowledge.cpp
-  if (std::string(argv[1]) == "--cgr-bodies") { int InfoCgrBodiesMain(int, char**); return InfoCgrBodiesMain(argc, argv); }  // InfoCgrBodies.cpp
-  const bool records = std::string(argv[1]) == "--records";
-  if (records && argc < 3) {
-    std::cerr << "usage: v5info --records FILE...\n";
+  if (argc < 2) {
+    PrintHelp(std::cerr);
     return 2;
   }
+  const std::string first = argv[1];
+  if (first == "--help" || first == "-h") {
+    PrintHelp(std::cout);
+    return 0;
+  }
+  const Option* option = first.size() > 1 && first[0] == '-' ? FindOption(first) : &kOptions[0];
+  if (option == nullptr) {
+    std::cerr << "v5info: unknown option " << first << " (v5info --help lists them)\n";
+    return 2;
+  }
+  if (option->run == InfoNames) return InfoNames(argc, argv);
+  // Every file is checked before the option reads it: a file that is not a V5
+  // document is reported with its reason and left out; the status is then 1.
+  std::vector<char*> kept(argv, argv + (option->name != nullptr ? 2 : 1));
   int status = 0;
-  for (int i = records ? 2 : 1; i < argc; ++i) status |= records ? Records(argv[i]) : Describe(argv[i]);
-  return status;
+  bool anyFile = false;
+  for (int i = static_cast<int>(kept.size()); i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      kept.push_back(argv[i]);
+      if (arg == "--lang" && i + 1 < argc) kept.push_back(argv[++i]);
+      continue;
+    }
+    anyFile = true;
+    if (const std::string problem = catv5::tools::FileProblem(argv[i]); !problem.empty()) {
+      std::cerr << argv[i] << ": " << problem << "\n";
+      status = 1;
+      continue;
+    }
+    kept.push_back(argv[i]);
+  }
+  if (!anyFile) {
+    std::cerr << "usage: v5info " << (option->name != nullptr ? std::string(option->name) + " " : "")
+              << option->usage << "\n";
+    return 2;
+  }
+  bool fileKept = false;
+  for (std::size_t i = option->name != nullptr ? 2 : 1; i < kept.size(); ++i) {
+    if (std::string(kept[i]).compare(0, 2, "--") != 0) fileKept = true;
+  }
+  if (!fileKept) return status;
+  kept.push_back(nullptr);
+  // A refused file's 1 stands over the option's own status.
+  const int ran = option->run(static_cast<int>(kept.size()) - 1, kept.data());
+  return status != 0 ? status : ran;
 }

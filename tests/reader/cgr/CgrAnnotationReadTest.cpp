@@ -1221,7 +1221,8 @@ namespace {
 // folder CATV5_WRITE_CGR_ANNOT_SEEDS names; nothing without it.
 TEST(CgrAnnotDocument, FuzzSeeds) {
   const char* folder = std::getenv("CATV5_WRITE_CGR_ANNOT_SEEDS");
-  if (folder == nullptr) GTEST_SKIP();
+  if (folder == nullptr)
+    GTEST_SKIP() << "writes the CGR annotation fuzz seeds only when CATV5_WRITE_CGR_ANNOT_SEEDS names a folder";
   auto write = [folder](const std::string& name, const cgrtest::AnnotStreams& s) {
     const Bytes none;
     const Bytes* parts[4] = {s.tps ? &*s.tps : &none, s.view ? &*s.view : &none, s.model ? &*s.model : &none,
