@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string path = argc > 1 ? argv[1] : "cube.CATPart";
+  // [readme-part]
   CCatiaV5Session::InitializeV5Session();
   CCatV5Module* module = CCatiaV5Session::GetSessionObject();
 
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     }
   }
   CCatiaV5Session::TerminateV5Session();
+  // [readme-part]
   if (status < 0) return 1;
   std::printf("wrote %s\n", path.c_str());
   return 0;

@@ -7,18 +7,25 @@
 #include <string>
 
 #include "catv5/catv5.h"
+#include "tools/common/StatusCodes.h"  // the meaning of a status code, for the messages
 
 namespace {
 
 bool Failed(int status, const char* call) {
-  if (status < 0) std::fprintf(stderr, "product_host: %s returned %d\n", call, status);
+  if (status < 0) std::fprintf(stderr, "product_host: %s returned %s\n", call, catv5::tools::DescribeStatus(status).c_str());
   return status < 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || argv[1][0] == '-') {
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    std::printf("usage: product_host PART.CATPart [OUT.CATProduct]\n"
+                "Writes a CATProduct for V5R20 placing the part twice (default: product.CATProduct).\n");
+    return 0;
+  }
+  if (argc < 2 || argc > 3 || first[0] == '-') {
     std::fprintf(stderr, "usage: product_host PART.CATPart [OUT.CATProduct]\n");
     return 2;
   }
@@ -43,7 +50,7 @@ int main(int argc, char** argv) {
     second.m[12] = 250.0;
     // Each call answers the new component's number, or a negative code.
     status = module->AddExistingComponent(part.data(), &first, 0);
-    if (!Failed(status, "AddExistingComponent")) status = module->AddExistingComponent(part.data(), &second, 0);
+    if (status >= 0) status = module->AddExistingComponent(part.data(), &second, 0);
     if (!Failed(status, "AddExistingComponent")) {
       status = module->SetComponentInstanceName(status, "Turned copy");
       Failed(status, "SetComponentInstanceName");
