@@ -21,7 +21,8 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmClouds.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Clouds.h"
+#include "reader/geometry/CC5CloudsInside.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

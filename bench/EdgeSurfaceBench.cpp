@@ -26,7 +26,7 @@
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/geometry/CC5AnalyticSurfaces.h"
-#include "reader/geometry/CC5EdgeCurves.h"
+#include "catv5/reader/CC5EdgeCurves.h"
 #include "reader/geometry/CC5KnotSurfaces.h"
 #include "reader/geometry/CC5ProxySurfaces.h"
 #include "reader/geometry/CC5TransformedSurfaces.h"

@@ -20,7 +20,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/documents/CC5DocProp.h"
-#include "reader/documents/CC5PartProductInfo.h"
+#include "catv5/reader/CC5PartProductInfo.h"
 
 namespace catv5::fuzz {
 

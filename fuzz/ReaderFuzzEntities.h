@@ -12,10 +12,10 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Curve.h"
-#include "reader/geometry/CC5Surface.h"
+#include "catv5/reader/CC5Curve.h"
+#include "catv5/reader/CC5Surface.h"
 #include "reader/geometry/CgmFaceLoop.h"
-#include "reader/geometry/CC5Edge.h"
+#include "catv5/reader/CC5Edge.h"
 #include "reader/geometry/CC5ProxySurfaces.h"
 #include "reader/geometry/CC5SweptSurfaces.h"
 

@@ -16,10 +16,11 @@
 #include "reader/file/CgmAxis.h"
 #include "reader/file/CgmClouds.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Axis.h"
-#include "reader/geometry/CC5Clouds.h"
-#include "reader/geometry/CC5Group.h"
-#include "reader/geometry/CC5Points.h"
+#include "catv5/reader/CC5Axis.h"
+#include "reader/geometry/CC5CloudsInside.h"
+#include "catv5/reader/CC5Group.h"
+#include "catv5/reader/CC5Points.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace catv5::fuzz {
 

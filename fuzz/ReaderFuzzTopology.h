@@ -12,8 +12,8 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5CurveSegment.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5CurveSegment.h"
+#include "catv5/reader/CC5Topology.h"
 
 namespace catv5::fuzz {
 

@@ -20,7 +20,7 @@
 #include "product/ProductStructureContainer.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
-#include "reader/documents/CC5PartProductInfo.h"
+#include "catv5/reader/CC5PartProductInfo.h"
 #include "reader/spec/CC5SpecObject.h"
 
 namespace {

@@ -8,9 +8,10 @@
 #include "reader/annotations/CC5LinkedEntityInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
-#include "reader/geometry/CC5CurveSegment.h"
-#include "reader/geometry/CC5Group.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5CurveSegment.h"
+#include "catv5/reader/CC5Group.h"
+#include "catv5/reader/CC5Topology.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

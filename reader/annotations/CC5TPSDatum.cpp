@@ -16,7 +16,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/V5FileValues.h"
-#include "reader/geometry/CC5Group.h"
+#include "catv5/reader/CC5Group.h"
 #include "reader/product/CC5ObjectCollection.h"
 
 namespace {

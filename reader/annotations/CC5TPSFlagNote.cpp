@@ -12,7 +12,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/features/FeatureInterpretationContext.h"
-#include "reader/geometry/CC5Group.h"
+#include "catv5/reader/CC5Group.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrStream.h"
 #include "reader/documents/C5PartInside.h"
-#include "reader/geometry/CC5Group.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Group.h"
+#include "catv5/reader/CC5Topology.h"
 
 namespace {
 

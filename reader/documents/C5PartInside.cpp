@@ -17,7 +17,7 @@
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
-#include "reader/documents/CC5PartProductInfo.h"
+#include "catv5/reader/CC5PartProductInfo.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/geometry/CgmFaceLoop.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catv5/reader/CC5Entity.h"
+#include "catv5/reader/CC5Part.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/documents/CC5BrepHolder.h"
 #include "reader/file/V5FileContext.h"
@@ -123,6 +124,11 @@ public:
   // The part's 3D annotation set, made on the first call and kept by the part
   // (released with it); null while the part has no annotations.
   CC5TPSSetInside* CreateAnnotationSet();
+  // A new annotation set over the drawing and annotation containers, which
+  // the caller deletes (before the part); null while the last error is 2002,
+  // 2003, 2004 or 1101, without drawing container, or when the set finds no
+  // set feature.
+  CC5TPSSetInside* GetAnnotationSet();
 
   // Entity factories: a new entity of the class the type names (curves and
   // segments 100-170, faces and surfaces 200-251), deleted by the caller; null

@@ -8,8 +8,9 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmAxis.h"
 #include "reader/file/CgmClouds.h"
-#include "reader/geometry/CC5Clouds.h"
-#include "reader/geometry/CC5Group.h"
+#include "reader/geometry/CC5CloudsInside.h"
+#include "catv5/reader/CC5Group.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 #include <memory>
 

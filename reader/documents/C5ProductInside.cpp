@@ -10,7 +10,7 @@
 
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
-#include "reader/documents/CC5PartProductInfo.h"
+#include "catv5/reader/CC5PartProductInfo.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"

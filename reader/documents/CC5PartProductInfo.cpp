@@ -1,4 +1,4 @@
-#include "reader/documents/CC5PartProductInfo.h"
+#include "catv5/reader/CC5PartProductInfo.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -15,14 +15,15 @@
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
-#include "reader/geometry/CC5Axis.h"
-#include "reader/geometry/CC5Clouds.h"
-#include "reader/geometry/CC5Group.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Axis.h"
+#include "reader/geometry/CC5CloudsInside.h"
+#include "catv5/reader/CC5Group.h"
+#include "catv5/reader/CC5Topology.h"
 #include "reader/file/CgmAxis.h"
 #include "reader/file/CgmClouds.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5TypeDictionary.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 using namespace c5features;
 

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "reader/documents/C5PartInside.h"
-#include "reader/geometry/CC5CurveSegment.h"
+#include "catv5/reader/CC5CurveSegment.h"
 #include "reader/geomlib/GeomHelix.h"
 #include "reader/geomlib/GeomLines.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "reader/geometry/CC5Curve.h"
+#include "catv5/reader/CC5Curve.h"
 
 class CC5Line : public CC5Curve {
 public:

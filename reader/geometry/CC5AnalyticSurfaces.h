@@ -5,7 +5,7 @@
 // outputs.
 #pragma once
 
-#include "reader/geometry/CC5Surface.h"
+#include "catv5/reader/CC5Surface.h"
 
 // |end - start - 2 pi| < 1e-8.
 int CC5IsFullTurn(double start, double end);

@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5Axis.h"
+#include "catv5/reader/CC5Axis.h"
 
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmAxis.h"

@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5Clouds.h"
+#include "reader/geometry/CC5CloudsInside.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +15,7 @@
 #include "reader/spec/C5GraphicAttributeSet.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

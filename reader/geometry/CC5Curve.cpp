@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5Curve.h"
+#include "catv5/reader/CC5Curve.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,6 +6,7 @@
 
 #include "reader/documents/C5PartInside.h"
 #include "reader/geometry/CC5DerivativeEstimates.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

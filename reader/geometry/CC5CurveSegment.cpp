@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5CurveSegment.h"
+#include "catv5/reader/CC5CurveSegment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,13 +13,13 @@
 #include "reader/file/CgmParamMaps.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Curve.h"
-#include "reader/geometry/CC5Edge.h"
+#include "catv5/reader/CC5Curve.h"
+#include "catv5/reader/CC5Edge.h"
 #include "reader/geometry/CC5EntColor.h"
 #include "reader/geometry/CC5EntSpecColor.h"
-#include "reader/geometry/CC5Group.h"
-#include "reader/geometry/CC5Points.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Group.h"
+#include "catv5/reader/CC5Points.h"
+#include "catv5/reader/CC5Topology.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/geomlib/GeomCurvePoints.h"
 #include "reader/geomlib/GeomTopology.h"
@@ -27,6 +27,7 @@
 #include "reader/spec/C5GraphicAttributeSet.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

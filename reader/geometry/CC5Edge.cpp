@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5Edge.h"
+#include "catv5/reader/CC5Edge.h"
 
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
@@ -6,8 +6,9 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/geometry/CC5DerivativeEstimates.h"
 #include "reader/geometry/CC5NestingGuard.h"
-#include "reader/geometry/CC5Surface.h"
+#include "catv5/reader/CC5Surface.h"
 #include "reader/geometry/CgmFaceLoop.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5EdgeCurves.h"
+#include "catv5/reader/CC5EdgeCurves.h"
 
 #include <cmath>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "reader/geometry/CC5AnalyticCurves.h"
 #include "reader/geometry/CC5AnalyticSurfaces.h"
 #include "reader/geometry/CC5SegmentedCurves.h"
-#include "reader/geometry/CC5EdgeCurves.h"
+#include "catv5/reader/CC5EdgeCurves.h"
 #include "reader/geometry/CC5KnotSurfaces.h"
 #include "reader/geometry/CC5ProcCurve.h"
 #include "reader/geometry/CC5ProxySurfaces.h"

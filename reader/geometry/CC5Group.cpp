@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5Group.h"
+#include "catv5/reader/CC5Group.h"
 
 #include <cstdlib>
 #include <new>
@@ -15,11 +15,12 @@
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Clouds.h"
-#include "reader/geometry/CC5CurveSegment.h"
-#include "reader/geometry/CC5Points.h"
+#include "reader/geometry/CC5CloudsInside.h"
+#include "catv5/reader/CC5CurveSegment.h"
+#include "catv5/reader/CC5Points.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "reader/geometry/CC5Axis.h"
-#include "reader/geometry/CC5Clouds.h"
-#include "reader/geometry/CC5Group.h"
-#include "reader/geometry/CC5Points.h"
+#include "catv5/reader/CC5Axis.h"
+#include "reader/geometry/CC5CloudsInside.h"
+#include "catv5/reader/CC5Group.h"
+#include "catv5/reader/CC5Points.h"
 
 namespace {
 

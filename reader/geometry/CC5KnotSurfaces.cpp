@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reader/documents/C5PartInside.h"
-#include "reader/geometry/CC5Curve.h"
+#include "catv5/reader/CC5Curve.h"
 #include "reader/geomlib/GeomBSplineSurface.h"
 #include "reader/geomlib/GeomFillets.h"
 #include "reader/geomlib/GeomRuled.h"

@@ -4,7 +4,7 @@
 // along a spine. The fillet takes its derivatives from finite differences.
 #pragma once
 
-#include "reader/geometry/CC5Surface.h"
+#include "catv5/reader/CC5Surface.h"
 
 class CC5BSplineSurface : public CC5Surface {
 public:

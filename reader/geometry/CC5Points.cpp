@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5Points.h"
+#include "catv5/reader/CC5Points.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,11 +10,11 @@
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/CgmNavigation.h"
-#include "reader/geometry/CC5Curve.h"
-#include "reader/geometry/CC5Group.h"
+#include "catv5/reader/CC5Curve.h"
+#include "catv5/reader/CC5Group.h"
 #include "reader/geomlib/GeomCurvePoints.h"
 #include "reader/geomlib/GeomParamMaps.h"
-#include "reader/geometry/CC5Surface.h"
+#include "catv5/reader/CC5Surface.h"
 #include "reader/geometry/CgmFaceLoop.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/geomlib/GeomPoints.h"
@@ -22,6 +22,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 
@@ -316,3 +317,10 @@ std::int32_t CC5FindReportFeatureOfNode(CC5PartInside* document, const CC5Group*
   }
   return 0;
 }
+
+int CC5Point::GetColor(int rgb[3], int* found) { return CC5GetPointColor(this, rgb, found); }
+int CC5Point::GetVisualColor(int rgb[3], int* found) { return CC5GetPointVisualColor(this, rgb, found); }
+int CC5PointOnCurve::GetColor(int rgb[3], int* found) { return CC5GetPointColor(this, rgb, found); }
+int CC5PointOnCurve::GetVisualColor(int rgb[3], int* found) { return CC5GetPointVisualColor(this, rgb, found); }
+int CC5PointOnSurface::GetColor(int rgb[3], int* found) { return CC5GetPointColor(this, rgb, found); }
+int CC5PointOnSurface::GetVisualColor(int rgb[3], int* found) { return CC5GetPointVisualColor(this, rgb, found); }

@@ -8,10 +8,11 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/geometry/CC5AnalyticSurfaces.h"
 #include "reader/geometry/CC5DerivativeEstimates.h"
-#include "reader/geometry/CC5Edge.h"
+#include "catv5/reader/CC5Edge.h"
 #include "reader/geometry/CC5NestingGuard.h"
 #include "reader/geomlib/GeomProcedural.h"
 #include "reader/geomlib/MathVector.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // derivatives come from finite differences of the point evaluation.
 #pragma once
 
-#include "reader/geometry/CC5Curve.h"
+#include "catv5/reader/CC5Curve.h"
 
 // The parameter bounds of a procedural curve without base curve.
 inline constexpr double kCC5ProcCurveNoBound = -2147483647.0;

@@ -2,7 +2,7 @@
 
 #include "catv5/reader/CC5ExportEntity.h"
 #include "reader/documents/C5PartInside.h"
-#include "reader/geometry/CC5Curve.h"
+#include "catv5/reader/CC5Curve.h"
 #include "reader/geometry/CC5NestingGuard.h"
 #include "reader/geometry/CgmFaceLoop.h"
 #include "reader/geomlib/GeomFillets.h"

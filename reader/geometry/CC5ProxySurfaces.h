@@ -5,7 +5,7 @@
 // draft, chamfer and type-251 surfaces) evaluate exactly as their base.
 #pragma once
 
-#include "reader/geometry/CC5Surface.h"
+#include "catv5/reader/CC5Surface.h"
 
 class CC5DummySurface : public CC5Surface {
 public:

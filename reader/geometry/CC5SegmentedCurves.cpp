@@ -6,6 +6,7 @@
 
 #include "reader/geomlib/GeomBSplineCurve.h"
 #include "reader/geomlib/GeomHermite.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

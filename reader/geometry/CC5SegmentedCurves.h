@@ -3,7 +3,7 @@
 // between it and a segment number with a local parameter.
 #pragma once
 
-#include "reader/geometry/CC5Curve.h"
+#include "catv5/reader/CC5Curve.h"
 
 class CC5PolynomialCurve : public CC5Curve {
 public:

@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5Surface.h"
+#include "catv5/reader/CC5Surface.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Curve.h"
+#include "catv5/reader/CC5Curve.h"
 #include "reader/geometry/CC5NestingGuard.h"
 #include "reader/geomlib/GeomSweptSurfaces.h"
 #include "reader/geomlib/MathVector.h"

@@ -4,7 +4,7 @@
 // profile makes the profile curve, asks it and deletes it again.
 #pragma once
 
-#include "reader/geometry/CC5Surface.h"
+#include "catv5/reader/CC5Surface.h"
 
 class CC5Curve;
 

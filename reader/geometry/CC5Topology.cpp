@@ -1,4 +1,4 @@
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Topology.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5CurveSegment.h"
+#include "catv5/reader/CC5CurveSegment.h"
 #include "reader/geometry/CC5ObjectLookups.h"
 #include "reader/geometry/CgmFaceLoop.h"
 #include "reader/geomlib/GeomTopology.h"

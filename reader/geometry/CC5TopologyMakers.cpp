@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "reader/geometry/CC5CurveSegment.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5CurveSegment.h"
+#include "catv5/reader/CC5Topology.h"
 
 namespace {
 

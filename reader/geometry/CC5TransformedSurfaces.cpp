@@ -5,7 +5,7 @@
 
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
-#include "reader/geometry/CC5Curve.h"
+#include "catv5/reader/CC5Curve.h"
 #include "reader/geometry/CC5NestingGuard.h"
 #include "reader/geometry/CC5SweptSurfaces.h"
 #include "reader/geomlib/GeomSweptSurfaces.h"

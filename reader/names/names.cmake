@@ -18,4 +18,4 @@ add_custom_command(
   COMMENT "Checking reader/names/CC5NameTables.cpp against its generator (on a difference run: reader/names/generate_name_tables.py reader/names/tables reader/names/CC5NameTables.cpp)"
   VERBATIM)
 add_custom_target(catv5_name_tables_check DEPENDS ${CATV5_NAME_TABLES_STAMP})
-add_dependencies(catv5 catv5_name_tables_check)
+add_dependencies(catv5_objects catv5_name_tables_check)

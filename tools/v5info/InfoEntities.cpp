@@ -8,8 +8,8 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Curve.h"
-#include "reader/geometry/CC5Surface.h"
+#include "catv5/reader/CC5Curve.h"
+#include "catv5/reader/CC5Surface.h"
 
 namespace catv5::tools {
 

@@ -14,6 +14,8 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/file/CC5DataBlock.h"
+#include "reader/file/CgmDecode.h"
+#include "reader/file/CgmLinks.h"
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
@@ -74,6 +76,51 @@ std::string Root(const CC5SpecBlock* block) {
   return std::string(head) + (type != nullptr ? type : "?");
 }
 
+// A part's file context and feature block table as the part document sets
+// them up for a load.
+struct LoadSetup {
+  CC5PartInside part;
+  CC5BlockHolder holder;
+  V5FileDocument d;
+  LoadSetup() {
+    V5FileContext& c = *part.GetFileContext();
+    V5FileApplyReadOptions(V5FileProcessReadOptions(), &c);
+    if (c.ReadGeometry == 0 && c.ReadSpecifications == 0 && c.ReadAnnotations == 0 && c.ReadGraphicProperties == 1)
+      c.GraphicsOnly = 1;
+    CC5CreateBlockTable(&holder);
+    d.BlockTable = holder.blockTable;
+    d.Owner = &part;
+    d.OpenCgr = &OpenCgr;
+  }
+  ~LoadSetup() {
+    V5FileFreeDocument(&d);
+    CC5DeleteBlockTable(&holder);
+  }
+  LoadSetup(const LoadSetup&) = delete;
+  LoadSetup& operator=(const LoadSetup&) = delete;
+};
+
+// The load's steps one by one on a fresh context: the first that fails, or
+// null when every step works.
+const char* FailedStep(const char* path, int type) {
+  LoadSetup s;
+  V5FileContext* c = s.part.GetFileContext();
+  if (V5FileBindPath(path, nullptr, c) != 0) return "the file cannot be opened";
+  c->DocumentType = type;
+  if (V5FileReadDirectory(c) < 0) return "reading the directory of streams";
+  if (V5FileReadCatia1Table(c) == -1) return "reading the \"CATIA1\" table";
+  if (V5FileLocateStreams(c) == -1) return "locating the header streams";
+  if (V5FileReadHeaderStreams(c) != 0) return "reading the header streams";
+  if (V5FileLoadContainerTable(c) != 0) return "reading the containers table";
+  if (V5FileMatchContainers(c) != 0) return "matching the containers to their streams";
+  if (V5FileLoadDocumentProperties(c, &s.d) != 0) return "reading the document properties";
+  if (V5FileLoadContainers(c, &s.d, kV5LoadFull) != 0)
+    return "loading the containers (the geometry stream, the see-body lists or a container's bytes)";
+  if (V5FileLinkCgmRecords(c) != 0) return "linking the geometry records";
+  if (V5FileDecodeLoadedRecords(c) != 0) return "decoding the geometry records";
+  return nullptr;
+}
+
 int LoadOne(const char* path) {
   std::printf("%s\n", path);
   int release = -1, servicePack = -1, extension = -1, platform = -1;
@@ -105,7 +152,11 @@ int LoadOne(const char* path) {
     c.DocumentType = type;
     const int load = V5FileLoadDocument(&c, &d, kV5LoadFull);
     std::printf("  load %d, CGM level %d\n", load, c.CgmLevel);
-    if (load != 0) status = 1;
+    if (load != 0) {
+      status = 1;
+      const char* step = FailedStep(path, type);
+      std::printf("  load failed at: %s\n", step != nullptr ? step : "no single step (every step works alone)");
+    }
     for (int k = 0; k < c.ContainerCount; ++k) {
       const V5FileContainerEntry& e = c.Containers[k];
       const char* name = e.Name != nullptr ? e.Name : "";
@@ -158,6 +209,18 @@ int LoadOne(const char* path) {
 }
 
 }  // namespace
+
+// Why a part's file does not load: the first step of the load that fails,
+// "the file is no part" for another document type, or null when the load works.
+const char* InfoLoadFailure(const char* path) {
+  int release = -1, servicePack = -1, extension = -1, platform = -1;
+  V5FileContext probe;
+  V5FileInitContext(&probe, 1);
+  const int type = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+  if (type < 0) return "the file is no V5 document";
+  if (type != kV5TypePart && type != kV5TypeShape) return "the file is no part";
+  return FailedStep(path, type);
+}
 
 int InfoLoadMain(int argc, char** argv) {
   if (argc < 3) {

@@ -8,6 +8,9 @@
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5Reader.h"
 
+// Why a part's file does not load (InfoLoad.cpp).
+const char* InfoLoadFailure(const char* path);
+
 namespace {
 
 const char* TypeName(int type) {
@@ -32,6 +35,11 @@ int OpenOne(const char* path) {
       type == 1 ? CC5OpenProductDocument(path, 1) : CC5OpenPartDocument(path, nullptr, type >= 0 ? type : -3);
   if (document == nullptr) {
     std::printf("%s: cannot be opened (type %d, last error %d)\n", path, type, CC5GetLastError());
+    // Opening a part stores no error of its own: the load's steps tell why.
+    if (type != 1) {
+      const char* why = InfoLoadFailure(path);
+      std::printf("  why: %s\n", why != nullptr ? why : "the file loads; the open refused the document");
+    }
     return 1;
   }
   std::printf("%s: handle %d, type %d (%s), release V5R%d, service pack %d\n", path, CC5GetCurrentHandle(), type,

@@ -9,7 +9,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Topology.h"
 #include "reader/geometry/CgmFaceLoop.h"
 
 namespace catv5::tools {

@@ -10,6 +10,7 @@
 #include "catv5/reader/CC5Object.h"
 
 class CC5ExportEntity;
+class CC5Part;
 class CC5PartInside;
 class CC5ScopeNameTree;
 
@@ -83,12 +84,6 @@ private:
   int m_seeBodyFlag = -1;
   int m_mode = 1;
   char* m_name = nullptr;
-};
-
-// The base of the reader's part documents.
-class CATV5_API CC5Part : public CC5Entity {
-public:
-  CC5Part() = default;
 };
 
 // The features that own the feature that produced an entity, nearest first.

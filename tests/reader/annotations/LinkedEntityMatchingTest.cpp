@@ -20,11 +20,12 @@
 #include "reader/product/CC5ObjectCollection.h"
 #include "reader/features/CC5PersistentIDInside.h"
 #include "reader/file/CgmQueries.h"
-#include "reader/geometry/CC5Group.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Group.h"
+#include "catv5/reader/CC5Topology.h"
 #include "tests/SessionSupport.h"
 #include "tests/reader/annotations/AnnotationSpecFixture.h"
 #include "tools/v5demo/SolidModels.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

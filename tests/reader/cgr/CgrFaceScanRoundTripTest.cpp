@@ -22,8 +22,8 @@
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Group.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Group.h"
+#include "catv5/reader/CC5Topology.h"
 #include "tests/SessionSupport.h"
 #include "tools/v5demo/SolidModels.h"
 

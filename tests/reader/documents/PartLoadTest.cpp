@@ -18,7 +18,7 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5BrepHolder.h"
-#include "reader/documents/CC5PartProductInfo.h"
+#include "catv5/reader/CC5PartProductInfo.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/product/CC5PartStandards.h"
 #include "reader/spec/CC5SpecBlock.h"

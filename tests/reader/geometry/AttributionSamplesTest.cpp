@@ -16,7 +16,7 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Topology.h"
 #include "tests/SamplesDir.h"
 #include "tools/v5info/InfoTopologyIds.h"
 

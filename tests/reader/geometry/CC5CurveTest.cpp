@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "reader/geometry/CC5Curve.h"
+#include "catv5/reader/CC5Curve.h"
 
 namespace {
 

@@ -17,16 +17,17 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/geometry/CC5AnalyticCurves.h"
-#include "reader/geometry/CC5Curve.h"
-#include "reader/geometry/CC5CurveSegment.h"
-#include "reader/geometry/CC5Points.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Curve.h"
+#include "catv5/reader/CC5CurveSegment.h"
+#include "catv5/reader/CC5Points.h"
+#include "catv5/reader/CC5Topology.h"
 #include "reader/geomlib/GeomLines.h"
 #include "reader/geomlib/GeomTopology.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/reader/geometry/EntityTable.h"
 #include "tools/v5demo/SolidModels.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/geometry/CC5AnalyticSurfaces.h"
-#include "reader/geometry/CC5EdgeCurves.h"
+#include "catv5/reader/CC5EdgeCurves.h"
 #include "reader/geomlib/GeomConics.h"
 #include "reader/geomlib/GeomLines.h"
 #include "reader/geomlib/GeomSurfaces.h"

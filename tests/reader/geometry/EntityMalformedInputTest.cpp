@@ -18,9 +18,9 @@
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
-#include "reader/geometry/CC5Curve.h"
-#include "reader/geometry/CC5Edge.h"
-#include "reader/geometry/CC5Surface.h"
+#include "catv5/reader/CC5Curve.h"
+#include "catv5/reader/CC5Edge.h"
+#include "catv5/reader/CC5Surface.h"
 #include "tests/SamplesDir.h"
 #include "tests/TestSupport.h"
 

@@ -24,12 +24,13 @@
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Axis.h"
-#include "reader/geometry/CC5Clouds.h"
-#include "reader/geometry/CC5Group.h"
-#include "reader/geometry/CC5Points.h"
+#include "catv5/reader/CC5Axis.h"
+#include "reader/geometry/CC5CloudsInside.h"
+#include "catv5/reader/CC5Group.h"
+#include "catv5/reader/CC5Points.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

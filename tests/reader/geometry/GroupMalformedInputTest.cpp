@@ -14,9 +14,10 @@
 #include "fuzz/ReaderFuzzGroups.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5Group.h"
+#include "catv5/reader/CC5Group.h"
 #include "tests/SamplesDir.h"
 #include "tests/TestSupport.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

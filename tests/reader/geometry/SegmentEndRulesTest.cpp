@@ -14,7 +14,7 @@
 
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmParamMaps.h"
-#include "reader/geometry/CC5CurveSegment.h"
+#include "catv5/reader/CC5CurveSegment.h"
 #include "reader/geomlib/GeomCurvePoints.h"
 #include "reader/geomlib/GeomLines.h"
 #include "tests/reader/geometry/EntityTable.h"

@@ -12,13 +12,14 @@
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
-#include "reader/geometry/CC5CurveSegment.h"
-#include "reader/geometry/CC5Group.h"
-#include "reader/geometry/CC5Points.h"
+#include "catv5/reader/CC5CurveSegment.h"
+#include "catv5/reader/CC5Group.h"
+#include "catv5/reader/CC5Points.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "tests/SamplesDir.h"
+#include "reader/geometry/CC5EntityHelpers.h"
 
 namespace {
 

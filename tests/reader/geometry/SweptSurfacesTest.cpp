@@ -10,7 +10,7 @@
 #include <numbers>
 #include <string>
 
-#include "reader/geometry/CC5Curve.h"
+#include "catv5/reader/CC5Curve.h"
 #include "reader/geometry/CC5SweptSurfaces.h"
 #include "reader/geomlib/GeomLines.h"
 #include "reader/geomlib/GeomSweptSurfaces.h"

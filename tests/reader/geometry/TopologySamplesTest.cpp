@@ -10,7 +10,7 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmQueries.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Topology.h"
 #include "reader/geomlib/CC5MfBrpMap.h"
 #include "tests/SamplesDir.h"
 #include "tools/v5info/InfoTopology.h"

@@ -12,7 +12,7 @@
 #include "catv5/reader/CC5Callback.h"
 #include "catv5/reader/CC5ExportEntity.h"
 #include "reader/documents/C5PartInside.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Topology.h"
 #include "reader/geometry/CgmFaceLoop.h"
 #include "reader/geomlib/GeomTopology.h"
 #include "tests/reader/geometry/EntityTable.h"

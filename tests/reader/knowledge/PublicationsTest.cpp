@@ -15,7 +15,7 @@
 #include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
-#include "reader/geometry/CC5Points.h"
+#include "catv5/reader/CC5Points.h"
 #include "reader/knowledge/CC5Publication.h"
 #include "reader/knowledge/CC5SelectionSet.h"
 #include "tests/SamplesDir.h"

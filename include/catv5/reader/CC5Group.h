@@ -22,7 +22,7 @@ inline constexpr int kCC5SolidGroupType = 4;
 inline constexpr int kCC5CompoundGroupType = 5;
 inline constexpr int kCC5CompositeCurveType = 1181;
 
-class CC5Group : public CC5Entity {
+class CATV5_API CC5Group : public CC5Entity {
 public:
   // Under the parent (whose document the group takes); the document is taken
   // when the parent gives none.
@@ -95,7 +95,7 @@ private:
   mutable bool m_childStateFound = false;
 };
 
-class CC5PointGroup : public CC5Group {
+class CATV5_API CC5PointGroup : public CC5Group {
 public:
   using CC5Group::CC5Group;
   int GetType() const override { return kCC5PointGroupType; }
@@ -103,35 +103,35 @@ public:
   int GetUnsupportedChildren(int** indexes, int** types) const override;
 };
 
-class CC5CurveGroup : public CC5Group {
+class CATV5_API CC5CurveGroup : public CC5Group {
 public:
   using CC5Group::CC5Group;
   int GetType() const override { return kCC5CurveGroupType; }
   CC5Entity* GetChild(int i) override;
 };
 
-class CC5SurfaceGroup : public CC5Group {
+class CATV5_API CC5SurfaceGroup : public CC5Group {
 public:
   using CC5Group::CC5Group;
   int GetType() const override { return kCC5SurfaceGroupType; }
   CC5Entity* GetChild(int i) override;
 };
 
-class CC5SolidGroup : public CC5Group {
+class CATV5_API CC5SolidGroup : public CC5Group {
 public:
   using CC5Group::CC5Group;
   int GetType() const override { return kCC5SolidGroupType; }
   CC5Entity* GetChild(int i) override;
 };
 
-class CC5CompoundGroup : public CC5Group {
+class CATV5_API CC5CompoundGroup : public CC5Group {
 public:
   using CC5Group::CC5Group;
   int GetType() const override { return kCC5CompoundGroupType; }
   CC5Entity* GetChild(int i) override;
 };
 
-class CC5CompositeCurve : public CC5Entity {
+class CATV5_API CC5CompositeCurve : public CC5Entity {
 public:
   CC5CompositeCurve(std::int32_t recordIndex, CC5Entity* owner) : CC5Entity(recordIndex, owner) {}
   CC5CompositeCurve() = default;
@@ -148,7 +148,3 @@ public:
   // length, 0 and null when there is none.
   int GetUnsupportedSegments(int** indexes, int** types) const;
 };
-
-// The group entity for a top-level record by its group kind (1 to 5), under
-// the document with no owner; null for a missing record or another kind.
-CC5Entity* CC5CreateGroupForRecord(std::int32_t recordIndex, CC5PartInside* document);

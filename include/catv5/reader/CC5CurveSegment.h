@@ -29,7 +29,7 @@ struct SegmentEndRecord {
   double endAlternativeUV[2];
 };
 
-class CC5CurveSegment : public CC5Entity {
+class CATV5_API CC5CurveSegment : public CC5Entity {
 public:
   CC5CurveSegment(std::int32_t edgeRecordIndex, std::int32_t curveRecordIndex, CC5Entity* owner);
   CC5CurveSegment();
@@ -105,7 +105,7 @@ private:
 
 // One segment class per curve record type: type id 1000 + that type.
 template <int CurveType, int Edge>
-class CC5CurveSegmentOn : public CC5CurveSegment {
+class CATV5_API CC5CurveSegmentOn : public CC5CurveSegment {
 public:
   using CC5CurveSegment::CC5CurveSegment;
   int GetType() const override { return CurveType + 1000; }
@@ -129,11 +129,8 @@ using CC5EdgeEquCurveSegment = CC5CurveSegmentOn<155, 1>;
 using CC5EdgePolynomialCurveSegment = CC5CurveSegmentOn<160, 1>;
 
 // Clamps the range into the curve's bounds before the common normalisation.
-class CC5EdgeBSplineCurveSegment : public CC5CurveSegmentOn<170, 1> {
+class CATV5_API CC5EdgeBSplineCurveSegment : public CC5CurveSegmentOn<170, 1> {
 public:
   using CC5CurveSegmentOn<170, 1>::CC5CurveSegmentOn;
   int NormalizeParameterRange(double* start, double* end) override;
 };
-
-// A new array (malloc) of n entity pointers, null when n < 0.
-CC5Entity** AllocatePointerArray(int n);

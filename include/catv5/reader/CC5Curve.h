@@ -19,7 +19,7 @@ inline constexpr int kCC5SubdivideMaxSamples = 2000 << 7;
 // A bound that cannot be read.
 inline constexpr double kCC5NoParameter = -1e38;
 
-class CC5Curve : public CC5Entity {
+class CATV5_API CC5Curve : public CC5Entity {
 public:
   CC5Curve(std::int32_t recordIndex, CC5Entity* owner) : CC5Entity(recordIndex, owner) {}
   CC5Curve() = default;
@@ -79,6 +79,3 @@ protected:
   // The document's file context, null without a document.
   const V5FileContext* Context() const;
 };
-
-// Zeros the outputs asked for (null ones are skipped).
-void CC5ClearOutputs(double* a, double* b, double* c);

@@ -11,7 +11,7 @@
 
 inline constexpr int kCC5AxisType = 9;
 
-class CC5Axis : public CC5Entity {
+class CATV5_API CC5Axis : public CC5Entity {
 public:
   CC5Axis(std::int32_t recordIndex, CC5PartInside* document, CC5Entity* owner);
   CC5Axis(std::int32_t recordIndex, CC5Entity* owner) : CC5Axis(recordIndex, nullptr, owner) {}

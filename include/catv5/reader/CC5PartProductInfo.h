@@ -25,7 +25,7 @@ struct CC5BomRecord {
   } value{};
 };
 
-class CC5PartProductInfo : public CC5Object {
+class CATV5_API CC5PartProductInfo : public CC5Object {
  public:
   CC5PartProductInfo() = default;
   // target: a CC5SpecBlock (targetIsObject 0) or the product object itself (1).
@@ -55,4 +55,4 @@ class CC5PartProductInfo : public CC5Object {
 };
 
 // Frees the string copies of the records and the array.
-void CC5FreeBomRecords(CC5BomRecord* records, int count);
+CATV5_API void CC5FreeBomRecords(CC5BomRecord* records, int count);

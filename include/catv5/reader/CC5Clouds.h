@@ -28,7 +28,7 @@ inline constexpr int kCC5CloudDone = 1;
 inline constexpr int kCC5CloudBadIndex = 3;
 inline constexpr int kCC5CloudBadPoint = 13;
 
-class CC5Cloud : public CC5Entity {
+class CATV5_API CC5Cloud : public CC5Entity {
 public:
   CC5Cloud(std::int32_t recordIndex, CC5Entity* owner) : CC5Entity(recordIndex, owner) {}
   CC5Cloud() = default;
@@ -36,7 +36,7 @@ public:
   int Traverse() override { return 1; }
 };
 
-class CC5CloudBody : public CC5Entity {
+class CATV5_API CC5CloudBody : public CC5Entity {
 public:
   CC5CloudBody(std::int32_t recordIndex, CC5PartInside* document, CC5Entity* owner);
   CC5CloudBody(std::int32_t recordIndex, CC5Entity* owner);
@@ -69,7 +69,7 @@ private:
   std::int32_t PointSetRecord() const;
 };
 
-class CC5CloudPointSet : public CC5Entity {
+class CATV5_API CC5CloudPointSet : public CC5Entity {
 public:
   CC5CloudPointSet(std::int32_t recordIndex, CC5Entity* owner) : CC5Entity(recordIndex, owner) {}
   int GetType() const override { return kCC5CloudPointSetType; }
@@ -103,7 +103,7 @@ private:
   std::int32_t OwnerRecord() const;
 };
 
-class CC5CloudMesh : public CC5Entity {
+class CATV5_API CC5CloudMesh : public CC5Entity {
 public:
   CC5CloudMesh(std::int32_t recordIndex, CC5Entity* owner) : CC5Entity(recordIndex, owner) {}
   int GetType() const override { return kCC5CloudMeshType; }
@@ -130,7 +130,7 @@ public:
 
 // The item queries clouds of points, scans and grids share (i from 0):
 // 0 without decoded data, 3 for an index outside the items.
-class CC5CloudItems : public CC5Entity {
+class CATV5_API CC5CloudItems : public CC5Entity {
 public:
   using CC5Entity::CC5Entity;
   virtual int GetItemCount(int* count) const = 0;
@@ -145,12 +145,12 @@ public:
   virtual int GetItemLabel(int i, char** out) const = 0;
 };
 
-class CC5CloudOfPoints : public CC5CloudItems {
+class CATV5_API CC5CloudOfPoints : public CC5CloudItems {
 public:
   using CC5CloudItems::CC5CloudItems;
 };
 
-class CC5CloudScan : public CC5CloudItems {
+class CATV5_API CC5CloudScan : public CC5CloudItems {
 public:
   using CC5CloudItems::CC5CloudItems;
   virtual int HasVectors(unsigned char* out) const = 0;
@@ -160,7 +160,7 @@ public:
   virtual int IsStatus0Set(unsigned char* out) const = 0;
 };
 
-class CC5CloudGrid : public CC5CloudItems {
+class CATV5_API CC5CloudGrid : public CC5CloudItems {
 public:
   using CC5CloudItems::CC5CloudItems;
   virtual int HasVectors(unsigned char* out) const = 0;
@@ -168,109 +168,3 @@ public:
   virtual int GetVectors(double out[12]) const = 0;
   virtual int GetGridSize(int* perRow, int* rows) const = 0;
 };
-
-// The decoded record (401, 402 or 403) behind an item list, taken at
-// construction; null for a missing record or another type.
-struct CC5CloudItemData {
-  std::int32_t count = 0;
-  const CgmElementEntry* items = nullptr;
-  const double* box = nullptr;
-  const void* record = nullptr;
-};
-
-template <class Base>
-class CC5CloudItemsInside : public Base {
-public:
-  CC5CloudItemsInside(std::int32_t recordIndex, CC5Entity* owner, int type);
-  ~CC5CloudItemsInside() override { m_data = CC5CloudItemData(); }
-  int GetColor(int rgb[3], int* found) override { return GetVisualColor(rgb, found); }
-  int GetVisualColor(int rgb[3], int* found) override;
-  int GetItemCount(int* count) const override;
-  int GetItemPointNumber(int i, std::int32_t* out) const override;
-  int GetItemPoint(int i, double out[3]) const override;
-  int GetBoundingBox(double box[6]) const override;
-  int GetItemFlag0(int i, unsigned char* out) const override { return Flag(i, 0, out); }
-  int GetItemFlag1(int i, unsigned char* out) const override { return Flag(i, 1, out); }
-  int GetItemFlag3(int i, unsigned char* out) const override { return Flag(i, 3, out); }
-  int GetItemFlag4(int i, unsigned char* out) const { return Flag(i, 4, out); }
-  int GetItemColor(int i, unsigned char out[4]) const override;
-  int GetItemSymbol(int i, unsigned char* out) const override;
-  int GetItemLabel(int i, char** out) const override;
-
-protected:
-  // 0 without data, 3 for a bad index, else 1.
-  int Check(int i) const;
-  int Flag(int i, int bit, unsigned char* out) const;
-  CC5CloudItemData m_data;
-};
-
-class CC5CloudOfPointsInside : public CC5CloudItemsInside<CC5CloudOfPoints> {
-public:
-  CC5CloudOfPointsInside(std::int32_t recordIndex, CC5Entity* owner)
-      : CC5CloudItemsInside(recordIndex, owner, kCC5CloudOfPointsType) {}
-  int GetType() const override { return kCC5CloudOfPointsType; }
-};
-
-class CC5CloudScanInside : public CC5CloudItemsInside<CC5CloudScan> {
-public:
-  CC5CloudScanInside(std::int32_t recordIndex, CC5Entity* owner)
-      : CC5CloudItemsInside(recordIndex, owner, kCC5CloudScanType) {}
-  int GetType() const override { return kCC5CloudScanType; }
-  int HasVectors(unsigned char* out) const override;
-  int GetVectors(double out[9]) const override;
-  int IsStatus2Set(unsigned char* out) const override;
-  int IsStatus0Set(unsigned char* out) const override;
-};
-
-class CC5CloudGridInside : public CC5CloudItemsInside<CC5CloudGrid> {
-public:
-  CC5CloudGridInside(std::int32_t recordIndex, CC5Entity* owner)
-      : CC5CloudItemsInside(recordIndex, owner, kCC5CloudGridType) {}
-  int GetType() const override { return kCC5CloudGridType; }
-  int HasVectors(unsigned char* out) const override;
-  int GetVectors(double out[12]) const override;
-  int GetGridSize(int* perRow, int* rows) const override;
-};
-
-class CC5CloudSet : public CC5Entity {
-public:
-  using CC5Entity::CC5Entity;
-  virtual int GetMemberCount(int* count) const = 0;
-  // A new member entity for child i + 1, or null.
-  virtual CC5Entity* GetMember(int i) = 0;
-  virtual int GetBoundingBox(double box[6]) const = 0;
-};
-
-class CC5CloudSetOfScans : public CC5CloudSet {
-public:
-  using CC5CloudSet::CC5CloudSet;
-};
-
-class CC5CloudSetOfGrids : public CC5CloudSet {
-public:
-  using CC5CloudSet::CC5CloudSet;
-};
-
-template <class Base, int Type, int MemberType>
-class CC5CloudSetInside : public Base {
-public:
-  CC5CloudSetInside(std::int32_t recordIndex, CC5PartInside* document, CC5Entity* owner);
-  int GetType() const override { return Type; }
-  int Traverse() override;
-  int GetMemberCount(int* count) const override;
-  CC5Entity* GetMember(int i) override;
-  int GetBoundingBox(double box[6]) const override;
-
-private:
-  CC5PartInside* m_part;
-};
-
-using CC5CloudSetOfScansInside = CC5CloudSetInside<CC5CloudSetOfScans, kCC5CloudSetOfScansType, kCC5CloudScanType>;
-using CC5CloudSetOfGridsInside = CC5CloudSetInside<CC5CloudSetOfGrids, kCC5CloudSetOfGridsType, kCC5CloudGridType>;
-
-// The cloud body entity for a listed cloud-body record with no owner, its
-// see-body flag from the record; null for another record.
-CC5CloudBody* CC5CreateCloudBody(std::int32_t recordIndex, CC5PartInside* document);
-
-// ln(x + sqrt(x^2 - 1)).
-double MathComputeAcosh(double x);

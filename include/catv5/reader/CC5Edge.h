@@ -5,12 +5,12 @@
 // context's object cache, which owns it.
 #pragma once
 
-#include "reader/geometry/CC5Curve.h"
-#include "reader/geometry/CC5Topology.h"
+#include "catv5/reader/CC5Curve.h"
+#include "catv5/reader/CC5Topology.h"
 
 class CC5Surface;
 
-class CC5Edge : public CC5Curve {
+class CATV5_API CC5Edge : public CC5Curve {
 public:
   using CC5Curve::CC5Curve;
 

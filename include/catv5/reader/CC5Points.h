@@ -12,14 +12,7 @@ inline constexpr int kCC5PointType = 10;
 inline constexpr int kCC5PointOnCurveType = 11;
 inline constexpr int kCC5PointOnSurfaceType = 12;
 
-// The colour of a point (default 243, 254, 177): 1 found in the CGR data or
-// the feature behind the point's owner, 0 otherwise and when the options
-// forbid graphic properties.
-int CC5GetPointColor(const CC5Entity* point, int rgb[3], int* found);
-// The "VPPoint" colour of that feature (default 255, 255, 255).
-int CC5GetPointVisualColor(const CC5Entity* point, int rgb[3], int* found);
-
-class CC5Point : public CC5Entity {
+class CATV5_API CC5Point : public CC5Entity {
 public:
   // Under the owner (whose document the point takes), else in the document.
   CC5Point(std::int32_t recordIndex, CC5PartInside* document, CC5Entity* owner);
@@ -27,8 +20,8 @@ public:
   CC5Point() = default;
 
   int GetType() const override { return kCC5PointType; }
-  int GetColor(int rgb[3], int* found) override { return CC5GetPointColor(this, rgb, found); }
-  int GetVisualColor(int rgb[3], int* found) override { return CC5GetPointVisualColor(this, rgb, found); }
+  int GetColor(int rgb[3], int* found) override;
+  int GetVisualColor(int rgb[3], int* found) override;
   // The record's coordinates: 1 read, 0 not.
   virtual int GetPosition(double P[3]);
   // The position: 1, or 0 with zeros when the record cannot be read.
@@ -37,15 +30,15 @@ public:
 
 // A point given by a parameter on a curve (record types 11 and 14): the curve
 // is the edge curve of the record, reached through its parameter map.
-class CC5PointOnCurve : public CC5Entity {
+class CATV5_API CC5PointOnCurve : public CC5Entity {
 public:
   CC5PointOnCurve(std::int32_t recordIndex, CC5PartInside* document, CC5Entity* owner);
   CC5PointOnCurve(std::int32_t recordIndex, CC5Entity* owner) : CC5PointOnCurve(recordIndex, nullptr, owner) {}
   CC5PointOnCurve() = default;
 
   int GetType() const override { return kCC5PointOnCurveType; }
-  int GetColor(int rgb[3], int* found) override { return CC5GetPointColor(this, rgb, found); }
-  int GetVisualColor(int rgb[3], int* found) override { return CC5GetPointVisualColor(this, rgb, found); }
+  int GetColor(int rgb[3], int* found) override;
+  int GetVisualColor(int rgb[3], int* found) override;
   // The carrier curve at the point's parameter: its evaluation status, 0
   // without curve.
   virtual int GetPosition(double P[3]);
@@ -69,7 +62,7 @@ private:
   bool ScaledParameter(double* t);
 };
 
-class CC5PointOnSurface : public CC5Entity {
+class CATV5_API CC5PointOnSurface : public CC5Entity {
 public:
   CC5PointOnSurface(std::int32_t recordIndex, CC5PartInside* document, CC5Entity* owner);
   CC5PointOnSurface(std::int32_t recordIndex, CC5Entity* owner) : CC5PointOnSurface(recordIndex, nullptr, owner) {}
@@ -77,8 +70,8 @@ public:
   ~CC5PointOnSurface() override;
 
   int GetType() const override { return kCC5PointOnSurfaceType; }
-  int GetColor(int rgb[3], int* found) override { return CC5GetPointColor(this, rgb, found); }
-  int GetVisualColor(int rgb[3], int* found) override { return CC5GetPointVisualColor(this, rgb, found); }
+  int GetColor(int rgb[3], int* found) override;
+  int GetVisualColor(int rgb[3], int* found) override;
   // The carrier surface at the point's (u, v): its evaluation status, 0
   // without surface or (u, v).
   virtual int GetPosition(double P[3]);
@@ -93,13 +86,3 @@ public:
   // The tag of the projected or intersected set that reports the point, or 0.
   std::int32_t FindReportFeature() const;
 };
-
-class CC5Group;
-class CC5MfBrpNode;
-// The report feature of a wireframe element from its B-rep node: the node's
-// number after its first four name characters matched against the
-// "ReportName" of the members of the group's feature list (and of the
-// members' own lists for set members of family 12 with either type code);
-// a nameless node answers its first child's scope feature. 0 when none.
-std::int32_t CC5FindReportFeatureOfNode(CC5PartInside* document, const CC5Group* group, const CC5MfBrpNode* node,
-                                        int setCode, int otherSetCode);

@@ -7,12 +7,12 @@
 // A record value that cannot be read gives 0 with zeroed outputs.
 #pragma once
 
-#include "reader/geometry/CC5Edge.h"
+#include "catv5/reader/CC5Edge.h"
 
 // A polynomial edge curve of a higher degree does not evaluate.
 inline constexpr int kCC5EdgePolynomialMaxDegree = 5;
 
-class CC5EdgeLine : public CC5Edge {
+class CATV5_API CC5EdgeLine : public CC5Edge {
 public:
   using CC5Edge::CC5Edge;
   int GetType() const override { return 150; }
@@ -28,7 +28,7 @@ public:
   int GetUVBounds(double t0, double t1, double* uMin, double* uMax, double* vMin, double* vMax) override;
 };
 
-class CC5EdgeArc : public CC5Edge {
+class CATV5_API CC5EdgeArc : public CC5Edge {
 public:
   using CC5Edge::CC5Edge;
   int GetType() const override { return 151; }
@@ -43,7 +43,7 @@ public:
   int GetCentre(double out[2]);
 };
 
-class CC5EdgeEllipse : public CC5Edge {
+class CATV5_API CC5EdgeEllipse : public CC5Edge {
 public:
   using CC5Edge::CC5Edge;
   int GetType() const override { return 152; }
@@ -56,7 +56,7 @@ public:
   int GetCentre(double out[2]);
 };
 
-class CC5EdgeParabola : public CC5Edge {
+class CATV5_API CC5EdgeParabola : public CC5Edge {
 public:
   using CC5Edge::CC5Edge;
   int GetType() const override { return 153; }
@@ -69,7 +69,7 @@ public:
   int GetUVBounds(double t0, double t1, double* uMin, double* uMax, double* vMin, double* vMax) override;
 };
 
-class CC5EdgeHyperbola : public CC5Edge {
+class CATV5_API CC5EdgeHyperbola : public CC5Edge {
 public:
   using CC5Edge::CC5Edge;
   int GetType() const override { return 154; }
@@ -82,7 +82,7 @@ public:
   int GetUVBounds(double t0, double t1, double* uMin, double* uMax, double* vMin, double* vMax) override;
 };
 
-class CC5EdgeEquCurve : public CC5Edge {
+class CATV5_API CC5EdgeEquCurve : public CC5Edge {
 public:
   using CC5Edge::CC5Edge;
   int GetType() const override { return 155; }
@@ -94,7 +94,7 @@ public:
   int GetUVBounds(double t0, double t1, double* uMin, double* uMax, double* vMin, double* vMax) override;
 };
 
-class CC5EdgePolynomialCurve : public CC5Edge {
+class CATV5_API CC5EdgePolynomialCurve : public CC5Edge {
 public:
   using CC5Edge::CC5Edge;
   int GetType() const override { return 160; }
@@ -110,7 +110,7 @@ public:
   int GetDegree();
 };
 
-class CC5EdgeBSplineCurve : public CC5Edge {
+class CATV5_API CC5EdgeBSplineCurve : public CC5Edge {
 public:
   using CC5Edge::CC5Edge;
   int GetType() const override { return 170; }

@@ -14,7 +14,7 @@ struct V5FileContext;
 // every other caller passes 0.
 inline constexpr int kCC5NumericGuard = 20080808;
 
-class CC5Surface : public CC5Entity {
+class CATV5_API CC5Surface : public CC5Entity {
 public:
   CC5Surface(std::int32_t recordIndex, CC5Entity* owner) : CC5Entity(recordIndex, owner) {}
   CC5Surface() = default;

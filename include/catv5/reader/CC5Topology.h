@@ -18,7 +18,7 @@ inline constexpr int kCC5BodyType = 1310;
 inline constexpr int kCC5SolidType = 1320;
 
 // One face record (512): child 0 its support surface, children 1.. its loops.
-class CC5Face : public CC5Entity {
+class CATV5_API CC5Face : public CC5Entity {
 public:
   CC5Face(std::int32_t recordIndex, CC5Entity* owner);
   CC5Face();
@@ -73,7 +73,7 @@ private:
 
 // The face class of one support-surface type: type id 1000 + that type.
 template <int SurfaceType>
-class CC5FaceOn : public CC5Face {
+class CATV5_API CC5FaceOn : public CC5Face {
 public:
   CC5FaceOn(std::int32_t recordIndex, CC5Entity* owner) : CC5Face(recordIndex, owner) {}
   CC5FaceOn() = default;
@@ -100,7 +100,7 @@ using CC5NonLinTrfFace = CC5FaceOn<245>;
 using CC5LinTrfFace = CC5FaceOn<246>;
 using CC5SpecFace = CC5FaceOn<251>;
 
-class CC5OffsetFace : public CC5FaceOn<214> {
+class CATV5_API CC5OffsetFace : public CC5FaceOn<214> {
 public:
   using CC5FaceOn<214>::CC5FaceOn;
   // The first support down the chain of offsets that is no offset surface,
@@ -109,7 +109,7 @@ public:
 };
 
 // A loop record (521): for edge i, child 2i its curve and child 2i + 1 the edge.
-class CC5Loop : public CC5Entity {
+class CATV5_API CC5Loop : public CC5Entity {
 public:
   CC5Loop(std::int32_t recordIndex, CC5Entity* owner);
   CC5Loop();
@@ -146,7 +146,7 @@ private:
 };
 
 // A skin record (520): its children are faces.
-class CC5Skin : public CC5Entity {
+class CATV5_API CC5Skin : public CC5Entity {
 public:
   CC5Skin(std::int32_t recordIndex, CC5Entity* owner);
   CC5Skin();
@@ -174,7 +174,7 @@ public:
 };
 
 // A body record: its children are skins.
-class CC5Body : public CC5Entity {
+class CATV5_API CC5Body : public CC5Entity {
 public:
   CC5Body(std::int32_t recordIndex, CC5Entity* owner);
   CC5Body();
@@ -189,7 +189,7 @@ public:
 };
 
 // A solid record (525): its children are bodies.
-class CC5Solid : public CC5Entity {
+class CATV5_API CC5Solid : public CC5Entity {
 public:
   CC5Solid(std::int32_t recordIndex, CC5Entity* owner);
   CC5Solid();

@@ -1,0 +1,84 @@
+// The part's public operations: each forwards to the implementation of the
+// same name. The annotation set handed out here is a new one the caller
+// deletes, unlike the one the part keeps for its own readers.
+#include <new>
+
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5Part.h"
+#include "catv5/reader/CC5Reader.h"
+#include "reader/annotations/CC5TPSSet.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/documents/CC5BlockHolder.h"
+
+namespace {
+
+constexpr int kDrawingSlot = 2;
+constexpr int kAnnotationSlot = 3;
+
+CC5PartInside* Inside(CC5Part* part) { return static_cast<CC5PartInside*>(part); }
+const CC5PartInside* Inside(const CC5Part* part) { return static_cast<const CC5PartInside*>(part); }
+
+}  // namespace
+
+CC5TPSSetInside* CC5PartInside::GetAnnotationSet() {
+  const int e = CC5GetLastError();
+  if (e == 2002 || e == 2003 || e == 2004 || e == 1101) return nullptr;
+  CC5SpecBlock** table = m_brep.blocks.blockTable;
+  CC5SpecBlock* drawing = CC5GetBlock(&m_brep.blocks, kDrawingSlot);
+  if (table == nullptr || drawing == nullptr) return nullptr;
+  auto* set = new (std::nothrow)
+      CC5TPSSetInside(this, table, drawing, CC5GetBlock(&m_brep.blocks, kAnnotationSlot), nullptr, 0, nullptr, nullptr);
+  if (set == nullptr) return nullptr;
+  if (!set->HasSetFeature()) {
+    delete set;
+    return nullptr;
+  }
+  return set;
+}
+
+int CC5Part::GetGroupCount() const { return Inside(this)->GetGroupCount(); }
+CC5Entity* CC5Part::GetGroup(int index) const { return Inside(this)->GetGroup(index); }
+CC5Entity** CC5Part::GetGroups() { return Inside(this)->GetGroups(); }
+int CC5Part::GetAxisCount() const { return Inside(this)->GetAxisCount(); }
+CC5Entity* CC5Part::GetAxis(int index) { return Inside(this)->GetAxis(index); }
+CC5Entity** CC5Part::GetAxes() { return Inside(this)->GetAxes(); }
+int CC5Part::GetCloudBodyCount() const { return Inside(this)->GetCloudBodyCount(); }
+CC5Entity* CC5Part::GetCloudBody(int index) { return Inside(this)->GetCloudBody(index); }
+int CC5Part::GetNodeCount() const { return Inside(this)->GetNodeCount(); }
+CC5Entity* CC5Part::GetNode(int index) { return Inside(this)->GetNode(index); }
+int CC5Part::GetNamedViewCount() { return Inside(this)->GetNamedViewCount(); }
+CC5NamedView* CC5Part::GetNamedView(int index) const { return Inside(this)->GetNamedView(index); }
+int CC5Part::GetCurrentView(CC5NamedView** out) const { return Inside(this)->GetCurrentView(out); }
+CC5Layer* CC5Part::GetLayers() { return Inside(this)->GetLayers(); }
+CC5Filter* CC5Part::GetFilters() { return Inside(this)->GetFilters(); }
+int CC5Part::GetMaterial(CC5MaterialFeature** out) const { return Inside(this)->GetMaterial(out); }
+bool CC5Part::HasMaterial() const { return Inside(this)->HasMaterial(); }
+int CC5Part::GetMassPropertyCount() const { return Inside(this)->GetMassPropertyCount(); }
+int CC5Part::GetMassProperty(int index, CC5MassProperty** out) const { return Inside(this)->GetMassProperty(index, out); }
+int CC5Part::GetMeasure(CC5Object** out) const { return Inside(this)->GetMeasure(out); }
+int CC5Part::GetParameterCount(int* count) { return Inside(this)->GetParameterCount(count); }
+int CC5Part::GetParameter(int index, char** name, int* type, int* count, void** values, double* tolerance) {
+  return Inside(this)->GetParameter(index, name, type, count, values, tolerance);
+}
+int CC5Part::GetParameterObject(int index, CC5UserParameter** out) { return Inside(this)->GetParameterObject(index, out); }
+int CC5Part::GetDesignTableCount() { return Inside(this)->GetDesignTableCount(); }
+CC5DesignTableInside* CC5Part::GetDesignTable(int index) { return Inside(this)->GetDesignTable(index); }
+CC5PartProductInfo* CC5Part::GetPartProductInfo() const { return Inside(this)->GetPartProductInfo(); }
+bool CC5Part::GetPublicationManager(CC5PublicationManagerInside** out) { return Inside(this)->GetPublicationManager(out); }
+bool CC5Part::GetSelectionSetFactory(CC5SelectionSetFactoryInside** out) {
+  return Inside(this)->GetSelectionSetFactory(out);
+}
+CC5TPSSet* CC5Part::GetAnnotationSet() { return Inside(this)->GetAnnotationSet(); }
+int CC5Part::GetCgr(CC5Cgr** out) const { return Inside(this)->GetCgr(out); }
+int CC5Part::GetContainerIdentifier(char** text) const { return Inside(this)->GetContainerIdentifier(text); }
+const char* CC5Part::GetVersionText() const { return Inside(this)->GetVersionText(); }
+const char* CC5Part::GetPlatformText() const { return Inside(this)->GetPlatformText(); }
+bool CC5Part::GetOpenName(char* buffer) const { return Inside(this)->GetOpenName(buffer); }
+bool CC5Part::IsSheetMetalPart() const { return Inside(this)->IsSheetMetalPart(); }
+int CC5Part::ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind) {
+  return Inside(this)->ResolveConstraintElement(element, entity, kind);
+}
+int CC5Part::CompleteLoad() { return Inside(this)->CompleteLoad(); }
+int CC5Part::ReadCgrFile(const char* path) { return Inside(this)->ReadCgrFile(path); }
+CC5Callback* CC5Part::GetCallback() { return CC5PartInside::GetCallback(); }
+CC5Callback* CC5Part::SetCallback(CC5Callback* callback) { return CC5PartInside::SetCallback(callback); }

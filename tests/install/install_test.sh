@@ -1,0 +1,59 @@
+#!/bin/sh
+# Installs the build into a temporary prefix, compiles every installed header
+# alone against the installed include folder, builds the example hosts as a
+# separate project through find_package(catv5) and runs them: cube_host
+# writes a part that read_host reads back, then read_host reads every
+# CATIA-saved part of the samples folder (exit 77 without it, unless
+# CATV5_REQUIRE_SAMPLES=1).
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR SAMPLES_DIR CXX "CXX_FLAGS"
+set -u
+build=$1 source=$2 samples=$3 cxx=$4 flags=$5
+work=$(mktemp -d "${TMPDIR:-/tmp}/catv5-install.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+fail() { echo "install_test: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "install failed"; }
+include="$work/prefix/include"
+[ -f "$include/catv5/catv5.h" ] || fail "no catv5/catv5.h installed"
+
+# Each installed header compiles on its own.
+count=0
+for header in $(cd "$include" && find catv5 -name '*.h' | sort); do
+  printf '#include "%s"\n#include "%s"\n' "$header" "$header" >"$work/one.cpp"
+  # shellcheck disable=SC2086
+  "$cxx" -std=c++20 $flags -Wall -Wextra -Werror -fsyntax-only -I"$include" "$work/one.cpp" || fail "$header does not compile alone"
+  count=$((count + 1))
+done
+echo "install_test: $count installed headers compile alone"
+
+cmake -S "$source/tests/install/host" -B "$work/host" -DCMAKE_PREFIX_PATH="$work/prefix" \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" -DCATV5_EXAMPLES_DIR="$source/tools/examples" \
+  >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "host project does not configure"; }
+cmake --build "$work/host" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "host project does not build"; }
+
+"$work/host/cube_host" "$work/cube.CATPart" || fail "cube_host failed"
+"$work/host/read_host" "$work/cube.CATPart" >"$work/cube.txt" || { cat "$work/cube.txt"; fail "read_host failed on the cube"; }
+# The cube's six planar faces (surface type 200) with the centres of its sides
+# at the middle of their (u, v) boxes, each bounded by one loop of four edges
+# whose end points are corners of the cube.
+for middle in '(50, 50, 0)' '(50, 50, 100)' '(50, 0, 50)' '(50, 100, 50)' '(0, 50, 50)' '(100, 50, 50)'; do
+  grep -qF "type 1200 surface 200 box [0, 100] x [0, 100] middle $middle" "$work/cube.txt" ||
+    { cat "$work/cube.txt"; fail "no planar face with its middle at $middle"; }
+done
+corner='\((0|100), (0|100), (0|100)\)'
+edges=$(grep -cE "^ *edge [0-3] type 1150 curve 150 from $corner to $corner\$" "$work/cube.txt")
+[ "$edges" -eq 24 ] || { cat "$work/cube.txt"; fail "$edges line edges between corners of the cube, not 24"; }
+echo "install_test: the cube reads back through the installed library"
+
+if [ ! -d "$samples" ]; then
+  [ "${CATV5_REQUIRE_SAMPLES:-0}" = 1 ] && fail "samples folder $samples is missing"
+  echo "install_test: no samples folder, skipped"
+  exit 77
+fi
+read=0
+for part in $(find "$samples" -name '*.CATPart' | sort); do
+  "$work/host/read_host" "$part" >"$work/sample.txt" || { tail -5 "$work/sample.txt"; fail "read_host failed on $part"; }
+  read=$((read + 1))
+done
+echo "install_test: read_host read $read CATIA-saved parts"
+exit 0

@@ -1,0 +1,179 @@
+// read_host: a minimal reading host. It opens a CATPart through the public
+// headers alone and prints its groups, the bodies and faces under them with
+// their surface types, the point at the middle of each face's (u, v) box and
+// the edges of each loop with their curve types and end points.
+//
+//   read_host PART.CATPart [PRODUCT.CATProduct]
+//
+// Exit status: 0 read, 1 the part did not open, 2 bad arguments.
+#include <cstdio>
+#include <memory>
+
+#include "catv5/catv5.h"
+
+namespace {
+
+// Reader entities handed out by the getters are new objects the caller deletes.
+template <class T>
+using Owned = std::unique_ptr<T>;
+
+void Indent(int depth) {
+  for (int i = 0; i < depth; ++i) std::fputs("  ", stdout);
+}
+
+void PrintPoint(const double p[3]) { std::printf("(%.6g, %.6g, %.6g)", p[0], p[1], p[2]); }
+
+// One edge of a loop (or segment of a composite curve): its curve type and
+// end points.
+void PrintEdge(CC5Entity* edge, int index, int depth) {
+  Indent(depth);
+  std::printf("edge %d type %d", index, edge->GetType());
+  auto* segment = dynamic_cast<CC5CurveSegment*>(edge);
+  if (segment != nullptr) {
+    Owned<CC5Curve> curve(segment->CreateCurve());
+    if (curve != nullptr) std::printf(" curve %d", curve->GetType());
+    double start[3] = {0, 0, 0}, end[3] = {0, 0, 0};
+    if (segment->GetStartPoint(start) == 1 && segment->GetEndPoint(end) == 1) {
+      std::fputs(" from ", stdout);
+      PrintPoint(start);
+      std::fputs(" to ", stdout);
+      PrintPoint(end);
+    }
+  }
+  std::fputc('\n', stdout);
+}
+
+void PrintFace(CC5Face* face, int index, int depth) {
+  Indent(depth);
+  std::printf("face %d type %d", index, face->GetType());
+  Owned<CC5Surface> surface(face->GetSurface());
+  if (surface != nullptr) {
+    std::printf(" surface %d", surface->GetType());
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    if (face->GetParameterBox(&u0, &u1, &v0, &v1) != 0) {
+      const double u = 0.5 * (u0 + u1), v = 0.5 * (v0 + v1);
+      double p[3] = {0, 0, 0};
+      std::printf(" box [%.6g, %.6g] x [%.6g, %.6g]", u0, u1, v0, v1);
+      if (surface->Eval(u, v, p, nullptr, nullptr, nullptr, nullptr, nullptr, 0) == 1) {
+        std::fputs(" middle ", stdout);
+        PrintPoint(p);
+      }
+    }
+  }
+  std::fputc('\n', stdout);
+  const int loops = face->GetLoopCount();
+  for (int l = 0; l < loops; ++l) {
+    Owned<CC5Loop> loop(face->GetLoop(l));
+    if (loop == nullptr) continue;
+    Indent(depth + 1);
+    const int edges = loop->GetEdgeCount();
+    std::printf("loop %d: %d edges\n", l, edges);
+    for (int e = 0; e < edges; ++e) {
+      Owned<CC5Entity> edge(loop->GetEdge(e));
+      if (edge != nullptr) PrintEdge(edge.get(), e, depth + 2);
+    }
+  }
+}
+
+void PrintSkin(CC5Skin* skin, int index, int depth) {
+  Indent(depth);
+  const int faces = skin->GetFaceCount();
+  std::printf("skin %d: %d faces\n", index, faces);
+  for (int f = 0; f < faces; ++f) {
+    Owned<CC5Face> face(skin->GetFace(f));
+    if (face != nullptr) PrintFace(face.get(), f, depth + 1);
+  }
+}
+
+void PrintSolid(CC5Solid* solid, int depth) {
+  const int bodies = solid->GetBodyCount();
+  for (int b = 0; b < bodies; ++b) {
+    Owned<CC5Body> body(solid->GetBody(b));
+    if (body == nullptr) continue;
+    Indent(depth);
+    const int skins = body->GetSkinCount();
+    std::printf("body %d: %d skins\n", b, skins);
+    for (int s = 0; s < skins; ++s) {
+      Owned<CC5Skin> skin(body->GetSkin(s));
+      if (skin != nullptr) PrintSkin(skin.get(), s, depth + 1);
+    }
+  }
+}
+
+// A group's children: solids and skins are walked down to their faces,
+// anything else is named by its type.
+void PrintGroup(CC5Group* group, int index) {
+  const char* name = group->GetName();
+  const int children = group->GetChildCount();
+  std::printf("group %d type %d \"%s\": %d children\n", index, group->GetType(), name != nullptr ? name : "",
+              children);
+  for (int c = 0; c < children; ++c) {
+    Owned<CC5Entity> child(group->GetChild(c));
+    if (child == nullptr) continue;
+    if (auto* solid = dynamic_cast<CC5Solid*>(child.get())) {
+      Indent(1);
+      std::printf("solid %d\n", c);
+      PrintSolid(solid, 2);
+    } else if (auto* skin = dynamic_cast<CC5Skin*>(child.get())) {
+      PrintSkin(skin, c, 1);
+    } else if (auto* face = dynamic_cast<CC5Face*>(child.get())) {
+      PrintFace(face, c, 1);
+    } else if (auto* composite = dynamic_cast<CC5CompositeCurve*>(child.get())) {
+      const int segments = composite->GetSegmentCount();
+      Indent(1);
+      std::printf("composite curve %d: %d segments\n", c, segments);
+      for (int k = 0; k < segments; ++k) {
+        Owned<CC5Entity> segment(composite->GetSegment(k));
+        if (segment != nullptr) PrintEdge(segment.get(), k, 2);
+      }
+    } else {
+      Indent(1);
+      std::printf("child %d type %d\n", c, child->GetType());
+    }
+  }
+}
+
+// The part's annotations, one line per annotation with its kind.
+void PrintAnnotations(CC5Part* part) {
+  // Filled in with the public annotation classes.
+  (void)part;
+}
+
+// A product's component tree with instance names, part numbers and each
+// placement (rotation and translation).
+int PrintProduct(const char* path) {
+  // Filled in with the public product classes.
+  (void)path;
+  return 0;
+}
+
+int ReadPart(const char* path) {
+  CC5Object* document = CC5OpenPartDocument(path, nullptr, -3);
+  auto* part = dynamic_cast<CC5Part*>(document);
+  if (part == nullptr) {
+    std::fprintf(stderr, "read_host: %s did not open (last error %d)\n", path, CC5GetLastError());
+    CC5ReleaseObject(&document);
+    return 1;
+  }
+  std::printf("part %s: %s, %s\n", path, part->GetVersionText(), part->GetPlatformText());
+  const int groups = part->GetGroupCount();
+  for (int g = 0; g < groups; ++g) {
+    Owned<CC5Entity> entity(part->GetGroup(g));
+    if (auto* group = dynamic_cast<CC5Group*>(entity.get())) PrintGroup(group, g);
+  }
+  PrintAnnotations(part);
+  CC5ReleaseObject(&document);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: read_host PART.CATPart [PRODUCT.CATProduct]\n");
+    return 2;
+  }
+  int status = ReadPart(argv[1]);
+  if (status == 0 && argc == 3) status = PrintProduct(argv[2]);
+  return status;
+}
