@@ -40,7 +40,9 @@ TEST(ToolReleases, TableFollowsTheEnumeration) {
     EXPECT_EQ("V5" + std::string(rows[i].shortName), rows[i].name);
     // The parser finds every name of the row.
     for (const char* name : {rows[i].name, rows[i].shortName, rows[i].v56Name, rows[i].year}) {
-      if (*name != '\0') EXPECT_EQ(catv5::tools::ParseRelease(name), static_cast<int>(i)) << name;
+      if (*name != '\0') {
+        EXPECT_EQ(catv5::tools::ParseRelease(name), static_cast<int>(i)) << name;
+      }
     }
   }
   // V5R20 parts carry CGM level 22; V5-6R2015 is V5R25.
