@@ -18,3 +18,6 @@
 #include "catv5/MerolinExtension.h"
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
+
+// Reader: products.
+#include "catv5/reader/CC5Product.h"
