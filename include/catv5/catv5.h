@@ -20,4 +20,11 @@
 #include "catv5/reader/CC5Manager.h"
 
 // Reader: products.
+#include "catv5/reader/CC5AssemblyConstraint.h"
+#include "catv5/reader/CC5AssemblyJoint.h"
+#include "catv5/reader/CC5ObjectCollection.h"
+#include "catv5/reader/CC5OverrideManager.h"
 #include "catv5/reader/CC5Product.h"
+#include "catv5/reader/CC5Scene.h"
+#include "catv5/reader/CC5SceneProduct.h"
+#include "catv5/reader/CC5SectionPlane.h"

@@ -11,11 +11,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <string>
 
 #include "catv5/catv5.h"
 #include "catv5/reader/CC5Product.h"
+#include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Reader.h"
+#include "reader/annotations/CC5TPSSet.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
@@ -88,6 +92,35 @@ protected:
     return module->CreateV5File(p.data(), false) > 0;
   }
 
+  // The assembly at the release: its top product's path, or "" when a write failed.
+  std::string WriteAssembly(int release) {
+    const std::string cubeA = out.File("CubeA.CATPart");
+    const std::string cubeB = out.File("CubeB.CATPart");
+    if (!WriteCube(release, cubeA, "Cube-A")) return "";
+    if (!WriteCube(release, cubeB, "Cube-B")) return "";
+    const std::string sub = out.File("Sub.CATProduct");
+    if (!StartProduct(release, sub)) return "";
+    if (Add(cubeA, kIdentity) != 1) return "";
+    if (Add(cubeB, kSecondCube) != 2) return "";
+    if (module->CloseV5File(0) != 1) return "";
+
+    const std::string top = out.File("Top.CATProduct");
+    if (!StartProduct(release, top)) return "";
+    if (Add(sub, kTurnedSub) != 1) return "";
+    if (Add(cubeA, kTopCube) != 2) return "";
+    if (module->SetComponentColor(2, K7RColor{10, 20, 30}) != 0) return "";
+    if (module->SetComponentTransparency(2, 100) != 0) return "";
+    if (module->SetComponentLineType(2, 3) != 0) return "";
+    if (module->SetComponentLineThickness(2, 4) != 0) return "";
+    if (module->SetComponentVisibility(2, K7R_HIDE) != 0) return "";
+    // The sub-product's second cube: green and lifted by 50 in the top product.
+    if (module->SetSubCompColor(1, 2, K7RColor{30, 200, 30}) != 0) return "";
+    K7RTransform lift = Transform(kLifted);
+    if (module->SetSubCompTransformationMatrix(1, 2, &lift) != 0) return "";
+    if (module->CloseV5File(0) != 1) return "";
+    return top;
+  }
+
   int Add(const std::string& file, const Placement& placement) {
     K7RTransform t = Transform(placement);
     std::string f = file;
@@ -95,35 +128,13 @@ protected:
   }
 };
 
+#include "tools/examples/read_host_product.inc"
+
 }  // namespace
 
 TEST_P(ProductPublicRead, PlacementsAndOverrides) {
-  const int release = GetParam();
-  const std::string cubeA = out.File("CubeA.CATPart");
-  const std::string cubeB = out.File("CubeB.CATPart");
-  ASSERT_TRUE(WriteCube(release, cubeA, "Cube-A"));
-  ASSERT_TRUE(WriteCube(release, cubeB, "Cube-B"));
-  const std::string sub = out.File("Sub.CATProduct");
-  ASSERT_TRUE(StartProduct(release, sub));
-  ASSERT_EQ(Add(cubeA, kIdentity), 1);
-  ASSERT_EQ(Add(cubeB, kSecondCube), 2);
-  ASSERT_EQ(module->CloseV5File(0), 1);
-
-  const std::string top = out.File("Top.CATProduct");
-  ASSERT_TRUE(StartProduct(release, top));
-  ASSERT_EQ(Add(sub, kTurnedSub), 1);
-  ASSERT_EQ(Add(cubeA, kTopCube), 2);
-  ASSERT_EQ(module->SetComponentColor(2, K7RColor{10, 20, 30}), 0);
-  ASSERT_EQ(module->SetComponentTransparency(2, 100), 0);
-  ASSERT_EQ(module->SetComponentLineType(2, 3), 0);
-  ASSERT_EQ(module->SetComponentLineThickness(2, 4), 0);
-  ASSERT_EQ(module->SetComponentVisibility(2, K7R_HIDE), 0);
-  // The sub-product's second cube: green and lifted by 50 in the top product.
-  ASSERT_EQ(module->SetSubCompColor(1, 2, K7RColor{30, 200, 30}), 0);
-  K7RTransform lift = Transform(kLifted);
-  ASSERT_EQ(module->SetSubCompTransformationMatrix(1, 2, &lift), 0);
-  ASSERT_EQ(module->CloseV5File(0), 1);
-
+  const std::string top = WriteAssembly(GetParam());
+  ASSERT_FALSE(top.empty());
   CC5Object* opened = CC5OpenProductDocument(top.c_str(), -3);
   ASSERT_NE(opened, nullptr);
   auto* product = dynamic_cast<CC5Product*>(opened);
@@ -198,7 +209,7 @@ TEST_P(ProductPublicRead, PlacementsAndOverrides) {
   CC5OverrideManager* manager = nullptr;
   EXPECT_EQ(product->GetOverrideManager(&manager), 1);
   EXPECT_NE(manager, nullptr);
-  delete reinterpret_cast<CC5Object*>(manager);
+  delete manager;
 
   delete first;
   delete second;
@@ -209,6 +220,34 @@ TEST_P(ProductPublicRead, PlacementsAndOverrides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, ProductPublicRead, ::testing::Values(0, 9, 10, 18));
+
+// The host example's product tree and v5info --tree print each component's
+// placement in its parent: rotation rows, then translation.
+TEST_F(ProductPublicRead, ExampleAndToolPrintPlacements) {
+  const std::string top = WriteAssembly(10);
+  ASSERT_FALSE(top.empty());
+  testing::internal::CaptureStdout();
+  const int printed = PrintProduct(top.c_str());
+  const std::string tree = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed, 0);
+  for (const char* line : {"rotation (0 1 0) (-1 0 0) (0 0 1)  translation (0 200 0)",
+                           "rotation (1 0 0) (0 1 0) (0 0 1)  translation (10 20 30)",
+                           "rotation (1 0 0) (0 1 0) (0 0 1)  translation (0 0 50)"})
+    EXPECT_NE(tree.find(line), std::string::npos) << line << "\n" << tree;
+  EXPECT_NE(tree.find("CubeB.CATPart"), std::string::npos);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(PrintProduct(out.File("CubeA.CATPart").c_str()), 1);
+  testing::internal::GetCapturedStdout();
+
+  const std::string log = out.File("tree.txt");
+  const std::string command = std::string("\"") + CATV5_V5INFO + "\" --tree \"" + top + "\" > \"" + log + "\" 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string text = test::ReadText(log);
+  for (const char* line : {"depth 1 product \"Sub.1\" part number \"Sub\" #0, rotation (0 1 0) (-1 0 0) (0 0 1), translation (0 200 0)",
+                           ", rotation (1 0 0) (0 1 0) (0 0 1), translation (0 0 50)\n",
+                           ", rotation (1 0 0) (0 1 0) (0 0 1), translation (10 20 30)\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
 
 // Cube_Assembly.CATProduct: its "CATProdCont" holds three placement bags
 // ("8D81" then 12 values, E7 = 1.0, E8 = 0.0, E6 and 8 little-endian bytes):
@@ -242,4 +281,34 @@ TEST(ProductPublicReadSample, SavedAssemblyPlacements) {
     delete c;
   }
   CC5ReleaseObject(&opened);
+}
+
+// The demo product (release index 10) carries annotations: each call of
+// GetAnnotationSet makes a new set that the caller deletes, before or after
+// the product is released; a product without annotations gives null.
+TEST(ProductPublicReadAnnotations, NewSetPerCall) {
+  test::TempDir dir;
+  const std::string path = dir.File("demo.CATProduct");
+  const std::string line = std::string("\"") + CATV5_V5DEMO + "\" product --release 10 \"" + path + "\" > \"" + path +
+                           ".log\" 2>&1";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  CC5ReadOptions options;
+  options.ReadSpecifications = 1;
+  options.ReadAnnotations = 1;
+  CC5Manager* manager = nullptr;
+  ASSERT_EQ(CC5Manager::CreateManager(&manager), 1);
+  CC5SetLastError(0);
+  CC5Object* document = nullptr;
+  ASSERT_EQ(manager->OpenProduct(path.c_str(), &document, 1, &options), 1);
+  const auto* product = dynamic_cast<const CC5Product*>(document);
+  ASSERT_NE(product, nullptr);
+  CC5TPSSet* first = product->GetAnnotationSet();
+  CC5TPSSet* second = product->GetAnnotationSet();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  delete first;
+  EXPECT_EQ(manager->DeleteObject(&document), 1);
+  delete second;
+  CC5SetLastError(0);
 }
