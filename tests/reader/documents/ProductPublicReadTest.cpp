@@ -20,6 +20,7 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Reader.h"
 #include "reader/annotations/CC5TPSSet.h"
+#include "reader/documents/C5ProductInside.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
@@ -206,6 +207,17 @@ TEST_P(ProductPublicRead, PlacementsAndOverrides) {
   EXPECT_EQ(product->GetComponentColor(nullptr, sub3), 0);
   EXPECT_EQ(product->GetComponentTransparency(second, &value), 18);
 
+  // The first cube keeps the placement the sub-product gives it.
+  EXPECT_EQ(product->GetComponentTransformation(first, m.data()), 1);
+  EXPECT_EQ(m, kIdentity);
+  // The top product's own cube lies outside the sub-product: no entry of the
+  // sub-product targets it, all zeros and 18.
+  EXPECT_EQ(subProduct->GetComponentTransformation(topCube, m.data()), 18);
+  EXPECT_EQ(m, Placement{});
+  unsigned char shown = 7;
+  EXPECT_EQ(subProduct->GetComponentShow(topCube, &shown), 18);
+  EXPECT_EQ(shown, 7);
+
   CC5OverrideManager* manager = nullptr;
   EXPECT_EQ(product->GetOverrideManager(&manager), 1);
   EXPECT_NE(manager, nullptr);
@@ -311,4 +323,33 @@ TEST(ProductPublicReadAnnotations, NewSetPerCall) {
   EXPECT_EQ(manager->DeleteObject(&document), 1);
   delete second;
   CC5SetLastError(0);
+}
+
+// A product object without a node (made without a path): every query of the
+// public interface answers its default.
+TEST(ProductPublicReadEmpty, Defaults) {
+  CC5ReadOptions options;
+  CC5ProductInside empty(nullptr, nullptr, &options, 0);
+  const CC5Product* product = &empty;
+  EXPECT_EQ(product->GetComponentCount(), 0);
+  EXPECT_EQ(product->GetComponentType(), -1);
+  EXPECT_EQ(TransformationOf(*product), kIdentity);
+  EXPECT_EQ(product->GetShow(), 1);
+  int rgb[3] = {0, 0, 0};
+  EXPECT_EQ(product->GetColor(rgb), 0);
+  EXPECT_EQ(rgb[0], 255);
+  int kind = 9, status = 9;
+  EXPECT_EQ(product->GetRepresentation(&kind, &status), nullptr);
+  EXPECT_EQ(kind, 0);
+  EXPECT_EQ(status, -1);
+  char* id = reinterpret_cast<char*>(1);
+  EXPECT_EQ(product->GetDocumentIdentifier(&id), 0);
+  EXPECT_EQ(id, nullptr);
+  int count = 5;
+  EXPECT_EQ(product->GetProperties(&count, nullptr), 1);
+  EXPECT_EQ(count, 0);
+  CC5OverrideManager* manager = nullptr;
+  EXPECT_EQ(product->GetOverrideManager(&manager), 0);
+  EXPECT_EQ(manager, nullptr);
+  EXPECT_EQ(product->Unused(1, 2), -1);
 }
