@@ -248,6 +248,11 @@ CC5PartProductInfo* CC5PartInside::GetPartProductInfo() const {
 
 CC5SpecBlock* CC5PartInside::GetSpecBlock() const { return CC5GetBlock(&m_brep.blocks, 1); }
 
+CC5ExportFactory* CC5PartInside::GetExportFactory() const {
+  if (m_exportFactory != nullptr) return m_exportFactory;
+  return static_cast<CC5ExportFactory*>(CC5GetDefaultCallback());
+}
+
 CC5ExportFactory* CC5PartInside::SetExportFactory(CC5ExportFactory* factory) {
   CC5ExportFactory* before = m_exportFactory;
   m_exportFactory = factory;

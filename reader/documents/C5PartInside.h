@@ -100,7 +100,8 @@ public:
   const V5FileDocument* GetLoadedDocument() const { return &m_loaded; }
   // The main feature block (slot 1), or null.
   CC5SpecBlock* GetSpecBlock() const;
-  CC5ExportFactory* GetExportFactory() const { return m_exportFactory; }
+  // The part's own factory, else the process-wide one (CC5SetDefaultCallback).
+  CC5ExportFactory* GetExportFactory() const;
   // Stores the factory (not owned) and returns the one before.
   CC5ExportFactory* SetExportFactory(CC5ExportFactory* factory);
   // The number the entry functions or the manager gave the document (0 before).

@@ -84,8 +84,8 @@ int CC5PartInside::Traverse() {
   // A handler for feature-tree nodes (type 4001) switches the visit to the
   // nodes of the part root, when there are any.
   bool nodes = false;
-  if (m_exportFactory != nullptr) {
-    CC5ExportEntity* probe = m_exportFactory->CreateExportEntity(4001);
+  if (CC5ExportFactory* factory = GetExportFactory()) {
+    CC5ExportEntity* probe = factory->CreateExportEntity(4001);
     nodes = probe != nullptr;
     delete probe;
   }

@@ -1,9 +1,10 @@
-#include "reader/documents/C5ProductInside.h"
+#include "catv5/reader/CC5Product.h"
 #include "core/text/TextCopy.h"
 
 #include <strings.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,9 +12,12 @@
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5PartProductInfo.h"
+#include "catv5/reader/CC5TPSSet.h"
+#include "reader/documents/CC5DocProp.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
+#include "reader/product/Latin1Fold.h"
 
 int CC5RepresentationKind(const char* path) {
   if (path == nullptr) return 0;
@@ -139,10 +143,6 @@ int CC5ProductInside::IsActive() const { return m_node != nullptr ? m_node->IsAc
 
 int CC5ProductInside::IsShown() const { return m_node != nullptr ? m_node->IsShown() : 0; }
 
-void CC5ProductInside::GetTransformation(double out[12]) const {
-  for (int i = 0; i < 12; ++i) out[i] = (i == 0 || i == 4 || i == 8) ? 1.0 : 0.0;
-}
-
 int CC5ProductInside::GetPositions(double second[12], int* differ, double first[12]) const {
   if (m_node == nullptr || m_application == nullptr) return 0;
   m_node->GetPlacement(second);
@@ -160,3 +160,126 @@ bool CC5ProductInside::GetInstancePath(int* count, int** ids) const {
 }
 
 int CC5ProductInside::GetLastInstanceId() const { return m_node != nullptr ? m_node->GetLastPathId() : 0; }
+
+int CC5ProductInside::GetNodeFlag() const { return m_node != nullptr ? m_node->GetStateFlag() : 0; }
+
+int CC5ProductInside::GetReferenceInfo(int* word) const {
+  if (m_node == nullptr || m_node->GetKind() != 1) return 0;
+  if (word != nullptr) *word = m_node->GetReferenceTag();
+  return m_node->GetOwnId();
+}
+
+int CC5ProductInside::GetDocumentIdentifier(char** text) const {
+  *text = nullptr;
+  if (m_node == nullptr) return 0;
+  *text = reinterpret_cast<char*>(m_node->GetDocumentId());
+  return *text != nullptr ? 1 : 0;
+}
+
+int CC5ProductInside::GetProperties(int* count, CC5BomRecord** records) const {
+  *count = 0;
+  if (m_node == nullptr) return 1;
+  auto& map = m_node->Properties();
+  if (map.empty()) return 1;
+  auto* out = new (std::nothrow) CC5BomRecord[map.size()];
+  if (out == nullptr) return 0;
+  int n = 0;
+  for (const auto& [key, property] : map) {
+    CC5BomRecord& r = out[n++];
+    if (property == nullptr) continue;
+    r.name = property->name != nullptr ? property->name : key.data();
+    r.valueKind = property->valueType;
+    r.word = property->category;
+    if (property->valueType == 1) r.value.i = property->value.i;
+    if (property->valueType == 2) r.value.d = property->value.d;
+    if (property->valueType == 3) r.value.s = catv5::text::MallocTextCopy(property->value.s != nullptr ? property->value.s : "");
+  }
+  *count = n;
+  *records = out;
+  return 1;
+}
+
+int CC5ProductInside::GetRepresentationCount() const { return CC5ProdAsm::GetRepCount(m_node); }
+
+const char* CC5ProductInside::GetRepresentationAt(int index, int* isDefault, int* word) const {
+  if (m_node == nullptr || index < 0 || index >= m_node->GetRepCount()) return nullptr;
+  if (isDefault != nullptr) *isDefault = index == m_node->GetDefaultRepIndex() ? 1 : 0;
+  const int id = m_node->GetRepresentationDocPropId(index);
+  if (word != nullptr && id > 0) *word = id;
+  return m_node->GetRepPath(index);
+}
+
+const char* CC5ProductInside::GetRepresentation(int* kind, int* status) const {
+  *kind = 0;
+  *status = -1;
+  if (m_node == nullptr) return nullptr;
+  const int index = m_node->GetDefaultRepIndex();
+  if (index < 0 || index >= m_node->GetRepCount()) return nullptr;
+  const char* path = m_node->GetRepPath(index);
+  if (path == nullptr) return nullptr;
+  *status = std::filesystem::exists(path) ? 0 : -1;
+  *kind = CC5RepresentationKind(path);
+  return path;
+}
+
+int CC5ProductInside::GetRepresentationTexts(char** title, int* count, char*** names) const {
+  *title = nullptr;
+  *count = 0;
+  *names = nullptr;
+  if (m_node == nullptr) return 0;
+  const CC5ProdApp* parent = m_node->GetParentReader();
+  const CC5DocProp* referenced = parent != nullptr ? parent->GetDocProp() : nullptr;
+  const CC5ProdApp* owner = m_node->GetOwningReader();
+  const CC5DocProp* owning = owner != nullptr ? owner->GetDocProp() : nullptr;
+  if (referenced == nullptr && owning == nullptr) return 0;
+  auto copy = [this](const char* text) {
+    char* out = catv5::text::MallocTextCopy(text);
+    if (out != nullptr && m_option11 != 0) {
+      const std::size_t n = std::strlen(out);
+      const std::size_t k = catv5::reader::FoldLatin1(reinterpret_cast<const unsigned char*>(text), n,
+                                                      reinterpret_cast<unsigned char*>(out));
+      out[k] = '\0';
+    }
+    return out;
+  };
+  if (referenced != nullptr && m_node->GetDocPropIndex() > 0)
+    if (const char* text = referenced->GetEntryText(m_node->GetDocPropIndex())) *title = copy(text);
+  const int n = m_node->GetRepCount();
+  if (n == 0) return 1;
+  auto** list = static_cast<char**>(std::calloc(static_cast<std::size_t>(n), sizeof(char*)));
+  if (list == nullptr) return 11;
+  int made = 0;
+  for (int i = 0; i < n; ++i) {
+    const char* text = nullptr;
+    if (m_node->GetKind() == 3)
+      text = m_node->GetRepName(i);
+    else if (owning != nullptr && m_node->GetRepresentationDocPropId(i) >= 0)
+      text = owning->GetEntryText(m_node->GetRepresentationDocPropId(i));
+    if (text == nullptr || *text == '\0') continue;
+    list[made++] = copy(text);
+  }
+  *count = made;
+  *names = list;
+  return 1;
+}
+
+int CC5ProductInside::HasPositionedRepresentations(int* flag) const {
+  *flag = m_node != nullptr && m_node->HasFirstComponentPosition() ? 1 : 0;
+  return 1;
+}
+
+CC5TPSSetInside* CC5ProductInside::GetAnnotationSet() const {
+  const int e = CC5GetLastError();
+  if (e != 0 && e != 2009) return nullptr;
+  CC5SpecBlock* products = m_application != nullptr ? m_application->GetProductBlock() : nullptr;
+  if (m_node == nullptr || products == nullptr) return nullptr;
+  CC5SpecBlock* drawing = m_node->GetDrawingBlock();
+  CC5SpecBlock* annotations = m_node->GetTolerancingBlock();
+  CC5DocProp* docProp = m_node->GetOwnerDocProp();
+  if (drawing == nullptr || annotations == nullptr || docProp == nullptr) return nullptr;
+  // A product names its extension by the tag of its own object, a component
+  // stored in it by the tag of its reference object.
+  const std::int32_t link = m_node->GetKind() == 1 ? m_node->GetOwnId() : m_node->GetEmbeddedComponentTag();
+  return new (std::nothrow) CC5TPSSetInside(const_cast<CC5ProductInside*>(this), nullptr, drawing, annotations,
+                                            docProp, link, products, m_node);
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5Product.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/file/V5FileContext.h"
@@ -22,15 +23,9 @@ class CC5MaterialFeature;
 class CC5PublicationManagerInside;
 class CC5UserParameter;
 class CC5DesignTableInside;
-
-// The public face of a product document or component.
-class CC5Product : public CC5Object {
- public:
-  ~CC5Product() override = default;
-
- protected:
-  CC5Product() = default;
-};
+class CC5OverrideManager;
+struct CC5BomRecord;
+struct CC5ProdAsmVisualRecord;
 
 // Representation kind of a path by its extension, without regard to case:
 // 1 ".cgr", 2 ".model", 3 ".igs", 4 ".iges", 5 any other, 0 without one.
@@ -75,10 +70,42 @@ class CC5ProductInside : public CC5Product {
   int GetLayer() const;
   int IsActive() const;
   int IsShown() const;
-  // Transformation override: identity until overrides are read.
+  int GetNodeFlag() const;
+  int GetReferenceInfo(int* word) const;
+  // A new 16-character text (malloc) identifying the referenced document: 1 when found.
+  int GetDocumentIdentifier(char** text) const;
+  // The node's user properties as new records (CC5FreeBomRecords): 1, 0 when
+  // the array cannot be allocated; a count of 0 leaves *records untouched.
+  int GetProperties(int* count, CC5BomRecord** records) const;
+
+  // Representations.
+  int GetRepresentationCount() const;
+  const char* GetRepresentationAt(int index, int* isDefault, int* word) const;
+  const char* GetRepresentation(int* kind, int* status) const;
+  int GetRepresentationTexts(char** title, int* count, char*** names) const;
+  int HasPositionedRepresentations(int* flag) const;
+
+  // The node's own overrides: those of its last override entry (the one the
+  // top product's pass made). 1 when set, else 0.
+  int GetColor(int rgb[3]) const;
+  int GetTransparency(int* value) const;
+  int GetLineType(int* value) const;
+  int GetLineThickness(int* value) const;
+  // The show byte of the last entry; 1 without entries.
+  int GetShow() const;
+  // Identity, then the matrix of the last entry when there is one.
   void GetTransformation(double out[12]) const;
-  // Show override of the node: 1 until overrides are read.
-  int GetShow() const { return 1; }
+  // Overrides this node applies to a sub-component: 1 set, 18 none (or the
+  // node itself), 0 without node or sub-component.
+  int GetComponentColor(const CC5Product* sub, int rgb[3]) const;
+  int GetComponentTransparency(const CC5Product* sub, int* value) const;
+  int GetComponentLineType(const CC5Product* sub, int* value) const;
+  int GetComponentLineThickness(const CC5Product* sub, int* value) const;
+  int GetComponentTransformation(const CC5Product* sub, double matrix[12]) const;
+  int GetComponentShow(const CC5Product* sub, unsigned char* shown) const;
+  // A new override manager for the node (the caller deletes it): 1 when it
+  // lists overrides, else it is released and 0 with null.
+  int GetOverrideManager(CC5OverrideManager** manager) const;
   // The node's two placements and whether they differ; 1, or 0 without node.
   int GetPositions(double second[12], int* differ, double first[12]) const;
   // The node's instance id path (new[], the caller deletes it); true when not empty.
@@ -89,6 +116,9 @@ class CC5ProductInside : public CC5Product {
   // The product's or component's 3D annotation set, made on the first call
   // and kept by the object (released with it); null when there is none.
   CC5TPSSetInside* CreateAnnotationSet();
+  // A new annotation set for the node, the caller's to delete; null when the
+  // reader has a last error other than 2009 or the node has no annotations.
+  CC5TPSSetInside* GetAnnotationSet() const;
 
   // The section-plane factory over the application's section and simulation
   // blocks (a new object the caller releases): 1, or 0 with null when either
@@ -142,9 +172,17 @@ class CC5ProductInside : public CC5Product {
   CC5DesignTableInside* GetDesignTable(int index) const;
   CC5ProdAsm* GetNode() const { return m_node; }
   CC5ProdApp* GetApplication() const { return m_application; }
+  // The node of a product object (null for none or another class).
+  static CC5ProdAsm* NodeOf(const CC5Product* product);
   const V5FileContext* GetFileContext() const { return m_context; }
 
  private:
+  // The node's last override entry, or null.
+  const CC5ProdAsmVisualRecord* LastEntry() const;
+  // The last entry of this node's list that targets sub (not the node
+  // itself), or null.
+  const CC5ProdAsmVisualRecord* LastEntryFor(const CC5Product* sub) const;
+
   CC5ProdApp* m_application = nullptr;
   CC5ProdAsm* m_node = nullptr;
   char* m_path = nullptr;

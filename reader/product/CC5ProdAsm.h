@@ -168,6 +168,8 @@ class CC5ProdAsm : public CC5Object {
     bytes = m_preview;
     return m_previewSize;
   }
+  // The structure flag byte: 1 for every node the product reader makes.
+  unsigned char GetStateFlag() const { return m_stateFlag; }
   unsigned char IsIndexBuilt() const { return m_indexBuilt; }
   void SetIndexBuilt(unsigned char b) { m_indexBuilt = b; }
 
@@ -292,4 +294,5 @@ class CC5ProdAsm : public CC5Object {
   CC5SpecObject* m_instanceObject = nullptr;
   unsigned char m_hasAsmRecord = 0, m_hasGlobalRecord = 0;
   std::int32_t m_componentNumber = -1;
+  unsigned char m_stateFlag = 1;
 };

@@ -11,15 +11,16 @@
 #include <iostream>
 #include <string>
 
+#include "catv5/reader/CC5AssemblyConstraint.h"
+#include "catv5/reader/CC5AssemblyJoint.h"
 #include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5Product.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5Scene.h"
+#include "catv5/reader/CC5SectionPlane.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/product/CC5ProdApp.h"
-#include "reader/product/features/CC5AssemblyConstraint.h"
-#include "reader/product/features/CC5AssemblyJoint.h"
-#include "reader/product/features/CC5Scene.h"
-#include "reader/product/features/CC5SectionPlane.h"
 #include "reader/spec/CC5SpecBlock.h"
 
 namespace {
@@ -114,9 +115,9 @@ void PrintConstraintEntry(CC5ConstraintObject* object, int index, int depth) {
   std::free(name);
 }
 
-void PrintConstraints(const CC5ProductInside& product) {
+void PrintConstraints(const CC5Product& product) {
   CC5ConstraintManager* manager = nullptr;
-  if (product.GetConstraintManager(manager) != 1 || manager == nullptr) {
+  if (product.GetConstraintManager(&manager) != 1 || manager == nullptr) {
     std::printf("  constraints: none\n");
     return;
   }
@@ -151,16 +152,20 @@ int ProductFeatures(const char* path) {
   options.ReadOption2 = 1;
   options.ReadOption7 = 1;
   options.ReadOption12 = 1;
-  int kind = 1;
   CC5SetLastError(0);
-  CC5ProductInside product(path, &kind, &options, 0);
-  if (product.GetNode() == nullptr || product.IsLoaded() == 0 || product.GetApplication() == nullptr) {
+  CC5Manager* manager = nullptr;
+  CC5Manager::CreateManager(&manager);
+  CC5Object* document = nullptr;
+  const int opened = manager->OpenProduct(path, &document, 1, &options);
+  const CC5Product* product = dynamic_cast<const CC5Product*>(document);
+  if (opened != 1 || product == nullptr || product->IsLoaded() == 0 || product->GetComponentType() == -1) {
     std::cerr << path << ": the product does not open (last error " << CC5GetLastError() << ")\n";
+    manager->DeleteObject(&document);
     return 1;
   }
   std::printf("%s:\n", path);
   CC5SectionPlaneFactory* factory = nullptr;
-  if (product.GetSectionPlaneFactory(factory) != 1 || factory == nullptr) {
+  if (product->GetSectionPlaneFactory(&factory) != 1 || factory == nullptr) {
     std::printf("  section planes: none (no section or simulation-list container)\n");
   } else {
     int count = 0;
@@ -174,7 +179,7 @@ int ProductFeatures(const char* path) {
     delete factory;
   }
   CC5ScenesManager* scenes = nullptr;
-  if (!product.GetScenesManager(scenes) || scenes == nullptr) {
+  if (!product->GetScenesManager(&scenes) || scenes == nullptr) {
     std::printf("  scenes: none (no scene container)\n");
   } else {
     int count = 0;
@@ -201,7 +206,7 @@ int ProductFeatures(const char* path) {
     delete scenes;
   }
   CC5AssemblyJointManager* joints = nullptr;
-  if (!product.GetAssemblyJointManager(joints) || joints == nullptr) {
+  if (!product->GetAssemblyJointManager(&joints) || joints == nullptr) {
     std::printf("  joint groups: none\n");
   } else {
     std::printf("  joint groups: %d\n", joints->GetGroupCount());
@@ -223,7 +228,10 @@ int ProductFeatures(const char* path) {
     }
     delete joints;
   }
-  const CC5ProdApp* app = product.GetApplication();
+  // What the product structure's scan read of the other product containers
+  // (a format matter, from the reader's own product object).
+  const auto* inside = dynamic_cast<const CC5ProductInside*>(product);
+  const CC5ProdApp* app = inside != nullptr ? inside->GetApplication() : nullptr;
   const struct {
     CC5ProdContainer which;
     const char* what;
@@ -233,15 +241,16 @@ int ProductFeatures(const char* path) {
                 {kCC5ProdWorkSceneProduct, "work-scene product container"},
                 {kCC5ProdCamera, "camera container"}};
   for (const auto& o : others) {
-    const CC5SpecBlock* block = app->GetBlock(o.which);
+    const CC5SpecBlock* block = app != nullptr ? app->GetBlock(o.which) : nullptr;
     if (block == nullptr) {
       std::printf("  %s: none\n", o.what);
     } else {
       std::printf("  %s: %d features\n", o.what, CC5SpecBlock::GetFeatureCount(block));
     }
   }
-  std::printf("  cameras numbered: %d\n", app->GetCameraCount());
-  PrintConstraints(product);
+  std::printf("  cameras numbered: %d\n", product->GetNamedViewCount());
+  PrintConstraints(*product);
+  manager->DeleteObject(&document);
   return 0;
 }
 

@@ -3,7 +3,8 @@
 // code a failed one stored, and every node of the structure by depth: kind,
 // instance name, part number, file path stored and resolved, load state,
 // show state and the number of overrides listed for it, with the material
-// applied to it; then the product's named views. A CATPart read this way is
+// applied to it and, for a component, its placement (rotation rows and
+// translation); then the product's named views. A CATPart read this way is
 // one node.
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +17,9 @@
 #include "reader/documents/CC5DocProp.h"
 #include "reader/features/CC5MaterialFeature.h"
 #include "reader/features/CC5NamedView.h"
-#include "reader/product/CC5ObjectCollection.h"
-#include "reader/product/CC5OverrideManager.h"
+#include "catv5/reader/CC5ObjectCollection.h"
+#include "catv5/reader/CC5OverrideManager.h"
+#include "catv5/reader/CC5Product.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecBlock.h"
@@ -49,10 +51,16 @@ std::string Quoted(const char* text) {
   return out + "\"";
 }
 
-int OverrideCount(CC5ProdAsm* node) {
-  if (node->RootVisualRecords().GetCount() == 0) return 0;
-  CC5OverrideManagerInside manager(node);
-  return manager.GetEntryCount();
+// The overrides the node gives the instances below it.
+int OverrideCount(const CC5Product& node) {
+  CC5OverrideManager* manager = nullptr;
+  if (node.GetOverrideManager(&manager) != 1 || manager == nullptr) return 0;
+  int kind = 0, n = 0;
+  CC5ObjectCollection* all = nullptr;
+  if (manager->GetOverrides(kind, all) == 1 && all != nullptr) all->GetCount(n);
+  delete all;
+  delete manager;
+  return n;
 }
 
 }  // namespace
@@ -75,40 +83,55 @@ int InfoTreeProductStructure(const CC5ProductInside& product) {
       std::printf("    %s kind %d\n", e.name.c_str(), e.kind);
   }
   std::printf("  nodes:\n");
+  // The walk goes through the public interface: each node is a component
+  // object (the root is the document itself), deleted once its children are
+  // made; the stored path is the file layer's, from the node.
+  const CC5Product& top = product;
   struct Step {
-    CC5ProdAsm* node;
+    const CC5Product* object;
     int depth;
   };
-  std::vector<Step> pending = {{root, 0}};
+  std::vector<Step> pending = {{&top, 0}};
   int count = 0;
   while (!pending.empty()) {
     const Step step = pending.back();
     pending.pop_back();
-    CC5ProdAsm* n = step.node;
+    const CC5Product& c = *step.object;
     ++count;
-    const CC5ProdApp* parent = n->GetParentReader();
+    const CC5ProdAsm* n = CC5ProductInside::NodeOf(&c);
+    const CC5ProdApp* parent = n != nullptr ? n->GetParentReader() : nullptr;
     const CC5DocProp* properties = parent != nullptr ? parent->GetDocProp() : nullptr;
     const char* stored = properties != nullptr && n->GetDocPropIndex() > 0 ? properties->GetEntryText(n->GetDocPropIndex())
                                                                             : nullptr;
-    const char* load = n->GetLoadStatus() == -1 ? "not found" : n->IsDocumentLoaded() != 0 ? "loaded" : "not loaded";
+    int status = 0;
+    const char* resolved = c.GetFilePath(&status);
+    const char* load = status == -1 ? "not found" : n != nullptr && n->IsDocumentLoaded() != 0 ? "loaded" : "not loaded";
     const std::string indent(static_cast<std::size_t>(2 * step.depth + 4), ' ');
-    std::printf("%sdepth %d %s %s part number %s", indent.c_str(), step.depth, StructureKind(n->GetKind()),
-                Quoted(n->GetInstanceName()).c_str(), Quoted(n->GetPartNumber()).c_str());
-    if (n->GetComponentNumber() >= 0) std::printf(" #%d", n->GetComponentNumber());
+    std::printf("%sdepth %d %s %s part number %s", indent.c_str(), step.depth, StructureKind(c.GetComponentType()),
+                Quoted(c.GetInstanceName()).c_str(), Quoted(c.GetPartNumber()).c_str());
+    if (c.GetComponentNumber() >= 0) std::printf(" #%d", c.GetComponentNumber());
+    if (step.depth > 0) {
+      // The placement in the parent as the top product sees it.
+      double m[12];
+      c.GetTransformation(m);
+      std::printf(", rotation (%g %g %g) (%g %g %g) (%g %g %g), translation (%g %g %g)", m[0], m[1], m[2], m[3], m[4],
+                  m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
+    }
     std::printf("\n%s  stored %s, resolved %s, %s, %s%s, overrides %d\n", indent.c_str(), Quoted(stored).c_str(),
-                Quoted(n->GetFilePath()).c_str(), load, n->IsShown() != 0 ? "shown" : "hidden",
-                n->IsPickable() != 0 ? "" : " (not pickable)", OverrideCount(n));
-    if (n->GetMaterialIndex() != -1 && n->GetMaterialBlock() != nullptr) {
-      CC5MaterialFeature material(n->GetMaterialIndex(), n->GetMaterialBlock(), n->GetMaterialDocProp());
+                Quoted(resolved).c_str(), load, c.IsShown() != 0 ? "shown" : "hidden",
+                n != nullptr && n->IsPickable() == 0 ? " (not pickable)" : "", OverrideCount(c));
+    if (CC5MaterialFeature* material = c.GetMaterial()) {
       char* label = nullptr;
       int inheritance = 0;
-      material.GetLabel(&label);
-      material.GetInheritance(&inheritance);
+      material->GetLabel(&label);
+      material->GetInheritance(&inheritance);
       std::printf("%s  material %s, inheritance %d\n", indent.c_str(), Quoted(label).c_str(), inheritance);
       std::free(label);
+      delete material;
     }
-    for (int i = n->GetChildCount() - 1; i >= 0; --i)
-      if (n->GetChild(i) != nullptr) pending.push_back({n->GetChild(i), step.depth + 1});
+    for (int i = c.GetComponentCount() - 1; i >= 0; --i)
+      if (CC5Product* child = c.GetComponent(i)) pending.push_back({child, step.depth + 1});
+    if (step.object != &top) delete step.object;
   }
   const int views = product.GetNamedViewCount();
   if (views > 0) std::printf("  named views:\n");

@@ -65,7 +65,9 @@ CATV5_API int CC5GetReadOption12();
 CATV5_API int CC5SetReadOption12(int value);
 
 // Default entity callback and default progress callback: the setters store the
-// new pointer and return the previous one. Both start null.
+// new pointer and return the previous one. Both start null. The entity
+// callback is a CC5ExportFactory* (catv5/reader/CC5Entity.h): a part that has
+// no factory of its own makes its entities' export objects with it.
 CATV5_API void* CC5GetDefaultCallback();
 CATV5_API void* CC5SetDefaultCallback(void* callback);
 CATV5_API CC5Callback* CC5GetDefaultProgress();
