@@ -1,4 +1,4 @@
-#include "catv5/reader/CC5Product.h"
+#include "reader/documents/C5ProductInside.h"
 #include "core/text/TextCopy.h"
 
 #include <strings.h>
