@@ -45,6 +45,19 @@ edges=$(grep -cE "^ *edge [0-3] type 1150 curve 150 from $corner to $corner\$" "
 [ "$edges" -eq 24 ] || { cat "$work/cube.txt"; fail "$edges line edges between corners of the cube, not 24"; }
 echo "install_test: the cube reads back through the installed library"
 
+# product_host places the cube twice, the second copy turned a quarter turn
+# about z and moved 250 mm along x; read_host gives both placements and the
+# part number the cube's own file holds.
+"$work/host/product_host" "$work/cube.CATPart" "$work/two.CATProduct" || fail "product_host failed"
+"$work/host/read_host" "$work/two.CATProduct" >"$work/two.txt" || { cat "$work/two.txt"; fail "read_host failed on the product"; }
+for line in 'product '"$work"'/two.CATProduct: part number two, 2 components' \
+            'Turned copy  part number cube  file ' \
+            'rotation (1 0 0) (0 1 0) (0 0 1)  translation (0 0 0)' \
+            'rotation (0 1 0) (-1 0 0) (0 0 1)  translation (250 0 0)'; do
+  grep -qF "$line" "$work/two.txt" || { cat "$work/two.txt"; fail "the product reads back without: $line"; }
+done
+echo "install_test: the product reads back with its placements"
+
 if [ ! -d "$samples" ]; then
   [ "${CATV5_REQUIRE_SAMPLES:-0}" = 1 ] && fail "samples folder $samples is missing"
   echo "install_test: no samples folder, skipped"
@@ -56,4 +69,11 @@ for part in $(find "$samples" -name '*.CATPart' | sort); do
   read=$((read + 1))
 done
 echo "install_test: read_host read $read CATIA-saved parts"
+products=0
+for product in $(find "$samples" -name '*.CATProduct' | sort); do
+  "$work/host/read_host" "$product" >"$work/sample.txt" || { tail -5 "$work/sample.txt"; fail "read_host failed on $product"; }
+  grep -q 'translation' "$work/sample.txt" || { cat "$work/sample.txt"; fail "no placement read from $product"; }
+  products=$((products + 1))
+done
+echo "install_test: read_host read $products CATIA-saved products"
 exit 0

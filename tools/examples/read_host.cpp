@@ -3,11 +3,19 @@
 // their surface types, the point at the middle of each face's (u, v) box and
 // the edges of each loop with their curve types and end points.
 //
-//   read_host PART.CATPart [PRODUCT.CATProduct]
+// For a CATProduct it prints the component tree with instance names, part
+// numbers and each placement.
+//
+//   read_host FILE.CATPart | FILE.CATProduct
 //
 // Exit status: 0 read, 1 the part did not open, 2 bad arguments.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+
+#include <strings.h>
 
 #include "catv5/catv5.h"
 
@@ -139,11 +147,60 @@ void PrintAnnotations(CC5Part* part) {
   (void)part;
 }
 
-// A product's component tree with instance names, part numbers and each
-// placement (rotation and translation).
-int PrintProduct(const char* path) {
-  // Filled in with the public product classes.
-  (void)path;
+// A part component's part number is kept in the part's own file.
+std::string PartNumberOf(const CC5Product& node) {
+  if (const char* number = node.GetPartNumber()) return number;
+  int status = 0;
+  const char* file = node.GetFilePath(&status);
+  if (file == nullptr || status == -1 || node.GetComponentType() != 3) return "(none)";
+  std::string number = "(none)";
+  CC5Object* document = CC5OpenPartDocument(file, nullptr, -3);
+  if (auto* part = dynamic_cast<CC5Part*>(document)) {
+    Owned<CC5PartProductInfo> info(part->GetPartProductInfo());
+    char* text = info != nullptr ? info->GetPartNumber() : nullptr;
+    if (text != nullptr) number = text;
+    std::free(text);
+  }
+  CC5ReleaseObject(&document);
+  return number;
+}
+
+// A component with its instance name, part number, file and placement in its
+// parent (rotation rows, then translation), then its own components.
+void PrintComponent(const CC5Product& node, int depth) {
+  int status = 0;
+  const char* file = node.GetFilePath(&status);
+  const char* instance = node.GetInstanceName();
+  Indent(depth);
+  std::printf("%s  part number %s  file %s%s\n", instance != nullptr ? instance : "(no name)",
+              PartNumberOf(node).c_str(), file != nullptr ? file : "(none)", status == -1 ? " (not found)" : "");
+  double m[12];
+  node.GetTransformation(m);
+  Indent(depth + 1);
+  std::printf("rotation (%g %g %g) (%g %g %g) (%g %g %g)  translation (%g %g %g)\n", m[0], m[1], m[2], m[3], m[4],
+              m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
+  for (int i = 0; i < node.GetComponentCount(); ++i) {
+    Owned<CC5Product> child(node.GetComponent(i));
+    if (child != nullptr) PrintComponent(*child, depth + 1);
+  }
+}
+
+int ReadProduct(const char* path) {
+  CC5Object* document = CC5OpenProductDocument(path, -3);
+  auto* product = dynamic_cast<CC5Product*>(document);
+  if (product == nullptr || product->GetComponentType() == -1) {
+    std::fprintf(stderr, "read_host: %s did not open as a product (last error %d)\n", path, CC5GetLastError());
+    CC5ReleaseObject(&document);
+    return 1;
+  }
+  const char* number = product->GetPartNumber();
+  std::printf("product %s: part number %s, %d components\n", path, number != nullptr ? number : "(none)",
+              product->GetComponentCount());
+  for (int i = 0; i < product->GetComponentCount(); ++i) {
+    Owned<CC5Product> component(product->GetComponent(i));
+    if (component != nullptr) PrintComponent(*component, 1);
+  }
+  CC5ReleaseObject(&document);
   return 0;
 }
 
@@ -169,11 +226,12 @@ int ReadPart(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: read_host PART.CATPart [PRODUCT.CATProduct]\n");
-    return 2;
+  if (argc != 2 || argv[1][0] == '-') {
+    std::fprintf(stderr, "usage: read_host FILE.CATPart | FILE.CATProduct\n");
+    return std::strcmp(argc == 2 ? argv[1] : "", "--help") == 0 ? 0 : 2;
   }
-  int status = ReadPart(argv[1]);
-  if (status == 0 && argc == 3) status = PrintProduct(argv[2]);
-  return status;
+  // The extension says which kind of document to open.
+  const char* dot = std::strrchr(argv[1], '.');
+  const bool product = dot != nullptr && strcasecmp(dot, ".CATProduct") == 0;
+  return product ? ReadProduct(argv[1]) : ReadPart(argv[1]);
 }

@@ -129,8 +129,6 @@ protected:
   }
 };
 
-#include "tools/examples/read_host_product.inc"
-
 }  // namespace
 
 TEST_P(ProductPublicRead, PlacementsAndOverrides) {
@@ -233,24 +231,11 @@ TEST_P(ProductPublicRead, PlacementsAndOverrides) {
 
 INSTANTIATE_TEST_SUITE_P(Releases, ProductPublicRead, ::testing::Values(0, 9, 10, 18));
 
-// The host example's product tree and v5info --tree print each component's
-// placement in its parent: rotation rows, then translation.
-TEST_F(ProductPublicRead, ExampleAndToolPrintPlacements) {
+// v5info --tree prints each component's placement in its parent: rotation
+// rows, then translation (the install test checks the read example's).
+TEST_F(ProductPublicRead, ToolPrintsPlacements) {
   const std::string top = WriteAssembly(10);
   ASSERT_FALSE(top.empty());
-  testing::internal::CaptureStdout();
-  const int printed = PrintProduct(top.c_str());
-  const std::string tree = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed, 0);
-  for (const char* line : {"rotation (0 1 0) (-1 0 0) (0 0 1)  translation (0 200 0)",
-                           "rotation (1 0 0) (0 1 0) (0 0 1)  translation (10 20 30)",
-                           "rotation (1 0 0) (0 1 0) (0 0 1)  translation (0 0 50)"})
-    EXPECT_NE(tree.find(line), std::string::npos) << line << "\n" << tree;
-  EXPECT_NE(tree.find("CubeB.CATPart"), std::string::npos);
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(PrintProduct(out.File("CubeA.CATPart").c_str()), 1);
-  testing::internal::GetCapturedStdout();
-
   const std::string log = out.File("tree.txt");
   const std::string command = std::string("\"") + CATV5_V5INFO + "\" --tree \"" + top + "\" > \"" + log + "\" 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
