@@ -6,9 +6,9 @@
 
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSText.h"
+#include "reader/annotations/CC5TPSTextInside.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/annotations/text/RtfParser.h"
 #include "reader/documents/C5PartInside.h"

@@ -9,8 +9,8 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
-#include "reader/annotations/CC5TPSGeometricTolerance.h"
-#include "reader/annotations/CC5TPSRoughness.h"
+#include "reader/annotations/CC5TPSGeometricToleranceInside.h"
+#include "reader/annotations/CC5TPSRoughnessInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "tests/SamplesDir.h"
