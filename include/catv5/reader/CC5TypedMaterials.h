@@ -13,7 +13,8 @@
 
 #include <cstdint>
 
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/Export.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 
 // Kinds of an analysis aspect.
 inline constexpr int kCC5AnalysisIsotropic = 0;
@@ -23,7 +24,7 @@ inline constexpr int kCC5AnalysisHoneyComb = 3;
 inline constexpr int kCC5AnalysisOrthotropic3D = 4;
 inline constexpr int kCC5AnalysisAnisotropic = 5;
 
-class CC5AnalysisMaterial : public CC5Material {
+class CATV5_API CC5AnalysisMaterial : public CC5Material {
 public:
   CC5AnalysisMaterial(std::int32_t tag, CC5SpecBlock* block) : CC5Material(block), m_tag(tag) {}
   CC5AnalysisMaterial() = default;
@@ -48,12 +49,12 @@ private:
   std::int32_t m_tag = 0;
 };
 
-struct CC5CompositeValues {
+struct CATV5_API CC5CompositeValues {
   double values[7];
   std::int32_t kind;
 };
 
-class CC5CompositeMaterial : public CC5Material {
+class CATV5_API CC5CompositeMaterial : public CC5Material {
 public:
   CC5CompositeMaterial(std::int32_t tag, CC5SpecBlock* block) : CC5Material(block), m_tag(tag) {}
   CC5CompositeMaterial() = default;
@@ -72,7 +73,7 @@ private:
   std::int32_t m_tag = 0;
 };
 
-class CC5DrawingMaterial : public CC5Material {
+class CATV5_API CC5DrawingMaterial : public CC5Material {
 public:
   CC5DrawingMaterial(std::int32_t tag, CC5SpecBlock* block) : CC5Material(block), m_tag(tag) {}
   CC5DrawingMaterial() = default;

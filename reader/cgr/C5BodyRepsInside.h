@@ -1,96 +1,21 @@
-// The reps that carry tessellated body data (surfacic, custom and wire reps)
-// and the body-data interface the CGR document's body tessellations read them by.
+// The implementation classes and helpers behind catv5/reader/CC5BodyReps.h.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "reader/cgr/C5CgrPrimitives.h"
-#include "reader/cgr/C5Rep.h"
+#include "catv5/reader/CC5BodyReps.h"
+#include "reader/cgr/C5CgrPrimitivesInside.h"
+#include "reader/cgr/C5RepInside.h"
 
 class CC5CgrMaterialInheritanceInside;
 
 // The attribute set at that position of a surfacic, custom or wire rep's
 // attribute list; null for another rep or a position outside the list.
 CC5GraphicAttributeSet* CgrRepAttributeAt(const CC5Rep* rep, unsigned index);
+
 // The packed-index width of a surfacic or custom rep; 0 for any other rep.
 int CgrRepIndexWidth(const CC5Rep* rep);
-
-class CC5CGRBodyData {
-public:
-  virtual ~CC5CGRBodyData() = default;
-  virtual int GetVertexCount() const { return 0; }
-  virtual bool GetTotalVertexCount(int* count) const;
-  virtual int GetElementId() const { return 0; }
-  virtual int GetNormalCount() const { return 0; }
-  virtual int GetFaceCount() const { return 0; }
-  virtual int GetEdgeCount() const { return 0; }
-  virtual int GetPointCount() const { return 0; }
-  virtual int IsOpenBody() const { return 0; }
-  virtual int GetFeatureIndex(int* index) const;
-  virtual float* GetVertex(int i) const;
-  virtual float* GetNormal(int i) const;
-  virtual CC5FaceTess* GetFace(int i) const;
-  virtual CC5EdgeTess* GetEdge(int i) const;
-  virtual CC5PointTess* GetPoint(int i) const;
-  virtual CC5BoundingSphere* GetBoundingSphere() const { return nullptr; }
-  virtual CC5MaterialInheritance* GetMaterial() const { return nullptr; }
-  virtual void GetMatrix(float matrix[16]) const;
-  virtual bool ReservedFlag() const { return false; }
-  virtual int ReservedValueA() const { return 0; }
-  virtual int ReservedValueB() const { return 0; }
-  virtual int GetRepType() const { return kCgrSurfacicRep; }
-  virtual bool GetTextureCoordinates(std::uint8_t* dimension, float*** coordinates) const;
-  virtual int GetBodyName(char** name) const;
-  virtual int GetLayers(int* count, int** layers) const;
-
-  int GetUseCount() const { return m_useCount; }
-  void IncrementUseCount() { ++m_useCount; }
-
-private:
-  int m_useCount = 0;
-};
-
-class CC5SurfacicRep : public CC5Rep3D {
-public:
-  virtual int GetVertexCount() const = 0;
-  virtual int GetVertex(const int* index, float** vertex) const = 0;
-  virtual int GetNormalCount() const = 0;
-  virtual int GetNormal(const int* index, float** normal) const = 0;
-  virtual int GetFaceCount() const = 0;
-  virtual int GetEdgeCount() const = 0;
-  virtual int GetPointCount() const = 0;
-  virtual int GetElementId() const = 0;
-  virtual CC5FaceTess* GetFace(int i) const = 0;
-  virtual CC5EdgeTess* GetEdge(int i) const = 0;
-  virtual CC5PointTess* GetPoint(int i) const = 0;
-  virtual bool GetTextureCoordinates(std::uint8_t* dimension, float*** coordinates) const = 0;
-  virtual int GetGraphicAttributes(CC5GraphicAttributeSet** set) const = 0;
-  virtual int GetMaterial(CC5MaterialInheritance** material, int* mode) const = 0;
-  virtual int GetFeatureIndex(int* index) const = 0;
-};
-
-class CC5CustomRep : public CC5Rep3D {
-public:
-  virtual int GetFaceCount() const = 0;
-  virtual int GetEdgeCount() const = 0;
-  virtual int GetPointCount() const = 0;
-  virtual CC5FaceTess* GetFace(int i) const = 0;
-  virtual CC5EdgeTess* GetEdge(int i) const = 0;
-  virtual CC5PointTess* GetPoint(int i) const = 0;
-  virtual int GetElementId() const = 0;
-  virtual int GetFeatureIndex(int* index) const = 0;
-};
-
-class CC5WireRep : public CC5Rep3D {
-public:
-  virtual int GetEdgeCount() const = 0;
-  virtual int GetPointCount() const = 0;
-  virtual CC5EdgeTess* GetEdge(int i) const = 0;
-  virtual int GetElementId() const = 0;
-  virtual CC5PointTess* GetPoint(int i) const = 0;
-  virtual int GetFeatureIndex(int* index) const = 0;
-};
 
 // What the three body reps share: owner, parent, placement, attribute list,
 // material, sphere and the primitive lists (elements owned).

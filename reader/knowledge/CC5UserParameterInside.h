@@ -1,11 +1,7 @@
-// A user parameter of a part: its names (default, full and relative path),
-// value type, value, list of allowed values, range, comment and links, and
-// two literal flags. The object reads the feature objects on every call and
-// caches nothing; every text or array it hands out is new (malloc) and
-// belongs to the caller.
+// The user parameters of parts and product nodes and the helpers they share.
 #pragma once
 
-#include "catv5/reader/CC5Parameter.h"
+#include "catv5/reader/CC5UserParameter.h"
 
 class CC5DocProp;
 class CC5PartInside;
@@ -13,14 +9,6 @@ class CC5ProdAsm;
 class CC5SpecBlock;
 class CC5SpecObject;
 class CC5TypeNameDictionary;
-
-class CC5UserParameter : public CC5Parameter {
-public:
-  virtual int GetFullName(char** text) const = 0;
-  virtual int GetRelativeName(char** text) const = 0;
-  virtual int GetValueAndList(int* count, void** values) const = 0;
-  virtual int HasFlags50(unsigned char* flag) const = 0;
-};
 
 class CC5UserParameterInside : public CC5UserParameter {
 public:
@@ -68,10 +56,9 @@ private:
 // Booleans as the reader gives them: a stored 1 is 0, any other
 // non-negative value 1, a negative one -1.
 int CC5MapBooleanValue(int stored);
-// The magnitude code of the parameter's value type (1 for "Real" and for a
-// name the map does not know); the dictionary's magnitude map is built first.
-class CC5TypeNameDictionary;
+
 int CC5ParameterMagnitudeType(const CC5SpecObject* p, CC5TypeNameDictionary* dictionary);
+
 // The "_PartNumber" of the part: the root product object of block slot 0,
 // else the first object of block slot 1 with an "IsRoot" property; null.
 const char* CC5PartNumberOf(const CC5PartInside* part);

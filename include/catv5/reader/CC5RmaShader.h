@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "catv5/Export.h"
 #include "catv5/reader/CC5Object.h"
 
 class CC5DocProp;
@@ -12,10 +13,7 @@ class CC5PartInside;
 class CC5SpecBlock;
 class CC5SpecObject;
 
-// The shader type of a late type name, exact and with case; 500 for others.
-int CC5ShaderTypeOfName(const char* lateType);
-
-class CC5RmaParameter : public CC5Object {
+class CATV5_API CC5RmaParameter : public CC5Object {
 public:
   CC5RmaParameter(std::int32_t tag, int shaderType, CC5SpecBlock* block, CC5DocProp* properties, CC5PartInside* part)
       : m_tag(tag), m_shaderType(shaderType), m_block(block), m_properties(properties), m_part(part) {}
@@ -47,7 +45,7 @@ private:
   CC5PartInside* m_part = nullptr;
 };
 
-class CC5RmaShader : public CC5Object {
+class CATV5_API CC5RmaShader : public CC5Object {
 public:
   // Counts the "Parameters" objects once.
   CC5RmaShader(std::int32_t tag, CC5SpecBlock* block, CC5DocProp* properties, CC5PartInside* part);
@@ -71,7 +69,3 @@ private:
   CC5DocProp* m_properties = nullptr;
   CC5PartInside* m_part = nullptr;
 };
-
-// The first object of a "Shader" or "Node" list when it is named "Shader":
-// 1 with it, 0 otherwise named, 4/5/13/16 as the lookup fails.
-int CC5FindShaderObject(const CC5SpecObject* owner, const char* attribute, const CC5SpecObject** shader);

@@ -1,39 +1,25 @@
-// The representation tree of CGR data: the rep family's common interface and
-// kinds, the collection (bag) rep, the instance rep and the bounding sphere.
+// The implementation classes and helpers behind catv5/reader/CC5Rep.h.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5Rep.h"
 
 class CC5PartInside;
 class CC5GraphicAttributeSet;
 class CC5MaterialInheritance;
 class CC5CgrMaterialInheritanceInside;
 
-// Rep kinds, as GetRepType answers them.
-inline constexpr int kCgrCurvedPipeRep = 0;
-inline constexpr int kCgrCollectionRep = 1;
-inline constexpr int kCgrSurfacicRep = 2;
-inline constexpr int kCgrCustomRep = 3;
-inline constexpr int kCgrWireRep = 4;
-inline constexpr int kCgrInstanceRep = 5;
-
 // The packed layer word of collections and surfacic reps: the signed 16-bit
 // layer in bits 3 to 18, a 2-bit value in bits 30 and 31.
 std::uint32_t CgrPackLayerWord(std::int16_t layer, unsigned twoBits);
+
 // The layer of a packed word; 1023 and negative layers give -1 (no layer).
 int CgrLayerOfPackedWord(std::uint32_t word);
+
 // 1023 and negative layers read as -1.
 int CgrReportedLayer(int layer);
-
-class CC5BoundingSphere : public CC5Object {
-public:
-  virtual float GetRadius() const = 0;
-  virtual float GetSecondScalar() const = 0;
-  virtual float* GetCenter() const = 0;
-};
 
 class CC5CgrBoundingSphereInside : public CC5BoundingSphere {
 public:
@@ -53,35 +39,6 @@ private:
   float m_radius = 0;
   float m_second = 0;
   float* m_center = nullptr;
-};
-
-class CC5Rep : public CC5Object {
-public:
-  virtual int GetRepType() const = 0;
-  // Stores the layer (-1 for none) and returns 1.
-  virtual int GetLayer(int* layer) const = 0;
-};
-
-class CC5Rep3D : public CC5Rep {
-public:
-  // 1 with the sphere; 0, out untouched, when the rep has none.
-  virtual int GetBoundingSphere(CC5BoundingSphere** sphere) const = 0;
-};
-
-class CC5RepCollection : public CC5Rep3D {
-public:
-  virtual void GetMatrix(float matrix[16]) const = 0;
-  virtual int GetMaterial(CC5MaterialInheritance** material, int* mode) const = 0;
-  virtual int GetChildCount() const = 0;
-  virtual int GetChild(const int* index, CC5Rep** child) const = 0;
-  virtual int GetGraphicAttributes(CC5GraphicAttributeSet** set, std::uint8_t* colorApplies,
-                                   std::uint8_t* transparencyApplies) const = 0;
-  virtual int GetFeatureName(char** name) const = 0;
-};
-
-class CC5RepInstance : public CC5Rep {
-public:
-  virtual CC5Rep* GetReferencedRep() const = 0;
 };
 
 // Parent link of the reps that have one (collections, surfacic, custom and

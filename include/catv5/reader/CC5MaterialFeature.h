@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "catv5/Export.h"
 #include "catv5/reader/CC5Object.h"
 
 class CC5AnalysisMaterial;
@@ -25,7 +26,7 @@ inline constexpr int kCC5MaterialNoInheritance = 5;
 inline constexpr int kCC5MaterialNoValue = 13;
 inline constexpr int kCC5MaterialNotText = 16;
 
-class CC5Material : public CC5Object {
+class CATV5_API CC5Material : public CC5Object {
 public:
   CC5Material(CC5SpecBlock* block, CC5DocProp* properties) : m_block(block), m_properties(properties) {}
   explicit CC5Material(CC5SpecBlock* block) : m_block(block) {}
@@ -43,7 +44,7 @@ protected:
   CC5DocProp* m_properties = nullptr;
 };
 
-class CC5MaterialFeature : public CC5Material {
+class CATV5_API CC5MaterialFeature : public CC5Material {
 public:
   CC5MaterialFeature(std::int32_t featureTag, CC5SpecBlock* block, CC5DocProp* properties);
   CC5MaterialFeature(CC5PartInside* part, std::int32_t featureTag, CC5SpecBlock* block, int isLink);

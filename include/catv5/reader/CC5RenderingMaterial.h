@@ -12,18 +12,12 @@
 
 #include <cstdint>
 
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/Export.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 
 class CC5RmaShader;
 
-// A literal id of document properties as text (owned by the properties):
-// material first takes the material's properties when there are any, else
-// the part's when they know the id; part overrides lets the part's text,
-// when the part knows the id, replace the material's.
-const char* CC5ResolveMaterialFirst(CC5DocProp* properties, CC5PartInside* part, std::int32_t id);
-const char* CC5ResolvePartOverrides(CC5DocProp* properties, CC5PartInside* part, std::int32_t id);
-
-struct CC5RmaLighting {
+struct CATV5_API CC5RmaLighting {
   double luminosity;
   int* ambientColor;  // int[3], malloc
   double contrast;
@@ -42,14 +36,14 @@ struct CC5RmaLighting {
 };
 
 // An image texture (type 1); the file name belongs to the document properties.
-struct CC5RmaImageTexture {
+struct CATV5_API CC5RmaImageTexture {
   const char* imageFile;
   int repeatU, repeatV, flipU, flipV;
   double scaleU, scaleV, translationU, translationV, rotation, bumpAmplitude;
 };
 
 // A 3D texture of type 3; the arrays are malloc'd and freed by the caller.
-struct CC5Rma3DTexture3 {
+struct CATV5_API CC5Rma3DTexture3 {
   int* colors;            // 15: five colours
   double* coefficients;   // 5
   int useTurbulence;
@@ -62,7 +56,7 @@ struct CC5Rma3DTexture3 {
 };
 
 // The other 3D textures differ from type 3 in their fields only.
-struct CC5Rma3DTexture2 {
+struct CATV5_API CC5Rma3DTexture2 {
   int* colors;            // 15
   double* coefficients;   // 5
   int useTurbulence;
@@ -73,7 +67,7 @@ struct CC5Rma3DTexture2 {
   double* translation;
 };
 
-struct CC5Rma3DTexture4 {
+struct CATV5_API CC5Rma3DTexture4 {
   int* colors;            // 15
   double* coefficients;   // 4: list elements 1 to 4
   int useTurbulence;
@@ -85,7 +79,7 @@ struct CC5Rma3DTexture4 {
   double* translation;
 };
 
-struct CC5Rma3DTexture5 {
+struct CATV5_API CC5Rma3DTexture5 {
   int* colors;            // 6: two colours
   int useTurbulence;
   int complexity;
@@ -96,7 +90,7 @@ struct CC5Rma3DTexture5 {
 };
 
 // The chessboard.
-struct CC5Rma3DTexture6 {
+struct CATV5_API CC5Rma3DTexture6 {
   int* colors;            // 15
   int* coefficientSigns;  // 3: -1 or 1
   double tileU, tileV, jointU, jointV, blend, bumpAmplitude;
@@ -105,7 +99,7 @@ struct CC5Rma3DTexture6 {
   double* translation;
 };
 
-class CC5RenderingMaterial : public CC5Material {
+class CATV5_API CC5RenderingMaterial : public CC5Material {
 public:
   CC5RenderingMaterial(std::int32_t tag, CC5SpecBlock* block, CC5DocProp* properties, CC5PartInside* part)
       : CC5Material(block, properties), m_tag(tag), m_part(part) {}
@@ -152,7 +146,9 @@ public:
   int GetISLShaderFloatValue(int index, double* value) const;
   int GetISLShaderStringValue(int index, char** value) const;
 
-  const char* ResolveMaterialFirst(std::int32_t id) const { return CC5ResolveMaterialFirst(m_properties, m_part, id); }
+  // The text of a literal id of the document properties, the material's
+  // first (owned by the properties), or null.
+  const char* ResolveMaterialFirst(std::int32_t id) const;
 
 private:
   const CC5SpecObject* Object() const;
