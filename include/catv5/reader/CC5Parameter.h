@@ -29,4 +29,10 @@ public:
   virtual int GetUserInfo(char** comment, int* count, char*** linkNames, char*** links) const = 0;
   virtual int GetRange(unsigned char* hasRange, double* minimum, double* maximum, unsigned char* minimumIncluded,
                        unsigned char* maximumIncluded) const = 0;
+
+  // The same slots under the names the annotation queries use.
+  int GetName(char** text) const { return GetDefaultName(text); }
+  int GetType(int* type) const { return GetValueType(type); }
+  int GetLiteralFlagA(unsigned char* flag) const { return HasFlags28(flag); }
+  int HasNameAttribute(unsigned char* flag) const { return HasName(flag); }
 };

@@ -23,7 +23,9 @@ class CATV5_API CC5TPSDimension : public CC5TPSShape {
   virtual int GetView(CC5TPSShape** out) = 0;
   virtual int GetViewAxis(double out[9]) = 0;
   virtual int GetSurfaceCount(std::int32_t* out, std::uint8_t components) = 0;
+  // out: a new user surface (the caller deletes it) or null.
   virtual int GetSurface(int index, CC5UserSurface** out) = 0;
+  // out: the single child entity of the component's group, new and the caller's, or null.
   virtual int GetGeometry(int index, CC5Entity** out) = 0;
   virtual int GetViewNormal(double* sum, double normal[3]) = 0;
   virtual int GetTextFrameMode(std::int32_t* out) = 0;

@@ -29,7 +29,9 @@ class CATV5_API CC5TPSFlagNote : public CC5TPSShape {
   virtual int GetView(CC5TPSShape** out) = 0;
   virtual int GetViewAxis(double out[9]) = 0;
   virtual int GetSurfaceCount(std::int32_t* out, int components) = 0;
+  // out: a new user surface (the caller deletes it) or null.
   virtual int GetSurface(int index, CC5UserSurface** out) = 0;
+  // out: the single child entity of the component's group, new and the caller's, or null.
   virtual int GetGeometry(int index, CC5Entity** out) = 0;
   // out: a new text (malloc) or null.
   virtual int GetTextBlocString(char** out) = 0;

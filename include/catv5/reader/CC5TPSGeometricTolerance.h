@@ -54,6 +54,8 @@ class CATV5_API CC5TPSGeometricTolerance : public CC5TPSShape {
   virtual int GetSurfaceCount(std::int32_t* out, int components) = 0;
   virtual int GetSurface(int index, CC5UserSurface** out) = 0;
   // out: the single child entity of the component's group, new and the caller's.
+  // out: the single child entity of the component's group, kept by the
+  // document (the caller does not delete it), or null.
   virtual int GetGeometry(int index, CC5Entity** out) = 0;
   virtual int GetDimension(CC5TPSShape** out) = 0;
   virtual int GetAuxiliaryFeatureIndicator(int row, CC5TPSAuxiliaryFeatureIndicator** out) = 0;

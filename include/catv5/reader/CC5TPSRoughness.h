@@ -34,7 +34,8 @@ class CATV5_API CC5TPSRoughness : public CC5TPSShape {
   virtual int GetViewAxis(double out[9]) = 0;
   virtual int GetSurfaceCount(std::int32_t* out, int components) = 0;
   virtual int GetSurface(int index, CC5UserSurface** out) = 0;
-  // out: the single child entity of the component's group, new and the caller's.
+  // out: the single child entity of the component's group, kept by the
+  // document (the caller does not delete it), or null.
   virtual int GetGeometry(int index, CC5Entity** out) = 0;
   virtual int GetLeaderCount(std::int32_t* out) = 0;
   virtual int GetLeader(CC5TPSLeader** out, int index) = 0;
