@@ -15,8 +15,8 @@
 #include "catv5/catv5.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
-#include "reader/annotations/CC5TPSProjectedView.h"
-#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSProjectedViewInside.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 

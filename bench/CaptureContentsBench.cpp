@@ -14,7 +14,7 @@
 
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Reader.h"
-#include "reader/annotations/CC5TPSCapture.h"
+#include "reader/annotations/CC5TPSCaptureInside.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 #include "tests/reader/annotations/DocPropFixture.h"

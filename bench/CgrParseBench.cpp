@@ -26,7 +26,7 @@
 #include "bench/ThreadTime.h"
 #include "catv5/catv5.h"
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5CgrTessellation.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "tools/v5demo/SphereModel.h"
 

@@ -17,7 +17,7 @@
 #include "bench/ScratchFiles.h"
 #include "catv5/catv5.h"
 #include "catv5/reader/CC5Exception.h"
-#include "reader/cgr/C5BodyReps.h"
+#include "reader/cgr/C5BodyRepsInside.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/documents/C5PartInside.h"
 #include "tools/v5demo/SphereModel.h"

@@ -29,7 +29,7 @@
 #include "reader/knowledge/CC5ParameterNames.h"
 #include "reader/knowledge/CC5Publication.h"
 #include "reader/knowledge/CC5SelectionSet.h"
-#include "reader/knowledge/CC5UserParameter.h"
+#include "reader/knowledge/CC5UserParameterInside.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5TypeDictionary.h"

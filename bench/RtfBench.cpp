@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/annotations/text/RtfParser.h"
 
 namespace {

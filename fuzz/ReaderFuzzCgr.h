@@ -14,7 +14,7 @@
 #include "catv5/reader/CC5Exception.h"
 #include "fuzz/ReaderFuzzCgrRepTree.h"
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5CgrMaterial.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
 #include "reader/cgr/C5CgrStream.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/V5FileContext.h"

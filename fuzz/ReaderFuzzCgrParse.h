@@ -12,7 +12,7 @@
 #include "fuzz/ReaderFuzzCgrRepTree.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrBodyTess.h"
-#include "reader/cgr/C5CgrTessellation.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
 #include "reader/documents/C5PartInside.h"
 
 namespace catv5::fuzz {

@@ -11,7 +11,7 @@
 
 #include "catv5/reader/CC5Exception.h"
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5CgrTessellation.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
 #include "reader/documents/C5PartInside.h"
 
 namespace catv5::fuzz {

@@ -8,16 +8,16 @@
 #include <cstdlib>
 
 #include "reader/annotations/CC5Parameter.h"
-#include "reader/annotations/CC5TPSDRFDatum.h"
-#include "reader/annotations/CC5TPSDatum.h"
-#include "reader/annotations/CC5TPSDatumTarget.h"
-#include "reader/annotations/CC5TPSFlagNote.h"
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSReferenceFrame.h"
-#include "reader/annotations/CC5TPSText.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
-#include "reader/annotations/text/FormattedText.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5TPSDRFDatumInside.h"
+#include "reader/annotations/CC5TPSDatumInside.h"
+#include "reader/annotations/CC5TPSDatumTargetInside.h"
+#include "reader/annotations/CC5TPSFlagNoteInside.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "reader/annotations/CC5TPSReferenceFrameInside.h"
+#include "reader/annotations/CC5TPSTextInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
+#include "reader/annotations/text/FormattedTextInside.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "reader/product/CC5ObjectCollection.h"
 
 namespace catv5::fuzz {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
-#include "reader/annotations/dimensions/CC5TPSDimension.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
+#include "reader/annotations/dimensions/CC5TPSDimensionInside.h"
 
 namespace catv5::fuzz {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/annotations/text/RtfParser.h"
 
 namespace catv5::fuzz {

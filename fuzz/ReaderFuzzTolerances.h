@@ -8,14 +8,14 @@
 #include <cstdlib>
 
 #include "reader/annotations/CC5Parameter.h"
-#include "reader/annotations/CC5TPSGDTSemantic.h"
-#include "reader/annotations/CC5TPSGeometricTolerance.h"
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSRoughness.h"
-#include "reader/annotations/CC5TPSText.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
-#include "reader/annotations/text/FormattedText.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5TPSGDTSemanticInside.h"
+#include "reader/annotations/CC5TPSGeometricToleranceInside.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "reader/annotations/CC5TPSRoughnessInside.h"
+#include "reader/annotations/CC5TPSTextInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
+#include "reader/annotations/text/FormattedTextInside.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "reader/product/CC5ObjectCollection.h"
 
 namespace catv5::fuzz {

@@ -7,11 +7,11 @@
 #include <cstdlib>
 
 #include "catv5/reader/CC5Entity.h"
-#include "reader/annotations/CC5TPSCapture.h"
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
-#include "reader/annotations/CC5TPSWeld.h"
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/CC5TPSCaptureInside.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5TPSWeldInside.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/features/CC5NamedView.h"
 
 namespace catv5::fuzz {

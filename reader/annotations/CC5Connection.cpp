@@ -1,4 +1,4 @@
-#include "reader/annotations/CC5Connection.h"
+#include "reader/annotations/CC5ConnectionInside.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "reader/annotations/CC5LinkedEntityInside.h"
-#include "reader/annotations/CC5TPSShape.h"
+#include "reader/annotations/CC5TPSShapeInside.h"
 #include "reader/file/V5FileValues.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"

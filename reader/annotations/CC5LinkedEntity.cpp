@@ -26,6 +26,15 @@
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
 
+int CC5LinkedEntity::GetEntities(CC5Part* part, CC5ObjectCollection** out) {
+  auto* document = dynamic_cast<CC5PartInside*>(part);
+  if (document == nullptr) {
+    if (out != nullptr) *out = nullptr;
+    return 0;
+  }
+  return GetEntities(document, out);
+}
+
 namespace {
 
 constexpr int kNotApplicable = 19;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "catv5/reader/CC5Object.h"
-#include "reader/annotations/CC5LinkedEntity.h"
+#include "catv5/reader/CC5LinkedEntity.h"
 
 class CC5Entity;
 class CC5Group;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "reader/annotations/CC5TPSShape.h"
+#include "reader/annotations/CC5TPSShapeInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/features/FeatureInterpretationContext.h"

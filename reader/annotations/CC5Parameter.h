@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "reader/knowledge/CC5Parameter.h"
+#include "catv5/reader/CC5Parameter.h"
 
 class CC5DocProp;
 class CC5PartInside;

@@ -6,10 +6,10 @@
 #include <new>
 
 #include "catv5/reader/CUtByteArray.h"
-#include "reader/annotations/CC5TPSApplicationMode.h"
+#include "reader/annotations/CC5TPSApplicationModeInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"

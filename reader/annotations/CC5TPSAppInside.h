@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "reader/annotations/CC5TPSShape.h"
+#include "reader/annotations/CC5TPSShapeInside.h"
 
 class CC5DataBlock;
 class CC5PartStandards;

@@ -1,10 +1,10 @@
-#include "reader/annotations/CC5TPSApplicationMode.h"
+#include "reader/annotations/CC5TPSApplicationModeInside.h"
 
 #include <new>
 
 #include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumInside.h"
 #include "reader/annotations/TPSAttributes.h"
 
 CC5TPSAnnotApplicationModeInside::CC5TPSAnnotApplicationModeInside(CC5SpecObject* feature, CC5TPSAppInside* app,

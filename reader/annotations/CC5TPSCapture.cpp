@@ -1,4 +1,4 @@
-#include "reader/annotations/CC5TPSCapture.h"
+#include "reader/annotations/CC5TPSCaptureInside.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +16,7 @@
 #include "catv5/reader/CC5Reader.h"
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/documents/C5PartInside.h"

@@ -1,12 +1,12 @@
-#include "reader/annotations/CC5TPSConstructionGeometry.h"
+#include "reader/annotations/CC5TPSConstructionGeometryInside.h"
 
 #include <new>
 
 #include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "reader/annotations/TPSAttributes.h"
 
 namespace {

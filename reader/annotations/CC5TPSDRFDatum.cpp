@@ -1,8 +1,8 @@
-#include "reader/annotations/CC5TPSDRFDatum.h"
+#include "reader/annotations/CC5TPSDRFDatumInside.h"
 
 #include <new>
 
-#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumInside.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/product/CC5ObjectCollection.h"

@@ -1,4 +1,5 @@
-#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumInside.h"
+#include "reader/annotations/CC5TPSDatumTargetInside.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,12 +8,12 @@
 
 #include "reader/annotations/CC5Parameter.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSText.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5TPSTextInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
 #include "reader/annotations/TPSAttributes.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/V5FileValues.h"
@@ -93,8 +94,9 @@ CC5Parameter* CC5TPSMakeParameter(CC5SpecObject* literal, const CC5TPSContext& c
 
 // ---- the shared slots 8-22 ----
 
-CC5TPSDatum::CC5TPSDatum(std::int32_t type, int leaderWithoutValue, CC5SpecObject* feature,
-                         const CC5TPSContext& context)
+template <class Base>
+CC5TPSDatumBase<Base>::CC5TPSDatumBase(std::int32_t type, int leaderWithoutValue, CC5SpecObject* feature,
+                                       const CC5TPSContext& context)
     : m_type(type), m_leaderWithoutValue(leaderWithoutValue), m_feature(feature), m_context(context) {
   if (feature == nullptr) return;
   m_app = new (std::nothrow) CC5TPSAppInside(feature, context.document, context.annotationContainer,
@@ -103,22 +105,26 @@ CC5TPSDatum::CC5TPSDatum(std::int32_t type, int leaderWithoutValue, CC5SpecObjec
   m_drawing = CC5TPSResolveDrawingAnnotation(feature, context.drawingContainer);
 }
 
-CC5TPSDatum::~CC5TPSDatum() {
+template <class Base>
+CC5TPSDatumBase<Base>::~CC5TPSDatumBase() {
   delete m_app;
   m_app = nullptr;
   m_feature = nullptr;
   m_drawing = nullptr;
 }
 
-int CC5TPSDatum::IsShown(std::int32_t* out) {
+template <class Base>
+int CC5TPSDatumBase<Base>::IsShown(std::int32_t* out) {
   if (m_drawing == nullptr) return kTPSMissingObject;
   *out = CC5SpecObject::IsShown(m_drawing);
   return kTPSAnswered;
 }
 
-int CC5TPSDatum::GetLayer(std::int32_t* out) { return CC5TPSDrawingLayer(m_drawing, out); }
+template <class Base>
+int CC5TPSDatumBase<Base>::GetLayer(std::int32_t* out) { return CC5TPSDrawingLayer(m_drawing, out); }
 
-int CC5TPSDatum::GetTextStyle(CC5TPSTextStyle* out) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetTextStyle(CC5TPSTextStyle* out) {
   std::free(out->FontName);
   out->FontName = nullptr;
   std::free(out->Color);
@@ -127,7 +133,8 @@ int CC5TPSDatum::GetTextStyle(CC5TPSTextStyle* out) {
   return m_app->GetTextStyle(out, 1);
 }
 
-int CC5TPSDatum::GetPositionAndAnchorKind(std::int32_t* anchor, double* x, double* y, std::int32_t* kind) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetPositionAndAnchorKind(std::int32_t* anchor, double* x, double* y, std::int32_t* kind) {
   *anchor = 1;
   *x = 0.0;
   *y = 0.0;
@@ -136,21 +143,24 @@ int CC5TPSDatum::GetPositionAndAnchorKind(std::int32_t* anchor, double* x, doubl
   return m_app->GetPositionAndAnchorKind(anchor, x, y, kind);
 }
 
-int CC5TPSDatum::GetPosition(std::int32_t* anchor, double* x, double* y) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetPosition(std::int32_t* anchor, double* x, double* y) {
   *x = 0.0;
   *y = 0.0;
   if (m_app == nullptr) return kTPSMissingObject;
   return m_app->GetPosition(anchor, x, y);
 }
 
-int CC5TPSDatum::GetViewNormal(double* sum, double normal[3]) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetViewNormal(double* sum, double normal[3]) {
   *sum = 0.0;
   normal[0] = normal[1] = normal[2] = 0.0;
   if (m_app == nullptr) return kTPSMissingObject;
   return m_app->GetViewAxis(sum, normal);
 }
 
-int CC5TPSDatum::GetAngle(double* out) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetAngle(double* out) {
   *out = 0.0;
   if (m_drawing == nullptr) return kTPSMissingObject;
   CC5SpecAttribute* angle = CC5SpecObject::FindAttribute(m_drawing, "AnnAngle");
@@ -160,9 +170,11 @@ int CC5TPSDatum::GetAngle(double* out) {
   return kTPSAnswered;
 }
 
-int CC5TPSDatum::GetLeaderCount(std::int32_t* out) { return CC5TPSDrawingLeaderCount(m_drawing, out); }
+template <class Base>
+int CC5TPSDatumBase<Base>::GetLeaderCount(std::int32_t* out) { return CC5TPSDrawingLeaderCount(m_drawing, out); }
 
-int CC5TPSDatum::GetLeader(CC5TPSLeader** out, int index) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetLeader(CC5TPSLeader** out, int index) {
   *out = nullptr;
   std::int32_t count = 0;
   GetLeaderCount(&count);
@@ -181,7 +193,8 @@ int CC5TPSDatum::GetLeader(CC5TPSLeader** out, int index) {
   return *out != nullptr ? kTPSAnswered : kTPSNotMade;
 }
 
-int CC5TPSDatum::GetView(CC5TPSShape** out) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetView(CC5TPSShape** out) {
   *out = nullptr;
   if (m_app == nullptr) return kTPSMissingObject;
   const std::int32_t tag = m_app->FindViewTag(m_drawing);
@@ -191,9 +204,11 @@ int CC5TPSDatum::GetView(CC5TPSShape** out) {
   return *out != nullptr ? kTPSAnswered : kTPSNotMade;
 }
 
-int CC5TPSDatum::GetViewAxis(double out[9]) { return CC5TPSDrawingViewAxis(m_drawing, out); }
+template <class Base>
+int CC5TPSDatumBase<Base>::GetViewAxis(double out[9]) { return CC5TPSDrawingViewAxis(m_drawing, out); }
 
-int CC5TPSDatum::GetSurfaceCount(std::int32_t* out, int components) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetSurfaceCount(std::int32_t* out, int components) {
   *out = 0;
   if (m_app == nullptr) return kTPSMissingObject;
   const int n = components == 1 ? m_app->CollectComponents() : m_app->CollectUserSurfaces(0);
@@ -201,12 +216,14 @@ int CC5TPSDatum::GetSurfaceCount(std::int32_t* out, int components) {
   return n == -1 ? kTPSAbsent : kTPSAnswered;
 }
 
-int CC5TPSDatum::GetSurface(int index, CC5UserSurface** out) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetSurface(int index, CC5UserSurface** out) {
   if (m_app == nullptr) return kTPSMissingObject;
   return m_app->GetUserSurface(index, out, 0);
 }
 
-int CC5TPSDatum::GetGeometry(int index, CC5Entity** out) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetGeometry(int index, CC5Entity** out) {
   *out = nullptr;
   if (m_app == nullptr) return kTPSMissingObject;
   std::int32_t cell = 0;
@@ -220,7 +237,8 @@ int CC5TPSDatum::GetGeometry(int index, CC5Entity** out) {
   return *out != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
-int CC5TPSDatum::GetTextFrameMode(std::int32_t* out) {
+template <class Base>
+int CC5TPSDatumBase<Base>::GetTextFrameMode(std::int32_t* out) {
   if (m_drawing == nullptr) return kTPSMissingObject;
   *out = 0;
   std::int32_t box = 0;
@@ -231,13 +249,16 @@ int CC5TPSDatum::GetTextFrameMode(std::int32_t* out) {
   return kTPSAnswered;
 }
 
+template class CC5TPSDatumBase<CC5TPSSimpleDatum>;
+template class CC5TPSDatumBase<CC5TPSDatumTarget>;
+
 // ---- datum features ----
 
 CC5TPSSimpleDatumInside::CC5TPSSimpleDatumInside(CC5SpecObject* feature, CC5SpecBlock* annotationContainer,
                                                  CC5SpecBlock* drawingContainer, CC5DocProp* docProp,
                                                  CC5Object* document, CC5SpecBlock* productContainer,
                                                  CC5ProdAsm* productNode, CC5SpecObject* setFeature)
-    : CC5TPSSimpleDatum(kTPSDatum, kTPSNoValue, feature,
+    : CC5TPSDatumBase(kTPSDatum, kTPSNoValue, feature,
                         {annotationContainer, drawingContainer, docProp, document, productContainer, productNode,
                          setFeature}) {}
 

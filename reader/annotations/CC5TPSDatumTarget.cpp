@@ -1,4 +1,4 @@
-#include "reader/annotations/CC5TPSDatumTarget.h"
+#include "reader/annotations/CC5TPSDatumTargetInside.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,9 +6,9 @@
 
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
 #include "reader/annotations/TPSAttributes.h"
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/annotations/text/RtfParser.h"
 
 namespace {
@@ -74,7 +74,7 @@ CC5TPSDatumTargetInside::CC5TPSDatumTargetInside(CC5SpecObject* feature, CC5Spec
                                                  CC5SpecBlock* drawingContainer, CC5DocProp* docProp,
                                                  CC5Object* document, CC5SpecBlock* productContainer,
                                                  CC5ProdAsm* productNode, CC5SpecObject* setFeature)
-    : CC5TPSDatumTarget(kTPSDatumTarget, kTPSMissingObject, feature,
+    : CC5TPSDatumBase(kTPSDatumTarget, kTPSMissingObject, feature,
                         {annotationContainer, drawingContainer, docProp, document, productContainer, productNode,
                          setFeature}) {}
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "catv5/reader/CC5Manager.h"
-#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/documents/CC5BlockHolder.h"

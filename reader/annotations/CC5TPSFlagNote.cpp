@@ -1,13 +1,13 @@
-#include "reader/annotations/CC5TPSFlagNote.h"
+#include "reader/annotations/CC5TPSFlagNoteInside.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSText.h"
+#include "reader/annotations/CC5TPSTextInside.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"

@@ -1,14 +1,14 @@
-#include "reader/annotations/CC5TPSGDTSemantic.h"
+#include "reader/annotations/CC5TPSGDTSemanticInside.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "reader/annotations/CC5Parameter.h"
-#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDatumInside.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/TPSAttributes.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "reader/product/CC5ObjectCollection.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reader/annotations/CC5TPSGeometricTolerance.h"
+#include "reader/annotations/CC5TPSGeometricToleranceInside.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -6,14 +6,14 @@
 #include <new>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSGDTSemantic.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSGDTSemanticInside.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSText.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5TPSTextInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/annotations/TPSFrameQueries.h"
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/annotations/text/RtfParser.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 
 #include <cstdlib>
 

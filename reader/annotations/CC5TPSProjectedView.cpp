@@ -1,4 +1,4 @@
-#include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSProjectedViewInside.h"
 
 #include <new>
 #include <unordered_set>

@@ -4,19 +4,19 @@
 #include <cstring>
 #include <new>
 
-#include "reader/annotations/CC5TPSCapture.h"
-#include "reader/annotations/CC5TPSConstructionGeometry.h"
-#include "reader/annotations/CC5TPSDatum.h"
-#include "reader/annotations/CC5TPSDatumTarget.h"
-#include "reader/annotations/CC5TPSFlagNote.h"
-#include "reader/annotations/CC5TPSGeometricTolerance.h"
-#include "reader/annotations/CC5TPSRoughness.h"
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSProjectedView.h"
-#include "reader/annotations/CC5TPSReferenceFrame.h"
-#include "reader/annotations/CC5TPSText.h"
-#include "reader/annotations/dimensions/CC5TPSDimension.h"
-#include "reader/annotations/CC5TPSWeld.h"
+#include "reader/annotations/CC5TPSCaptureInside.h"
+#include "reader/annotations/CC5TPSConstructionGeometryInside.h"
+#include "reader/annotations/CC5TPSDatumInside.h"
+#include "reader/annotations/CC5TPSDatumTargetInside.h"
+#include "reader/annotations/CC5TPSFlagNoteInside.h"
+#include "reader/annotations/CC5TPSGeometricToleranceInside.h"
+#include "reader/annotations/CC5TPSRoughnessInside.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "reader/annotations/CC5TPSProjectedViewInside.h"
+#include "reader/annotations/CC5TPSReferenceFrameInside.h"
+#include "reader/annotations/CC5TPSTextInside.h"
+#include "reader/annotations/dimensions/CC5TPSDimensionInside.h"
+#include "reader/annotations/CC5TPSWeldInside.h"
 #include "reader/spec/CC5SpecObject.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "reader/annotations/CC5TPSShape.h"
+#include "reader/annotations/CC5TPSShapeInside.h"
 
 class CC5TPSAppInside;
 class CC5TPSLeaderInside;

@@ -1,12 +1,12 @@
-#include "reader/annotations/CC5TPSReferenceFrame.h"
+#include "reader/annotations/CC5TPSReferenceFrameInside.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSDRFDatum.h"
-#include "reader/annotations/CC5TPSDatum.h"
+#include "reader/annotations/CC5TPSDRFDatumInside.h"
+#include "reader/annotations/CC5TPSDatumInside.h"
 #include "reader/annotations/TPSAttributes.h"
 
 namespace {

@@ -1,16 +1,16 @@
-#include "reader/annotations/CC5TPSRoughness.h"
+#include "reader/annotations/CC5TPSRoughnessInside.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSText.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "reader/annotations/CC5TPSTextInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/annotations/TPSFrameQueries.h"
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/annotations/text/RtfParser.h"
 #include "reader/file/CC5DataBlock.h"
 #include "reader/product/CC5PartStandards.h"

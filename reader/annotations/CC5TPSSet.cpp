@@ -1,4 +1,4 @@
-#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 
 #include <new>
 
@@ -6,7 +6,7 @@
 #include "reader/annotations/CC5TPSAppInside.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/TPSAttributes.h"
-#include "reader/annotations/ToleranceInfo.h"
+#include "reader/annotations/ToleranceInfoInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/file/CC5DataBlock.h"

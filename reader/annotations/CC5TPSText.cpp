@@ -1,4 +1,4 @@
-#include "reader/annotations/CC5TPSText.h"
+#include "reader/annotations/CC5TPSTextInside.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,11 +7,11 @@
 
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
 #include "reader/annotations/TPSAttributes.h"
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/annotations/text/RtfParser.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/spec/CC5SpecProperty.h"

@@ -1,4 +1,4 @@
-#include "reader/annotations/CC5TPSWeld.h"
+#include "reader/annotations/CC5TPSWeldInside.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,11 +6,11 @@
 
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
 #include "reader/annotations/TPSAttributes.h"
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/annotations/text/RtfParser.h"
 #include "reader/product/CC5PartStandards.h"
 #include "reader/spec/CC5SpecProperty.h"

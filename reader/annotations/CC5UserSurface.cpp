@@ -1,12 +1,12 @@
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 
 #include <new>
 
 #include "catv5/reader/CUtByteArray.h"
-#include "reader/annotations/CC5Connection.h"
+#include "reader/annotations/CC5ConnectionInside.h"
 #include "reader/annotations/CC5LinkedEntityInside.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSShape.h"
+#include "reader/annotations/CC5TPSShapeInside.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"

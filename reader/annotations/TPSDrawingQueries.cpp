@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/documents/C5PartInside.h"

@@ -6,9 +6,9 @@
 
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSText.h"
+#include "reader/annotations/CC5TPSTextInside.h"
 #include "reader/annotations/TPSAttributes.h"
 #include "reader/annotations/text/RtfParser.h"
 #include "reader/documents/C5PartInside.h"
@@ -110,9 +110,8 @@ int Geometry(CC5SpecObject* feature, CC5TPSAppInside* app, CC5Object* document, 
   CC5PartInside* part = CC5TPSAsPart(document);
   FeatureInterpretationContext* context = part != nullptr ? part->GetFeatureContext() : nullptr;
   if (context == nullptr) return kTPSAbsent;
-  auto* group = dynamic_cast<CC5Group*>(context->FindGroup(cell));
-  if (group == nullptr || group->GetChildCount() != 1) return kTPSAbsent;
-  *out = group->GetChild(0);
+  // Kept by the feature-interpretation context: the caller does not delete it.
+  *out = context->FindKeptGroupChild(cell);
   return *out != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 

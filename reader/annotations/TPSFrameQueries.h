@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "reader/annotations/CC5TPSShape.h"
+#include "reader/annotations/CC5TPSShapeInside.h"
 
 class CC5Entity;
 class CC5TPSAppInside;

@@ -1,9 +1,9 @@
-#include "reader/annotations/ToleranceInfo.h"
+#include "reader/annotations/ToleranceInfoInside.h"
 
 #include <cstdlib>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSShape.h"
+#include "reader/annotations/CC5TPSShapeInside.h"
 #include "reader/file/CC5DataBlock.h"
 
 namespace {

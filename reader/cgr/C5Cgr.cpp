@@ -10,8 +10,8 @@
 #include "catv5/reader/CC5Exception.h"
 #include "reader/cgr/C5CgrAnnot.h"
 #include "reader/cgr/C5CgrContainer.h"
-#include "reader/cgr/C5CgrMaterial.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
+#include "reader/cgr/C5RepInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
@@ -56,6 +56,8 @@ CC5Cgr::CC5Cgr(const unsigned char* data, std::uint32_t size, int release, int b
   }
   m_scanStream.SetOwner(owner);
 }
+
+CC5Tesselation::~CC5Tesselation() = default;
 
 CC5Cgr::~CC5Cgr() {
   ReleaseParseResults();

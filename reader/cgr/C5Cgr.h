@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <map>
 
-#include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5Tesselation.h"
 #include "reader/cgr/C5CgrParse.h"
 #include "reader/cgr/C5CgrRepTree.h"
 #include "reader/cgr/C5CgrStream.h"
@@ -34,7 +34,7 @@ inline constexpr char kCgrDataError[] = "Error while reading CGR data";
 // Deepest container tree the reader follows.
 inline constexpr int kCgrMaxTreeDepth = 64;
 
-class CC5Cgr : public CC5Object {
+class CC5Cgr : public CC5Tesselation {
 public:
   // Copies size bytes into a buffer of size + 1 ended by a zero byte (data null
   // and size 0 when it cannot be allocated). Opening is a separate call.
@@ -66,8 +66,8 @@ public:
   // Block directory: 0, -1 short data, -3 bad offsets or signature.
   int ReadBlockDirectory();
 
-  const char* GetErrorText() const { return m_errorText; }
-  int GetRelease() const { return m_release; }
+  const char* GetErrorText() const override { return m_errorText; }
+  int GetRelease() const override { return m_release; }
   int GetByteOrder() const { return m_byteOrder; }
   std::uint32_t GetDataStart() const { return m_dataStart; }
   std::int32_t GetLevel() const { return m_level; }
@@ -106,7 +106,7 @@ public:
   bool IsFirstAnnotationRecord() const { return m_firstAnnotationRecord != 0; }
   void SetFirstAnnotationRecord(bool first) { m_firstAnnotationRecord = first ? 1 : 0; }
   // 3D annotations (releases 14 to 19, read option 4): the set stays the document's.
-  bool ReadAnnotationSet(CC5CGRAnnotationSet** out);
+  bool ReadAnnotationSet(CC5CGRAnnotationSet** out) override;
   bool HasAnnotationContainers(int* flag) const;
   bool ReadAnnotationStreams();
   bool ReadTPSContainer(CC5CGRAnnotationInside*** annotations, int* count);
@@ -126,7 +126,7 @@ public:
   CC5CgrAnnotState* GetAnnotationState();
   bool IsRootPending() const { return m_rootPending != 0; }
   // The root of the rep tree, owned.
-  CC5Rep* GetRootRep() const { return m_rootRep; }
+  CC5Rep* GetRootRep() const override { return m_rootRep; }
   void SetRootRep(CC5Rep* rep);
   CATV5_CGR_REP_TREE_MEMBERS
   CATV5_CGR_PARSE_MEMBERS

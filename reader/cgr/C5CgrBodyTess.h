@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "reader/cgr/C5BodyReps.h"
-#include "reader/cgr/C5CgrTessellation.h"
+#include "reader/cgr/C5BodyRepsInside.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
 
 class CC5BodyTessInside : public CC5BodyTess {
 public:

@@ -9,12 +9,12 @@
 
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
-#include "reader/cgr/C5BodyReps.h"
+#include "reader/cgr/C5BodyRepsInside.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrBodyTess.h"
-#include "reader/cgr/C5CgrMaterial.h"
-#include "reader/cgr/C5CgrTessellation.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
+#include "reader/cgr/C5RepInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 
 namespace {

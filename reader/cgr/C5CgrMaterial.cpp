@@ -1,4 +1,4 @@
-#include "reader/cgr/C5CgrMaterial.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -43,12 +43,12 @@ inline constexpr char kCgrNoError[] = "NO ERROR";
   /* The "SurfacicReps" pass over the rep tree; false without that block. */                      \
   bool ReadSurfacicReps();                                                                         \
   /* Body tessellations: built on the first body or pipe query, once. */                          \
-  int GetBodyCount();                                                                              \
-  CC5BodyTess* GetBody(int i);                                                                     \
-  CC5BoundingSphere* GetBoundingSphere() const;                                                    \
-  int GetCurvedPipeCount();                                                                        \
-  bool GetCurvedPipe(CC53DCurvedPipeRep** out, int index) const;                                   \
-  void DeleteBody(int i);                                                                          \
+  int GetBodyCount() override;                                                                     \
+  CC5BodyTess* GetBody(int i) override;                                                            \
+  CC5BoundingSphere* GetBoundingSphere() const override;                                           \
+  int GetCurvedPipeCount() override;                                                               \
+  bool GetCurvedPipe(CC53DCurvedPipeRep** out, int index) const override;                          \
+  void DeleteBody(int i) override;                                                                 \
   void CollectBodyTessellations(CC5Rep* rep, const float placement[16], const std::uint8_t color[4], \
                                 CC5MaterialInheritance* material, int kind, bool transparencySet,  \
                                 int transparency);                                                 \

@@ -1,10 +1,10 @@
-#include "reader/cgr/C5CgrPrimitives.h"
+#include "reader/cgr/C5CgrPrimitivesInside.h"
 
 #include <cstring>
 
 #include "core/util/CC5LargeArray.h"
 
-#include "reader/cgr/C5BodyReps.h"
+#include "reader/cgr/C5BodyRepsInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 

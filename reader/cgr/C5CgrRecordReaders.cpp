@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5CgrTessellation.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "catv5/reader/CC5Exception.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/C5CgrReadChecks.h"
-#include "reader/cgr/C5CgrTessellation.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 
 using cgrread::RequireItems;

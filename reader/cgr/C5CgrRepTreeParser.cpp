@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "catv5/reader/CC5Exception.h"
-#include "reader/cgr/C5BodyReps.h"
+#include "reader/cgr/C5BodyRepsInside.h"
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5CgrMaterial.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
+#include "reader/cgr/C5RepInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 
 void CC5CgrStream::SetRecordEnd(std::uint32_t start, std::uint64_t to) {

@@ -9,11 +9,11 @@
 
 #include "catv5/reader/CC5Exception.h"
 #include "core/util/CC5LargeArray.h"
-#include "reader/cgr/C5BodyReps.h"
+#include "reader/cgr/C5BodyRepsInside.h"
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5CgrPrimitives.h"
+#include "reader/cgr/C5CgrPrimitivesInside.h"
 #include "reader/cgr/C5CgrReadChecks.h"
-#include "reader/cgr/C5CgrTessellation.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 
 using cgrread::RequireItems;

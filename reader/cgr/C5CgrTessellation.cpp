@@ -1,9 +1,9 @@
-#include "reader/cgr/C5CgrTessellation.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
 
 #include <cstring>
 #include <new>
 
-#include "reader/cgr/C5CgrMaterial.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
 
 // ---- CC5CgrFaceInside
 

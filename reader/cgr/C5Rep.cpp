@@ -1,9 +1,9 @@
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5RepInside.h"
 
 #include <cstring>
 
-#include "reader/cgr/C5BodyReps.h"
-#include "reader/cgr/C5CgrMaterial.h"
+#include "reader/cgr/C5BodyRepsInside.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 

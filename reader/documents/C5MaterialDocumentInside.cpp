@@ -8,17 +8,19 @@
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
 #include "reader/documents/CC5DocProp.h"
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
-#include "reader/material/CC5MaterialFamily.h"
+#include "reader/material/CC5MaterialFamilyInside.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecStream.h"
+
+CC5MaterialDocument::~CC5MaterialDocument() = default;
 
 CC5MaterialDocumentInside::CC5MaterialDocumentInside() { V5FileInitContext(&m_context, 0); }
 
@@ -143,6 +145,14 @@ int CC5MaterialDocumentInside::GetFamily(int index, CC5MaterialFamilyInside** fa
   const CC5SpecObject* element = CC5SpecObject::GetAttributeObject(m_root, "FamilyList", index);
   *family = new (std::nothrow) CC5MaterialFamilyInside(element, m_block);
   return *family != nullptr ? 1 : 0;
+}
+
+int CC5MaterialDocumentInside::GetFamily(int index, CC5MaterialFamily** family) const {
+  if (family == nullptr) return 0;
+  CC5MaterialFamilyInside* made = nullptr;
+  const int status = GetFamily(index, &made);
+  if (status == 1) *family = made;
+  return status;
 }
 
 int CC5MaterialDocumentInside::GetMaterial(std::int32_t tag, CC5MaterialFeature** material) const {

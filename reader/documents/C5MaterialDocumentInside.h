@@ -6,17 +6,16 @@
 
 #include <cstdint>
 
-#include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5MaterialDocument.h"
 #include "reader/file/V5FileContext.h"
 
 class CC5Buffer;
 class CC5DocProp;
 class CC5MaterialFamilyInside;
-class CC5MaterialFeature;
 class CC5SpecBlock;
 class CC5SpecObject;
 
-class CC5MaterialDocumentInside : public CC5Object {
+class CC5MaterialDocumentInside : public CC5MaterialDocument {
 public:
   // Identifies a type of -3; binds the file (last error 2107 when it does not
   // open) and reads its containers (2013 when they cannot be read, 1006 when
@@ -43,16 +42,17 @@ public:
 
   // Finds the catalogue root (family 6, code 3): 1 with the number of its
   // "FamilyList" objects; 0 without block, root or list.
-  int GetFamilyCount(int* count);
+  int GetFamilyCount(int* count) override;
   // A new family over the index-th "FamilyList" object: 1; 0 while the
   // count has not found the root or the list is missing.
+  int GetFamily(int index, CC5MaterialFamily** family) const override;
   int GetFamily(int index, CC5MaterialFamilyInside** family) const;
   // 4 when the block has no feature of that tag; else 1, with a new material
   // when the feature is a "Material" (family 6, code 5).
-  int GetMaterial(std::int32_t tag, CC5MaterialFeature** material) const;
+  int GetMaterial(std::int32_t tag, CC5MaterialFeature** material) const override;
   // The 16-byte identifier of the "CATMaterialCont" entry of a CATMaterial
   // document as a new 17-byte text: 1; else 0.
-  int GetContainerIdentifier(char** text) const;
+  int GetContainerIdentifier(char** text) const override;
 
 private:
   int ReadContainers(const char* path);

@@ -6,7 +6,7 @@
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5Part.h"
 #include "catv5/reader/CC5Reader.h"
-#include "reader/annotations/CC5TPSSet.h"
+#include "catv5/reader/CC5TPSSet.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5BlockHolder.h"
 

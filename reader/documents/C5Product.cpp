@@ -2,7 +2,7 @@
 // product document object, the one class that implements it.
 #include "catv5/reader/CC5Product.h"
 
-#include "reader/annotations/CC5TPSSet.h"
+#include "catv5/reader/CC5TPSSet.h"
 #include "reader/documents/C5ProductInside.h"
 
 namespace {

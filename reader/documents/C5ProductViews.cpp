@@ -4,7 +4,7 @@
 #include <new>
 
 #include "reader/documents/C5ProductInside.h"
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 #include "reader/features/CC5NamedView.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"

@@ -1,4 +1,4 @@
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
-#include "reader/material/CC5TypedMaterials.h"
-#include "reader/material/CC5RenderingMaterial.h"
+#include "catv5/reader/CC5TypedMaterials.h"
+#include "reader/material/RenderingMaterialLiterals.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"

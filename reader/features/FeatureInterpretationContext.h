@@ -63,6 +63,10 @@ public:
   void BuildIdMaps();
   // Groups, faces and points on curves are held as their entity base class.
   CC5Entity* FindGroup(std::int32_t objectId);
+  // The single child of the group of that identifier, made once and kept by
+  // the context (the geometry that tolerances hand out); null when the group
+  // is missing or has another number of children.
+  CC5Entity* FindKeptGroupChild(std::int32_t objectId);
   CC5Entity* FindFace(std::int32_t faceTag);
   CC5Entity* FindEdge(std::int32_t edgeTag);
   CC5Entity* FindCompositeSegment(std::int32_t segmentTag);
@@ -351,6 +355,8 @@ private:
   std::map<std::int32_t, CC5Entity*> m_pointsOnCurves;
   std::map<std::int32_t, int> m_seeBodyFaces;
   std::vector<CC5Entity*> m_ownedEntities;
+  // Group identifier -> its kept single child (also in m_ownedEntities).
+  std::map<std::int32_t, CC5Entity*> m_keptGroupChildren;
   std::multimap<std::int32_t, CC5Object*> m_objectCache;
   std::set<std::int32_t> m_consumedSketches;
   std::map<std::int32_t, int> m_recordIndexByTag;

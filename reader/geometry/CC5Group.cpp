@@ -9,7 +9,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/features/CC5MassProperty.h"
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmNavigation.h"
 #include "reader/file/CgmQueries.h"

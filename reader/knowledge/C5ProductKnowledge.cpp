@@ -7,7 +7,7 @@
 #include "reader/documents/C5ProductInside.h"
 #include "reader/knowledge/CC5DesignTable.h"
 #include "reader/knowledge/CC5Publication.h"
-#include "reader/knowledge/CC5UserParameter.h"
+#include "reader/knowledge/CC5UserParameterInside.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecBlock.h"

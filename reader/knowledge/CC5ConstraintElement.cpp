@@ -93,6 +93,8 @@ int CC5ConstraintElementInside::GetComponentTag() const {
   return CC5SpecObject::GetTag(CC5SpecObject::GetOwner(c));
 }
 
+CC5ConstraintElement::~CC5ConstraintElement() = default;
+
 int CC5ConstraintElementInside::GetEntity(CC5Entity** entity, int* kind) {
   if (entity != nullptr) *entity = nullptr;
   if (kind != nullptr) *kind = 13;

@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <string>
 
-#include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5ConstraintElement.h"
 
 class CC5Entity;
 class CC5PartInside;
 class CC5ProdAsm;
 class CC5SpecObject;
 
-class CC5ConstraintElementInside : public CC5Object {
+class CC5ConstraintElementInside : public CC5ConstraintElement {
 public:
   // Reads the element from its first "_ToConnectors" connector.
   CC5ConstraintElementInside(const CC5SpecObject* element, CC5ProdAsm* node, void* context);
@@ -25,13 +25,13 @@ public:
 
   // 0 with the path of the component's part when that part was found when
   // the product loaded; -1 otherwise.
-  int GetFilePath(const char** path) const;
+  int GetFilePath(const char** path) const override;
   // The tag of the part component that holds the element; -1 otherwise.
-  int GetComponentTag() const;
+  int GetComponentTag() const override;
   // 1 with the entity (the caller deletes it) and its kind when one was
   // found, 0 when not (kind 13), 23 when the file path is unknown. The read
   // options and the current handle are restored afterwards.
-  int GetEntity(CC5Entity** entity, int* kind);
+  int GetEntity(CC5Entity** entity, int* kind) override;
 
   std::int32_t GetTag() const { return m_tag; }
   const char* GetNameText() const { return m_nameText.empty() ? nullptr : m_nameText.c_str(); }

@@ -231,6 +231,16 @@ int CC5DesignTableInside::GetConfigurationRow(int* row) {
   return 1;
 }
 
+CC5DTTextSheet::~CC5DTTextSheet() = default;
+CC5DesignTable::~CC5DesignTable() = default;
+
+int CC5DesignTableInside::GetSheet(CC5DTTextSheet** sheet) {
+  CC5DTTextSheetInside* kept = nullptr;
+  const int status = GetSheet(sheet != nullptr ? &kept : nullptr);
+  if (sheet != nullptr) *sheet = kept;
+  return status;
+}
+
 int CC5DesignTableInside::GetSheet(CC5DTTextSheetInside** sheet) {
   if (m_sheet == nullptr) {
     const CC5SpecObject* s = CC5SpecObject::GetAttributeObject(m_table, "sheet", 0);

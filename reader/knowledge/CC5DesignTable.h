@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5DesignTable.h"
 
 class CC5PartInside;
 class CC5ProdAsm;
 class CC5SpecBlock;
 class CC5SpecObject;
 
-class CC5DTTextSheetInside : public CC5Object {
+class CC5DTTextSheetInside : public CC5DTTextSheet {
 public:
   CC5DTTextSheetInside(const CC5SpecObject* sheet, CC5PartInside* part);
   ~CC5DTTextSheetInside() override;
@@ -25,17 +25,17 @@ public:
   CC5DTTextSheetInside& operator=(const CC5DTTextSheetInside&) = delete;
 
   // The first integer of "copymode" is not 0; false without it.
-  bool IsCopyMode() const;
-  int GetRowCount(int* count);
-  int GetColumnCount(int* count);
+  bool IsCopyMode() const override;
+  int GetRowCount(int* count) override;
+  int GetColumnCount(int* count) override;
   // The document-property literal named by "filepath" (or the first
   // "excelSheet" object's "CATInsertedObject"): 1; 0 when none is found.
-  int GetFilePath(const char** path);
+  int GetFilePath(const char** path) override;
   // The first integer of "verticalColumns"; 1 without it.
-  int GetVerticalColumns() const;
+  int GetVerticalColumns() const override;
   // One text per string of "sheetCopy" (empty for a missing one), kept by the
   // sheet: 1; 0 when the attribute is missing or empty.
-  int GetSheetCopy(int* count, const char* const** texts);
+  int GetSheetCopy(int* count, const char* const** texts) override;
 
 private:
   const CC5SpecObject* m_sheet;
@@ -48,10 +48,7 @@ private:
   std::vector<const char*> m_copyTexts;
 };
 
-// Value kinds of a driven parameter: 1 length, 2 other dimension, 3 string,
-// 4 integer, 5 real, 6 boolean or other. Origins: 1 the part's, 2 in a
-// product or named by a text, 3 through a parameter set, 4 a proxy.
-class CC5DesignTableInside : public CC5Object {
+class CC5DesignTableInside : public CC5DesignTable {
 public:
   CC5DesignTableInside(const CC5SpecObject* table, CC5PartInside* part);
   // A design table of a product node: the parameters it names by link are
@@ -62,21 +59,22 @@ public:
   CC5DesignTableInside& operator=(const CC5DesignTableInside&) = delete;
 
   // "CkeAliasName", else the object's name; null when neither exists.
-  const char* GetName();
+  const char* GetName() override;
   // "active": a "Boolean" literal whose first integer 2 means active: 1 with
   // the flag; 0 (flag 0) when it is missing or of another form.
-  int IsActive(unsigned char* active);
-  int GetComment(const char** text);
+  int IsActive(unsigned char* active) override;
+  int GetComment(const char** text) override;
   // The strings of "associations" (kept by the table): their count, 0 without.
-  int GetAssociations(const char* const** texts);
+  int GetAssociations(const char* const** texts) override;
   // 1 with the first integer of "configrow"; 1 without output when it is no
   // integer list; 0 when it is empty.
-  int GetConfigurationRow(int* row);
+  int GetConfigurationRow(int* row) override;
   // The sheet of the first "sheet" object (kept by the table; null without): 1.
+  int GetSheet(CC5DTTextSheet** sheet) override;
   int GetSheet(CC5DTTextSheetInside** sheet);
   // The display path of driven parameter i (a new text, malloc), its value
   // kind and origin: 1; 0 when there is none.
-  int GetParameter(int index, int language, char** text, int* valueKind, int* origin);
+  int GetParameter(int index, int language, char** text, int* valueKind, int* origin) override;
 
 private:
   void BuildParameterPath(const CC5SpecObject* o, int language, int depth);

@@ -233,6 +233,17 @@ int CC5PublicationManagerInside::GetPublicationCount(int* count) const {
   return m_count > 0 ? 1 : 0;
 }
 
+CC5PublicationManager::~CC5PublicationManager() = default;
+CC5Publication::~CC5Publication() = default;
+
+int CC5PublicationManagerInside::GetPublication(int index, CC5Publication** out) {
+  if (out == nullptr) return GetPublication(index, static_cast<CC5PublicationInside**>(nullptr));
+  CC5PublicationInside* made = nullptr;
+  const int status = GetPublication(index, &made);
+  *out = made;
+  return status;
+}
+
 int CC5PublicationManagerInside::GetPublication(int index, CC5PublicationInside** out) {
   if (out == nullptr) return 0;
   *out = nullptr;

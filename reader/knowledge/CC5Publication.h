@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5Publication.h"
 #include "reader/knowledge/CC5KnowledgeValues.h"
 
 class CC5Entity;
@@ -26,7 +26,7 @@ class CC5PublicationInside;
 // Steps a publication of a part asked in order is fetched ahead in.
 inline constexpr int kCC5PublicationFetchSteps = 12;
 
-class CC5PublicationManagerInside : public CC5Object {
+class CC5PublicationManagerInside : public CC5PublicationManager {
 public:
   explicit CC5PublicationManagerInside(CC5PartInside* part);
   // Product mode: the publications of a product node's reference object.
@@ -37,9 +37,10 @@ public:
   CC5PublicationManagerInside(const CC5PublicationManagerInside&) = delete;
   CC5PublicationManagerInside& operator=(const CC5PublicationManagerInside&) = delete;
   // 1 with the count when there is a publication, else 0.
-  int GetPublicationCount(int* count) const;
+  int GetPublicationCount(int* count) const override;
   // A new publication for entry i: 1 (null for an entry that is missing,
   // e.g. i equal to the count); 0 without publications or for i above the count.
+  int GetPublication(int index, CC5Publication** out) override;
   int GetPublication(int index, CC5PublicationInside** out);
 
   bool IsProductMode() const { return m_productMode; }
@@ -71,7 +72,7 @@ inline constexpr int kCC5PublicationBody = 3;
 inline constexpr int kCC5PublicationParameter = 4;
 inline constexpr int kCC5PublicationUnknown = 5;
 
-class CC5PublicationInside : public CC5Object {
+class CC5PublicationInside : public CC5Publication {
 public:
   CC5PublicationInside(const CC5SpecObject* connector, CC5PartInside* part);
   // Product mode: a publication of the node, resolved into the part of a
@@ -84,27 +85,27 @@ public:
   // A new copy of "_PubName" (in a product without that attribute, as
   // CATIA V5-6R2018 saves them, the connector's own name): 1; 0 without it;
   // 1 with null without connector.
-  int GetName(char** name) const;
+  int GetName(char** name) const override;
   // Resolves once: 1 with the status (0 resolved, 1 not, 2 resolved to a
   // component of the product); 0 when the "_PointageTechno" text names
   // nothing known. In a product: 4 without connector, 5 without name, or
   // whether the product resolution succeeded (1) or not (0).
-  int Resolve(int* status);
-  int GetEntityCount(int* count);
+  int Resolve(int* status) override;
+  int GetEntityCount(int* count) override;
   // 1 with the entity (kept by the publication) when one was found, else 0.
-  int GetEntity(int index, CC5Entity** entity);
-  int GetDocumentHandle(int* handle) const;
+  int GetEntity(int index, CC5Entity** entity) override;
+  int GetDocumentHandle(int* handle) const override;
   // 0 while unresolved; else 1 with the tag the resolution ended on.
-  int GetPublishedTag(std::int32_t* tag) const;
+  int GetPublishedTag(std::int32_t* tag) const override;
   // The type code: 0 face, 7 face with the "A" mark, 1, 5, 6, 2 by the
   // sub-element letter, 3 and 4 for edges and points, 8 body, 9 feature,
   // 10 parameter, 12 not determined.
-  int GetType(int* code);
+  int GetType(int* code) override;
   // The record index of entity index, the top-level body of the target and
   // the solid it makes (0 when the body is none): 1 when found, else 0. A
   // feature that is a point group answers for index 0 the record two first
   // children down, with the group's record tag as body and solid.
-  int GetEntityIds(int index, int* recordIndex, std::int32_t* bodyId, std::int32_t* solidId);
+  int GetEntityIds(int index, int* recordIndex, std::int32_t* bodyId, std::int32_t* solidId) override;
 
   int GetKind() const { return m_kind; }
   int GetStatus() const { return m_status; }

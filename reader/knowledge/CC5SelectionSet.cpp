@@ -76,6 +76,18 @@ int CC5SelectionSetFactoryInside::GetSelectionSetCount(int* count) const {
   return n > 0 ? 1 : 0;
 }
 
+CC5SelectionSetFactory::~CC5SelectionSetFactory() = default;
+CC5SelectionSet::~CC5SelectionSet() = default;
+CC5SelectionSetElement::~CC5SelectionSetElement() = default;
+
+int CC5SelectionSetFactoryInside::GetSelectionSet(int index, CC5SelectionSet** out) const {
+  if (out == nullptr) return GetSelectionSet(index, static_cast<CC5SelectionSetInside**>(nullptr));
+  CC5SelectionSetInside* made = nullptr;
+  const int status = GetSelectionSet(index, &made);
+  *out = made;
+  return status;
+}
+
 int CC5SelectionSetFactoryInside::GetSelectionSet(int index, CC5SelectionSetInside** out) const {
   if (out == nullptr) return 0;
   *out = nullptr;
@@ -134,6 +146,14 @@ void CC5SelectionSetInside::FetchElementStep(int index, int step) const {
     const CUtByteArray* a = CC5SpecDataBlock::GetByteArray(path, i);
     CC5KnowPrefetchOne(step == 5 ? static_cast<const void*>(a) : CUtByteArray::GetData(a));
   }
+}
+
+int CC5SelectionSetInside::GetElement(int index, CC5SelectionSetElement** out) const {
+  if (out == nullptr) return GetElement(index, static_cast<CC5SelectionSetElementInside**>(nullptr));
+  CC5SelectionSetElementInside* made = nullptr;
+  const int status = GetElement(index, &made);
+  *out = made;
+  return status;
 }
 
 int CC5SelectionSetInside::GetElement(int index, CC5SelectionSetElementInside** out) const {

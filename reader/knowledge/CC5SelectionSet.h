@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5SelectionSet.h"
 #include "reader/knowledge/CC5KnowledgeValues.h"
 
 class CC5Entity;
@@ -22,12 +22,13 @@ class CC5TopoNameResolver;
 class CC5SelectionSetElementInside;
 class CC5SelectionSetInside;
 
-class CC5SelectionSetFactoryInside : public CC5Object {
+class CC5SelectionSetFactoryInside : public CC5SelectionSetFactory {
 public:
   CC5SelectionSetFactoryInside(const CC5SpecBlock* sets, CC5MfBrpBlock* brep, CC5PartInside* part);
   // 1 with the count when there is a set, else 0 with 0.
-  int GetSelectionSetCount(int* count) const;
+  int GetSelectionSetCount(int* count) const override;
   // A new set: 1; 0 for an index outside 0..count-1.
+  int GetSelectionSet(int index, CC5SelectionSet** out) const override;
   int GetSelectionSet(int index, CC5SelectionSetInside** out) const;
 
 private:
@@ -37,15 +38,16 @@ private:
   std::vector<std::int32_t> m_tags;
 };
 
-class CC5SelectionSetInside : public CC5Object {
+class CC5SelectionSetInside : public CC5SelectionSet {
 public:
   CC5SelectionSetInside(std::int32_t tag, const CC5SpecBlock* sets, CC5MfBrpBlock* brep, CC5PartInside* part);
   // A new copy of the set object's name: 1 (null when the object is gone);
   // 0 for a tag below 1.
-  int GetName(char** name) const;
-  int GetElementCount(int* count) const;
+  int GetName(char** name) const override;
+  int GetElementCount(int* count) const override;
   // A new element: 1; 0 for an index outside the list, a missing object or
   // no memory.
+  int GetElement(int index, CC5SelectionSetElement** out) const override;
   int GetElement(int index, CC5SelectionSetElementInside** out) const;
 
 private:
@@ -65,7 +67,7 @@ private:
   mutable CC5KnowOrderedFetch m_fetch;
 };
 
-class CC5SelectionSetElementInside : public CC5Object {
+class CC5SelectionSetElementInside : public CC5SelectionSetElement {
 public:
   // Takes the name text (malloc) over when it is not null; else keeps the
   // tag when it is above 0. The text holds nameLength bytes before its
@@ -76,10 +78,10 @@ public:
   CC5SelectionSetElementInside& operator=(const CC5SelectionSetElementInside&) = delete;
 
   // Always 1: the number of entities the element resolves to.
-  int GetEntityCount(int* count);
+  int GetEntityCount(int* count) override;
   // 0 for a negative index; else 1 with the entity and its record tag (both
   // 0 when none).
-  int GetEntity(int index, std::int32_t* recordTag, CC5Entity** entity);
+  int GetEntity(int index, std::int32_t* recordTag, CC5Entity** entity) override;
 
   std::int32_t GetTag() const { return m_tag; }
   const char* GetNameText() const { return m_nameText; }

@@ -1,4 +1,4 @@
-#include "reader/knowledge/CC5UserParameter.h"
+#include "reader/knowledge/CC5UserParameterInside.h"
 
 #include <cstdlib>
 #include <cstring>

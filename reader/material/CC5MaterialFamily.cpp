@@ -1,6 +1,6 @@
-#include "reader/material/CC5MaterialFamily.h"
+#include "reader/material/CC5MaterialFamilyInside.h"
 
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"

@@ -1,11 +1,11 @@
-#include "reader/material/CC5RenderingMaterial.h"
+#include "reader/material/RenderingMaterialLiterals.h"
 
 #include <cstdlib>
 #include <new>
 
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
-#include "reader/material/CC5RmaShader.h"
+#include "reader/material/RmaShaderObjects.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -99,6 +99,10 @@ const char* CC5ResolveMaterialFirst(CC5DocProp* properties, CC5PartInside* part,
   CC5DocProp* own = part != nullptr ? part->GetDocProp() : nullptr;
   if (own != nullptr && own->FindEntry(id) != nullptr) return own->GetEntryText(id);
   return nullptr;
+}
+
+const char* CC5RenderingMaterial::ResolveMaterialFirst(std::int32_t id) const {
+  return CC5ResolveMaterialFirst(m_properties, m_part, id);
 }
 
 const char* CC5ResolvePartOverrides(CC5DocProp* properties, CC5PartInside* part, std::int32_t id) {

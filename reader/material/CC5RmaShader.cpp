@@ -1,10 +1,10 @@
-#include "reader/material/CC5RmaShader.h"
+#include "reader/material/RmaShaderObjects.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "reader/material/CC5RenderingMaterial.h"
+#include "reader/material/RenderingMaterialLiterals.h"
 #include "reader/material/ShaderDefaults.h"
 #include "reader/material/ShaderNames.h"
 #include "reader/spec/CC5SpecAttribute.h"

@@ -1,4 +1,4 @@
-#include "reader/material/CC5TypedMaterials.h"
+#include "catv5/reader/CC5TypedMaterials.h"
 
 #include <cstdlib>
 #include <cstring>

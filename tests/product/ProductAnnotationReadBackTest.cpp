@@ -15,9 +15,9 @@
 #include "catv5/K7RAnnotation.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
-#include "reader/annotations/CC5TPSFlagNote.h"
-#include "reader/annotations/CC5TPSSet.h"
-#include "reader/annotations/CC5TPSShape.h"
+#include "reader/annotations/CC5TPSFlagNoteInside.h"
+#include "reader/annotations/CC5TPSSetInside.h"
+#include "reader/annotations/CC5TPSShapeInside.h"
 #include "reader/documents/C5ProductInside.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
-#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/product/CC5ProdApp.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5CgrTessellation.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
+#include "reader/cgr/C5RepInside.h"
 #include "reader/documents/C5PartInside.h"
 
 namespace {

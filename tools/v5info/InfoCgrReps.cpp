@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "catv5/reader/CC5Exception.h"
-#include "reader/cgr/C5BodyReps.h"
+#include "reader/cgr/C5BodyRepsInside.h"
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5RepInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 

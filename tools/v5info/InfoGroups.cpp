@@ -7,7 +7,7 @@
 
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/CC5MassProperty.h"
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 #include "reader/features/CC5NamedView.h"
 #include "reader/file/CgmAxis.h"
 #include "reader/file/CgmClouds.h"

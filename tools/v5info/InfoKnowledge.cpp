@@ -8,16 +8,19 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5ConstraintElement.h"
 #include "catv5/reader/CC5Entity.h"
+#include "catv5/reader/CC5Publication.h"
+#include "catv5/reader/CC5SelectionSet.h"
+#include "catv5/reader/CC5UserParameter.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/knowledge/CC5ConstraintElement.h"
 #include "reader/knowledge/CC5Publication.h"
-#include "reader/knowledge/CC5UserParameter.h"
+#include "reader/knowledge/CC5SelectionSet.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
-#include "reader/knowledge/CC5SelectionSet.h"
 #include "tools/v5info/InfoKnowledge.h"
 
 namespace {
@@ -80,12 +83,19 @@ void InfoPrintPartParameters(CC5PartInside* part) {
   }
 }
 
-void InfoPrintPublications(CC5PublicationManagerInside* manager, const char* indent) {
+// The kind a publication resolved to (cells, feature, body, parameter): a
+// format detail the interface does not give.
+int PublicationKind(CC5Publication* p) {
+  const auto* inside = dynamic_cast<const CC5PublicationInside*>(p);
+  return inside != nullptr ? inside->GetKind() : 0;
+}
+
+void InfoPrintPublications(CC5PublicationManager* manager, const char* indent) {
   int count = 0;
   if (manager != nullptr) manager->GetPublicationCount(&count);
   std::printf("%spublications: %d\n", indent, count);
   for (int i = 0; i < count; ++i) {
-    CC5PublicationInside* p = nullptr;
+    CC5Publication* p = nullptr;
     manager->GetPublication(i, &p);
     if (p == nullptr) continue;
     char* name = nullptr;
@@ -97,8 +107,8 @@ void InfoPrintPublications(CC5PublicationManagerInside* manager, const char* ind
     p->GetPublishedTag(&tag);
     p->GetEntityCount(&n);
     std::printf("%s  publication %d: %s kind %d status %d type %d tag %d entities %d", indent, i,
-                name != nullptr ? name : "(none)", p->GetKind(), status, type, tag, n);
-    for (int k = 0; k < n || (k == 0 && p->GetKind() == kCC5PublicationFeature); ++k) {
+                name != nullptr ? name : "(none)", PublicationKind(p), status, type, tag, n);
+    for (int k = 0; k < n || (k == 0 && PublicationKind(p) == kCC5PublicationFeature); ++k) {
       CC5Entity* e = nullptr;
       if (p->GetEntity(k, &e) == 1 && e != nullptr) std::printf(" [%s type %d record tag %d]", EntityKindText(e->GetType()), e->GetType(), e->GetRecordTag());
       if (n == 0) break;
@@ -142,7 +152,7 @@ void InfoPrintPartSelectionSets(CC5PartInside* part) {
   if (part->GetSelectionSetFactory(&factory)) factory->GetSelectionSetCount(&count);
   std::printf("  selection sets: %d\n", count);
   for (int i = 0; i < count; ++i) {
-    CC5SelectionSetInside* set = nullptr;
+    CC5SelectionSet* set = nullptr;
     if (factory->GetSelectionSet(i, &set) != 1) continue;
     char* name = nullptr;
     set->GetName(&name);
@@ -150,11 +160,14 @@ void InfoPrintPartSelectionSets(CC5PartInside* part) {
     set->GetElementCount(&elements);
     std::printf("    selection set %d: %s, %d elements\n", i, name != nullptr ? name : "(none)", elements);
     for (int k = 0; k < elements; ++k) {
-      CC5SelectionSetElementInside* e = nullptr;
+      CC5SelectionSetElement* e = nullptr;
       if (set->GetElement(k, &e) != 1) continue;
       int n = 0;
       e->GetEntityCount(&n);
-      std::printf("      element %d: tag %d%s, %d entities", k, e->GetTag(), e->GetNameText() != nullptr ? " (name)" : "", n);
+      // The stored tag and name are format details the interface does not give.
+      const auto* stored = dynamic_cast<const CC5SelectionSetElementInside*>(e);
+      std::printf("      element %d: tag %d%s, %d entities", k, stored != nullptr ? stored->GetTag() : 0,
+                  stored != nullptr && stored->GetNameText() != nullptr ? " (name)" : "", n);
       for (int j = 0; j < n; ++j) {
         CC5Entity* entity = nullptr;
         std::int32_t recordTag = 0;

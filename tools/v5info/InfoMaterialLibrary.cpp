@@ -4,9 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "reader/documents/C5MaterialDocumentInside.h"
-#include "reader/features/CC5MaterialFeature.h"
-#include "reader/material/CC5MaterialFamily.h"
+#include "catv5/reader/CC5MaterialDocument.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ std::string Owned(char* text) {
 
 }  // namespace
 
-void InfoPrintMaterialLibrary(CC5MaterialDocumentInside& library, std::FILE* out) {
+void InfoPrintMaterialLibrary(CC5MaterialDocument& library, std::FILE* out) {
   int families = 0;
   if (library.GetFamilyCount(&families) != 1) {
     std::fprintf(out, "  no family\n");
@@ -26,9 +25,9 @@ void InfoPrintMaterialLibrary(CC5MaterialDocumentInside& library, std::FILE* out
   }
   std::fprintf(out, "  %d %s\n", families, families == 1 ? "family" : "families");
   for (int i = 0; i < families; ++i) {
-    CC5MaterialFamilyInside* held = nullptr;
+    CC5MaterialFamily* held = nullptr;
     if (library.GetFamily(i, &held) != 1 || held == nullptr) continue;
-    const std::unique_ptr<CC5MaterialFamilyInside> family(held);
+    const std::unique_ptr<CC5MaterialFamily> family(held);
     int materials = 0;
     family->GetMaterialCount(&materials);
     std::fprintf(out, "  family %d \"%s\": %d %s\n", i + 1, Owned(family->GetLabel()).c_str(), materials,

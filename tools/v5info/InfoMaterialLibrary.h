@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-class CC5MaterialDocumentInside;
+class CC5MaterialDocument;
 
 // "  N families" (or "  no family" when the library has no family list),
 // then per family "  family K \"label\": M materials" and per material
 // "    material J: label L".
-void InfoPrintMaterialLibrary(CC5MaterialDocumentInside& library, std::FILE* out);
+void InfoPrintMaterialLibrary(CC5MaterialDocument& library, std::FILE* out);

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "reader/material/CC5RenderingMaterial.h"
+#include "reader/material/RenderingMaterialLiterals.h"
 
 namespace {
 

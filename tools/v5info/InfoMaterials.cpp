@@ -11,18 +11,19 @@
 #include <vector>
 
 #include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5MaterialDocument.h"
 #include "catv5/reader/CC5ReadOptions.h"
-#include "reader/documents/C5MaterialDocumentInside.h"
+#include "catv5/reader/CC5Reader.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/documents/CC5BlockHolder.h"
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
-#include "reader/material/CC5TypedMaterials.h"
-#include "reader/material/CC5RenderingMaterial.h"
-#include "reader/material/CC5RmaShader.h"
+#include "catv5/reader/CC5TypedMaterials.h"
+#include "reader/material/RenderingMaterialLiterals.h"
+#include "reader/material/RmaShaderObjects.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -292,14 +293,19 @@ int InfoMaterialsMain(int argc, char** argv) {
       std::printf("%s:\n", path);
       status |= DescribeProductMaterials(path);
     } else if (type == kV5TypeMaterial) {
-      CC5MaterialDocumentInside library(path, type, 0);
-      if (library.GetStatus() != 0) {
+      // Through the entry function, as a host opens a library.
+      CC5SetLastError(0);
+      CC5Object* opened = CC5OpenMaterialDocument(path, type);
+      CC5MaterialDocument* library = dynamic_cast<CC5MaterialDocument*>(opened);
+      if (library == nullptr || CC5GetLastError() != 0) {
         std::printf("%s: cannot be read (error %d)\n", path, CC5GetLastError());
+        CC5ReleaseObject(&opened);
         status = 1;
         continue;
       }
       std::printf("%s:\n", path);
-      InfoPrintMaterialLibrary(library, stdout);
+      InfoPrintMaterialLibrary(*library, stdout);
+      CC5ReleaseObject(&opened);
     } else {
       std::printf("%s: a material container (the materials of this document kind are not listed)\n", path);
     }

@@ -15,7 +15,7 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/documents/CC5DocProp.h"
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 #include "reader/features/CC5NamedView.h"
 #include "catv5/reader/CC5ObjectCollection.h"
 #include "catv5/reader/CC5OverrideManager.h"

@@ -2,11 +2,11 @@
 #include <cstring>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
 #include "reader/annotations/TPSAttributes.h"
-#include "reader/annotations/dimensions/CC5TPSDimension.h"
+#include "reader/annotations/dimensions/CC5TPSDimensionInside.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reader/annotations/dimensions/CC5TPSDimension.h"
+#include "reader/annotations/dimensions/CC5TPSDimensionInside.h"
 
 #include <cstdlib>
 #include <cstring>

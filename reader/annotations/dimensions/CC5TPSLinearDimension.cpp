@@ -3,9 +3,9 @@
 #include <new>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "reader/annotations/TPSAttributes.h"
-#include "reader/annotations/dimensions/CC5TPSDimension.h"
+#include "reader/annotations/dimensions/CC5TPSDimensionInside.h"
 #include "reader/file/CC5DataBlock.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSProjectedViewInside.h"
 #include "reader/annotations/TPSAttributes.h"
-#include "reader/annotations/dimensions/CC5TPSDimension.h"
+#include "reader/annotations/dimensions/CC5TPSDimensionInside.h"
 #include "reader/file/CC5DataBlock.h"
 
 namespace {

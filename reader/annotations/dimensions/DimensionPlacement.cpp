@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "reader/annotations/dimensions/CC5TPSDimension.h"
+#include "reader/annotations/dimensions/CC5TPSDimensionInside.h"
 #include "reader/geomlib/MathVector.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "reader/annotations/dimensions/DimensionRecords.h"
+#include "reader/annotations/dimensions/DimensionRecordsInside.h"
 
 inline constexpr double kDimUnset = -1e38;
 

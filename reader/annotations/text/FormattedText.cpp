@@ -1,4 +1,4 @@
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 
 #include <cstdlib>
 #include <cstring>

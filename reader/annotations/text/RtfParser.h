@@ -9,49 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "reader/annotations/CC5TPSTextStyle.h"
+#include "catv5/reader/CC5RtfRecords.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
 #include "reader/annotations/text/Symbols.h"
-
-// A run handed out by the full parse: its first and last position, then the
-// style fields. The font name and the colour are malloc'd copies.
-struct CC5RtfRunRecord {
-  std::int32_t Start;
-  std::int32_t End;
-  std::int32_t Bold;
-  std::int32_t Underline;
-  std::int32_t Italic;
-  char* FontName;
-  double CharHeight;
-  std::int32_t* Color;
-  double WidthRatio;
-  double Spacing;
-  std::int32_t Justification;
-  double Slant;
-  std::int32_t ParameterFlag;
-  std::uint8_t Strikethrough;
-  std::uint8_t Overline;
-  std::uint8_t Subscript;
-  std::uint8_t Superscript;
-};
-
-// A symbol of the plain text: first and last byte, UTF-16 code unit, name (malloc'd).
-struct CC5RtfSymbolRecord {
-  std::int32_t Start;
-  std::int32_t End;
-  std::uint16_t Code;
-  char* Name;
-};
-
-// A framed range: first and last framed character and the frame type.
-struct CC5RtfFrameRecord {
-  std::int32_t Start;
-  std::int32_t End;
-  std::int32_t FrameType;
-};
-
-// Free an array handed out by the getters, with the texts and colours in it.
-void CC5FreeRunRecords(CC5RtfRunRecord* runs, int count);
-void CC5FreeSymbolRecords(CC5RtfSymbolRecord* symbols, int count);
 
 // Result codes of the reading machine.
 enum : int {

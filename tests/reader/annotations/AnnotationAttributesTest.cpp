@@ -9,10 +9,10 @@
 #include <string>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSApplicationMode.h"
-#include "reader/annotations/CC5TPSSet.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5TPSApplicationModeInside.h"
+#include "reader/annotations/CC5TPSSetInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 
 using annot_test::IntsOf;

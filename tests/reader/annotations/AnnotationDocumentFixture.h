@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "catv5/reader/CC5Manager.h"
-#include "reader/annotations/CC5TPSShape.h"
+#include "reader/annotations/CC5TPSShapeInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "tests/reader/annotations/AnnotationSpecFixture.h"

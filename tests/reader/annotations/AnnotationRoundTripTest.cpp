@@ -12,10 +12,10 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/CC5BlockHolder.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "reader/annotations/CC5TPSProjectedViewInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "tests/reader/annotations/AnnotatedPartSetReadBack.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 

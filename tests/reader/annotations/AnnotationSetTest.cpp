@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "reader/annotations/CC5TPSConstructionGeometry.h"
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSConstructionGeometryInside.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "reader/annotations/CC5TPSProjectedViewInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/documents/C5ProductInside.h"
 #include "reader/file/CC5DataBlock.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"

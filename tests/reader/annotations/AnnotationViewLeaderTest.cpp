@@ -7,15 +7,15 @@
 #include <string>
 
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5TPSConstructionGeometry.h"
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSConstructionGeometryInside.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "reader/annotations/CC5TPSProjectedViewInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSSet.h"
-#include "reader/annotations/ToleranceInfo.h"
+#include "reader/annotations/CC5TPSSetInside.h"
+#include "reader/annotations/ToleranceInfoInside.h"
 #include "reader/file/CC5DataBlock.h"
 #include "reader/annotations/CC5Parameter.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 
 using annot_test::LinkTags;

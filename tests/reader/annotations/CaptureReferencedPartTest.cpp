@@ -12,7 +12,7 @@
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Reader.h"
-#include "reader/annotations/CC5TPSCapture.h"
+#include "reader/annotations/CC5TPSCaptureInside.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/PathHelpers.h"

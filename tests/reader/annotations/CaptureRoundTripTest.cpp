@@ -8,8 +8,8 @@
 
 #include "catv5/K7RAnnotation.h"
 #include "catv5/K7RViews.h"
-#include "reader/annotations/CC5TPSCapture.h"
-#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSCaptureInside.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/features/CC5NamedView.h"
 #include "tests/reader/annotations/AnnotatedPartSetReadBack.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"

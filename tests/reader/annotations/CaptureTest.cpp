@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "catv5/reader/CC5Entity.h"
-#include "reader/annotations/CC5TPSCapture.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSCaptureInside.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
 #include "reader/features/CC5NamedView.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/annotations/CC5Connection.h"
+#include "reader/annotations/CC5ConnectionInside.h"
 #include "reader/annotations/CC5LinkedEntityInside.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"

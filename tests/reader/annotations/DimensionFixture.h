@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/dimensions/CC5TPSDimension.h"
+#include "reader/annotations/dimensions/CC5TPSDimensionInside.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 
 namespace annot_test {

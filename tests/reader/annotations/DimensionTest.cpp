@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "tests/reader/annotations/DimensionFixture.h"
 
 using annot_test::BlockData;

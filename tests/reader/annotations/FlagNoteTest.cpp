@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "reader/annotations/CC5TPSFlagNote.h"
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSFlagNoteInside.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSText.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5TPSTextInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 #include "tests/reader/annotations/DocPropFixture.h"
 

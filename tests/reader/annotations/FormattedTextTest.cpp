@@ -9,7 +9,7 @@
 
 #include "catv5/K7RAnnotation.h"
 #include "core/document/CatiaV5File.h"
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "tests/reader/annotations/RtfTestSupport.h"
 
 namespace {

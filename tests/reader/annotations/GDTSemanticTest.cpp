@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "reader/annotations/CC5Parameter.h"
-#include "reader/annotations/CC5UserSurface.h"
-#include "reader/annotations/CC5TPSGDTSemantic.h"
-#include "reader/annotations/CC5TPSGeometricTolerance.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
+#include "reader/annotations/CC5TPSGDTSemanticInside.h"
+#include "reader/annotations/CC5TPSGeometricToleranceInside.h"
 #include "reader/annotations/CC5TPSReference.h"
 #include "reader/product/CC5ObjectCollection.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"

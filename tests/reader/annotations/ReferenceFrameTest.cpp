@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "reader/annotations/CC5Parameter.h"
-#include "reader/annotations/CC5UserSurface.h"
-#include "reader/annotations/CC5TPSDRFDatum.h"
-#include "reader/annotations/CC5TPSDatum.h"
-#include "reader/annotations/CC5TPSReferenceFrame.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
+#include "reader/annotations/CC5TPSDRFDatumInside.h"
+#include "reader/annotations/CC5TPSDatumInside.h"
+#include "reader/annotations/CC5TPSReferenceFrameInside.h"
 #include "reader/product/CC5ObjectCollection.h"
 #include "tests/reader/annotations/DatumFixture.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSRoughness.h"
-#include "reader/annotations/CC5TPSText.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/CC5TPSRoughnessInside.h"
+#include "reader/annotations/CC5TPSTextInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/documents/CC5BrepHolder.h"
 #include "reader/product/CC5PartStandards.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"

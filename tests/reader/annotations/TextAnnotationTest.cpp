@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "reader/annotations/CC5TPSLeader.h"
-#include "reader/annotations/CC5TPSProjectedView.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
+#include "reader/annotations/CC5TPSProjectedViewInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSText.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
-#include "reader/annotations/text/FormattedText.h"
+#include "reader/annotations/CC5TPSTextInside.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 
 using annot_test::LinkTags;

@@ -9,8 +9,8 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
-#include "reader/annotations/CC5TPSGeometricTolerance.h"
-#include "reader/annotations/CC5TPSRoughness.h"
+#include "reader/annotations/CC5TPSGeometricToleranceInside.h"
+#include "reader/annotations/CC5TPSRoughnessInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "tests/SamplesDir.h"
@@ -75,12 +75,11 @@ TEST(ToleranceGeometrySamples, TheEntityOfTheSavedCubeIsTheCallers) {
     CC5Entity* entity = nullptr;
     EXPECT_EQ(k == 0 ? t.GetGeometry(0, &entity) : r.GetGeometry(0, &entity), 1);
     ASSERT_NE(entity, nullptr);
-    // A second request hands out another entity: each is the caller's.
+    // The entity stays the document's (its feature-interpretation context):
+    // a second request hands out the same one and the caller deletes neither.
     CC5Entity* again = nullptr;
     EXPECT_EQ(k == 0 ? t.GetGeometry(0, &again) : r.GetGeometry(0, &again), 1);
-    EXPECT_NE(again, entity);
-    delete entity;
-    delete again;
+    EXPECT_EQ(again, entity);
     EXPECT_EQ(k == 0 ? t.GetGeometry(1, &entity) : r.GetGeometry(1, &entity), 0);
     EXPECT_EQ(entity, nullptr);
   }

@@ -13,9 +13,9 @@
 
 #include "catv5/K7RAnnotation.h"
 #include "catv5/reader/CC5ReadOptions.h"
-#include "reader/annotations/CC5TPSGeometricTolerance.h"
-#include "reader/annotations/CC5TPSRoughness.h"
-#include "reader/annotations/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSGeometricToleranceInside.h"
+#include "reader/annotations/CC5TPSRoughnessInside.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "tests/reader/annotations/AnnotatedPartSetReadBack.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 

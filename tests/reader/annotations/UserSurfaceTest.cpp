@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "reader/annotations/CC5Connection.h"
+#include "reader/annotations/CC5ConnectionInside.h"
 #include "reader/annotations/CC5LinkedEntityInside.h"
 #include "reader/annotations/CC5TPSAppInside.h"
-#include "reader/annotations/CC5UserSurface.h"
+#include "reader/annotations/CC5UserSurfaceInside.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
 
 namespace {

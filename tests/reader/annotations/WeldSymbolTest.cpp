@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "reader/annotations/CC5TPSLeader.h"
+#include "reader/annotations/CC5TPSLeaderInside.h"
 #include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSTextStyle.h"
-#include "reader/annotations/CC5TPSWeld.h"
-#include "reader/annotations/text/FormattedText.h"
+#include "catv5/reader/CC5TPSTextStyle.h"
+#include "reader/annotations/CC5TPSWeldInside.h"
+#include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/documents/CC5BrepHolder.h"
 #include "reader/product/CC5PartStandards.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"

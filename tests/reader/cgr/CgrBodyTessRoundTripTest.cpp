@@ -13,9 +13,9 @@
 #include "catv5/K7RRepCollection.h"
 #include "catv5/K7RTessellation.h"
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5CgrMaterial.h"
-#include "reader/cgr/C5CgrTessellation.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
+#include "reader/cgr/C5RepInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "tests/SessionSupport.h"
 

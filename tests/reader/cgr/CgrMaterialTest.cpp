@@ -9,7 +9,7 @@
 
 #include "catv5/reader/CC5Exception.h"
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5CgrMaterial.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
 #include "reader/cgr/C5CgrStream.h"
 #include "reader/documents/C5PartInside.h"
 #include "tests/reader/cgr/CgrFixture.h"

@@ -11,10 +11,10 @@
 
 #include "CgrParseFixture.h"
 #include "catv5/reader/CC5Manager.h"
-#include "reader/cgr/C5BodyReps.h"
+#include "reader/cgr/C5BodyRepsInside.h"
 #include "reader/cgr/C5CgrBodyTess.h"
-#include "reader/cgr/C5CgrTessellation.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
+#include "reader/cgr/C5RepInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 
 namespace {

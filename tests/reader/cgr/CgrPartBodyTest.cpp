@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "CgrRepFixture.h"
-#include "reader/cgr/C5BodyReps.h"
-#include "reader/cgr/C5CgrPrimitives.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5BodyRepsInside.h"
+#include "reader/cgr/C5CgrPrimitivesInside.h"
+#include "reader/cgr/C5RepInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CgrRepFixture.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5RepInside.h"
 
 namespace {
 

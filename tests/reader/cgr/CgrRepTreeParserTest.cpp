@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "CgrRepFixture.h"
-#include "reader/cgr/C5BodyReps.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5BodyRepsInside.h"
+#include "reader/cgr/C5RepInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "CgrRepFixture.h"
 #include "SamplesDir.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5RepInside.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "CgrFixture.h"
-#include "reader/cgr/C5BodyReps.h"
-#include "reader/cgr/C5CgrMaterial.h"
-#include "reader/cgr/C5CgrPrimitives.h"
-#include "reader/cgr/C5Rep.h"
+#include "reader/cgr/C5BodyRepsInside.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
+#include "reader/cgr/C5CgrPrimitivesInside.h"
+#include "reader/cgr/C5RepInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/spec/C5GraphicAttributeSet.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CgrRepFixture.h"
-#include "reader/cgr/C5CgrMaterial.h"
-#include "reader/cgr/C5CgrTessellation.h"
+#include "reader/cgr/C5CgrMaterialInside.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
 
 namespace {
 

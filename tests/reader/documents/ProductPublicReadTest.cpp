@@ -19,7 +19,7 @@
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Reader.h"
-#include "reader/annotations/CC5TPSSet.h"
+#include "catv5/reader/CC5TPSSet.h"
 #include "reader/documents/C5ProductInside.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"

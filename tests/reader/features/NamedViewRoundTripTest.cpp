@@ -14,7 +14,7 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5BlockHolder.h"
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 #include "reader/features/CC5NamedView.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"

@@ -14,8 +14,8 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/CC5MassProperty.h"
-#include "reader/features/CC5MaterialFeature.h"
-#include "reader/knowledge/CC5UserParameter.h"
+#include "catv5/reader/CC5MaterialFeature.h"
+#include "reader/knowledge/CC5UserParameterInside.h"
 #include "reader/product/CC5StdBlock.h"
 #include "tests/SamplesDir.h"
 

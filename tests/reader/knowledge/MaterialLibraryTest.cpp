@@ -12,8 +12,10 @@
 
 #include "catv5/reader/CC5Manager.h"
 #include "reader/documents/C5MaterialDocumentInside.h"
-#include "reader/features/CC5MaterialFeature.h"
-#include "reader/material/CC5MaterialFamily.h"
+#include "catv5/reader/CC5MaterialDocument.h"
+#include "catv5/reader/CC5MaterialFeature.h"
+#include "catv5/reader/CC5Reader.h"
+#include "reader/material/CC5MaterialFamilyInside.h"
 #include "tests/SamplesDir.h"
 #include "tests/SessionSupport.h"
 #include "tests/reader/knowledge/KnowledgeFixture.h"
@@ -112,6 +114,63 @@ TEST(MaterialLibrary, DocumentWithoutLibraryContainer) {
     EXPECT_EQ(library.GetContainerIdentifier(&id), 0);  // no "CATMaterialCont" entry
     std::free(id);
   }
+}
+
+// A host sees the library only as the CC5Object the entry function gives: it
+// reaches the interface with dynamic_cast, asks through it for a family and a
+// material, deletes what it was given and releases the document (under the
+// sanitizer, nothing leaks and nothing is freed twice).
+TEST(MaterialLibrary, HostReachesTheLibraryThroughItsInterface) {
+  knowledge_test::KnowledgeFixture f(28);
+  auto* inside = new CC5MaterialDocumentInside;
+  inside->SetMaterialBlock(Library(&f, true));
+  CC5Object* object = inside;
+  CC5MaterialDocument* library = dynamic_cast<CC5MaterialDocument*>(object);
+  ASSERT_EQ(library, inside);
+  int count = -1;
+  ASSERT_EQ(library->GetFamilyCount(&count), 1);
+  EXPECT_EQ(count, 1);
+  CC5MaterialFamily* family = nullptr;
+  ASSERT_EQ(library->GetFamily(0, &family), 1);
+  ASSERT_NE(family, nullptr);
+  int materials = 0;
+  ASSERT_EQ(family->GetMaterialCount(&materials), 1);
+  EXPECT_EQ(materials, 1);
+  CC5Material* material = nullptr;
+  ASSERT_EQ(family->GetMaterial(0, &material), 1);
+  CC5MaterialFeature* feature = dynamic_cast<CC5MaterialFeature*>(material);
+  ASSERT_NE(feature, nullptr);
+  char* label = nullptr;
+  feature->GetLabel(&label);
+  std::free(label);
+  delete material;
+  delete family;
+  CC5MaterialFeature* byTag = nullptr;
+  EXPECT_EQ(library->GetMaterial(4, &byTag), 1);
+  EXPECT_NE(byTag, nullptr);
+  delete byTag;
+  char* id = reinterpret_cast<char*>(&count);
+  EXPECT_EQ(library->GetContainerIdentifier(&id), 0);
+  EXPECT_EQ(id, nullptr);
+  delete object;
+}
+
+// What CC5OpenMaterialDocument gives is a CC5MaterialDocument.
+TEST(MaterialLibrary, OpenedLibraryIsAMaterialDocument) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  test::TempDir dir;
+  const std::string path = dir.File("Cube.CATMaterial");
+  std::filesystem::copy_file(root + "/r28-cube/Cube.CATPart", path);
+  CC5SetLastError(0);
+  CC5Object* opened = CC5OpenMaterialDocument(path.c_str(), 5);
+  ASSERT_NE(opened, nullptr);
+  CC5MaterialDocument* library = dynamic_cast<CC5MaterialDocument*>(opened);
+  ASSERT_NE(library, nullptr);
+  int count = -1;
+  EXPECT_EQ(library->GetFamilyCount(&count), 0);
+  CC5ReleaseObject(&opened);
+  EXPECT_EQ(opened, nullptr);
+  CC5SetLastError(0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "reader/knowledge/CC5KnowledgeTypes.h"
 #include "reader/knowledge/CC5ParameterNames.h"
-#include "reader/knowledge/CC5UserParameter.h"
+#include "reader/knowledge/CC5UserParameterInside.h"
 #include "reader/spec/CC5TypeDictionary.h"
 #include "tests/reader/knowledge/KnowledgeFixture.h"
 

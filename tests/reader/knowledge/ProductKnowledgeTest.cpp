@@ -12,7 +12,7 @@
 #include "reader/documents/C5ProductInside.h"
 #include "reader/knowledge/CC5DesignTable.h"
 #include "reader/knowledge/CC5Publication.h"
-#include "reader/knowledge/CC5UserParameter.h"
+#include "reader/knowledge/CC5UserParameterInside.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "tests/SamplesDir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "reader/documents/C5PartInside.h"
-#include "reader/material/CC5RenderingMaterial.h"
+#include "reader/material/RenderingMaterialLiterals.h"
 #include "tests/reader/annotations/DocPropFixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "reader/material/CC5RenderingMaterial.h"
-#include "reader/material/CC5RmaShader.h"
+#include "reader/material/RenderingMaterialLiterals.h"
+#include "reader/material/RmaShaderObjects.h"
 #include "reader/material/ShaderDefaults.h"
 #include "reader/material/ShaderNames.h"
 #include "tests/reader/features/FeatureFixture.h"

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "reader/features/CC5MaterialFeature.h"
-#include "reader/material/CC5TypedMaterials.h"
-#include "reader/material/CC5MaterialFamily.h"
-#include "reader/material/CC5RenderingMaterial.h"
+#include "catv5/reader/CC5MaterialFeature.h"
+#include "catv5/reader/CC5TypedMaterials.h"
+#include "reader/material/CC5MaterialFamilyInside.h"
+#include "reader/material/RenderingMaterialLiterals.h"
 #include "tests/reader/features/FeatureFixture.h"
 
 namespace {

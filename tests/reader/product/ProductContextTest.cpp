@@ -19,7 +19,7 @@
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/documents/C5ProductInside.h"
-#include "reader/features/CC5MaterialFeature.h"
+#include "catv5/reader/CC5MaterialFeature.h"
 #include "reader/features/CC5NamedView.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/product/CC5ProdApp.h"

@@ -17,7 +17,7 @@
 #include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5Reader.h"
 #include "reader/cgr/C5Cgr.h"
-#include "reader/cgr/C5CgrTessellation.h"
+#include "reader/cgr/C5CgrTessellationInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/PathHelpers.h"
