@@ -58,6 +58,17 @@ for line in 'product '"$work"'/two.CATProduct: part number two, 2 components' \
 done
 echo "install_test: the product reads back with its placements"
 
+# The installed v5demo's annotated cube: read_host lists its annotations by kind.
+"$work/prefix/bin/v5demo" annotations --release 10 "$work/annotated" >"$work/v5demo.log" 2>&1 ||
+  { cat "$work/v5demo.log"; fail "the installed v5demo failed"; }
+"$work/host/read_host" "$work/annotated/annotations.CATPart" >"$work/annotated.txt" ||
+  { cat "$work/annotated.txt"; fail "read_host failed on the annotated cube"; }
+for line in 'annotations of ' '  text (type 2): ' '  datum (type 4): ' '  flag note (type 3): ' \
+            '  geometrical tolerance (type 7): ' '  roughness (type 8): '; do
+  grep -qF "$line" "$work/annotated.txt" || { cat "$work/annotated.txt"; fail "the annotated cube reads back without: $line"; }
+done
+echo "install_test: the annotated cube's annotations read back by kind"
+
 if [ ! -d "$samples" ]; then
   [ "${CATV5_REQUIRE_SAMPLES:-0}" = 1 ] && fail "samples folder $samples is missing"
   echo "install_test: no samples folder, skipped"

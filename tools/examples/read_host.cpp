@@ -1,14 +1,14 @@
 // read_host: a minimal reading host. It opens a CATPart through the public
 // headers alone and prints its groups, the bodies and faces under them with
 // their surface types, the point at the middle of each face's (u, v) box and
-// the edges of each loop with their curve types and end points.
-//
-// For a CATProduct it prints the component tree with instance names, part
-// numbers and each placement.
+// the edges of each loop with their curve types and end points, then its 3D
+// annotations by kind. For a CATProduct it prints the component tree with
+// instance names, part numbers and each placement.
 //
 //   read_host FILE.CATPart | FILE.CATProduct
 //
-// Exit status: 0 read, 1 the part did not open, 2 bad arguments.
+// Exit status: 0 read, 1 the file did not open, 2 bad arguments.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,10 +141,88 @@ void PrintGroup(CC5Group* group, int index) {
   }
 }
 
-// The part's annotations, one line per annotation with its kind.
+// The word printed for each annotation type code.
+const char* AnnotationKindName(int type) {
+  static const char* const names[] = {"set",          "view",         "text",         "flag note",
+                                      "datum",        "datum target", "datum reference frame",
+                                      "geometrical tolerance",        "roughness",    "dimension",
+                                      "coordinate dimension",         "leader",       "weld",
+                                      "capture",      "construction cylinder",        "construction plane"};
+  return type >= 0 && type < kTPSTypeCount ? names[type] : "unknown";
+}
+
+// The text an annotation shows, as a new text (malloc) or null.
+char* AnnotationText(CC5TPSShape* shape) {
+  CC5TPSTextInfo info;  // frees its own texts
+  CC5TPSTextStyle* style = nullptr;
+  char* text = nullptr;
+  int status = 0;
+  if (auto* t = dynamic_cast<CC5TPSText*>(shape)) status = t->GetText(&info, &style);
+  else if (auto* n = dynamic_cast<CC5TPSFlagNote*>(shape)) status = n->GetText(&info, &style);
+  else if (auto* c = dynamic_cast<CC5TPSCapture*>(shape)) status = c->GetText(&info, &style);
+  else if (auto* d = dynamic_cast<CC5TPSSimpleDatum*>(shape)) d->GetLabel(&text);
+  else if (auto* g = dynamic_cast<CC5TPSDatumTarget*>(shape)) {
+    std::int32_t diameter = 0;
+    g->GetUpperText(&text, &diameter);
+  } else if (auto* r = dynamic_cast<CC5TPSGeometricTolerance*>(shape)) {
+    char* flags = nullptr;  // one flag per character: '1' marks a symbol code
+    r->GetBoxString(1, 0, &text, &flags);
+    std::free(flags);
+  } else if (auto* u = dynamic_cast<CC5TPSRoughness*>(shape)) {
+    char* flags = nullptr;
+    u->GetString(1, &text, &flags);
+    std::free(flags);
+  }
+  delete style;
+  if (status == 1 && info.Text != nullptr) {
+    // The record keeps its text: hand out a copy.
+    const std::size_t n = std::strlen(info.Text) + 1;
+    text = static_cast<char*>(std::malloc(n));
+    if (text != nullptr) std::memcpy(text, info.Text, n);
+  }
+  return text;
+}
+
+// The annotations of a set by kind.
+void PrintAnnotationSet(CC5TPSSet* set) {
+  if (set == nullptr) {
+    std::printf("annotations: none\n");
+    return;
+  }
+  char* setName = nullptr;
+  set->GetName(&setName);
+  std::printf("annotations of %s:\n", setName != nullptr ? setName : "(unnamed set)");
+  std::free(setName);
+  for (int type = kTPSView; type < kTPSTypeCount; ++type) {
+    std::int32_t count = 0;
+    if (set->GetAnnotationCount(type, &count) != 1 || count <= 0) continue;
+    std::printf("  %s (type %d): %d\n", AnnotationKindName(type), type, count);
+    for (int i = 0; i < count; ++i) {
+      CC5TPSShape* shape = nullptr;
+      if (set->GetAnnotation(type, i, &shape) != 1 || shape == nullptr) {
+        std::printf("    [%d] (not read)\n", i);
+        continue;
+      }
+      std::int32_t actual = type;
+      shape->GetType(&actual);
+      char* name = nullptr;
+      shape->GetName(&name);
+      char* text = AnnotationText(shape);
+      std::printf("    [%d] type %d, %s", i, actual, name != nullptr ? name : "(unnamed)");
+      if (text != nullptr) std::printf(", text \"%s\"", text);
+      std::printf("\n");
+      std::free(text);
+      std::free(name);
+      delete shape;
+    }
+  }
+}
+
+// The annotations of a part, by kind.
 void PrintAnnotations(CC5Part* part) {
-  // Filled in with the public annotation classes.
-  (void)part;
+  CC5TPSSet* set = part != nullptr ? part->GetAnnotationSet() : nullptr;
+  PrintAnnotationSet(set);
+  delete set;
 }
 
 // A part component's part number is kept in the part's own file.
@@ -205,6 +283,7 @@ int ReadProduct(const char* path) {
 }
 
 int ReadPart(const char* path) {
+  // [readme-read]
   CC5Object* document = CC5OpenPartDocument(path, nullptr, -3);
   auto* part = dynamic_cast<CC5Part*>(document);
   if (part == nullptr) {
@@ -220,6 +299,7 @@ int ReadPart(const char* path) {
   }
   PrintAnnotations(part);
   CC5ReleaseObject(&document);
+  // [readme-read]
   return 0;
 }
 
