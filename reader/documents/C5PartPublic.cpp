@@ -7,6 +7,7 @@
 #include "catv5/reader/CC5Part.h"
 #include "catv5/reader/CC5Reader.h"
 #include "catv5/reader/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5BlockHolder.h"
 

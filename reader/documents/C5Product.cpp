@@ -3,6 +3,7 @@
 #include "catv5/reader/CC5Product.h"
 
 #include "catv5/reader/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/documents/C5ProductInside.h"
 
 namespace {

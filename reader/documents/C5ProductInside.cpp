@@ -13,6 +13,7 @@
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5PartProductInfo.h"
 #include "catv5/reader/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/product/CC5ProdApp.h"

@@ -11,6 +11,7 @@
 #include "catv5/reader/CC5Part.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5TPSSet.h"
+#include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "tests/TestSupport.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
