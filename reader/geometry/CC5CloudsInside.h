@@ -71,25 +71,6 @@ public:
   int GetGridSize(int* perRow, int* rows) const override;
 };
 
-class CC5CloudSet : public CC5Entity {
-public:
-  using CC5Entity::CC5Entity;
-  virtual int GetMemberCount(int* count) const = 0;
-  // A new member entity for child i + 1, or null.
-  virtual CC5Entity* GetMember(int i) = 0;
-  virtual int GetBoundingBox(double box[6]) const = 0;
-};
-
-class CC5CloudSetOfScans : public CC5CloudSet {
-public:
-  using CC5CloudSet::CC5CloudSet;
-};
-
-class CC5CloudSetOfGrids : public CC5CloudSet {
-public:
-  using CC5CloudSet::CC5CloudSet;
-};
-
 template <class Base, int Type, int MemberType>
 class CC5CloudSetInside : public Base {
 public:

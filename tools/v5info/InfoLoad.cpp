@@ -213,6 +213,9 @@ int LoadOne(const char* path) {
 // Why a part's file does not load: the first step of the load that fails,
 // "the file is no part" for another document type, or null when the load works.
 const char* InfoLoadFailure(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return "the file cannot be read";
+  std::fclose(file);
   int release = -1, servicePack = -1, extension = -1, platform = -1;
   V5FileContext probe;
   V5FileInitContext(&probe, 1);

@@ -44,6 +44,11 @@ int OpenOne(const char* path) {
   }
   std::printf("%s: handle %d, type %d (%s), release V5R%d, service pack %d\n", path, CC5GetCurrentHandle(), type,
               TypeName(type), release, servicePack);
+  // A file that is no V5 document still gives a part, which holds nothing.
+  if (type < 0) {
+    const char* why = InfoLoadFailure(path);
+    std::printf("  empty document: %s\n", why != nullptr ? why : "the file loads");
+  }
   unsigned char* preview = nullptr;
   const int previewSize = CC5GetPreview(path, &preview);
   CC5FreeBuffer(&preview);

@@ -168,3 +168,22 @@ public:
   virtual int GetVectors(double out[12]) const = 0;
   virtual int GetGridSize(int* perRow, int* rows) const = 0;
 };
+
+class CATV5_API CC5CloudSet : public CC5Entity {
+public:
+  using CC5Entity::CC5Entity;
+  virtual int GetMemberCount(int* count) const = 0;
+  // A new member entity for child i + 1, or null.
+  virtual CC5Entity* GetMember(int i) = 0;
+  virtual int GetBoundingBox(double box[6]) const = 0;
+};
+
+class CATV5_API CC5CloudSetOfScans : public CC5CloudSet {
+public:
+  using CC5CloudSet::CC5CloudSet;
+};
+
+class CATV5_API CC5CloudSetOfGrids : public CC5CloudSet {
+public:
+  using CC5CloudSet::CC5CloudSet;
+};
