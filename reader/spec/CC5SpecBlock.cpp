@@ -54,6 +54,7 @@ void CC5SpecDescriptor::Reset() {
   delete record;
   record = nullptr;
   position = 0;
+  reference = 0;
 }
 
 CUtByteBlock* CC5SpecDescriptor::TakeRecord() {
@@ -613,6 +614,7 @@ CC5SpecDescriptor& CC5SpecBlock::ReadTypeDescriptor() {
   } else if (lead <= 228) {
     s.StepBack();
     const std::int32_t t = s.ReadInt();
+    d.reference = t;
     if (t >= 1) d.object = GetObjectById(this, t);
   } else if (lead <= 252) {
     s.StepBack();
@@ -679,13 +681,17 @@ CC5SpecObject* CC5SpecBlock::ReadDataObjectHeader() {
             if (section == 1) s.ReadReal();
             else if (section == 2) s.ReadString();
             else CC5SpecObject::AppendIntListItem(object, s.ReadInt());
+            // Section 5 holds references: each integer is followed by a byte 253
+            // and a compact, or by a byte block and a compact. An empty section
+            // has none (the files hold only the byte skipped below).
+            if (section == 5) {
+              if (s.ReadByte() != 253) {
+                s.StepBack();
+                delete s.ReadByteBlock();
+              }
+              s.ReadInt();
+            }
           }
-        }
-        if (s.ReadByte() == 253) {
-          s.ReadInt();
-        } else {
-          s.StepBack();
-          delete s.ReadByteBlock();
         }
         s.Skip(1);
       }
@@ -763,7 +769,9 @@ CC5SpecObject* CC5SpecBlock::ReadTypedObjectHeader() {
   if (s.ReadByte() == kEndByte) return object;
   s.StepBack();
   if (v != 19 || s.GetContainerKind() != kCC5KweProxyContainer) {
-    if (t > 0) {
+    // The text and its compact follow any descriptor that names a type: a type
+    // number, or a back reference to an object of the container.
+    if (t > 0 || d.reference > 0) {
       CC5SpecObject::SetIdListText(object, s.ReadString());
       s.ReadInt();
     }

@@ -32,6 +32,8 @@ struct CC5SpecDescriptor {
   std::int32_t number = 0;
   CUtByteBlock* record = nullptr;
   std::int32_t position = 0;
+  // The value of a back-reference descriptor (0 for the other forms).
+  std::int32_t reference = 0;
   void Reset();
   // The record, handed over to the caller.
   CUtByteBlock* TakeRecord();
