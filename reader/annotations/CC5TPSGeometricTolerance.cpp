@@ -15,6 +15,9 @@
 #include "reader/annotations/TPSFrameQueries.h"
 #include "reader/annotations/text/FormattedText.h"
 #include "reader/annotations/text/RtfParser.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/geometry/CC5Group.h"
 
 namespace {
 
@@ -351,7 +354,24 @@ int CC5TPSGeometricToleranceInside::GetSurface(int index, CC5UserSurface** out) 
 }
 
 int CC5TPSGeometricToleranceInside::GetGeometry(int index, CC5Entity** out) {
-  return tps::Geometry(m_feature, m_app, m_context.document, index, out);
+  // The entity belongs to the document's feature-interpretation context: made
+  // once per geometry object and kept there, never the caller's.
+  *out = nullptr;
+  if (m_feature == nullptr || m_app == nullptr) return kTPSMissingObject;
+  std::int32_t cell = 0;
+  const int status = m_app->GetComponentCellTag(index, &cell);
+  if (status == kTPSConstructionGeometry) return status;
+  CC5PartInside* part = CC5TPSAsPart(m_context.document);
+  FeatureInterpretationContext* context = part != nullptr ? part->GetFeatureContext() : nullptr;
+  if (context == nullptr) return kTPSAbsent;
+  if (CC5Entity* kept = context->FindKeptEntity(cell)) {
+    *out = kept;
+    return kTPSAnswered;
+  }
+  auto* group = dynamic_cast<CC5Group*>(context->FindGroup(cell));
+  if (group == nullptr || group->GetChildCount() != 1) return kTPSAbsent;
+  *out = context->KeepEntity(cell, group->GetChild(0));
+  return *out != nullptr ? kTPSAnswered : kTPSAbsent;
 }
 
 int CC5TPSGeometricToleranceInside::GetDimension(CC5TPSShape** out) {

@@ -60,6 +60,17 @@ FeatureInterpretationContext::~FeatureInterpretationContext() {
   m_dictionary = nullptr;
 }
 
+CC5Entity* FeatureInterpretationContext::KeepEntity(std::int32_t objectId, CC5Entity* entity) {
+  if (entity == nullptr) return nullptr;
+  if (CC5Entity* kept = FindKeptEntity(objectId)) {
+    delete entity;
+    return kept;
+  }
+  m_ownedEntities.push_back(entity);
+  m_keptEntities[objectId] = entity;
+  return entity;
+}
+
 void FeatureInterpretationContext::Create(FeatureInterpretationContext** out) {
   if (out == nullptr) return;
   *out = new (std::nothrow) FeatureInterpretationContext();

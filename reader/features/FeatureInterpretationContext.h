@@ -80,6 +80,14 @@ public:
   CC5Entity* FindEntityByObjectId(std::int32_t objectId);
   // Deletes an entity CreateEntityForObject made; a group of the maps stays.
   void ReleaseFoundEntity(const CC5Entity* entity);
+  // Entities the context hands out and keeps (a tolerance's geometry), one per
+  // geometry object id: the kept one or null; KeepEntity takes one over
+  // (null stays null) and answers what is kept under the id.
+  CC5Entity* FindKeptEntity(std::int32_t objectId) const {
+    const auto it = m_keptEntities.find(objectId);
+    return it != m_keptEntities.end() ? it->second : nullptr;
+  }
+  CC5Entity* KeepEntity(std::int32_t objectId, CC5Entity* entity);
   void CollectEntities(std::int32_t parentTag, int* count, CC5Entity*** array);
 
   // B-rep and feature lookups.
@@ -323,6 +331,8 @@ private:
   std::unordered_set<std::int32_t> m_processedSet;
   std::unordered_set<std::int32_t> m_classifiedTools;
   std::map<std::int32_t, CC5Entity*> m_solidGroups;
+  // A view of the owner list, by geometry object id.
+  std::map<std::int32_t, CC5Entity*> m_keptEntities;
   // Looked up for every node and feature visited: open-addressed.
   IdTable<int> m_visibility;
   std::vector<std::int32_t> m_toolsOfChain;

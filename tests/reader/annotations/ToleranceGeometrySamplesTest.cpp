@@ -75,12 +75,18 @@ TEST(ToleranceGeometrySamples, TheEntityOfTheSavedCubeIsTheCallers) {
     CC5Entity* entity = nullptr;
     EXPECT_EQ(k == 0 ? t.GetGeometry(0, &entity) : r.GetGeometry(0, &entity), 1);
     ASSERT_NE(entity, nullptr);
-    // A second request hands out another entity: each is the caller's.
     CC5Entity* again = nullptr;
     EXPECT_EQ(k == 0 ? t.GetGeometry(0, &again) : r.GetGeometry(0, &again), 1);
-    EXPECT_NE(again, entity);
-    delete entity;
-    delete again;
+    if (k == 0) {
+      // The tolerance's geometry belongs to the feature-interpretation
+      // context: the same entity again, freed with the part.
+      EXPECT_EQ(again, entity);
+    } else {
+      // The roughness hands out another entity: each is the caller's.
+      EXPECT_NE(again, entity);
+      delete entity;
+      delete again;
+    }
     EXPECT_EQ(k == 0 ? t.GetGeometry(1, &entity) : r.GetGeometry(1, &entity), 0);
     EXPECT_EQ(entity, nullptr);
   }
