@@ -105,6 +105,7 @@ inline void ExerciseDatumBase(CC5TPSDatum* d) {
     delete surface;
     CC5Entity* entity = nullptr;
     d->GetGeometry(i, &entity);
+    delete entity;
   }
   CC5TPSShape* view = nullptr;
   d->GetView(&view);
@@ -137,6 +138,7 @@ inline void ExerciseDatumKinds(CC5TPSShape* s) {
       delete leader;
       CC5Entity* entity = nullptr;
       note->GetGeometry(i, &entity);
+      delete entity;
     }
     CC5TPSShape* view = nullptr;
     note->GetView(&view);

@@ -27,8 +27,10 @@ inline void ExerciseDimension(CC5TPSDimension* d) {
   d->GetSurfaceCount(&v, 1);
   CC5UserSurface* surface = nullptr;
   d->GetSurface(0, &surface);
+  delete surface;
   CC5Entity* entity = nullptr;
   d->GetGeometry(0, &entity);
+  delete entity;
   d->GetViewNormal(&sum, normal);
   d->GetTextFrameMode(&v);
   d->GetDimensionKind(&v);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "fuzz/ReaderFuzzGeometry.h"
+#include "fuzz/ReaderFuzzScratch.h"
 #include "reader/file/CgmLinks.h"
 #include "reader/file/CgmRecords.h"
 #include "fuzz/ReaderFuzzCgr.h"
@@ -49,37 +50,16 @@
 
 namespace catv5::fuzz {
 
-// The file the bytes are written to, one per process, removed at exit.
+// The file the bytes are written to, in the process's scratch folder.
 inline const std::string& ScratchPath() {
-  static const std::string path = [] {
-    std::string pattern = "/tmp/catv5-fuzz-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd >= 0) ::close(fd);
-    return pattern;
-  }();
-  static const bool removeAtExit = [] {
-    std::atexit([] { std::remove(ScratchPath().c_str()); });
-    return true;
-  }();
-  (void)removeAtExit;
+  static const std::string path = ScratchFile("input");
   return path;
 }
 
 // Scratch files named with a document extension, for identification.
 inline const std::string& ScratchPathWith(const char* extension) {
-  static std::string part, product;
-  std::string& path = std::strcmp(extension, ".CATPart") == 0 ? part : product;
-  if (path.empty()) {
-    std::string pattern = std::string("/tmp/catv5-fuzz-XXXXXX") + extension;
-    const int fd = ::mkstemps(pattern.data(), static_cast<int>(std::strlen(extension)));
-    if (fd >= 0) ::close(fd);
-    path = pattern;
-    std::atexit([] {
-      std::remove(ScratchPathWith(".CATPart").c_str());
-      std::remove(ScratchPathWith(".CATProduct").c_str());
-    });
-  }
-  return path;
+  static const std::string part = ScratchFile("input.CATPart"), product = ScratchFile("input.CATProduct");
+  return std::strcmp(extension, ".CATPart") == 0 ? part : product;
 }
 
 // Identifies the bytes as a document of each extension.

@@ -13,30 +13,21 @@
 #include <unistd.h>
 
 #include "fuzz/ReaderFuzzLoad.h"
+#include "fuzz/ReaderFuzzScratch.h"
 #include "product/CatV5Product.h"
 
 namespace catv5::fuzz {
 
-// A scratch path with the extension, one per process and extension, removed at exit.
+// A scratch path with the extension, one per process and extension, in the
+// process's scratch folder.
 inline std::string ProductComponentScratch(const char* stem, const char* extension) {
-  std::string pattern = std::string("/tmp/catv5-fuzz-") + stem + "-XXXXXX" + extension;
-  const int fd = ::mkstemps(pattern.data(), static_cast<int>(std::string(extension).size()));
-  if (fd >= 0) ::close(fd);
-  return pattern;
+  return ScratchFile(std::string(stem) + extension);
 }
 
 inline void ProductComponentRound(const std::uint8_t* data, std::size_t size) {
   if (!LoadRoundOn()) return;
   static const std::string component = ProductComponentScratch("component", ".CATProduct");
   static const std::string output = ProductComponentScratch("host", ".CATProduct");
-  static const bool removeAtExit = [] {
-    std::atexit([] {
-      std::remove(component.c_str());
-      std::remove(output.c_str());
-    });
-    return true;
-  }();
-  (void)removeAtExit;
   std::FILE* out = std::fopen(component.c_str(), "wb");
   if (out == nullptr) return;
   if (size != 0) std::fwrite(data, 1, size, out);

@@ -160,9 +160,10 @@ inline void ExerciseTolerance(CC5TPSGeometricTolerance* t) {
   t->GetSurfaceCount(&v, 1);
   CC5UserSurface* surface = nullptr;
   t->GetSurface(0, &surface);
+  delete surface;
+  // The tolerance's geometry belongs to the feature-interpretation context.
   CC5Entity* entity = nullptr;
   t->GetGeometry(0, &entity);
-  delete entity;
   t->GetDimension(&shape);
   delete shape;
   t->IsSemantic(&b);
@@ -204,9 +205,9 @@ inline void ExerciseRoughness(CC5TPSRoughness* r) {
   r->GetSurfaceCount(&v, 1);
   CC5UserSurface* surface = nullptr;
   r->GetSurface(0, &surface);
+  delete surface;
   CC5Entity* entity = nullptr;
-  r->GetGeometry(0, &entity);
-  delete entity;
+  r->GetGeometry(0, &entity);  // kept by the document, like a tolerance's
   std::int32_t leaders = 0;
   r->GetLeaderCount(&leaders);
   for (int i = -1; i <= leaders && i < 8; ++i) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include "fuzz/ReaderFuzzScratch.h"
 
 #include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5Manager.h"
@@ -103,14 +104,16 @@ inline void WeldsOverProduct(CC5ProdApp* app, CC5ProdAsm* root) {
 }
 
 // The folder of this process holding A.CATPart and B.CATPart, copies of the
-// cube the names round resolves against; removed at exit. Empty when the
+// cube the names round resolves against, in the process's scratch folder. Empty when the
 // copies could not be made.
 inline const std::string& WeldFolder() {
   static const std::string folder = [] {
     std::string made;
 #ifdef CATV5_FUZZ_NAMES_PART
-    std::string pattern = "/tmp/catv5-fuzz-welds-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) return made;
+    if (ScratchFolder().empty()) return made;
+    std::string pattern = ScratchFolder() + "/welds";
+    std::error_code error;
+    if (!std::filesystem::create_directory(pattern, error) || error) return made;
     std::vector<unsigned char> bytes;
     if (std::FILE* in = std::fopen(CATV5_FUZZ_NAMES_PART, "rb")) {
       unsigned char chunk[65536];
@@ -124,13 +127,6 @@ inline const std::string& WeldFolder() {
       if (out != nullptr) std::fclose(out);
     }
     if (ok) made = pattern;
-    static std::string removed;
-    removed = pattern;
-    std::atexit([] {
-      std::remove((removed + "/A.CATPart").c_str());
-      std::remove((removed + "/B.CATPart").c_str());
-      ::rmdir(removed.c_str());
-    });
 #endif
     return made;
   }();

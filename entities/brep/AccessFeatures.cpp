@@ -312,10 +312,10 @@ std::string BrpLocationData(int label, int releaseIndex) {
   auto compact = [](int v) { return HexByte(0x81 + v); };  // v stays below 80 here
   std::string out = compact(n + 4) + compact(n) + "818181";
   for (char c : digits) out += HexByte(0x81 + static_cast<unsigned char>(c));
-  // From index 7 the reader takes the integers as a six-section list (the
-  // object header writes the four empty sections before them): section 5 is
-  // empty, a dropped block byte and the byte skipped after the list follow.
-  if (releaseIndex >= 7) out += "812000";
+  // From index 7 the integers end a six-section list (the object header writes
+  // the four empty sections before them): section 5 empty, then the one byte
+  // the list ends with.
+  if (releaseIndex >= 7) out += "8120";
   out += "DD0081838B" + compact(n + 4);
   for (int i = 0; i < n + 4; ++i) out += "84";
   out += "98828481" + compact(n + 5) + "81";

@@ -15,6 +15,9 @@
 #include "reader/annotations/TPSFrameQueries.h"
 #include "reader/annotations/text/FormattedTextInside.h"
 #include "reader/annotations/text/RtfParser.h"
+#include "reader/documents/C5PartInside.h"
+#include "reader/features/FeatureInterpretationContext.h"
+#include "reader/geometry/CC5Group.h"
 
 namespace {
 
@@ -351,6 +354,7 @@ int CC5TPSGeometricToleranceInside::GetSurface(int index, CC5UserSurface** out) 
 }
 
 int CC5TPSGeometricToleranceInside::GetGeometry(int index, CC5Entity** out) {
+  // The entity belongs to the document's feature-interpretation context.
   return tps::Geometry(m_feature, m_app, m_context.document, index, out);
 }
 

@@ -106,6 +106,9 @@ const CgmDispatchRow* CgmFindDispatchRow(CgmRecordType type) {
 
 int CgmDecodeRecords(V5FileContext* context) {
   if (context == nullptr || context->Records == nullptr) return 0;
+  // A record that does not decode stays undecoded (its queries answer that it
+  // is missing); the pass goes on with the others.
+  int result = 0;
   for (int i = 0; i < context->RecordCount; ++i) {
     CgmRecord* record = context->Records[i];
     if (record == nullptr) continue;
@@ -114,10 +117,10 @@ int CgmDecodeRecords(V5FileContext* context) {
     if (decode(i, context) != 0) {
       TraceLine("CgmDecodeRecords: record %d (tag %u, type %d, level %d) cannot be decoded\n", i,
                 static_cast<unsigned>(record->Tag), static_cast<int>(record->Type), static_cast<int>(context->CgmLevel));
-      return -1;
+      result = -1;
     }
   }
-  return 0;
+  return result;
 }
 
 int V5FileDecodeLoadedRecords(V5FileContext* context) {

@@ -27,8 +27,8 @@ struct CgmDispatchRow {
 // The row of a type, or null for a type that is not decoded.
 const CgmDispatchRow* CgmFindDispatchRow(CgmRecordType type);
 // Walks the table in order and calls the decoder of each record's type: 0, or
-// -1 at the first decoder that fails (the records after it stay undecoded; the
-// trace log names the record).
+// -1 when a decoder failed. A record that does not decode stays undecoded and
+// the pass goes on with the others (the trace log names each such record).
 int CgmDecodeRecords(V5FileContext* context);
 // The loader's decoding step: level-22 streams whose modeller version has the
 // bit of value 2 clear are decoded with the level-21 layouts, the level put

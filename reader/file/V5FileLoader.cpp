@@ -311,7 +311,8 @@ int V5FileLoadDocument(V5FileContext* c, V5FileDocument* d, int mode) {
   if (mode == kV5LoadProperties) return 0;
   if (V5FileLoadContainers(c, d, mode) != 0) return -1;
   if (V5FileLinkCgmRecords(c) != 0) return -1;
-  if (V5FileDecodeLoadedRecords(c) != 0) return -1;
+  // Records that do not decode stay undecoded; the document opens with the rest.
+  V5FileDecodeLoadedRecords(c);
   CC5LoadDataBlock(c, d, c->DocumentType);
   return 0;
 }

@@ -9,10 +9,9 @@
 
 namespace {
 
-// The base surface of one query, deleted when it is answered.
+// The base surface of one query: the one the surface keeps.
 struct Base {
-  explicit Base(CC5DummySurface* s) : surface(guard.TooDeep() ? nullptr : s->GetBaseSurface()) {}
-  ~Base() { delete surface; }
+  explicit Base(CC5DummySurface* s) : surface(guard.TooDeep() ? nullptr : s->SharedBase()) {}
   Base(const Base&) = delete;
   Base& operator=(const Base&) = delete;
   CC5NestingGuard guard;
@@ -32,6 +31,14 @@ CC5Surface* CC5DummySurface::GetBaseSurface() {
   auto* surface = dynamic_cast<CC5Surface*>(made);
   if (surface == nullptr) delete made;
   return surface;
+}
+
+CC5Surface* CC5DummySurface::SharedBase() {
+  if (!m_baseSought) {
+    m_baseSought = true;
+    m_base.reset(GetBaseSurface());
+  }
+  return m_base.get();
 }
 
 int CC5DummySurface::Traverse() {

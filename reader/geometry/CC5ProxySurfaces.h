@@ -1,9 +1,11 @@
 // Surfaces answered through another surface record, their first child (the
 // base): CC5DummySurface forwards every geometric query to a base surface it
-// makes for the query and deletes again, with a fallback answer when there
-// is no base. The six stored-approximation proxies (sweep, offset, fillet,
+// makes on the first query and keeps, with a fallback answer when there is no
+// base. The six stored-approximation proxies (sweep, offset, fillet,
 // draft, chamfer and type-251 surfaces) evaluate exactly as their base.
 #pragma once
+
+#include <memory>
 
 #include "catv5/reader/CC5Surface.h"
 
@@ -13,6 +15,11 @@ public:
   // A new surface entity for the first child, owned by this surface's owner
   // (the caller deletes it), or null.
   CC5Surface* GetBaseSurface();
+  // The base every query of this surface goes to: made once, on the first
+  // query that asks, and owned by this surface; null without one. A query
+  // nested too deep (a chain of proxies) asks for none, so a damaged chain
+  // costs at most one base per level.
+  CC5Surface* SharedBase();
 
   // The base's traversal; 0 without a base.
   int Traverse() override;
@@ -40,6 +47,10 @@ public:
   // -1e7 and 1e7 written before the base is sought; 0 without a base.
   int GetUParameterRange(double* umin, double* umax) override;
   int GetVParameterRange(double* vmin, double* vmax) override;
+
+private:
+  std::unique_ptr<CC5Surface> m_base;
+  bool m_baseSought = false;
 };
 
 // A proxy whose traversal visits its base inside its own visit: 0 without an

@@ -18,8 +18,7 @@ constexpr int kBSplineType = 231;
 constexpr int kFilletCRType = 216;
 
 struct Base {
-  explicit Base(CC5DummySurface* s) : surface(guard.TooDeep() ? nullptr : s->GetBaseSurface()) {}
-  ~Base() { delete surface; }
+  explicit Base(CC5DummySurface* s) : surface(guard.TooDeep() ? nullptr : s->SharedBase()) {}
   Base(const Base&) = delete;
   Base& operator=(const Base&) = delete;
   CC5NestingGuard guard;

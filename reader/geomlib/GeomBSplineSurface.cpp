@@ -382,7 +382,8 @@ bool Decode(CgmCursor& in, CgmBSplineSurfaceData* d, const V5FileContext* c) {
     if (level < 28 || word == kCgmBSplineWordD) {
       if (!in.Doubles(weights, n)) return false;
     } else {
-      if (!in.Fits(nU, 9)) return false;
+      // A coded row is at least its code byte (a row copying the previous one is only that).
+      if (!in.Fits(nU, 1)) return false;
       for (std::int64_t i = 0; i < nU; ++i) {
         if (!ReadWeightRow(in, i, nV, weights)) return false;
       }

@@ -1,6 +1,7 @@
 #include "reader/spec/CC5SpecBlock.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,7 @@ void CC5SpecDescriptor::Reset() {
   delete record;
   record = nullptr;
   position = 0;
+  reference = 0;
 }
 
 CUtByteBlock* CC5SpecDescriptor::TakeRecord() {
@@ -73,6 +75,7 @@ CC5SpecBlock::~CC5SpecBlock() {
   delete m_tree;
   for (int i = 0; i < m_objects.Count(); ++i) delete m_objects.GetAt(i, nullptr);
   m_objects.Clear();
+  for (CC5SpecObject* object : m_leftOut) delete object;
   for (CC5SpecDescriptor* d : m_descriptors) delete d;
   delete m_stream;
   delete[] m_offsets;
@@ -224,7 +227,8 @@ int CC5SpecBlock::ParseAll() {
   for (int position = 0;; ++position) {
     CC5SpecObject* object = ReadObjectHeader(position);
     if (object == nullptr) break;
-    if (CC5SpecObject::GetParseError(object)) return -1;
+    const bool leftOut = !m_leftOutPositions.empty() && m_leftOutPositions.back() == position;
+    if (!leftOut && CC5SpecObject::GetParseError(object)) return -1;
   }
   const std::uint32_t bodies = s.GetPosition();
   Keep(m_offsets, 8, static_cast<std::int64_t>(bodies) - headers);
@@ -235,16 +239,48 @@ int CC5SpecBlock::ParseAll() {
     s.ReadWord32();
     if (id == 9) s.SetPosition(s.GetPosition() - 6);
   }
+  std::size_t nextLeftOut = 0;
   for (int i = 0; i < m_objects.Count(); ++i) {
     CC5SpecObject* object = m_objects.GetAt(i, nullptr);
-    Keep(object->GetOffsets(), 1, s.GetPosition());
-    if (v >= 27) SectionPrefix();
-    if (CC5SpecObject::GetRecordKind(object) == kCC5RecordDataObject) {
-      ReadDataObjectBody(object);
-    } else {
-      ReadFeatureBody(object, i - 1);
+    const std::uint32_t start = s.GetPosition();
+    Keep(object->GetOffsets(), 1, start);
+    const bool leftOut = nextLeftOut < m_leftOutPositions.size() && m_leftOutPositions[nextLeftOut] == i;
+    if (leftOut) ++nextLeftOut;
+    std::uint64_t end = 0;
+    if (v >= 27) {
+      s.Skip(2);
+      const std::uint32_t length = s.ReadWord32();
+      // A length that does not cover its own prefix or runs past the bytes
+      // gives no place to go on at: the body is read as it stands.
+      if (length >= 6 && static_cast<std::uint64_t>(length) <= 6u + s.GetRemaining()) end = std::uint64_t(start) + length;
     }
-    if (CC5SpecObject::GetParseError(object)) return -1;
+    if (leftOut && end != 0) {
+      s.SetPosition(static_cast<std::uint32_t>(end));
+      continue;
+    }
+    const char* damage = nullptr;
+    char message[sizeof(CC5Exception::message)] = {0};
+    try {
+      if (CC5SpecObject::GetRecordKind(object) == kCC5RecordDataObject) {
+        ReadDataObjectBody(object);
+      } else {
+        ReadFeatureBody(object, i - 1);
+      }
+      if (end != 0 && CC5SpecObject::GetParseError(object)) damage = "Error While Parsing Spec Container";
+      else if (end != 0 && s.GetPosition() != end) damage = "Object body ends outside its section";
+    } catch (CC5Exception* e) {
+      if (end == 0 || leftOut) throw;
+      std::snprintf(message, sizeof message, "%s", e->message);
+      delete e;
+      damage = message;
+    }
+    if (damage != nullptr) {
+      RecordDamage(1, i, start, object, damage);
+      CC5SpecObject::ClearParseError(object);
+      s.SetPosition(static_cast<std::uint32_t>(end));
+      continue;
+    }
+    if (!leftOut && CC5SpecObject::GetParseError(object)) return -1;
   }
   const std::uint32_t properties = s.GetPosition();
   Keep(m_offsets, 10, static_cast<std::int64_t>(properties) - bodies);
@@ -261,9 +297,14 @@ int CC5SpecBlock::ParseAll() {
     }
     Keep(kept, 3, s.GetPosition());
     Keep(m_offsets, 12, static_cast<std::int64_t>(s.GetPosition()) - properties);
-    if (CC5SpecObject::GetTypeFamily(object) == 3 && m_family3Tag == -1) m_family3Tag = CC5SpecObject::GetTag(object);
+    const bool leftOut = std::binary_search(m_leftOutPositions.begin(), m_leftOutPositions.end(), i);
+    if (!leftOut && CC5SpecObject::GetTypeFamily(object) == 3 && m_family3Tag == -1) {
+      m_family3Tag = CC5SpecObject::GetTag(object);
+    }
+    // Properties carry no section of their own: one that does not read ends the parse.
     if (CC5SpecObject::GetParseError(object)) return -1;
   }
+  DropLeftOut();
   PostParse();
   PackAttributeLists();
   return 1;
@@ -393,11 +434,44 @@ CC5SpecObject* CC5SpecBlock::ReadObjectHeader(int position) {
   CC5SpecStream& s = *m_stream;
   const int v = Version();
   const std::uint32_t start = s.GetPosition();
+  std::uint64_t end = 0;
   if (v >= 27) {
     if (s.ReadByte() == 222) return nullptr;
     s.Skip(1);
-    s.ReadWord32();
+    const std::uint32_t length = s.ReadWord32();
+    // The section holds at least the kind byte; a length past the bytes gives
+    // no place to go on at, and the header is read as it stands.
+    if (length >= 7 && static_cast<std::uint64_t>(length) <= 6u + s.GetRemaining()) end = std::uint64_t(start) + length;
   }
+  const int objectsBefore = m_objects.Count();
+  const int kind = s.PeekByte();
+  CC5SpecObject* object = nullptr;
+  const char* damage = nullptr;
+  char message[sizeof(CC5Exception::message)] = {0};
+  try {
+    object = ReadObjectRecord();
+    if (object == nullptr) return nullptr;
+    if (end != 0 && CC5SpecObject::GetParseError(object)) damage = "Error While Parsing Spec Container";
+    else if (end != 0 && s.GetPosition() != end) damage = "Object ends outside its section";
+  } catch (CC5Exception* e) {
+    if (end == 0) throw;
+    std::snprintf(message, sizeof message, "%s", e->message);
+    delete e;
+    damage = message;
+  }
+  if (damage != nullptr) {
+    LeaveOut(position, objectsBefore, kind, start, damage);
+    s.SetPosition(static_cast<std::uint32_t>(end));
+    return m_objects.GetAt(position, nullptr);
+  }
+  Keep(object->GetOffsets(), 0, start);
+  Append(object, position);
+  return object;
+}
+
+CC5SpecObject* CC5SpecBlock::ReadObjectRecord() {
+  CC5SpecStream& s = *m_stream;
+  const int v = Version();
   const int kind = s.ReadByte();
   CC5SpecObject* object = nullptr;
   switch (kind) {
@@ -423,9 +497,59 @@ CC5SpecObject* CC5SpecBlock::ReadObjectHeader(int position) {
       Fail("Unknow SpecObject Type");
   }
   if (v >= 35) delete ReadObjectId();
-  Keep(object->GetOffsets(), 0, start);
-  Append(object, position);
   return object;
+}
+
+void CC5SpecBlock::RecordDamage(int section, int position, std::uint32_t start, const CC5SpecObject* object,
+                                const char* message) {
+  CC5SpecDamage damage;
+  damage.containerKind = m_stream->GetContainerKind();
+  damage.position = position;
+  damage.offset = start;
+  damage.tag = object != nullptr ? CC5SpecObject::GetTag(object) : 0;
+  const char* name = object != nullptr ? CC5SpecObject::GetName(object) : nullptr;
+  if (name != nullptr) damage.name = name;
+  damage.message = message != nullptr ? message : "";
+  damage.section = section;
+  m_damage.push_back(std::move(damage));
+}
+
+void CC5SpecBlock::LeaveOut(int position, int objectsBefore, int kind, std::uint32_t start, const char* message) {
+  // Each header makes one object at its position; a header that threw before
+  // making one gets an empty object, so that the bodies and properties after
+  // it keep their places.
+  if (m_objects.Count() == objectsBefore) {
+    auto* empty = m_arena.New<CC5SpecObject>(m_document, 0, m_keepOffsets);
+    m_objects.Append(empty);
+    CC5SpecObject::SetBlock(empty, this);
+  }
+  CC5SpecObject* object = m_objects.GetAt(position, nullptr);
+  // Its properties are still read past, in the layout of its record kind.
+  const bool known = kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 7 || kind == 8;
+  CC5SpecObject::SetRecordKind(object, known ? kind : 0);
+  Keep(object->GetOffsets(), 0, start);
+  CC5SpecObject::ClearParseError(object);
+  RecordDamage(0, position, start, object, message);
+  m_leftOutPositions.push_back(position);
+}
+
+void CC5SpecBlock::DropLeftOut() {
+  if (m_leftOutPositions.empty()) return;
+  std::vector<CC5SpecObject*> all;
+  all.reserve(static_cast<std::size_t>(m_objects.Count()));
+  for (int i = 0; i < m_objects.Count(); ++i) all.push_back(m_objects.GetAt(i, nullptr));
+  m_objects.Clear();
+  m_allMap.Clear();
+  std::size_t next = 0;
+  for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+    if (next < m_leftOutPositions.size() && m_leftOutPositions[next] == i) {
+      ++next;
+      m_leftOut.push_back(all[static_cast<std::size_t>(i)]);
+      continue;
+    }
+    m_allMap.Set(CC5SpecObject::GetTag(all[static_cast<std::size_t>(i)]), m_objects.Count());
+    m_objects.Append(all[static_cast<std::size_t>(i)]);
+  }
 }
 
 namespace {
@@ -613,6 +737,7 @@ CC5SpecDescriptor& CC5SpecBlock::ReadTypeDescriptor() {
   } else if (lead <= 228) {
     s.StepBack();
     const std::int32_t t = s.ReadInt();
+    d.reference = t;
     if (t >= 1) d.object = GetObjectById(this, t);
   } else if (lead <= 252) {
     s.StepBack();
@@ -679,13 +804,17 @@ CC5SpecObject* CC5SpecBlock::ReadDataObjectHeader() {
             if (section == 1) s.ReadReal();
             else if (section == 2) s.ReadString();
             else CC5SpecObject::AppendIntListItem(object, s.ReadInt());
+            // Section 5 holds references: each integer is followed by a byte 253
+            // and a compact, or by a byte block and a compact. An empty section
+            // has none (the files hold only the byte skipped below).
+            if (section == 5) {
+              if (s.ReadByte() != 253) {
+                s.StepBack();
+                delete s.ReadByteBlock();
+              }
+              s.ReadInt();
+            }
           }
-        }
-        if (s.ReadByte() == 253) {
-          s.ReadInt();
-        } else {
-          s.StepBack();
-          delete s.ReadByteBlock();
         }
         s.Skip(1);
       }
@@ -763,7 +892,9 @@ CC5SpecObject* CC5SpecBlock::ReadTypedObjectHeader() {
   if (s.ReadByte() == kEndByte) return object;
   s.StepBack();
   if (v != 19 || s.GetContainerKind() != kCC5KweProxyContainer) {
-    if (t > 0) {
+    // The text and its compact follow any descriptor that names a type: a type
+    // number, or a back reference to an object of the container.
+    if (t > 0 || d.reference > 0) {
       CC5SpecObject::SetIdListText(object, s.ReadString());
       s.ReadInt();
     }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct CC5SpecDescriptor {
   std::int32_t number = 0;
   CUtByteBlock* record = nullptr;
   std::int32_t position = 0;
+  // The value of a back-reference descriptor (0 for the other forms).
+  std::int32_t reference = 0;
   void Reset();
   // The record, handed over to the caller.
   CUtByteBlock* TakeRecord();
@@ -85,6 +88,21 @@ private:
   bool m_scramble = false;
 };
 
+// An object of a container that did not read and was left out (its header or
+// its body): the container's kind, the object's place among the headers, the
+// offset of its section, its tag and name as far as they were read, and why.
+struct CC5SpecDamage {
+  int containerKind = 0;
+  int position = 0;
+  std::uint32_t offset = 0;
+  std::int32_t tag = 0;
+  std::string name;
+  std::string message;
+  // 0: the object header (the object is left out), 1: its body (the object
+  // stays, with what its body gave before the damage).
+  int section = 0;
+};
+
 class CC5SpecBlock : public CC5Object {
 public:
   CC5SpecBlock(V5FileContext* fileContext, void* owningDocument, int keepOffsets);
@@ -132,6 +150,14 @@ public:
   // has a feature-interpretation context; -1 when none.
   static std::int32_t GetFamily3Tag(const CC5SpecBlock* b) { return b != nullptr ? b->m_family3Tag : -1; }
   static std::int32_t GetDeclaredObjectCount(const CC5SpecBlock* b) { return b != nullptr ? b->m_declaredObjects : 0; }
+  // From stream version 27 every object header and body sits in a section of
+  // known length: an object that throws or ends elsewhere is recorded here and
+  // the parse goes on at the section's end. The last entry is the last error.
+  static int GetDamageCount(const CC5SpecBlock* b) { return b != nullptr ? static_cast<int>(b->m_damage.size()) : 0; }
+  // Null outside 0..count-1.
+  static const CC5SpecDamage* GetDamage(const CC5SpecBlock* b, int i) {
+    return b != nullptr && i >= 0 && static_cast<std::size_t>(i) < b->m_damage.size() ? &b->m_damage[i] : nullptr;
+  }
   // The sixteen section positions, or null without offset keeping.
   static const std::int32_t* GetOffsets(const CC5SpecBlock* b) { return b != nullptr ? b->m_offsets : nullptr; }
   // The extension map: link index -> tag of the (20,2) feature whose first
@@ -200,6 +226,14 @@ private:
   int ParseAll();
   void ReadHeader();
   CC5SpecObject* ReadObjectHeader(int position);
+  // The object record after its section prefix: kind byte to trailing identifier.
+  CC5SpecObject* ReadObjectRecord();
+  // Records the header at position as damaged and keeps its object (made
+  // empty when the header threw before one existed) out of the lists.
+  void LeaveOut(int position, int objectsBefore, int kind, std::uint32_t start, const char* message);
+  void RecordDamage(int section, int position, std::uint32_t start, const CC5SpecObject* object, const char* message);
+  // Takes the left-out objects out of the object list and renumbers the tag map.
+  void DropLeftOut();
   CC5SpecObject* ReadFeatureHeader();
   void ResolveFeatureType(CC5SpecObject* object);
   CC5SpecObject* ReadDataObjectHeader();
@@ -268,6 +302,11 @@ private:
   std::int32_t m_bodyMode = 0;
   std::int32_t m_family3Tag = -1;
   std::int32_t m_declaredObjects = 0;
+  std::vector<CC5SpecDamage> m_damage;
+  // Header positions of the left-out objects, ascending; the objects
+  // themselves, destroyed with the block once out of the list.
+  std::vector<int> m_leftOutPositions;
+  std::vector<CC5SpecObject*> m_leftOut;
   CC5SpecToolTree* m_tree = nullptr;
   // The packed attribute lists; freed after the objects.
   unsigned char* m_attributeLists = nullptr;

@@ -291,6 +291,8 @@ public:
   static void SetDeclaredDataBlockCount(CC5SpecObject* o, int v) { if (o) o->m_declaredBlocks = v; }
   static void SetExtraText(CC5SpecObject* o, const char* v) { if (o) o->m_extraText = v; }
   static void SetParseError(CC5SpecObject* o) { if (o) o->m_parseError = 1; }
+  // For an object whose damage the block has recorded and read past.
+  static void ClearParseError(CC5SpecObject* o) { if (o) o->m_parseError = 0; }
   static void SetLiteralFlags(CC5SpecObject* o, int v) { if (o) o->m_literalFlags = static_cast<std::uint8_t>(v); }
   static void SetDataBodyCode(CC5SpecObject* o, int v) { if (o) o->m_dataBodyCode = v; }
   static int GetDataBodyCode(const CC5SpecObject* o) { return o != nullptr ? o->m_dataBodyCode : -1; }

@@ -56,14 +56,15 @@ bool Guarded(F call, std::string* message) {
 
 // The linking passes over the part's record table, then each collected
 // body: faces, distinct edges, edge uses, and per face its edges and neighbours.
-void ShowBodies(CC5MfBrpBlock* brep, const std::vector<unsigned char>& geometry) {
+// False when the geometry records do not read.
+bool ShowBodies(CC5MfBrpBlock* brep, const std::vector<unsigned char>& geometry) {
   V5FileContext records;
   V5FileInitContext(&records, 0);
   if (geometry.empty() || V5FileParseCgmStream(geometry.data(), geometry.size(), &records) != 0 ||
       V5FileLinkCgmRecords(&records) != 0 || V5FileDecodeLoadedRecords(&records) != 0) {
     std::printf("  bodies: the geometry records do not read\n");
     V5FileFreeContext(&records);
-    return;
+    return false;
   }
   CC5MfBrpBlock::CollectSolidBodies(brep, &records, nullptr);
   CC5MfBrpBlock::AddScopeFeatures(brep);
@@ -86,6 +87,7 @@ void ShowBodies(CC5MfBrpBlock* brep, const std::vector<unsigned char>& geometry)
     }
   }
   V5FileFreeContext(&records);
+  return true;
 }
 
 int ShowBrep(const char* path) {
@@ -106,8 +108,10 @@ int ShowBrep(const char* path) {
   if (!features.empty()) {
     const unsigned char* p = features.data();
     CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(features.size()), kCC5PartContainer);
-    if (!Guarded([&] { CC5SpecBlock::Parse(&block); }, &message))
+    if (!Guarded([&] { CC5SpecBlock::Parse(&block); }, &message)) {
       std::printf("  feature block: %s\n", message.c_str());
+      status = 1;
+    }
   }
   V5FileContext probe;
   V5FileInitContext(&probe, 0);
@@ -132,7 +136,7 @@ int ShowBrep(const char* path) {
     std::printf("  attribute graph: %d attributes\n", CC5BrpGraph::GetAttributeCount(graph));
   else
     std::printf("  attribute graph: none\n");
-  if (read && result == 1) ShowBodies(&brep, geometry);
+  if (read && result == 1 && !ShowBodies(&brep, geometry)) status = 1;
   if (!read) {
     std::printf("  read failed: %s\n", message.c_str());
     status = 1;

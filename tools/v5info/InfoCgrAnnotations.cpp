@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "catv5/reader/CC5Exception.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/cgr/annotations/C5CgrAnnotSet.h"
 #include "reader/documents/C5PartInside.h"
@@ -95,17 +96,31 @@ bool HasCgrExtension(const std::string& path) {
 
 int Describe(const char* path) {
   CC5PartInside part;
-  if (HasCgrExtension(path)) {
-    part.ReadCgrFile(path);
+  const bool cgrFile = HasCgrExtension(path);
+  if (cgrFile) {
+    int kind = -1;
+    try {
+      kind = part.ReadCgrFile(path);
+    } catch (CC5Exception* e) {
+      delete e;
+    }
+    if (kind != kCC5CgrFileDocument) {
+      std::fprintf(stderr, "%s: cannot be read as a CGR file\n", path);
+      return 1;
+    }
   } else if (part.OpenPartFile(path) != 0) {
-    // A product or another document without CGR data of its own.
-    std::printf("%s:\nno CGR data: empty annotation set\n", path);
-    return 0;
+    std::fprintf(stderr, "%s: cannot be opened as a V5 document\n", path);
+    return 1;
   }
   V5FileEnableReadOption4(part.GetFileContext());
   CC5Cgr* cgr = part.GetCgrDocument();
+  if (cgr == nullptr && cgrFile) {
+    std::fprintf(stderr, "%s: its CGR data do not read\n", path);
+    return 1;
+  }
   std::printf("%s:\n", path);
   if (cgr == nullptr) {
+    // A product or another document without CGR data of its own.
     std::printf("no CGR data: empty annotation set\n");
     return 0;
   }

@@ -1,10 +1,14 @@
 #include "tools/v5info/InfoGeomRecords.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "reader/file/CgmQueries.h"
 #include "reader/file/CgmRecords.h"
+#include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileStreams.h"
 #include "reader/geomlib/GeomConics.h"
 #include "reader/geomlib/GeomLines.h"
 #include "reader/geomlib/GeomPoints.h"
@@ -178,4 +182,39 @@ void InfoPrintGeomRecord(int i, const V5FileContext* c) {
     default:
       break;
   }
+}
+
+int InfoParseLoadedGeometry(V5FileContext* context) {
+  int result = -2;
+  // The containers in table order, as the load dispatches them; then, for a
+  // file whose table names none, the streams of that name.
+  for (int k = 0; k < context->ContainerCount && context->RecordCount == 0; ++k) {
+    const V5FileContainerEntry& e = context->Containers[k];
+    if (e.Name == nullptr || std::strcmp(e.Name, "CGMGeom") != 0) continue;
+    unsigned char* bytes = nullptr;
+    int size = 0;
+    if (e.DataStream >= 0) {
+      size = V5FileReadStream(e.DataStream, nullptr, &bytes, context);
+    } else if (e.InlineLength > 0 && e.InlineData != nullptr) {
+      bytes = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(e.InlineLength)));
+      if (bytes != nullptr) {
+        std::memcpy(bytes, e.InlineData, static_cast<std::size_t>(e.InlineLength));
+        size = e.InlineLength;
+      }
+    }
+    // As in the load, a container that does not parse ends the search.
+    result = size > 0 && V5FileParseCgmStream(bytes, static_cast<std::size_t>(size), context) == 0 ? 0 : -1;
+    std::free(bytes);
+    if (result != 0) break;
+  }
+  for (int k = 0; result == -2 && k < V5FileStreamCount(context); ++k) {
+    char name[kV5NameBufferSize] = {0};
+    V5FileStreamName(k, name, context);
+    if (std::strcmp(name, "CGMGeom") != 0) continue;
+    unsigned char* bytes = nullptr;
+    const int size = V5FileReadStream(k, nullptr, &bytes, context);
+    result = size > 0 && V5FileParseCgmStream(bytes, static_cast<std::size_t>(size), context) == 0 ? 0 : -1;
+    std::free(bytes);
+  }
+  return result;
 }

@@ -15,6 +15,7 @@
 #include "catv5/reader/CC5UserParameter.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/C5ProductInside.h"
+#include "reader/file/V5FileIdentify.h"
 #include "reader/knowledge/CC5ConstraintElement.h"
 #include "reader/knowledge/CC5Publication.h"
 #include "reader/knowledge/CC5SelectionSet.h"
@@ -189,7 +190,8 @@ int InfoDescribePartKnowledge(const char* path) {
   options.ReadSelectionSets = 1;
   int type = -3;
   CC5PartInside part(path, nullptr, &type, &options, 0);
-  if (part.LoadFailed()) {
+  // A file that is not a part or shape document is not read at all.
+  if (part.LoadFailed() || (type != kV5TypePart && type != kV5TypeShape)) {
     std::printf("%s: cannot be read (error %d)\n", path, CC5GetLastError());
     return 1;
   }

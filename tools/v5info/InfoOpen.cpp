@@ -31,8 +31,12 @@ int OpenOne(const char* path) {
   CC5SetLastError(0);
   int release = -1, servicePack = -1, extensionFlag = -1;
   const int type = CC5IdentifyDocument(path, &release, &servicePack, &extensionFlag);
-  CC5Object* document =
-      type == 1 ? CC5OpenProductDocument(path, 1) : CC5OpenPartDocument(path, nullptr, type >= 0 ? type : -3);
+  if (type < 0) {
+    // The part open would hand out an empty document for any file.
+    std::printf("%s: cannot be opened: not a V5 document (type %d, last error %d)\n", path, type, CC5GetLastError());
+    return 1;
+  }
+  CC5Object* document = type == 1 ? CC5OpenProductDocument(path, 1) : CC5OpenPartDocument(path, nullptr, type);
   if (document == nullptr) {
     std::printf("%s: cannot be opened (type %d, last error %d)\n", path, type, CC5GetLastError());
     // Opening a part stores no error of its own: the load's steps tell why.

@@ -73,6 +73,13 @@ int ShowContainer(const char* name, int kind, const unsigned char* data, int siz
               CC5SpecBlock::GetObjectCount(&block), CC5SpecBlock::GetFeatureCount(&block),
               CC5SpecBlock::GetLiteralCount(&block), CC5SpecBlock::GetDataObjectCount(&block),
               CC5SpecBlock::GetTypedObjectCount(&block));
+  // Objects left out (a damaged header) or read in part (a damaged body).
+  for (int i = 0; i < CC5SpecBlock::GetDamageCount(&block); ++i) {
+    const CC5SpecDamage* d = CC5SpecBlock::GetDamage(&block, i);
+    std::printf("    damaged object %d: %s of object %d at offset %u, tag %d, name \"%s\": %s\n", i,
+                d->section == 0 ? "header" : "body", d->position, d->offset, d->tag, d->name.c_str(),
+                d->message.c_str());
+  }
   if (result != 1) {
     std::printf("    parse failed: result %d%s%s, last error %d\n", result, message != nullptr ? ", " : "",
                 message != nullptr ? message : "", CC5GetLastError());

@@ -20,6 +20,7 @@
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
+#include "tools/v5info/InfoGeomRecords.h"
 #include "tools/v5info/InfoGeometry.h"
 #include "tools/v5info/InfoCgr.h"
 #include "tools/common/FileCheck.h"
@@ -106,18 +107,10 @@ int Records(const char* path) {
   } else if (V5FileLoadCgrContSize(&context) != 0) {
     std::cerr << path << ": its \"CATCGRCont\" stream cannot be read\n";
   } else {
-    int stream = -1;
-    for (int k = 0; k < V5FileStreamCount(&context) && stream < 0; ++k) {
-      char name[kV5NameBufferSize] = {0};
-      V5FileStreamName(k, name, &context);
-      if (std::string(name) == "CGMGeom") stream = k;
-    }
-    unsigned char* bytes = nullptr;
-    const int size = stream >= 0 ? V5FileReadStream(stream, nullptr, &bytes, &context) : 0;
-    if (stream < 0) {
+    const int parsed = InfoParseLoadedGeometry(&context);
+    if (parsed == -2) {
       std::cerr << path << ": no \"CGMGeom\" stream\n";
-    } else if (size <= 0 || V5FileParseCgmStream(bytes, static_cast<std::size_t>(size), &context) != 0 ||
-               V5FileLinkCgmRecords(&context) != 0) {
+    } else if (parsed != 0 || V5FileLinkCgmRecords(&context) != 0) {
       std::cerr << path << ": its \"CGMGeom\" stream cannot be parsed\n";
     } else {
       status = 0;
@@ -137,7 +130,6 @@ int Records(const char* path) {
                   context.TailRecordCount, context.Type500Count, context.Type400Count, links);
       for (const auto& [type, count] : byType) std::printf("  type %4d  %6d\n", type, count);
     }
-    std::free(bytes);
   }
   V5FileClose(&context);
   return status;

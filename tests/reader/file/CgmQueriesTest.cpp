@@ -276,7 +276,27 @@ TEST(CgmDecodeTest, DispatchTable) {
   EXPECT_TRUE(CgmFindDispatchRow(304)->HelixLawsOnly);
 }
 
-TEST(CgmDecodeTest, PassStopsAtTheFirstFailure) {
+TEST(CgmDecodeTest, PassGoesOnPastAFailure) {
+  // One short body record at the start, in the middle or at the end of the
+  // table: it stays undecoded, every other one decodes, and the pass says -1.
+  for (int bad = 0; bad < 3; ++bad) {
+    SCOPED_TRACE(bad);
+    Ctx y;
+    std::vector<Fixture> specs;
+    for (int k = 0; k < 3; ++k) {
+      specs.push_back({500, static_cast<std::uint32_t>(4 + k), {}, k == bad ? BodyBytes(21, 1, 3, 2) : BodyBytes(21, 10 + k, 0)});
+    }
+    ASSERT_EQ(Load(y, specs, 21), 0);
+    EXPECT_EQ(CgmDecodeRecords(&y.c), -1);
+    for (int k = 0; k < 3; ++k) {
+      if (k == bad) {
+        EXPECT_EQ(y.At(k).Data, nullptr);
+      } else {
+        ASSERT_NE(y.At(k).Data, nullptr) << k;
+        EXPECT_EQ(static_cast<const CgmBodyData*>(y.At(k).Data)->Value, 10 + k);
+      }
+    }
+  }
   Ctx x;
   ASSERT_EQ(Load(x,
                  {{212, 3, {4}, {1, 2, 3}},
@@ -289,7 +309,7 @@ TEST(CgmDecodeTest, PassStopsAtTheFirstFailure) {
   EXPECT_EQ(x.At(0).Data, nullptr);  // 212 is not decoded
   EXPECT_NE(x.At(1).Data, nullptr);
   EXPECT_EQ(x.At(2).Data, nullptr);
-  EXPECT_EQ(x.At(3).Data, nullptr);  // after the failure
+  EXPECT_NE(x.At(3).Data, nullptr);  // decoded after the failure
   EXPECT_EQ(CgmGetType500EntryCount(0, &x.c), 0);
   EXPECT_EQ(CgmGetGroupKind(0, &x.c), kNone);
   Ctx empty;

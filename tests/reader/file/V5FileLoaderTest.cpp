@@ -11,6 +11,9 @@
 
 #include "catv5/reader/CC5Buffer.h"
 #include "reader/file/CgmDecode.h"
+#include "reader/file/CgmQueries.h"
+#include "reader/file/CgmRecords.h"
+#include "tests/reader/file/CgmRecordFixtures.h"
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileSeeBody.h"
 #include "tests/reader/file/V5FileLoaderSupport.h"
@@ -435,4 +438,37 @@ TEST(V5FileLoaderTest, SeeBodyLookup) {
   EXPECT_EQ(V5FileSortedListContains(4, sorted, 4), 0);
   EXPECT_EQ(V5FileSortedListContains(0, sorted, -5), 0);
   EXPECT_EQ(V5FileListContains(-1, sorted, -5), 0);
+}
+
+// One body record that does not decode (its entry floats cut short) at the
+// start, in the middle or at the end of the geometry stream: the document
+// loads, that record stays undecoded and the others decode as before.
+TEST(V5FileLoaderTest, ARecordThatDoesNotDecodeCostsOnlyItself) {
+  const int level = 21;
+  auto body = [&](std::int32_t value, bool cut) {
+    test::cgm::Out o;
+    test::cgm::Int(o, level, value).U8(cut ? 3 : 0);
+    if (cut) test::cgm::F32(o, 0.5f);
+    return o.b;
+  };
+  for (int bad = 0; bad < 3; ++bad) {
+    SCOPED_TRACE(bad);
+    std::vector<test::cgm::Fixture> records;
+    for (int k = 0; k < 3; ++k) records.push_back({500, static_cast<std::uint32_t>(4 + k), {}, body(20 + k, k == bad)});
+    Loaded x;
+    x.c.ReadSpecifications = 1;
+    const Bytes geometry = test::cgm::Build(test::cgm::FixtureStream(records, level));
+    ASSERT_EQ(x.Load(Streams({{"CGMGeom", geometry}, {"CATPrtCont", GoodFeatures()}})), 0);
+    ASSERT_EQ(x.c.RecordCount, 3);
+    for (int k = 0; k < 3; ++k) {
+      const CgmRecord* r = x.c.Records[k];
+      if (k == bad) {
+        EXPECT_EQ(r->Data, nullptr);
+      } else {
+        ASSERT_NE(r->Data, nullptr) << k;
+        EXPECT_EQ(static_cast<const CgmBodyData*>(r->Data)->Value, 20 + k);
+      }
+    }
+    EXPECT_NE(x.Slot(1), nullptr);
+  }
 }

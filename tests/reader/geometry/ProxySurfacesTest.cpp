@@ -72,6 +72,37 @@ TEST(ProxySurfaces, StoredApproximationsEvaluateAsTheirBase) {
   }
 }
 
+// The base is made once per proxy and kept: every query after the first goes
+// to the same surface; a chain of proxies that comes back to itself stops at
+// the nesting bound instead of making bases without end.
+TEST(ProxySurfaces, TheBaseIsMadeOnceAndKept) {
+  EntityTable e;
+  const int plane = AddPlane(e);
+  auto s = Surface(e, 214, e.AddBare(214, {plane}));
+  ASSERT_NE(s, nullptr);
+  auto* proxy = static_cast<CC5DummySurface*>(s.get());
+  double P[3];
+  ASSERT_EQ(s->Eval(0.5, -1.5, P, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 1);
+  CC5Surface* base = proxy->SharedBase();
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->GetType(), 200);
+  for (int k = 0; k < 100; ++k) ASSERT_EQ(s->Eval(0.01 * k, 0.0, P, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 1);
+  EXPECT_EQ(proxy->SharedBase(), base);
+  // GetBaseSurface still hands out a new surface of the caller's.
+  std::unique_ptr<CC5Surface> own(proxy->GetBaseSurface());
+  ASSERT_NE(own, nullptr);
+  EXPECT_NE(own.get(), base);
+
+  // An offset proxy that is its own base.
+  const int next = e.t.c.RecordCount;
+  const int a = e.AddBare(214, {next});
+  ASSERT_EQ(a, next);
+  auto loop = Surface(e, 214, a);
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(loop->Eval(0, 0, P, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(loop->Eval(0, 0, P, nullptr, nullptr, nullptr, nullptr, nullptr, 0), 0);
+}
+
 TEST(ProxySurfaces, FallbacksWithoutBase) {
   EntityTable e;
   const int bare = e.AddBare(214);

@@ -551,6 +551,67 @@ TEST(GeomBSplineSurfaceTest, CodedWeightRows) {
   EXPECT_EQ(CgmEvalBSplineSurface(z, 0.5, 0.5, P, nullptr, nullptr, nullptr, nullptr, nullptr, &t.c), kCgmInvalid);
 }
 
+TEST(GeomBSplineSurfaceTest, CodedWeightRowsOfOneByteEach) {
+  // nU = 40 rows of nV = 6: row 0 mirrored (code 1), rows 1 to 39 of one byte each,
+  // so fewer than 9 bytes a row are left after the poles.
+  Surf s;
+  s.degree[0] = 1;
+  for (int k = 0; k < 40; ++k) s.knots[0].push_back(k);
+  s.mults[0].assign(40, 1);
+  s.mults[0].front() = 2;
+  s.mults[0].back() = 2;
+  s.degree[1] = 5;
+  s.knots[1] = {0, 1};
+  s.mults[1] = {6, 6};
+  const int n = 40 * 6;
+  for (int k = 0; k < n; ++k) s.poles.insert(s.poles.end(), {double(k % 6), double(k / 6), 0.0});
+  s.weights.assign(n, 1.0);
+  const int level = 28;
+  for (unsigned word : {0u, 0xB508u}) {
+    Bytes all = Encode(s, level, static_cast<std::uint16_t>(word));
+    Surf plain = s;
+    plain.weights.clear();
+    Bytes before = Encode(plain, level, static_cast<std::uint16_t>(word));
+    // The encoder writes the weights as coded rows of code 0.
+    const std::size_t weightBytes = 40 * (1 + 6 * 8);
+    std::size_t polesEnd = 0;
+    ASSERT_EQ(all.size(), before.size() + weightBytes);
+    for (std::size_t k = 0; k + weightBytes <= all.size(); ++k) {
+      if (std::equal(all.begin() + static_cast<std::ptrdiff_t>(k + weightBytes), all.end(),
+                     before.begin() + static_cast<std::ptrdiff_t>(k))) {
+        polesEnd = k;
+        break;
+      }
+    }
+    ASSERT_GT(polesEnd, 0u);
+    struct Case {
+      int code;
+      std::vector<double> row;
+    };
+    const Case cases[] = {{2, {1, 0.25, 0.5, 0.5, 0.25, 1}}, {3, {0, 0, 0, 0, 0, 0}}};
+    Table t(level);
+    for (const Case& c : cases) {
+      Out rows;
+      rows.U8(1).U16(7).F64(1.0).F64(0.25).F64(0.5);
+      for (int i = 1; i < 40; ++i) rows.U8(static_cast<std::uint8_t>(c.code));
+      Bytes record(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(polesEnd));
+      record.insert(record.end(), rows.b.begin(), rows.b.end());
+      record.insert(record.end(), all.begin() + static_cast<std::ptrdiff_t>(polesEnd + weightBytes), all.end());
+      ASSERT_LT(record.size() - polesEnd, 40u * 9u);
+      const int i = t.Add(231, record);
+      ASSERT_EQ(CgmDecodeBSplineSurface(i, &t.c), 0) << "word " << word << " code " << c.code;
+      std::vector<double> w;
+      ASSERT_EQ(CgmCopyBSplineSurfaceWeights(i, &w, &t.c), n);
+      const std::vector<double> first = {1, 0.25, 0.5, 0.5, 0.25, 1};
+      for (int k = 0; k < 6; ++k) EXPECT_EQ(w[k], first[k]) << k;
+      for (int r = 1; r < 40; ++r) {
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(w[r * 6 + k], c.row[k]) << "row " << r << " at " << k;
+      }
+      EXPECT_EQ(CgmGetBSplineSurfaceRationalKind(i, &t.c), 1);
+    }
+  }
+}
+
 TEST(GeomBSplineSurfaceTest, SegmentsLocateLimitsAndTrims) {
   // Level 25, header byte 12: no index offset, uniform multiplicities; a cubic
   // over 4 distinct knots gets 4, 1, 1, 4 (nU = 6).
