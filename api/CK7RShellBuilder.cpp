@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,8 @@ using catv5::handles::kErrCreatedTwice;
 using catv5::handles::kErrNoEntity;
 
 constexpr int kErrIsolated = -5043;
+// A failed allocation, as the part handle's slots give it.
+constexpr int kErrAllocation = -5603;
 // Isolations nested deeper than this stop with what was isolated so far, so a
 // bad model cannot exhaust the stack.
 constexpr int kMaxIsolationDepth = 32;
@@ -1528,68 +1531,83 @@ int ShellLevel::Isolate(int edgeCurveId) {
 
 int CK7RShell::CreateEntity(int faceCount, int* faceIds, bool* orientations, bool solid) {
   using namespace catv5::handles;
-  BuildContext context;
-  context.hostCount = faceCount;
-  context.hostIds = faceIds;
-  context.hostOrientations = orientations;
-  context.hostSolid = solid;
-  // Handle style: the isolation makes its handles through a part handle of
-  // this document; it borrows the document and gives it back before it ends.
-  CK7RCATPartInside borrowed;
-  struct GiveBack {
-    CK7RCATPartInside& handle;
-    ~GiveBack() {
-      handle.m_document = nullptr;
-      handle.m_part = nullptr;
-    }
-  } giveBack{borrowed};
-
-  if (HandleStyle()) {
-    auto* shell = LiveEntity<CShell>(m_slot);
-    if (shell == nullptr || shell->Part() == nullptr) return kErrNoEntity;
-    if (shell->m_created) return kErrCreatedTwice;
-    shell->m_created = 1;
-    context.document = shell->Document();
-    context.part = shell->Part();
-    context.workPartStyle = false;
-    borrowed.m_document = context.document;
-    borrowed.m_part = context.document;
-    context.partHandle = &borrowed;
-  } else {
-    if (GetTraceLog() != nullptr) {
-      TraceLine("CK7RShell::CreateEntity\n");
-      TraceLine("NumberOfFaces: %d\n", faceCount);
-      if (faceIds != nullptr && orientations != nullptr) {
-        for (int i = 0; i < faceCount; ++i) TraceLine("\t%d\t%d\n", faceIds[i], orientations[i] ? 1 : 0);
+  // The part the call works on, found as the build finds it (null when none).
+  CCatV5Part* workedOn = nullptr;
+  auto build = [&]() -> int {
+    BuildContext context;
+    context.hostCount = faceCount;
+    context.hostIds = faceIds;
+    context.hostOrientations = orientations;
+    context.hostSolid = solid;
+    // Handle style: the isolation makes its handles through a part handle of
+    // this document; it borrows the document and gives it back before it ends.
+    CK7RCATPartInside borrowed;
+    struct GiveBack {
+      CK7RCATPartInside& handle;
+      ~GiveBack() {
+        handle.m_document = nullptr;
+        handle.m_part = nullptr;
       }
-      TraceLine("SolidFlag: %d\n", solid ? 1 : 0);
-    }
-    context.document = WorkDocument();
-    context.part = WorkPart();
-    if (context.document == nullptr || IsCgr(context.document) || context.part == nullptr) {
-      TraceLine("Return: %d\n", kErrNoEntity);
-      if (JournalsHostCall(context.document)) {
-        CLogFile::Shell(faceCount, faceIds, orientations, solid, kErrNoEntity, context.document);
-      }
-      return kErrNoEntity;
-    }
-  }
+    } giveBack{borrowed};
 
-  auto refuse = [&](int code) {
-    ResetBuild(*context.part);
-    if (context.workPartStyle) TraceLine("Return: %d\n", code);
-    if (JournalsHostCall(context.document)) CLogFile::Shell(faceCount, faceIds, orientations, solid, code, context.document);
-    return code;
+    if (HandleStyle()) {
+      auto* shell = LiveEntity<CShell>(m_slot);
+      if (shell == nullptr || shell->Part() == nullptr) return kErrNoEntity;
+      if (shell->m_created) return kErrCreatedTwice;
+      shell->m_created = 1;
+      context.document = shell->Document();
+      context.part = shell->Part();
+      workedOn = context.part;
+      context.workPartStyle = false;
+      borrowed.m_document = context.document;
+      borrowed.m_part = context.document;
+      context.partHandle = &borrowed;
+    } else {
+      if (GetTraceLog() != nullptr) {
+        TraceLine("CK7RShell::CreateEntity\n");
+        TraceLine("NumberOfFaces: %d\n", faceCount);
+        if (faceIds != nullptr && orientations != nullptr) {
+          for (int i = 0; i < faceCount; ++i) TraceLine("\t%d\t%d\n", faceIds[i], orientations[i] ? 1 : 0);
+        }
+        TraceLine("SolidFlag: %d\n", solid ? 1 : 0);
+      }
+      context.document = WorkDocument();
+      context.part = WorkPart();
+      workedOn = context.part;
+      if (context.document == nullptr || IsCgr(context.document) || context.part == nullptr) {
+        TraceLine("Return: %d\n", kErrNoEntity);
+        if (JournalsHostCall(context.document)) {
+          CLogFile::Shell(faceCount, faceIds, orientations, solid, kErrNoEntity, context.document);
+        }
+        return kErrNoEntity;
+      }
+    }
+
+    auto refuse = [&](int code) {
+      ResetBuild(*context.part);
+      if (context.workPartStyle) TraceLine("Return: %d\n", code);
+      if (JournalsHostCall(context.document)) CLogFile::Shell(faceCount, faceIds, orientations, solid, code, context.document);
+      return code;
+    };
+    if (faceCount < 1) return refuse(kErrFaceCount);
+    if (faceIds == nullptr) return refuse(kErrNotFace);
+    if (orientations == nullptr) return refuse(kErrNoEntity);
+
+    std::vector<int> ids(faceIds, faceIds + faceCount);
+    std::vector<std::uint8_t> orientationBytes(orientations, orientations + faceCount);
+    int k = 1;
+    ShellLevel top(context, std::move(ids), std::move(orientationBytes), solid, true, false, solid, k, 0, &m_slot);
+    return top.Run();
   };
-  if (faceCount < 1) return refuse(kErrFaceCount);
-  if (faceIds == nullptr) return refuse(kErrNotFace);
-  if (orientations == nullptr) return refuse(kErrNoEntity);
-
-  std::vector<int> ids(faceIds, faceIds + faceCount);
-  std::vector<std::uint8_t> orientationBytes(orientations, orientations + faceCount);
-  int k = 1;
-  ShellLevel top(context, std::move(ids), std::move(orientationBytes), solid, true, false, solid, k, 0, &m_slot);
-  return top.Run();
+  // A failed allocation anywhere in the call is its failure: what the build
+  // made so far is taken back and the part stays whole.
+  try {
+    return build();
+  } catch (const std::bad_alloc&) {
+    if (workedOn != nullptr) ResetBuild(*workedOn);
+    if (!HandleStyle()) TraceLine("Return: %d\n", kErrAllocation);
+    return kErrAllocation;
+  }
 }
 
 int CK7RShell::GetLastErrDetails(K7RShellErrDetails*& details) {

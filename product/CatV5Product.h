@@ -541,6 +541,12 @@ public:
   // context's lists. 0.
   int AddDefaultAnnotationLayers();
   int AddDefaultAnnotationFilters();
+  // A layer of the annotations (no writer calls it): a number above 1 not
+  // listed yet gets a layer named `name`, or "Layer N" when no name is given
+  // or the name is taken, with "_1", "_2", ... while still taken; number 1
+  // with a name renames layer 1. Nothing else, nor without an annotation
+  // context. Always 0.
+  int AddAnnotationLayer(int number, const char* name);
   // The standard container's three fixed blocks into the context, with the
   // default layers and filters. 0, or -5604.
   int PrepareAnnotationStandardContainer();

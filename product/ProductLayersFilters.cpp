@@ -60,6 +60,27 @@ int CCatV5Product::AddDefaultAnnotationLayers() {
   return 0;
 }
 
+int CCatV5Product::AddAnnotationLayer(int number, const char* name) {
+  if (m_annotationContext == nullptr) return 0;
+  auto& layers = m_annotationContext->layers;
+  auto listed = [&layers](int n) {
+    return std::any_of(layers.begin(), layers.end(), [n](const auto& layer) { return LayerNumber(*layer) == n; });
+  };
+  auto nameTaken = [&layers](const std::string& candidate) {
+    return std::any_of(layers.begin(), layers.end(),
+                       [&candidate](const auto& layer) { return LayerName(*layer) == candidate; });
+  };
+  if (number > 1 && !listed(number)) {
+    const std::string base = name != nullptr && !nameTaken(name) ? std::string(name) : "Layer " + std::to_string(number);
+    std::string candidate = base;
+    for (int k = 1; nameTaken(candidate); ++k) candidate = base + "_" + std::to_string(k);
+    layers.push_back(std::make_unique<FilterRecord>(MakeLayerRecord(number, candidate)));
+  } else if (number == 1 && name != nullptr && layers.size() >= 2) {
+    SetLayerName(*layers[1], name);
+  }
+  return 0;
+}
+
 int CCatV5Product::AddDefaultAnnotationFilters() {
   if (m_annotationContext == nullptr) return kBuildFailed;
   for (const FilterRow& row : kDefaultFilters) {

@@ -103,10 +103,10 @@ int CCatiaV5Session::TerminateV5Session() {
     m_dsV5Write = nullptr;
   }
   session.m_documents.clear();
-  // The style and the pending initialisations belong to the session: a later
-  // session in the same process starts as a fresh process would.
+  // The pending initialisations belong to the session; the style, like the id
+  // counter, belongs to the process: once a document of the work-part style
+  // was made, later sessions stay in that style.
   session.m_currentDocumentId = 0;
-  session.m_handleStyle = true;
   session.m_partInitialised = session.m_productInitialised = session.m_cgrInitialised = false;
   session.m_processScenes = false;
   session.m_cgrOption = false;

@@ -12,12 +12,13 @@
 
 namespace test {
 
-// The document ids and the trace-log session count run on through the whole
-// process; a test that expects the first id or the first logged session starts
-// from the counters of a fresh process.
+// The document ids, the trace-log session count and the style run on through
+// the whole process; a test that expects the first id, the first logged
+// session or the handle style starts from the state of a fresh process.
 inline void CountersOfAFreshProcess() {
   SessionState().m_documentIdCounter = 0;
   SessionState().m_sessionCount = 0;
+  SessionState().m_handleStyle = true;
 }
 
 // A session in a clean folder, with the temporary files in a folder of their own.

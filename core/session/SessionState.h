@@ -1,5 +1,5 @@
 // State of the writer's session. One copy per process; TerminateV5Session
-// resets all of it but the id counter and the trace-log count.
+// resets all of it but the id counter, the style and the trace-log count.
 #pragma once
 
 #include <cstdio>
@@ -16,7 +16,8 @@ struct CCatiaV5SessionState {
   int m_currentDocumentId = 0;
   // Last id handed out; never reset within the process.
   int m_documentIdCounter = 0;
-  // True until the first document of the work-part style is created in the session.
+  // True until the first document of the work-part style is created in the
+  // process; no later session turns it back.
   bool m_handleStyle = true;
   bool m_partInitialised = false;
   bool m_productInitialised = false;

@@ -84,6 +84,11 @@ int CCompositeCurve3D::CreateEntity(const char* name, bool closed) {
     m_released = true;
     return kErrTooFewMembers;
   }
+  // Before V5R20 the curve's scope counts its nodes (an edge per member and,
+  // when open, the two end vertices) in 16 bits: a longer chain is refused
+  // before anything is written.
+  const std::size_t nodes = m_members.size() + (closed ? 0 : 2);
+  if (Part() != nullptr && Release() <= 9 && nodes > kMaxNodesBeforeR20) return kErrNodeCountLimit;
   if (name != nullptr) m_name = name;
   m_closed = closed;
   return CreateAndWrite();

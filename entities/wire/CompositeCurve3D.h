@@ -34,7 +34,8 @@ public:
 
   // Builds, registers and writes the curve; the geometry id. kErrTooFewMembers
   // with fewer than 2 members (every member is released and the entity cannot
-  // be used further), kErrWireNoPart, kErrSecondCreation.
+  // be used further), kErrWireNoPart, kErrSecondCreation; kErrNodeCountLimit
+  // before V5R20 for more than 65,533 members (65,535 closed), nothing written.
   int CreateEntity(const char* name, bool closed);
 
   int Build() override;
@@ -48,6 +49,9 @@ public:
   static constexpr int kErrCircleTooSmall = -5022;
   static constexpr int kErrDegenerate = -5022;
   static constexpr int kErrSecondCreation = -12003;
+  // The limit of 65,535 nodes of a scope before V5R20, as for faces and edges.
+  static constexpr int kErrNodeCountLimit = -11000;
+  static constexpr std::size_t kMaxNodesBeforeR20 = 65535;
 
 
 protected:

@@ -103,7 +103,10 @@ public:
   // Attributes of the edge curve last created: 0 or a negative code.
   int AddToSelectionSet(const int& setId);
   int SetPublication(const char* publicationName);
-  // 3D annotations are not supported yet: each returns -1 and records nothing.
+  // 3D annotations on the entity created last, kept by the part for the body
+  // that takes it: the part's running annotation number, the annotation's
+  // intake code, or -1 (nothing kept: the entity is not the topology created
+  // last, or the kind has no writer on geometry).
   int SetAnnotation(K7RDrwDatumElement* annotation);
   int SetAnnotation(K7RDrwDatumTarget* annotation);
   int SetAnnotation(K7RDrwFlagNote* annotation);
@@ -191,7 +194,10 @@ public:
   int SetColor(const K7RColor& color);
   int SetPublication(const char* publicationName);
   int SetTransparency(const int& transparency);
-  // 3D annotations are not supported yet: each returns -1 and records nothing.
+  // 3D annotations on the entity created last, kept by the part for the body
+  // that takes it: the part's running annotation number, the annotation's
+  // intake code, or -1 (nothing kept: the entity is not the topology created
+  // last, or the kind has no writer on geometry).
   int SetAnnotation(K7RDrwDatumElement* annotation);
   int SetAnnotation(K7RDrwDatumTarget* annotation);
   int SetAnnotation(K7RDrwFlagNote* annotation);

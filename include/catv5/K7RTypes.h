@@ -18,8 +18,12 @@ enum K7R_InfiniteLineType : int {
   K7R_INFINITELINE_ONEDIRECTION = 1
 };
 
-// Symbol of a non-semantic datum target: -1 none, 1 diameter.
-enum K7RDrwDatumTargetSymbolType : int { K7R_DATUMTARGET_NOSYMBOL = -1, K7R_DATUMTARGET_DIAMETER = 1 };
+// Symbol of a non-semantic datum target: -1 none, 1 diameter, 2 square.
+enum K7RDrwDatumTargetSymbolType : int {
+  K7R_DATUMTARGET_NOSYMBOL = -1,
+  K7R_DATUMTARGET_DIAMETER = 1,
+  K7R_DATUMTARGET_SQUARE = 2
+};
 
 // Entity kind made by the CGR document handle.
 enum K7R_CGREntityType : int { K7R_CGR_CURVE = 0, K7R_CGR_SHEETBODY = 1, K7R_CGR_SOLIDBODY = 2 };

@@ -29,7 +29,10 @@ struct SetHeaderRow {
   std::uint8_t typeClassOrdered;
 };
 constexpr SetHeaderRow kFirstSet = {33, 8, 8};
-constexpr SetHeaderRow kLaterSet = {1, 0, 8};
+// A later set's header carries its instance number only with type class 8
+// (from release index 9 the number is written for classes 8, 9, 12 and 13
+// alone), so a plain set takes 8 as an ordered one does.
+constexpr SetHeaderRow kLaterSet = {1, 8, 8};
 
 // "VPGlobal" of a set inside a parent body: no layer; shown, hidden.
 constexpr const char* kNestedGlobal[2] = {"8EEA84CDFF00", "8EEA84C4FF00"};

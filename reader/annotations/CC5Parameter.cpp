@@ -62,12 +62,20 @@ bool HasLiteralBits(const CC5SpecObject* o, int bits) {
 }  // namespace
 
 CC5ParameterInside::CC5ParameterInside(CC5SpecObject* parameter, CC5ProdAsm* owner, std::uint8_t partFlag)
-    : m_parameter(parameter), m_owner(owner), m_partFlag(partFlag) {}
+    : m_parameter(parameter), m_owner(owner), m_partFlag(partFlag) {
+  // A product's parameter names itself through its document reader's context,
+  // made (empty) when the reader has none yet.
+  if (partFlag == 0 && owner != nullptr && owner->GetOwningReader() != nullptr) {
+    owner->GetOwningReader()->EnsureFeatureContext();
+  }
+}
 
 FeatureInterpretationContext* CC5ParameterInside::Context() const {
-  // A product document reader keeps no feature context yet.
-  if (m_partFlag == 0 || m_part == nullptr) return nullptr;
-  return m_part->GetFeatureContext();
+  if (m_partFlag == 0) {
+    CC5ProdApp* reader = m_owner != nullptr ? m_owner->GetOwningReader() : nullptr;
+    return reader != nullptr ? reader->GetFeatureContext() : nullptr;
+  }
+  return m_part != nullptr ? m_part->GetFeatureContext() : nullptr;
 }
 
 CC5DocProp* CC5ParameterInside::DocProp() const {

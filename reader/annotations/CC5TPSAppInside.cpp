@@ -15,6 +15,7 @@
 #include "reader/documents/C5ProductInside.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/geomlib/CC5MfBrpBlock.h"
+#include "reader/product/CC5ProdApp.h"
 
 namespace {
 
@@ -66,8 +67,11 @@ CC5PartInside* CC5TPSAsPart(CC5Object* document) { return dynamic_cast<CC5PartIn
 CC5ProductInside* CC5TPSAsProduct(CC5Object* document) { return dynamic_cast<CC5ProductInside*>(document); }
 
 CC5DataBlock* CC5TPSGetDataBlock(CC5Object* document, bool part) {
-  // A product document reader keeps no data block yet.
-  if (!part) return nullptr;
+  if (!part) {
+    CC5ProductInside* q = CC5TPSAsProduct(document);
+    CC5ProdApp* application = q != nullptr ? q->GetApplication() : nullptr;
+    return application != nullptr ? application->GetDataBlock() : nullptr;
+  }
   CC5PartInside* p = CC5TPSAsPart(document);
   return p != nullptr ? p->GetLoadedDocument()->DataBlock : nullptr;
 }

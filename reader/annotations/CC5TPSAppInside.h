@@ -84,7 +84,7 @@ class CC5ProductInside;
 class CC5MfBrpBlock;
 CC5PartInside* CC5TPSAsPart(CC5Object* document);
 CC5ProductInside* CC5TPSAsProduct(CC5Object* document);
-// The part's data block, or the product document reader's (none is kept yet).
+// The part's data block, or the product application's.
 CC5DataBlock* CC5TPSGetDataBlock(CC5Object* document, bool part);
 // The release code of the document's file context (0 without one).
 int CC5TPSGetReleaseCode(CC5Object* document, bool part);

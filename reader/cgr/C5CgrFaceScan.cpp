@@ -487,6 +487,14 @@ bool CC5Cgr::GetFaceTransparency(int tag, int* value, int kind, int rootId) {
   return GetScanStream()->GetFaceTransparency(static_cast<std::uint32_t>(tag), value, kind, rootId);
 }
 
+bool CC5Cgr::FindFeatureAttribute(CC5GraphicAttributeSet* set, int featureIndex) const {
+  if (set == nullptr) return false;
+  const auto found = m_repTables.elementAttributes.find(featureIndex);
+  if (found == m_repTables.elementAttributes.end()) return false;
+  set->SetWords(found->second.GetFlags(), found->second.GetColorWord());
+  return true;
+}
+
 bool CC5Cgr::FindObjectAttribute(CC5GraphicAttributeSet* set, int objectId, int rootId) const {
   if (set == nullptr) return false;
   const auto range = m_repTables.faceAttributes.equal_range(objectId);

@@ -90,6 +90,9 @@ inline constexpr char kCgrNoError[] = "NO ERROR";
   /* The face attribute table's record of the object: the only one, or the */                     \
   /* first whose element id is rootId; its two words go into the set. */                           \
   bool FindObjectAttribute(CC5GraphicAttributeSet* set, int objectId, int rootId) const;           \
+  /* The element attribute table's set of the feature index: its two words */                     \
+  /* go into the set; false when the table has none. */                                            \
+  bool FindFeatureAttribute(CC5GraphicAttributeSet* set, int featureIndex) const;                  \
                                                                                                    \
  private:                                                                                          \
   void ReleaseParseResults();                                                                      \

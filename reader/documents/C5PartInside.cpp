@@ -282,6 +282,10 @@ bool CC5PartInside::FindCgrGraphicAttribute(CC5GraphicAttributeSet* set, const C
   return m_cgr->FindObjectAttribute(set, CgmGetRecordTag(child, &m_context), keyB);
 }
 
+bool CC5PartInside::FindCgrFeatureAttribute(CC5GraphicAttributeSet* set, int featureIndex) const {
+  return m_cgr != nullptr && m_cgr->FindFeatureAttribute(set, featureIndex);
+}
+
 // The colour the face-colour scan or the id records of the CGR give the tag.
 bool CC5PartInside::FindCgrObjectColor(int ownTag, int rgb[3], int flag, int keyB) const {
   return m_cgr != nullptr && m_cgr->GetFaceColor(ownTag, rgb, flag, keyB);
@@ -325,6 +329,35 @@ int CC5PartInside::GetFeatureLayer(int featureTag) const {
   int layer = -1;
   if (o == nullptr || !CC5SpecObject::GetLayer(o, &layer)) return -1;
   return layer;
+}
+
+int CC5PartInside::GetElementLayer(int featureTag) const {
+  if (const int e = PendingError()) return e;
+  const CC5SpecBlock* block = GetSpecBlock();
+  if (block == nullptr) return 0;
+  const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(block, featureTag);
+  if (o == nullptr) return -1;
+  constexpr int kAxisSystemFamily = 3;
+  constexpr int kCloudFamily = 14;
+  int layer = -1;
+  const int family = CC5SpecObject::GetTypeFamily(o);
+  const char* type = CC5SpecObject::GetCatalogueTypeName(o);
+  if (family == kAxisSystemFamily) {
+    CC5SpecObject::GetLayer(o, &layer);
+  } else if (family == kCloudFamily || (type != nullptr && std::strcmp(type, "GSMAxisToAxis") == 0)) {
+    CC5SpecObject::GetLayerChecked(o, &layer);
+  } else {
+    CC5SpecObject::GetBodyLayer(o, &layer);
+  }
+  return layer;
+}
+
+// A body's colour and transparency come from the same mesh records, climbing
+// the same bodies, as a solid's.
+int CC5PartInside::GetBodyColor(int featureTag, int rgb[3]) const { return GetSolidColor(featureTag, rgb); }
+
+int CC5PartInside::GetBodyTransparency(int featureTag, int* value) const {
+  return GetSolidTransparency(featureTag, value);
 }
 
 int CC5PartInside::GetFeatureLineThickness(int edge, int elementKind, int featureTag, int* value) const {

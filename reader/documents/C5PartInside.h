@@ -161,9 +161,11 @@ public:
   // True when graphic properties come from the feature model: no CGR data,
   // graphic properties read and a document level of 12 to 30.
   virtual bool UseSpecVisuals() const;
-  // The CGR graphic attribute of key A (key B among several); false without
-  // CGR data and, until the CGR visual lookup is read, always.
+  // The CGR graphic attribute of key A (key B among several); a composite
+  // curve without one asks with its first child's tag; false without CGR data.
   virtual bool FindCgrGraphicAttribute(CC5GraphicAttributeSet* set, const CC5Entity* entity, int keyA, int keyB) const;
+  // The CGR's graphic attribute of the feature index; false without CGR data.
+  bool FindCgrFeatureAttribute(CC5GraphicAttributeSet* set, int featureIndex) const;
   // The CGR object colour lookup; false until the CGR visual lookup is read.
   virtual bool FindCgrObjectColor(int ownTag, int rgb[3], int flag, int keyB) const;
   // The feature whose B-rep scope produced the record of that tag: 0 without
@@ -182,6 +184,17 @@ public:
   // the negated last error when one other than 0 or 2009 is set.
   virtual int GetFeatureColor(int featureTag, int rgb[3]) const;
   virtual int GetFeatureLayer(int featureTag) const;
+  // The layer of an element by its feature's kind: an axis system's own
+  // "VPGlobal" layer; a cloud's, only from a record of at least 4 bytes; the
+  // holding body's for a feature without catalogue type name; "GSMAxisToAxis"
+  // as a cloud; any other the holding body's. -1 when none or without
+  // feature, 0 without block slot 1.
+  int GetElementLayer(int featureTag) const;
+  // The body colour (preset 210, 210, 255) and transparency (preset 0) of the
+  // feature, from the mesh records of the feature and its bodies: 1; 0
+  // without block slot 1, -1 without feature.
+  int GetBodyColor(int featureTag, int rgb[3]) const;
+  int GetBodyTransparency(int featureTag, int* value) const;
   virtual int GetFeatureLineThickness(int edge, int elementKind, int featureTag, int* value) const;
   virtual int GetFeatureLineType(int edge, int elementKind, int featureTag, int* value) const;
   virtual int GetFeatureTransparency(int featureTag, int* value) const;
@@ -226,6 +239,13 @@ public:
   // Copies the companion name (at most 255 bytes and a zero) into the
   // 256-byte buffer; true when the buffer's first byte is not zero.
   bool GetOpenName(char* buffer) const;
+  // Five values of the decoded "GesToler" header: the 8 bytes at stream offset
+  // 60 as stored; the file context's two model values, second then first; the
+  // CGR header value rounded to six decimals, or, when that is 0 or not a
+  // number (0 without CGR), the double at stream offset 52; the 8 bytes at
+  // offset 84 as stored. These are the header's only two untyped 8-byte
+  // fields and its lone leading double. 1; 0 when the header was not read.
+  int GetHeaderValues(std::uint64_t* a, double* b, double* c, double* d, std::uint64_t* e) const;
   // True when the root's "ShePart" list holds an object of family 25, code 2.
   bool IsSheetMetalPart() const;
   int GetGroupCount() const;

@@ -13,9 +13,10 @@ void CopyMessage(char (&dest)[100], const char* text) {
 
 CC5Exception::CC5Exception(const char* text) : code(0) { CopyMessage(message, text); }
 
+// Resets the object through its own setters before it is freed.
 CC5Exception::~CC5Exception() {
-  code = 0;
-  CopyMessage(message, "No_Error");
+  SetCode(this, 0);
+  SetMessage(this, "No_Error");
 }
 
 int CC5Exception::SetCode(CC5Exception* exception, int value) {

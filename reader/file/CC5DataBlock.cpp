@@ -315,9 +315,9 @@ int CC5LoadDataBlock(V5FileContext* context, V5FileDocument* document, int docum
     }
   }
   if (items[0] == nullptr && items[1] == nullptr && items[2] == nullptr && items[3] == nullptr) return 0;
-  // A product's block belongs to its product application, which is not part
-  // of the reader yet; other types keep none.
-  if (documentType != 0) return 0;
+  // A part keeps the block in its document, a product in its product
+  // application (which hands in the document it holds); other types keep none.
+  if (documentType != 0 && documentType != 1) return 0;
   delete document->DataBlock;
   document->DataBlock = new (std::nothrow) CC5DataBlock(static_cast<std::int16_t>(context->FormatWord) != 0);
   CC5DataBlock* block = document->DataBlock;

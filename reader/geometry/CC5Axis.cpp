@@ -66,7 +66,8 @@ int CC5Axis::GetColor(int rgb[3], int* found) {
   const int index = GetFeatureIndex();
   if (m_document->HasCgrVisualData()) {
     CC5GraphicAttributeSet set(CC5GraphicAttributeSet::kDefaultFlags, CC5GraphicAttributeSet::kDefaultColor);
-    if (m_document->FindCgrGraphicAttribute(&set, this, id, index)) {
+    // An axis system asks by its feature first, then by its object id.
+    if (m_document->FindCgrFeatureAttribute(&set, index) || m_document->FindCgrGraphicAttribute(&set, this, id, index)) {
       const std::uint32_t word = set.GetColorWord();
       rgb[0] = static_cast<int>((word >> 24) & 0xFFu);
       rgb[1] = static_cast<int>((word >> 16) & 0xFFu);
@@ -102,7 +103,7 @@ int CC5Axis::GetLayer() {
   if (m_document == nullptr || GetObjectId() == -1) return -1;
   const int index = GetFeatureIndex();
   if (index < 1) return -1;
-  return m_document->GetFeatureLayer(index);
+  return m_document->GetElementLayer(index);
 }
 
 int CC5Axis::GetSeeBodyFlag() const {

@@ -95,7 +95,7 @@ int OwnerLayer(const CC5Entity* entity) {
   if (tag < 0) return -1;
   const int index = document->GetObjectFeatureIndex(tag);
   if (index < 1) return 0;
-  return document->GetFeatureLayer(index);
+  return document->GetElementLayer(index);
 }
 
 // The walk of a cloud body's clouds or a set's members, framed by the
@@ -371,7 +371,7 @@ int CC5CloudPointSet::GetColor(int rgb[3], int* found) {
   const CC5Entity* owner = GetOwner() != nullptr ? GetOwner() : this;
   const int index = m_document->GetObjectFeatureIndex(owner->GetRecordTag());
   CC5GraphicAttributeSet set(CC5GraphicAttributeSet::kDefaultFlags, CC5GraphicAttributeSet::kDefaultColor);
-  if (m_document->FindCgrGraphicAttribute(&set, this, index, index)) {
+  if (m_document->FindCgrFeatureAttribute(&set, index)) {
     const std::uint32_t word = set.GetColorWord();
     SetRgb(rgb, static_cast<int>((word >> 24) & 0xFFu), static_cast<int>((word >> 16) & 0xFFu),
            static_cast<int>((word >> 8) & 0xFFu));
@@ -465,7 +465,7 @@ bool CC5CloudMesh::GetTransparency(int* value) {
   const CC5Entity* owner = GetOwner() != nullptr ? GetOwner() : this;
   const int index = m_document->GetObjectFeatureIndex(owner->GetRecordTag());
   CC5GraphicAttributeSet set(CC5GraphicAttributeSet::kDefaultFlags, CC5GraphicAttributeSet::kDefaultColor);
-  if (!m_document->FindCgrGraphicAttribute(&set, this, index, index)) return false;
+  if (!m_document->FindCgrFeatureAttribute(&set, index)) return false;
   *value = 255 - static_cast<int>(set.GetColorWord() & 0xFFu);
   return true;
 }

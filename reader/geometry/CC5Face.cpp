@@ -55,10 +55,10 @@ CC5Cgr* CgrOf(const CC5PartInside* part) {
 // owner. 1 with the colour when one answers.
 bool CgrFaceColor(const CC5Face* face, const CC5Entity* top, int rgb[3]) {
   CC5PartInside* part = face->GetDocument();
-  // The CGR's visual records by feature index are not read yet: the lookup
-  // by object id is the part's.
+  // By the face's own record first, then by the feature of its top owner.
   CC5GraphicAttributeSet set(CC5GraphicAttributeSet::kDefaultFlags, CC5GraphicAttributeSet::kDefaultColor);
-  if (part->FindCgrGraphicAttribute(&set, face, face->GetRecordTag(), top->GetRecordTag())) {
+  if (part->FindCgrGraphicAttribute(&set, face, face->GetRecordTag(), top->GetRecordTag()) ||
+      part->FindCgrFeatureAttribute(&set, CC5GetObjectFeatureIndex(top->GetRecordTag(), part->GetBrepHolder()))) {
     const unsigned word = set.GetColorWord();
     Set(rgb, static_cast<int>((word >> 24) & 0xFFu), static_cast<int>((word >> 16) & 0xFFu),
         static_cast<int>((word >> 8) & 0xFFu));
@@ -353,7 +353,8 @@ bool CC5Face::GetTransparency(int* value) {
   CC5Cgr* cgr = CgrOf(part);
   auto cgrTransparency = [&]() {
     CC5GraphicAttributeSet set(CC5GraphicAttributeSet::kDefaultFlags, CC5GraphicAttributeSet::kDefaultColor);
-    if (part->FindCgrGraphicAttribute(&set, this, GetRecordTag(), top->GetRecordTag())) {
+    if (part->FindCgrGraphicAttribute(&set, this, GetRecordTag(), top->GetRecordTag()) ||
+        part->FindCgrFeatureAttribute(&set, CC5GetObjectFeatureIndex(top->GetRecordTag(), part->GetBrepHolder()))) {
       *value = 255 - static_cast<int>(set.GetColorWord() & 0xFFu);
       return true;
     }

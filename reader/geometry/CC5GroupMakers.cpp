@@ -12,7 +12,7 @@ namespace {
 
 template <class T>
 CC5Entity* Make(std::int32_t recordIndex, std::int32_t, CC5Entity* parent) {
-  return new (std::nothrow) T(recordIndex, parent);
+  return CC5Entity::Created(new (std::nothrow) T(recordIndex, parent));
 }
 
 struct MakerRow {

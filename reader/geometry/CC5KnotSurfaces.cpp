@@ -217,6 +217,13 @@ int CC5FilletCR::GetPackedData(double** out) {
   return HandOut(v, CgmCopyFilletCRKnotVector(GetRecordIndex(), &v, Context()), out);
 }
 
+double CC5FilletCR::GetStoredValue() {
+  double v = 0.0;
+  return CgmGetFilletCRSectionLength(GetRecordIndex(), &v, Context()) == 0 ? v : 0.0;
+}
+
+bool CC5FilletCR::HasFlag() { return CgmGetFilletCRKind(GetRecordIndex(), Context()) == 1; }
+
 // Ruled surface.
 int CC5RuleSurface::Eval(double u, double v, double P[3], double Pu[3], double Pv[3], double Puu[3], double Puv[3],
                          double Pvv[3], int) {

@@ -89,6 +89,11 @@ public:
   // The expanded spine knot vector: its length, and a new array (malloc).
   int GetPackedDataCount();
   int GetPackedData(double** out);
+  // The record's section length L (the one double the record keeps for the
+  // section itself, beside its v bounds); 0.0 when unreadable.
+  double GetStoredValue();
+  // Whether the record's 16-bit kind is 1.
+  bool HasFlag();
 };
 
 class CC5RuleSurface : public CC5SpineSurface {

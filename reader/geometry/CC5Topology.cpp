@@ -10,6 +10,7 @@
 #include "catv5/reader/CC5ExportEntity.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/file/CgmBodyTag.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
 #include "catv5/reader/CC5CurveSegment.h"
@@ -384,6 +385,38 @@ CC5Skin* CC5Body::GetSkin(int i) { return ChildOf<CC5Skin>(this, i); }
 
 CC5Skin** CC5Body::GetSkins() {
   return ArrayOf<CC5Skin>(GetSkinCount(), [this](int i) { return GetSkin(i); });
+}
+
+namespace {
+
+// The feature of a body record's solid group when specifications and graphic
+// properties are read; below 1 for none.
+int BodyFeatureIndex(const CC5Body* body) {
+  const V5FileContext* c = ContextOf(body);
+  if (c == nullptr || V5FileGetReadSpecifications(c) == 0 || V5FileGetReadGraphicProperties(c) == 0) return 0;
+  const auto tag = static_cast<std::int32_t>(CgmGetFirstGrandchildTag(body->GetRecordIndex(), c));
+  return CC5GetObjectFeatureIndex(tag, body->GetDocument()->GetBrepHolder());
+}
+
+}  // namespace
+
+int CC5Body::GetColor(int rgb[3], int* found) {
+  *found = 0;
+  rgb[0] = 210;
+  rgb[1] = 210;
+  rgb[2] = 255;
+  const int feature = BodyFeatureIndex(this);
+  if (feature < 1) return 0;
+  const int result = GetDocument()->GetBodyColor(feature, rgb);
+  if (rgb[0] != -1 && rgb[1] != -1 && rgb[2] != -1) *found = 1;
+  return result == -1 ? 0 : 1;
+}
+
+bool CC5Body::GetTransparency(int* value) {
+  *value = 0;
+  const int feature = BodyFeatureIndex(this);
+  if (feature < 1) return false;
+  return GetDocument()->GetBodyTransparency(feature, value) != -1;
 }
 
 int CC5Body::Traverse() {

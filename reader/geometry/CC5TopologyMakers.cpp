@@ -10,13 +10,13 @@ namespace {
 
 template <class T>
 CC5Entity* Make(std::int32_t recordIndex, std::int32_t, CC5Entity* parent) {
-  return new (std::nothrow) T(recordIndex, parent);
+  return CC5Entity::Created(new (std::nothrow) T(recordIndex, parent));
 }
 
 // Segments keep the curve record beside their edge record.
 template <class T>
 CC5Entity* MakeSegment(std::int32_t recordIndex, std::int32_t curveRecordIndex, CC5Entity* parent) {
-  return new (std::nothrow) T(recordIndex, curveRecordIndex, parent);
+  return CC5Entity::Created(new (std::nothrow) T(recordIndex, curveRecordIndex, parent));
 }
 
 struct MakerRow {

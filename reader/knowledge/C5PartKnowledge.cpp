@@ -2,12 +2,14 @@
 // design tables, container identifier, version and platform texts, the open
 // name, the sheet-metal test and the top-level counts.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <unordered_set>
 
+#include "reader/cgr/C5Cgr.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
 #include "reader/file/CgmRecords.h"
@@ -272,6 +274,28 @@ bool CC5PartInside::GetOpenName(char* buffer) const {
     buffer[n] = '\0';
   }
   return buffer[0] != '\0';
+}
+
+int CC5PartInside::GetHeaderValues(std::uint64_t* a, double* b, double* c, double* d, std::uint64_t* e) const {
+  const V5FileHeader* header = m_context.HeaderData;
+  if (header == nullptr) return 0;
+  // Stream offsets of the fields, which the record keeps from offset 28 on.
+  auto field = [header](int offset) { return header->Fields + (offset - 28); };
+  auto bits = [&field](int offset) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, field(offset), sizeof v);
+    return v;
+  };
+  if (a != nullptr) *a = bits(60);
+  if (b != nullptr) *b = m_context.ModelValueB;
+  if (c != nullptr) *c = m_context.ModelValueA;
+  if (d != nullptr) {
+    double value = m_cgr != nullptr ? std::round(static_cast<double>(m_cgr->GetHeaderValue()) * 1e6) / 1e6 : 0.0;
+    if (value == 0.0 || std::isnan(value)) std::memcpy(&value, field(52), sizeof value);
+    *d = value;
+  }
+  if (e != nullptr) *e = bits(84);
+  return 1;
 }
 
 bool CC5PartInside::IsSheetMetalPart() const {

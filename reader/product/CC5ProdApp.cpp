@@ -15,6 +15,7 @@
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
 #include "reader/documents/CC5DocProp.h"
+#include "reader/file/CC5DataBlock.h"
 #include "core/platform/PathHelpers.h"
 #include "reader/file/PathHelpers.h"
 #include "reader/file/V5FileIdentify.h"
@@ -83,6 +84,7 @@ CC5ProdApp::~CC5ProdApp() {
   std::free(m_preview);
   delete m_productBlock;
   for (unsigned char* bytes : m_keptBytes) std::free(bytes);
+  V5FileFreeDocument(&m_loaded);
   V5FileFreeContext(&m_context);
 }
 
@@ -183,6 +185,9 @@ CC5ProdAsm* CC5ProdApp::Load(int mode) {
   bool scanned = false;
   try {
     scanned = ScanContainers(mode);
+    // The drawing values of the annotations come from the property records,
+    // which go with the file's closing.
+    if (scanned) CC5LoadDataBlock(&m_context, &m_loaded, 1);
   } catch (...) {
     // The file is closed whatever the scan meets; the caller reports it.
     V5FileClose(&m_context);

@@ -16,11 +16,13 @@
 #include "catv5/reader/CC5Object.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileLoader.h"
 
 class CC5SpecObject;
 class CC5SpecBlock;
 class CC5ProdAsm;
 class CC5DocProp;
+class CC5DataBlock;
 class FeatureInterpretationContext;
 
 // One entry of an object's "_Component" list, as the tag index walks it.
@@ -166,6 +168,9 @@ class CC5ProdApp : public CC5Object {
   // the reader, its feature block the product block), or null before the
   // material passes or a knowledge registration made it.
   FeatureInterpretationContext* GetFeatureContext() const { return m_featureContext; }
+  // The drawing values of the product's annotations (the data block of the
+  // property records), read with annotations; null without one.
+  CC5DataBlock* GetDataBlock() const { return m_loaded.DataBlock; }
   // The context, made when missing; null when there is no memory.
   FeatureInterpretationContext* EnsureFeatureContext();
   // The material passes over the material, extension and weld containers.
@@ -267,6 +272,8 @@ class CC5ProdApp : public CC5Object {
   std::set<std::string> m_loading;  // top-level reader: canonical paths of the documents being loaded
   static constexpr int kMaxNesting = 256;  // kept for the document-property reader
   FeatureInterpretationContext* m_featureContext = nullptr;  // owned
+  // Holds the product's data block (owned; freed with the reader).
+  V5FileDocument m_loaded;
   unsigned char m_materialId[16] = {};
   bool m_hasMaterialId = false;
   int m_scanMode = 0;

@@ -790,9 +790,10 @@ CC5SpecObject* CC5SpecBlock::ReadDataObjectHeader() {
   const std::int32_t n = s.ReadInt();
   if (v >= 35) delete ReadObjectId();
   for (std::int32_t i = 0; i < n; ++i) {
-    s.ReadString();
+    // The lead of the second string tells what follows it.
     s.ReadString();
     const int b = s.PeekByte();
+    s.ReadString();
     if (v >= 27) {
       if (b == kEndByte) {
         s.Skip(1);

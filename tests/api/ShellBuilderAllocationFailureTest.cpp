@@ -157,6 +157,7 @@ void ExpectFailuresLeaveWholeParts(const Row& row, std::size_t spread, bool mayI
   }
   ASSERT_GT(total, 0u);
   int failures = 0;
+  int refusedForMemory = 0;
   for (std::size_t n : test::allocation::Spread(total, spread)) {
     const std::string path = out.File("f" + std::to_string(n) + ".CATPart");
     ShellBuild build(row, path);
@@ -164,12 +165,15 @@ void ExpectFailuresLeaveWholeParts(const Row& row, std::size_t spread, bool mayI
     const int result = build.Build(n, escaped);
     if (!build.Failed()) continue;
     ++failures;
-    // A refusal, a result of a build that went on, or the exception itself.
-    EXPECT_TRUE(escaped || result != 0) << "allocation " << n << " of " << total;
+    // A refusal or a result of a build that went on; never the exception.
+    EXPECT_FALSE(escaped) << "allocation " << n << " of " << total;
+    EXPECT_NE(result, 0) << "allocation " << n << " of " << total;
+    if (result == -5603) ++refusedForMemory;
     EXPECT_EQ(build.Close(), 1) << "allocation " << n << " of " << total;
     EXPECT_EQ(ReadWhole(path), "") << "allocation " << n << " of " << total;
   }
   EXPECT_GT(failures, 0);
+  EXPECT_GT(refusedForMemory, 0);
 }
 
 TEST(ShellBuilderAllocationFailureTest, EveryFailedAllocationLeavesAPartThatClosesWhole) {

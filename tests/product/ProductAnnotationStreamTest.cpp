@@ -14,6 +14,7 @@
 #include "SessionSupport.h"
 #include "TestSupport.h"
 #include "core/platform/Platform.h"
+#include "part/FilterRecord.h"
 #include "product/CatV5Product.h"
 #include "product/ProductLayout.h"
 
@@ -167,6 +168,50 @@ TEST_F(ProductAnnotationStreamTest, LayersAndFiltersStream) {
   EXPECT_EQ(Bytes(file.begin() + 729 + 4, file.begin() + 729 + 40), Text("CATStdLayersAndFilters.LayersFilters"));
   EXPECT_EQ(Bytes(file.begin() + 795, file.begin() + stream), filters);
   EXPECT_EQ(Bytes(file.begin() + stream + 4, file.begin() + stream + 40), Text("CATStdLayersAndFilters.Current.Layer"));
+}
+
+// Layers added to the annotations: a new number gets its name, "Layer N" when
+// the name is missing or taken, "_1" while that is taken too; a listed number,
+// 0 or below, and 1 without a name change nothing; 1 with a name renames layer
+// 1. The stream writes the layers so listed.
+TEST_F(ProductAnnotationStreamTest, AddedAnnotationLayers) {
+  auto product = Product(10);
+  ASSERT_EQ(product->PrepareAnnotationStandardContainer(), 0);
+  ProductAnnotationContext& context = *product->m_annotationContext;
+  struct Call {
+    int number;
+    const char* name;
+  };
+  const Call calls[] = {{5, "Dims"}, {5, "Other"}, {6, "Dims"}, {7, nullptr}, {10, "Layer 9"}, {9, nullptr},
+                        {0, "Zero"}, {-3, "Minus"}, {1, nullptr}, {1, "Geometry"}};
+  for (const Call& c : calls) EXPECT_EQ(product->AddAnnotationLayer(c.number, c.name), 0) << c.number;
+  const std::vector<std::pair<int, std::string>> expected = {
+      {0, ""}, {1, "Geometry"}, {5, "Dims"}, {6, "Layer 6"}, {7, "Layer 7"}, {10, "Layer 9"}, {9, "Layer 9_1"}};
+  ASSERT_EQ(context.layers.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(LayerNumber(*context.layers[i]), expected[i].first) << i;
+    EXPECT_EQ(LayerName(*context.layers[i]), expected[i].second) << i;
+  }
+
+  Bytes layers;
+  AppendU32(layers, static_cast<std::uint32_t>(expected.size()));
+  for (const auto& [number, name] : expected) {
+    AppendCounted(layers, "CATStdLayersAndFilters.CATLayer");
+    AppendU32(layers, 2);
+    layers.push_back(1);
+    AppendCounted(layers, "Number");
+    Append(layers, {1, 0, 0, 0, 0, 3, 1, 0, 0, 0});
+    AppendU32(layers, static_cast<std::uint32_t>(number));
+    layers.push_back(1);
+    AppendCounted(layers, "Name");
+    Append(layers, {1, 0, 0, 0, 0, 18, 1, 0, 0, 0});
+    AppendCounted(layers, name.c_str());
+  }
+  const int stream = product->WriteAnnotationStandardStream();
+  ASSERT_GT(stream, 0);
+  const Bytes file = Written(*product);
+  ASSERT_GE(file.size(), 537 + layers.size());
+  EXPECT_EQ(Bytes(file.begin() + 537, file.begin() + 537 + static_cast<std::ptrdiff_t>(layers.size())), layers);
 }
 
 // The TTRS (514) and drafting (922) property blocks and what each adds to the

@@ -235,12 +235,32 @@ TEST_F(SessionTest, TerminateClosesTheOpenDocumentsAndTheSessionDocument) {
   EXPECT_EQ(CCatiaV5Session::TerminateV5Session(), 0);
   EXPECT_EQ(CCatiaV5Session::GetSessionObject(), nullptr);
   EXPECT_TRUE(SessionState().m_documents.empty());
-  // The style and pending initialisations end with the session: a handle-style
-  // session after it behaves as in a fresh process.
-  EXPECT_TRUE(SessionState().m_handleStyle);
+  // The pending initialisations end with the session; the style stays.
+  EXPECT_FALSE(SessionState().m_handleStyle);
   EXPECT_FALSE(SessionState().m_processScenes);
   EXPECT_FALSE(SessionState().m_partInitialised);
   EXPECT_EQ(SessionState().m_currentDocumentId, 0);
+}
+
+// The work-part style, once a document of it was made, outlives the session:
+// a later session looks the id up (and misses) instead of doing nothing.
+TEST_F(SessionTest, TheWorkPartStyleSurvivesTheSession) {
+  CCatiaV5Session::InitializeV5Session();
+  CCatV5Module* module = CCatiaV5Session::GetSessionObject();
+  K7RBodyProp body;
+  body.bodyType = 2;
+  ASSERT_EQ(module->InitializeCATPart(&body, K7R_V5R20), 0);
+  test::TempDir out;
+  std::string path = out.File("style.CATPart");
+  ASSERT_GT(module->CreateV5File(path.data(), false), 0);
+  ASSERT_FALSE(SessionState().m_handleStyle);
+  EXPECT_EQ(CCatiaV5Session::TerminateV5Session(), 0);
+  EXPECT_FALSE(SessionState().m_handleStyle);
+
+  CCatiaV5Session::InitializeV5Session();
+  EXPECT_EQ(CCatiaV5Session::SetWorkPart(77), -5003);
+  EXPECT_EQ(CCatiaV5Session::SetWorkPart(0), 0);
+  CCatiaV5Session::TerminateV5Session();
 }
 
 TEST(VersionTest, VersionTextWithOrWithoutASession) {

@@ -33,6 +33,16 @@ public:
   CC5Entity(const CC5Entity&) = delete;
   CC5Entity& operator=(const CC5Entity&) = delete;
 
+  // The hook every entity gets once it is made, last: empty.
+  void OnCreate() {}
+  // An entity the factories made (null when the allocation failed), its
+  // OnCreate hook called.
+  template <class Entity>
+  static Entity* Created(Entity* entity) {
+    if (entity != nullptr) entity->OnCreate();
+    return entity;
+  }
+
   virtual int GetType() const = 0;
   virtual int Traverse();
   virtual int GetColor(int rgb[3], int* isSet);

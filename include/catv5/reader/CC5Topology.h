@@ -182,6 +182,12 @@ public:
 
   int GetType() const override { return kCC5BodyType; }
   int Traverse() override;
+  // The body colour (preset 210, 210, 255, found 0) and transparency (preset
+  // 0) of the feature of the solid's group (the record two steps up the body
+  // record's second index list), with specifications and graphic properties
+  // read: 1 / true, found 1 when no channel is -1; 0 / false otherwise.
+  int GetColor(int rgb[3], int* found) override;
+  bool GetTransparency(int* value) override;
 
   int GetSkinCount() const;
   CC5Skin* GetSkin(int i);

@@ -442,7 +442,8 @@ TEST(K7RAnnotationSymbolType, SetStoresTheSymbolAndTheDiameterFlag) {
   target.SetSymbolType(K7R_DATUMTARGET_DIAMETER);
   EXPECT_EQ(target.hasDiameter, 1);
   EXPECT_EQ(target.GetSymbolType(), K7R_DATUMTARGET_DIAMETER);
-  const auto square = static_cast<K7RDrwDatumTargetSymbolType>(2);
+  const K7RDrwDatumTargetSymbolType square = K7R_DATUMTARGET_SQUARE;
+  EXPECT_EQ(static_cast<int>(square), 2);
   target.SetSymbolType(square);
   EXPECT_EQ(target.hasDiameter, 0);
   EXPECT_EQ(target.GetSymbolType(), square);

@@ -407,3 +407,45 @@ TEST_F(CompositeCurveTest, PartWithCompositeCurvesSavesForEveryRelease) {
 }
 
 }  // namespace
+
+// Before V5R20 (release index 9 and below) the curve's scope counts its nodes
+// (one per edge, and the two end vertices of an open curve) in 16 bits: a chain
+// that would need more than 65,535 is refused with the face and edge limit's
+// code and writes nothing; at V5R20 the count has room.
+TEST_F(CompositeCurveTest, MoreNodesThanSixteenBitsCountAreRefusedBeforeR20) {
+  struct Case {
+    int release;
+    int members;
+    bool closed;
+    bool refused;
+  };
+  const Case cases[] = {
+      {0, 65534, false, true},  {9, 65534, false, true}, {9, 65536, true, true},
+      {9, 65533, false, false}, {9, 65535, true, false}, {10, 65534, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "release " << c.release << ", " << c.members << " members");
+    Restart();
+    ASSERT_NE(NewPart(c.release), nullptr);
+    const std::size_t specObjects = part->m_partSpecObjects.size();
+    const int next = part->m_geometryNumbers[CCatV5Part::kNextTag];
+    const int objects = part->m_geometryNumbers[CCatV5Part::kObjectCount];
+    auto* curve = new CCompositeCurve3D();
+    for (int i = 0; i < c.members; ++i) {
+      ASSERT_EQ(curve->AddLineData({double(i), 0, 0}, {double(i + 1), 0, 1}), 0);
+    }
+    const int id = curve->CreateEntity("Long", c.closed);
+    if (c.refused) {
+      EXPECT_EQ(id, -11000);
+      EXPECT_EQ(part->m_partSpecObjects.size(), specObjects);
+      EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], next);
+      EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objects);
+      delete curve;
+    } else {
+      EXPECT_GT(id, 0);
+      EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objects + 7 * c.members + (c.closed ? 2 : 4));
+      if (id <= 0) delete curve;
+    }
+    part = nullptr;
+  }
+}

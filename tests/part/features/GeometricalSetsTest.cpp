@@ -100,7 +100,8 @@ TEST_F(SetupTest, LaterSetsReferBackAndCountTheirInstances) {
     EXPECT_EQ(plain.DescriptorMode, 0xFD);
     EXPECT_EQ(plain.TypeDescriptor, "8B");
     EXPECT_EQ(plain.TypeCatalogue, 0u);
-    EXPECT_EQ(plain.TypeFlagsB, 0);
+    // Type class 8 from index 9 on, so that the header carries the number.
+    EXPECT_EQ(plain.TypeFlagsB, r >= 9 ? 8 : 0);
     const SpecObjectRecord& ordered = Header(*part, 17);
     EXPECT_EQ(ordered.InstanceNumber, 3u);
     EXPECT_EQ(ordered.TypeFlagsB, r >= 9 ? 8 : 0);

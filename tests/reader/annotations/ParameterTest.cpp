@@ -14,6 +14,8 @@
 #include "reader/annotations/CC5Parameter.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
+#include "reader/product/CC5ProdApp.h"
+#include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5TypeDictionary.h"
 #include "tests/SessionSupport.h"
 #include "tests/reader/annotations/AnnotationDocumentFixture.h"
@@ -165,6 +167,35 @@ TEST_F(ParameterTest, DisplayNames) {
     EXPECT_EQ(Make(o)->GetDefaultName(&text.p), 1);
     EXPECT_EQ(std::string(text.p != nullptr ? text.p : ""), r.expected);
   }
+}
+
+// A product's parameter uses its document reader's context, made empty when
+// the reader has none: it answers its name and type as a part's does.
+TEST_F(ParameterTest, ProductParametersUseTheirReadersContext) {
+  CC5ProdApp reader;
+  ASSERT_EQ(reader.GetFeatureContext(), nullptr);
+  CC5ProdAsm node;
+  node.SetOwningReader(&reader);
+  CC5SpecObject* o = Literal(4, Ints({7}));
+  CC5SpecObject::SetName(o, "MyParameter");
+  CC5SpecObject::SetInstanceNumber(o, 2);
+  CC5ParameterInside parameter(o, &node, 0);
+  ASSERT_NE(reader.GetFeatureContext(), nullptr);
+  annot_test::Text text;
+  EXPECT_EQ(parameter.GetDefaultName(&text.p), 1);
+  EXPECT_EQ(std::string(text.p != nullptr ? text.p : ""), "MyParameter.2");
+  std::int32_t type = -5;
+  EXPECT_EQ(parameter.GetValueType(&type), 1);
+  CC5ParameterInside asPart(o, nullptr, 1);
+  asPart.SetPartDocument(part.get());
+  std::int32_t partType = -5;
+  EXPECT_EQ(asPart.GetValueType(&partType), 1);
+  EXPECT_EQ(type, partType);
+  // A second parameter keeps the reader's context.
+  FeatureInterpretationContext* context = reader.GetFeatureContext();
+  CC5ParameterInside second(o, &node, 0);
+  EXPECT_EQ(reader.GetFeatureContext(), context);
+  node.SetOwningReader(nullptr);
 }
 
 TEST_F(ParameterTest, ValuesBooleansAndLists) {

@@ -122,3 +122,55 @@ TEST_F(CgrBodyTessRoundTrip, PlacementsColoursAndSharedBodies) {
     EXPECT_EQ(instance->GetVertex(0), body->GetVertex(0));
   }
 }
+
+// An instance written right after a body in the same collection is read back
+// as the collection's second body, sharing the first one's data, from release
+// index 4 (V5R14) on. Below it a body record is followed by the reader's scan
+// for the next record tag, whose set has no reference tag: the instance is
+// passed over there.
+TEST_F(CgrBodyTessRoundTrip, InstanceAfterABodyInTheSameCollection) {
+  std::vector<float> vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  std::vector<float> normals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+  std::vector<int> triangles = {0, 1, 2};
+  for (int r = 4; r <= 18; ++r) {
+    SCOPED_TRACE(r);
+    K7RFaceTess face;
+    face.triangleCount = 1;
+    face.triangles = triangles.data();
+    K7RBodyTess tess;
+    tess.vertexCount = 9;
+    tess.vertices = vertices.data();
+    tess.normalCount = 9;
+    tess.normals = normals.data();
+    tess.faceCount = 1;
+    tess.faces = &face;
+    const std::string path = out.File("after-r" + std::to_string(r) + ".cgr");
+    K7RCgrOpt options;
+    options.outputPath = CopyText(path);
+    options.release = static_cast<K7RV5Rx>(r);
+    options.cgrOption = 1;
+    CK7RCATCgr* handle = nullptr;
+    ASSERT_EQ(module->CreateV5Cgr(&options, handle), 0);
+    ASSERT_EQ(handle->SetDefaultPlanesOff(), 0);
+    {
+      K7RRepCollection root(handle);
+      const int id = root.AddRep(&tess);
+      ASSERT_GT(id, 0);
+      ASSERT_EQ(root.AddRepInstance(id), id);
+      ASSERT_GT(root.SetAsRootRep(), 0);
+      ASSERT_EQ(module->CloseV5CATCgr(handle), 1);
+    }
+    CC5PartInside part;
+    ASSERT_EQ(part.ReadCgrFile(path.c_str()), 2);
+    CC5Cgr* cgr = part.GetCgrDocument();
+    ASSERT_NE(cgr, nullptr);
+    ASSERT_NE(cgr->GetStatus(), -1);
+    EXPECT_EQ(cgr->GetBodyCount(), 2);
+    if (cgr->GetBodyCount() != 2) continue;
+    CC5BodyTess* body = cgr->GetBody(0);
+    CC5BodyTess* instance = cgr->GetBody(1);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->GetVertex(0), body->GetVertex(0));
+  }
+}

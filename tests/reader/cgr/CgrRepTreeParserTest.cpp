@@ -244,6 +244,16 @@ TEST(CgrRepTreeParser, AttributeRecordOffsets) {
   ASSERT_EQ(t.elementAttributes.count(77), 1u);
   EXPECT_EQ(t.elementAttributes.at(77).GetFlags(), 0x11u);
   EXPECT_EQ(Children(d.cgr->GetRootRep()), 0);
+  // The feature lookup answers the element's set; another index nothing.
+  CC5GraphicAttributeSet set(CC5GraphicAttributeSet::kDefaultFlags, CC5GraphicAttributeSet::kDefaultColor);
+  EXPECT_TRUE(d.cgr->FindFeatureAttribute(&set, 77));
+  EXPECT_EQ(set.GetFlags(), 0x11u);
+  EXPECT_EQ(set.GetColorWord(), 0x22u);
+  CC5GraphicAttributeSet other(CC5GraphicAttributeSet::kDefaultFlags, CC5GraphicAttributeSet::kDefaultColor);
+  EXPECT_FALSE(d.cgr->FindFeatureAttribute(&other, 78));
+  EXPECT_EQ(other.GetFlags(), CC5GraphicAttributeSet::kDefaultFlags);
+  EXPECT_EQ(other.GetColorWord(), CC5GraphicAttributeSet::kDefaultColor);
+  EXPECT_FALSE(d.cgr->FindFeatureAttribute(nullptr, 77));
 
   // Without the lead byte the record is the tag alone.
   RepDoc alone(BagBytes(Simple(13, 2, Cat({test::B({116}), BagBytes(Simple(13))}))), 13);

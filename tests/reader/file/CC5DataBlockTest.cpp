@@ -386,4 +386,18 @@ TEST(CC5DataBlockTest, LoadFromPropertyItems) {
     ASSERT_EQ(y.Load(Streams({{"CGMGeom", Geometry(22)}, {"CATPrtCont", GoodFeatures(), false, {{169, r}}}})), 0);
     EXPECT_EQ(y.d.DataBlock, nullptr);
   }
+  {
+    // A product (type 1) keeps the block in the document its application
+    // hands in, with or without a drawing container; type 2 keeps none.
+    Loaded x;
+    x.c.ReadAnnotations = 1;
+    ASSERT_EQ(x.Load(Streams({{"CGMGeom", Geometry(22)}, {"CATPrtCont", GoodFeatures(), false, {{169, r}}}})), 0);
+    ASSERT_EQ(x.d.DataBlock, nullptr);
+    EXPECT_EQ(CC5LoadDataBlock(&x.c, &x.d, 2), 0);
+    EXPECT_EQ(x.d.DataBlock, nullptr);
+    EXPECT_EQ(CC5LoadDataBlock(&x.c, &x.d, 1), 0);
+    ASSERT_NE(x.d.DataBlock, nullptr);
+    ASSERT_NE(x.d.DataBlock->GetFirstRecord(), nullptr);
+    EXPECT_EQ(x.d.DataBlock->GetFirstRecord()->K, 1);
+  }
 }

@@ -31,7 +31,7 @@ constexpr double kPi = std::numbers::pi;
 // A level-21 quintic channel record of a circular fillet of radius 3 between
 // the planes y = 0 and x = 0 along z(u) = 2u + u^2: start (3, 0, z), end
 // (0, 3, z), centre (3, 3, z), a quarter turn.
-Bytes FilletRecord(const std::vector<double>& knots) {
+Bytes FilletRecord(const std::vector<double>& knots, std::uint16_t kind = 1, double sectionLength = 2.0) {
   Out o;
   o.U32(77).U32(5).U32(0).U32(0).U32(static_cast<std::uint32_t>(knots.size())).U32(0);
   for (double k : knots) o.F64(k);
@@ -45,10 +45,10 @@ Bytes FilletRecord(const std::vector<double>& knots) {
       }
       o.F64(order == 0 ? kPi / 2 : 0.0);
     }
-  o.F64(0).F64(0).F64(0).F64(2.0).F64(2.0);  // reserved doubles, v min, v max, section length
+  o.F64(0).F64(0).F64(0).F64(2.0).F64(sectionLength);  // reserved doubles, v min, v max, section length
   o.U32(3);
   o.F64(0).F64(0);
-  o.U16(1);
+  o.U16(kind);
   o.U8(0);
   return o.b;
 }
@@ -99,6 +99,32 @@ TEST(KnotSurfaces, FilletDerivativesComeFromFiniteDifferences) {
   ASSERT_EQ(s->Eval(0.0, v, P, Pu, nullptr, nullptr, nullptr, nullptr, 0), 1);
   ASSERT_EQ(CgmEvalFilletCR(r, 0.0, v, R, Ru, nullptr, nullptr, nullptr, nullptr, e.Context()), 0);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(Pu[k], Ru[k], 1e-6);
+}
+
+// The stored value is the record's section length; the flag is its kind 1.
+TEST(KnotSurfaces, FilletStoredValueAndFlag) {
+  struct Case {
+    std::uint16_t kind;
+    double length;
+    bool flag;
+  };
+  const Case cases[] = {{1, 2.0, true}, {0, 1.5, false}, {2, 0.25, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EntityTable e;
+    const int r = e.t.Add(216, FilletRecord({0.0, 0.5, 2.0}, c.kind, c.length));
+    ASSERT_EQ(CgmDecodeFilletCR(r, &e.t.c), 0);
+    std::unique_ptr<CC5FilletCR> s(static_cast<CC5FilletCR*>(e.Part().CreateSurface(216, r, nullptr)));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetStoredValue(), c.length);
+    EXPECT_EQ(s->HasFlag(), c.flag);
+  }
+  // A record of another type answers neither.
+  EntityTable e;
+  const int r = e.AddBare(200);
+  std::unique_ptr<CC5FilletCR> s(static_cast<CC5FilletCR*>(e.Part().CreateSurface(216, r, nullptr)));
+  EXPECT_EQ(s->GetStoredValue(), 0.0);
+  EXPECT_FALSE(s->HasFlag());
 }
 
 TEST(KnotSurfaces, RecordOfAnotherTypeDoesNotEvaluate) {

@@ -6,6 +6,7 @@
 // "V5R20" in the header of the feature streams.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "reader/knowledge/CC5UserParameterInside.h"
 #include "reader/product/CC5StdBlock.h"
 #include "tests/SamplesDir.h"
+#include "tests/reader/spec/SpecFileSupport.h"
 
 namespace {
 
@@ -317,3 +319,42 @@ TEST(KnowledgeQueries, EmptyDocument) {
 }
 
 }  // namespace
+
+// The header values of the saved parts: the 8-byte fields at "GesToler"
+// offsets 60 and 84 and the double at 52 (no CGR is read, so it stands in for
+// the CGR header value), taken from the stream's own bytes; the model values
+// second, then first. A document whose header was not read answers 0.
+TEST(KnowledgeSamples, HeaderValuesOfTheSavedParts) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  int checked = 0;
+  for (const char* file : {"r28-cube/Cube.CATPart", "r28-cube-assembly/01_CATParts/Parameters.CATPart",
+                           "Roger_Armbaserotationcollar.CATPart", "Roger_breadboardplacementplate.CATPart"}) {
+    SCOPED_TRACE(file);
+    const std::string path = root + "/" + file;
+    const spec_test::Bytes header = spec_test::ReadNamedStream(path, "GesToler");
+    ASSERT_GE(header.size(), 92u);
+    // The saved files are in the host's (little-endian) order: the first word is 1568.
+    ASSERT_EQ(header[0] | header[1] << 8, 1568);
+    Opened o(path);
+    ASSERT_FALSE(o.part->LoadFailed());
+    std::uint64_t a = 1, e = 1;
+    double b = 7, c = 7, d = 7;
+    ASSERT_EQ(o.part->GetHeaderValues(&a, &b, &c, &d, &e), 1);
+    std::uint64_t at60 = 0, at84 = 0;
+    double at52 = 0;
+    std::memcpy(&at60, header.data() + 60, 8);
+    std::memcpy(&at84, header.data() + 84, 8);
+    std::memcpy(&at52, header.data() + 52, 8);
+    EXPECT_EQ(a, at60);
+    EXPECT_EQ(e, at84);
+    EXPECT_EQ(std::memcmp(&d, &at52, 8), 0) << d << " " << at52;
+    EXPECT_EQ(b, o.part->GetFileContext()->ModelValueB);
+    EXPECT_EQ(c, o.part->GetFileContext()->ModelValueA);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4);
+  // A file that does not open has no header.
+  Opened missing(root + "/no-such-file.CATPart");
+  std::uint64_t a = 1;
+  EXPECT_EQ(missing.part->GetHeaderValues(&a, nullptr, nullptr, nullptr, nullptr), 0);
+}

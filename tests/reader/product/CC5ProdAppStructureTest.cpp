@@ -566,8 +566,9 @@ TEST_F(SubProductReadBackTest, SceneContainersOfOurWriter) {
     scene.name = strdup("Exploded");
     scene.dataLength = 2;
     scene.data = static_cast<unsigned char*>(std::malloc(2));
-    scene.data[0] = 0xAB;
-    scene.data[1] = 0x01;
+    // An image's first bytes as a JPEG file has them.
+    scene.data[0] = 0xFF;
+    scene.data[1] = 0xD8;
     scene.camera = new K7RSceneCamera;
     scene.camera->focus = 10.0;
     scene.camera->sight[2] = -1.0;
@@ -617,6 +618,16 @@ TEST_F(SubProductReadBackTest, SceneContainersOfOurWriter) {
   int mode = 0;
   EXPECT_EQ(scene->GetMode(mode), 1);
   EXPECT_TRUE(mode == 2 || mode == 3) << mode;
+  // The scene's image reads back byte for byte.
+  unsigned char* image = nullptr;
+  int size = 0;
+  EXPECT_EQ(scene->GetImage(image, size), 1);
+  EXPECT_EQ(size, 2);
+  if (image != nullptr && size == 2) {
+    EXPECT_EQ(image[0], 0xFF);
+    EXPECT_EQ(image[1], 0xD8);
+  }
+  CC5FreeBuffer(&image);
   CC5Object* sceneObject = scene;
   CC5ReleaseObject(&sceneObject);
   CC5Object* managerObject = manager;

@@ -220,3 +220,61 @@ TEST_F(SpecToolTreeRoundTripTest, BodiesSetsAndTheirLooks) {
   }
 }
 
+
+// Geometrical sets carry their instance numbers in their headers (the part's
+// own set 1, then the three made here 2, 3, 4); the reader reads each one
+// back, at every release index.
+TEST_F(SpecToolTreeRoundTripTest, GeometricalSetsKeepTheirInstanceNumbers) {
+  for (int release = 0; release <= 18; ++release) {
+    SCOPED_TRACE("release index " + std::to_string(release));
+    const std::string path = out.File("sets" + std::to_string(release) + ".CATPart");
+    K7RPartOpt options;
+    options.outputPath = const_cast<char*>(path.c_str());
+    options.release = static_cast<K7RV5Rx>(release);
+    CK7RCATPart* handle = nullptr;
+    ASSERT_EQ(module->CreateV5CATPart(&options, handle), 0);
+    for (int i = 0; i < 3; ++i) {
+      K7RBodyProp set;
+      set.bodyType = 0;
+      ASSERT_GT(handle->CreateBody(&set, 0), 0);
+    }
+    ASSERT_EQ(module->CloseV5CATPart(handle), 1);
+
+    Parsed p(ReadNamedStream(path, "CATPrtCont"), kCC5PartContainer);
+    ASSERT_EQ(p.result, 1) << p.message;
+    std::vector<int> numbers;
+    for (int i = 0; i < CC5SpecBlock::GetToolTagCount(&p.block); ++i) {
+      const CC5SpecObject* o = CC5SpecBlock::GetFeatureById(&p.block, CC5SpecBlock::GetToolTag(&p.block, i));
+      if (CC5SpecObject::IsOfType(o, 8, 77)) numbers.push_back(o->GetInstanceNumber());
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
+  }
+}
+
+// A line given a material: the part container parses whole and the line's
+// feature reads back, at every release index that takes a line material.
+TEST_F(SpecToolTreeRoundTripTest, LineWithAMaterialParses) {
+  for (int release = 0; release <= 18; ++release) {
+    SCOPED_TRACE("release index " + std::to_string(release));
+    const std::string path = out.File("material" + std::to_string(release) + ".CATPart");
+    K7RPartOpt options;
+    options.outputPath = const_cast<char*>(path.c_str());
+    options.release = static_cast<K7RV5Rx>(release);
+    CK7RCATPart* handle = nullptr;
+    ASSERT_EQ(module->CreateV5CATPart(&options, handle), 0);
+    K7RBodyProp set;
+    set.bodyType = 0;
+    const int setId = handle->CreateBody(&set, 0);
+    ASSERT_GT(setId, 0);
+    CK7RLine3D line(handle, setId);
+    ASSERT_GT(line.CreateEntity({0, 0, 0}, {1, 0, 0}, "L"), 0);
+    K7RMaterial material;
+    material.name = static_cast<char*>(std::malloc(6));
+    std::memcpy(material.name, "Steel", 6);
+    const int taken = line.SetMaterial(&material);
+    ASSERT_EQ(module->CloseV5CATPart(handle), 1);
+    if (taken != 0) continue;
+    Parsed p(ReadNamedStream(path, "CATPrtCont"), kCC5PartContainer);
+    EXPECT_EQ(p.result, 1) << p.message;
+  }
+}
