@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/containers/PartContainers.h"
+#include "core/containers/PropertyStreams.h"
 #include "core/containers/StorageStreams.h"
 #include "core/containers/TableOfContents.h"
 #include "core/platform/Platform.h"
@@ -183,7 +184,7 @@ int CCatV5Part::WriteTableOfContents() {
   std::vector<TocRow> documentRows = {
       {"CATStorageProperty", 2, 3, kTimeCgrCont, BySplit(r, 7, 323, 258)},
       {"CATDocumentProperty", 2, 3, kTimeDocProperty, size(kDocumentPropertySize)},
-      {"CATPropertySets", 2, 2, kTimeDocSets, r <= 6 ? 289 : r <= 9 ? 354 : 830},
+      {"CATPropertySets", 2, 2, kTimeDocSets, static_cast<int>(PropertySetsByteCount(*this))},
       {"CATStorageProperty", 2, preview ? 2 : static_cast<int>(lengthWithoutPreview), kTimeDocSets,
        size(kStorageProperty2Size)},
   };

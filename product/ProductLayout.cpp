@@ -133,7 +133,7 @@ std::vector<GroupRow> SceneGroup(const ProductLayoutInput& in, std::uint32_t fir
   if (OldScenes(in.releaseIndex)) {
     return {{Entry(1, 15, t, "7274ec3a_504_4a4072ae_346", 190), 4},
             {Entry(2, 15, t, "Cont_7274ec3a_504_4a4072ae_346",
-                   static_cast<std::uint32_t>(kCameraStartupStreamBytes)), 1},
+                   static_cast<std::uint32_t>(CameraStartupStreamBytes(in.releaseIndex))), 1},
             {Entry(2, 15, t, "CATStorageProperty", 270), 2},
             {Entry(2, 3, t, "CATPropertySets", 70), 3},
             {Entry(1, 19, t, "7274ec3a_46c_4a40767a_353", 142), 7},
@@ -147,7 +147,7 @@ std::vector<GroupRow> SceneGroup(const ProductLayoutInput& in, std::uint32_t fir
   const char* n = kTimeNewScenes;
   return {{Entry(1, first + 1, t, "7274ec3a_504_4a4072ae_346", 190), 4},
           {Entry(2, first + 1, t, "Cont_7274ec3a_504_4a4072ae_346",
-                   static_cast<std::uint32_t>(kCameraStartupStreamBytes)), 1},
+                   static_cast<std::uint32_t>(CameraStartupStreamBytes(in.releaseIndex))), 1},
           {Entry(2, first + 1, t, "CATStorageProperty", 270), 2},
           {Entry(2, 3, t, "CATPropertySets", 70), 3},
           {Entry(1, first + 6, n, "7274ec3a_3f8_4a4def3a_402", 190), 8},

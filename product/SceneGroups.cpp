@@ -17,7 +17,9 @@ namespace {
 constexpr int kNewSceneRelease = 3;
 // The camera start-up group: its spec stream, storage property (270 bytes),
 // property sets (70) and storage block (190).
-constexpr std::uint32_t kCameraStartupBytes = static_cast<std::uint32_t>(kCameraStartupStreamBytes) + 530;
+std::uint32_t CameraStartupBytes(int release) {
+  return static_cast<std::uint32_t>(CameraStartupStreamBytes(release)) + 530;
+}
 
 // The number of distinct documents the product links to; the catalog links of
 // the optional groups follow them.
@@ -97,13 +99,12 @@ int CCatV5Product::WriteCameraStartupGroup() {
   hex += container.Block(ProductBlock::StorageProperty);
   hex += container.Block(ProductBlock::PropertySets);
   hex += container.Block(ProductBlock::StorageBlock);
-  if (hex.size() != 2 * kCameraStartupBytes) return -1;
-  std::vector<std::uint8_t> bytes(kCameraStartupBytes);
+  const std::uint32_t groupBytes = CameraStartupBytes(m_releaseIndex);
+  if (hex.size() != 2 * static_cast<std::size_t>(groupBytes)) return -1;
+  std::vector<std::uint8_t> bytes(groupBytes);
   HexToBytes(hex, bytes.data(), bytes.size());
-  m_runningLength += kCameraStartupBytes;
-  return WriteBlock(bytes.data(), bytes.size()) == static_cast<int>(kCameraStartupBytes)
-             ? static_cast<int>(kCameraStartupBytes)
-             : -1;
+  m_runningLength += groupBytes;
+  return WriteBlock(bytes.data(), bytes.size()) == static_cast<int>(groupBytes) ? static_cast<int>(groupBytes) : -1;
 }
 
 void CCatV5Product::FixSectionLinks(int n) {

@@ -22,13 +22,28 @@ constexpr const char* kTTRSPropertySets11 = "BC021500000601102C011A5476636765";
 constexpr const char* kProdContDerived = "derived (the product container's entry, the same at every release at hand)";
 constexpr const char* kAnnotationFacts11 = "constant-blocks-real-files.md, the 11 annotated V5R21 parts";
 constexpr const char* kAnnotationFacts16 = "constant-blocks-real-files.md, the annotated V5-6R2016 part";
-constexpr const char* kCameraStartupDerived =
-    "derived (the V5R20 stream, the only one of the short form at hand, with the document's identifier and stamps)";
 constexpr const char* kAnnotationDerived = "derived (the V5R21 and V5-6R2016 bytes, which agree)";
-// The first bytes of every storage-property stream: 4E, u32 17 "DASSAULT-SYSTEMES",
-// u32 5 "CATIA", u32 6 "041803", 50.
+// The first bytes of every storage-property stream: 4E (4D in every file of
+// V5-6R2015 and later), u32 17 "DASSAULT-SYSTEMES", u32 5 "CATIA", u32 6 "041803", 50.
 constexpr const char* kStoragePropertyHead =
     "4E110000004441535341554C542D53595354454D45530500000043415449410600000030343138303350";
+constexpr const char* kStoragePropertyHead15 =
+    "4D110000004441535341554C542D53595354454D45530500000043415449410600000030343138303350";
+
+
+// The annotation group's default spec stream at V5R21 (327 bytes in the 11 saved
+// annotated parts): the catalog manager, serial 2 under an object count of 2.
+// Per file, zero here: the identifier (bytes 164-179), the two time words
+// (182-185, 187-190), the object tag (238-241); the three catalog links at 211,
+// 226 and 231 are 81 (one-byte compact integers).
+constexpr const char* kAnnotationDefaultSpecStream11 =
+    "4F534D58A48200470000004E4F5448494E472D434E455854494E464F532D55706461746556657273696F6E2D53747265"
+    "616D426C6F636B2D536166654561726C79426C6F636B2D5374726F6E674561726C792656355232315350304846302062"
+    "75696C74206F6E2030342D31342D323031312E32302E3030E704110100007C0C0700000081837C046E0000007C056700"
+    "0000007C063200000001043435EA02000000FEF600000000000000000000000000000000818000000000800000000003"
+    "80FFFFFFFF7C07280000003681E8E01837868181E8016F8182E8016F8184E8016F8181E8016F8181E8016F81FE800000"
+    "000000DE7C08150000007C090F00000001347C0A07000000FE7C0B0700000081FE7C0236000000851243415443617461"
+    "6C6F674D616E616765720F636174616C6F674D616E616765720D636174616C6F674C696E6B7301";
 
 // From Roger_Armbaserotationcollar.CATPart, stream Cont_0_1d80_5aaa7fd0_1b28 (CameraStartupContainer):
 // the "OSMX" spec stream of the catalog manager and the "* Document Default Camera",
@@ -50,6 +65,46 @@ constexpr const char* kCameraStartupSpecStream10 =
     "616E616765720F636174616C6F674D616E616765720D636174616C6F674C696E6B73010E43415443616D657261466561"
     "741A2A20446F63756D656E742044656661756C742043616D657261076D617472697809244F534D5F5874730574797065"
     "0A76696577416E676C6506666F637573057A6F6F6D054E616D65";
+// The V5R19 camera start-up stream: the V5R20 stream with the version byte A0,
+// the V5R19 SP2 build text and two catalog links (34 of 34 saved V5R19 streams),
+// the lengths after them 5 higher; the second link is object 1 as the first.
+constexpr const char* kCameraStartupSpecStream9 =
+    "4F534D58A08200470000004E4F5448494E472D434E455854494E464F532D55706461746556657273696F6E2D53747265"
+    "616D426C6F636B2D536166654561726C79426C6F636B2D5374726F6E674561726C792656355231395350324846302062"
+    "75696C74206F6E2031302D32332D323030382E32302E3030E704320200007C0307000000FE837C044B0100007C055200"
+    "0000007C063200000001043435EA01000000FEF60000000000000000000000000000000080E979000080000000008000"
+    "00000002817C07190000003683E8E01837838182E8016F8182E8016F81FE7C05F2000000007C062600000001043839EA"
+    "02000000802BD773340080EA7900008000000000800000000002817C07C50000003AD1FCE8E007378D81E6B1BD1DF47A"
+    "E0D4BFE6890CA12665CCECBFE6E758E1BF8783D2BFE6B2E93E6AD0A4E2BFE6BA43551E3CACDB3FE66F6029249905E6BF"
+    "E666BB195F37D2E73FE6F819EBDE23A5ACBFE63F2E325FBD4AE5BFE6000000E0F8844940E600000040A6D41FC0E60000"
+    "00A040B249C0FE3B81E8E01A37FEFE3C87E8C01C3782FE3D87E8C00737E6000000A0FFFF2A40FE3E87E8C00737E60000"
+    "00403AEF5040FE3F87E8C00737E600000060CD7BAF3FFE408CE8C0123739FEFEDE7C08580000007C090F00000001347C"
+    "0A07000000FE7C09430000000538E52E0000001103AC9606A2000001F53769F5C900000001070000000500090A000000"
+    "000C0000000000000000000004F6FA99418A7C0A07000000FE7C0B080000008181FE7C028D0000008E12434154436174"
+    "616C6F674D616E616765720F636174616C6F674D616E616765720D636174616C6F674C696E6B73010E43415443616D65"
+    "7261466561741A2A20446F63756D656E742044656661756C742043616D657261076D617472697809244F534D5F587473"
+    "05747970650A76696577416E676C6506666F637573057A6F6F6D054E616D65";
+// The V5R21 short form (the most common layout, two catalog links): version byte
+// A4, type section 7C0C 07000000 81, each object's 02 81 as 03 80FFFFFFFF, the
+// manager's tag after its attribute list (T0, the V5R20 stream's tag), the
+// camera's first tag T0 + 3 and its tag after the attribute list T0 + 2.
+constexpr const char* kCameraStartupSpecStream11 =
+    "4F534D58A48200470000004E4F5448494E472D434E455854494E464F532D55706461746556657273696F6E2D53747265"
+    "616D426C6F636B2D536166654561726C79426C6F636B2D5374726F6E674561726C792656355232315350304846302062"
+    "75696C74206F6E2030342D31342D323031312E32302E3030E7043E0200007C0C0700000081837C04570100007C055800"
+    "0000007C063200000001043435EA01000000FEF600000000000000000000000000000000818000000000800000000003"
+    "80FFFFFFFF7C07190000003681E8E01837838182E8016F8182E8016F81FE80E9790000007C05F8000000007C06260000"
+    "0001043839EA0200000080EC7900000081800000000080000000000380FFFFFFFF7C07C50000003AD1FCE8E007378D81"
+    "E6B1BD1DF47AE0D4BFE6890CA12665CCECBFE6E758E1BF8783D2BFE6B2E93E6AD0A4E2BFE6BA43551E3CACDB3FE66F60"
+    "29249905E6BFE666BB195F37D2E73FE6F819EBDE23A5ACBFE63F2E325FBD4AE5BFE6000000E0F8844940E600000040A6"
+    "D41FC0E6000000A040B249C0FE3B81E8E01A37FEFE3C87E8C01C3782FE3D87E8C00737E6000000A0FFFF2A40FE3E87E8"
+    "C00737E6000000403AEF5040FE3F87E8C00737E600000060CD7BAF3FFE408CE8C0123739FEFE80EB79000000DE7C0858"
+    "0000007C090F00000001347C0A07000000FE7C09430000000538E52E0000001103AC9606A2000001F53769F5C9000000"
+    "01070000000500090A000000000C0000000000000000000004F6FA99418A7C0A07000000FE7C0B080000008181FE7C02"
+    "8D0000008E12434154436174616C6F674D616E616765720F636174616C6F674D616E616765720D636174616C6F674C69"
+    "6E6B73010E43415443616D657261466561741A2A20446F63756D656E742044656661756C742043616D657261076D6174"
+    "72697809244F534D5F58747305747970650A76696577416E676C6506666F637573057A6F6F6D054E616D65";
+
 // Blocks read from CATIA-saved files by tools/extract_constant_blocks.py (the
 // output of its "rows" command, pasted unchanged): each is a fact of the format
 // for the release index the file was saved by, V5R20 (10) or V5-6R2018 (18).
@@ -1020,13 +1075,38 @@ constexpr std::array kRows = {
     ConstantBlockRow{Id::StandardSettings, 12, 15, 8668, kStandardSettings, false, kAnnotationDerived},
     ConstantBlockRow{Id::StandardSettings, 16, 16, 8668, kStandardSettings, false, kAnnotationFacts16},
     ConstantBlockRow{Id::StandardSettings, 17, kLast, 8668, kStandardSettings, false, kAnnotationDerived},
-    // The one camera start-up stream of its form at hand (the saved files of 15 and
-    // later hold a longer form with knowledge parameters); every release writes it.
-    ConstantBlockRow{Id::CameraStartupSpecStream, 0, 9, 698, kCameraStartupSpecStream10, false, kCameraStartupDerived},
+    // The camera start-up stream: the V5R19 and V5R20 short forms and the V5R21
+    // one; the releases before take V5R19's, those after V5R21's (the long form of
+    // the saved files from V5-6R2015 on, 17 objects, is not written).
+    ConstantBlockRow{Id::CameraStartupSpecStream, 0, 8, 703, kCameraStartupSpecStream9, false,
+                     "derived (the V5R19 stream)"},
+    ConstantBlockRow{Id::CameraStartupSpecStream, 9, 9, 703, kCameraStartupSpecStream9, false,
+                     "blocks-turn4.md, the camera start-up spec stream, V5R19 (34 of 34)"},
     ConstantBlockRow{Id::CameraStartupSpecStream, 10, 10, 698, kCameraStartupSpecStream10, false,
                      "Roger_Armbaserotationcollar.CATPart, stream Cont_0_1d80_5aaa7fd0_1b28"},
-    ConstantBlockRow{Id::CameraStartupSpecStream, 11, kLast, 698, kCameraStartupSpecStream10, false,
-                     kCameraStartupDerived},
+    ConstantBlockRow{Id::CameraStartupSpecStream, 11, 11, 715, kCameraStartupSpecStream11, false,
+                     "blocks-turn4.md, the camera start-up spec stream, V5R21 (128 of 219)"},
+    ConstantBlockRow{Id::CameraStartupSpecStream, 12, kLast, 715, kCameraStartupSpecStream11, false,
+                     "derived (the V5R21 short form)"},
+    // The head of the document's storage properties: 4E in every V5R19 file, in
+    // most V5R20 and V5R21 files (47 of 78, 266 of 357), 4D in every file from
+    // V5-6R2015 on; the releases between take 4D as the containers' storage
+    // properties do.
+    ConstantBlockRow{Id::StoragePropertyHead, 0, 8, 42, kStoragePropertyHead, false, "derived (the V5R19 head)"},
+    ConstantBlockRow{Id::StoragePropertyHead, 9, 9, 42, kStoragePropertyHead, false, "blocks-turn4.md, the document's storage properties, V5R19 (36 of 36)"},
+    ConstantBlockRow{Id::StoragePropertyHead, 10, 10, 42, kStoragePropertyHead, false, "blocks-turn4.md, the document's storage properties, V5R20 (47 of 78)"},
+    ConstantBlockRow{Id::StoragePropertyHead, 11, 11, 42, kStoragePropertyHead, false, "blocks-turn4.md, the document's storage properties, V5R21 (266 of 357)"},
+    ConstantBlockRow{Id::StoragePropertyHead, 12, 14, 42, kStoragePropertyHead15, false, "derived (the V5-6R2015 head, first byte 4D, as the containers' storage properties)"},
+    ConstantBlockRow{Id::StoragePropertyHead, 15, 15, 42, kStoragePropertyHead15, false, "blocks-turn4.md, the document's storage properties, V5-6R2015"},
+    ConstantBlockRow{Id::StoragePropertyHead, 16, 16, 42, kStoragePropertyHead15, false, "blocks-turn4.md, the document's storage properties, V5-6R2016"},
+    ConstantBlockRow{Id::StoragePropertyHead, 17, 17, 42, kStoragePropertyHead15, false, "derived (the V5-6R2016 and V5-6R2018 head, which agree)"},
+    ConstantBlockRow{Id::StoragePropertyHead, 18, 18, 42, kStoragePropertyHead15, false, "blocks-turn4.md, the document's storage properties, V5-6R2018"},
+    // The annotation default spec stream in the V5R21 form; the other releases
+    // build it from the catalog manager object.
+    ConstantBlockRow{Id::AnnotationDefaultSpecStream, 0, 10, 0, "", false},
+    ConstantBlockRow{Id::AnnotationDefaultSpecStream, 11, 11, 327, kAnnotationDefaultSpecStream11, false,
+                     "blocks-turn4.md, the annotation default spec stream, V5R21 (11 of 11)"},
+    ConstantBlockRow{Id::AnnotationDefaultSpecStream, 12, kLast, 0, "", false},
     // Fixed per release in every part and product at hand; the releases between
     // keep the value of the release before.
     ConstantBlockRow{Id::ProductDescriptorTail, 0, 8, 4, "34DF2345", false, "derived (the value of 9 to 11)"},

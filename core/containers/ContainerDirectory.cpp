@@ -1,5 +1,8 @@
 #include "core/containers/ContainerDirectory.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/containers/ConstantBlocks.h"
 #include "core/containers/HexBuilder.h"
 #include "core/document/CatiaV5File.h"
@@ -50,6 +53,21 @@ std::string Compact(std::string_view id) {
 
 std::string ProductDrawingId(const char* lastWord) { return std::string(kProductDrawingPrefix) + lastWord; }
 
+// The records a directory build lists: leading number, name and type name.
+struct DirectoryRecordName {
+  int leading;
+  std::string name;
+  std::string type;
+};
+using DirectoryNames = std::vector<DirectoryRecordName>;
+
+// One entry as DirectoryEntryHex gives it, noted in names when there are any.
+std::string Entry(DirectoryNames* names, int leading, int ordinal, int valueA, std::string_view name,
+                  std::string_view type, std::string_view identifierHex) {
+  if (names != nullptr) names->push_back({leading, std::string(name), std::string(type)});
+  return DirectoryEntryHex(leading, ordinal, valueA, name, type, identifierHex);
+}
+
 // Appends the further directory records, each after its leading number.
 void AppendFurtherRecords(HexBuilder& out, const CCatiaV5File& document, int furtherLeading) {
   int i = 0;
@@ -84,26 +102,26 @@ bool AppendAnnotationRecords(HexBuilder& out, const CCatiaV5File& document, int 
 
 // Entries 1 to 6 of layout A with m given; q and r receive the next leading
 // number and ordinal. Empty when an identifier is malformed.
-std::string PartEntries(const CCatiaV5File& d, int m, int& q, int& r) {
+std::string PartEntries(const CCatiaV5File& d, int m, int& q, int& r, DirectoryNames* names = nullptr) {
   if (!IsIdentifierHex(d.m_idA) || !IsIdentifierHex(d.m_idB) || !IsIdentifierHex(d.m_idC)) return {};
   const int s = d.m_selectionSetContainerFlag ? 1 : 0;
   std::string hex;
-  hex += DirectoryEntryHex(1, 1, 1, "AppliCont", "CATContainer", d.m_idA);
-  hex += DirectoryEntryHex(7, 1, m + 8, "CATCompoundCont", "CATContainer", kPartCompoundId);
-  hex += DirectoryEntryHex(Half(m) + 16, 1, 0, "CATProdCont", "CATFeatCont", d.m_idB);
-  hex += DirectoryEntryHex(Half(m) + 21, 2, s, "CATPrtCont", "CATProdCont", d.m_idC);
+  hex += Entry(names, 1, 1, 1, "AppliCont", "CATContainer", d.m_idA);
+  hex += Entry(names, 7, 1, m + 8, "CATCompoundCont", "CATContainer", kPartCompoundId);
+  hex += Entry(names, Half(m) + 16, 1, 0, "CATProdCont", "CATFeatCont", d.m_idB);
+  hex += Entry(names, Half(m) + 21, 2, s, "CATPrtCont", "CATProdCont", d.m_idC);
   const int p = Half(m) + Half(s) + 26;
-  hex += DirectoryEntryHex(p, 3, 0, "CGMGeom", "CATContainer", kGeometryId);
-  hex += DirectoryEntryHex(p + 5, 4, 0, "CATMFBRP", "CATContainer", kBRepId);
-  hex += DirectoryEntryHex(p + 10, 5, 0, "CATSeeBodyCont", "CATContainer", kSeeBodyId);
-  hex += DirectoryEntryHex(p + 15, 6, 0, "CATBRepModeContainer", "CATContainer", kBRepModeId);
-  hex += DirectoryEntryHex(p + 20, 7, 0, "CATStdCont", "CATContainer", kStdId);
-  hex += DirectoryEntryHex(p + 25, 8, 0, "CATCGRCont", "CATContainer", kCgrId);
+  hex += Entry(names, p, 3, 0, "CGMGeom", "CATContainer", kGeometryId);
+  hex += Entry(names, p + 5, 4, 0, "CATMFBRP", "CATContainer", kBRepId);
+  hex += Entry(names, p + 10, 5, 0, "CATSeeBodyCont", "CATContainer", kSeeBodyId);
+  hex += Entry(names, p + 15, 6, 0, "CATBRepModeContainer", "CATContainer", kBRepModeId);
+  hex += Entry(names, p + 20, 7, 0, "CATStdCont", "CATContainer", kStdId);
+  hex += Entry(names, p + 25, 8, 0, "CATCGRCont", "CATContainer", kCgrId);
   q = p + 30;
   r = 9;
   auto optional = [&](bool present, const char* name, const char* id) {
     if (!present) return;
-    hex += DirectoryEntryHex(q, r, 0, name, "CATFeatCont", id);
+    hex += Entry(names, q, r, 0, name, "CATFeatCont", id);
     q += 5;
     ++r;
   };
@@ -131,7 +149,7 @@ std::string ProductHeadRecord(const CCatiaV5File& d) {
 }
 
 // Layout C: the CATProduct's directory; empty when the annotation records are malformed.
-std::string ProductDirectory(const CCatiaV5File& d) {
+std::string ProductDirectory(const CCatiaV5File& d, DirectoryNames* names = nullptr) {
   const int release = d.m_releaseIndex;
   const bool scenes = d.m_hasScenes != 0;
   const bool annotations = d.m_hasAnnotations != 0;
@@ -140,10 +158,10 @@ std::string ProductDirectory(const CCatiaV5File& d) {
   if (annotations) t += 3;
   const int u = Half(t);
 
-  std::string hex = DirectoryEntryHex(7, 1, u, "CATCompoundCont", "CATContainer", kProductCompoundId);
+  std::string hex = Entry(names, 7, 1, u, "CATCompoundCont", "CATContainer", kProductCompoundId);
   int v = u + 12;
   auto entry = [&](int ordinal, int a, const char* name, const char* type, const std::string& id) {
-    hex += DirectoryEntryHex(v, ordinal, a, name, type, id);
+    hex += Entry(names, v, ordinal, a, name, type, id);
     v += 5;
   };
   if (d.m_hasCameras) entry(2, 0, "CATCameraContainer", "CATFeatCont", kProductCameraId);
@@ -159,24 +177,45 @@ std::string ProductDirectory(const CCatiaV5File& d) {
     }
   }
   if (annotations) {
-    hex += DirectoryEntryHex(v, 2, 0, "CATTTRSCont", "CATFeatCont", kTTRSId);
-    hex += DirectoryEntryHex(v + 5, 3, 5, "CATDrwCont", "CATFeatCont", ProductDrawingId("00000C5A"));
+    hex += Entry(names, v, 2, 0, "CATTTRSCont", "CATFeatCont", kTTRSId);
+    hex += Entry(names, v + 5, 3, 5, "CATDrwCont", "CATFeatCont", ProductDrawingId("00000C5A"));
     const int w = v + 13;
-    hex += DirectoryEntryHex(w, 1, d.m_annotationObjectCounter - 1, "V4AnndCont", "CATFeatCont",
+    hex += Entry(names, w, 1, d.m_annotationObjectCounter - 1, "V4AnndCont", "CATFeatCont",
                              ProductDrawingId("00000C5D"));
-    hex += DirectoryEntryHex(w + 5, 2, 0, "CATGEO3D", "CATContainer", ProductDrawingId("00000C60"));
-    hex += DirectoryEntryHex(w + 10, 3, 0, "CGMGeom", "CATContainer", ProductDrawingId("00000C61"));
-    hex += DirectoryEntryHex(w + 15, 4, 0, "CATMFBRP", "CATContainer", ProductDrawingId("00000C62"));
-    hex += DirectoryEntryHex(w + 20, 5, 0, "CATDrwDefaultCont", "CATDrwCont", ProductDrawingId("00000C63"));
+    hex += Entry(names, w + 5, 2, 0, "CATGEO3D", "CATContainer", ProductDrawingId("00000C60"));
+    hex += Entry(names, w + 10, 3, 0, "CGMGeom", "CATContainer", ProductDrawingId("00000C61"));
+    hex += Entry(names, w + 15, 4, 0, "CATMFBRP", "CATContainer", ProductDrawingId("00000C62"));
+    hex += Entry(names, w + 20, 5, 0, "CATDrwDefaultCont", "CATDrwCont", ProductDrawingId("00000C63"));
     // The CATStdCont entry stands between the standard-settings record and the further records.
     HexBuilder records;
     if (!AppendAnnotationRecords(records, d, w + 25)) return {};
     hex += records.Str();
-    hex += DirectoryEntryHex(w + 35, 9, 0, "CATStdCont", "CATContainer", ProductDrawingId("00000C6A"));
+    hex += Entry(names, w + 35, 9, 0, "CATStdCont", "CATContainer", ProductDrawingId("00000C6A"));
     HexBuilder further;
     AppendFurtherRecords(further, d, w + 40);
     hex += further.Str();
   }
+  return hex;
+}
+
+// Layout B of a CATPart with annotations; empty when an identifier is malformed.
+std::string PartLayoutB(const CCatiaV5File& d, DirectoryNames* names) {
+  int q = 0;
+  int r = 0;
+  std::string hex = PartEntries(d, 1 + OptionalCount(d), q, r, names);
+  if (hex.empty()) return {};
+  hex += Entry(names, q, r, 5, "CATDrwCont", "CATFeatCont", kPartDrwId);
+  hex += Entry(names, q + 8, 1, d.m_annotationObjectCounter - 1, "V4AnndCont", "CATFeatCont", kPartAnndId);
+  hex += Entry(names, q + 13, 2, 0, "CATGEO3D", "CATContainer", kPartGeo3dId);
+  // CATIA-saved parts list the group's geometry and B-rep containers before its
+  // default drawing container, in the order their streams are written.
+  hex += Entry(names, q + 18, 3, 0, "CGMGeom", "CATContainer", kPartDrwGeometryId);
+  hex += Entry(names, q + 23, 4, 0, "CATMFBRP", "CATContainer", kPartDrwBRepId);
+  hex += Entry(names, q + 28, 5, 0, "CATDrwDefaultCont", "CATDrwCont", kPartDrwDefaultId);
+  HexBuilder records;
+  if (!AppendAnnotationRecords(records, d, q + 33)) return {};
+  AppendFurtherRecords(records, d, q + 43);
+  hex += records.Str();
   return hex;
 }
 
@@ -210,24 +249,30 @@ std::string DirectoryEntryHex(int leading, int ordinal, int valueA, std::string_
   return out.Take();
 }
 
-std::string PartDirectoryLayoutB(const CCatiaV5File& d) {
-  int q = 0;
-  int r = 0;
-  std::string hex = PartEntries(d, 1 + OptionalCount(d), q, r);
-  if (hex.empty()) return {};
-  hex += DirectoryEntryHex(q, r, 5, "CATDrwCont", "CATFeatCont", kPartDrwId);
-  hex += DirectoryEntryHex(q + 8, 1, d.m_annotationObjectCounter - 1, "V4AnndCont", "CATFeatCont", kPartAnndId);
-  hex += DirectoryEntryHex(q + 13, 2, 0, "CATGEO3D", "CATContainer", kPartGeo3dId);
-  // CATIA-saved parts list the group's geometry and B-rep containers before its
-  // default drawing container, in the order their streams are written.
-  hex += DirectoryEntryHex(q + 18, 3, 0, "CGMGeom", "CATContainer", kPartDrwGeometryId);
-  hex += DirectoryEntryHex(q + 23, 4, 0, "CATMFBRP", "CATContainer", kPartDrwBRepId);
-  hex += DirectoryEntryHex(q + 28, 5, 0, "CATDrwDefaultCont", "CATDrwCont", kPartDrwDefaultId);
-  HexBuilder records;
-  if (!AppendAnnotationRecords(records, d, q + 33)) return {};
-  AppendFurtherRecords(records, d, q + 43);
-  hex += records.Str();
-  return hex;
+std::string PartDirectoryLayoutB(const CCatiaV5File& d) { return PartLayoutB(d, nullptr); }
+
+std::vector<std::string> DirectoryContainerNames(const CCatiaV5File& d) {
+  DirectoryNames names;
+  std::string hex;
+  if (d.m_documentKind == kDocumentKindProduct) {
+    hex = ProductDirectory(d, &names);
+  } else if (d.m_documentKind == kDocumentKindPart) {
+    if (d.m_annotationContainerFlag != 0) {
+      hex = PartLayoutB(d, &names);
+    } else {
+      int q = 0;
+      int r = 0;
+      hex = PartEntries(d, OptionalCount(d), q, r, &names);
+    }
+  }
+  std::vector<std::string> out;
+  if (hex.empty()) return out;
+  std::stable_sort(names.begin(), names.end(),
+                   [](const DirectoryRecordName& a, const DirectoryRecordName& b) { return a.leading < b.leading; });
+  for (DirectoryRecordName& record : names) {
+    if (record.type == "CATContainer") out.push_back(std::move(record.name));
+  }
+  return out;
 }
 
 int CData::BuildContent(CCatiaV5File& document) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/document/ContainerObject.h"
 
@@ -35,6 +36,11 @@ std::string DirectoryEntryHex(int leading, int ordinal, int valueA, std::string_
 // The whole layout B of a CATPart with annotations, as hex text; empty when an
 // identifier is malformed.
 std::string PartDirectoryLayoutB(const CCatiaV5File& document);
+
+// The names of the directory's records of type "CATContainer" in the order of
+// their leading numbers (the containers the document property sets list as
+// links not updated); empty when the directory cannot be built.
+std::vector<std::string> DirectoryContainerNames(const CCatiaV5File& document);
 
 // True for a text of exactly 32 hex digits.
 bool IsIdentifierHex(std::string_view text);

@@ -14,7 +14,7 @@ namespace {
 
 // Per release index of a CATPart: format level and the count of 10-byte project entries;
 // per release index of any document: the header word at offset 896 (0x2001 in every file
-// saved by V5R20 and V5-6R2018, parts and products alike).
+// saved by V5R19 to V5-6R2018, parts and products alike).
 struct PartReleaseRow {
   int formatLevel;
   int projectTens;
@@ -22,7 +22,7 @@ struct PartReleaseRow {
 };
 constexpr std::array<PartReleaseRow, 19> kPartReleaseRows = {{
     {0x0E, 1, 0},       {0x0F, 2, 0},       {0x10, 3, 0},       {0x11, 4, 0},       {0x12, 5, 0},
-    {0x13, 6, 0},       {0x13, 6, 0},       {0x13, 6, 0},       {0x14, 7, 0},       {0x14, 7, 0},
+    {0x13, 6, 0},       {0x13, 6, 0},       {0x13, 6, 0},       {0x14, 7, 0},       {0x14, 7, 0x2001},
     {0x16, 9, 0x2001},  {0x16, 9, 0x2001},  {0x17, 10, 0x2001}, {0x18, 11, 0x2001}, {0x19, 12, 0x2001},
     {0x1A, 13, 0x2001}, {0x1B, 14, 0x2001}, {0x1C, 15, 0x2001}, {0x1D, 16, 0x2001},
 }};

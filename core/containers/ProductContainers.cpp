@@ -96,28 +96,64 @@ int CProductCameraCont::BuildContent(CCatiaV5File& document) {
               ThreeChildBlock(11, "Cont_22586154_278_46e675af_143d"), "");
 }
 
+std::size_t CameraStartupStreamBytes(int release) {
+  const int length = ConstantBlockLength(ConstantBlockId::CameraStartupSpecStream, release);
+  return length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
+namespace {
+
+// Where each form of the camera start-up stream holds its per-file fields: the
+// catalog manager's identifier (at 164: the container's own with its last word
+// higher by idStep) and the four time words (the container's creation time).
+struct CameraStartupForm {
+  std::size_t length;
+  std::uint32_t idStep;
+  std::size_t stamps[4];
+};
+constexpr CameraStartupForm kCameraStartupForms[] = {
+    {703, 2, {186, 191, 256, 261}},  // V5R19
+    {698, 2, {186, 191, 251, 256}},  // V5R20
+    {715, 3, {182, 187, 258, 263}},  // V5R21
+};
+
+}  // namespace
+
 // The camera start-up spec stream: the row's bytes with the catalog manager's
-// identifier (the container's own, its last word 2 higher, as CATIA numbers it)
-// and the objects' stamps (the container's creation time, its third word).
+// identifier, the objects' stamps (the container's creation time, its third
+// word) and a product's data-section value 85 after the camera's data block
+// (129 of 131 saved products; most saved parts hold 8A there).
 std::string CameraStartupStream(int release) {
   std::string hex = ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, release);
-  if (hex.size() != 2 * kCameraStartupStreamBytes) return {};
+  const CameraStartupForm* form = nullptr;
+  for (const CameraStartupForm& f : kCameraStartupForms) {
+    if (hex.size() == 2 * f.length) form = &f;
+  }
+  if (form == nullptr || hex.size() > 2 * kCameraStartupStreamCapacity) return {};
   const std::array<std::uint8_t, 16> id = IdentifierBytes(kCameraStartupContainerId);
   std::array<std::uint8_t, 16> manager = id;
-  const std::uint32_t last = (static_cast<std::uint32_t>(id[12]) << 24 | id[13] << 16 | id[14] << 8 | id[15]) + 2;
+  const std::uint32_t last =
+      (static_cast<std::uint32_t>(id[12]) << 24 | id[13] << 16 | id[14] << 8 | id[15]) + form->idStep;
   for (int b = 0; b < 4; ++b) manager[15 - b] = static_cast<std::uint8_t>(last >> (8 * b));
   std::string managerHex;
   for (std::uint8_t b : manager) AppendHexByte(b, managerHex);
   hex.replace(2 * 164, managerHex.size(), managerHex);
   std::string stamp;
   for (int b = 11; b >= 8; --b) AppendHexByte(id[static_cast<std::size_t>(b)], stamp);
-  for (std::size_t at : {186u, 191u, 251u, 256u}) hex.replace(2 * at, stamp.size(), stamp);
+  for (std::size_t at : form->stamps) hex.replace(2 * at, stamp.size(), stamp);
+  // The camera's data block ends with the time word F6FA9941; the value follows.
+  for (std::size_t at = hex.find("F6FA9941"); at != std::string::npos; at = hex.find("F6FA9941", at + 1)) {
+    if (at % 2 == 0 && at + 10 <= hex.size()) {
+      hex.replace(at + 8, 2, "85");
+      break;
+    }
+  }
   return hex;
 }
 
 CProductCamStUp::CProductCamStUp()
-    : CProductContainer({1184 + 2 * kCameraStartupStreamBytes, {0, 661}, {661, 141}, {802, 381},
-                         {1183, 1 + 2 * kCameraStartupStreamBytes}}) {}
+    : CProductContainer({1184 + 2 * kCameraStartupStreamCapacity, {0, 661}, {661, 141}, {802, 381},
+                         {1183, 1 + 2 * kCameraStartupStreamCapacity}}) {}
 
 int CProductCamStUp::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;

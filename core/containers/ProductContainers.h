@@ -61,8 +61,10 @@ public:
   int BuildContent(CCatiaV5File& document);
 };
 
-// Bytes of the camera start-up spec stream at every release index.
-constexpr std::size_t kCameraStartupStreamBytes = 698;
+// Bytes of the camera start-up spec stream at a release index (703 up to V5R19,
+// 698 at V5R20, 715 from V5R21), and the most any release index takes.
+std::size_t CameraStartupStreamBytes(int release);
+constexpr std::size_t kCameraStartupStreamCapacity = 1024;
 
 // The camera start-up spec stream as hex text, its per-file bytes filled in;
 // empty when the table's row has another length.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/containers/ConstantBlocks.h"
 #include "core/containers/ContainerDirectory.h"
 #include "core/containers/HexBuilder.h"
 #include "core/containers/StorageStreams.h"
@@ -16,8 +17,10 @@ namespace {
 bool IsPart(const CCatiaV5File& d) { return d.m_documentKind == kDocumentKindPart; }
 bool IsProduct(const CCatiaV5File& d) { return d.m_documentKind == kDocumentKindProduct; }
 
-void AppendPreamble(HexBuilder& out) {
-  out.U8(0x4E).U32(17).Text("DASSAULT-SYSTEMES").U32(5).Text("CATIA").U32(6).Text("041803").U8(0x50).Zeros(84);
+// The 42-byte head of the release (its first byte follows the saving release),
+// then 84 zero bytes.
+void AppendPreamble(HexBuilder& out, int release) {
+  out.Hex(ConstantBlockHex(ConstantBlockId::StoragePropertyHead, release)).Zeros(84);
 }
 
 void AppendKindNames(HexBuilder& out, std::string_view kind) {
@@ -27,8 +30,8 @@ void AppendKindNames(HexBuilder& out, std::string_view kind) {
 }
 
 // Head A: the octet form with a 16-byte array to follow.
-void AppendHeadA(HexBuilder& out, std::string_view kind) {
-  AppendPreamble(out);
+void AppendHeadA(HexBuilder& out, std::string_view kind, int release) {
+  AppendPreamble(out, release);
   out.ShortText("CATStorageProperty");
   out.Bytes({0x80, 0x01, 0x00, 0x00, 0x00, 0x00, 0x22, 0x01, 0x00, 0x00, 0x00, 0x22, 0x02, 0x00, 0x00, 0x00, 0x00});
   out.ShortText("CATUnicodeString");
@@ -38,8 +41,8 @@ void AppendHeadA(HexBuilder& out, std::string_view kind) {
 }
 
 // Head B: the raw form, 16 zero bytes, then the raw array tag.
-void AppendHeadB(HexBuilder& out, std::string_view kind) {
-  AppendPreamble(out);
+void AppendHeadB(HexBuilder& out, std::string_view kind, int release) {
+  AppendPreamble(out, release);
   out.ShortText("CATStorageProperty");
   out.Bytes({0x80, 0x01, 0x00, 0x00, 0x00, 0x00, 0x22, 0x0C, 0x00, 0x00, 0x00, 0x34, 0x01, 0x02, 0x00});
   out.ShortText("CATUnicodeString");
@@ -49,40 +52,41 @@ void AppendHeadB(HexBuilder& out, std::string_view kind) {
 
 void AppendOwner(HexBuilder& out) { out.Bytes({0x36, 0x08}).Text(kStorageOwner); }
 
-// Property-set release rows: set count, summary form, build date, the release
-// number in "MinimalVersionToRead".
-enum class SummaryForm { Early, Middle, FirstStreamedFirst, FirstStreamedLast };
+// Property-set release rows: summary form, build date, the release number in
+// "MinimalVersionToRead", the value of "OMBDoc_0002". From V5R19 on the files
+// hold the canonical form: the summary in a fixed order with FirstStreamed (the
+// same text as LastSaveVersion) last, "CATPreview" as a name, then the link set.
+enum class SummaryForm { Early, Middle, Canonical };
 struct PropertySetRow {
-  int setCount;
   SummaryForm form;
   const char* buildDate;
   int minimalRelease;
+  std::uint32_t ombDoc0002;
 };
 constexpr const char* kEarlyBuild = "10-17-2002.11.00";
 constexpr std::array<PropertySetRow, 19> kPropertySetRows = {{
-    {2, SummaryForm::Early, kEarlyBuild, 10},
-    {2, SummaryForm::Early, kEarlyBuild, 11},
-    {2, SummaryForm::Early, kEarlyBuild, 12},
-    {2, SummaryForm::Early, kEarlyBuild, 13},
-    {2, SummaryForm::Early, kEarlyBuild, 14},
-    {2, SummaryForm::Early, kEarlyBuild, 15},
-    {2, SummaryForm::Early, kEarlyBuild, 16},
-    {2, SummaryForm::Middle, "07-06-2006.20.00", 16},
-    {2, SummaryForm::Middle, "06-20-2007.21.12", 18},
-    // Three sets announced although two follow, as the target writes it.
-    {3, SummaryForm::Middle, "06-11-2008.20.00", 19},
-    {3, SummaryForm::FirstStreamedFirst, "10-29-2009.20.00", 20},
-    {3, SummaryForm::FirstStreamedFirst, "04-14-2011.20.00", 21},
-    {3, SummaryForm::FirstStreamedFirst, "10-19-2011.20.00", 22},
-    {3, SummaryForm::FirstStreamedFirst, "10-18-2012.20.00", 23},
-    {3, SummaryForm::FirstStreamedFirst, "01-15-2014.20.00", 24},
-    {3, SummaryForm::FirstStreamedLast, "01-14-2015.21.30", 25},
-    {3, SummaryForm::FirstStreamedLast, "10-09-2015.18.00", 26},
-    {3, SummaryForm::FirstStreamedLast, "10-19-2016.20.00", 27},
-    {3, SummaryForm::FirstStreamedFirst, "11-29-2017.20.00", 28},
+    {SummaryForm::Early, kEarlyBuild, 10, 0},
+    {SummaryForm::Early, kEarlyBuild, 11, 0},
+    {SummaryForm::Early, kEarlyBuild, 12, 0},
+    {SummaryForm::Early, kEarlyBuild, 13, 0},
+    {SummaryForm::Early, kEarlyBuild, 14, 0},
+    {SummaryForm::Early, kEarlyBuild, 15, 0},
+    {SummaryForm::Early, kEarlyBuild, 16, 0},
+    {SummaryForm::Middle, "07-06-2006.20.00", 16, 0},
+    {SummaryForm::Middle, "06-20-2007.21.12", 18, 0},
+    // OMBDoc_0002: 0 in every V5R19 and V5R20 file, in most V5R21 files; 2 in
+    // every file from V5-6R2015 on, and taken for the releases between.
+    {SummaryForm::Canonical, "06-11-2008.20.00", 19, 0},
+    {SummaryForm::Canonical, "10-29-2009.20.00", 20, 0},
+    {SummaryForm::Canonical, "04-14-2011.20.00", 21, 0},
+    {SummaryForm::Canonical, "10-19-2011.20.00", 22, 2},
+    {SummaryForm::Canonical, "10-18-2012.20.00", 23, 2},
+    {SummaryForm::Canonical, "01-15-2014.20.00", 24, 2},
+    {SummaryForm::Canonical, "01-14-2015.21.30", 25, 2},
+    {SummaryForm::Canonical, "10-09-2015.18.00", 26, 2},
+    {SummaryForm::Canonical, "10-19-2016.20.00", 27, 2},
+    {SummaryForm::Canonical, "11-29-2017.20.00", 28, 2},
 }};
-constexpr int kLateFirstStreamedRelease = 24;
-constexpr const char* kLateFirstStreamedBuild = "01-15-2014.20.00";
 
 void Name16(HexBuilder& out, std::string_view name) { out.U16(static_cast<std::uint32_t>(name.size())).Text(name); }
 
@@ -112,11 +116,7 @@ std::string VersionText(int n, std::string_view date, bool hotFix) {
 std::string PropertySetsHex(const CCatiaV5File& d, std::uint32_t saveTime) {
   const int r = d.m_releaseIndex;
   const PropertySetRow& row = kPropertySetRows[static_cast<std::size_t>(r)];
-  const bool product = IsProduct(d);
   const std::string minimal = "CATIAV5R" + std::to_string(row.minimalRelease);
-  const bool firstStreamed =
-      (row.form == SummaryForm::FirstStreamedFirst || row.form == SummaryForm::FirstStreamedLast) &&
-      !(product && r == 10);
   const std::string version = VersionText(10 + r, row.buildDate, r >= 7);
 
   HexBuilder summary;
@@ -128,41 +128,35 @@ std::string PropertySetsHex(const CCatiaV5File& d, std::uint32_t saveTime) {
     TextProperty(summary, "LastSaveVersion", version);
     count = 4;
   } else {
-    if (firstStreamed && row.form == SummaryForm::FirstStreamedFirst) {
-      TextProperty(summary, "FirstStreamed", version);
-      ++count;
-    }
     TextProperty(summary, "LastSaveVersion", version);
     TextProperty(summary, "MinimalVersionToRead", minimal);
     TextProperty(summary, "CATBuildLevel", row.buildDate);
     TextProperty(summary, "CATPDMPersistence", "File");
-    U32Property(summary, "OMBDoc_0002", 0);
+    U32Property(summary, "OMBDoc_0002", row.ombDoc0002);
     U32Property(summary, "OMBDocument_0001", saveTime);
-    count += 6;
-    if (firstStreamed && row.form == SummaryForm::FirstStreamedLast) {
-      TextProperty(summary, "FirstStreamed", VersionText(kLateFirstStreamedRelease, kLateFirstStreamedBuild, true));
+    count = 6;
+    if (row.form == SummaryForm::Canonical) {
+      TextProperty(summary, "FirstStreamed", version);
       ++count;
     }
   }
 
+  const bool linkSet = row.form == SummaryForm::Canonical;
   HexBuilder out;
-  out.Bytes({0x01, 0x01, 0x00}).U32(static_cast<std::uint32_t>(row.setCount));
+  // The set count is the number of sets that follow.
+  out.Bytes({0x01, 0x01, 0x00}).U32(linkSet ? 3 : 2);
   Name16(out, "CATSummaryInformation");
   out.U32(static_cast<std::uint32_t>(count)).Hex(summary.Str());
   Name16(out, "CATPreview");
-  if (r >= 10) {
-    static constexpr std::string_view kPartNames[] = {"AppliCont",      "CATCompoundCont",      "CGMGeom",
-                                                      "CATMFBRP",       "CATSeeBodyCont",       "CATBRepModeContainer",
-                                                      "CATStdCont",     "CATCGRCont"};
-    static constexpr std::string_view kProductNames[] = {"CATCompoundCont"};
-    const std::string_view* names = product ? kProductNames : kPartNames;
-    const std::size_t nameCount = product ? 1 : 8;
+  if (linkSet) {
+    // The directory's records of type "CATContainer", in their order.
+    const std::vector<std::string> names = DirectoryContainerNames(d);
     Name16(out, "CATContainerLinksUpdateInformation");
     out.U32(3);
     Name16(out, "CATContainersForLinksNotUpdated");
-    out.U32(12).U32(static_cast<std::uint32_t>(nameCount));
-    for (std::size_t i = 0; i < nameCount; ++i) out.U32(14).U32(static_cast<std::uint32_t>(names[i].size())).Text(names[i]);
-    U16Property(out, "NbCATContainersForLinksNotUpdated", static_cast<std::uint32_t>(nameCount));
+    out.U32(12).U32(static_cast<std::uint32_t>(names.size()));
+    for (const std::string& name : names) out.U32(14).U32(static_cast<std::uint32_t>(name.size())).Text(name);
+    U16Property(out, "NbCATContainersForLinksNotUpdated", static_cast<std::uint32_t>(names.size()));
     U16Property(out, "NbCATContainersForLinksUpdatedWithErrors", 0);
   }
   return out.Take();
@@ -265,18 +259,25 @@ int CCatStorageProperty1::BuildContent(CCatiaV5File& document) {
   if (IsPart(d)) {
     if (!IsIdentifierHex(d.m_idA)) return -1;
     if (d.m_releaseIndex <= 6) {
-      AppendHeadA(out, "CATPart");
+      AppendHeadA(out, "CATPart", d.m_releaseIndex);
       out.Hex(PrefixHexBytes(d.m_idA)).Bytes({0x9F, 0x9F});
     } else {
-      AppendHeadB(out, "CATPart");
+      AppendHeadB(out, "CATPart", d.m_releaseIndex);
       out.Hex(d.m_idA).U8(0x9F);
     }
     // The prefixed copy of the first identifier is needed no more.
     std::string().swap(d.m_prefixedIdA);
   } else if (IsProduct(d)) {
     if (!IsIdentifierHex(d.m_productIdentifier)) return -1;
-    AppendHeadA(out, "CATProduct");
-    out.Hex(PrefixHexBytes(d.m_productIdentifier)).Bytes({0x9F, 0x9F});
+    // Products take the part's forms: the raw one (264 bytes) in every saved
+    // product from V5R19 on, the octet one up to release index 6.
+    if (d.m_releaseIndex <= 6) {
+      AppendHeadA(out, "CATProduct", d.m_releaseIndex);
+      out.Hex(PrefixHexBytes(d.m_productIdentifier)).Bytes({0x9F, 0x9F});
+    } else {
+      AppendHeadB(out, "CATProduct", d.m_releaseIndex);
+      out.Hex(d.m_productIdentifier).U8(0x9F);
+    }
   } else {
     return -1;
   }
@@ -290,7 +291,7 @@ int CCatStorageProperty2::BuildContent(CCatiaV5File& document) {
   if (!IsPart(document) && !IsProduct(document)) return -1;
   const int r = document.m_releaseIndex;
   HexBuilder head;
-  AppendPreamble(head);
+  AppendPreamble(head, r);
   head.ShortText("CATStorageProperty").Bytes({0x80, 0x01, 0x00, 0x00, 0x00, 0x00});
   if (r <= 6) head.Bytes({0x22, 0x01, 0x00, 0x00, 0x00, 0x22, 0x01, 0x00, 0x00, 0x00, 0x00});
   else head.Bytes({0x22, 0x0C, 0x00, 0x00, 0x00, 0x34, 0x01, 0x01, 0x00});
@@ -321,6 +322,11 @@ int CCatPropertySets::BuildContent(CCatiaV5File& document) {
   m_content = PropertySetsHex(document, m_saveTime);
   document.RegisterFileContainer(kPropertySetsContainer, this);
   return 0;
+}
+
+std::uint32_t PropertySetsByteCount(const CCatiaV5File& document) {
+  if ((!IsPart(document) && !IsProduct(document)) || !ReleaseInRange(document.m_releaseIndex)) return 0;
+  return static_cast<std::uint32_t>(PropertySetsHex(document, 0).size() / 2);
 }
 
 int CCATIA1::BuildContent(CCatiaV5File& document) {

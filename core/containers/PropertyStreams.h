@@ -39,6 +39,10 @@ public:
   std::uint32_t m_saveTime = 0;
 };
 
+// Byte length of the document's property sets (the stream CCatPropertySets
+// builds); 0 for another kind or release index.
+std::uint32_t PropertySetsByteCount(const CCatiaV5File& document);
+
 class CCATIA1 : public CContainerObject {
 public:
   int BuildContent(CCatiaV5File& document);

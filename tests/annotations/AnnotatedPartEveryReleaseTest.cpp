@@ -131,7 +131,8 @@ TEST_P(AnnotatedPartEveryRelease, OpensAndReadsBack) {
   if (r <= 4 || r >= 7) {
     EXPECT_EQ(objects[0], 2 + 7 + 6);
     EXPECT_EQ(objects[1], 2);
-    EXPECT_EQ(objects[2], 1);
+    // One object; at V5R21 under the count 2 of the saved files' form.
+    EXPECT_EQ(objects[2], r == 11 ? 2 : 1);
   }
 
   // Their headers name the document's release, as its part spec stream does.

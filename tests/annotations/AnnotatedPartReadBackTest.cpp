@@ -148,7 +148,8 @@ TEST_F(AnnotatedPartReadBack, CubeWithTextsReadsBack) {
     // Second list: the drawing catalog manager and the font mapping table.
     EXPECT_EQ(back.objects[1], 2);
     // Third list: the catalog manager.
-    EXPECT_EQ(back.objects[2], 1);
+    // One object; at V5R21 under the count 2 of the saved files' form.
+    EXPECT_EQ(back.objects[2], r == 11 ? 2 : 1);
   }
 }
 

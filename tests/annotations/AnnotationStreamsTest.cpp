@@ -161,7 +161,8 @@ TEST_F(AnnotationStreams, AnnotatedPartClosesWithItsStreams) {
         ++k;
       }
       EXPECT_EQ(first[count[0]], 0x81 + 9);
-      EXPECT_EQ(third[count[2]], 0x82);
+      // One object; at V5R21 under the count 2 of the saved files' form.
+      EXPECT_EQ(third[count[2]], r == 11 ? 0x83 : 0x82);
     }
     // The group's storage block and its empty member stream.
     EXPECT_EQ(streams["ad82fa52_550_4435e9a9_949"].size(), 570u);
@@ -180,3 +181,53 @@ TEST_F(AnnotationStreams, AnnotatedPartClosesWithItsStreams) {
 }
 
 }  // namespace
+
+// At V5R21 the default container's stream is the 327-byte form of the 11 saved
+// annotated V5R21 parts: one catalog manager, serial 2 under an object count of
+// 2, its identifier, its two time words (the identifier's time), 03 80FFFFFFFF,
+// five catalog links x, 1, 3, y, x + 1 (ours y + 1, 1, 3, y, y + 2), its 32-bit tag
+// and 00; every other byte is the one all three saved contents hold.
+TEST_F(AnnotationStreams, DefaultStreamAtV5R21IsTheSavedForm) {
+  const std::string path = out.File("a11.CATPart");
+  ASSERT_EQ(WriteAnnotatedPart(11, path), 1);
+  auto streams = ReadStreams(path);
+  ASSERT_TRUE(streams.count(kStream3));
+  const Bytes& s = streams[kStream3];
+  ASSERT_EQ(s.size(), 327u);
+  struct Segment {
+    std::size_t at;
+    const char* hex;
+  };
+  const Segment fixed[] = {
+      {0, "4F534D58A48200470000004E4F5448494E472D434E455854494E464F532D55706461746556657273696F6E2D53747265"
+          "616D426C6F636B2D536166654561726C79426C6F636B2D5374726F6E674561726C792656355232315350304846302062"
+          "75696C74206F6E2030342D31342D323031312E32302E3030E704110100007C0C0700000081837C046E0000007C056700"
+          "0000007C063200000001043435EA02000000FE"},
+      {180, "81"},
+      {191, "0380FFFFFFFF7C07280000003681E8E018378681"},
+      {212, "E8016F8182E8016F8184E8016F81"},
+      {227, "E8016F81"},
+      {232, "E8016F81FE"},
+      {242, "00DE7C08150000007C090F00000001347C0A07000000FE7C0B0700000081FE7C02360000008512434154436174616C6F"
+            "674D616E616765720F636174616C6F674D616E616765720D636174616C6F674C696E6B7301"},
+      // Ours: the identifier and time words of our catalog manager, its links and tag.
+      {163, "F6AD82FA52000005504435E9A900000957"},
+      {181, "80A9E9354480A9E93544"},
+      {237, "80D9190000"}};
+  for (const Segment& segment : fixed) {
+    const std::string hex = segment.hex;
+    Bytes expected;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+      expected.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    ASSERT_LE(segment.at + expected.size(), s.size());
+    EXPECT_EQ(Bytes(s.begin() + static_cast<std::ptrdiff_t>(segment.at),
+                    s.begin() + static_cast<std::ptrdiff_t>(segment.at + expected.size())),
+              expected)
+        << "at " << segment.at;
+  }
+  // The links x, y and x + 1: our manager's own three (y the lowest).
+  EXPECT_GT(s[226], 0x84);
+  EXPECT_EQ(s[211], s[226] + 1);
+  EXPECT_EQ(s[231], s[226] + 2);
+}

@@ -90,7 +90,8 @@ TEST_F(FlagNoteReadBack, CubeWithFlagNoteAndToleranceReadsBack) {
     // frame, the flag note's same six, the tolerance's five (no frame).
     EXPECT_EQ(back.objects[0], 2 + 3 * 7 + 6 + 6 + 5);
     EXPECT_EQ(back.objects[1], 2);
-    EXPECT_EQ(back.objects[2], 1);
+    // One object; at V5R21 under the count 2 of the saved files' form.
+    EXPECT_EQ(back.objects[2], r == 11 ? 2 : 1);
 
     // Each URL's template once, in the whole file.
     int first = 0, second = 0;

@@ -84,7 +84,8 @@ TEST(GeometryLinkReadBack, CubeWithFaceEdgeAndLineTexts) {
     // of seven objects and three texts of five (body, activity, implicit
     // leader, its position, annotation position).
     EXPECT_EQ(back.objects[0], 2 + 3 * 7 + 3 * 5);
-    EXPECT_EQ(back.objects[2], 1);
+    // One object; at V5R21 under the count 2 of the saved files' form.
+    EXPECT_EQ(back.objects[2], r == 11 ? 2 : 1);
   }
 }
 

@@ -237,7 +237,9 @@ TEST_P(DemoReadBack, AnnotatedPart) {
   if (r <= 1 || r >= 7) {
     EXPECT_GT(back.objects[0], 0);
     EXPECT_EQ(back.objects[1], 2);
-    EXPECT_EQ(back.objects[2], 1);
+    // At V5R21 the default container's one object stands under the count 2, as
+    // in the saved annotated V5R21 parts.
+    EXPECT_EQ(back.objects[2], r == 11 ? 2 : 1);
   }
   for (const char* list : {annotated_part::kFirstListStream, annotated_part::kSecondListStream,
                            annotated_part::kThirdListStream}) {

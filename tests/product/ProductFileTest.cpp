@@ -43,7 +43,8 @@ std::uint32_t PropertySetsSize(int release) {
     int lastRelease;
     std::uint32_t size;
   };
-  static constexpr Row kRows[] = {{6, 289}, {9, 354}, {10, 547}, {18, 696}};
+  // From index 9 the three sets, the link set naming the CATCompoundCont record.
+  static constexpr Row kRows[] = {{6, 289}, {8, 354}, {18, 696}};
   for (const Row& row : kRows) {
     if (release <= row.lastRelease) return row.size;
   }
@@ -108,7 +109,7 @@ TEST_P(ProductFileByRelease, LayoutOfTheFile) {
                       {"Project", 2, 3, 40},
                       {"ProjectHeader", 2, 3, 12},
                       {"TimeStamp", 2, 3, 7},
-                      {"CATStorageProperty", 2, 3, 329},
+                      {"CATStorageProperty", 2, 3, release <= 6 ? 329u : 264u},
                       {"CATDocumentProperty", 2, 3, 0},
                       {"CATPropertySets", 2, 2, PropertySetsSize(release)},
                       {"CATStorageProperty", 2, 2944, 0}};

@@ -44,11 +44,14 @@ TEST(ConstantBlocksTest, LengthsAndLeadingBytes) {
     EXPECT_EQ(ConstantBlockHex(ConstantBlockId::StandardSettings, r).substr(0, 46),
               "3C04000001000200020000000100A8002B01000049534F") << r;
   }
-  // The camera start-up stream of the saved V5R20 part: "OSMX", the version byte
-  // A1 and 0x82, 698 bytes at every release index.
+  // The camera start-up stream: "OSMX", the version byte and 0x82; the V5R19
+  // form (A0, 703 bytes) up to 9, the saved V5R20 part's (A1, 698) at 10, the
+  // V5R21 form (A4, 715) from 11.
   for (int r = 0; r <= 18; ++r) {
-    EXPECT_EQ(FindConstantBlock(ConstantBlockId::CameraStartupSpecStream, r)->length, 698) << r;
-    EXPECT_EQ(ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, r).substr(0, 12), "4F534D58A182") << r;
+    const int length = r <= 9 ? 703 : r == 10 ? 698 : 715;
+    const char* lead = r <= 9 ? "4F534D58A082" : r == 10 ? "4F534D58A182" : "4F534D58A482";
+    EXPECT_EQ(FindConstantBlock(ConstantBlockId::CameraStartupSpecStream, r)->length, length) << r;
+    EXPECT_EQ(ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, r).substr(0, 12), lead) << r;
   }
   // Property-set entries: the sums of the entry lengths of each stream.
   EXPECT_EQ(FindConstantBlock(ConstantBlockId::PartSpecPropertySets, 6)->length, 137);
@@ -78,7 +81,7 @@ bool AllZero(const std::string& hex) { return hex.find_first_not_of('0') == std:
 // shared sample of V5R20 or V5-6R2018) or the format-facts file and the release;
 // a derived row says so; any other row spells its whole block.
 TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
-  int taken = 0, facts = 0, realFiles = 0, derived = 0;
+  int taken = 0, facts = 0, realFiles = 0, derived = 0, turn4 = 0;
   for (const ConstantBlockRow& row : ConstantBlockTable()) {
     const std::size_t digits = 2 * static_cast<std::size_t>(row.length);
     const std::size_t leading = std::strlen(row.leadingHex);
@@ -102,6 +105,11 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
       } else if (source.rfind("constant-blocks-more-releases.md, ", 0) == 0) {
         EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
         ++facts;
+      } else if (source.rfind("blocks-turn4.md, ", 0) == 0) {
+        // The blocks of the document's property sets, storage properties, the
+        // camera start-up and annotation default spec streams, one release each.
+        EXPECT_EQ(row.firstRelease, row.lastRelease) << source;
+        ++turn4;
       } else if (source.rfind("constant-blocks-real-files.md, ", 0) == 0) {
         // The release the saved files came from (the geometry and B-rep rows'
         // releases are checked in RowsReadFromSavedFiles).
@@ -139,7 +147,11 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
   EXPECT_EQ(taken, 11 + 1);
   EXPECT_EQ(facts, 22);
   EXPECT_EQ(realFiles, 45 + 36 + 24);
-  EXPECT_EQ(derived, 44 + 12 + 1 + 22 + 10 + 2 + 1 + 2);
+  // The document storage properties' head: six real rows, three derived ranges
+  // (0-8, 12-14, 17); the camera start-up stream at 9 and 11 (its derived ranges
+  // 0-8 and 12-18 replace 0-9 and 11-18); the annotation default stream at 11.
+  EXPECT_EQ(turn4, 6 + 2 + 1);
+  EXPECT_EQ(derived, 44 + 12 + 1 + 22 + 10 + 2 + 1 + 2 + 3);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {

@@ -108,6 +108,22 @@ TEST_F(FixedContainersTest, ToleranceContainer) {
   EXPECT_EQ(ReadLE32(out, 16), 12u);
 }
 
+// The header word at offset 896: 01 20 in every part and product saved by V5R19
+// (34 of 34 parts, 2 of 2 products) and the later releases at hand; zero before.
+TEST_F(FixedContainersTest, ToleranceWord896ForEveryRelease) {
+  for (int kind : {kDocumentKindPart, kDocumentKindProduct}) {
+    for (int r = 0; r <= 18; ++r) {
+      Rewind();
+      doc_.m_documentKind = kind;
+      doc_.m_releaseIndex = r;
+      ASSERT_EQ(doc_.WriteGesTolerContainer(), 1540) << r;
+      const Bytes out = Output();
+      const Bytes expected = r >= 9 ? test::B({0x01, 0x20, 0x00, 0x00}) : Zeros(4);
+      EXPECT_EQ(Slice(out, 896, 4), expected) << "kind " << kind << " release " << r;
+    }
+  }
+}
+
 TEST_F(FixedContainersTest, GuidFileContainer) {
   auto expected = [](std::uint32_t count) {
     Bytes units;

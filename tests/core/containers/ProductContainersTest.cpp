@@ -62,7 +62,8 @@ TEST_F(ProductContainersTest, BlockSizesAndPlaces) {
   EXPECT_EQ(ttrs.BuildContent(doc_), 0);
   // The camera and camera start-up containers' property sets hold the 12-byte entry of the saved files.
   const Case cases[] = {{&camera, 10, 310, 70, 192, 0, 1147},
-                        {&startup, 12, 270, 70, 190, 698, 2580},
+                        {&startup, 12, 270, 70, 190, CameraStartupStreamBytes(doc_.m_releaseIndex),
+                         1184 + 2 * kCameraStartupStreamCapacity},
                         {&scene, 13, 313, 0, 142, 0, 912},
                         {&sceneProd, 14, 321, 70, 190, 0, 1165},
                         {&ttrs, 16, 248, 74, 192, 0, 1034}};
@@ -78,7 +79,8 @@ TEST_F(ProductContainersTest, BlockSizesAndPlaces) {
   EXPECT_EQ(camera.Buffer().substr(762, 384), std::string(camera.Block(ProductBlock::StorageBlock)));
   EXPECT_EQ(scene.Buffer().substr(0, 284), std::string(scene.Block(ProductBlock::StorageBlock)));
   EXPECT_EQ(scene.Buffer().substr(285, 626), std::string(scene.Block(ProductBlock::StorageProperty)));
-  EXPECT_EQ(startup.Buffer().substr(1183, 12), "4F534D58A182");
+  EXPECT_EQ(startup.Buffer().substr(1183, 12), CameraStartupStream(doc_.m_releaseIndex).substr(0, 12));
+  EXPECT_EQ(startup.Buffer().substr(1183, 8), "4F534D58");
   EXPECT_EQ(ttrs.Block(ProductBlock::StorageProperty).substr(0, 4), "4D11");
   EXPECT_EQ(camera.Block(ProductBlock::StorageProperty).substr(0, 4), "4E11");
   EXPECT_EQ(BlockNumbers(camera.Block(ProductBlock::StorageBlock)), (std::vector<std::uint32_t>{11, 14, 13, 12}));
@@ -121,12 +123,13 @@ TEST_F(ProductContainersTest, TTRSOfAPartIsNotBuilt) {
   EXPECT_EQ(doc_.FindContainer(ContainerRegistry::Feature, 16), nullptr);
 }
 
-// The camera start-up stream is the one the saved V5R20 part holds (stream
-// Cont_0_1d80_5aaa7fd0_1b28 of Roger_Armbaserotationcollar.CATPart, 698 bytes)
-// but for the catalog manager's identifier (our container's, its last word 2
-// higher, as the sample's is its own container's: 0_1d80_5aaa7fd0_1b28 and
-// ...1B2A) and the objects' four stamps (our container's time 4A4072AE where
-// the sample holds 5AAA7FD0 three times and its later save time once).
+// At V5R20 the camera start-up stream is the one the saved V5R20 part holds
+// (stream Cont_0_1d80_5aaa7fd0_1b28 of Roger_Armbaserotationcollar.CATPart, 698
+// bytes) but for the catalog manager's identifier (our container's, its last
+// word 2 higher, as the sample's is its own container's: 0_1d80_5aaa7fd0_1b28
+// and ...1B2A), the objects' four stamps (our container's time 4A4072AE where
+// the sample holds 5AAA7FD0 three times and its later save time once) and the
+// value after the camera's data block, 85 in saved products (8A in this part).
 TEST(CameraStartupStreamTest, SavedStreamWithOurIdentifierAndStamps) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
   const Bytes saved =
@@ -137,19 +140,121 @@ TEST(CameraStartupStreamTest, SavedStreamWithOurIdentifierAndStamps) {
     const char* hex;
   };
   const Field fields[] = {{164, "7274EC3A000005044A4072AE00000348"}, {186, "AE72404A"}, {191, "AE72404A"},
-                          {251, "AE72404A"}, {256, "AE72404A"}};
-  for (int r = 0; r <= 18; ++r) {
-    Bytes expected = saved;
-    for (const Field& f : fields) {
-      const Bytes b = ToBytes(f.hex);
-      std::copy(b.begin(), b.end(), expected.begin() + static_cast<std::ptrdiff_t>(f.at));
-    }
-    EXPECT_EQ(ToBytes(CameraStartupStream(r)), expected) << r;
+                          {251, "AE72404A"}, {256, "AE72404A"}, {540, "85"}};
+  Bytes expected = saved;
+  for (const Field& f : fields) {
+    const Bytes b = ToBytes(f.hex);
+    std::copy(b.begin(), b.end(), expected.begin() + static_cast<std::ptrdiff_t>(f.at));
   }
-  // The fields replaced are the sample's identifier and stamps.
+  EXPECT_EQ(ToBytes(CameraStartupStream(10)), expected);
+  // The fields replaced are the sample's identifier, stamps and part value.
   EXPECT_EQ(Slice(saved, 164, 16), ToBytes("0000000000001D805AAA7FD000001B2A"));
   EXPECT_EQ(Slice(saved, 186, 4), ToBytes("D07FAA5A"));
   EXPECT_EQ(Slice(saved, 251, 4), ToBytes("2705815B"));
+  EXPECT_EQ(saved[540], 0x8A);
+}
+
+// At V5R19 and V5R21 the stream holds the bytes every saved stream of the
+// release holds in its most common layout (two catalog links; offsets of the
+// streams whose fields take their most common lengths), our identifier (the
+// container's with its last word 2 higher at V5R19, 3 at V5R21), our stamps and
+// the products' 85. The releases before V5R19 take its form, those after V5R21
+// the V5R21 form.
+TEST(CameraStartupStreamTest, SavedFormsOfV5R19AndV5R21) {
+  struct Segment {
+    std::size_t at;
+    const char* hex;
+  };
+  const std::string head =
+      "4F534D58A08200470000004E4F5448494E472D434E455854494E464F532D55706461746556657273696F6E2D53747265616D426C6F"
+      "636B2D536166654561726C79426C6F636B2D5374726F6E674561726C7926";
+  const std::string strings =
+      "7C0A07000000FE7C0B080000008181FE7C028D0000008E12434154436174616C6F674D616E616765720F636174616C6F674D616E"
+      "616765720D636174616C6F674C696E6B73010E43415443616D657261466561741A2A20446F63756D656E742044656661756C7420"
+      "43616D657261076D617472697809244F534D5F58747305747970650A76696577416E676C6506666F637573057A6F6F6D054E616D"
+      "65";
+  const std::string data =
+      "DE7C08580000007C090F00000001347C0A07000000FE7C09430000000538E52E0000001103AC9606A2000001F53769F5C9000000"
+      "01070000000500090A000000000C0000000000000000000004F6FA9941";
+  const std::vector<Segment> v5r19 = {
+      {0, nullptr},
+      {83, "5635523139535032484630206275696C74206F6E2031302D32332D323030382E32302E3030E704"},
+      {126, "7C0307000000FE837C04"},
+      {140, "7C0552000000007C063200000001043435EA01000000FE"},
+      {164, "7274EC3A000005044A4072AE00000348"},
+      {195, "02817C07190000003683E8E01837838182E8016F81"},
+      {217, "E8016F81FE7C05"},
+      {228, "007C062600000001043839EA02000000"},
+      {249, "00"},
+      {265, "02817C07"},
+      {273, "3A"},
+      {276, "E8E007378D81"},
+      {390, "FE3B81E8E01A37FEFE3C"},
+      {401, "E8C01C3782FE3D"},
+      {409, "E8C00737"},
+      {422, "FE3E"},
+      {425, "E8C00737"},
+      {438, "FE3F"},
+      {441, "E8C00737"},
+      {454, "FE40"},
+      {457, "E8C0123739FEFE"},
+      {464, nullptr},
+      {545, "85"},
+      {546, nullptr}};
+  const std::vector<Segment> v5r21 = {
+      {0, nullptr},
+      {83, "5635523231535030484630206275696C74206F6E2030342D31342D323031312E32302E3030E704"},
+      {126, "7C0C0700000081837C04"},
+      {140, "7C05"},
+      {146, "007C06"},
+      {153, "01043435EA01000000FE"},
+      {164, "7274EC3A000005044A4072AE00000349"},
+      {180, "81"},
+      {182, "AE72404A"},
+      {187, "AE72404A"},
+      {191, "0380FFFFFFFF7C07190000003681E8E01837838182E8016F81"},
+      {217, "E8016F81FE"},
+      {227, "007C05"},
+      {234, "007C062600000001043839EA02000000"},
+      {255, "0081"},
+      {258, "AE72404A"},
+      {263, "AE72404A"},
+      {267, "0380FFFFFFFF7C07"},
+      {279, "3A"},
+      {282, "E8E007378D81"},
+      {396, "FE3B81E8E01A37FEFE3C"},
+      {407, "E8C01C37"},
+      {412, "FE3D"},
+      {415, "E8C00737"},
+      {428, "FE3E"},
+      {431, "E8C00737"},
+      {444, "FE3F"},
+      {447, "E8C00737"},
+      {460, "FE40"},
+      {463, "E8C0123739FEFE"},
+      {475, "00"},
+      {476, nullptr},
+      {557, "85"},
+      {558, nullptr}};
+  for (int r : {9, 11}) {
+    SCOPED_TRACE(r);
+    const Bytes ours = ToBytes(CameraStartupStream(r));
+    ASSERT_EQ(ours.size(), r == 9 ? 703u : 715u);
+    std::string first = head;
+    first[9] = r == 9 ? '0' : '4';
+    for (const Segment& s : r == 9 ? v5r19 : v5r21) {
+      const Bytes b = ToBytes(s.hex != nullptr ? s.hex : s.at == 0 ? first.c_str() : s.at < 500 ? data.c_str() : strings.c_str());
+      ASSERT_LE(s.at + b.size(), ours.size()) << s.at;
+      EXPECT_EQ(Slice(ours, s.at, b.size()), b) << "at " << s.at;
+    }
+    // The string-table offset and the section lengths follow the bytes between.
+    const std::size_t table = ours.size() - 141;
+    EXPECT_EQ(ReadLE32(ours, 122), table);
+    EXPECT_EQ(Slice(ours, table, 2), ToBytes("7C02"));
+    EXPECT_EQ(ours[table - 1], 0xFE);
+    for (int older = 0; older < 9 && r == 9; ++older) EXPECT_EQ(ToBytes(CameraStartupStream(older)), ours) << older;
+    for (int later = 12; later <= 18 && r == 11; ++later) EXPECT_EQ(ToBytes(CameraStartupStream(later)), ours) << later;
+  }
 }
 
 // Our reader parses the stream at every release index into the catalog

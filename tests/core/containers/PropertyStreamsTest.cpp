@@ -80,15 +80,73 @@ TEST_F(PropertyStreamsTest, StorageProperty1Forms) {
                      test::B({0x3B, 0x10})});
   EXPECT_EQ(Output(), Cat({headB, IdBytes(kIdA), test::B({0x9F}), Owner()}));
 
+  // A product takes the raw form from release index 7 on (264 bytes in every
+  // saved product), the octet form before.
   Rewind();
   doc_.m_documentKind = kDocumentKindProduct;
   doc_.m_productIdentifier = "0123456789ABCDEF0123456789ABCDEF";
+  EXPECT_EQ(doc_.WriteStorageProperty1Container(), 264);
+  Bytes productHeadB = Cat({Preamble(), Short("CATStorageProperty"),
+                            test::B({0x80, 0x01, 0, 0, 0, 0, 0x22, 0x0C, 0, 0, 0, 0x34, 0x01, 0x02, 0x00}),
+                            Short("CATUnicodeString"), KindNames("CATProduct"), test::B({0x3B, 0x10}), Zeros(16),
+                            test::B({0x3B, 0x10})});
+  EXPECT_EQ(Output(), Cat({productHeadB, IdBytes(doc_.m_productIdentifier), test::B({0x9F}), Owner()}));
+  Rewind();
+  doc_.m_releaseIndex = 5;
   EXPECT_EQ(doc_.WriteStorageProperty1Container(), 329);
   EXPECT_EQ(Output(), Cat({HeadA("CATProduct"), Prefixed(IdBytes(doc_.m_productIdentifier)), test::B({0x9F, 0x9F}),
                            Owner()}));
   Rewind();
   doc_.m_productIdentifier.clear();
   EXPECT_EQ(doc_.WriteStorageProperty1Container(), -1);
+}
+
+// The document's first storage property as the saved files hold it at each
+// release with saved files (bytes 0-230, the identifier, then 11 bytes for a
+// part; six more for a product's kind names): byte 0 is 4E at V5R19 to V5R21
+// and 4D from V5-6R2015 on.
+TEST_F(PropertyStreamsTest, StorageProperty1AsTheSavedFilesHoldIt) {
+  const std::string middle =
+      "110000004441535341554C542D53595354454D45530500000043415449410600000030343138303350000000000000000000000000000000000000000000"
+      "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+      "341243415453746F7261676550726F7065727479800100000000220C000000340102003410434154556E69636F6465537472696E67A0020000000034074341"
+      "54506172749FA002000000003407434154506172749F3B10000000000000000000000000000000003B10";
+  const std::string tail = "9F360846494E4A504C2020";
+  doc_.m_productIdentifier = "0123456789ABCDEF0123456789ABCDEF";
+  for (int r : {9, 10, 11, 15, 16, 18}) {
+    for (int kind : {kDocumentKindPart, kDocumentKindProduct}) {
+      Rewind();
+      doc_.m_releaseIndex = r;
+      doc_.m_documentKind = kind;
+      const bool product = kind == kDocumentKindProduct;
+      std::string body = middle;
+      if (product) {
+        for (std::size_t at = body.find("3407434154506172749F"); at != std::string::npos;
+             at = body.find("3407434154506172749F", at)) {
+          body.replace(at, 20, "340A43415450726F647563749F");
+          at += 26;
+        }
+      }
+      const std::string hex = std::string(r >= 15 ? "4D" : "4E") + body +
+                              (product ? doc_.m_productIdentifier : std::string(kIdA)) + tail;
+      ASSERT_EQ(doc_.WriteStorageProperty1Container(), product ? 264 : 258) << r;
+      EXPECT_EQ(Output(), IdBytes(hex)) << "release " << r << (product ? " product" : " part");
+    }
+  }
+}
+
+// Byte 0 of the second storage property follows the release as the first's does.
+TEST_F(PropertyStreamsTest, StorageProperty2FirstByteByRelease) {
+  for (int r = 0; r <= 18; ++r) {
+    Rewind();
+    doc_.m_releaseIndex = r;
+    doc_.m_fileName = "/f/Bracket.CATPart";
+    doc_.m_hasFileName = true;
+    ASSERT_GT(doc_.WriteStorageProperty2Container(), 0) << r;
+    const Bytes out = Output();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], r >= 12 ? 0x4D : 0x4E) << r;
+  }
 }
 
 TEST_F(PropertyStreamsTest, StorageProperty2WithTheFileName) {
@@ -141,11 +199,14 @@ TEST_F(PropertyStreamsTest, PropertySetSizes) {
   struct Case {
     int kind, release, size;
   };
+  // From index 9 the canonical three sets: 830 bytes for a part's 8 link
+  // names, 696 for a product listing CATCompoundCont alone.
   const Case cases[] = {{kDocumentKindPart, 0, 289},    {kDocumentKindPart, 6, 289},    {kDocumentKindPart, 7, 354},
-                        {kDocumentKindPart, 9, 354},    {kDocumentKindPart, 10, 830},   {kDocumentKindPart, 14, 830},
-                        {kDocumentKindPart, 15, 830},   {kDocumentKindPart, 17, 830},   {kDocumentKindPart, 18, 830},
-                        {kDocumentKindProduct, 5, 289}, {kDocumentKindProduct, 8, 354}, {kDocumentKindProduct, 10, 547},
-                        {kDocumentKindProduct, 11, 696}, {kDocumentKindProduct, 16, 696}};
+                        {kDocumentKindPart, 8, 354},    {kDocumentKindPart, 9, 830},    {kDocumentKindPart, 10, 830},
+                        {kDocumentKindPart, 14, 830},   {kDocumentKindPart, 15, 830},   {kDocumentKindPart, 17, 830},
+                        {kDocumentKindPart, 18, 830},   {kDocumentKindProduct, 5, 289}, {kDocumentKindProduct, 8, 354},
+                        {kDocumentKindProduct, 9, 696}, {kDocumentKindProduct, 10, 696}, {kDocumentKindProduct, 11, 696},
+                        {kDocumentKindProduct, 16, 696}};
   for (const Case& c : cases) {
     Rewind();
     doc_.m_documentKind = c.kind;
@@ -186,26 +247,102 @@ TEST_F(PropertyStreamsTest, PropertySetsMiddleAndLateReleases) {
   EXPECT_EQ(ReadLE32(out, static_cast<std::size_t>(at) + key.size()), 3u);
   EXPECT_EQ(ReadLE32(out, static_cast<std::size_t>(at) + key.size() + 4), 0x5f3a1b2cu);
 
-  Rewind();
-  doc_.m_releaseIndex = 9;
-  doc_.WritePropertySetsContainer();
-  out = Output();
-  EXPECT_EQ(ReadLE32(out, 3), 3u);
+  EXPECT_FALSE(Contains(out, "FirstStreamed"));
   EXPECT_FALSE(Contains(out, "CATContainerLinksUpdateInformation"));
+}
+
+namespace {
+
+// The canonical property sets as the saved files of V5R19 and later hold them:
+// three sets; the summary in its fixed order with FirstStreamed (the text of
+// LastSaveVersion) last; "CATPreview" as a bare name; the link set naming the
+// directory's "CATContainer" records.
+Bytes CanonicalPropertySets(const std::string& version, const std::string& minimal, const std::string& build,
+                            std::uint32_t ombDoc, std::uint32_t saveTime, const std::vector<std::string>& links) {
+  auto name = [](const std::string& n) { return Cat({LE16(static_cast<std::uint32_t>(n.size())), Text(n)}); };
+  auto text = [&](const std::string& n, const std::string& value) {
+    return Cat({name(n), LE32(14), LE32(static_cast<std::uint32_t>(value.size())), Text(value)});
+  };
+  Bytes list = Cat({name("CATContainersForLinksNotUpdated"), LE32(12), LE32(static_cast<std::uint32_t>(links.size()))});
+  for (const std::string& link : links) {
+    list = Cat({list, LE32(14), LE32(static_cast<std::uint32_t>(link.size())), Text(link)});
+  }
+  return Cat({test::B({0x01, 0x01, 0x00}), LE32(3), name("CATSummaryInformation"), LE32(7),
+              text("LastSaveVersion", version), text("MinimalVersionToRead", minimal), text("CATBuildLevel", build),
+              text("CATPDMPersistence", "File"), name("OMBDoc_0002"), LE32(3), LE32(ombDoc), name("OMBDocument_0001"),
+              LE32(3), LE32(saveTime), text("FirstStreamed", version), name("CATPreview"),
+              name("CATContainerLinksUpdateInformation"), LE32(3), list, name("NbCATContainersForLinksNotUpdated"),
+              LE32(2), LE16(static_cast<std::uint32_t>(links.size())),
+              name("NbCATContainersForLinksUpdatedWithErrors"), LE32(2), LE16(0)});
+}
+
+std::string Version(int release, const std::string& date) {
+  return "<Version>5/<Version><Release>" + std::to_string(release) + "/<Release><ServicePack>0/<ServicePack><BuildDate>" +
+         date + "/<BuildDate><HotFix>0/<HotFix>";
+}
+
+const std::vector<std::string> kPartLinks = {"AppliCont",      "CATCompoundCont",      "CGMGeom",    "CATMFBRP",
+                                             "CATSeeBodyCont", "CATBRepModeContainer", "CATStdCont", "CATCGRCont"};
+
+}  // namespace
+
+// The canonical form at the releases with saved files; OMBDoc_0002 is 0 at V5R19
+// to V5R21 and 2 from V5-6R2015 on. The texts are those of our own save stamps.
+TEST_F(PropertyStreamsTest, PropertySetsCanonicalFormAtTheSavedReleases) {
+  struct Case {
+    int release;
+    const char* date;
+    std::uint32_t ombDoc;
+  };
+  const Case cases[] = {{9, "06-11-2008.20.00", 0},  {10, "10-29-2009.20.00", 0}, {11, "04-14-2011.20.00", 0},
+                        {15, "01-14-2015.21.30", 2}, {16, "10-09-2015.18.00", 2}, {18, "11-29-2017.20.00", 2}};
+  for (const Case& c : cases) {
+    Rewind();
+    doc_.m_documentKind = kDocumentKindPart;
+    doc_.m_releaseIndex = c.release;
+    const int n = 10 + c.release;
+    const Bytes expected = CanonicalPropertySets(Version(n, c.date), "CATIAV5R" + std::to_string(n), c.date, c.ombDoc,
+                                                 0x5f3a1b2c, kPartLinks);
+    ASSERT_EQ(expected.size(), 830u);
+    EXPECT_EQ(doc_.WritePropertySetsContainer(), 830) << c.release;
+    EXPECT_EQ(Output(), expected) << c.release;
+    // A product lists its one CATContainer record.
+    Rewind();
+    doc_.m_documentKind = kDocumentKindProduct;
+    EXPECT_EQ(doc_.WritePropertySetsContainer(), 696) << c.release;
+    EXPECT_EQ(Output(), CanonicalPropertySets(Version(n, c.date), "CATIAV5R" + std::to_string(n), c.date, c.ombDoc,
+                                              0x5f3a1b2c, {"CATCompoundCont"}))
+        << c.release;
+  }
+}
+
+// The link list follows the document's own directory: an annotated part adds its
+// group's CATGEO3D, CGMGeom and CATMFBRP; a product with scenes and annotations
+// lists CATCompoundCont, CATGEO3D, CGMGeom, CATMFBRP and CATStdCont.
+TEST_F(PropertyStreamsTest, PropertySetsLinkListFollowsTheDirectory) {
+  doc_.m_releaseIndex = 11;
+  doc_.m_annotationContainerFlag = 1;
+  doc_.m_annotationObjectCounter = 5;
+  std::vector<std::string> links = kPartLinks;
+  links.insert(links.end(), {"CATGEO3D", "CGMGeom", "CATMFBRP"});
+  const Bytes part = CanonicalPropertySets(Version(21, "04-14-2011.20.00"), "CATIAV5R21", "04-14-2011.20.00", 0,
+                                           0x5f3a1b2c, links);
+  EXPECT_EQ(doc_.WritePropertySetsContainer(), static_cast<int>(part.size()));
+  EXPECT_EQ(Output(), part);
+  // 421 + 2 x 126 + the names' 8 + length each.
+  EXPECT_EQ(part.size(), 830u + 8 + 8 + 8 + 7 + 8 + 8);
 
   Rewind();
-  doc_.m_releaseIndex = 16;
-  doc_.WritePropertySetsContainer();
-  out = Output();
-  EXPECT_EQ(ReadLE32(out, 3), 3u);
-  EXPECT_TRUE(Contains(out, "CATIAV5R26"));
-  // FirstStreamed comes last here, with release 24 and its build date.
-  const std::string first = "FirstStreamed";
-  auto f = std::search(out.begin(), out.end(), first.begin(), first.end());
-  auto last = std::search(out.begin(), out.end(), key.begin(), key.end());
-  EXPECT_GT(f - out.begin(), last - out.begin());
-  EXPECT_TRUE(Contains(out, "<Release>24/<Release><ServicePack>0/<ServicePack><BuildDate>01-15-2014.20.00/"));
-  EXPECT_TRUE(Contains(out, "CATBRepModeContainer"));
+  doc_.m_annotationContainerFlag = 0;
+  doc_.m_documentKind = kDocumentKindProduct;
+  doc_.m_hasScenes = 1;
+  doc_.m_hasAnnotations = 1;
+  const Bytes product = CanonicalPropertySets(Version(21, "04-14-2011.20.00"), "CATIAV5R21", "04-14-2011.20.00", 0,
+                                              0x5f3a1b2c,
+                                              {"CATCompoundCont", "CATGEO3D", "CGMGeom", "CATMFBRP", "CATStdCont"});
+  EXPECT_EQ(product.size(), 761u);
+  EXPECT_EQ(doc_.WritePropertySetsContainer(), 761);
+  EXPECT_EQ(Output(), product);
 }
 
 TEST_F(PropertyStreamsTest, Catia1OfAPartWithoutOptionalContainers) {

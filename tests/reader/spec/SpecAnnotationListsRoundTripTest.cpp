@@ -85,8 +85,11 @@ TEST_F(SpecAnnotationListsRoundTrip, SectionedListsParseWithTheirObjects) {
       EXPECT_EQ(list.message, "no exception");
       EXPECT_EQ(list.result, 1);
       EXPECT_EQ(CC5SpecBlock::GetObjectCount(&list.block), counts[i]);
-      EXPECT_EQ(CC5SpecBlock::GetDeclaredObjectCount(&list.block), counts[i]);
-      EXPECT_EQ(back.objects[i], counts[i]);
+      // At V5R21 the catalog list's one object stands under the count 2, as in
+      // the saved annotated V5R21 parts.
+      const int declared = i == 2 && r == 11 ? 2 : counts[i];
+      EXPECT_EQ(CC5SpecBlock::GetDeclaredObjectCount(&list.block), declared);
+      EXPECT_EQ(back.objects[i], declared);
       const std::vector<std::string> names = list.Names();
       ASSERT_EQ(names.size(), static_cast<std::size_t>(counts[i]));
       EXPECT_EQ(names[0], "catalogManager");
