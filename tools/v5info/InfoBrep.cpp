@@ -126,8 +126,12 @@ int ShowBrep(const char* path) {
   const bool read = Guarded([&] { result = CC5MfBrpBlock::Read(&brep); }, &message);
   std::printf("  map: %zu bytes, version %d, %s-endian, owner level %d\n", map.size(), stream.GetVersion(),
               stream.IsLittleEndian() ? "little" : "big", CC5MfBrpBlock::GetOwnerLevel(&brep));
-  std::printf("  scopes %d, nodes %d, read to offset %u\n", CC5MfBrpBlock::GetScopeCount(&brep),
-              CC5MfBrpBlock::GetNodeCount(&brep), stream.GetOffset());
+  const std::uint32_t nodesEnd = CC5MfBrpBlock::GetNodeCount(&brep) > 0
+      ? CC5MfBrpNode::GetRecordOffset(CC5MfBrpBlock::GetNode(&brep, CC5MfBrpBlock::GetNodeCount(&brep) - 1)) +
+            CC5MfBrpNode::GetRecordLength(CC5MfBrpBlock::GetNode(&brep, CC5MfBrpBlock::GetNodeCount(&brep) - 1))
+      : 0;
+  std::printf("  scopes %d, nodes %d (ending at %u), read to offset %u\n", CC5MfBrpBlock::GetScopeCount(&brep),
+              CC5MfBrpBlock::GetNodeCount(&brep), nodesEnd, stream.GetOffset());
   if (const CC5BrpGraph* graph = CC5MfBrpBlock::GetBrpGraph(&brep))
     std::printf("  attribute graph: %d attributes\n", CC5BrpGraph::GetAttributeCount(graph));
   else
