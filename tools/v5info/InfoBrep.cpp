@@ -1,9 +1,8 @@
 // v5info --brep FILE...: reads each part's B-rep map ("CATMFBRP") over its
 // feature block and prints the map's version and byte order, the scope and
 // node counts, where the nodes end, the attribute count of its graph and its
-// attributes by kind; then runs the linking
-// passes and prints each collected body with its face and edge counts and
-// each face's neighbour count.
+// attributes by kind; then runs the linking passes and prints each collected
+// body with its face and edge counts and each face's neighbour count.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
