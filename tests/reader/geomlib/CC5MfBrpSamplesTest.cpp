@@ -13,6 +13,7 @@
 #include "reader/spec/CC5SpecStream.h"
 #include "tests/SamplesDir.h"
 #include "tests/reader/file/CgmPartLoad.h"
+#include "tests/reader/geomlib/BrepMapFixture.h"
 #include "tests/reader/geomlib/BrepPartMap.h"
 
 using namespace brep_test;
@@ -193,5 +194,39 @@ TEST(CC5MfBrpSamplesTest, VersionFifteenGraphFromItsBytes) {
     CC5MfBrpNode::GetFirstLinkId(n, &link);
     EXPECT_EQ(link, 290) << id;
     EXPECT_EQ(CC5MfBrpNode::GetScopeFeatureTag(n), 87) << id;
+  }
+}
+
+TEST(CC5MfBrpSamplesTest, CutOrDamagedGraphCostsOnlyItself) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  SampleMap m(root + "/Roger_Armbaserotationcollar.CATPart");
+  ASSERT_EQ(m.message, "");
+  const std::size_t nodesEnd = 10141;
+  ASSERT_EQ(m.bytes.size(), 10314u);
+  // Cut anywhere after the nodes: the map reads whole, with the attributes
+  // that read before the cut (none when nothing follows the nodes).
+  int previous = 0;
+  for (std::size_t size = nodesEnd; size <= m.bytes.size(); ++size) {
+    ReadMap r(Bytes(m.bytes.begin(), m.bytes.begin() + static_cast<std::ptrdiff_t>(size)), m.level, &m.features);
+    ASSERT_EQ(r.Read(), "") << size;
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(CC5MfBrpBlock::GetNodeCount(&r.block), 193);
+    const CC5BrpGraph* g = CC5MfBrpBlock::GetBrpGraph(&r.block);
+    EXPECT_EQ(g == nullptr, size == nodesEnd) << size;
+    const int count = CC5BrpGraph::GetAttributeCount(g);
+    EXPECT_GE(count, previous) << size;
+    EXPECT_LE(count, 6);
+    previous = count;
+  }
+  EXPECT_EQ(previous, 6);
+  // Every byte of the graph set to FF in turn: the map still reads.
+  for (std::size_t at = nodesEnd; at < m.bytes.size(); ++at) {
+    Bytes damaged = m.bytes;
+    damaged[at] = 0xFF;
+    ReadMap r(damaged, m.level, &m.features);
+    ASSERT_EQ(r.Read(), "") << at;
+    EXPECT_EQ(r.result, 1);
+    EXPECT_NE(CC5MfBrpBlock::GetBrpGraph(&r.block), nullptr);
+    EXPECT_LE(CC5BrpGraph::GetAttributeCount(CC5MfBrpBlock::GetBrpGraph(&r.block)), 6);
   }
 }
