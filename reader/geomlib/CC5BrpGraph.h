@@ -1,5 +1,6 @@
-// The attribute graph at the end of a version-10 B-rep map: attributes keyed
-// by 32-bit ids (unsigned order), each with key bytes, a word and value bytes.
+// The attribute graph at the end of a B-rep map (versions 10, 12, 13 and 15):
+// attributes keyed by 32-bit ids (unsigned order), each with key bytes, a word
+// and value bytes.
 #pragma once
 
 #include <cstdint>

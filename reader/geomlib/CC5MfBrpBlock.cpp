@@ -391,8 +391,33 @@ int CC5MfBrpBlock::Read(CC5MfBrpBlock* b) {
     CC5MfBrpBlock* self = b;
     CC5BrpGraph::SetBlock(b->m_graph.get(), self);
     CC5BrpGraph::Read(b->m_graph.get(), b->m_part.stream);
+  } else if (b->m_version == 12 || b->m_version == 13 || b->m_version == 15) {
+    b->ReadTrailingGraph();
   }
   return 1;
+}
+
+// Saved maps of versions 12, 13 and 15 end with the attribute graph too, in
+// the version-10 layout: a prefix length (0 in every saved map), the
+// attributes, then a short count of 32-bit ids with its ids (the ids of the
+// attributes no node links to: 1, or 1 to 4 from version 15). Version 15
+// adds 8 bytes, zero in every saved map, which are not read. The attributes
+// seen are kind 14 (id 1) and 19 to 21 (ids 2 to 4) valued "0", and kind 3,
+// whose value is the decimal tag of the feature that a linking node's cells
+// come from. A map that ends with its nodes has no graph; a graph that does
+// not read keeps the attributes read before the fault and costs the map
+// nothing else.
+void CC5MfBrpBlock::ReadTrailingGraph() {
+  CC5MfBrpStream* s = m_part.stream;
+  if (s->GetOffset() >= s->GetSize()) return;
+  m_graph = std::make_unique<CC5BrpGraph>();
+  CC5MfBrpBlock* self = this;
+  CC5BrpGraph::SetBlock(m_graph.get(), self);
+  try {
+    CC5BrpGraph::Read(m_graph.get(), s);
+  } catch (CC5Exception* e) {
+    delete e;
+  }
 }
 
 void CC5MfBrpBlock::ReadRecords() {

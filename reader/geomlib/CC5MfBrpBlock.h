@@ -266,6 +266,8 @@ public:
   // before, has no stream or the part no feature block (nothing read, state 2).
   // A stream that passes its end throws CC5Exception*; what was read stays.
   static int Read(CC5MfBrpBlock* b);
+  // The attribute graph after the nodes: always made for version 10; for
+  // versions 12, 13 and 15 when bytes follow the nodes. Null otherwise.
   static CC5BrpGraph* GetBrpGraph(const CC5MfBrpBlock* b) { return b != nullptr ? b->m_graph.get() : nullptr; }
   static int GetScopeCount(const CC5MfBrpBlock* b) { return b != nullptr ? static_cast<int>(b->m_scopes.size()) : 0; }
   static CC5MfBrpScope* GetScope(const CC5MfBrpBlock* b, int index);
@@ -350,6 +352,8 @@ private:
   static int CountOf(const ScopeChains& chains, std::int32_t key);
   CC5MfBrpScope* NthOf(const ScopeChains& chains, std::int32_t key, int index) const;
   void ReadRecords();
+  // The graph after the nodes of a version 12, 13 or 15 map; never throws.
+  void ReadTrailingGraph();
   void IndexScopes();
   void IndexNodes();
   void LinkPass();

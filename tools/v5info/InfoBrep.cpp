@@ -1,12 +1,13 @@
 // v5info --brep FILE...: reads each part's B-rep map ("CATMFBRP") over its
 // feature block and prints the map's version and byte order, the scope and
-// node counts and the attribute count of its graph; then runs the linking
-// passes and prints each collected body with its face and edge counts and
-// each face's neighbour count.
+// node counts, where the nodes end, the attribute count of its graph and its
+// attributes by kind; then runs the linking passes and prints each collected
+// body with its face and edge counts and each face's neighbour count.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,10 +131,31 @@ int ShowBrep(const char* path) {
   const bool read = Guarded([&] { result = CC5MfBrpBlock::Read(&brep); }, &message);
   std::printf("  map: %zu bytes, version %d, %s-endian, owner level %d\n", map.size(), stream.GetVersion(),
               stream.IsLittleEndian() ? "little" : "big", CC5MfBrpBlock::GetOwnerLevel(&brep));
-  std::printf("  scopes %d, nodes %d, read to offset %u\n", CC5MfBrpBlock::GetScopeCount(&brep),
-              CC5MfBrpBlock::GetNodeCount(&brep), stream.GetOffset());
-  if (const CC5BrpGraph* graph = CC5MfBrpBlock::GetBrpGraph(&brep))
+  const std::uint32_t nodesEnd = CC5MfBrpBlock::GetNodeCount(&brep) > 0
+      ? CC5MfBrpNode::GetRecordOffset(CC5MfBrpBlock::GetNode(&brep, CC5MfBrpBlock::GetNodeCount(&brep) - 1)) +
+            CC5MfBrpNode::GetRecordLength(CC5MfBrpBlock::GetNode(&brep, CC5MfBrpBlock::GetNodeCount(&brep) - 1))
+      : 0;
+  std::printf("  scopes %d, nodes %d (ending at %u), read to offset %u\n", CC5MfBrpBlock::GetScopeCount(&brep),
+              CC5MfBrpBlock::GetNodeCount(&brep), nodesEnd, stream.GetOffset());
+  if (const CC5BrpGraph* graph = CC5MfBrpBlock::GetBrpGraph(&brep)) {
     std::printf("  attribute graph: %d attributes\n", CC5BrpGraph::GetAttributeCount(graph));
+    // How many attributes of each kind (the first 4 key bytes, in the map's byte order).
+    std::map<std::int32_t, int> kinds;
+    for (int i = 0; i < CC5BrpGraph::GetAttributeCount(graph); ++i) {
+      CC5RawBytes* key = nullptr;
+      if (CC5BrpAttribute::GetKeyBytes(CC5BrpGraph::GetAttribute(graph, i), &key) != 0 ||
+          CC5RawBytes::GetSize(key) < 4)
+        continue;
+      const unsigned char* k = key->GetData();
+      const std::uint32_t kind = stream.IsLittleEndian()
+          ? (k[0] | k[1] << 8 | k[2] << 16 | static_cast<std::uint32_t>(k[3]) << 24)
+          : (k[3] | k[2] << 8 | k[1] << 16 | static_cast<std::uint32_t>(k[0]) << 24);
+      ++kinds[static_cast<std::int32_t>(kind)];
+    }
+    std::printf("  attribute kinds:");
+    for (const auto& [kind, count] : kinds) std::printf(" %d x%d", kind, count);
+    std::printf("\n");
+  }
   else
     std::printf("  attribute graph: none\n");
   if (read && result == 1 && !ShowBodies(&brep, geometry)) status = 1;

@@ -499,3 +499,62 @@ TEST(CC5MfBrpBlockTest, NamedDescendantWalksAboveASharedNodeEndWithinTheirBudget
   EXPECT_GE(whole, 10);  // the walks the budget allows, from node 1 on
   EXPECT_EQ(N::GetNamedDescendantCount(B::FindNodeById(&r.block, 1)), kChain);
 }
+
+// Maps of versions 12, 13 and 15 end with an attribute graph in the version-10
+// layout; a missing or damaged one costs only itself.
+TEST(CC5MfBrpBlockTest, GraphAfterTheNodesOfLaterVersions) {
+  // One attribute: short 5, id 7, body 15: one key of 4 bytes (kind 3), word 1,
+  // value "42"; then a trailer of one id.
+  const auto graph = [](MapBuilder& m) {
+    m.w.I32(0).I32(1).S16(5).I32(7).I32(16).S16(1).S16(4).I32(3).I32(1).S16(2).U8('4').U8('2');
+    m.w.S16(1).I32(1);
+  };
+  struct Case {
+    int version;
+    bool withGraph;
+    int extraBytes;  // after the graph
+    bool cut;        // the last byte of the value is missing
+    int attributes;  // -1: no graph
+  };
+  const Case cases[] = {{12, true, 0, false, 1}, {13, true, 0, false, 1}, {15, true, 8, false, 1},
+                        {12, false, 0, false, -1}, {15, false, 0, false, -1}, {12, true, 0, true, 0},
+                        {11, true, 0, false, -1}, {14, true, 0, false, -1}, {16, true, 0, false, -1}};
+  for (const Case& c : cases) {
+    MapBuilder m(c.version, 28, true);
+    NodeSpec node;
+    node.id = 3;
+    node.links = {7};
+    m.Count(0).Count(1).Node(node);
+    const std::size_t nodesEnd = m.w.b.size();
+    if (c.withGraph) graph(m);
+    for (int i = 0; i < c.extraBytes; ++i) m.w.U8(0);
+    Bytes bytes = m.bytes();
+    if (c.cut) bytes.resize(nodesEnd + 8 + 10 + 13);
+    ReadMap r(bytes, 28);
+    EXPECT_EQ(r.Read(), "") << c.version;
+    EXPECT_EQ(r.result, 1) << c.version;
+    EXPECT_EQ(B::GetNodeCount(&r.block), 1);
+    const CC5BrpGraph* g = B::GetBrpGraph(&r.block);
+    if (c.attributes < 0) {
+      EXPECT_EQ(g, nullptr) << c.version;
+      EXPECT_EQ(r.stream.GetOffset(), nodesEnd) << c.version;
+      continue;
+    }
+    ASSERT_NE(g, nullptr) << c.version;
+    EXPECT_EQ(CC5BrpGraph::GetBlock(g), &r.block);
+    ASSERT_EQ(CC5BrpGraph::GetAttributeCount(g), c.attributes) << c.version;
+    if (c.attributes == 0) continue;
+    EXPECT_EQ(r.stream.GetOffset(), bytes.size() - static_cast<std::size_t>(c.extraBytes));
+    std::int32_t link = 0;
+    N::GetFirstLinkId(B::FindNodeById(&r.block, 3), &link);
+    CC5BrpAttribute* a = nullptr;
+    ASSERT_EQ(CC5BrpGraph::FindAttribute(g, &a, link), 7);
+    CC5RawBytes* key = nullptr;
+    CC5RawBytes* value = nullptr;
+    ASSERT_EQ(CC5BrpAttribute::GetKeyBytes(a, &key), 0);
+    ASSERT_EQ(CC5BrpAttribute::GetValueBytes(a, &value), 0);
+    EXPECT_EQ(Bytes(key->GetData(), key->GetData() + CC5RawBytes::GetSize(key)), Hex("03 00 00 00"));
+    EXPECT_EQ(Bytes(value->GetData(), value->GetData() + CC5RawBytes::GetSize(value)), Hex("34 32"));
+    EXPECT_EQ(CC5BrpAttribute::GetWord(a), 1);
+  }
+}

@@ -62,9 +62,13 @@ TEST_F(CC5MfBrpRoundTripTest, CubeMapOfEveryReleaseReadsBackWithTheWritersIds) {
     // The head: version byte, 00, byte order 1, the highest scope id, the scope count at 7.
     EXPECT_EQ(m.stream.IsLittleEndian(), 1);
     EXPECT_EQ(CC5MfBrpBlock::GetScopeCount(&m.block), m.IntAt(7));
-    // A version-10 map ends with the attribute graph, read whole.
+    // Every written map ends with an attribute graph (versions 10, 12, 13, 15), read whole;
+    // at most 8 bytes follow it.
     EXPECT_EQ(CC5MfBrpBlock::GetVersion(&m.block), m.bytes[0]);
-    EXPECT_EQ(CC5MfBrpBlock::GetBrpGraph(&m.block) != nullptr, m.bytes[0] == 10);
+    ASSERT_NE(CC5MfBrpBlock::GetBrpGraph(&m.block), nullptr);
+    EXPECT_GE(CC5BrpGraph::GetAttributeCount(CC5MfBrpBlock::GetBrpGraph(&m.block)), 1);
+    EXPECT_LE(m.stream.GetOffset(), m.bytes.size());
+    EXPECT_GE(m.stream.GetOffset() + 8, m.bytes.size());
     // The body's scope: found by its cell (the body's entity id).
     const CC5MfBrpScope* s = CC5MfBrpBlock::FindScopeByCellTag(&m.block, w.body);
     ASSERT_NE(s, nullptr);
