@@ -17,7 +17,7 @@
 #include "reader/annotations/text/RtfParser.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/features/FeatureInterpretationContext.h"
-#include "reader/geometry/CC5Group.h"
+#include "catv5/reader/CC5Group.h"
 
 namespace {
 
