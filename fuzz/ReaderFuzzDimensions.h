@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "catv5/reader/CC5Entity.h"
+#include "catv5/reader/CC5UserSurface.h"
 #include "reader/annotations/CC5TPSLeaderInside.h"
 #include "catv5/reader/CC5TPSTextStyle.h"
 #include "reader/annotations/dimensions/CC5TPSDimensionInside.h"
