@@ -310,6 +310,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: read_host FILE.CATPart | FILE.CATProduct\n");
     return std::strcmp(argc == 2 ? argv[1] : "", "--help") == 0 ? 0 : 2;
   }
+  // The reader reads a document's feature containers and annotations only when
+  // asked to, before it opens the document.
+  CC5EnableReadSpecifications();
+  CC5SetReadAnnotations(1);
   // The extension says which kind of document to open.
   const char* dot = std::strrchr(argv[1], '.');
   const bool product = dot != nullptr && strcasecmp(dot, ".CATProduct") == 0;
