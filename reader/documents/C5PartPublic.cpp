@@ -75,6 +75,9 @@ int CC5Part::GetContainerIdentifier(char** text) const { return Inside(this)->Ge
 const char* CC5Part::GetVersionText() const { return Inside(this)->GetVersionText(); }
 const char* CC5Part::GetPlatformText() const { return Inside(this)->GetPlatformText(); }
 bool CC5Part::GetOpenName(char* buffer) const { return Inside(this)->GetOpenName(buffer); }
+int CC5Part::GetHeaderValues(std::uint64_t* a, double* b, double* c, double* d, std::uint64_t* e) const {
+  return Inside(this)->GetHeaderValues(a, b, c, d, e);
+}
 bool CC5Part::IsSheetMetalPart() const { return Inside(this)->IsSheetMetalPart(); }
 int CC5Part::ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind) {
   return Inside(this)->ResolveConstraintElement(element, entity, kind);

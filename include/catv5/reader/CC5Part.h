@@ -7,6 +7,8 @@
 // otherwise (delete the objects, release texts and arrays with free).
 #pragma once
 
+#include <cstdint>
+
 #include "catv5/Export.h"
 #include "catv5/reader/CC5Entity.h"
 
@@ -80,6 +82,10 @@ public:
   // Copies the companion name given at opening into a 256-byte buffer; true
   // when it is not empty.
   bool GetOpenName(char* buffer) const;
+  // Five values of the decoded document header: its two untyped 8-byte
+  // fields (a, e) as stored, the two model values (b, c) and the CGR header
+  // value (d); 1, or 0 when the header was not read.
+  int GetHeaderValues(std::uint64_t* a, double* b, double* c, double* d, std::uint64_t* e) const;
   bool IsSheetMetalPart() const;
   // The geometric entity a constraint element names (new) and its kind.
   int ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind);

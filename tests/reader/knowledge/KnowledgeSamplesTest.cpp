@@ -350,6 +350,14 @@ TEST(KnowledgeSamples, HeaderValuesOfTheSavedParts) {
     EXPECT_EQ(std::memcmp(&d, &at52, 8), 0) << d << " " << at52;
     EXPECT_EQ(b, o.part->GetFileContext()->ModelValueB);
     EXPECT_EQ(c, o.part->GetFileContext()->ModelValueA);
+    // The public face gives the same values.
+    const CC5Part& face = *o.part;
+    std::uint64_t pa = 0, pe = 0;
+    double pb = 0, pc = 0, pd = 0;
+    ASSERT_EQ(face.GetHeaderValues(&pa, &pb, &pc, &pd, &pe), 1);
+    EXPECT_EQ(pa, a);
+    EXPECT_EQ(pe, e);
+    EXPECT_EQ(std::memcmp(&pd, &d, 8), 0);
     ++checked;
   }
   EXPECT_EQ(checked, 4);
