@@ -66,11 +66,71 @@ void FreeRecord(CgmRecord* record) {
   if (record == nullptr) return;
   V5FileFreeCgmData(record->Type, record->Data);
   std::free(record->Data);
-  std::free(record->Children);
-  std::free(record->Parents);
-  std::free(record->Payload);
-  std::free(record);
+  const std::uint8_t inBlock = record->InBlock;
+  if ((inBlock & kCgmInBlockChildren) == 0) std::free(record->Children);
+  if ((inBlock & kCgmInBlockParents) == 0) std::free(record->Parents);
+  if ((inBlock & kCgmInBlockPayload) == 0) std::free(record->Payload);
+  if ((inBlock & kCgmInBlockRecord) == 0) std::free(record);
 }
+
+// A block's header: the blocks of a table form a list.
+struct alignas(16) BlockHeader {
+  BlockHeader* next;
+};
+
+// Records and payloads carved in order from blocks the table owns: one block
+// of payloads sized from the record area, records in blocks that double.
+class RecordCarver {
+public:
+  RecordCarver(V5FileContext* c, std::size_t payloadBytes, std::size_t slots)
+      : c_(c), payloadBytes_(payloadBytes), slotsLeft_(slots) {}
+  // A zeroed record in a block, or null.
+  CgmRecord* Record() {
+    if (recordsLeft_ == 0) {
+      const std::size_t n = std::min(slotsLeft_, std::max<std::size_t>(1024, 2 * carved_));
+      if (n == 0) return nullptr;
+      records_ = static_cast<CgmRecord*>(CgmNewRawBlock(c_, n * sizeof(CgmRecord)));
+      if (records_ == nullptr) return nullptr;
+      recordsLeft_ = n;
+      slotsLeft_ -= n;
+    }
+    --recordsLeft_;
+    ++carved_;
+    CgmRecord* record = records_++;
+    std::memset(static_cast<void*>(record), 0, sizeof(CgmRecord));
+    record->InBlock = kCgmInBlockRecord;
+    return record;
+  }
+  // `n` bytes, 8-byte aligned, of which those past the first `written` are zeroed; or null.
+  unsigned char* Payload(std::size_t n, std::size_t written) {
+    const std::size_t wanted = n;
+    n = (n + 7) & ~std::size_t{7};
+    if (n > payloadLeft_) {
+      // The block is sized once for the whole area; a second one only when the
+      // area's payloads do not fit it after all.
+      const std::size_t bytes = std::max(n, payloadBytes_);
+      payload_ = static_cast<unsigned char*>(CgmNewRawBlock(c_, bytes));
+      if (payload_ == nullptr) return nullptr;
+      payloadLeft_ = bytes;
+      payloadBytes_ = std::max<std::size_t>(payloadBytes_ / 4, 4096);
+    }
+    unsigned char* at = payload_;
+    std::memset(at + written, 0, wanted - written);
+    payload_ += n;
+    payloadLeft_ -= n;
+    return at;
+  }
+
+private:
+  V5FileContext* c_;
+  std::size_t payloadBytes_;
+  std::size_t slotsLeft_;
+  std::size_t carved_ = 0;
+  CgmRecord* records_ = nullptr;
+  std::size_t recordsLeft_ = 0;
+  unsigned char* payload_ = nullptr;
+  std::size_t payloadLeft_ = 0;
+};
 
 // An index list that grows by doubling.
 struct IndexList {
@@ -440,8 +500,13 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     return -1;
   };
 
-  // The records, up to N, the end of the record area or a byte 0x80.
+  // The records, up to N, the end of the record area or a byte 0x80, with
+  // their payloads (and 10 zero bytes after each) carved from blocks sized
+  // from the area: at most its bytes and 16 more a record.
   CgmCursor area(data + areaStart, size - areaStart, c);
+  const std::size_t records = std::min<std::size_t>(count, fitting);
+  RecordCarver carver(c, std::min<std::size_t>(areaLength, size - areaStart) + 16 * records,
+                      slots - static_cast<std::size_t>(madeCount));
   std::uint32_t runningTag = 0, highest = 0;
   bool unsorted = false;
   const bool plainTags = level == 23 && c->ModellerVersion == 30133;
@@ -478,13 +543,10 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     }
     if ((flags & 0x2B) == 0x0B && !area.Skip(2)) return fail();
     if (length > area.Left()) return fail();
-    auto* record = static_cast<CgmRecord*>(std::calloc(1, sizeof(CgmRecord)));
-    auto* payload = static_cast<unsigned char*>(std::calloc(std::size_t{length} + 10, 1));
-    if (record == nullptr || payload == nullptr) {
-      std::free(record);
-      std::free(payload);
-      return fail();
-    }
+    CgmRecord* record = carver.Record();
+    unsigned char* payload = record != nullptr ? carver.Payload(std::size_t{length} + 10, length) : nullptr;
+    if (payload == nullptr) return fail();
+    record->InBlock |= kCgmInBlockPayload;
     if (length > 0) std::memcpy(payload, area.Here(), length);
     area.Skip(length);
     record->Flags = flags;
@@ -555,6 +617,12 @@ void V5FileFreeCgmTable(V5FileContext* c) {
   c->Records = nullptr;
   c->RecordCount = 0;
   c->TailRecordCount = 0;
+  for (auto* block = static_cast<BlockHeader*>(c->RecordBlocks); block != nullptr;) {
+    BlockHeader* next = block->next;
+    std::free(block);
+    block = next;
+  }
+  c->RecordBlocks = nullptr;
   std::free(c->Type500Records);
   c->Type500Records = nullptr;
   c->Type500Count = 0;
@@ -573,6 +641,24 @@ void V5FileFreeCgmTable(V5FileContext* c) {
   std::free(c->RecordOffsets);
   c->RecordOffsets = nullptr;
 }
+
+namespace {
+
+void* NewBlock(V5FileContext* context, std::size_t bytes, bool zeroed) {
+  if (context == nullptr || bytes > std::numeric_limits<std::size_t>::max() - sizeof(BlockHeader)) return nullptr;
+  void* bytesAt = zeroed ? std::calloc(1, sizeof(BlockHeader) + bytes) : std::malloc(sizeof(BlockHeader) + bytes);
+  auto* block = static_cast<BlockHeader*>(bytesAt);
+  if (block == nullptr) return nullptr;
+  block->next = static_cast<BlockHeader*>(context->RecordBlocks);
+  context->RecordBlocks = block;
+  return block + 1;
+}
+
+}  // namespace
+
+void* CgmNewBlock(V5FileContext* context, std::size_t bytes) { return NewBlock(context, bytes, true); }
+
+void* CgmNewRawBlock(V5FileContext* context, std::size_t bytes) { return NewBlock(context, bytes, false); }
 
 CgmRecord* CgmGetRecord(int index, const V5FileContext* context) {
   if (context == nullptr || context->Records == nullptr || index < 0 || index >= context->RecordCount) return nullptr;

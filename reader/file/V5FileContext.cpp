@@ -33,6 +33,7 @@ int V5FileInitContext(V5FileContext* context, int keepOptions) {
   c.TailRecordCount = 0;
   c.RecordCount = 0;
   c.Records = nullptr;
+  c.RecordBlocks = nullptr;
   c.Type500Count = 0;
   c.Type500Records = nullptr;
   c.Type400Count = 0;

@@ -43,6 +43,7 @@ struct V5FileContext {
   std::int32_t TailRecordCount = 0;
   std::int32_t RecordCount = 0;
   CgmRecord** Records = nullptr;  // RecordCount records (malloc), the table owns them
+  void* RecordBlocks = nullptr;   // the blocks records, payloads and link lists are carved from (CgmNewBlock)
   std::int32_t Type500Count = 0;
   std::int32_t* Type500Records = nullptr;
   std::int32_t Type400Count = 0;
