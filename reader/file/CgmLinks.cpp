@@ -480,12 +480,47 @@ void V5FileRetypeCgmRecord(int index, V5FileContext* context) {
   if (helix) record->Type = kCgmTypeHelix;
 }
 
+namespace {
+
+// The release row of every type below kReleaseSlots (-1 for none): a
+// structure finds what it owns without a scan of the table.
+constexpr int kReleaseSlots = 1024;
+struct ReleaseIndex {
+  std::int8_t Row[kReleaseSlots];
+};
+constexpr ReleaseIndex MakeReleaseIndex() {
+  static_assert(sizeof(kReleases) / sizeof(kReleases[0]) < 127);
+  ReleaseIndex index{};
+  for (int t = 0; t < kReleaseSlots; ++t) index.Row[t] = -1;
+  for (int r = static_cast<int>(sizeof(kReleases) / sizeof(kReleases[0])) - 1; r >= 0; --r) {
+    for (int t = kReleases[r].first; t <= kReleases[r].last; ++t) {
+      if (t >= 0 && t < kReleaseSlots) index.Row[t] = static_cast<std::int8_t>(r);
+    }
+  }
+  return index;
+}
+constexpr ReleaseIndex kReleaseIndex = MakeReleaseIndex();
+constexpr bool AllRowsIndexed() {
+  for (const auto& row : kReleases) {
+    if (row.last >= kReleaseSlots) return false;
+  }
+  return true;
+}
+static_assert(AllRowsIndexed());
+
+}  // namespace
+
 int V5FileFreeCgmData(std::int32_t type, void* data) {
   if (data == nullptr) return 0;
-  for (const ReleaseRow& row : kReleases) {
-    if (type >= row.first && type <= row.last) {
-      row.release(data);
-      break;
+  if (type >= 0 && type < kReleaseSlots) {
+    const int row = kReleaseIndex.Row[type];
+    if (row >= 0) kReleases[row].release(data);
+  } else {
+    for (const ReleaseRow& row : kReleases) {
+      if (type >= row.first && type <= row.last) {
+        row.release(data);
+        break;
+      }
     }
   }
   return 0;
