@@ -2,6 +2,8 @@
 // class's maker builds it, and an entity made without owner stands directly
 // under the part.
 #include <cstddef>
+#include <string_view>
+#include <unordered_map>
 
 #include "reader/documents/C5PartInside.h"
 #include "reader/file/CgmNavigation.h"
@@ -85,12 +87,49 @@ const char* CC5FactoryClassName(CC5FactoryKind kind, int type, std::int32_t reco
   return first ? row->first : row->second;
 }
 
-CC5EntityMaker CC5FindEntityMaker(const char* className) {
-  // The curve, surface, face and segment classes come with their own readers;
-  // until a class is built its factory answers null.
+namespace {
+
+// The curve, surface, face and segment classes come with their own readers;
+// until a class is built its factory answers null.
+CC5EntityMaker ScanMakers(const char* className) {
   if (CC5EntityMaker face = CC5FindTopologyMaker(className)) return face;
   if (CC5EntityMaker groups = CC5FindGroupMaker(className)) return groups;
   return CC5FindGeometryMaker(className);
+}
+
+// The makers of the classes the factories name, looked up once and then found
+// by hashing the name: every entity made asks for its class.
+class MakerIndex {
+public:
+  MakerIndex() {
+    for (const ClassRow& row : kCurveClasses) Add(row);
+    for (const ClassRow& row : kSurfaceClasses) Add(row);
+    for (const char* name : {"CC5Spiral", "CC5SpiralSegment", "CC5PointOnCurve", "CC5Skin", "CC5Solid"}) Add(name);
+  }
+  // The maker, or false when the class is not among the indexed ones.
+  bool Find(const char* className, CC5EntityMaker* maker) const {
+    const auto at = makers_.find(std::string_view(className));
+    if (at == makers_.end()) return false;
+    *maker = at->second;
+    return true;
+  }
+
+private:
+  void Add(const ClassRow& row) {
+    Add(row.first);
+    Add(row.second);
+  }
+  void Add(const char* name) { makers_.emplace(std::string_view(name), ScanMakers(name)); }
+  std::unordered_map<std::string_view, CC5EntityMaker> makers_;
+};
+
+}  // namespace
+
+CC5EntityMaker CC5FindEntityMaker(const char* className) {
+  if (className == nullptr) return nullptr;
+  static const MakerIndex index;
+  CC5EntityMaker maker = nullptr;
+  return index.Find(className, &maker) ? maker : ScanMakers(className);
 }
 
 CC5Entity* CC5PartInside::MakeEntity(CC5EntityMaker maker, std::int32_t recordIndex, std::int32_t curveRecordIndex,

@@ -55,7 +55,8 @@ int CgmReadAxisRecord(int index, V5FileContext* context) {
     std::free(axis);
     return -1;
   }
-  std::free(record->Data);
+  if ((record->InBlock & kCgmInBlockData) == 0) std::free(record->Data);
+  record->InBlock = static_cast<std::uint8_t>(record->InBlock & ~kCgmInBlockData);
   record->Data = axis;
   return 0;
 }

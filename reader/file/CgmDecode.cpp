@@ -88,6 +88,32 @@ private:
   int saved_;
 };
 
+// The context whose loaded records this thread decodes: its decoded
+// structures are carved from the table's blocks. Null outside the loader's
+// decoding step (a later decoding on demand, a table built by hand), where
+// structures come from the heap.
+thread_local V5FileContext* decodingInto = nullptr;
+
+class DecodingInto {
+public:
+  explicit DecodingInto(V5FileContext* c) : saved_(decodingInto) { decodingInto = c; }
+  ~DecodingInto() { decodingInto = saved_; }
+  DecodingInto(const DecodingInto&) = delete;
+  DecodingInto& operator=(const DecodingInto&) = delete;
+
+private:
+  V5FileContext* saved_;
+};
+
+// Releases a record's structure with what it owns; a carved one goes with the table's blocks.
+void ReleaseOnRecord(CgmRecord* record) {
+  if (record->Data == nullptr) return;
+  V5FileFreeCgmData(record->Type, record->Data);
+  if ((record->InBlock & kCgmInBlockData) == 0) std::free(record->Data);
+  record->InBlock = static_cast<std::uint8_t>(record->InBlock & ~kCgmInBlockData);
+  record->Data = nullptr;
+}
+
 // Nesting of on-demand decodings on this thread.
 thread_local int onDemandDepth = 0;
 
@@ -97,11 +123,40 @@ constexpr int kMaxOnDemandDepth = 64;
 
 }  // namespace
 
-const CgmDispatchRow* CgmFindDispatchRow(CgmRecordType type) {
-  for (const CgmDispatchRow& row : kDispatch) {
-    if (type >= row.First && type <= row.Last) return &row;
+namespace {
+
+// The dispatch row of every type below kTypeSlots (-1 for none), so that a
+// record finds its decoder without a scan of the table.
+constexpr int kTypeSlots = 1024;
+struct DispatchIndex {
+  std::int8_t Row[kTypeSlots];
+};
+constexpr DispatchIndex MakeDispatchIndex() {
+  static_assert(sizeof(kDispatch) / sizeof(kDispatch[0]) < 127);
+  DispatchIndex index{};
+  for (int t = 0; t < kTypeSlots; ++t) index.Row[t] = -1;
+  for (int r = static_cast<int>(sizeof(kDispatch) / sizeof(kDispatch[0])) - 1; r >= 0; --r) {
+    for (int t = kDispatch[r].First; t <= kDispatch[r].Last; ++t) {
+      if (t >= 0 && t < kTypeSlots) index.Row[t] = static_cast<std::int8_t>(r);
+    }
   }
-  return nullptr;
+  return index;
+}
+constexpr DispatchIndex kDispatchIndex = MakeDispatchIndex();
+constexpr bool AllRowsIndexed() {
+  for (const auto& row : kDispatch) {
+    if (row.Last >= kTypeSlots) return false;
+  }
+  return true;
+}
+static_assert(AllRowsIndexed());
+
+}  // namespace
+
+const CgmDispatchRow* CgmFindDispatchRow(CgmRecordType type) {
+  if (type < 0 || type >= kTypeSlots) return nullptr;
+  const int row = kDispatchIndex.Row[type];
+  return row >= 0 ? &kDispatch[row] : nullptr;
 }
 
 int CgmDecodeRecords(V5FileContext* context) {
@@ -125,6 +180,7 @@ int CgmDecodeRecords(V5FileContext* context) {
 
 int V5FileDecodeLoadedRecords(V5FileContext* context) {
   if (context == nullptr) return -1;
+  DecodingInto into(context);
   if (context->CgmLevel == 22 && (context->ModellerVersion & 2) == 0) {
     LevelHold hold(context, 21);
     return CgmDecodeRecords(context);
@@ -166,20 +222,25 @@ bool CgmPayloadCursor(const CgmRecord* record, const V5FileContext* context, Cgm
   return true;
 }
 
-void* CgmNewDecoded(std::size_t size) { return std::calloc(1, size == 0 ? 1 : size); }
-
-void CgmResetDecoded(CgmRecord* record) {
-  CgmDiscardDecoded(record->Type, record->Data);
-  record->Data = nullptr;
+void* CgmNewDecoded(std::size_t size) {
+  if (decodingInto != nullptr) {
+    if (void* carved = CgmCarveDecoded(decodingInto, size)) return carved;
+  }
+  return std::calloc(1, size == 0 ? 1 : size);
 }
 
+void CgmResetDecoded(CgmRecord* record) { ReleaseOnRecord(record); }
+
 void CgmAttachDecoded(CgmRecord* record, void* data) {
-  if (record->Data != nullptr && record->Data != data) CgmDiscardDecoded(record->Type, record->Data);
-  record->Data = data;
+  if (record->Data != data) {
+    ReleaseOnRecord(record);
+    record->Data = data;
+    if (decodingInto != nullptr && CgmInBlocks(decodingInto, data)) record->InBlock |= kCgmInBlockData;
+  }
 }
 
 void CgmDiscardDecoded(CgmRecordType type, void* data) {
   if (data == nullptr) return;
   V5FileFreeCgmData(type, data);
-  std::free(data);
+  if (decodingInto == nullptr || !CgmInBlocks(decodingInto, data)) std::free(data);
 }

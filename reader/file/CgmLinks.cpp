@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -28,14 +29,22 @@ constexpr ReferenceRow kReferenceCounts[] = {
     {150, 1}, {151, 1}, {152, 1}, {153, 1}, {154, 1}, {155, 1}, {160, 1}, {170, 1}, {210, 1}, {211, 1}, {212, 1},
     {215, 1}, {246, 1}, {401, 1}, {402, 1}, {403, 1}, {404, 1}, {510, 1}, {524, 1}, {214, 2}, {239, 2}, {511, 5}};
 
-int FixedReferenceCount(CgmRecordType type) {
-  for (const ReferenceRow& row : kReferenceCounts) {
-    if (row.type == type) return row.count;
-  }
-  return -1;
+// The rows by type code, built once: every record looks its type up.
+constexpr int kReferenceTypeLimit = 1024;
+struct ReferenceTable {
+  std::int8_t counts[kReferenceTypeLimit];
+};
+constexpr ReferenceTable MakeReferenceTable() {
+  ReferenceTable table{};
+  for (std::int8_t& count : table.counts) count = -1;
+  for (const ReferenceRow& row : kReferenceCounts) table.counts[row.type] = static_cast<std::int8_t>(row.count);
+  return table;
 }
+constexpr ReferenceTable kReferenceTable = MakeReferenceTable();
 
-using Resolver = CgmTagFinder;
+int FixedReferenceCount(CgmRecordType type) {
+  return type >= 0 && type < kReferenceTypeLimit ? kReferenceTable.counts[type] : -1;
+}
 
 // A tail (coordinate-system) record: linked where it is made, with masked tags.
 bool IsTail(int index, const V5FileContext* c) { return index >= c->RecordCount - c->TailRecordCount; }
@@ -49,15 +58,37 @@ int SearchSorted(std::uint32_t tag, int begin, int end, const V5FileContext* c) 
   return at != last && (*at)->Tag == tag ? static_cast<int>(at - c->Records) : -1;
 }
 
-bool AppendParent(CgmRecord* child, int parent) {
-  if (child->ParentCount == child->ParentCapacity) {
-    // Room for 8 at first, then doubled: many parents cost no repeated copies.
-    const std::int32_t capacity = child->ParentCapacity < 8 ? 8 : 2 * child->ParentCapacity;
-    auto* grown = static_cast<std::int32_t*>(std::realloc(child->Parents, std::size_t(capacity) * sizeof(std::int32_t)));
+// Grows a child or parent list to `capacity` entries: a list in one of the
+// table's blocks moves to an allocation of its own.
+bool GrowList(std::int32_t** list, std::int32_t count, std::size_t capacity, CgmRecord* record, std::uint8_t bit) {
+  if ((record->InBlock & bit) == 0) {
+    auto* grown = static_cast<std::int32_t*>(std::realloc(*list, capacity * sizeof(std::int32_t)));
     if (grown == nullptr) return false;
-    child->Parents = grown;
-    child->ParentCapacity = capacity;
+    *list = grown;
+    return true;
   }
+  auto* moved = static_cast<std::int32_t*>(std::malloc(capacity * sizeof(std::int32_t)));
+  if (moved == nullptr) return false;
+  if (count > 0) std::memcpy(moved, *list, std::size_t(count) * sizeof(std::int32_t));
+  *list = moved;
+  record->InBlock = static_cast<std::uint8_t>(record->InBlock & ~bit);
+  return true;
+}
+
+bool ReserveParents(CgmRecord* child, std::size_t more) {
+  const std::size_t needed = std::size_t(child->ParentCount) + more;
+  if (needed <= static_cast<std::size_t>(std::max(child->ParentCapacity, 0))) return true;
+  // Room for 8 at first, then doubled: many parents cost no repeated copies.
+  std::size_t capacity = child->ParentCapacity < 8 ? 8 : 2 * std::size_t(child->ParentCapacity);
+  capacity = std::max(capacity, needed);
+  if (capacity > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
+  if (!GrowList(&child->Parents, child->ParentCount, capacity, child, kCgmInBlockParents)) return false;
+  child->ParentCapacity = static_cast<std::int32_t>(capacity);
+  return true;
+}
+
+bool AppendParent(CgmRecord* child, int parent) {
+  if (!ReserveParents(child, 1)) return false;
   child->Parents[child->ParentCount++] = parent;
   return true;
 }
@@ -77,9 +108,30 @@ private:
   int saved_;
 };
 
+// Appends each resolved child to the record's own list and the record to the
+// child's parent list, as they come.
+class DirectLinks {
+public:
+  explicit DirectLinks(V5FileContext* c) : c_(c) {}
+  bool Reserve(CgmRecord* record, std::uint32_t n) {
+    return GrowList(&record->Children, record->ChildCount, std::size_t(record->ChildCount) + n, record,
+                    kCgmInBlockChildren);
+  }
+  bool Child(CgmRecord* record, int index, int child) {
+    if (!AppendParent(CgmGetRecord(child, c_), index)) return false;
+    record->Children[record->ChildCount++] = child;
+    return true;
+  }
+
+private:
+  V5FileContext* c_;
+};
+
 // Links one list of the record; `given` (five tags, -1 for none) replaces the
-// list and consumes nothing.
-int LinkRecord(int index, const std::int64_t* given, V5FileContext* c, const Resolver& find) {
+// list and consumes nothing. `links` takes the list's length before its
+// children (Reserve) and each child that resolves (Child).
+template <typename Find, typename Links>
+int LinkRecord(int index, const std::int64_t* given, V5FileContext* c, const Find& find, Links& links) {
   CgmRecord* record = CgmGetRecord(index, c);
   if (record == nullptr) return -1;
   const int level = c->CgmLevel;
@@ -101,12 +153,7 @@ int LinkRecord(int index, const std::int64_t* given, V5FileContext* c, const Res
       if (n > static_cast<std::uint32_t>(c->RecordCount) || n > in.Left()) return -1;
     }
   }
-  if (n > 0) {
-    auto* grown = static_cast<std::int32_t*>(
-        std::realloc(record->Children, (std::size_t(record->ChildCount) + n) * sizeof(std::int32_t)));
-    if (grown == nullptr) return -1;
-    record->Children = grown;
-  }
+  if (n > 0 && !links.Reserve(record, n)) return -1;
   for (std::uint32_t k = 0; k < n; ++k) {
     std::uint32_t tag = 0;
     if (given != nullptr) {
@@ -120,10 +167,8 @@ int LinkRecord(int index, const std::int64_t* given, V5FileContext* c, const Res
       tag = record->Tag - static_cast<std::uint32_t>(delta);
     }
     const int child = find(tag);
-    CgmRecord* target = CgmGetRecord(child, c);
-    if (target == nullptr) continue;  // a tag of no record is dropped
-    if (!AppendParent(target, index)) return -1;
-    record->Children[record->ChildCount++] = child;
+    if (CgmGetRecord(child, c) == nullptr) continue;  // a tag of no record is dropped
+    if (!links.Child(record, index, child)) return -1;
   }
   if (given == nullptr) record->HeaderLength += static_cast<std::int32_t>(in.Position());
   return 0;
@@ -131,7 +176,8 @@ int LinkRecord(int index, const std::int64_t* given, V5FileContext* c, const Res
 
 // The five references of a level-23 edge of the later modeller versions: four
 // from its own list, the first from the list head of the record its third names.
-bool EdgeReferences(int index, V5FileContext* c, const Resolver& find, std::int64_t tags[5]) {
+template <typename Find>
+bool EdgeReferences(int index, V5FileContext* c, const Find& find, std::int64_t tags[5]) {
   const CgmRecord* record = CgmGetRecord(index, c);
   if (record->HeaderLength < 0 || record->HeaderLength > record->Size) return false;
   CgmCursor in(record->Payload + record->HeaderLength, static_cast<std::size_t>(record->Size - record->HeaderLength), c);
@@ -151,30 +197,164 @@ bool EdgeReferences(int index, V5FileContext* c, const Resolver& find, std::int6
   return true;
 }
 
-// Tag lookup for a whole pass: the table itself when it is in tag order, else a
-// sorted copy of (tag, index) pairs; either finds the first record of a tag.
+// Tag lookup for a whole pass: the lowest table index of each tag, from a
+// table by tag when the tags lie close together (as written, they count up
+// from 1), else by halving over a sorted copy of (tag, index) pairs.
 class TagIndex {
 public:
-  explicit TagIndex(const V5FileContext* c) : c_(c) {
+  explicit TagIndex(const V5FileContext* c) {
+    const int n = c->RecordCount;
+    if (n <= 0) return;
+    std::uint32_t lowest = c->Records[0]->Tag, highest = lowest;
     bool sorted = true;
-    for (int i = 1; i < c->RecordCount && sorted; ++i) sorted = c->Records[i - 1]->Tag <= c->Records[i]->Tag;
-    if (sorted) return;
-    pairs_.reserve(static_cast<std::size_t>(c->RecordCount));
-    for (int i = 0; i < c->RecordCount; ++i) pairs_.emplace_back(c->Records[i]->Tag, i);
-    std::sort(pairs_.begin(), pairs_.end());
-    useTable_ = false;
+    for (int i = 1; i < n; ++i) {
+      const std::uint32_t tag = c->Records[i]->Tag;
+      sorted = sorted && c->Records[i - 1]->Tag <= tag;
+      lowest = std::min(lowest, tag);
+      highest = std::max(highest, tag);
+    }
+    if (std::uint64_t{highest} - lowest < 4 * std::uint64_t(n) + 64) {
+      base_ = lowest;
+      direct_.assign(std::size_t{highest - lowest} + 1, -1);
+      for (int i = n - 1; i >= 0; --i) direct_[c->Records[i]->Tag - lowest] = i;
+      return;
+    }
+    pairs_.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) pairs_.emplace_back(c->Records[i]->Tag, i);
+    if (!sorted) std::sort(pairs_.begin(), pairs_.end());
   }
-  int Find(std::uint32_t tag) const {
-    if (useTable_) return SearchSorted(tag, 0, c_->RecordCount, c_);
+  int operator()(std::uint32_t tag) const {
+    if (!direct_.empty()) {
+      const std::uint32_t at = tag - base_;
+      return tag >= base_ && at < direct_.size() ? direct_[at] : -1;
+    }
     auto at = std::lower_bound(pairs_.begin(), pairs_.end(), std::make_pair(tag, -1));
     return at != pairs_.end() && at->first == tag ? at->second : -1;
   }
 
 private:
-  const V5FileContext* c_;
-  bool useTable_ = true;
+  std::uint32_t base_ = 0;
+  std::vector<std::int32_t> direct_;
   std::vector<std::pair<std::uint32_t, int>> pairs_;
 };
+
+// The children of every record linked in one pass, gathered in table order
+// into one flat list; written into the records afterwards (LinkAll).
+class GatheredLinks {
+public:
+  bool Reserve(CgmRecord*, std::uint32_t) {
+    reserved = true;
+    return true;
+  }
+  bool Child(CgmRecord*, int, int child) {
+    children.push_back(child);
+    return true;
+  }
+  std::vector<std::int32_t> children;
+  bool reserved = false;
+};
+
+// Links the records in table order (the coordinate-system and attribute
+// records excepted): each reads its lists into one flat list first, then the
+// child and parent lists are laid out in two blocks of the table, sized from
+// the counts. -1 at the first record whose list cannot be read, with the
+// records before it (and what it read) linked.
+int LinkAll(V5FileContext* c) {
+  const int count = c->RecordCount;
+  const TagIndex find(c);
+  const bool laterEdges = c->CgmLevel == 23 && (c->ModellerVersion & 0x200) != 0;
+  GatheredLinks links;
+  std::vector<std::int32_t> start(static_cast<std::size_t>(count) + 1, 0);
+  std::vector<std::uint8_t> reserved(static_cast<std::size_t>(count), 0);
+  int linked = count;
+  int result = 0;
+  for (int i = 0; i < count; ++i) {
+    start[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(links.children.size());
+    const CgmRecord* record = c->Records[i];
+    if (record->Type == kCgmTypeAttribute || IsTail(i, c)) continue;
+    links.reserved = false;
+    if (laterEdges && record->Type == kCgmTypeTopologyEdge) {
+      std::int64_t tags[5];
+      result = EdgeReferences(i, c, find, tags) ? LinkRecord(i, tags, c, find, links) : -1;
+    } else {
+      result = LinkRecord(i, nullptr, c, find, links);
+    }
+    reserved[static_cast<std::size_t>(i)] = links.reserved ? 1 : 0;
+    if (result != 0) {
+      linked = i + 1;
+      break;
+    }
+  }
+  const std::size_t total = links.children.size();
+  if (total > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
+  start[static_cast<std::size_t>(linked)] = static_cast<std::int32_t>(total);
+
+  // Children: a record without children before takes its run of the block.
+  auto* childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
+  if (childBlock == nullptr) return -1;
+  if (total > 0) std::memcpy(childBlock, links.children.data(), total * sizeof(std::int32_t));
+  std::vector<std::int32_t> parents(static_cast<std::size_t>(count), 0);
+  for (const std::int32_t child : links.children) ++parents[static_cast<std::size_t>(child)];
+  for (int i = 0; i < linked; ++i) {
+    if (reserved[static_cast<std::size_t>(i)] == 0) continue;
+    CgmRecord* record = c->Records[i];
+    const std::int32_t first = start[static_cast<std::size_t>(i)];
+    const std::int32_t n = start[static_cast<std::size_t>(i) + 1] - first;
+    if (record->ChildCount == 0) {
+      if ((record->InBlock & kCgmInBlockChildren) == 0) std::free(record->Children);
+      record->Children = childBlock + first;
+      record->InBlock |= kCgmInBlockChildren;
+    } else {
+      if (!GrowList(&record->Children, record->ChildCount, std::size_t(record->ChildCount) + std::size_t(n), record,
+                    kCgmInBlockChildren))
+        return -1;
+      if (n > 0) std::memcpy(record->Children + record->ChildCount, childBlock + first, std::size_t(n) * sizeof(std::int32_t));
+    }
+    record->ChildCount += n;
+  }
+
+  // Parents: a record without parents before takes a run of the block as long
+  // as its count; the parents go in as the children were read.
+  // `parents` turns from counts into where each record's next parent goes in
+  // the block (-1: into its own list, which had parents before).
+  auto* parentBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
+  if (parentBlock == nullptr) return -1;
+  std::int32_t carved = 0;
+  for (int j = 0; j < count; ++j) {
+    std::int32_t& slot = parents[static_cast<std::size_t>(j)];
+    const std::int32_t more = slot;
+    if (more == 0) continue;
+    CgmRecord* child = c->Records[j];
+    if (child->ParentCount == 0) {
+      if ((child->InBlock & kCgmInBlockParents) == 0) std::free(child->Parents);
+      child->Parents = parentBlock + carved;
+      child->ParentCapacity = more;
+      child->ParentCount = more;
+      child->InBlock |= kCgmInBlockParents;
+      slot = carved;
+      carved += more;
+    } else {
+      if (!ReserveParents(child, static_cast<std::size_t>(more))) return -1;
+      slot = -1;
+    }
+  }
+  for (int i = 0; i < linked; ++i) {
+    for (std::int32_t k = start[static_cast<std::size_t>(i)]; k < start[static_cast<std::size_t>(i) + 1]; ++k) {
+      std::int32_t& slot = parents[static_cast<std::size_t>(childBlock[k])];
+      if (slot >= 0) {
+        parentBlock[slot++] = i;
+      } else {
+        CgmRecord* child = c->Records[childBlock[k]];
+        child->Parents[child->ParentCount++] = i;
+      }
+    }
+  }
+  const int retyped = result != 0 ? linked - 1 : linked;
+  for (int i = 0; i < retyped; ++i) {
+    if (c->Records[i]->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
+  }
+  return result != 0 ? -1 : 0;
+}
 
 template <int N>
 void FreeArrays(void* data) {
@@ -273,34 +453,20 @@ int V5FileLinkCgmRecord(int index, const std::uint32_t* tags, V5FileContext* con
   if (tags != nullptr) {
     for (int k = 0; k < 5; ++k) given[k] = tags[k];
   }
-  const Resolver find = [context](std::uint32_t tag) { return V5FileFindCgmRecordByTag(tag, context); };
-  return LinkRecord(index, tags != nullptr ? given : nullptr, context, find);
+  const auto find = [context](std::uint32_t tag) { return V5FileFindCgmRecordByTag(tag, context); };
+  DirectLinks links(context);
+  return LinkRecord(index, tags != nullptr ? given : nullptr, context, find, links);
 }
 
 int V5FileLinkCgmRecordWith(int index, const CgmTagFinder& find, V5FileContext* context) {
   if (context == nullptr) return -1;
-  return LinkRecord(index, nullptr, context, find);
+  DirectLinks links(context);
+  return LinkRecord(index, nullptr, context, find, links);
 }
 
 int V5FileLinkCgmRecords(V5FileContext* context) {
   if (context == nullptr || context->Records == nullptr) return 0;
-  const TagIndex index(context);
-  const Resolver find = [&index](std::uint32_t tag) { return index.Find(tag); };
-  const bool laterEdges = context->CgmLevel == 23 && (context->ModellerVersion & 0x200) != 0;
-  for (int i = 0; i < context->RecordCount; ++i) {
-    const CgmRecord* record = context->Records[i];
-    if (record->Type == kCgmTypeAttribute || IsTail(i, context)) continue;
-    int result = 0;
-    if (laterEdges && record->Type == kCgmTypeTopologyEdge) {
-      std::int64_t tags[5];
-      result = EdgeReferences(i, context, find, tags) ? LinkRecord(i, tags, context, find) : -1;
-    } else {
-      result = LinkRecord(i, nullptr, context, find);
-    }
-    if (result != 0) return -1;
-    if (record->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, context);
-  }
-  return 0;
+  return LinkAll(context);
 }
 
 void V5FileRetypeCgmRecord(int index, V5FileContext* context) {
@@ -314,12 +480,47 @@ void V5FileRetypeCgmRecord(int index, V5FileContext* context) {
   if (helix) record->Type = kCgmTypeHelix;
 }
 
+namespace {
+
+// The release row of every type below kReleaseSlots (-1 for none): a
+// structure finds what it owns without a scan of the table.
+constexpr int kReleaseSlots = 1024;
+struct ReleaseIndex {
+  std::int8_t Row[kReleaseSlots];
+};
+constexpr ReleaseIndex MakeReleaseIndex() {
+  static_assert(sizeof(kReleases) / sizeof(kReleases[0]) < 127);
+  ReleaseIndex index{};
+  for (int t = 0; t < kReleaseSlots; ++t) index.Row[t] = -1;
+  for (int r = static_cast<int>(sizeof(kReleases) / sizeof(kReleases[0])) - 1; r >= 0; --r) {
+    for (int t = kReleases[r].first; t <= kReleases[r].last; ++t) {
+      if (t >= 0 && t < kReleaseSlots) index.Row[t] = static_cast<std::int8_t>(r);
+    }
+  }
+  return index;
+}
+constexpr ReleaseIndex kReleaseIndex = MakeReleaseIndex();
+constexpr bool AllRowsIndexed() {
+  for (const auto& row : kReleases) {
+    if (row.last >= kReleaseSlots) return false;
+  }
+  return true;
+}
+static_assert(AllRowsIndexed());
+
+}  // namespace
+
 int V5FileFreeCgmData(std::int32_t type, void* data) {
   if (data == nullptr) return 0;
-  for (const ReleaseRow& row : kReleases) {
-    if (type >= row.first && type <= row.last) {
-      row.release(data);
-      break;
+  if (type >= 0 && type < kReleaseSlots) {
+    const int row = kReleaseIndex.Row[type];
+    if (row >= 0) kReleases[row].release(data);
+  } else {
+    for (const ReleaseRow& row : kReleases) {
+      if (type >= row.first && type <= row.last) {
+        row.release(data);
+        break;
+      }
     }
   }
   return 0;

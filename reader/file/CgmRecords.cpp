@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -13,6 +14,18 @@
 #include "reader/file/CgmLinks.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileValues.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CATV5_CGM_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(CATV5_CGM_ASAN)
+#define CATV5_CGM_ASAN 1
+#endif
+#ifdef CATV5_CGM_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 using catv5::reader::CgmCursor;
 
@@ -62,15 +75,91 @@ std::size_t MinimumRecordBytes(int level) {
   return level == 22 ? 8 : 5;
 }
 
+// Under AddressSanitizer the carved pieces of a block are separated by
+// poisoned gaps and the block's unused bytes stay poisoned, so that a decoder
+// reading past its piece is still caught; otherwise pieces sit side by side.
+#ifdef CATV5_CGM_ASAN
+constexpr std::size_t kCarveGap = 16;
+void PoisonBytes(const void* at, std::size_t n) { ASAN_POISON_MEMORY_REGION(at, n); }
+void UnpoisonBytes(const void* at, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(at, n); }
+#else
+constexpr std::size_t kCarveGap = 0;
+void PoisonBytes(const void*, std::size_t) {}
+void UnpoisonBytes(const void*, std::size_t) {}
+#endif
+
 void FreeRecord(CgmRecord* record) {
   if (record == nullptr) return;
   V5FileFreeCgmData(record->Type, record->Data);
-  std::free(record->Data);
-  std::free(record->Children);
-  std::free(record->Parents);
-  std::free(record->Payload);
-  std::free(record);
+  const std::uint8_t inBlock = record->InBlock;
+  if ((inBlock & kCgmInBlockData) == 0) std::free(record->Data);
+  if ((inBlock & kCgmInBlockChildren) == 0) std::free(record->Children);
+  if ((inBlock & kCgmInBlockParents) == 0) std::free(record->Parents);
+  if ((inBlock & kCgmInBlockPayload) == 0) std::free(record->Payload);
+  if ((inBlock & kCgmInBlockRecord) == 0) std::free(record);
 }
+
+// A block's header: the blocks of a table form a list.
+struct alignas(16) BlockHeader {
+  BlockHeader* next;
+  std::size_t bytes;  // after the header
+};
+
+// Records and payloads carved in order from blocks the table owns: one block
+// of payloads sized from the record area, records in blocks that double.
+class RecordCarver {
+public:
+  RecordCarver(V5FileContext* c, std::size_t payloadBytes, std::size_t slots)
+      : c_(c), payloadBytes_(payloadBytes), slotsLeft_(slots) {}
+  // A zeroed record in a block, or null.
+  CgmRecord* Record() {
+    if (recordsLeft_ == 0) {
+      const std::size_t n = std::min(slotsLeft_, std::max<std::size_t>(1024, 2 * carved_));
+      if (n == 0) return nullptr;
+      records_ = static_cast<CgmRecord*>(CgmNewRawBlock(c_, n * sizeof(CgmRecord)));
+      if (records_ == nullptr) return nullptr;
+      recordsLeft_ = n;
+      slotsLeft_ -= n;
+    }
+    --recordsLeft_;
+    ++carved_;
+    CgmRecord* record = records_++;
+    std::memset(static_cast<void*>(record), 0, sizeof(CgmRecord));
+    record->InBlock = kCgmInBlockRecord;
+    return record;
+  }
+  // `n` bytes, 8-byte aligned, of which those past the first `written` are zeroed; or null.
+  unsigned char* Payload(std::size_t n, std::size_t written) {
+    const std::size_t wanted = n;
+    n = ((n + 7) & ~std::size_t{7}) + kCarveGap;
+    if (n > payloadLeft_) {
+      // The block is sized once for the whole area; a second one only when the
+      // area's payloads do not fit it after all.
+      const std::size_t bytes = std::max(n, payloadBytes_);
+      payload_ = static_cast<unsigned char*>(CgmNewRawBlock(c_, bytes));
+      if (payload_ == nullptr) return nullptr;
+      PoisonBytes(payload_, bytes);
+      payloadLeft_ = bytes;
+      payloadBytes_ = std::max<std::size_t>(payloadBytes_ / 4, 4096);
+    }
+    unsigned char* at = payload_;
+    UnpoisonBytes(at, wanted);
+    std::memset(at + written, 0, wanted - written);
+    payload_ += n;
+    payloadLeft_ -= n;
+    return at;
+  }
+
+private:
+  V5FileContext* c_;
+  std::size_t payloadBytes_;
+  std::size_t slotsLeft_;
+  std::size_t carved_ = 0;
+  CgmRecord* records_ = nullptr;
+  std::size_t recordsLeft_ = 0;
+  unsigned char* payload_ = nullptr;
+  std::size_t payloadLeft_ = 0;
+};
 
 // An index list that grows by doubling.
 struct IndexList {
@@ -440,8 +529,13 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     return -1;
   };
 
-  // The records, up to N, the end of the record area or a byte 0x80.
+  // The records, up to N, the end of the record area or a byte 0x80, with
+  // their payloads (and 10 zero bytes after each) carved from blocks sized
+  // from the area: at most its bytes and 16 more a record.
   CgmCursor area(data + areaStart, size - areaStart, c);
+  const std::size_t records = std::min<std::size_t>(count, fitting);
+  RecordCarver carver(c, std::min<std::size_t>(areaLength, size - areaStart) + (16 + kCarveGap) * records,
+                      slots - static_cast<std::size_t>(madeCount));
   std::uint32_t runningTag = 0, highest = 0;
   bool unsorted = false;
   const bool plainTags = level == 23 && c->ModellerVersion == 30133;
@@ -478,13 +572,10 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     }
     if ((flags & 0x2B) == 0x0B && !area.Skip(2)) return fail();
     if (length > area.Left()) return fail();
-    auto* record = static_cast<CgmRecord*>(std::calloc(1, sizeof(CgmRecord)));
-    auto* payload = static_cast<unsigned char*>(std::calloc(std::size_t{length} + 10, 1));
-    if (record == nullptr || payload == nullptr) {
-      std::free(record);
-      std::free(payload);
-      return fail();
-    }
+    CgmRecord* record = carver.Record();
+    unsigned char* payload = record != nullptr ? carver.Payload(std::size_t{length} + 10, length) : nullptr;
+    if (payload == nullptr) return fail();
+    record->InBlock |= kCgmInBlockPayload;
     if (length > 0) std::memcpy(payload, area.Here(), length);
     area.Skip(length);
     record->Flags = flags;
@@ -555,6 +646,16 @@ void V5FileFreeCgmTable(V5FileContext* c) {
   c->Records = nullptr;
   c->RecordCount = 0;
   c->TailRecordCount = 0;
+  for (auto* block = static_cast<BlockHeader*>(c->RecordBlocks); block != nullptr;) {
+    BlockHeader* next = block->next;
+    UnpoisonBytes(block + 1, block->bytes);
+    std::free(block);
+    block = next;
+  }
+  c->RecordBlocks = nullptr;
+  c->DecodedNext = nullptr;
+  c->DecodedLeft = 0;
+  c->DecodedBlockBytes = 0;
   std::free(c->Type500Records);
   c->Type500Records = nullptr;
   c->Type500Count = 0;
@@ -573,6 +674,64 @@ void V5FileFreeCgmTable(V5FileContext* c) {
   std::free(c->RecordOffsets);
   c->RecordOffsets = nullptr;
 }
+
+namespace {
+
+void* NewBlock(V5FileContext* context, std::size_t bytes, bool zeroed) {
+  if (context == nullptr || bytes > std::numeric_limits<std::size_t>::max() - sizeof(BlockHeader)) return nullptr;
+  void* bytesAt = zeroed ? std::calloc(1, sizeof(BlockHeader) + bytes) : V5FileAllocateBuffer(sizeof(BlockHeader) + bytes);
+  auto* block = static_cast<BlockHeader*>(bytesAt);
+  if (block == nullptr) return nullptr;
+  block->next = static_cast<BlockHeader*>(context->RecordBlocks);
+  block->bytes = bytes;
+  context->RecordBlocks = block;
+  return block + 1;
+}
+
+// Decoded structures above this size get an allocation of their own.
+constexpr std::size_t kLargestCarvedDecoded = 64 * 1024;
+
+}  // namespace
+
+void* CgmCarveDecoded(V5FileContext* c, std::size_t bytes) {
+  if (c == nullptr || bytes > kLargestCarvedDecoded) return nullptr;
+  const std::size_t wanted = std::max<std::size_t>(bytes, 1);
+  const std::size_t n = ((wanted + 7) & ~std::size_t{7}) + kCarveGap;
+  if (n > c->DecodedLeft) {
+    // The first block is sized from the record count, each later one twice the
+    // last, so that a table takes a few blocks whatever the share decoded.
+    const std::size_t records = static_cast<std::size_t>(std::max(c->RecordCount, 0));
+    std::size_t size = c->DecodedBlockBytes == 0 ? std::clamp<std::size_t>(records * 32, 4096, std::size_t{4} << 20)
+                                                 : std::min<std::size_t>(2 * c->DecodedBlockBytes, std::size_t{32} << 20);
+    size = std::max(size, n);
+    auto* block = static_cast<unsigned char*>(NewBlock(c, size, false));
+    if (block == nullptr) return nullptr;
+    PoisonBytes(block, size);
+    c->DecodedNext = block;
+    c->DecodedLeft = size;
+    c->DecodedBlockBytes = size;
+  }
+  unsigned char* at = c->DecodedNext;
+  c->DecodedNext += n;
+  c->DecodedLeft -= n;
+  UnpoisonBytes(at, wanted);
+  std::memset(at, 0, wanted);
+  return at;
+}
+
+bool CgmInBlocks(const V5FileContext* c, const void* p) {
+  if (c == nullptr || p == nullptr) return false;
+  const auto* at = static_cast<const unsigned char*>(p);
+  for (auto* block = static_cast<const BlockHeader*>(c->RecordBlocks); block != nullptr; block = block->next) {
+    const auto* first = reinterpret_cast<const unsigned char*>(block + 1);
+    if (std::less_equal<>()(first, at) && std::less<>()(at, first + block->bytes)) return true;
+  }
+  return false;
+}
+
+void* CgmNewBlock(V5FileContext* context, std::size_t bytes) { return NewBlock(context, bytes, true); }
+
+void* CgmNewRawBlock(V5FileContext* context, std::size_t bytes) { return NewBlock(context, bytes, false); }
 
 CgmRecord* CgmGetRecord(int index, const V5FileContext* context) {
   if (context == nullptr || context->Records == nullptr || index < 0 || index >= context->RecordCount) return nullptr;

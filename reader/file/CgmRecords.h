@@ -40,7 +40,26 @@ struct CgmRecord {
   void* Data;                 // the decoded structure, null until decoded
   std::uint32_t BodyFlag;     // 1 on a body that carries a coordinate-system attribute
   std::uint8_t Decoding;      // set while its decoder runs, so that a reference cycle is refused
+  std::uint8_t InBlock;       // kCgmInBlock* bits: what lies in the table's blocks instead of its own allocation
 };
+
+// What of a record lies in one of the table's blocks (freed with the table).
+inline constexpr std::uint8_t kCgmInBlockRecord = 1;
+inline constexpr std::uint8_t kCgmInBlockPayload = 2;
+inline constexpr std::uint8_t kCgmInBlockChildren = 4;
+inline constexpr std::uint8_t kCgmInBlockParents = 8;
+inline constexpr std::uint8_t kCgmInBlockData = 16;  // the decoded structure (what it owns is the heap's)
+
+// `bytes` zeroed bytes (8-byte aligned) in a new block that the context's
+// table owns and frees with its records; null when there is no memory.
+void* CgmNewBlock(V5FileContext* context, std::size_t bytes);
+// The same without zeroing, for bytes the caller writes all of.
+void* CgmNewRawBlock(V5FileContext* context, std::size_t bytes);
+// `bytes` zeroed bytes (8-byte aligned) for a decoded structure, carved from
+// blocks the table owns; null when the size is large or there is no memory.
+void* CgmCarveDecoded(V5FileContext* context, std::size_t bytes);
+// True when the address lies in one of the blocks the context's table owns.
+bool CgmInBlocks(const V5FileContext* context, const void* address);
 
 // 0 (also when the table exists already, or the level or options exclude the
 // stream) or -1 (malformed stream, no memory). Records parsed before a failure

@@ -33,6 +33,10 @@ int V5FileInitContext(V5FileContext* context, int keepOptions) {
   c.TailRecordCount = 0;
   c.RecordCount = 0;
   c.Records = nullptr;
+  c.RecordBlocks = nullptr;
+  c.DecodedNext = nullptr;
+  c.DecodedLeft = 0;
+  c.DecodedBlockBytes = 0;
   c.Type500Count = 0;
   c.Type500Records = nullptr;
   c.Type400Count = 0;

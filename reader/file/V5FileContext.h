@@ -2,6 +2,7 @@
 // setters, and the keep-first error word.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "catv5/reader/CC5ReadOptions.h"
@@ -43,6 +44,10 @@ struct V5FileContext {
   std::int32_t TailRecordCount = 0;
   std::int32_t RecordCount = 0;
   CgmRecord** Records = nullptr;  // RecordCount records (malloc), the table owns them
+  void* RecordBlocks = nullptr;   // the blocks records, payloads and link lists are carved from (CgmNewBlock)
+  unsigned char* DecodedNext = nullptr;  // where the next decoded structure is carved (CgmCarveDecoded)
+  std::size_t DecodedLeft = 0;           // bytes left after DecodedNext in its block
+  std::size_t DecodedBlockBytes = 0;     // size of the last block of decoded structures
   std::int32_t Type500Count = 0;
   std::int32_t* Type500Records = nullptr;
   std::int32_t Type400Count = 0;

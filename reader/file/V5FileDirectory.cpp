@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "core/platform/Platform.h"
 #include "core/platform/PathHelpers.h"
 #include "reader/file/V5FileContext.h"
@@ -505,7 +509,7 @@ int ReadChain(const Source& file, int index, std::int64_t limit, bool prefix, un
     if (length != 0 && offset + length > fileSize) outside = true;
   });
   if (outside || total != want) return failure;
-  auto* buffer = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(want)));
+  auto* buffer = static_cast<unsigned char*>(V5FileAllocateBuffer(static_cast<std::size_t>(want)));
   if (buffer == nullptr) return failure;
   // Blocks that follow each other in the file are read with one call.
   bool failed = false;
@@ -544,6 +548,29 @@ int ReadPrefix(const Source& file, int index, int maximum, unsigned char** out, 
 }
 
 }  // namespace
+
+namespace {
+
+// Buffers from this size on are laid on huge pages where the system offers
+// them: a big part's stream and blocks then take a few page faults instead of
+// one per 4 KiB.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugeBuffer = 4 * kHugePage;
+
+}  // namespace
+
+void* V5FileAllocateBuffer(std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (bytes >= kHugeBuffer && bytes <= std::numeric_limits<std::size_t>::max() - kHugePage) {
+    const std::size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* at = nullptr;
+    if (posix_memalign(&at, kHugePage, rounded) != 0) return nullptr;
+    madvise(at, rounded, MADV_HUGEPAGE);
+    return at;
+  }
+#endif
+  return std::malloc(bytes);
+}
 
 int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const V5FileContext* context) {
   return ReadChain(StreamSource(file), index, std::numeric_limits<std::int64_t>::max(), false, out, context);

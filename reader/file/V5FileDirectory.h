@@ -97,6 +97,9 @@ int V5FileParseDirectory(const unsigned char* bytes, std::size_t size, int magic
 // inconsistent (lengths above S, negative lengths, blocks outside the file, a
 // failed seek or read, no memory, bad index): the buffer is then freed here and
 // *out is null.
+// A buffer of `bytes` for free() to release, on huge pages when it is large and
+// the system offers them; null when there is no memory.
+void* V5FileAllocateBuffer(std::size_t bytes);
 int V5FileReadStreamData(std::FILE* file, int index, unsigned char** out, const V5FileContext* context);
 
 // The first min(maximum, S) bytes of the stream, blocks in the same order,

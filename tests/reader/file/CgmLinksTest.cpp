@@ -361,3 +361,30 @@ TEST(CgmLinksTest, FreeingTheContextReleasesDecodedRecords) {
   EXPECT_EQ(x.c.SeeBodyData, nullptr);
   EXPECT_EQ(x.c.ReadGeometry, 1);  // the options stay
 }
+
+TEST(CgmLinksTest, ListsLinkedBeforeAndAfterTheWholePass) {
+  // Level 24: edge lines of tags 1000 and 1005 naming the point 995 (deltas 5
+  // and 10). The point's parent list has an entry before the pass, which the
+  // pass appends to; linking the first edge again afterwards appends a second
+  // child and a third parent to the lists the pass laid out.
+  Stream s;
+  s.level = 24;
+  s.records = {{2, 995, {}}, {24, 5, {0x14, 0x14}}, {24, 5, {0x28}}};  // 0x14 is 5, 0x28 is 10
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  CgmRecord* point = x.c.Records[0];
+  point->Parents = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t)));
+  ASSERT_NE(point->Parents, nullptr);
+  point->Parents[0] = 2;
+  point->ParentCount = 1;
+  point->ParentCapacity = 1;
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(ChildTags(x, 1), (std::vector<std::uint32_t>{995}));
+  EXPECT_EQ(ChildTags(x, 2), (std::vector<std::uint32_t>{995}));
+  EXPECT_EQ(ParentTags(x, 0), (std::vector<std::uint32_t>{1005, 1000, 1005}));
+  ASSERT_EQ(x.At(1).HeaderLength, 1);
+  ASSERT_EQ(V5FileLinkCgmRecord(1, nullptr, &x.c), 0);  // its second list: the compact 5 again
+  EXPECT_EQ(ChildTags(x, 1), (std::vector<std::uint32_t>{995, 995}));
+  EXPECT_EQ(ParentTags(x, 0), (std::vector<std::uint32_t>{1005, 1000, 1005, 1000}));
+  EXPECT_EQ(x.At(1).HeaderLength, 2);
+}

@@ -57,7 +57,9 @@ inline void Truncate(CgmRecord* record, std::size_t length) {
   const std::size_t kept = std::size_t(record->HeaderLength) + length;
   auto* bytes = static_cast<unsigned char*>(std::malloc(kept == 0 ? 1 : kept));
   std::memcpy(bytes, record->Payload, kept);
-  std::free(record->Payload);
+  // A payload the table's block holds is freed with the table.
+  if ((record->InBlock & kCgmInBlockPayload) == 0) std::free(record->Payload);
+  record->InBlock = static_cast<std::uint8_t>(record->InBlock & ~kCgmInBlockPayload);
   record->Payload = bytes;
   record->Size = static_cast<std::int32_t>(kept);
 }

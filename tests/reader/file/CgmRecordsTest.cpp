@@ -3,6 +3,7 @@
 // streams refused or cut without overrun.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,6 +13,18 @@
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileValues.h"
 #include "tests/reader/file/CgmStreamBuilder.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CGM_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(CGM_TEST_ASAN)
+#define CGM_TEST_ASAN 1
+#endif
+#ifdef CGM_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -437,4 +450,49 @@ TEST(CgmStreamTest, TruncatedStreams) {
     EXPECT_EQ(x.Parse(full), 0) << level;
     EXPECT_EQ(x.c.RecordCount, 4) << level;
   }
+}
+
+// Decoded structures carved from the table's blocks: zeroed, 8-byte aligned,
+// known as the table's; a heap allocation is not.
+TEST(CgmStreamTest, DecodedStructuresAreCarvedFromTheTablesBlocks) {
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(Level22())), 0);
+  void* first = CgmCarveDecoded(&x.c, 20);
+  void* second = CgmCarveDecoded(&x.c, 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 8, 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(second) % 8, 0u);
+  const auto* bytes = static_cast<const unsigned char*>(first);
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(bytes[k], 0) << k;
+  EXPECT_TRUE(CgmInBlocks(&x.c, first));
+  EXPECT_TRUE(CgmInBlocks(&x.c, second));
+  EXPECT_TRUE(CgmInBlocks(&x.c, x.c.Records[0]->Payload));
+  void* heap = std::malloc(8);
+  EXPECT_FALSE(CgmInBlocks(&x.c, heap));
+  std::free(heap);
+  EXPECT_EQ(CgmCarveDecoded(nullptr, 8), nullptr);
+  // Many structures take new blocks as the first fills.
+  for (int k = 0; k < 2000; ++k) ASSERT_NE(CgmCarveDecoded(&x.c, 48), nullptr) << k;
+}
+
+// Under AddressSanitizer a read past a payload's ten zero bytes, or past a
+// carved structure, lands on poisoned bytes although the pieces share a block.
+TEST(CgmStreamTest, BytesPastACarvedPieceArePoisoned) {
+#ifndef CGM_TEST_ASAN
+  GTEST_SKIP() << "needs AddressSanitizer";
+#else
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(Level22())), 0);
+  for (int i = 0; i < x.c.RecordCount; ++i) {
+    const unsigned char* payload = x.At(i).Payload;
+    const std::size_t kept = std::size_t(x.At(i).Size) + 10;
+    EXPECT_EQ(__asan_region_is_poisoned(const_cast<unsigned char*>(payload), kept), nullptr) << i;
+    EXPECT_TRUE(__asan_address_is_poisoned(payload + kept)) << i;
+  }
+  auto* carved = static_cast<unsigned char*>(CgmCarveDecoded(&x.c, 20));
+  ASSERT_NE(carved, nullptr);
+  EXPECT_EQ(__asan_region_is_poisoned(carved, 20), nullptr);
+  EXPECT_TRUE(__asan_address_is_poisoned(carved + 20));
+#endif
 }
