@@ -307,6 +307,7 @@ TEST(ProductPublicReadAnnotations, NewSetPerCall) {
   delete first;
   EXPECT_EQ(manager->DeleteObject(&document), 1);
   delete second;
+  CC5Manager::DeleteManager();
   CC5SetLastError(0);
 }
 
