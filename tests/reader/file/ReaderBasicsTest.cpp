@@ -38,6 +38,9 @@ TEST(LastErrorTest, KeepsTheFirstRealFailure) {
 }
 
 TEST(ManagerTest, CreateGetDelete) {
+  // Writing a product makes the reader's manager; a test that wrote one
+  // without ending its session leaves it: start from none.
+  CC5Manager::DeleteManager();
   EXPECT_EQ(CC5Manager::GetManager(), nullptr);
   CC5Manager* first = nullptr;
   EXPECT_EQ(CC5Manager::CreateManager(&first), 1);
