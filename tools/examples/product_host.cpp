@@ -62,7 +62,11 @@ int main(int argc, char** argv) {
   }
   CCatiaV5Session::TerminateV5Session();
   // [readme-product]
-  if (status < 0) return 1;
+  if (status < 0) {
+    // Closing wrote the product without the components that failed: not the one asked for.
+    std::remove(path.c_str());
+    return 1;
+  }
   std::printf("wrote %s\n", path.c_str());
   return 0;
 }
