@@ -202,10 +202,12 @@ inline void PartKnowledgeRound(CC5PartInside* part) {
   for (int i = 0; i <= part->GetNodeCount() && i < 256; ++i) delete part->GetNode(i);
   for (int i = 0; i <= part->GetAxisCount() && i < 256; ++i) delete part->GetAxis(i);
   const int groups = part->GetGroupCount(), axes = part->GetAxisCount();
-  for (auto [all, n] : {std::pair{part->GetGroups(), groups}, std::pair{part->GetAxes(), axes}}) {
+  const auto release = [](auto** all, int n) {
     for (int i = 0; all != nullptr && i < n; ++i) delete all[i];
     std::free(all);
-  }
+  };
+  release(part->GetGroups(), groups);
+  release(part->GetAxes(), axes);
   if (CC5Layer* layers = part->GetLayers()) {
     for (int i = 0; i <= layers->GetLayerCount() && i < 256; ++i) (void)layers->GetLayerName(i);
     delete layers;

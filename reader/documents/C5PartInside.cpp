@@ -250,7 +250,7 @@ CC5SpecBlock* CC5PartInside::GetSpecBlock() const { return CC5GetBlock(&m_brep.b
 
 CC5ExportFactory* CC5PartInside::GetExportFactory() const {
   if (m_exportFactory != nullptr) return m_exportFactory;
-  return static_cast<CC5ExportFactory*>(CC5GetDefaultCallback());
+  return CC5GetDefaultCallback();
 }
 
 CC5ExportFactory* CC5PartInside::SetExportFactory(CC5ExportFactory* factory) {

@@ -249,7 +249,7 @@ public:
   // True when the root's "ShePart" list holds an object of family 25, code 2.
   bool IsSheetMetalPart() const;
   int GetGroupCount() const;
-  CC5Entity* GetGroup(int index) const;
+  CC5Group* GetGroup(int index) const;
   int GetNodeCount() const;
   // A new node of the index-th root child of the feature tree, without
   // owner; null when there is none.
@@ -257,7 +257,7 @@ public:
   // Axis systems: the trailing top-level records; a new axis named after the
   // feature that produced it, null out of range.
   int GetAxisCount() const;
-  CC5Entity* GetAxis(int index);
+  CC5Axis* GetAxis(int index);
   int GetCloudBodyCount() const;
   // True when the part root's material application (block slot 8) carries a
   // positioned material link.
@@ -272,7 +272,7 @@ public:
   int GetMassProperty(int index, CC5MassProperty** out) const;
   // A new cloud body of the index-th cloud record with the part's mode; null
   // out of range.
-  CC5Entity* GetCloudBody(int index);
+  CC5CloudBody* GetCloudBody(int index);
   // A new publication manager over block slot 0: true when it reports
   // publications (else it is released); false without block slot 0 or B-rep block.
   bool GetPublicationManager(CC5PublicationManagerInside** out);
@@ -285,8 +285,8 @@ public:
   // Every group (GetGroup by index) or every axis system (GetAxis by index)
   // in a new array (malloc) of GetGroupCount / GetAxisCount entries; the
   // caller deletes the entities and frees the array. Null when there are none.
-  CC5Entity** GetGroups();
-  CC5Entity** GetAxes();
+  CC5Group** GetGroups();
+  CC5Axis** GetAxes();
   // A new layer or filter object over the standards block (the caller
   // deletes it); null when the part has no loaded standards block.
   CC5Layer* GetLayers();
@@ -343,3 +343,12 @@ int CompareGeometryRecordTags(const void* first, const void* second);
 // The CGR release of the data a part of that V5 release holds: the release
 // itself up to 18, 19 from V5R19 on (the level every later CGR carries).
 int CC5CgrReleaseOfPart(int partRelease);
+
+// A factory's entity as the family its kind promises (a curve, a segment, a
+// face, a surface); an entity of another class is deleted and null returned.
+template <class T>
+T* CC5EntityAs(CC5Entity* made) {
+  T* typed = dynamic_cast<T*>(made);
+  if (typed == nullptr) delete made;
+  return typed;
+}

@@ -7,7 +7,13 @@
 #include "catv5/reader/CC5Part.h"
 #include "catv5/reader/CC5Reader.h"
 #include "catv5/reader/CC5TPSSet.h"
+#include "catv5/reader/CC5ReadOptions.h"
 #include "reader/annotations/CC5TPSSetInside.h"
+#include "reader/cgr/C5Cgr.h"
+#include "reader/knowledge/CC5ConstraintElement.h"
+#include "reader/knowledge/CC5DesignTable.h"
+#include "reader/knowledge/CC5Publication.h"
+#include "reader/knowledge/CC5SelectionSet.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5BlockHolder.h"
 
@@ -38,13 +44,13 @@ CC5TPSSetInside* CC5PartInside::GetAnnotationSet() {
 }
 
 int CC5Part::GetGroupCount() const { return Inside(this)->GetGroupCount(); }
-CC5Entity* CC5Part::GetGroup(int index) const { return Inside(this)->GetGroup(index); }
-CC5Entity** CC5Part::GetGroups() { return Inside(this)->GetGroups(); }
+CC5Group* CC5Part::GetGroup(int index) const { return Inside(this)->GetGroup(index); }
+CC5Group** CC5Part::GetGroups() { return Inside(this)->GetGroups(); }
 int CC5Part::GetAxisCount() const { return Inside(this)->GetAxisCount(); }
-CC5Entity* CC5Part::GetAxis(int index) { return Inside(this)->GetAxis(index); }
-CC5Entity** CC5Part::GetAxes() { return Inside(this)->GetAxes(); }
+CC5Axis* CC5Part::GetAxis(int index) { return Inside(this)->GetAxis(index); }
+CC5Axis** CC5Part::GetAxes() { return Inside(this)->GetAxes(); }
 int CC5Part::GetCloudBodyCount() const { return Inside(this)->GetCloudBodyCount(); }
-CC5Entity* CC5Part::GetCloudBody(int index) { return Inside(this)->GetCloudBody(index); }
+CC5CloudBody* CC5Part::GetCloudBody(int index) { return Inside(this)->GetCloudBody(index); }
 int CC5Part::GetNodeCount() const { return Inside(this)->GetNodeCount(); }
 CC5Entity* CC5Part::GetNode(int index) { return Inside(this)->GetNode(index); }
 int CC5Part::GetNamedViewCount() { return Inside(this)->GetNamedViewCount(); }
@@ -63,14 +69,29 @@ int CC5Part::GetParameter(int index, char** name, int* type, int* count, void** 
 }
 int CC5Part::GetParameterObject(int index, CC5UserParameter** out) { return Inside(this)->GetParameterObject(index, out); }
 int CC5Part::GetDesignTableCount() { return Inside(this)->GetDesignTableCount(); }
-CC5DesignTableInside* CC5Part::GetDesignTable(int index) { return Inside(this)->GetDesignTable(index); }
+CC5DesignTable* CC5Part::GetDesignTable(int index) { return Inside(this)->GetDesignTable(index); }
 CC5PartProductInfo* CC5Part::GetPartProductInfo() const { return Inside(this)->GetPartProductInfo(); }
-bool CC5Part::GetPublicationManager(CC5PublicationManagerInside** out) { return Inside(this)->GetPublicationManager(out); }
-bool CC5Part::GetSelectionSetFactory(CC5SelectionSetFactoryInside** out) {
-  return Inside(this)->GetSelectionSetFactory(out);
+bool CC5Part::GetPublicationManager(CC5PublicationManager** out) {
+  if (out == nullptr) return false;
+  CC5PublicationManagerInside* manager = nullptr;
+  const bool found = Inside(this)->GetPublicationManager(&manager);
+  *out = manager;
+  return found;
+}
+bool CC5Part::GetSelectionSetFactory(CC5SelectionSetFactory** out) {
+  if (out == nullptr) return false;
+  CC5SelectionSetFactoryInside* factory = nullptr;
+  const bool found = Inside(this)->GetSelectionSetFactory(&factory);
+  *out = factory;
+  return found;
 }
 CC5TPSSet* CC5Part::GetAnnotationSet() { return Inside(this)->GetAnnotationSet(); }
-int CC5Part::GetCgr(CC5Cgr** out) const { return Inside(this)->GetCgr(out); }
+int CC5Part::GetCgr(CC5Tesselation** out) const {
+  CC5Cgr* cgr = nullptr;
+  const int found = Inside(this)->GetCgr(&cgr);
+  if (out != nullptr) *out = cgr;
+  return found;
+}
 int CC5Part::GetContainerIdentifier(char** text) const { return Inside(this)->GetContainerIdentifier(text); }
 const char* CC5Part::GetVersionText() const { return Inside(this)->GetVersionText(); }
 const char* CC5Part::GetPlatformText() const { return Inside(this)->GetPlatformText(); }
@@ -79,10 +100,13 @@ int CC5Part::GetHeaderValues(std::uint64_t* a, double* b, double* c, double* d, 
   return Inside(this)->GetHeaderValues(a, b, c, d, e);
 }
 bool CC5Part::IsSheetMetalPart() const { return Inside(this)->IsSheetMetalPart(); }
-int CC5Part::ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind) {
-  return Inside(this)->ResolveConstraintElement(element, entity, kind);
+int CC5Part::ResolveConstraintElement(const CC5ConstraintElement* element, CC5Entity** entity, int* kind) {
+  // Every constraint element the reader hands out is its implementation.
+  return Inside(this)->ResolveConstraintElement(dynamic_cast<const CC5ConstraintElementInside*>(element), entity, kind);
 }
 int CC5Part::CompleteLoad() { return Inside(this)->CompleteLoad(); }
 int CC5Part::ReadCgrFile(const char* path) { return Inside(this)->ReadCgrFile(path); }
 CC5Callback* CC5Part::GetCallback() { return CC5PartInside::GetCallback(); }
 CC5Callback* CC5Part::SetCallback(CC5Callback* callback) { return CC5PartInside::SetCallback(callback); }
+CC5ExportFactory* CC5Part::GetDefaultCallback() { return CC5GetDefaultCallback(); }
+CC5ExportFactory* CC5Part::SetDefaultCallback(CC5ExportFactory* factory) { return CC5SetDefaultCallback(factory); }

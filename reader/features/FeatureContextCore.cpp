@@ -116,7 +116,7 @@ std::int32_t FeatureInterpretationContext::GetFirstAxisSystem() {
 
 // Identifier maps. The group, face and edge entity classes come with the
 // B-rep entity reader; until then no group is made and the maps stay empty.
-CC5Entity* FeatureInterpretationContext::CreateGroupEntity(int i) {
+CC5Group* FeatureInterpretationContext::CreateGroupEntity(int i) {
   if (m_file == nullptr || i < 0 || i >= GetTopLevelRecordCount()) return nullptr;
   return CC5CreateGroupForRecord(m_file->Type500Records[i], m_part);
 }

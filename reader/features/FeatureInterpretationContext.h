@@ -18,6 +18,7 @@
 #include "core/document/IdTable.h"
 
 class CC5Entity;
+class CC5Group;
 class CC5MfBrpBlock;
 class CC5MfBrpNode;
 class CC5MfBrpScope;
@@ -76,7 +77,7 @@ public:
   CC5Entity* FindSolidGroupByTag(std::int32_t recordTag);
   int GetRecordIndexByTag(std::int32_t recordTag);
   int GetTopLevelRecordCount() const;
-  CC5Entity* CreateGroupEntity(int i);
+  CC5Group* CreateGroupEntity(int i);
   CC5Entity* CreateEntityForObject(std::int32_t featureTag);
   // The entity of a geometry object id: its group, a new axis when the
   // group's record carries an axis system, a new cloud body when there is no

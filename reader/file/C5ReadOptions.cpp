@@ -14,7 +14,7 @@ int g_readSpecifications = 0;
 int g_readOption10 = -1;
 int g_readOption11 = 0;
 int g_readOption12 = 0;
-void* g_defaultCallback = nullptr;
+CC5ExportFactory* g_defaultCallback = nullptr;
 CC5Callback* g_defaultProgress = nullptr;
 }  // namespace
 
@@ -66,10 +66,10 @@ int CC5SetReadOption11(int value) { return g_readOption11 = value; }
 int CC5GetReadOption12() { return g_readOption12; }
 int CC5SetReadOption12(int value) { return g_readOption12 = value; }
 
-void* CC5GetDefaultCallback() { return g_defaultCallback; }
-void* CC5SetDefaultCallback(void* callback) {
-  void* previous = g_defaultCallback;
-  g_defaultCallback = callback;
+CC5ExportFactory* CC5GetDefaultCallback() { return g_defaultCallback; }
+CC5ExportFactory* CC5SetDefaultCallback(CC5ExportFactory* factory) {
+  CC5ExportFactory* previous = g_defaultCallback;
+  g_defaultCallback = factory;
   return previous;
 }
 CC5Callback* CC5GetDefaultProgress() { return g_defaultProgress; }

@@ -134,11 +134,11 @@ CC5Curve* CC5CurveSegment::CreateCurve() {
   return curve;
 }
 
-CC5Entity* CC5CurveSegment::CreateEdgeCurve() {
+CC5Curve* CC5CurveSegment::CreateEdgeCurve() {
   if (m_document == nullptr) return nullptr;
   const V5FileContext* c = m_document->GetFileContext();
-  CC5Entity* curve =
-      m_document->CreateCurve(CgmGetEdgeCurveType(GetRecordIndex(), c), CgmGetEdgeCurve(GetRecordIndex(), c), this);
+  auto* curve = CC5EntityAs<CC5Curve>(
+      m_document->CreateCurve(CgmGetEdgeCurveType(GetRecordIndex(), c), CgmGetEdgeCurve(GetRecordIndex(), c), this));
   if (curve != nullptr) curve->SetOwner(nullptr);
   return curve;
 }

@@ -6,6 +6,7 @@
 
 class CC5Entity;
 class CC5PartInside;
+class CC5Group;
 
 // Zeros the outputs asked for (null ones are skipped).
 void CC5ClearOutputs(double* a, double* b, double* c);
@@ -15,7 +16,7 @@ CC5Entity** AllocatePointerArray(int n);
 
 // The group entity for a top-level record by its group kind (1 to 5), under
 // the document with no owner; null for a missing record or another kind.
-CC5Entity* CC5CreateGroupForRecord(std::int32_t recordIndex, CC5PartInside* document);
+CC5Group* CC5CreateGroupForRecord(std::int32_t recordIndex, CC5PartInside* document);
 
 class CC5Group;
 class CC5MfBrpNode;

@@ -472,23 +472,27 @@ int CC5CompositeCurve::GetSegmentCount() const {
   return m_document != nullptr ? CgmGetChildCount(GetRecordIndex(), m_document->GetFileContext()) : 0;
 }
 
-CC5Entity* CC5CompositeCurve::GetSegment(int i) {
+CC5CurveSegment* CC5CompositeCurve::GetSegment(int i) {
   if (m_document == nullptr) return nullptr;
   const V5FileContext* context = m_document->GetFileContext();
   const int c = CgmGetChild(GetRecordIndex(), i, context);
   if (CgmGetRecord(c, context) == nullptr) return nullptr;
-  CC5Entity* segment = m_document->CreateCurveSegment(CgmGetEdgeCurveType(c, context), c, kNone, this);
-  if (segment == nullptr) return nullptr;
-  if (auto* member = dynamic_cast<CC5CurveSegment*>(segment)) member->SetIndex(i);
+  CC5Entity* made = m_document->CreateCurveSegment(CgmGetEdgeCurveType(c, context), c, kNone, this);
+  auto* segment = dynamic_cast<CC5CurveSegment*>(made);
+  if (segment == nullptr) {
+    delete made;
+    return nullptr;
+  }
+  segment->SetIndex(i);
   segment->SetSeeBodyFlag(GetSeeBodyFlag());
   segment->SetMode(GetMode());
   return segment;
 }
 
-CC5Entity** CC5CompositeCurve::GetSegments() {
+CC5CurveSegment** CC5CompositeCurve::GetSegments() {
   const int n = GetSegmentCount();
   if (n < 0) return nullptr;
-  auto* array = static_cast<CC5Entity**>(std::calloc(n > 0 ? n : 1, sizeof(CC5Entity*)));
+  auto* array = static_cast<CC5CurveSegment**>(std::calloc(n > 0 ? n : 1, sizeof(CC5CurveSegment*)));
   if (array == nullptr) return nullptr;
   for (int i = 0; i < n; ++i) array[i] = GetSegment(i);
   return array;
@@ -537,7 +541,7 @@ int CC5CompositeCurve::Traverse() {
   return handler != nullptr ? handler->EndVisit() : result;
 }
 
-CC5Entity* CC5CreateGroupForRecord(std::int32_t recordIndex, CC5PartInside* document) {
+CC5Group* CC5CreateGroupForRecord(std::int32_t recordIndex, CC5PartInside* document) {
   if (document == nullptr) return nullptr;
   const V5FileContext* context = document->GetFileContext();
   if (CgmGetRecord(recordIndex, context) == nullptr) return nullptr;

@@ -120,11 +120,11 @@ CC5PointOnCurve::CC5PointOnCurve(std::int32_t recordIndex, CC5PartInside* docume
   if (m_document == nullptr) m_document = document;
 }
 
-CC5Entity* CC5PointOnCurve::GetCurve() {
+CC5Curve* CC5PointOnCurve::GetCurve() {
   if (m_document == nullptr) return nullptr;
   const V5FileContext* c = m_document->GetFileContext();
-  CC5Entity* curve =
-      m_document->CreateCurve(CgmGetEdgeCurveType(GetRecordIndex(), c), CgmGetEdgeCurve(GetRecordIndex(), c), this);
+  auto* curve = CC5EntityAs<CC5Curve>(
+      m_document->CreateCurve(CgmGetEdgeCurveType(GetRecordIndex(), c), CgmGetEdgeCurve(GetRecordIndex(), c), this));
   if (curve != nullptr) curve->SetOwner(nullptr);
   return curve;
 }
@@ -204,11 +204,11 @@ CC5PointOnSurface::~CC5PointOnSurface() {
   if (surface >= 0) context->SetCachedObject(CgmGetRecordTag(surface, c), nullptr);
 }
 
-CC5Entity* CC5PointOnSurface::GetSurface() {
+CC5Surface* CC5PointOnSurface::GetSurface() {
   if (m_document == nullptr) return nullptr;
   const V5FileContext* c = m_document->GetFileContext();
-  return m_document->CreateSurface(CgmGetFaceSurfaceType(GetRecordIndex(), c), CgmGetFirstChild(GetRecordIndex(), c),
-                                   this);
+  return CC5EntityAs<CC5Surface>(m_document->CreateSurface(CgmGetFaceSurfaceType(GetRecordIndex(), c),
+                                                           CgmGetFirstChild(GetRecordIndex(), c), this));
 }
 
 int CC5PointOnSurface::GetUV(double* u, double* v) {

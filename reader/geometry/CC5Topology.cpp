@@ -14,6 +14,7 @@
 #include "reader/file/CgmQueries.h"
 #include "reader/file/V5FileContext.h"
 #include "catv5/reader/CC5CurveSegment.h"
+#include "reader/geometry/CC5AnalyticSurfaces.h"
 #include "reader/geometry/CC5ObjectLookups.h"
 #include "reader/geometry/CgmFaceLoop.h"
 #include "reader/geomlib/GeomTopology.h"
@@ -108,20 +109,25 @@ int CC5Loop::GetEdgeCount() const {
   return c != nullptr ? CgmGetLoopEdgeCount(GetRecordIndex(), c) : 0;
 }
 
-CC5Entity* CC5Loop::GetEdge(int i) {
+CC5CurveSegment* CC5Loop::GetEdge(int i) {
   const V5FileContext* c = ContextOf(this);
   if (c == nullptr) return nullptr;
   const int curve = CgmGetLoopCurve(GetRecordIndex(), i, c);
   const int edge = CgmGetLoopEdge(GetRecordIndex(), i, c);
   const int type = CgmGetLoopCurveType(GetRecordIndex(), i, c);
   if (curve < 0 || edge < 0 || curve == kInvalid || edge == kInvalid || type == kInvalid || type < 0) return nullptr;
-  CC5Entity* made = Adopt(GetDocument()->CreateCurveSegment(type, edge, curve, this), this);
-  if (auto* segment = dynamic_cast<CC5CurveSegment*>(made)) segment->SetIndex(i);
+  CC5Entity* entity = GetDocument()->CreateCurveSegment(type, edge, curve, this);
+  auto* made = dynamic_cast<CC5CurveSegment*>(entity);
+  if (made == nullptr) {
+    delete entity;
+    return nullptr;
+  }
+  Adopt(made, this)->SetIndex(i);
   return made;
 }
 
-CC5Entity** CC5Loop::GetEdges() {
-  return ArrayOf<CC5Entity>(GetEdgeCount(), [this](int i) { return GetEdge(i); });
+CC5CurveSegment** CC5Loop::GetEdges() {
+  return ArrayOf<CC5CurveSegment>(GetEdgeCount(), [this](int i) { return GetEdge(i); });
 }
 
 int CC5Loop::GetEdgeSense(int edgeRecord, int i) const {
@@ -359,6 +365,25 @@ int CC5Skin::IsReferencePlaneSet() {
     verdict = 1;
   }
   return verdict;
+}
+
+int CC5Skin::GetAxisSystem(double origin[3], double x[3], double y[3], double z[3]) {
+  if (origin == nullptr || x == nullptr || y == nullptr || z == nullptr || IsReferencePlaneSet() != 1) return 0;
+  // Face 0's plane gives the origin and the x and y directions, face 1's
+  // plane the z direction (its v direction).
+  std::unique_ptr<CC5Face> first(GetFace(0));
+  std::unique_ptr<CC5Face> second(GetFace(1));
+  if (first == nullptr || second == nullptr) return 0;
+  std::unique_ptr<CC5Surface> firstSurface(first->GetSurface());
+  std::unique_ptr<CC5Surface> secondSurface(second->GetSurface());
+  auto* a = dynamic_cast<CC5Plane*>(firstSurface.get());
+  auto* b = dynamic_cast<CC5Plane*>(secondSurface.get());
+  if (a == nullptr || b == nullptr) return 0;
+  a->GetOrigin(origin);
+  a->GetUDirection(x);
+  a->GetVDirection(y);
+  b->GetVDirection(z);
+  return 1;
 }
 
 int CC5Skin::Traverse() {

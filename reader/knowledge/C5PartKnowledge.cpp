@@ -307,7 +307,7 @@ int CC5PartInside::GetGroupCount() const {
   return m_featureContext != nullptr ? m_featureContext->GetTopLevelRecordCount() : 0;
 }
 
-CC5Entity* CC5PartInside::GetGroup(int index) const {
+CC5Group* CC5PartInside::GetGroup(int index) const {
   return m_featureContext != nullptr ? m_featureContext->CreateGroupEntity(index) : nullptr;
 }
 
@@ -448,7 +448,7 @@ CC5Entity* CC5PartInside::GetNode(int index) {
 
 int CC5PartInside::GetAxisCount() const { return V5FileGetTailRecordCount(&m_context); }
 
-CC5Entity* CC5PartInside::GetAxis(int index) {
+CC5Axis* CC5PartInside::GetAxis(int index) {
   if (index < 0 || index >= GetAxisCount()) return nullptr;
   const int record = CgmGetTailRecordIndex(index, &m_context);
   if (record <= 0) return nullptr;
@@ -466,7 +466,7 @@ CC5Entity* CC5PartInside::GetAxis(int index) {
 
 int CC5PartInside::GetCloudBodyCount() const { return CgmGetCloudBodyCount(&m_context); }
 
-CC5Entity* CC5PartInside::GetCloudBody(int index) {
+CC5CloudBody* CC5PartInside::GetCloudBody(int index) {
   if (index < 0 || index >= GetCloudBodyCount()) return nullptr;
   CC5CloudBody* body = CC5CreateCloudBody(CgmGetCloudBodyRecord(index, &m_context), this);
   if (body != nullptr) body->SetMode(GetMode());
@@ -518,10 +518,10 @@ namespace {
 
 // A new array of the count entities the maker gives by index; null when the
 // count is 0 or memory runs out.
-template <typename Make>
-CC5Entity** NewEntityArray(int count, Make make) {
+template <typename Entity, typename Make>
+Entity** NewEntityArray(int count, Make make) {
   if (count <= 0) return nullptr;
-  auto** all = static_cast<CC5Entity**>(std::calloc(static_cast<std::size_t>(count), sizeof(CC5Entity*)));
+  auto** all = static_cast<Entity**>(std::calloc(static_cast<std::size_t>(count), sizeof(Entity*)));
   if (all == nullptr) return nullptr;
   for (int i = 0; i < count; ++i) all[i] = make(i);
   return all;
@@ -529,12 +529,12 @@ CC5Entity** NewEntityArray(int count, Make make) {
 
 }  // namespace
 
-CC5Entity** CC5PartInside::GetGroups() {
-  return NewEntityArray(GetGroupCount(), [this](int i) { return GetGroup(i); });
+CC5Group** CC5PartInside::GetGroups() {
+  return NewEntityArray<CC5Group>(GetGroupCount(), [this](int i) { return GetGroup(i); });
 }
 
-CC5Entity** CC5PartInside::GetAxes() {
-  return NewEntityArray(GetAxisCount(), [this](int i) { return GetAxis(i); });
+CC5Axis** CC5PartInside::GetAxes() {
+  return NewEntityArray<CC5Axis>(GetAxisCount(), [this](int i) { return GetAxis(i); });
 }
 
 CC5Layer* CC5PartInside::GetLayers() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "catv5/reader/CC5Curve.h"
 #include "catv5/reader/CC5Entity.h"
 
 class CC5Curve;
@@ -59,7 +60,7 @@ public:
 
   bool HasDirectCurve() const;
   // A new curve entity of the edge record's own curve, without owner.
-  CC5Entity* CreateEdgeCurve();
+  CC5Curve* CreateEdgeCurve();
   bool IsStoredCurveEdgeCurve() const;
   // True when the fourth owner up is a body.
   bool IsInBody() const;

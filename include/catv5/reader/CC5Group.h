@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "catv5/reader/CC5CurveSegment.h"
 #include "catv5/reader/CC5Entity.h"
 
 class CC5MassProperty;
@@ -140,9 +141,9 @@ public:
   int Traverse() override;
   int GetSegmentCount() const;
   // A new curve segment for child i (the caller deletes it), or null.
-  CC5Entity* GetSegment(int i);
+  CC5CurveSegment* GetSegment(int i);
   // A new array (malloc) of GetSegmentCount segments, null for a negative count.
-  CC5Entity** GetSegments();
+  CC5CurveSegment** GetSegments();
   // The children whose curve no segment class covers, with their curve's raw
   // record type (0 for a missing child): two new arrays (malloc) and their
   // length, 0 and null when there is none.

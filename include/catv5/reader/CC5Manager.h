@@ -1,11 +1,12 @@
 // The reader's process-wide manager object.
 #pragma once
 
-#include "catv5/Export.h"
+#include <type_traits>
 
-class CC5Entity;
-class CC5Object;
-class CC5Part;
+#include "catv5/Export.h"
+#include "catv5/reader/CC5Object.h"
+#include "catv5/reader/CC5Part.h"
+
 class CC5ReadOptions;
 
 class CATV5_API CC5Manager {
@@ -57,9 +58,55 @@ public:
   // copy) in *result: 1; 4; 12 (result 0).
   virtual int GetContainerInfo(const char* path, unsigned char** identifier, int* result) = 0;
 
+  // The same operations for a document pointer of another reader class: a
+  // part opened into a CC5Object* or CC5Entity*, a product or material
+  // library into its own class, any document given back by the address of
+  // its pointer. A document that is not of the asked class is deleted (null).
+  template <class T>
+    requires(std::is_same_v<T, CC5Object> || std::is_same_v<T, CC5Entity>)
+  int OpenPart(const char* path, const char* companionName, T** document, int type, const CC5ReadOptions* options) {
+    CC5Part* part = nullptr;
+    const int status = OpenPart(path, companionName, document != nullptr ? &part : nullptr, type, options);
+    if (document != nullptr) *document = part;
+    return status;
+  }
+  template <class T>
+    requires(std::is_base_of_v<CC5Object, T> && !std::is_same_v<T, CC5Object>)
+  int OpenProduct(const char* path, T** document, int type, const CC5ReadOptions* options) {
+    CC5Object* opened = nullptr;
+    const int status = OpenProduct(path, document != nullptr ? &opened : nullptr, type, options);
+    if (document != nullptr) *document = Typed<T>(opened);
+    return status;
+  }
+  template <class T>
+    requires(std::is_base_of_v<CC5Object, T> && !std::is_same_v<T, CC5Object>)
+  int OpenMaterialLibrary(const char* path, T** document, int type) {
+    CC5Object* opened = nullptr;
+    const int status = OpenMaterialLibrary(path, document != nullptr ? &opened : nullptr, type);
+    if (document != nullptr) *document = Typed<T>(opened);
+    return status;
+  }
+  template <class T>
+    requires(std::is_base_of_v<CC5Object, T> && !std::is_same_v<T, CC5Object>)
+  int DeleteObject(T** object) {
+    if (object == nullptr) return DeleteObject(static_cast<CC5Object**>(nullptr));
+    CC5Object* base = *object;
+    const int status = DeleteObject(&base);
+    if (base == nullptr) *object = nullptr;
+    return status;
+  }
+
 protected:
   CC5Manager() = default;
   ~CC5Manager() = default;
+
+private:
+  template <class T>
+  T* Typed(CC5Object* opened) {
+    T* typed = dynamic_cast<T*>(opened);
+    if (typed == nullptr && opened != nullptr) DeleteObject(&opened);
+    return typed;
+  }
 };
 
 // Process-wide last error of the reader: the first real failure is kept.

@@ -10,37 +10,41 @@
 #include <cstdint>
 
 #include "catv5/Export.h"
+#include "catv5/reader/CC5Axis.h"
+#include "catv5/reader/CC5Clouds.h"
 #include "catv5/reader/CC5Entity.h"
+#include "catv5/reader/CC5Group.h"
 
 class CC5Callback;
-class CC5Cgr;
-class CC5ConstraintElementInside;
-class CC5DesignTableInside;
+class CC5ConstraintElement;
+class CC5DesignTable;
+class CC5ExportFactory;
 class CC5Filter;
 class CC5Layer;
 class CC5MassProperty;
 class CC5MaterialFeature;
 class CC5NamedView;
 class CC5PartProductInfo;
-class CC5PublicationManagerInside;
-class CC5SelectionSetFactoryInside;
+class CC5PublicationManager;
+class CC5SelectionSetFactory;
 class CC5TPSSet;
+class CC5Tesselation;
 class CC5UserParameter;
 
 class CATV5_API CC5Part : public CC5Entity {
 public:
   // The number of top-level geometry records and a new group entity for one.
   int GetGroupCount() const;
-  CC5Entity* GetGroup(int index) const;
+  CC5Group* GetGroup(int index) const;
   // Every group in a new array (malloc) of GetGroupCount entries; null when
   // there are none. The caller deletes the groups and frees the array.
-  CC5Entity** GetGroups();
+  CC5Group** GetGroups();
   // Axis systems: a new axis entity by index, null out of range.
   int GetAxisCount() const;
-  CC5Entity* GetAxis(int index);
-  CC5Entity** GetAxes();
+  CC5Axis* GetAxis(int index);
+  CC5Axis** GetAxes();
   int GetCloudBodyCount() const;
-  CC5Entity* GetCloudBody(int index);
+  CC5CloudBody* GetCloudBody(int index);
   // Root children of the feature tree: a new node by index, null when none.
   int GetNodeCount() const;
   CC5Entity* GetNode(int index);
@@ -65,16 +69,22 @@ public:
   int GetParameter(int index, char** name, int* type, int* count, void** values, double* tolerance);
   int GetParameterObject(int index, CC5UserParameter** out);
   int GetDesignTableCount();
-  CC5DesignTableInside* GetDesignTable(int index);
+  // A new design table the caller deletes, or null.
+  CC5DesignTable* GetDesignTable(int index);
   // A new reader of the product properties (part number, revision ...).
   CC5PartProductInfo* GetPartProductInfo() const;
-  bool GetPublicationManager(CC5PublicationManagerInside** out);
-  bool GetSelectionSetFactory(CC5SelectionSetFactoryInside** out);
+  // A new publication manager when the part has publications (true), else
+  // false with null; the caller deletes it.
+  bool GetPublicationManager(CC5PublicationManager** out);
+  // A new selection-set factory (true; null when memory runs out), false
+  // without selection sets or B-rep map; the caller deletes it.
+  bool GetSelectionSetFactory(CC5SelectionSetFactory** out);
   // A new annotation set the caller deletes (before releasing the part);
   // null when the part has no annotations.
   CC5TPSSet* GetAnnotationSet();
-  // The visualisation object, kept by the part: 1, or -1 with null.
-  int GetCgr(CC5Cgr** out) const;
+  // The visualisation object (its tessellated bodies), kept by the part: 1,
+  // or -1 with null.
+  int GetCgr(CC5Tesselation** out) const;
   // The container identifier as a new 17-byte text: 1; else 0.
   int GetContainerIdentifier(char** text) const;
   const char* GetVersionText() const;
@@ -88,12 +98,17 @@ public:
   int GetHeaderValues(std::uint64_t* a, double* b, double* c, double* d, std::uint64_t* e) const;
   bool IsSheetMetalPart() const;
   // The geometric entity a constraint element names (new) and its kind.
-  int ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind);
+  int ResolveConstraintElement(const CC5ConstraintElement* element, CC5Entity** entity, int* kind);
   int CompleteLoad();
   int ReadCgrFile(const char* path);
   // The process-wide progress callback of part traversals.
   static CC5Callback* GetCallback();
   static CC5Callback* SetCallback(CC5Callback* callback);
+  // The process-wide handler factory of part traversals (the host's): every
+  // entity visited asks it for a handler of its type id. The setter returns
+  // the factory before.
+  static CC5ExportFactory* GetDefaultCallback();
+  static CC5ExportFactory* SetDefaultCallback(CC5ExportFactory* factory);
 
 protected:
   // Only the part's implementation makes one.

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "catv5/reader/CC5Curve.h"
 #include "catv5/reader/CC5Entity.h"
+#include "catv5/reader/CC5Surface.h"
 
 inline constexpr int kCC5PointType = 10;
 inline constexpr int kCC5PointOnCurveType = 11;
@@ -43,7 +45,7 @@ public:
   // without curve.
   virtual int GetPosition(double P[3]);
   // A new curve entity without owner (the caller deletes it), or null.
-  CC5Entity* GetCurve();
+  CC5Curve* GetCurve();
   // The stored parameter on its segment, unscaled by the curve; -1e38 when
   // there is none or no curve.
   double GetParameter();
@@ -77,7 +79,7 @@ public:
   virtual int GetPosition(double P[3]);
   // A new surface entity for the record's first child (the caller deletes
   // it), or null.
-  CC5Entity* GetSurface();
+  CC5Surface* GetSurface();
   // The stored (u, v) unscaled by the surface: 1, or 0 without (u, v) or surface.
   int GetUV(double* u, double* v);
   // The name of the report feature behind the point, else the entity's

@@ -5,6 +5,7 @@
 #include "catv5/Export.h"
 
 class CC5Callback;
+class CC5ExportFactory;
 
 class CATV5_API CC5ReadOptions {
 public:
@@ -66,10 +67,10 @@ CATV5_API int CC5SetReadOption12(int value);
 
 // Default entity callback and default progress callback: the setters store the
 // new pointer and return the previous one. Both start null. The entity
-// callback is a CC5ExportFactory* (catv5/reader/CC5Entity.h): a part that has
-// no factory of its own makes its entities' export objects with it.
-CATV5_API void* CC5GetDefaultCallback();
-CATV5_API void* CC5SetDefaultCallback(void* callback);
+// callback is the host's handler factory (catv5/reader/CC5Entity.h): a part
+// that has no factory of its own makes its entities' handlers with it.
+CATV5_API CC5ExportFactory* CC5GetDefaultCallback();
+CATV5_API CC5ExportFactory* CC5SetDefaultCallback(CC5ExportFactory* factory);
 CATV5_API CC5Callback* CC5GetDefaultProgress();
 CATV5_API CC5Callback* CC5SetDefaultProgress(CC5Callback* progress);
 

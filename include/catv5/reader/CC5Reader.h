@@ -5,10 +5,12 @@
 // of a failure is in CC5GetLastError(). They hold the reader's lock while they run.
 #pragma once
 
+#include <type_traits>
+
 #include "catv5/Export.h"
+#include "catv5/reader/CC5Object.h"
 
 class CC5Entity;
-class CC5Object;
 
 // Opens a part (type 0), a shape (4) or a scene-graph file read as a part (2),
 // or the type the file gives (-3); a path already open (letter case aside)
@@ -47,6 +49,24 @@ CATV5_API int CC5OpenProductComponents(const char* path, int* count, char*** pat
 // current handle is kept) and clears the pointer.
 CATV5_API void CC5ReleaseObject(CC5Object** object);
 CATV5_API void CC5DeleteObject(CC5Object** object);
+// The same for the address of a pointer to any reader class (a CC5Part*, a
+// component's CC5Product* ...): the pointer is cleared when the object went.
+template <class T>
+  requires(std::is_base_of_v<CC5Object, T> && !std::is_same_v<T, CC5Object>)
+inline void CC5ReleaseObject(T** object) {
+  if (object == nullptr) return;
+  CC5Object* base = *object;
+  CC5ReleaseObject(&base);
+  if (base == nullptr) *object = nullptr;
+}
+template <class T>
+  requires(std::is_base_of_v<CC5Object, T> && !std::is_same_v<T, CC5Object>)
+inline void CC5DeleteObject(T** object) {
+  if (object == nullptr) return;
+  CC5Object* base = *object;
+  CC5DeleteObject(&base);
+  if (base == nullptr) *object = nullptr;
+}
 // Frees a buffer the reader handed out and clears the pointer; the argument is
 // the address of the pointer (of any pointer type).
 CATV5_API void CC5FreeBuffer(void* bufferAddress);

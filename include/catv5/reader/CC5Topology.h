@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "catv5/reader/CC5CurveSegment.h"
 #include "catv5/reader/CC5Entity.h"
 
 class CC5Loop;
@@ -121,8 +122,8 @@ public:
   int GetEdgeCount() const;
   // A new curve segment through the part's factory, or null (no such edge,
   // or no class for its curve yet).
-  CC5Entity* GetEdge(int i);
-  CC5Entity** GetEdges();
+  CC5CurveSegment* GetEdge(int i);
+  CC5CurveSegment** GetEdges();
   // 0 when the record query fails.
   int GetEdgeSense(int edgeRecord, int i) const;
   int GetCurveSense(int edgeRecord, int i) const;
@@ -171,6 +172,10 @@ public:
   int GetFaceOrientations(int* out) const;
   // 1 for the three reference planes of an axis system's surface group.
   int IsReferencePlaneSet();
+  // For such a set: the origin and the x and y directions of face 0's plane
+  // and the z direction (face 1's plane's v direction): 1; 0 for another
+  // skin or when a face or its plane cannot be made.
+  int GetAxisSystem(double origin[3], double x[3], double y[3], double z[3]);
 };
 
 // A body record: its children are skins.

@@ -13,6 +13,8 @@
 
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
+#include "catv5/reader/CC5MaterialDocument.h"
+#include "catv5/reader/CC5Product.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Reader.h"
 #include "reader/documents/C5MaterialDocumentInside.h"
@@ -409,6 +411,60 @@ TEST_F(C5EntryPointsTest, ManagerOpensTheSamples) {
   EXPECT_EQ(manager->DeleteObject(&objectB), 1);
   EXPECT_EQ(manager->DeleteObject(&product), 1);
   EXPECT_EQ(objectA, nullptr);
+}
+
+// The manager's operations for document pointers of other reader classes: a
+// part opened into a CC5Object* or a CC5Entity*, a product into a
+// CC5Product*, each given back through the address of its own pointer,
+// which is cleared; a document that is not of the asked class is deleted
+// and the pointer left null. Our own part at release index 10.
+TEST_F(C5EntryPointsTest, ManagerTypedDocuments) {
+  const std::string path = dir.File("typed.CATPart");
+  ASSERT_TRUE(test::WriteEmptyPart(10, path));
+  // Writing ended the session, which deleted the manager.
+  CC5Manager::CreateManager(&manager);
+  CC5Object* object = nullptr;
+  ASSERT_EQ(manager->OpenPart(path.c_str(), nullptr, &object, -3, nullptr), 1);
+  CC5Part* part = dynamic_cast<CC5Part*>(object);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->GetType(), 5000);
+  EXPECT_EQ(manager->DeleteObject(&part), 1);
+  EXPECT_EQ(part, nullptr);
+  CC5Entity* entity = nullptr;
+  ASSERT_EQ(manager->OpenPart(path.c_str(), nullptr, &entity, -3, nullptr), 1);
+  ASSERT_NE(dynamic_cast<CC5Part*>(entity), nullptr);
+  EXPECT_EQ(manager->DeleteObject(&entity), 1);
+  EXPECT_EQ(entity, nullptr);
+  entity = reinterpret_cast<CC5Entity*>(this);
+  EXPECT_EQ(manager->OpenPart(dir.File("missing.CATPart").c_str(), nullptr, &entity, -3, nullptr), 23);
+  EXPECT_EQ(entity, nullptr);
+
+  CC5Product* product = reinterpret_cast<CC5Product*>(this);
+  EXPECT_EQ(manager->OpenProduct(dir.File("missing.CATProduct").c_str(), &product, 1, nullptr), 23);
+  EXPECT_EQ(product, nullptr);
+  // A part's file opens as an empty product object (no structure node).
+  ASSERT_EQ(manager->OpenProduct(path.c_str(), &product, -3, nullptr), 1);
+  ASSERT_NE(product, nullptr);
+  EXPECT_EQ(product->GetComponentType(), -1);
+  EXPECT_EQ(manager->DeleteObject(&product), 1);
+  EXPECT_EQ(product, nullptr);
+  // Asked into a part pointer, the product object is not one: deleted, null.
+  part = reinterpret_cast<CC5Part*>(this);
+  EXPECT_EQ(manager->OpenProduct(path.c_str(), &part, -3, nullptr), 1);
+  EXPECT_EQ(part, nullptr);
+  CC5MaterialDocument* library = reinterpret_cast<CC5MaterialDocument*>(this);
+  EXPECT_EQ(manager->OpenMaterialLibrary(dir.File("missing.CATMaterial").c_str(), &library, 5), 23);
+  EXPECT_EQ(library, nullptr);
+  EXPECT_EQ(manager->DeleteObject(static_cast<CC5Part**>(nullptr)), 4);
+
+  // The entry functions' release through a part's own pointer.
+  CC5Object* opened = CC5OpenPartDocument(path.c_str(), nullptr, -3);
+  part = dynamic_cast<CC5Part*>(opened);
+  ASSERT_NE(part, nullptr);
+  CC5ReleaseObject(&part);
+  EXPECT_EQ(part, nullptr);
+  EXPECT_EQ(CC5RegisteredDocumentCount(), 0);
+  CC5ReleaseObject(static_cast<CC5Part**>(nullptr));
 }
 
 TEST_F(C5EntryPointsTest, ManagerInstance) {

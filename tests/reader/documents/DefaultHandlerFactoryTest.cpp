@@ -92,3 +92,28 @@ TEST_F(DefaultHandlerFactory, ReachesThePartTraversal) {
   EXPECT_EQ(factory.log.asked.size(), before);
   CC5ReleaseObject(&opened);
 }
+
+// The part's own face of the same factory: CC5Part::SetDefaultCallback stores
+// it process-wide (the traversal of the next part asks it) and answers the
+// one before; GetDefaultCallback answers what is stored.
+TEST_F(DefaultHandlerFactory, ThroughThePartInterface) {
+  const std::string path = WriteCube();
+  ASSERT_FALSE(path.empty());
+  CountingFactory factory;
+  EXPECT_EQ(CC5Part::GetDefaultCallback(), nullptr);
+  ASSERT_EQ(CC5Part::SetDefaultCallback(&factory), nullptr);
+  EXPECT_EQ(CC5Part::GetDefaultCallback(), &factory);
+  EXPECT_EQ(CC5GetDefaultCallback(), &factory);
+  CC5Object* opened = CC5OpenPartDocument(path.c_str(), nullptr, -3);
+  auto* part = dynamic_cast<CC5Part*>(opened);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->Traverse(), 1);
+  ASSERT_FALSE(factory.log.asked.empty());
+  EXPECT_EQ(factory.log.asked[0], 5000);
+  EXPECT_EQ(factory.log.begins, factory.log.ends);
+  // Released through the address of the part's own pointer, which is cleared.
+  CC5ReleaseObject(&part);
+  EXPECT_EQ(part, nullptr);
+  EXPECT_EQ(CC5Part::SetDefaultCallback(nullptr), &factory);
+  EXPECT_EQ(CC5GetDefaultCallback(), nullptr);
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "catv5/reader/CC5Entity.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/file/V5FileContext.h"
 
@@ -113,7 +114,9 @@ TEST(CC5ReadOptionsTest, DefaultsAndProcessValues) {
   EXPECT_EQ(CC5GetReadAnnotations(), 1);
   CC5SetReadAnnotations(0);
 
-  int marker = 0;
+  struct Factory : CC5ExportFactory {
+    CC5ExportEntity* CreateExportEntity(int) override { return nullptr; }
+  } marker;
   EXPECT_EQ(CC5SetDefaultCallback(&marker), nullptr);
   EXPECT_EQ(CC5GetDefaultCallback(), &marker);
   EXPECT_EQ(CC5SetDefaultCallback(nullptr), &marker);

@@ -14,6 +14,7 @@
 #include "reader/documents/C5PartInside.h"
 #include "catv5/reader/CC5Topology.h"
 #include "reader/geometry/CgmFaceLoop.h"
+#include "reader/geomlib/GeomSurfaces.h"
 #include "reader/geomlib/GeomTopology.h"
 #include "tests/reader/geometry/EntityTable.h"
 
@@ -405,6 +406,35 @@ TEST(Topology, ReferencePlaneSkins) {
   const std::vector<std::string> want = {"+1300", "-1300"};
   EXPECT_EQ(v.log, want);
   e.Part().SetExportFactory(nullptr);
+}
+
+// The axis system of three reference planes: origin and x, y from face 0's
+// plane, z from face 1's plane's v direction; other skins give 0.
+TEST(Topology, ReferencePlaneAxisSystem) {
+  EntityTable e;
+  const int xy = e.Add(200, CgmPlaneData{{1, 2, 3}, {1, 0, 0}, {0, 1, 0}, 1.0, 1.0, -5, 5, -5, 5});
+  const int yz = e.Add(200, CgmPlaneData{{1, 2, 3}, {0, 1, 0}, {0, 0, 1}, 1.0, 1.0, -5, 5, -5, 5});
+  const int zx = e.Add(200, CgmPlaneData{{1, 2, 3}, {0, 0, 1}, {1, 0, 0}, 1.0, 1.0, -5, 5, -5, 5});
+  std::vector<int> faces;
+  for (const int plane : {xy, yz, zx}) {
+    CgmLoopData d{};
+    d.Values = Words({1, 1, 0});
+    const int loop = e.Add(521, d, {});
+    faces.push_back(e.Add(512, CgmFaceData{1}, {plane, loop}));
+  }
+  const int three = AddSkin(e, faces, {1, 1, 1, 1, 1}, 3);
+  const int two = AddSkin(e, {faces[0], faces[1]}, {1, 1, 1, 1}, 2);
+  SurfaceGroup group(&e.Part());
+  CC5Skin set(three, &group);
+  double origin[3] = {0, 0, 0}, x[3] = {0, 0, 0}, y[3] = {0, 0, 0}, z[3] = {0, 0, 0};
+  ASSERT_EQ(set.GetAxisSystem(origin, x, y, z), 1);
+  const double want[4][3] = {{1, 2, 3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const double* got[4] = {origin, x, y, z};
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(got[i][k], want[i][k]) << i << " " << k;
+  CC5Skin pair(two, &group);
+  EXPECT_EQ(pair.GetAxisSystem(origin, x, y, z), 0);
+  EXPECT_EQ(set.GetAxisSystem(nullptr, x, y, z), 0);
 }
 
 TEST(Topology, VisualColourOfFaces) {

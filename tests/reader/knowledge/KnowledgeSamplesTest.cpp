@@ -228,7 +228,7 @@ TEST(KnowledgeSamples, GroupsAxesLayersAndFilters) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
   {
     Opened o(root + "/r28-cube-assembly/01_CATParts/Parameters.CATPart");
-    CC5Entity** axes = o.part->GetAxes();
+    CC5Axis** axes = o.part->GetAxes();
     ASSERT_NE(axes, nullptr);
     ASSERT_NE(axes[0], nullptr);
     EXPECT_STREQ(axes[0]->GetName(), "Axis System.1");
@@ -239,7 +239,7 @@ TEST(KnowledgeSamples, GroupsAxesLayersAndFilters) {
   EXPECT_EQ(o.part->GetAxes(), nullptr);
   const int groups = o.part->GetGroupCount();
   ASSERT_GT(groups, 0);
-  CC5Entity** all = o.part->GetGroups();
+  CC5Group** all = o.part->GetGroups();
   ASSERT_NE(all, nullptr);
   for (int i = 0; i < groups; ++i) {
     ASSERT_NE(all[i], nullptr) << i;
