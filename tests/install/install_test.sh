@@ -2,9 +2,9 @@
 # Installs the build into a temporary prefix, compiles every installed header
 # alone against the installed include folder, builds the example hosts as a
 # separate project through find_package(catv5) and runs them: cube_host
-# writes a part that read_host reads back, then read_host reads every
-# CATIA-saved part of the samples folder (exit 77 without it, unless
-# CATV5_REQUIRE_SAMPLES=1).
+# writes a part that read_host and parts_host read back, then both read every
+# CATIA-saved part and product of the samples folder (exit 77 without it,
+# unless CATV5_REQUIRE_SAMPLES=1).
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR SAMPLES_DIR CXX "CXX_FLAGS"
 set -u
 build=$1 source=$2 samples=$3 cxx=$4 flags=$5
@@ -58,6 +58,24 @@ for line in 'product '"$work"'/two.CATProduct: part number two, 2 components' \
 done
 echo "install_test: the product reads back with its placements"
 
+# parts_host walks the cube down to its edges through the entry function and
+# the manager: the three reference planes (three surface groups, each a skin
+# of one planar face bounded by four line edges) and the solid group (one
+# body, one skin of six planar faces, each with one loop of four line edges):
+# four groups, four skins, nine faces and loops, 36 edges, every face's
+# surface and every edge's curve evaluated (45), and no other entity.
+"$work/host/parts_host" "$work/cube.CATPart" >"$work/parts.txt" || { cat "$work/parts.txt"; fail "parts_host failed on the cube"; }
+for how in 'entry function' 'manager'; do
+  grep -qF "$how: 4 groups, 1 solids, 1 bodies, 4 skins, 9 faces, 9 surfaces, 9 loops, 36 edges, 36 curves, 36 edges with end points, 45 evaluated, 0 composite curves, 0 points, 0 clouds, 0 axis systems, 0 unknown" "$work/parts.txt" ||
+    { cat "$work/parts.txt"; fail "parts_host walked the cube otherwise through the $how"; }
+done
+"$work/host/parts_host" "$work/two.CATProduct" >"$work/parts.txt" || { cat "$work/parts.txt"; fail "parts_host failed on the product"; }
+for line in 'part number two, 2 components' '"Turned copy" part number "" kind 3 file ' 'its file'"'"'s part number "cube"' \
+            'rotation (0 1 0) (-1 0 0) (0 0 1)  translation (250 0 0)' 'manager: 2 components'; do
+  grep -qF "$line" "$work/parts.txt" || { cat "$work/parts.txt"; fail "parts_host read the product without: $line"; }
+done
+echo "install_test: parts_host walks the cube and the product"
+
 # The installed v5demo's annotated cube: read_host lists its annotations by kind.
 "$work/prefix/bin/v5demo" annotations --release 10 "$work/annotated" >"$work/v5demo.log" 2>&1 ||
   { cat "$work/v5demo.log"; fail "the installed v5demo failed"; }
@@ -77,14 +95,18 @@ fi
 read=0
 for part in $(find "$samples" -name '*.CATPart' | sort); do
   "$work/host/read_host" "$part" >"$work/sample.txt" || { tail -5 "$work/sample.txt"; fail "read_host failed on $part"; }
+  "$work/host/parts_host" "$part" >"$work/sample.txt" || { tail -5 "$work/sample.txt"; fail "parts_host failed on $part"; }
+  grep -q '^manager: ' "$work/sample.txt" || { cat "$work/sample.txt"; fail "parts_host did not walk $part through the manager"; }
   read=$((read + 1))
 done
-echo "install_test: read_host read $read CATIA-saved parts"
+echo "install_test: read_host and parts_host read $read CATIA-saved parts"
 products=0
 for product in $(find "$samples" -name '*.CATProduct' | sort); do
   "$work/host/read_host" "$product" >"$work/sample.txt" || { tail -5 "$work/sample.txt"; fail "read_host failed on $product"; }
   grep -q 'translation' "$work/sample.txt" || { cat "$work/sample.txt"; fail "no placement read from $product"; }
+  "$work/host/parts_host" "$product" >"$work/sample.txt" || { tail -5 "$work/sample.txt"; fail "parts_host failed on $product"; }
+  grep -q 'translation' "$work/sample.txt" || { cat "$work/sample.txt"; fail "parts_host read no placement from $product"; }
   products=$((products + 1))
 done
-echo "install_test: read_host read $products CATIA-saved products"
+echo "install_test: read_host and parts_host read $products CATIA-saved products"
 exit 0
