@@ -322,8 +322,10 @@ int CTTRSCont::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   std::string storage = StoragePropertyStream("CATTTRSCont", "CATTTRSCont",
                                               IdentifierBytes("6A678A5B 00001E8C 5A1000FA 00000C51"), false);
-  // This stream alone begins with 4D.
-  storage.replace(0, 2, "4D");
+  // Byte 0 is the file's, as the document's storage properties take it (a saved
+  // file holds one value in all its storage properties: 4E in every V5R19 file,
+  // 4D in every file from V5-6R2015 on); it was 4D at every release.
+  storage.replace(0, 2, ConstantBlockHex(ConstantBlockId::StoragePropertyHead, release).substr(0, 2));
   return Fill(document, kTTRSContainer, storage, PropertySets(ConstantBlockId::TTRSPropertySets, release, {16}),
               ThreeChildBlock(11 + FlagOffset(document) + SceneOffset(document), "Cont_6a678a5b_1e8c_5a1000fa_c51"),
               "");

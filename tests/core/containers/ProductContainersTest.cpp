@@ -83,7 +83,17 @@ TEST_F(ProductContainersTest, BlockSizesAndPlaces) {
   EXPECT_EQ(scene.Buffer().substr(285, 626), std::string(scene.Block(ProductBlock::StorageProperty)));
   EXPECT_EQ(startup.Buffer().substr(1183, 12), CameraStartupStream(doc_.m_releaseIndex).substr(0, 12));
   EXPECT_EQ(startup.Buffer().substr(1183, 8), "4F534D58");
-  EXPECT_EQ(ttrs.Block(ProductBlock::StorageProperty).substr(0, 4), "4D11");
+  // The tolerancing container's storage property begins with the file's byte:
+  // 4E up to V5R21 (every V5R19 file holds 4E in all its storage properties),
+  // 4D from index 12 (every file from V5-6R2015 on).
+  EXPECT_EQ(ttrs.Block(ProductBlock::StorageProperty).substr(0, 4), "4E11");
+  for (int r : {9, 11, 12, 15, 18}) {
+    doc_.m_releaseIndex = r;
+    CTTRSCont later;
+    EXPECT_EQ(later.BuildContent(doc_), 0);
+    EXPECT_EQ(later.Block(ProductBlock::StorageProperty).substr(0, 4), r <= 11 ? "4E11" : "4D11") << r;
+  }
+  doc_.m_releaseIndex = 0;
   EXPECT_EQ(camera.Block(ProductBlock::StorageProperty).substr(0, 4), "4E11");
   EXPECT_EQ(BlockNumbers(camera.Block(ProductBlock::StorageBlock)), (std::vector<std::uint32_t>{11, 14, 13, 12}));
   // Octet form: the identifier bytes each after 3B 01.
