@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "annotations/AnnotationDefaultStream.h"
 #include "core/containers/ConstantBlocks.h"
 #include "core/containers/StorageStreams.h"
 #include "core/output/HexText.h"
@@ -48,15 +49,17 @@ void PutU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+}  // namespace
+
 // The default container's stream in the form of the release's saved files, when
 // the constant table holds one: the catalog manager's identifier, its time words
 // (the identifier's time), its object tag and its three catalog links of its own
 // placed in the saved files' order (x, 1, 3, y, x + 1). False when there is no
 // such form or the manager does not have the expected fields.
-bool SavedDefaultStream(const CCatV5Part& part, int release, std::vector<std::uint8_t>& bytes) {
+bool SavedAnnotationDefaultStream(const SpecObjectList& catalog, int release, std::vector<std::uint8_t>& bytes) {
   const std::string hex = ConstantBlockHex(ConstantBlockId::AnnotationDefaultSpecStream, release);
-  if (hex.empty() || part.m_annotationSpecObjects3.size() != 1) return false;
-  const SpecObjectRecord& h = *part.m_annotationSpecObjects3[0]->Header;
+  if (hex.empty() || catalog.size() != 1 || catalog[0] == nullptr || catalog[0]->Header == nullptr) return false;
+  const SpecObjectRecord& h = *catalog[0]->Header;
   if (h.LinkText.size() != 32 || h.Attributes.size() != 1) return false;
   // The attribute's tag 80 + i32 becomes the object's tag.
   const std::string& code = h.Attributes[0].TypeCode;
@@ -106,6 +109,8 @@ bool SavedDefaultStream(const CCatV5Part& part, int release, std::vector<std::ui
   return true;
 }
 
+namespace {
+
 int WriteStream(CCatV5Part& part, const AnnotationStream& stream, int release) {
   if (part.m_output == nullptr) return CCatV5Part::kSaveStepFailed;
   ContainerStreamSettings settings;
@@ -118,7 +123,8 @@ int WriteStream(CCatV5Part& part, const AnnotationStream& stream, int release) {
   settings.stampOfRelease = true;
   part.m_swap = 0;
   std::vector<std::uint8_t> bytes;
-  const int size = stream.list == &CCatV5Part::m_annotationSpecObjects3 && SavedDefaultStream(part, release, bytes)
+  const int size = stream.list == &CCatV5Part::m_annotationSpecObjects3 &&
+                               SavedAnnotationDefaultStream(part.m_annotationSpecObjects3, release, bytes)
                        ? static_cast<int>(bytes.size())
                        : BuildContainerSpecStream(part, part.*stream.list, settings, bytes);
   part.m_swap = 1;

@@ -373,7 +373,8 @@ public:
   // objects, in component index order. 0, or -5604.
   int WriteComponentMaterials();
   // The material group's streams after "Data": the material stream and its
-  // 569 bytes of property blocks. 0, or -5605.
+  // property blocks (569 bytes, 509 from release index 10 with the raw storage
+  // property). 0, or -5605.
   int WriteMaterialGroup();
 
   // The material writers the part also has (part/MaterialWriters.def), with the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "annotations/AnnotationDefaultStream.h"
 #include "core/output/HexText.h"
 #include "core/platform/Clock.h"
 #include "core/session/TraceLog.h"
@@ -117,6 +118,14 @@ int CCatV5Product::WriteAnnotationDrawingStream(int releaseIndex) {
 
 int CCatV5Product::WriteAnnotationCatalogStream(int releaseIndex) {
   if (m_annotationContext == nullptr) return kBuildFailed;
+  // The catalog stream is the group's default container: where the saved files
+  // give its form (the parts' of V5R21), the product takes it too.
+  std::vector<std::uint8_t> saved;
+  if (Ready(*this, releaseIndex) && SavedAnnotationDefaultStream(m_annotationContext->catalogObjects, releaseIndex, saved)) {
+    m_swap = 1;
+    m_swapSuspended = 0;
+    return PutStream(*this, saved, static_cast<int>(saved.size()), kCatalogSize, true, "catalog");
+  }
   return WriteListStream(*this, releaseIndex, m_annotationContext->catalogObjects, kCatalogStringTable, kCatalogSize,
                          "catalog");
 }

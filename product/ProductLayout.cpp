@@ -116,7 +116,10 @@ std::vector<GroupRow> MaterialGroup(const ProductLayoutInput& in) {
   const char* t = kTimeMaterial;
   return {{Entry(1, 3, kTimeMaterialStorage, "0_1118_46e91c35_a53", 178), 4},
           {Entry(2, 11, t, "Cont_0_1118_46e91c35_a53", in.materialSize), 1},
-          {Entry(2, 11, t, "CATStorageProperty", 317), 2},
+          {Entry(2, 11, t, "CATStorageProperty",
+                 static_cast<std::uint32_t>(StoragePropertyBytes(
+                     "CATMaterialCont", "MaterialDataCont", StoragePropertyFormsAt(in.releaseIndex).material))),
+           2},
           {Entry(2, 3, t, "CATPropertySets", 74), 3}};
 }
 

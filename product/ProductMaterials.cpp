@@ -9,6 +9,7 @@
 
 #include "core/containers/PartContainers.h"
 #include "core/containers/DocumentProperty.h"
+#include "core/containers/StorageStreams.h"
 #include "core/session/TraceLog.h"
 #include "materials/MaterialWriter.h"
 #include "part/ContainerSpecStream.h"
@@ -33,8 +34,13 @@ constexpr int kMaterialNumberOffset = 5;
 constexpr int kProductMaterialStep = 5;
 // The product itself: object index 1 (the root product, object 2).
 constexpr int kProductObjectIndex = 1;
-// The property blocks of the material container.
-constexpr std::size_t kMaterialBlockBytes = 569;
+// The property blocks of the material container: its storage property (the
+// release's form), property sets (74) and storage block (178).
+std::size_t MaterialBlockBytes(int releaseIndex) {
+  return static_cast<std::size_t>(StoragePropertyBytes("CATMaterialCont", "MaterialDataCont",
+                                                       StoragePropertyFormsAt(releaseIndex).material)) +
+         74 + 178;
+}
 
 // The release bytes after the build text of the product's sectioned stream.
 constexpr const char* kProductReleaseBytes = "\xE7\x04";
@@ -151,12 +157,13 @@ int CCatV5Product::WriteMaterialGroup() {
   CMaterialCont container;
   container.BuildContent(*this);
   const CContainerObject* found = FindContainer(ContainerRegistry::Feature, kMaterialContainer);
-  if (found == nullptr || found->m_contentIsBytes || found->m_content.size() != 2 * kMaterialBlockBytes) {
+  const std::size_t blockBytes = MaterialBlockBytes(m_releaseIndex);
+  if (found == nullptr || found->m_contentIsBytes || found->m_content.size() != 2 * blockBytes) {
     TraceLine("CCatV5Product::SaveStreams: the material container's blocks are not registered\n");
     return kStreamsFailed;
   }
   const int written = WriteHexAsBytes(found->m_content);
-  if (written != static_cast<int>(kMaterialBlockBytes)) return kStreamsFailed;
-  m_runningLength += static_cast<std::uint32_t>(kMaterialBlockBytes);
-  return static_cast<int>(m_materialContainerSize + kMaterialBlockBytes);
+  if (written != static_cast<int>(blockBytes)) return kStreamsFailed;
+  m_runningLength += static_cast<std::uint32_t>(blockBytes);
+  return static_cast<int>(m_materialContainerSize + blockBytes);
 }

@@ -121,8 +121,11 @@ int CBRepMode::BuildContent(CCatiaV5File& document) {
 
 int CMaterialCont::BuildContent(CCatiaV5File& document) {
   if (IsProduct(document)) {
+    // The form of a part's material container (the raw form from V5R20, as the
+    // saved V5-6R2015 product holds it: 257 bytes).
     m_storageProperty = StoragePropertyStream("CATMaterialCont", "MaterialDataCont",
-                                              IdentifierBytes("00000000 00001118 46E91C35 00000A53"), true);
+                                              IdentifierBytes("00000000 00001118 46E91C35 00000A53"),
+                                              StoragePropertyFormsAt(document.m_releaseIndex).material);
     const int own = document.m_hasCameras ? 15 : 11;
     m_storageBlock = StorageBlock(
         own, {{own + 3, "CATPropertySets"}, {own + 2, "CATStorageProperty"}, {own + 1, "Cont_0_1118_46e91c35_a53"}});

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -117,19 +119,143 @@ constexpr CameraStartupForm kCameraStartupForms[] = {
     {715, 3, {182, 187, 258, 263}},  // V5R21
 };
 
+// The project's default camera of the camera start-up stream: the nine
+// direction cosines and the eye position, the view angle (degrees), the focus
+// distance and the zoom, as doubles' bit patterns (the values every form writes).
+constexpr std::uint64_t kCameraMatrixBits[12] = {
+    0xBFD4E07AF41DBDB1, 0xBFECCC6526A10C89, 0xBFD28387BFE158E7, 0xBFE2A4D06A3EE9B2,
+    0x3FDBAC3C1E5543BA, 0xBFE605992429606F, 0x3FE7D2375F19BB66, 0xBFACA523DEEB19F8,
+    0xBFE54ABD5F322E3F, 0x404984F8E0000000, 0xC01FD4A640000000, 0xC049B240A0000000};
+constexpr std::uint64_t kCameraViewAngleBits = 0x402AFFFFA0000000;
+constexpr std::uint64_t kCameraFocusBits = 0x4050EF3A40000000;
+constexpr std::uint64_t kCameraZoomBits = 0x3FAF7BCD60000000;
+
+// The long form (V5-6R2015 on, 3,610 bytes at V5-6R2016; the V5-6R2015 build
+// text makes every field after the header 26 bytes later). Offsets in the
+// V5-6R2016 layout: the time words, the objects' tags, the camera's values and
+// the 15 knowledge parameters' values.
+constexpr std::size_t kLongFormLength = 3610;
+constexpr std::size_t kLongTimes[] = {494, 499, 568, 573, 980, 1059, 1122, 1244, 1307,
+                                      1374, 1484, 1539, 1606, 1669, 1732, 1795, 1862};
+// The manager's tag T0, the camera's first (T0 + 3) and trailing (T0 + 2) tags,
+// then the parameters' tags T0 + 4 to T0 + 18, one per parameter in serial order.
+constexpr std::size_t kLongManagerTag = 524, kLongCameraTag = 552, kLongCameraTrailingTag = 941;
+constexpr std::size_t kLongParameterTags[15] = {969,  1048, 1111, 1178, 1233, 1296, 1363, 1426,
+                                                1473, 1528, 1595, 1658, 1721, 1784, 1851};
+// The camera's 32-bit value before its change time and the parameters' values
+// at the same place (no relation to other fields in the saved files).
+constexpr std::size_t kLongSessionWords[14] = {563,  975,  1054, 1117, 1239, 1302, 1369,
+                                               1479, 1534, 1601, 1664, 1727, 1790, 1857};
+constexpr std::size_t kLongMatrix = 595, kLongViewAngle = 720, kLongFocus = 737, kLongZoom = 754;
+// KweTargetX/Y/Z, KweZenithX/Y/Z, KweZoom, KweOriginX/Y/Z, KweViewAngle, KweFocus.
+constexpr std::size_t kLongTarget[3] = {999, 1078, 1145};
+constexpr std::size_t kLongZenith[3] = {1263, 1330, 1393};
+constexpr std::size_t kLongKweZoom = 1562;
+constexpr std::size_t kLongOrigin[3] = {1625, 1688, 1751};
+constexpr std::size_t kLongKweViewAngle = 1818, kLongKweFocus = 1885;
+constexpr std::size_t kLongManagerId = 477;
+
+// The catalog manager's tag (T0 of the stream's objects) and the camera's session word.
+constexpr std::uint32_t kCameraStartupTag = 0x79E9;
+constexpr std::uint32_t kCameraSessionWord = 0x3473D72B;
+
+double BitsToDouble(std::uint64_t bits) {
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void PutHex(std::string& hex, std::size_t at, const std::string& bytesHex) {
+  if (2 * at + bytesHex.size() <= hex.size()) hex.replace(2 * at, bytesHex.size(), bytesHex);
+}
+
+// A 5-byte integer: 80 and the little-endian 32 bits.
+std::string Int32Hex(std::uint32_t v) {
+  std::string out = "80";
+  for (int b = 0; b < 4; ++b) AppendHexByte(static_cast<std::uint8_t>(v >> (8 * b)), out);
+  return out;
+}
+
+// A real in its 9-byte form: E6 and the little-endian double.
+std::string RealHex(double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  std::string out = "E6";
+  for (int b = 0; b < 8; ++b) AppendHexByte(static_cast<std::uint8_t>(bits >> (8 * b)), out);
+  return out;
+}
+
+std::uint32_t BigEndianWord(const std::array<std::uint8_t, 16>& id, std::size_t word) {
+  return static_cast<std::uint32_t>(id[4 * word]) << 24 | static_cast<std::uint32_t>(id[4 * word + 1]) << 16 |
+         static_cast<std::uint32_t>(id[4 * word + 2]) << 8 | id[4 * word + 3];
+}
+
+// Fills the long form's per-file fields: the manager's identifier (the
+// container's with n + 2), every time word the container's t, the objects'
+// tags from T0, the camera and the parameters' values (the parameters repeat
+// the camera: the target is the eye moved by the focus distance along the
+// third axis, the zenith the second axis, the origin the eye, the focus 12 over
+// the tangent of the view angle).
+std::string CameraStartupLongForm(std::string hex) {
+  const std::size_t shift = hex.size() / 2 - kLongFormLength;
+  const auto at = [shift](std::size_t offset) { return offset >= 100 ? offset + shift : offset; };
+  const std::array<std::uint8_t, 16> id = IdentifierBytes(kCameraStartupContainerId);
+  std::string managerHex;
+  for (std::size_t w = 0; w < 4; ++w) {
+    const std::uint32_t word = BigEndianWord(id, w) + (w == 3 ? 2u : 0u);
+    for (int b = 3; b >= 0; --b) AppendHexByte(static_cast<std::uint8_t>(word >> (8 * b)), managerHex);
+  }
+  PutHex(hex, at(kLongManagerId), managerHex);
+  const std::string time = Int32Hex(BigEndianWord(id, 2));
+  for (std::size_t offset : kLongTimes) PutHex(hex, at(offset), time);
+  PutHex(hex, at(kLongManagerTag), Int32Hex(kCameraStartupTag));
+  PutHex(hex, at(kLongCameraTag), Int32Hex(kCameraStartupTag + 3));
+  PutHex(hex, at(kLongCameraTrailingTag), Int32Hex(kCameraStartupTag + 2));
+  for (std::size_t k = 0; k < 15; ++k) {
+    PutHex(hex, at(kLongParameterTags[k]), Int32Hex(kCameraStartupTag + 4 + static_cast<std::uint32_t>(k)));
+  }
+  for (std::size_t k = 0; k < 14; ++k) {
+    PutHex(hex, at(kLongSessionWords[k]), Int32Hex(kCameraSessionWord + static_cast<std::uint32_t>(k)));
+  }
+  double m[12];
+  std::string matrixHex;
+  for (std::size_t i = 0; i < 12; ++i) {
+    m[i] = BitsToDouble(kCameraMatrixBits[i]);
+    matrixHex += RealHex(m[i]);
+  }
+  PutHex(hex, at(kLongMatrix), matrixHex);
+  const double angle = BitsToDouble(kCameraViewAngleBits), focus = BitsToDouble(kCameraFocusBits),
+               zoom = BitsToDouble(kCameraZoomBits);
+  PutHex(hex, at(kLongViewAngle), RealHex(angle));
+  PutHex(hex, at(kLongFocus), RealHex(focus));
+  PutHex(hex, at(kLongZoom), RealHex(zoom));
+  for (std::size_t i = 0; i < 3; ++i) {
+    PutHex(hex, at(kLongTarget[i]), RealHex(m[9 + i] - focus * m[6 + i]));
+    PutHex(hex, at(kLongZenith[i]), RealHex(m[3 + i]));
+    PutHex(hex, at(kLongOrigin[i]), RealHex(m[9 + i]));
+  }
+  PutHex(hex, at(kLongKweZoom), RealHex(zoom));
+  PutHex(hex, at(kLongKweViewAngle), RealHex(angle));
+  PutHex(hex, at(kLongKweFocus), RealHex(12.0 / std::tan(angle * std::numbers::pi / 180.0)));
+  return hex;
+}
+
 }  // namespace
 
 // The camera start-up spec stream: the row's bytes with the catalog manager's
 // identifier, the objects' stamps (the container's creation time, its third
 // word) and a product's data-section value 85 after the camera's data block
-// (129 of 131 saved products; most saved parts hold 8A there).
+// (129 of 131 saved products; most saved parts hold 8A there). The long form
+// of the later releases has its own fields.
 std::string CameraStartupStream(int release) {
   std::string hex = ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, release);
+  if (hex.size() > 2 * kCameraStartupStreamCapacity) return {};
+  if (hex.size() >= 2 * kLongFormLength) return CameraStartupLongForm(std::move(hex));
   const CameraStartupForm* form = nullptr;
   for (const CameraStartupForm& f : kCameraStartupForms) {
     if (hex.size() == 2 * f.length) form = &f;
   }
-  if (form == nullptr || hex.size() > 2 * kCameraStartupStreamCapacity) return {};
+  if (form == nullptr) return {};
   const std::array<std::uint8_t, 16> id = IdentifierBytes(kCameraStartupContainerId);
   std::array<std::uint8_t, 16> manager = id;
   const std::uint32_t last =
@@ -196,8 +322,10 @@ int CTTRSCont::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   std::string storage = StoragePropertyStream("CATTTRSCont", "CATTTRSCont",
                                               IdentifierBytes("6A678A5B 00001E8C 5A1000FA 00000C51"), false);
-  // This stream alone begins with 4D.
-  storage.replace(0, 2, "4D");
+  // Byte 0 is the file's, as the document's storage properties take it (a saved
+  // file holds one value in all its storage properties: 4E in every V5R19 file,
+  // 4D in every file from V5-6R2015 on); it was 4D at every release.
+  storage.replace(0, 2, ConstantBlockHex(ConstantBlockId::StoragePropertyHead, release).substr(0, 2));
   return Fill(document, kTTRSContainer, storage, PropertySets(ConstantBlockId::TTRSPropertySets, release, {16}),
               ThreeChildBlock(11 + FlagOffset(document) + SceneOffset(document), "Cont_6a678a5b_1e8c_5a1000fa_c51"),
               "");

@@ -62,9 +62,10 @@ public:
 };
 
 // Bytes of the camera start-up spec stream at a release index (703 up to V5R19,
-// 698 at V5R20, 715 from V5R21), and the most any release index takes.
+// 698 at V5R20, 715 at V5R21 to V5R24, the long form from V5-6R2015), and the
+// most any release index takes.
 std::size_t CameraStartupStreamBytes(int release);
-constexpr std::size_t kCameraStartupStreamCapacity = 1024;
+constexpr std::size_t kCameraStartupStreamCapacity = 4096;
 
 // The camera start-up spec stream as hex text, its per-file bytes filled in;
 // empty when the table's row has another length.

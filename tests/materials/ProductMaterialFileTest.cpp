@@ -110,9 +110,12 @@ TEST_P(ProductMaterialFileTest, MaterialGroupOfTheFile) {
     const char* name;
     std::uint32_t kind, link, size;  // size 0: the stream's
   };
+  // The storage property takes the octet form below release index 10 and the
+  // raw form (the saved V5-6R2015 product's 257 bytes) from 10.
+  const std::uint32_t storageProperty = r < 10 ? 317 : 257;
   const Row rows[] = {{"0_1118_46e91c35_a53", 1, 3, 178},
                       {"Cont_0_1118_46e91c35_a53", 2, 11, 0},
-                      {"CATStorageProperty", 2, 11, 317},
+                      {"CATStorageProperty", 2, 11, storageProperty},
                       {"CATPropertySets", 2, 3, 74}};
   for (std::size_t i = 0; i < 4; ++i) {
     const auto& e = t.entries[9 + i];
@@ -130,8 +133,8 @@ TEST_P(ProductMaterialFileTest, MaterialGroupOfTheFile) {
   const std::uint32_t at = stream.blockWords[1];
   EXPECT_EQ(at, t.entries[8].blockWords[1] + 7);
   EXPECT_EQ(t.entries[11].blockWords[1], at + stream.size);
-  EXPECT_EQ(t.entries[12].blockWords[1], at + stream.size + 317);
-  EXPECT_EQ(t.entries[9].blockWords[1], at + stream.size + 317 + 74);
+  EXPECT_EQ(t.entries[12].blockWords[1], at + stream.size + storageProperty);
+  EXPECT_EQ(t.entries[9].blockWords[1], at + stream.size + storageProperty + 74);
   // Streams tile the file up to the table.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
   for (const auto& e : t.entries) spans.emplace_back(e.blockWords[1], e.size);

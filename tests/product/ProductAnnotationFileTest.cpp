@@ -137,3 +137,73 @@ TEST_F(ProductAnnotationFileTest, GroupBelowIndex9EndsTheClose) {
 }
 
 }  // namespace
+
+namespace {
+
+Bytes HexBytes(const std::string& hex) {
+  Bytes out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return out;
+}
+
+// At V5R21 the product's default container stream (the group's last stream)
+// takes the 327-byte form of the saved annotated V5R21 parts, as a part's does:
+// every byte but the catalog manager's identifier, its two time words (the
+// identifier's time), its three links of its own and its 32-bit tag is the one
+// the three saved contents hold. Other releases keep the stream built from the
+// manager object.
+TEST_F(ProductAnnotationFileTest, DefaultStreamAtV5R21IsTheSavedForm) {
+  for (int release : {10, 11, 16}) {
+    SCOPED_TRACE(release);
+    const std::string path = out.File("d" + std::to_string(release) + ".CATProduct");
+    ASSERT_EQ(Write(release, true, path), 1);
+    const Bytes file = test::ReadBytes(path);
+    const test::TocFields t = test::ReadToc(file, BigEndian(file, 8));
+    ASSERT_TRUE(t.ok);
+    const test::TocEntryFields* entry = Find(t, "Cont_6a678a5b_1e8c_5a1000fa_c63");
+    ASSERT_NE(entry, nullptr);
+    const Bytes s(file.begin() + entry->blockWords[1], file.begin() + entry->blockWords[1] + entry->size);
+    if (release != 11) {
+      EXPECT_NE(s.size(), 327u);
+      continue;
+    }
+    ASSERT_EQ(s.size(), 327u);
+    const struct {
+      std::size_t at;
+      const char* hex;
+    } fixed[] = {
+        {0, "4F534D58A48200470000004E4F5448494E472D434E455854494E464F532D55706461746556657273696F6E2D53747265"
+            "616D426C6F636B2D536166654561726C79426C6F636B2D5374726F6E674561726C792656355232315350304846302062"
+            "75696C74206F6E2030342D31342D323031312E32302E3030E704110100007C0C0700000081837C046E0000007C056700"
+            "0000007C063200000001043435EA02000000FE"},
+        {180, "81"},
+        {191, "0380FFFFFFFF7C07280000003681E8E018378681"},
+        {212, "E8016F8182E8016F8184E8016F81"},
+        {227, "E8016F81"},
+        {232, "E8016F81FE"},
+        {242, "00DE7C08150000007C090F00000001347C0A07000000FE7C0B0700000081FE7C02360000008512434154436174616C6F"
+              "674D616E616765720F636174616C6F674D616E616765720D636174616C6F674C696E6B7301"}};
+    for (const auto& f : fixed) {
+      const Bytes expected = HexBytes(f.hex);
+      ASSERT_LE(f.at + expected.size(), s.size());
+      EXPECT_EQ(Bytes(s.begin() + static_cast<std::ptrdiff_t>(f.at),
+                      s.begin() + static_cast<std::ptrdiff_t>(f.at + expected.size())),
+                expected)
+          << "at " << f.at;
+    }
+    // The identifier (F6 and 16 bytes), both time words its third word (80 and
+    // the little-endian 32 bits), the tag 80 and 32 bits.
+    EXPECT_EQ(s[163], 0xF6);
+    for (std::size_t at : {181u, 186u}) {
+      EXPECT_EQ(s[at], 0x80);
+      for (std::size_t b = 0; b < 4; ++b) EXPECT_EQ(s[at + 1 + b], s[164 + 8 + 3 - b]) << at;
+    }
+    EXPECT_EQ(s[237], 0x80);
+    // The links x, y and x + 1 of the manager's own.
+    EXPECT_EQ(s[211], s[231] - 1);
+  }
+}
+
+}  // namespace

@@ -146,7 +146,8 @@ TEST_P(DemoReadBack, ProductAndCompanion) {
 }
 
 // The companion's camera start-up container parses (the catalog manager and
-// the "* Document Default Camera"), so the full open of the product reads on
+// the "* Document Default Camera", from V5-6R2015 on with the camera's 15
+// knowledge parameters), so the full open of the product reads on
 // past it: from V5R19 the companion gives its annotation set, as the product
 // does.
 TEST_P(DemoReadBack, CompanionAnnotationSetAndStartupCamera) {
@@ -172,7 +173,7 @@ TEST_P(DemoReadBack, CompanionAnnotationSetAndStartupCamera) {
       continue;
     }
     ASSERT_NE(startup, nullptr);
-    ASSERT_EQ(CC5SpecBlock::GetObjectCount(startup), 2);
+    ASSERT_EQ(CC5SpecBlock::GetObjectCount(startup), r >= 15 ? 17 : 2);
     EXPECT_STREQ(CC5SpecObject::GetName(CC5SpecBlock::GetObject(startup, 1)), "* Document Default Camera");
   }
   CC5SetLastError(0);

@@ -46,10 +46,15 @@ TEST(ConstantBlocksTest, LengthsAndLeadingBytes) {
   }
   // The camera start-up stream: "OSMX", the version byte and 0x82; the V5R19
   // form (A0, 703 bytes) up to 9, the saved V5R20 part's (A1, 698) at 10, the
-  // V5R21 form (A4, 715) from 11.
+  // V5R21 form (A4, 715) at 11 to 14, the long form from 15 (A6 with the long
+  // build text, 3,636 bytes; A7, 3,610 from 16).
   for (int r = 0; r <= 18; ++r) {
-    const int length = r <= 9 ? 703 : r == 10 ? 698 : 715;
-    const char* lead = r <= 9 ? "4F534D58A082" : r == 10 ? "4F534D58A182" : "4F534D58A482";
+    const int length = r <= 9 ? 703 : r == 10 ? 698 : r <= 14 ? 715 : r == 15 ? 3636 : 3610;
+    const char* lead = r <= 9    ? "4F534D58A082"
+                       : r == 10 ? "4F534D58A182"
+                       : r <= 14 ? "4F534D58A482"
+                       : r == 15 ? "4F534D58A682"
+                                 : "4F534D58A782";
     EXPECT_EQ(FindConstantBlock(ConstantBlockId::CameraStartupSpecStream, r)->length, length) << r;
     EXPECT_EQ(ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, r).substr(0, 12), lead) << r;
   }
@@ -148,10 +153,10 @@ TEST(ConstantBlocksTest, PlaceholdersAreZeroAndTakenRowsAreWhole) {
   EXPECT_EQ(facts, 22);
   EXPECT_EQ(realFiles, 45 + 36 + 24);
   // The document storage properties' head: six real rows, three derived ranges
-  // (0-8, 12-14, 17); the camera start-up stream at 9 and 11 (its derived ranges
-  // 0-8 and 12-18 replace 0-9 and 11-18); the annotation default stream at 11.
-  EXPECT_EQ(turn4, 6 + 2 + 1);
-  EXPECT_EQ(derived, 44 + 12 + 1 + 22 + 10 + 2 + 1 + 2 + 3);
+  // (0-8, 12-14, 17); the camera start-up stream at 9, 11, 15, 16 and 18 (its
+  // derived ranges 0-8, 12-14 and 17); the annotation default stream at 11.
+  EXPECT_EQ(turn4, 6 + 5 + 1);
+  EXPECT_EQ(derived, 44 + 12 + 1 + 22 + 10 + 2 + 1 + 3 + 3);
 }
 
 TEST(ConstantBlocksTest, RowsReadFromSavedFiles) {
