@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
@@ -37,6 +38,11 @@ public:
   }
   // A 32-bit word with the context's swap flag, or as stored.
   bool Word(std::uint32_t* out, bool stored = false) {
+    if (Left() >= 4 && (stored || !Swapped())) {
+      std::memcpy(out, data_ + pos_, 4);
+      pos_ += 4;
+      return true;
+    }
     std::int32_t v = 0;
     if (V5FileReadInt32s(Here(), 1, &v, stored ? kV5OrderStored : kV5OrderContext, Left(), context_) < 0) return false;
     *out = static_cast<std::uint32_t>(v);
@@ -44,6 +50,11 @@ public:
     return true;
   }
   bool Half(std::uint16_t* out) {
+    if (Left() >= 2 && !Swapped()) {
+      std::memcpy(out, data_ + pos_, 2);
+      pos_ += 2;
+      return true;
+    }
     std::int16_t v = 0;
     if (V5FileReadInt16s(Here(), 1, &v, kV5OrderContext, Left(), context_) < 0) return false;
     *out = static_cast<std::uint16_t>(v);
@@ -51,17 +62,56 @@ public:
     return true;
   }
   bool Double(double* out) {
+    if (Left() >= 8 && !Swapped()) {
+      std::memcpy(out, data_ + pos_, 8);
+      pos_ += 8;
+      return true;
+    }
     if (V5FileReadDoubles(Here(), 1, out, kV5OrderContext, Left(), context_) < 0) return false;
     pos_ += 8;
     return true;
   }
   bool Masked(std::uint32_t* out) {
-    const int used = V5FileDecodeMaskedInt(Here(), Left(), out);
-    if (used < 0) return false;
-    pos_ += static_cast<std::size_t>(used);
+    // Inline, as V5FileDecodeMaskedInt reads it: one byte unless the lead
+    // byte's mask bits name the value bytes that follow.
+    if (pos_ >= size_) return false;
+    const unsigned char b = data_[pos_];
+    if ((b & 0x87) == 0) {
+      std::uint32_t v = 0;
+      std::size_t used = 1;
+      const std::size_t left = Left();
+      for (int i = 0; i < 4; ++i) {
+        if ((b & (0x08 << i)) == 0) continue;
+        if (used >= left) return false;
+        v |= std::uint32_t{data_[pos_ + used++]} << (8 * i);
+      }
+      *out = v;
+      pos_ += used;
+      return true;
+    }
+    if (b == 0x0B) {
+      if (Left() < 2) return false;
+      *out = data_[pos_ + 1];
+      pos_ += 2;
+      return true;
+    }
+    *out = b & 0x7Fu;
+    ++pos_;
     return true;
   }
   bool Compact(std::int32_t* out, const V5FileContext* context) {
+    // A lead byte that holds the value itself (the common case, inline).
+    if (pos_ < size_) {
+      const unsigned lead = data_[pos_];
+      const unsigned kind = lead & ~2u;
+      if (kind != 4 && kind != 8 && kind != 12 && kind != 16) {
+        std::uint32_t value = lead >> 2;
+        if ((lead & 2u) != 0) value = ~value;
+        *out = static_cast<std::int32_t>(value);
+        ++pos_;
+        return true;
+      }
+    }
     const int used = V5FileDecodeCompactInt(Here(), out, Left(), context);
     if (used < 0) return false;
     pos_ += static_cast<std::size_t>(used);
@@ -106,6 +156,8 @@ public:
   }
 
 private:
+  bool Swapped() const { return context_ != nullptr && context_->SwapBytes != 0; }
+
   const unsigned char* data_;
   std::size_t size_;
   std::size_t pos_ = 0;

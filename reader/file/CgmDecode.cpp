@@ -108,9 +108,9 @@ private:
 // Releases a record's structure with what it owns; a carved one goes with the table's blocks.
 void ReleaseOnRecord(CgmRecord* record) {
   if (record->Data == nullptr) return;
-  V5FileFreeCgmData(record->Type, record->Data);
+  if ((record->InBlock & kCgmInBlockArrays) == 0) V5FileFreeCgmData(record->Type, record->Data);
   if ((record->InBlock & kCgmInBlockData) == 0) std::free(record->Data);
-  record->InBlock = static_cast<std::uint8_t>(record->InBlock & ~kCgmInBlockData);
+  record->InBlock = static_cast<std::uint8_t>(record->InBlock & ~(kCgmInBlockData | kCgmInBlockArrays));
   record->Data = nullptr;
 }
 
@@ -235,12 +235,42 @@ void CgmAttachDecoded(CgmRecord* record, void* data) {
   if (record->Data != data) {
     ReleaseOnRecord(record);
     record->Data = data;
-    if (decodingInto != nullptr && CgmInBlocks(decodingInto, data)) record->InBlock |= kCgmInBlockData;
+    if (decodingInto != nullptr && data != nullptr) {
+      if (CgmInBlocks(decodingInto, data)) record->InBlock |= kCgmInBlockData;
+      if (CgmCarvesArrays(record->Type)) record->InBlock |= kCgmInBlockArrays;
+    }
   }
 }
 
 void CgmDiscardDecoded(CgmRecordType type, void* data) {
   if (data == nullptr) return;
-  V5FileFreeCgmData(type, data);
+  if (decodingInto == nullptr || !CgmCarvesArrays(type)) V5FileFreeCgmData(type, data);
   if (decodingInto == nullptr || !CgmInBlocks(decodingInto, data)) std::free(data);
+}
+
+void* CgmNewDecodedArray(std::size_t count, std::size_t itemBytes) {
+  const std::size_t n = count > 0 ? count : 1;
+  if (itemBytes != 0 && n > static_cast<std::size_t>(-1) / itemBytes) return nullptr;
+  if (decodingInto != nullptr) return CgmCarveArray(decodingInto, n * itemBytes);
+  return std::calloc(n, itemBytes == 0 ? 1 : itemBytes);
+}
+
+void CgmFreeDecodedArray(void* array) {
+  if (decodingInto == nullptr) std::free(array);
+}
+
+bool CgmCarvesArrays(CgmRecordType type) {
+  switch (type) {
+    case 11:   // point on a curve
+    case 14:   // point on an edge
+    case 191:  // parameter maps
+    case 192:
+    case 193:
+    case 502:  // composite curve
+    case 520:  // skin
+    case 521:  // loop
+      return true;
+    default:
+      return false;
+  }
 }

@@ -58,3 +58,13 @@ void CgmResetDecoded(CgmRecord* record);
 void CgmAttachDecoded(CgmRecord* record, void* data);
 // Releases a structure that a failing decoder built, with what it owns.
 void CgmDiscardDecoded(CgmRecordType type, void* data);
+// A zero-filled array of count items (at least one) owned by a decoded
+// structure of the types CgmCarvesArrays names, or null (no memory, a size
+// that overflows). In the loader's decoding step it is carved from the table's
+// blocks and goes with them; elsewhere it is the heap's.
+void* CgmNewDecodedArray(std::size_t count, std::size_t itemBytes);
+// Frees an array of CgmNewDecodedArray that a failing decoder does not hand over.
+void CgmFreeDecodedArray(void* array);
+// True for the record types whose decoders take every array their structure
+// owns from CgmNewDecodedArray.
+bool CgmCarvesArrays(CgmRecordType type);

@@ -118,7 +118,9 @@ public:
                     kCgmInBlockChildren);
   }
   bool Child(CgmRecord* record, int index, int child) {
-    if (!AppendParent(CgmGetRecord(child, c_), index)) return false;
+    CgmRecord* named = CgmGetRecord(child, c_);
+    if (named == nullptr) return true;
+    if (!AppendParent(named, index)) return false;
     record->Children[record->ChildCount++] = child;
     return true;
   }
@@ -166,8 +168,10 @@ int LinkRecord(int index, const std::int64_t* given, V5FileContext* c, const Fin
       if (!in.Compact(&delta, c)) return -1;
       tag = record->Tag - static_cast<std::uint32_t>(delta);
     }
+    // A tag of no record is dropped. The finders give a table index or -1,
+    // so the record itself is not loaded here (a cache miss per reference).
     const int child = find(tag);
-    if (CgmGetRecord(child, c) == nullptr) continue;  // a tag of no record is dropped
+    if (child < 0 || child >= c->RecordCount) continue;
     if (!links.Child(record, index, child)) return -1;
   }
   if (given == nullptr) record->HeaderLength += static_cast<std::int32_t>(in.Position());
@@ -295,9 +299,15 @@ int LinkAll(V5FileContext* c) {
   if (total > 0) std::memcpy(childBlock, links.children.data(), total * sizeof(std::int32_t));
   std::vector<std::int32_t> parents(static_cast<std::size_t>(count), 0);
   for (const std::int32_t child : links.children) ++parents[static_cast<std::size_t>(child)];
+  // A spiral whose list was read is retyped once its children are in place
+  // (in the same pass: the records are walked once).
+  const int retyped = result != 0 ? linked - 1 : linked;
   for (int i = 0; i < linked; ++i) {
-    if (reserved[static_cast<std::size_t>(i)] == 0) continue;
     CgmRecord* record = c->Records[i];
+    if (reserved[static_cast<std::size_t>(i)] == 0) {
+      if (i < retyped && record->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
+      continue;
+    }
     const std::int32_t first = start[static_cast<std::size_t>(i)];
     const std::int32_t n = start[static_cast<std::size_t>(i) + 1] - first;
     if (record->ChildCount == 0) {
@@ -311,6 +321,7 @@ int LinkAll(V5FileContext* c) {
       if (n > 0) std::memcpy(record->Children + record->ChildCount, childBlock + first, std::size_t(n) * sizeof(std::int32_t));
     }
     record->ChildCount += n;
+    if (i < retyped && record->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
   }
 
   // Parents: a record without parents before takes a run of the block as long
@@ -348,10 +359,6 @@ int LinkAll(V5FileContext* c) {
         child->Parents[child->ParentCount++] = i;
       }
     }
-  }
-  const int retyped = result != 0 ? linked - 1 : linked;
-  for (int i = 0; i < retyped; ++i) {
-    if (c->Records[i]->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
   }
   return result != 0 ? -1 : 0;
 }

@@ -40,9 +40,8 @@ bool ReadPiece(CgmCursor& in, int level, CgmParamMapPiece* piece, std::int32_t k
   if (!ReadCount(in, level, &m)) return false;
   if (!in.Fits(std::int64_t{m} * 2, 8)) return false;
   piece->Count = static_cast<std::int32_t>(m);
-  const std::size_t bytes = (m > 0 ? m : 1) * sizeof(double);
-  piece->First = static_cast<double*>(std::malloc(bytes));
-  piece->Second = static_cast<double*>(std::malloc(bytes));
+  piece->First = static_cast<double*>(CgmNewDecodedArray(m, sizeof(double)));
+  piece->Second = static_cast<double*>(CgmNewDecodedArray(m, sizeof(double)));
   return piece->First != nullptr && piece->Second != nullptr && in.Doubles(piece->First, m) &&
          in.Doubles(piece->Second, m);
 }
@@ -98,9 +97,9 @@ int Decode(CgmRecord* record, int index, CgmParamMapData* d, V5FileContext* c) {
   if (n > 0) {
     // Every piece but a single map's kindless one reads at least a byte.
     if (!single && !in.Fits(n, 1)) return -1;
-    d->Pieces.Kinds = static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(n), sizeof(std::int32_t)));
+    d->Pieces.Kinds = static_cast<std::int32_t*>(CgmNewDecodedArray(static_cast<std::size_t>(n), sizeof(std::int32_t)));
     d->Pieces.Pieces =
-        static_cast<CgmParamMapPiece*>(std::calloc(static_cast<std::size_t>(n), sizeof(CgmParamMapPiece)));
+        static_cast<CgmParamMapPiece*>(CgmNewDecodedArray(static_cast<std::size_t>(n), sizeof(CgmParamMapPiece)));
     if (d->Pieces.Kinds == nullptr || d->Pieces.Pieces == nullptr) return -1;
   }
   for (std::int64_t k = 0; k < n; ++k) {

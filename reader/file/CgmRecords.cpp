@@ -90,8 +90,8 @@ void UnpoisonBytes(const void*, std::size_t) {}
 
 void FreeRecord(CgmRecord* record) {
   if (record == nullptr) return;
-  V5FileFreeCgmData(record->Type, record->Data);
   const std::uint8_t inBlock = record->InBlock;
+  if ((inBlock & kCgmInBlockArrays) == 0) V5FileFreeCgmData(record->Type, record->Data);
   if ((inBlock & kCgmInBlockData) == 0) std::free(record->Data);
   if ((inBlock & kCgmInBlockChildren) == 0) std::free(record->Children);
   if ((inBlock & kCgmInBlockParents) == 0) std::free(record->Parents);
@@ -318,11 +318,26 @@ const char* V5FileCgmLevelText(int level) {
   return level >= 1 && level <= kCgmMaxLevel ? kLevelTexts[static_cast<std::size_t>(level)] : nullptr;
 }
 
+namespace {
+
+// The rows by stored code, built once: every record header maps its code.
+constexpr int kTypeCodeSlots = 256;
+struct TypeCodeIndex {
+  CgmRecordType Type[kTypeCodeSlots];
+};
+constexpr TypeCodeIndex MakeTypeCodeIndex() {
+  TypeCodeIndex index{};
+  for (CgmRecordType& type : index.Type) type = kCgmTypeUnknown;
+  for (int r = static_cast<int>(sizeof(kTypeCodes) / sizeof(kTypeCodes[0])) - 1; r >= 0; --r)
+    index.Type[kTypeCodes[r].code] = kTypeCodes[r].type;
+  return index;
+}
+constexpr TypeCodeIndex kTypeCodeIndex = MakeTypeCodeIndex();
+
+}  // namespace
+
 CgmRecordType V5FileMapCgmTypeCode(int code) {
-  for (const TypeCodeRow& row : kTypeCodes) {
-    if (row.code == code) return row.type;
-  }
-  return kCgmTypeUnknown;
+  return code >= 0 && code < kTypeCodeSlots ? kTypeCodeIndex.Type[code] : kCgmTypeUnknown;
 }
 
 const char* V5FileGetCgmLevelName(const V5FileContext* context) {
@@ -719,6 +734,12 @@ void* CgmCarveDecoded(V5FileContext* c, std::size_t bytes) {
   return at;
 }
 
+void* CgmCarveArray(V5FileContext* c, std::size_t bytes) {
+  if (c == nullptr) return nullptr;
+  if (bytes <= kLargestCarvedDecoded) return CgmCarveDecoded(c, bytes);
+  return NewBlock(c, bytes, true);
+}
+
 bool CgmInBlocks(const V5FileContext* c, const void* p) {
   if (c == nullptr || p == nullptr) return false;
   const auto* at = static_cast<const unsigned char*>(p);
@@ -732,11 +753,6 @@ bool CgmInBlocks(const V5FileContext* c, const void* p) {
 void* CgmNewBlock(V5FileContext* context, std::size_t bytes) { return NewBlock(context, bytes, true); }
 
 void* CgmNewRawBlock(V5FileContext* context, std::size_t bytes) { return NewBlock(context, bytes, false); }
-
-CgmRecord* CgmGetRecord(int index, const V5FileContext* context) {
-  if (context == nullptr || context->Records == nullptr || index < 0 || index >= context->RecordCount) return nullptr;
-  return context->Records[index];
-}
 
 int CgmFindChildOfType(int index, CgmRecordType type, const V5FileContext* context) {
   const CgmRecord* record = CgmGetRecord(index, context);

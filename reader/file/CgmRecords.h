@@ -48,7 +48,8 @@ inline constexpr std::uint8_t kCgmInBlockRecord = 1;
 inline constexpr std::uint8_t kCgmInBlockPayload = 2;
 inline constexpr std::uint8_t kCgmInBlockChildren = 4;
 inline constexpr std::uint8_t kCgmInBlockParents = 8;
-inline constexpr std::uint8_t kCgmInBlockData = 16;  // the decoded structure (what it owns is the heap's)
+inline constexpr std::uint8_t kCgmInBlockData = 16;  // the decoded structure
+inline constexpr std::uint8_t kCgmInBlockArrays = 32;  // the arrays the decoded structure owns
 
 // `bytes` zeroed bytes (8-byte aligned) in a new block that the context's
 // table owns and frees with its records; null when there is no memory.
@@ -58,6 +59,9 @@ void* CgmNewRawBlock(V5FileContext* context, std::size_t bytes);
 // `bytes` zeroed bytes (8-byte aligned) for a decoded structure, carved from
 // blocks the table owns; null when the size is large or there is no memory.
 void* CgmCarveDecoded(V5FileContext* context, std::size_t bytes);
+// `bytes` zeroed bytes (8-byte aligned) for an array a decoded structure owns,
+// carved like CgmCarveDecoded, a large one in a block of its own; or null.
+void* CgmCarveArray(V5FileContext* context, std::size_t bytes);
 // True when the address lies in one of the blocks the context's table owns.
 bool CgmInBlocks(const V5FileContext* context, const void* address);
 
@@ -84,8 +88,16 @@ const char* V5FileGetPlatformName(const V5FileContext* context);
 // leaving those fields empty.
 void V5FileFreeCgmTable(V5FileContext* context);
 
-// The record at a table index, null outside [0, record count).
+// The record at a table index, null outside [0, record count). Inline: every
+// link and decoder asks for records by index.
 CgmRecord* CgmGetRecord(int index, const V5FileContext* context);
 // The first child that exists and has the type; 0x80000001 when the record is
 // missing, has no children or none matches.
 int CgmFindChildOfType(int index, CgmRecordType type, const V5FileContext* context);
+
+#include "reader/file/V5FileContext.h"
+
+inline CgmRecord* CgmGetRecord(int index, const V5FileContext* context) {
+  if (context == nullptr || context->Records == nullptr || index < 0 || index >= context->RecordCount) return nullptr;
+  return context->Records[index];
+}

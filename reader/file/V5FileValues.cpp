@@ -30,6 +30,10 @@ int ReadArray(const void* source, int count, T* out, int order, std::size_t avai
   if (static_cast<std::size_t>(count) * width > static_cast<std::size_t>(std::numeric_limits<int>::max())) return -1;
   const bool reverse = Reverse(order, context);
   const auto* bytes = static_cast<const unsigned char*>(source);
+  if (!reverse) {
+    std::memcpy(out, bytes, static_cast<std::size_t>(count) * width);
+    return static_cast<int>(static_cast<std::size_t>(count) * width);
+  }
   for (int i = 0; i < count; ++i) {
     unsigned char value[width];
     const unsigned char* at = bytes + static_cast<std::size_t>(i) * width;

@@ -18,8 +18,8 @@ CgmPointOnCurveData* NewPointData(std::int64_t count) {
   auto* d = static_cast<CgmPointOnCurveData*>(CgmNewDecoded(sizeof(CgmPointOnCurveData)));
   if (d == nullptr) return nullptr;
   const std::size_t n = static_cast<std::size_t>(count > 0 ? count : 1);
-  d->Owned.Arrays[0] = std::calloc(n, sizeof(double));
-  d->Owned.Arrays[1] = std::calloc(n, sizeof(std::int32_t));
+  d->Owned.Arrays[0] = CgmNewDecodedArray(n, sizeof(double));
+  d->Owned.Arrays[1] = CgmNewDecodedArray(n, sizeof(std::int32_t));
   d->Count = static_cast<std::int32_t>(count);
   return d;
 }

@@ -43,7 +43,7 @@ bool SensesFromBits(CgmCursor& in, std::uint8_t first, int firstBit, std::int16_
 }
 
 std::int16_t* NewShorts(std::int64_t n) {
-  return static_cast<std::int16_t*>(std::calloc(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(std::int16_t)));
+  return static_cast<std::int16_t*>(CgmNewDecodedArray(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(std::int16_t)));
 }
 
 template <class T>
@@ -110,7 +110,7 @@ bool ReadLoop(CgmCursor& in, int level, CgmLoopData* loop) {
   if (!LevelShort(in, &loop->Kind)) return false;
   const bool extra = level == 22 ? loop->Kind == 3 : loop->Kind == 1 || loop->Kind == 3;
   if (!extra) return true;
-  loop->Extra = static_cast<CgmLoopExtra*>(std::calloc(1, sizeof(CgmLoopExtra)));
+  loop->Extra = static_cast<CgmLoopExtra*>(CgmNewDecodedArray(1, sizeof(CgmLoopExtra)));
   if (loop->Extra == nullptr) return false;
   CgmLoopExtra* e = loop->Extra;
   if (!in.Doubles(e->Doubles, 4)) return false;
@@ -144,7 +144,7 @@ int CgmDecodeCompositeCurve(int index, V5FileContext* context) {
     ok = FixedShorts(in, curve.Values, 2 * n) && LevelShort(in, &curve.Values[2 * n]) && LevelShort(in, &curve.Last);
   }
   if (!ok || CgmAttachCopy(record, curve) != 0) {
-    std::free(curve.Values);
+    CgmFreeDecodedArray(curve.Values);
     return -1;
   }
   return 0;
@@ -184,7 +184,7 @@ int CgmDecodeSkin(int index, V5FileContext* context) {
   if (record == nullptr) return -1;
   CgmSkinData skin{};
   if (!ReadSkin(in, record, context->CgmLevel, &skin) || CgmAttachCopy(record, skin) != 0) {
-    std::free(skin.Senses);
+    CgmFreeDecodedArray(skin.Senses);
     return -1;
   }
   return 0;
@@ -196,8 +196,8 @@ int CgmDecodeLoop(int index, V5FileContext* context) {
   if (record == nullptr) return -1;
   CgmLoopData loop{};
   if (!ReadLoop(in, context->CgmLevel, &loop) || CgmAttachCopy(record, loop) != 0) {
-    std::free(loop.Values);
-    std::free(loop.Extra);
+    CgmFreeDecodedArray(loop.Values);
+    CgmFreeDecodedArray(loop.Extra);
     return -1;
   }
   return 0;

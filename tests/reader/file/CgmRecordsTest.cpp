@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/containers/ConstantBlocks.h"
+#include "reader/file/CgmDecode.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileValues.h"
 #include "tests/reader/file/CgmStreamBuilder.h"
@@ -495,4 +496,40 @@ TEST(CgmStreamTest, BytesPastACarvedPieceArePoisoned) {
   EXPECT_EQ(__asan_region_is_poisoned(carved, 20), nullptr);
   EXPECT_TRUE(__asan_address_is_poisoned(carved + 20));
 #endif
+}
+
+// Arrays a decoded structure owns: carved zeroed and 8-byte aligned from the
+// table's blocks, a large one in a block of its own; outside the loader's
+// decoding step they are the heap's.
+TEST(CgmStreamTest, DecodedArraysAreCarvedFromTheTablesBlocks) {
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(Level22())), 0);
+  const std::size_t sizes[] = {1, 24, 4096, 64 * 1024, 64 * 1024 + 1, 300000};
+  for (const std::size_t size : sizes) {
+    auto* array = static_cast<unsigned char*>(CgmCarveArray(&x.c, size));
+    ASSERT_NE(array, nullptr) << size;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(array) % 8, 0u) << size;
+    EXPECT_TRUE(CgmInBlocks(&x.c, array)) << size;
+    EXPECT_TRUE(CgmInBlocks(&x.c, array + size - 1)) << size;
+    bool zero = true;
+    for (std::size_t k = 0; k < size; ++k) zero = zero && array[k] == 0;
+    EXPECT_TRUE(zero) << size;
+#ifdef CGM_TEST_ASAN
+    EXPECT_EQ(__asan_region_is_poisoned(array, size), nullptr) << size;
+    if (size <= 64 * 1024) {
+      EXPECT_TRUE(__asan_address_is_poisoned(array + ((size + 7) & ~std::size_t{7}))) << size;
+    }
+#endif
+  }
+  EXPECT_EQ(CgmCarveArray(nullptr, 8), nullptr);
+  // Outside the loader's decoding step: zeroed heap memory, freed by its owner.
+  auto* heap = static_cast<double*>(CgmNewDecodedArray(3, sizeof(double)));
+  ASSERT_NE(heap, nullptr);
+  EXPECT_FALSE(CgmInBlocks(&x.c, heap));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(heap[k], 0.0) << k;
+  CgmFreeDecodedArray(heap);
+  EXPECT_EQ(CgmNewDecodedArray(static_cast<std::size_t>(-1) / 4, 8), nullptr);
+  // The types whose structures own only such arrays.
+  for (const CgmRecordType type : {11, 14, 191, 192, 193, 502, 520, 521}) EXPECT_TRUE(CgmCarvesArrays(type)) << type;
+  for (const CgmRecordType type : {10, 130, 231, 304, 401, 500}) EXPECT_FALSE(CgmCarvesArrays(type)) << type;
 }
