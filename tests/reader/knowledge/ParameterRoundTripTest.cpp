@@ -10,7 +10,9 @@
 #include "catv5/K7RDataClasses.h"
 #include "catv5/catv5.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5UserParameter.h"
 #include "reader/documents/C5PartInside.h"
+#include "reader/documents/C5ProductInside.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
 
@@ -101,6 +103,50 @@ TEST_F(ParameterRoundTripTest, NamesReadBackAsWritten) {
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(read[i].status, 1) << i;
       EXPECT_EQ(read[i].name, names[i]) << i;
+    }
+  }
+}
+
+// A product's parameters: from release index 7 their "name" attribute holds
+// the bare name, so each reads back as written, the repeated one too.
+TEST_F(ParameterRoundTripTest, ProductParameterNamesReadBackAsWritten) {
+  for (int r = 7; r <= 18; ++r) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    CCatiaV5Session::TerminateV5Session();
+    CCatiaV5Session::InitializeV5Session();
+    module = CCatiaV5Session::GetSessionObject();
+    ASSERT_EQ(module->InitializeCATProduct(static_cast<K7RV5Rx>(r)), 0);
+    std::string path = out.File("p" + std::to_string(r) + ".CATProduct");
+    ASSERT_GT(module->CreateV5File(path.data(), false), 0);
+    std::vector<K7RParameter> host(3);
+    Real(host[0], "L0", 12.5, 1);
+    Real(host[1], "L0", 7.0, 1);
+    Integer(host[2], "Count", 4);
+    K7RParameterSet set;
+    set.parameters = host.data();
+    set.count = 3;
+    ASSERT_EQ(module->SetParameterDetails(set), 0);
+    set.parameters = nullptr;
+    set.count = 0;
+    ASSERT_EQ(module->CloseV5File(0), 1);
+
+    CC5ReadOptions options;
+    options.ReadSpecifications = 1;
+    int type = -3;
+    CC5ProductInside product(path.c_str(), &type, &options, 0);
+    int count = -1;
+    ASSERT_EQ(product.GetParameterCount(&count), 1);
+    EXPECT_EQ(count, 3);
+    const char* names[] = {"L0", "L0", "Count"};
+    for (int i = 0; i < count && i < 3; ++i) {
+      CC5UserParameter* p = nullptr;
+      ASSERT_EQ(product.GetParameter(i, &p), 1) << i;
+      ASSERT_NE(p, nullptr);
+      char* text = nullptr;
+      EXPECT_EQ(p->GetRelativeName(&text), 1);
+      EXPECT_STREQ(text, names[i]) << i;
+      std::free(text);
+      delete p;
     }
   }
 }
