@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "catv5/reader/CC5Manager.h"
 #include "fuzz/ReaderFuzzLoad.h"
 #include "fuzz/ReaderFuzzScratch.h"
 #include "product/CatV5Product.h"
@@ -32,6 +33,9 @@ inline void ProductComponentRound(const std::uint8_t* data, std::size_t size) {
   if (out == nullptr) return;
   if (size != 0) std::fwrite(data, 1, size, out);
   std::fclose(out);
+  // Adding a component opens it through the reader's manager, which the
+  // product makes when there is none: the round leaves none behind it.
+  const bool hadManager = CC5Manager::GetManager() != nullptr;
   {
     CCatV5Product product(output.c_str(), K7R_V5R28, true, true, "0123456789abcdef0123456789abcdef", false);
     if (product.LinkExistingComponent(component.c_str(), nullptr, 0) == 1) {
@@ -50,6 +54,7 @@ inline void ProductComponentRound(const std::uint8_t* data, std::size_t size) {
     }
     product.SaveAndClose();
   }
+  if (!hadManager) CC5Manager::DeleteManager();
   std::remove(output.c_str());
 }
 

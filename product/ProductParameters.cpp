@@ -278,7 +278,9 @@ int CProductSPEC::WriteParameterLiterals(CCatiaV5File::ParameterSetRecord parame
     const bool listed = list.has_value() && kind != ParameterKind::Boolean;
     if (sectioned && !name.empty()) {
       SpecAttributeRecord a = LookedUpAttribute(doc, "name", "D1D9E8C012", range || listed ? "FE" : "FEFE");
-      a.Text = name + "." + std::to_string(sequence);
+      // The parameter's own name, as CATIA-saved documents hold it; the
+      // sequence stays in the header's instance number.
+      a.Text = name;
       RegisterString(doc, *a.Text);
       h.Attributes.push_back(std::move(a));
     }

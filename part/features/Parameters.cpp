@@ -334,7 +334,9 @@ void CCatV5Part::AddParameters(ParameterSetRecord record, std::uint32_t setObjec
     if (sectioned) {
       SpecAttributeRecord name =
           MakeAttribute("name", "D1D9E8C012", p.rangeFlag == 1 || count > 1 ? "FE" : "FEFE");
-      name.Text = std::string(p.name) + "." + std::to_string(occurrence);
+      // The parameter's own name, as CATIA-saved parts hold it; the occurrence
+      // stays in the header's instance number.
+      name.Text = std::string(p.name);
       header.Attributes.push_back(std::move(name));
     }
     if (p.rangeFlag != 0 && kind != ParameterKind::Boolean && kind != ParameterKind::String) {

@@ -283,7 +283,11 @@ int CC5Cgr::ReadSurfacicRep(CC5SurfacicRepInside* rep, CC5Rep* parent) {
     s->Skip(-1);
     return -1;
   }
-  s->ReadInt();
+  // The record's first word is minus its size counted from the tag (the byte
+  // before the lead): where a reference record may start right after it.
+  const std::uint64_t tagOffset = s->GetOffset() >= 2 ? s->GetOffset() - 2u : 0u;
+  const std::int64_t sizeWord = s->ReadInt();
+  const std::uint64_t recordEnd = sizeWord < 0 ? tagOffset + static_cast<std::uint64_t>(-sizeWord) : 0u;
   s->ReadInt();
   if (parent != nullptr) rep->SetParent(parent);
   ReadSurfacicRepHeader(rep);
@@ -353,9 +357,15 @@ int CC5Cgr::ReadSurfacicRep(CC5SurfacicRepInside* rep, CC5Rep* parent) {
   AttachRep(rep, parent);
   if (!scan) return 0;
   // On to the next byte that can start a record (or the stream's last byte).
+  // A reference (tag 1: an instance, or the id of an instanced rep) is taken
+  // only where the record ends by its size word, as the record's own bytes
+  // may hold a 1 before that.
   if (s->GetOffset() >= s->GetLength()) return 1;
-  while (s->GetOffset() < s->GetLength())
-    if (InScanSet(s->ReadUChar())) break;
+  while (s->GetOffset() < s->GetLength()) {
+    const std::uint64_t at = s->GetOffset();
+    const int b = s->ReadUChar();
+    if (InScanSet(b) || (b == 1 && at == recordEnd)) break;
+  }
   s->Skip(-1);
   return 1;
 }

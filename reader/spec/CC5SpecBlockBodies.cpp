@@ -790,10 +790,12 @@ void CC5SpecBlock::ReadLocationBody(CC5SpecObject* object) {
     readList();
     s.Skip(1);
   } else {
-    for (int pass = 0; pass < 2; ++pass) {
-      s.ReadInt();
-      readList();
-    }
+    // The later form without its two strings: the owner, a compact, then the
+    // two lists, the support's tag heading the first.
+    s.ReadInt();
+    s.ReadInt();
+    readList();
+    readList();
   }
 }
 

@@ -145,7 +145,7 @@ TEST_F(ProductHandleTest, ForwardsToItsProduct) {
     const int size = V5FileReadStream(i, name, &data, &c);
     EXPECT_GE(size, 0) << name;
     if (std::string(name) == "CATProdCont" && data != nullptr) {
-      parameters = std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)).find("Count.1") !=
+      parameters = std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)).find("Count") !=
                    std::string::npos;
     }
     std::free(data);

@@ -13,6 +13,7 @@
 
 #include "TestSupport.h"
 #include "product/CatV5Product.h"
+#include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "product/LinkedProducts.h"
 #include "reader/documents/C5ProductInside.h"
@@ -164,6 +165,14 @@ TEST(AssemblyDemoReadBack, PlacementLinksIntoTheSubProduct) {
 // number of its own (after the one component's, 6) and the bag links there at
 // the cube's bag (instance 4 + 1).
 TEST(AssemblyDemoReadBack, PlacementInsideANestedProductFile) {
+  // Linking a component outside a session makes the reader's manager: the
+  // test deletes it at its end, on every path, as a session's end would.
+  struct ManagerOfThisTest {
+    const bool had = CC5Manager::GetManager() != nullptr;
+    ~ManagerOfThisTest() {
+      if (!had) CC5Manager::DeleteManager();
+    }
+  } manager;
   test::TempDir dir;
   const std::string folder = dir.File("assembly");
   const std::string line = std::string("\"") + CATV5_V5DEMO + "\" assembly --release 10 \"" + folder + "\" > \"" +

@@ -158,7 +158,7 @@ TEST_F(ProductParameterTest, SetAndLiteralsAtR21) {
   ASSERT_EQ(count.Attributes.size(), 1u);
   EXPECT_EQ(count.Attributes[0].Name, "name");
   EXPECT_EQ(count.Attributes[0].TypeCode, "D1D9E8C012");
-  EXPECT_EQ(count.Attributes[0].Text, "Count.1");
+  EXPECT_EQ(count.Attributes[0].Text, "Count");
   EXPECT_EQ(count.Attributes[0].Value, "FEFE");
   EXPECT_EQ(Data(5).ClassSlot, 0x54u);
   EXPECT_EQ(Data(5).Path, "01858583");
@@ -236,8 +236,10 @@ TEST_F(ProductParameterTest, SequencesDescriptorsAndValues) {
   parameters[5].magnitude = 2;
   Fixed(7, nullptr, 6);
   spec->WriteParameterSet(Record(6), 2);
-  EXPECT_EQ(Header(5).Attributes[0].Text, "Length.1");
-  EXPECT_EQ(Header(6).Attributes[0].Text, "Length.2");
+  // Both "name" attributes hold the bare name; the sequence is the number.
+  EXPECT_EQ(Header(5).Attributes[0].Text, "Length");
+  EXPECT_EQ(Header(6).Attributes[0].Text, "Length");
+  EXPECT_EQ(Header(5).InstanceNumber, 1u);
   EXPECT_EQ(Header(6).InstanceNumber, 2u);
   EXPECT_EQ(Header(5).DescriptorMode, 0xE5);
   EXPECT_EQ(Header(6).DescriptorMode, 0xFD);

@@ -193,6 +193,16 @@ TEST_F(SetupTest, LiteralsOfTheSameNameCountTheirOccurrences) {
   }
   EXPECT_EQ(part->FindPartSpecObjectName("K7R_INTEGER"), 11);
   EXPECT_GE(part->FindPartSpecName("Integer"), 0);
+  // From index 7 the "name" attribute holds the bare name of each.
+  auto later = SetUpPart(7, 2);
+  EXPECT_EQ(later->AddParameterSet(ps.Record()), 0);
+  const char* names[4] = {"Len", "Len", "Wid", "Len"};
+  for (int k = 0; k < 4; ++k) {
+    const SpecObjectRecord& h = Header(*later, 16 + k);
+    EXPECT_EQ(h.InstanceNumber, counts[k]);
+    ASSERT_EQ(h.Attributes.size(), 1u);
+    EXPECT_EQ(h.Attributes[0].Text, names[k]);
+  }
 }
 
 TEST_F(SetupTest, IntegerValuesByRelease) {
@@ -266,7 +276,7 @@ TEST_F(SetupTest, RealValuesRangesAndNames) {
   const SpecObjectRecord& h = Header(*sectioned, 16);
   EXPECT_EQ(h.LiteralHex, "858882FEE7");
   EXPECT_EQ(Rows(h.Attributes), (std::vector<std::string>{"name|D1D9E8C012|FE", "Range|89E8E007|8581E8E7E7E7FEFE"}));
-  EXPECT_EQ(h.Attributes[0].Text, "C.1");
+  EXPECT_EQ(h.Attributes[0].Text, "C");
   // From index 8 the literal's data part names its type and the set.
   EXPECT_EQ(Data(*sectioned, 16).ClassSlot, 18u);
   EXPECT_EQ(Data(*sectioned, 16).Path, "8C90");
@@ -361,7 +371,7 @@ TEST_F(SetupTest, ExtendedMagnitudesFromReleaseTen) {
   EXPECT_EQ(h.LiteralText, "Magnitude");
   EXPECT_EQ(h.TypeDescriptor, std::string(kLiteralStart) + "0800" + kLiteralEnd);
   EXPECT_EQ(Rows(h.Attributes), (std::vector<std::string>{"name|D1D9E8C012|FEFE"}));
-  EXPECT_EQ(h.Attributes[0].Text, "Heat.1");
+  EXPECT_EQ(h.Attributes[0].Text, "Heat");
   ASSERT_EQ(Entry(*part, 16).Properties.size(), 1u);
   EXPECT_EQ(Rows(Entry(*part, 16).Properties)[0], "CkeType|8F");
   EXPECT_EQ(Entry(*part, 16).Properties[0].Text, "JOULE_HEATING");

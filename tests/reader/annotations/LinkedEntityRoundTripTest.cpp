@@ -193,10 +193,12 @@ void CheckFaceLabel(CC5PartInside& part, CC5SpecObject* access, CC5SpecObject* s
   ASSERT_NE(reference, nullptr);
   CC5SpecObject* location = Linked(reference, "_Support");
   ASSERT_NE(location, nullptr);
-  // Before release index 7 the location's support is read as the ids (1, 0).
-  if (release >= 7) {
-    ASSERT_EQ(CC5SpecObject::GetIdListCount(location), 1);
-    EXPECT_EQ(CC5SpecObject::GetIdListItem(location, 0), CC5SpecObject::GetTag(support));
+  // The location's identifier list starts with its support; before release
+  // index 7 its second list holds one empty reference.
+  ASSERT_EQ(CC5SpecObject::GetIdListCount(location), release >= 7 ? 1 : 2);
+  EXPECT_EQ(CC5SpecObject::GetIdListItem(location, 0), CC5SpecObject::GetTag(support));
+  if (release < 7) {
+    EXPECT_EQ(CC5SpecObject::GetIdListItem(location, 1), 0);
   }
   ASSERT_EQ(CC5SpecObject::GetIntListCount(location), 5);
   EXPECT_EQ(CC5SpecObject::GetIntListItem(location, 4), '0' + kLabel);

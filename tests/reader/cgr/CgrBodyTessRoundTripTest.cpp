@@ -124,15 +124,15 @@ TEST_F(CgrBodyTessRoundTrip, PlacementsColoursAndSharedBodies) {
 }
 
 // An instance written right after a body in the same collection is read back
-// as the collection's second body, sharing the first one's data, from release
-// index 4 (V5R14) on. Below it a body record is followed by the reader's scan
-// for the next record tag, whose set has no reference tag: the instance is
-// passed over there.
+// as the collection's second body, sharing the first one's data, at every
+// release index. Below index 4 (V5R14) the body record is followed by the
+// reader's scan for the next record tag, which takes the instance's reference
+// tag where the body's size word ends the record.
 TEST_F(CgrBodyTessRoundTrip, InstanceAfterABodyInTheSameCollection) {
   std::vector<float> vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0};
   std::vector<float> normals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
   std::vector<int> triangles = {0, 1, 2};
-  for (int r = 4; r <= 18; ++r) {
+  for (int r = 0; r <= 18; ++r) {
     SCOPED_TRACE(r);
     K7RFaceTess face;
     face.triangleCount = 1;

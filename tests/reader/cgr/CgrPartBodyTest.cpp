@@ -275,6 +275,48 @@ TEST(CgrPartBody, LeadByteAndScan) {
   }
 }
 
+// A reference right after a body (an instance of it) is taken by the scan
+// where the body's size word ends the record; a 1 inside the record's
+// unread bytes is passed over, and without the size word the scan passes the
+// reference as before.
+TEST(CgrPartBody, ScanTakesAReferenceAtTheRecordsEnd) {
+  Body g;
+  g.vertices = Grid(3);
+  Face f;
+  f.triangles = {0, 1, 2};
+  g.faces = {f};
+  g.tail = test::B({0x00, 0x01, 0x43, 0x10, 0x24, 0x04, 0xFF, 0x01, 0x00});
+  for (const bool sized : {true, false}) {
+    SCOPED_TRACE(sized);
+    g.sized = sized;
+    cgrtest::Bag bag;
+    bag.childCount = 2;
+    bag.children = test::B({0x01, 0x05});  // defines id 5: the body
+    const Bytes body = BodyBytes(g);
+    bag.children.insert(bag.children.end(), body.begin(), body.end());
+    const Bytes instance = test::B({0x01, 0x05, 0x00});
+    bag.children.insert(bag.children.end(), instance.begin(), instance.end());
+    cgrtest::Bag inner;
+    const Bytes innerBytes = cgrtest::BagBytes(inner);
+    bag.children.insert(bag.children.end(), innerBytes.begin(), innerBytes.end());
+    RepDoc d(cgrtest::BagBytes(bag), 13);
+    ASSERT_EQ(d.Parse(), "");
+    auto* root = static_cast<CC5RepCollectionInside*>(d.cgr->GetRootRep());
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->GetChildCount(), 2);
+    int zero = 0, one = 1;
+    CC5Rep* first = nullptr;
+    CC5Rep* second = nullptr;
+    root->GetChild(&zero, &first);
+    root->GetChild(&one, &second);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetRepType(), kCgrSurfacicRep);
+    // Without the size word the scan stops at the inner bag's tag instead.
+    EXPECT_EQ(second->GetRepType(), sized ? kCgrInstanceRep : kCgrCollectionRep);
+  }
+}
+
 // Face indices beyond the vertex count are the record's numbered error.
 TEST(CgrPartBody, IndicesBeyondTheVertexCount) {
   const struct {

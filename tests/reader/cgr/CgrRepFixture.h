@@ -153,6 +153,8 @@ struct Body {
   int edgeKind = 1;
   std::vector<Edge> edges;
   bool lead = true;
+  Bytes tail;          // bytes at the record's end that the reader does not read
+  bool sized = false;  // the first word is minus the record's size from the tag
   Bytes after;  // bytes after the record (the scan looks at them)
 };
 
@@ -186,6 +188,11 @@ inline Bytes BodyBytes(const Body& g) {
       if (g.release >= 10) r.B(0);  // trailer byte B
       r.B(0);
     }
+  }
+  r.Add(g.tail);
+  if (g.sized) {
+    const std::uint32_t word = 0u - static_cast<std::uint32_t>(r.b.size());
+    for (int k = 0; k < 4; ++k) r.b[2 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(word >> (8 * k));
   }
   r.Add(g.after);
   return r.b;
