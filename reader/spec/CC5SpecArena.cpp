@@ -13,6 +13,14 @@ CC5SpecArena::~CC5SpecArena() {
   }
 }
 
+void CC5SpecArena::ExpectBytes(std::size_t bytes) {
+  if (m_chunks != nullptr) return;
+  constexpr std::size_t kPage = 4096;
+  constexpr std::size_t kSmallest = 4 * kPage;
+  const std::size_t rounded = bytes > kLargestChunkBytes ? kLargestChunkBytes : (bytes + kPage - 1) & ~(kPage - 1);
+  m_nextChunkBytes = rounded < kSmallest ? kSmallest : rounded;
+}
+
 void* CC5SpecArena::Allocate(std::size_t bytes) {
   bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
   if (bytes > static_cast<std::size_t>(m_end - m_next)) {

@@ -21,6 +21,11 @@ public:
   // bytes of storage aligned for any object; null without memory.
   void* Allocate(std::size_t bytes);
 
+  // Sizes the first chunk from what the arena will likely hold (a small
+  // container's objects fit in a few pages rather than a full chunk); no
+  // effect once a chunk is taken.
+  void ExpectBytes(std::size_t bytes);
+
   // A new T built in the arena and marked as arena-owned (T::MarkArenaOwned),
   // or on the heap when the arena has no memory left.
   template <typename T, typename... Args>

@@ -38,3 +38,24 @@ TEST(CC5SpecArenaTest, PlacesStayAlignedAndApartAcrossChunkSizes) {
   }
   EXPECT_GE(arena.GetReservedBytes(), total);
 }
+
+// The first chunk follows the bytes the arena expects (whole pages, at least
+// four), so a small container's objects do not take a full chunk; once a
+// chunk is taken the expectation changes nothing.
+TEST(CC5SpecArenaTest, FirstChunkFollowsTheExpectedBytes) {
+  struct Case {
+    std::size_t expected;
+    std::size_t firstChunk;
+  };
+  const Case cases[] = {{0, 16384}, {100, 16384}, {16385, 20480}, {200000, 200704}, {std::size_t{1} << 40, 4u << 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    CC5SpecArena arena;
+    arena.ExpectBytes(c.expected);
+    ASSERT_NE(arena.Allocate(64), nullptr);
+    EXPECT_EQ(arena.GetReservedBytes(), c.firstChunk);
+    arena.ExpectBytes(1);
+    ASSERT_NE(arena.Allocate(64), nullptr);
+    EXPECT_EQ(arena.GetReservedBytes(), c.firstChunk);
+  }
+}
