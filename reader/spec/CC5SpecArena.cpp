@@ -15,10 +15,11 @@ CC5SpecArena::~CC5SpecArena() {
 
 void CC5SpecArena::ExpectBytes(std::size_t bytes) {
   if (m_chunks != nullptr) return;
-  constexpr std::size_t kPage = 4096;
-  constexpr std::size_t kSmallest = 4 * kPage;
-  const std::size_t rounded = bytes > kLargestChunkBytes ? kLargestChunkBytes : (bytes + kPage - 1) & ~(kPage - 1);
-  m_nextChunkBytes = rounded < kSmallest ? kSmallest : rounded;
+  // A power of two, so that the doubled sizes reach the largest one exactly
+  // (huge-page chunks are whole multiples of the huge page).
+  std::size_t size = 16 * 1024;
+  while (size < bytes && size < kLargestChunkBytes) size *= 2;
+  m_nextChunkBytes = size;
 }
 
 void* CC5SpecArena::Allocate(std::size_t bytes) {
