@@ -14,11 +14,15 @@ namespace catv5::util {
 inline void ReportOutOfRange(const char* message) { std::cout << message << std::endl; }
 }  // namespace catv5::util
 
+// Asks a vector to start without storage (its first append allocates).
+struct CUtEmptyStart {};
+
 template <typename T>
 class CUtTValVector {
  public:
   CUtTValVector() : m_capacity(kInitialCapacity), m_data(new T[kInitialCapacity]), m_count(0),
                     m_growth(kInitialCapacity) {}
+  explicit CUtTValVector(CUtEmptyStart) : m_capacity(0), m_data(nullptr), m_count(0), m_growth(kInitialCapacity) {}
 
   // A copy gets an array of the source's capacity with every slot copied.
   CUtTValVector(const CUtTValVector& other)
@@ -170,6 +174,8 @@ class CUtTValVector {
 template <typename T>
 class CUtTValBaseVector : public CUtTValVector<T> {
  public:
+  CUtTValBaseVector() = default;
+  explicit CUtTValBaseVector(CUtEmptyStart start) : CUtTValVector<T>(start) {}
   virtual void Append(const T& value) { this->InsertAt(this->m_count, value); }
   void insertAt(std::uint32_t pos, const T& value) { this->InsertAt(pos, value); }
   T removeAt(std::uint32_t pos) {

@@ -158,6 +158,8 @@ class CC5ProdApp : public CC5Object {
   const std::string* FindDocumentPath(const unsigned char* identifier) const;
   // The representations of the part at path, read from the part file into
   // node (a document-property failure stores last error 4001).
+  // A part file placed more than once is read once per reader: the steps its
+  // first read took on a new node are replayed on the next new node.
   void ReadPartRepresentations(const std::string& path, CC5ProdAsm* node);
   // The file path given to components whose document could not be read.
   static constexpr const char* kUnretrieved = "Unretrieved Document";
@@ -278,4 +280,19 @@ class CC5ProdApp : public CC5Object {
   bool m_hasMaterialId = false;
   int m_scanMode = 0;
   bool m_docPropTried = false;
+
+  // What reading a part file's representations did to a new node, in order.
+  struct RepresentationStep {
+    enum Kind : std::uint8_t { kCapacity, kAdd, kText, kDocPropId, kDefault } kind = kCapacity;
+    std::int32_t first = 0;   // capacity, index or default index
+    std::int32_t second = 0;  // document-property id
+    bool hasName = false;     // kAdd: a name was given; kText: a text was given
+    std::string text;         // kAdd: the path; kText: the text
+    std::string name;         // kAdd: the name
+  };
+  using RepresentationSteps = std::vector<RepresentationStep>;
+  // Reads the file into node, noting each step in steps: true when the read
+  // ran to its end.
+  bool ReadPartRepresentationsFromFile(const std::string& path, CC5ProdAsm* node, RepresentationSteps& steps);
+  std::unordered_map<std::string, RepresentationSteps> m_representationsByPath;
 };

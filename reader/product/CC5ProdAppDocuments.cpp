@@ -123,13 +123,41 @@ const std::string* CC5ProdApp::FindDocumentPath(const unsigned char* identifier)
 
 void CC5ProdApp::ReadPartRepresentations(const std::string& path, CC5ProdAsm* node) {
   if (node == nullptr) return;
+  // Only a node that holds no representation yet takes the steps of another.
+  const bool fresh = node->GetRepCount() == 0 && node->GetDefaultRepIndex() == -1;
+  if (fresh) {
+    const auto known = m_representationsByPath.find(path);
+    if (known != m_representationsByPath.end()) {
+      for (const RepresentationStep& step : known->second) {
+        switch (step.kind) {
+          case RepresentationStep::kCapacity: node->SetRepresentationCapacity(step.first); break;
+          case RepresentationStep::kAdd:
+            node->AddRepresentation(step.text.c_str(), step.hasName ? step.name.c_str() : nullptr);
+            break;
+          case RepresentationStep::kText: node->AddRepresentationText(step.hasName ? step.text.c_str() : nullptr); break;
+          case RepresentationStep::kDocPropId: node->SetRepresentationDocPropId(step.first, step.second); break;
+          case RepresentationStep::kDefault: node->SetDefaultRepIndex(step.first); break;
+        }
+      }
+      return;
+    }
+  }
+  // A read that sets an error or ends early is not kept: the next node reads
+  // the file again and sets the same error.
+  const int errorBefore = CC5GetLastError();
+  RepresentationSteps steps;
+  const bool completed = ReadPartRepresentationsFromFile(path, node, steps);
+  if (fresh && completed && CC5GetLastError() == errorBefore) m_representationsByPath.emplace(path, std::move(steps));
+}
+
+bool CC5ProdApp::ReadPartRepresentationsFromFile(const std::string& path, CC5ProdAsm* node, RepresentationSteps& steps) {
   V5FileContext context;
   V5FileInitContext(&context, 0);
   V5FileApplyReadOptions(m_options, &context);
   context.ReadOption11 = m_options.ReadOption11;
   if (V5FileOpen(path.c_str(), &context, 0) != 0) {
     V5FileFreeContext(&context);
-    return;
+    return true;
   }
   // Everything the step made goes at every end of it.
   CC5SpecBlock* block = nullptr;
@@ -183,26 +211,27 @@ void CC5ProdApp::ReadPartRepresentations(const std::string& path, CC5ProdAsm* no
       }
       return true;
     };
-    if (!scan("CATProdCont", kCC5ProductContainer)) return;
-    if (block == nullptr && !scan("CATPrtCont", kCC5PartContainer)) return;
-    if (block == nullptr || docProp == nullptr) return;
+    if (!scan("CATProdCont", kCC5ProductContainer)) return false;
+    if (block == nullptr && !scan("CATPrtCont", kCC5PartContainer)) return false;
+    if (block == nullptr || docProp == nullptr) return true;
     const CC5SpecObject* root = CC5SpecBlock::GetRootProductObject(block);
     const CC5SpecValSpecObject* bags = Objects(root, "_BagRepsList");
     const CC5SpecObject* bag = bags != nullptr && bags->GetCount() > 0 ? CC5SpecValSpecObject::GetAt(bags, 0) : nullptr;
-    if (bag == nullptr) return;
+    if (bag == nullptr) return true;
     const CC5SpecAttribute* defaultRep = CC5SpecObject::FindAttribute(bag, "_DftRep");
     const CC5SpecAttribute* reps = CC5SpecObject::FindAttribute(bag, "_Reps");
-    if (defaultRep == nullptr && reps == nullptr) return;
+    if (defaultRep == nullptr && reps == nullptr) return true;
     const CC5SpecVal* v = CC5SpecAttribute::GetValue(reps);
     const CC5SpecValSpecObject* list =
         CC5SpecVal::GetKind(v) == kCC5SpecValSpecObject ? static_cast<const CC5SpecValSpecObject*>(v) : nullptr;
     const int n = list != nullptr ? list->GetCount() : 0;
-    if (reps != nullptr && n >= 2 && defaultRep == nullptr) return;
+    if (reps != nullptr && n >= 2 && defaultRep == nullptr) return true;
     int defaultTag = -1;
     if (defaultRep != nullptr && CC5SpecAttribute::GetLinkCount(defaultRep) >= 1)
       defaultTag = CUtByteBlock::GetLinkTag(CC5SpecAttribute::GetLink(defaultRep, 0));
-    if (list == nullptr || n < 1) return;
+    if (list == nullptr || n < 1) return true;
     node->SetRepresentationCapacity(n);
+    steps.push_back({RepresentationStep::kCapacity, n, 0, false, {}, {}});
     for (int i = 0; i < n; ++i) {
       const CC5SpecObject* entry = CC5SpecValSpecObject::GetAt(list, i);
       std::int32_t shape = 0;
@@ -211,19 +240,31 @@ void CC5ProdApp::ReadPartRepresentations(const std::string& path, CC5ProdAsm* no
       const char* literal = docProp->GetLiteral(shape, &f1, &f2);
       const std::string repPath = literal != nullptr && literal[0] != 0 ? std::string(literal) : path;
       const int index = node->GetRepCount();
-      node->AddRepresentation(repPath.c_str(), FirstString(entry, "_Name"));
-      node->AddRepresentationText(docProp->GetEntryText(shape));
+      const char* name = FirstString(entry, "_Name");
+      node->AddRepresentation(repPath.c_str(), name);
+      steps.push_back({RepresentationStep::kAdd, 0, 0, name != nullptr, repPath, name != nullptr ? name : ""});
+      const char* text = docProp->GetEntryText(shape);
+      node->AddRepresentationText(text);
+      steps.push_back({RepresentationStep::kText, 0, 0, text != nullptr, text != nullptr ? text : "", {}});
       node->SetRepresentationDocPropId(index, shape);
+      steps.push_back({RepresentationStep::kDocPropId, index, shape, false, {}, {}});
       if (defaultTag < 1) {
         node->SetDefaultRepIndex(0);
+        steps.push_back({RepresentationStep::kDefault, 0, 0, false, {}, {}});
       } else if (CC5SpecObject::GetTag(entry) == defaultTag) {
         node->SetDefaultRepIndex(index);
+        steps.push_back({RepresentationStep::kDefault, index, 0, false, {}, {}});
       }
     }
-    if (node->GetDefaultRepIndex() == -1 && n == 1) node->SetDefaultRepIndex(0);
+    if (node->GetDefaultRepIndex() == -1 && n == 1) {
+      node->SetDefaultRepIndex(0);
+      steps.push_back({RepresentationStep::kDefault, 0, 0, false, {}, {}});
+    }
   } catch (CC5Exception* x) {
     // Another failure of the part file ends the step without an error code;
     // what was read stays with the node.
     delete x;
+    return false;
   }
+  return true;
 }

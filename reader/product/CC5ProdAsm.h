@@ -239,8 +239,8 @@ class CC5ProdAsm : public CC5Object {
 
   std::map<std::string_view, CC5ProdAsmProperty*> m_properties;  // keys: the properties' names
   unsigned int m_utf8 = 0;
-  CUtTValBaseVector<CC5ProdAsmVisualRecord*> m_ownVisual;
-  CUtTValBaseVector<CC5ProdAsmVisualRecord*> m_rootVisual;
+  CUtTValBaseVector<CC5ProdAsmVisualRecord*> m_ownVisual{CUtEmptyStart{}};
+  CUtTValBaseVector<CC5ProdAsmVisualRecord*> m_rootVisual{CUtEmptyStart{}};
   std::int32_t m_relationCount = 0;
   std::int32_t m_literalCount = 0;
   CUtTValMap<int> m_literals;
@@ -260,7 +260,7 @@ class CC5ProdAsm : public CC5Object {
   char* m_description = nullptr;
   CC5SpecObject* m_productInfo = nullptr;
   std::int32_t m_ownId = -1;
-  CUtTValBaseVector<CC5ProdAsm*> m_children;
+  CUtTValBaseVector<CC5ProdAsm*> m_children{CUtEmptyStart{}};
   const unsigned char* m_preview = nullptr;
   std::int32_t m_kind = 0;
   unsigned char m_pickable = 1, m_shown = 1, m_active = 1;
@@ -274,9 +274,9 @@ class CC5ProdAsm : public CC5Object {
   CC5SpecBlock* m_materialBlock = nullptr;
   std::int32_t m_embeddedTag = -1;
   std::int32_t m_materialIndex = -1;
-  CUtTValBaseVector<char*> m_repPaths;
-  CUtTValBaseVector<char*> m_repNames;
-  CUtTValBaseVector<char*> m_repTexts;
+  CUtTValBaseVector<char*> m_repPaths{CUtEmptyStart{}};
+  CUtTValBaseVector<char*> m_repNames{CUtEmptyStart{}};
+  CUtTValBaseVector<char*> m_repTexts{CUtEmptyStart{}};
   std::int32_t m_defaultRep = -1;
   CC5ProdApp* m_owningReader = nullptr;
   signed char m_loadStatus = 0;

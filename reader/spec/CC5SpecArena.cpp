@@ -13,6 +13,15 @@ CC5SpecArena::~CC5SpecArena() {
   }
 }
 
+void CC5SpecArena::ExpectBytes(std::size_t bytes) {
+  if (m_chunks != nullptr) return;
+  // A power of two, so that the doubled sizes reach the largest one exactly
+  // (huge-page chunks are whole multiples of the huge page).
+  std::size_t size = 16 * 1024;
+  while (size < bytes && size < kLargestChunkBytes) size *= 2;
+  m_nextChunkBytes = size;
+}
+
 void* CC5SpecArena::Allocate(std::size_t bytes) {
   bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
   if (bytes > static_cast<std::size_t>(m_end - m_next)) {

@@ -21,6 +21,12 @@ public:
   // bytes of storage aligned for any object; null without memory.
   void* Allocate(std::size_t bytes);
 
+  // Sizes the first chunk from what the arena will likely hold (a small
+  // container's objects fit in a few pages rather than a full chunk): the
+  // power of two from 16 KiB to the largest chunk that holds it. No effect
+  // once a chunk is taken.
+  void ExpectBytes(std::size_t bytes);
+
   // A new T built in the arena and marked as arena-owned (T::MarkArenaOwned),
   // or on the heap when the arena has no memory left.
   template <typename T, typename... Args>

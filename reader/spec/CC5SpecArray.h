@@ -8,13 +8,11 @@
 template <typename T>
 class CC5SpecArray : public CC5Object, public CUtTValBaseVector<T> {
 public:
-  // Starts without storage: most arrays of a container stay small or empty.
-  // The first append reserves a few slots and each growth doubles, so a list
-  // of one or two elements does not take a hundred.
-  CC5SpecArray() {
-    this->resize(0);
-    this->SetGrowth(kFirstSlots);
-  }
+  // Starts without storage (nothing allocated and freed again per array):
+  // most arrays of a container stay small or empty. The first append reserves
+  // a few slots and each growth doubles, so a list of one or two elements does
+  // not take a hundred.
+  CC5SpecArray() : CUtTValBaseVector<T>(CUtEmptyStart{}) { this->SetGrowth(kFirstSlots); }
   ~CC5SpecArray() override = default;
 
   // Element i by value, or the fallback when i is outside 0..count-1 (no

@@ -87,6 +87,9 @@ int CC5SpecBlock::AttachStream(CC5SpecBlock* block, const unsigned char** data, 
   delete block->m_stream;
   block->m_stream = new CC5SpecStream(block->m_context);
   block->m_stream->SetBuffer(data != nullptr ? *data : nullptr, size, containerKind);
+  // The objects a container's stream makes take some five to eight times its
+  // bytes; the first chunk is sized from them.
+  block->m_arena.ExpectBytes(static_cast<std::size_t>(size) * 8);
   return 1;
 }
 

@@ -63,6 +63,19 @@ TEST(CUtTValVector, ZeroCapacityOrGrowthStillGrows) {
   EXPECT_EQ(v[1], 8);
 }
 
+// A vector asked to start empty holds no storage until its first append,
+// then grows as one made with its storage.
+TEST(CUtTValVector, EmptyStartAllocatesOnFirstAppend) {
+  CUtTValBaseVector<int> v{CUtEmptyStart{}};
+  EXPECT_EQ(v.GetCapacity(), 0u);
+  EXPECT_EQ(v.GetCount(), 0u);
+  EXPECT_EQ(v(0), 0);  // out of range: the default value, no slot touched
+  for (int i = 0; i < 101; ++i) v.Append(i * 3);
+  EXPECT_EQ(v.GetCapacity(), 200u);
+  EXPECT_EQ(v.GetCount(), 101u);
+  for (int i = 0; i <= 100; ++i) EXPECT_EQ(v[static_cast<std::uint32_t>(i)], i * 3);
+}
+
 TEST(CUtTValVector, AppendOfOwnElementWhileFull) {
   CUtTValOrderedVector<CUtString> v;
   for (int i = 0; i < 100; ++i) v.Append(CUtString("%d", i));

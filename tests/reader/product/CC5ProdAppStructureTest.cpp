@@ -261,6 +261,65 @@ TEST_F(SubProductReadBackTest, PartRepresentationsFromThePartFile) {
   CC5SetLastError(0);
 }
 
+// A part placed several times is read once per reader: every instance gets
+// what a read of the file by another reader gives (names, texts, ids and the
+// default), a later node asks the reader, not the file, and a new reader
+// reads the file again.
+TEST_F(SubProductReadBackTest, PartPlacedAgainGetsTheSameRepresentations) {
+  const std::string copy = out.File("Placed.CATPart");
+  ASSERT_TRUE(WriteCube(copy, "Placed"));
+  const std::string lone = out.File("Lone.CATPart");
+  ASSERT_TRUE(WriteCube(lone, "Lone"));
+  const std::string single = out.File("Single.CATProduct");
+  ASSERT_TRUE(WriteProduct(single, {lone}));
+  const std::string top = out.File("Thrice.CATProduct");
+  ASSERT_TRUE(WriteProduct(top, {copy, copy, copy}));
+  const CC5ReadOptions o = SpecOptions();
+  CC5SetLastError(0);
+  // A reader whose walk never met the part reads the file.
+  int otherType = -3;
+  CC5ProductInside other(single.c_str(), &otherType, &o, 0);
+  ASSERT_EQ(other.IsLoaded(), 1);
+  CC5ProdAsm expected(copy.c_str(), 0, nullptr);
+  other.GetApplication()->ReadPartRepresentations(copy, &expected);
+  ASSERT_EQ(expected.GetRepCount(), 1);
+  ASSERT_EQ(expected.GetDefaultRepIndex(), 0);
+  EXPECT_EQ(std::string(expected.GetRepPath(0)), copy);
+  ASSERT_NE(expected.GetRepText(0), nullptr);
+  EXPECT_EQ(expected.GetRepresentationDocPropId(0), 0);
+  auto same = [&](const CC5ProdAsm* node) {
+    ASSERT_EQ(node->GetRepCount(), expected.GetRepCount());
+    EXPECT_EQ(node->GetDefaultRepIndex(), expected.GetDefaultRepIndex());
+    EXPECT_STREQ(node->GetRepPath(0), expected.GetRepPath(0));
+    EXPECT_STREQ(node->GetRepName(0), expected.GetRepName(0));
+    EXPECT_STREQ(node->GetRepText(0), expected.GetRepText(0));
+    EXPECT_EQ(node->GetRepresentationDocPropId(0), expected.GetRepresentationDocPropId(0));
+    EXPECT_EQ(node->GetRepresentationDocPropId(1), -1);
+  };
+  {
+    int type = -3;
+    CC5ProductInside product(top.c_str(), &type, &o, 0);
+    ASSERT_EQ(product.IsLoaded(), 1);
+    ASSERT_EQ(product.GetNode()->GetChildCount(), 3);
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      same(product.GetNode()->GetChild(k));
+    }
+    // With the file gone, a new node of the same reader still gets them.
+    std::filesystem::remove(copy);
+    CC5ProdAsm later(copy.c_str(), 0, nullptr);
+    product.GetApplication()->ReadPartRepresentations(copy, &later);
+    same(&later);
+  }
+  // A new reader finds the file gone.
+  int type = -3;
+  CC5ProductInside again(top.c_str(), &type, &o, 0);
+  CC5ProdAsm none(copy.c_str(), 0, nullptr);
+  again.GetApplication()->ReadPartRepresentations(copy, &none);
+  EXPECT_EQ(none.GetRepCount(), 0);
+  CC5SetLastError(0);
+}
+
 // Camera numbering: the camera objects (23, 2) of the camera block in
 // stream order get 0, 1, 2 ...; other objects none; without a product
 // block nothing is numbered.

@@ -38,3 +38,41 @@ TEST(CC5SpecArenaTest, PlacesStayAlignedAndApartAcrossChunkSizes) {
   }
   EXPECT_GE(arena.GetReservedBytes(), total);
 }
+
+// The first chunk follows the bytes the arena expects (a power of two from
+// 16 KiB to 4 MiB), so a small container's objects do not take a full chunk;
+// once a chunk is taken the expectation changes nothing.
+TEST(CC5SpecArenaTest, FirstChunkFollowsTheExpectedBytes) {
+  struct Case {
+    std::size_t expected;
+    std::size_t firstChunk;
+  };
+  const Case cases[] = {{0, 16384},       {100, 16384},      {16385, 32768},
+                        {200000, 262144}, {2200000, 4u << 20}, {std::size_t{1} << 40, 4u << 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    CC5SpecArena arena;
+    arena.ExpectBytes(c.expected);
+    ASSERT_NE(arena.Allocate(64), nullptr);
+    EXPECT_EQ(arena.GetReservedBytes(), c.firstChunk);
+    arena.ExpectBytes(1);
+    ASSERT_NE(arena.Allocate(64), nullptr);
+    EXPECT_EQ(arena.GetReservedBytes(), c.firstChunk);
+  }
+}
+
+// Chunks that grow from a first chunk the expectation sized reach the huge
+// chunks (aligned to huge pages) with a size the alignment divides.
+TEST(CC5SpecArenaTest, GrowthFromAnExpectedFirstChunkReachesHugeChunks) {
+  for (const std::size_t expected : {std::size_t{20000}, std::size_t{2200000}, std::size_t{3000000}}) {
+    SCOPED_TRACE(expected);
+    CC5SpecArena arena;
+    arena.ExpectBytes(expected);
+    std::size_t total = 0;
+    while (total < (12u << 20)) {
+      ASSERT_NE(arena.Allocate(4096), nullptr);
+      total += 4096;
+    }
+    EXPECT_GE(arena.GetReservedBytes(), total);
+  }
+}
