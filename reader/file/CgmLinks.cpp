@@ -209,22 +209,26 @@ public:
   explicit TagIndex(const V5FileContext* c) {
     const int n = c->RecordCount;
     if (n <= 0) return;
+    // The records are visited once (a cache miss each): their tags go to a flat array.
+    std::vector<std::uint32_t> tags(static_cast<std::size_t>(n));
     std::uint32_t lowest = c->Records[0]->Tag, highest = lowest;
     bool sorted = true;
+    tags[0] = lowest;
     for (int i = 1; i < n; ++i) {
       const std::uint32_t tag = c->Records[i]->Tag;
-      sorted = sorted && c->Records[i - 1]->Tag <= tag;
+      tags[static_cast<std::size_t>(i)] = tag;
+      sorted = sorted && tags[static_cast<std::size_t>(i) - 1] <= tag;
       lowest = std::min(lowest, tag);
       highest = std::max(highest, tag);
     }
     if (std::uint64_t{highest} - lowest < 4 * std::uint64_t(n) + 64) {
       base_ = lowest;
       direct_.assign(std::size_t{highest - lowest} + 1, -1);
-      for (int i = n - 1; i >= 0; --i) direct_[c->Records[i]->Tag - lowest] = i;
+      for (int i = n - 1; i >= 0; --i) direct_[tags[static_cast<std::size_t>(i)] - lowest] = i;
       return;
     }
     pairs_.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) pairs_.emplace_back(c->Records[i]->Tag, i);
+    for (int i = 0; i < n; ++i) pairs_.emplace_back(tags[static_cast<std::size_t>(i)], i);
     if (!sorted) std::sort(pairs_.begin(), pairs_.end());
   }
   int operator()(std::uint32_t tag) const {
@@ -268,6 +272,7 @@ int LinkAll(V5FileContext* c) {
   const TagIndex find(c);
   const bool laterEdges = c->CgmLevel == 23 && (c->ModellerVersion & 0x200) != 0;
   GatheredLinks links;
+  links.children.reserve(2 * static_cast<std::size_t>(count));
   std::vector<std::int32_t> start(static_cast<std::size_t>(count) + 1, 0);
   std::vector<std::uint8_t> reserved(static_cast<std::size_t>(count), 0);
   int linked = count;
@@ -294,50 +299,26 @@ int LinkAll(V5FileContext* c) {
   start[static_cast<std::size_t>(linked)] = static_cast<std::int32_t>(total);
 
   // Children: a record without children before takes its run of the block.
+  // Parents: a record without parents before takes a run of the other block
+  // as long as its count. Both are laid out in one walk over the records, and
+  // the parents go in afterwards as the children were read.
+  // `parents` turns from counts into where each record's next parent goes in
+  // the block (-1: into its own list, which had parents before).
   auto* childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
   if (childBlock == nullptr) return -1;
   if (total > 0) std::memcpy(childBlock, links.children.data(), total * sizeof(std::int32_t));
-  std::vector<std::int32_t> parents(static_cast<std::size_t>(count), 0);
-  for (const std::int32_t child : links.children) ++parents[static_cast<std::size_t>(child)];
-  // A spiral whose list was read is retyped once its children are in place
-  // (in the same pass: the records are walked once).
-  const int retyped = result != 0 ? linked - 1 : linked;
-  for (int i = 0; i < linked; ++i) {
-    CgmRecord* record = c->Records[i];
-    if (reserved[static_cast<std::size_t>(i)] == 0) {
-      if (i < retyped && record->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
-      continue;
-    }
-    const std::int32_t first = start[static_cast<std::size_t>(i)];
-    const std::int32_t n = start[static_cast<std::size_t>(i) + 1] - first;
-    if (record->ChildCount == 0) {
-      if ((record->InBlock & kCgmInBlockChildren) == 0) std::free(record->Children);
-      record->Children = childBlock + first;
-      record->InBlock |= kCgmInBlockChildren;
-    } else {
-      if (!GrowList(&record->Children, record->ChildCount, std::size_t(record->ChildCount) + std::size_t(n), record,
-                    kCgmInBlockChildren))
-        return -1;
-      if (n > 0) std::memcpy(record->Children + record->ChildCount, childBlock + first, std::size_t(n) * sizeof(std::int32_t));
-    }
-    record->ChildCount += n;
-    if (i < retyped && record->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
-  }
-
-  // Parents: a record without parents before takes a run of the block as long
-  // as its count; the parents go in as the children were read.
-  // `parents` turns from counts into where each record's next parent goes in
-  // the block (-1: into its own list, which had parents before).
   auto* parentBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
   if (parentBlock == nullptr) return -1;
+  std::vector<std::int32_t> parents(static_cast<std::size_t>(count), 0);
+  for (const std::int32_t child : links.children) ++parents[static_cast<std::size_t>(child)];
   std::int32_t carved = 0;
-  for (int j = 0; j < count; ++j) {
+  const auto layParents = [&](int j) {
     std::int32_t& slot = parents[static_cast<std::size_t>(j)];
     const std::int32_t more = slot;
-    if (more == 0) continue;
+    if (more == 0) return true;
     CgmRecord* child = c->Records[j];
     if (child->ParentCount == 0) {
-      if ((child->InBlock & kCgmInBlockParents) == 0) std::free(child->Parents);
+      if ((child->InBlock & kCgmInBlockParents) == 0 && child->Parents != nullptr) std::free(child->Parents);
       child->Parents = parentBlock + carved;
       child->ParentCapacity = more;
       child->ParentCount = more;
@@ -345,17 +326,57 @@ int LinkAll(V5FileContext* c) {
       slot = carved;
       carved += more;
     } else {
-      if (!ReserveParents(child, static_cast<std::size_t>(more))) return -1;
+      if (!ReserveParents(child, static_cast<std::size_t>(more))) return false;
       slot = -1;
     }
+    return true;
+  };
+  // Without memory part way, the lists laid out in the block so far are
+  // emptied again: their entries were not written yet.
+  const auto unwind = [&](int laidOut) {
+    for (int j = 0; j < laidOut; ++j) {
+      CgmRecord* child = c->Records[j];
+      if (std::less_equal<>()(parentBlock, child->Parents) && std::less<>()(child->Parents, parentBlock + total + 1))
+        child->ParentCount = 0;
+    }
+    return -1;
+  };
+  // A spiral whose list was read is retyped once its children are in place
+  // (in the same pass: the records are walked once).
+  const int retyped = result != 0 ? linked - 1 : linked;
+  for (int i = 0; i < linked; ++i) {
+    CgmRecord* record = c->Records[i];
+    if (!layParents(i)) return unwind(i);
+    if (reserved[static_cast<std::size_t>(i)] == 0) {
+      if (i < retyped && record->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
+      continue;
+    }
+    const std::int32_t first = start[static_cast<std::size_t>(i)];
+    const std::int32_t n = start[static_cast<std::size_t>(i) + 1] - first;
+    if (record->ChildCount == 0) {
+      if ((record->InBlock & kCgmInBlockChildren) == 0 && record->Children != nullptr) std::free(record->Children);
+      record->Children = childBlock + first;
+      record->InBlock |= kCgmInBlockChildren;
+    } else {
+      if (!GrowList(&record->Children, record->ChildCount, std::size_t(record->ChildCount) + std::size_t(n), record,
+                    kCgmInBlockChildren))
+        return unwind(i + 1);
+      if (n > 0) std::memcpy(record->Children + record->ChildCount, childBlock + first, std::size_t(n) * sizeof(std::int32_t));
+    }
+    record->ChildCount += n;
+    if (i < retyped && record->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
+  }
+  for (int j = linked; j < count; ++j) {
+    if (!layParents(j)) return unwind(j);
   }
   for (int i = 0; i < linked; ++i) {
     for (std::int32_t k = start[static_cast<std::size_t>(i)]; k < start[static_cast<std::size_t>(i) + 1]; ++k) {
-      std::int32_t& slot = parents[static_cast<std::size_t>(childBlock[k])];
+      const std::int32_t j = childBlock[k];
+      std::int32_t& slot = parents[static_cast<std::size_t>(j)];
       if (slot >= 0) {
         parentBlock[slot++] = i;
       } else {
-        CgmRecord* child = c->Records[childBlock[k]];
+        CgmRecord* child = c->Records[j];
         child->Parents[child->ParentCount++] = i;
       }
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 
 #include "reader/file/CgmAttributes.h"
 #include "reader/file/CgmAxis.h"
@@ -102,8 +103,75 @@ void FreeRecord(CgmRecord* record) {
 // A block's header: the blocks of a table form a list.
 struct alignas(16) BlockHeader {
   BlockHeader* next;
-  std::size_t bytes;  // after the header
+  std::size_t bytes;     // after the header, as asked for
+  std::size_t capacity;  // after the header, as allocated (a block taken again may be larger)
 };
+
+// Freed table blocks kept for the next table: a program that opens part after
+// part then carves from memory it has touched already instead of having the
+// system map and zero fresh pages for every open. Bounded in count and bytes;
+// a block sits in it poisoned under AddressSanitizer, so a pointer kept into
+// a freed table is still caught.
+class BlockCache {
+public:
+  // A kept block of at least `bytes` (and not wastefully larger), or null.
+  BlockHeader* Take(std::size_t bytes) {
+    if (bytes < kSmallest) return nullptr;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    int best = -1;
+    for (int k = 0; k < count_; ++k) {
+      const std::size_t capacity = kept_[k]->capacity;
+      if (capacity < bytes || capacity - bytes > bytes / 2 + kSmallest) continue;
+      if (best < 0 || capacity < kept_[best]->capacity) best = k;
+    }
+    if (best < 0) {
+      // A miss makes room, so that kept blocks and the new one stay within the bound.
+      while (count_ > 0 && held_ + bytes > kMostBytes) Drop(0);
+      return nullptr;
+    }
+    BlockHeader* block = kept_[best];
+    held_ -= block->capacity;
+    kept_[best] = kept_[--count_];
+    // What lies past the bytes asked for stays poisoned.
+    UnpoisonBytes(block + 1, bytes);
+    return block;
+  }
+  // Keeps the block (true) or leaves it to the caller to free.
+  bool Keep(BlockHeader* block) {
+    const std::size_t capacity = block->capacity;
+    if (capacity < kSmallest || capacity > kMostBytes) return false;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    // The oldest go first when the new one does not fit.
+    while (count_ > 0 && (count_ == kMostBlocks || held_ + capacity > kMostBytes)) Drop(0);
+    PoisonBytes(block + 1, capacity);
+    kept_[count_++] = block;
+    held_ += capacity;
+    return true;
+  }
+
+private:
+  void Drop(int k) {
+    BlockHeader* block = kept_[k];
+    held_ -= block->capacity;
+    UnpoisonBytes(block + 1, block->capacity);
+    std::free(block);
+    for (int j = k + 1; j < count_; ++j) kept_[j - 1] = kept_[j];
+    --count_;
+  }
+  static constexpr std::size_t kSmallest = std::size_t{64} << 10;
+  static constexpr std::size_t kMostBytes = std::size_t{256} << 20;
+  static constexpr int kMostBlocks = 32;
+  std::mutex mutex_;
+  BlockHeader* kept_[kMostBlocks] = {};
+  int count_ = 0;
+  std::size_t held_ = 0;
+};
+
+// Never destroyed: a table freed while the program exits may still hand blocks back.
+BlockCache& Blocks() {
+  static BlockCache* const cache = new BlockCache;
+  return *cache;
+}
 
 // Records and payloads carved in order from blocks the table owns: one block
 // of payloads sized from the record area, records in blocks that double.
@@ -663,8 +731,10 @@ void V5FileFreeCgmTable(V5FileContext* c) {
   c->TailRecordCount = 0;
   for (auto* block = static_cast<BlockHeader*>(c->RecordBlocks); block != nullptr;) {
     BlockHeader* next = block->next;
-    UnpoisonBytes(block + 1, block->bytes);
-    std::free(block);
+    if (!Blocks().Keep(block)) {
+      UnpoisonBytes(block + 1, block->capacity);
+      std::free(block);
+    }
     block = next;
   }
   c->RecordBlocks = nullptr;
@@ -694,9 +764,15 @@ namespace {
 
 void* NewBlock(V5FileContext* context, std::size_t bytes, bool zeroed) {
   if (context == nullptr || bytes > std::numeric_limits<std::size_t>::max() - sizeof(BlockHeader)) return nullptr;
-  void* bytesAt = zeroed ? std::calloc(1, sizeof(BlockHeader) + bytes) : V5FileAllocateBuffer(sizeof(BlockHeader) + bytes);
-  auto* block = static_cast<BlockHeader*>(bytesAt);
-  if (block == nullptr) return nullptr;
+  BlockHeader* block = Blocks().Take(bytes);
+  if (block != nullptr) {
+    if (zeroed) std::memset(static_cast<void*>(block + 1), 0, bytes);
+  } else {
+    void* bytesAt = zeroed ? std::calloc(1, sizeof(BlockHeader) + bytes) : V5FileAllocateBuffer(sizeof(BlockHeader) + bytes);
+    block = static_cast<BlockHeader*>(bytesAt);
+    if (block == nullptr) return nullptr;
+    block->capacity = bytes;
+  }
   block->next = static_cast<BlockHeader*>(context->RecordBlocks);
   block->bytes = bytes;
   context->RecordBlocks = block;

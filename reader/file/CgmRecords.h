@@ -23,25 +23,27 @@ inline constexpr CgmRecordType kCgmTypeAttribute = 703;
 // Highest CGM level the reader knows (V5R28).
 inline constexpr int kCgmMaxLevel = 30;
 
-// One geometry record, allocated zeroed and owned by the table.
+// One geometry record, allocated zeroed and owned by the table. Pointers
+// first, then the 32-bit fields, then the bytes: 64 bytes, a cache line.
 struct CgmRecord {
-  std::uint8_t Decoded;       // set by decoders that guard against a second decoding
-  std::uint8_t Flags;         // the record header's flags byte
+  std::int32_t* Children;     // table indexes (malloc)
+  std::int32_t* Parents;      // table indexes of the records whose child lists name this one (malloc)
+  unsigned char* Payload;     // Size + 10 zeroed bytes (Size + 1 for a coordinate-system record)
+  void* Data;                 // the decoded structure, null until decoded
   CgmRecordType Type;
   std::int32_t Size;          // payload bytes
   std::uint32_t Tag;          // the table is ordered by it
   std::int32_t ChildCount;
-  std::int32_t* Children;     // table indexes (malloc)
   std::int32_t ParentCount;
   std::int32_t ParentCapacity;
-  std::int32_t* Parents;      // table indexes of the records whose child lists name this one (malloc)
-  unsigned char* Payload;     // Size + 10 zeroed bytes (Size + 1 for a coordinate-system record)
   std::int32_t HeaderLength;  // payload bytes consumed by the record's own reference lists
-  void* Data;                 // the decoded structure, null until decoded
-  std::uint32_t BodyFlag;     // 1 on a body that carries a coordinate-system attribute
-  std::uint8_t Decoding;      // set while its decoder runs, so that a reference cycle is refused
+  std::uint8_t Decoded;       // set by decoders that guard against a second decoding
+  std::uint8_t Flags;         // the record header's flags byte
   std::uint8_t InBlock;       // kCgmInBlock* bits: what lies in the table's blocks instead of its own allocation
+  std::uint8_t BodyFlag : 1;  // 1 on a body that carries a coordinate-system attribute
+  std::uint8_t Decoding : 1;  // set while its decoder runs, so that a reference cycle is refused
 };
+static_assert(sizeof(CgmRecord) <= 64, "a record fits a cache line");
 
 // What of a record lies in one of the table's blocks (freed with the table).
 inline constexpr std::uint8_t kCgmInBlockRecord = 1;
