@@ -10,6 +10,11 @@
 #include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5BlockHolder.h"
+#include "reader/cgr/C5Cgr.h"
+#include "reader/knowledge/CC5ConstraintElement.h"
+#include "reader/knowledge/CC5DesignTable.h"
+#include "reader/knowledge/CC5Publication.h"
+#include "reader/knowledge/CC5SelectionSet.h"
 
 namespace {
 
@@ -63,14 +68,28 @@ int CC5Part::GetParameter(int index, char** name, int* type, int* count, void** 
 }
 int CC5Part::GetParameterObject(int index, CC5UserParameter** out) { return Inside(this)->GetParameterObject(index, out); }
 int CC5Part::GetDesignTableCount() { return Inside(this)->GetDesignTableCount(); }
-CC5DesignTableInside* CC5Part::GetDesignTable(int index) { return Inside(this)->GetDesignTable(index); }
+CC5DesignTable* CC5Part::GetDesignTable(int index) { return Inside(this)->GetDesignTable(index); }
 CC5PartProductInfo* CC5Part::GetPartProductInfo() const { return Inside(this)->GetPartProductInfo(); }
-bool CC5Part::GetPublicationManager(CC5PublicationManagerInside** out) { return Inside(this)->GetPublicationManager(out); }
-bool CC5Part::GetSelectionSetFactory(CC5SelectionSetFactoryInside** out) {
-  return Inside(this)->GetSelectionSetFactory(out);
+bool CC5Part::GetPublicationManager(CC5PublicationManager** out) {
+  CC5PublicationManagerInside* made = nullptr;
+  const bool result = Inside(this)->GetPublicationManager(out != nullptr ? &made : nullptr);
+  if (out != nullptr) *out = made;
+  return result;
+}
+bool CC5Part::GetSelectionSetFactory(CC5SelectionSetFactory** out) {
+  CC5SelectionSetFactoryInside* made = nullptr;
+  const bool result = Inside(this)->GetSelectionSetFactory(out != nullptr ? &made : nullptr);
+  if (out != nullptr) *out = made;
+  return result;
 }
 CC5TPSSet* CC5Part::GetAnnotationSet() { return Inside(this)->GetAnnotationSet(); }
 int CC5Part::GetCgr(CC5Cgr** out) const { return Inside(this)->GetCgr(out); }
+int CC5Part::GetCgr(CC5Tesselation** out) const {
+  CC5Cgr* cgr = nullptr;
+  const int result = Inside(this)->GetCgr(&cgr);
+  if (out != nullptr) *out = cgr;
+  return result;
+}
 int CC5Part::GetContainerIdentifier(char** text) const { return Inside(this)->GetContainerIdentifier(text); }
 const char* CC5Part::GetVersionText() const { return Inside(this)->GetVersionText(); }
 const char* CC5Part::GetPlatformText() const { return Inside(this)->GetPlatformText(); }
@@ -79,8 +98,9 @@ int CC5Part::GetHeaderValues(std::uint64_t* a, double* b, double* c, double* d, 
   return Inside(this)->GetHeaderValues(a, b, c, d, e);
 }
 bool CC5Part::IsSheetMetalPart() const { return Inside(this)->IsSheetMetalPart(); }
-int CC5Part::ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind) {
-  return Inside(this)->ResolveConstraintElement(element, entity, kind);
+int CC5Part::ResolveConstraintElement(const CC5ConstraintElement* element, CC5Entity** entity, int* kind) {
+  // An element of another kind than the reader's own is treated as none.
+  return Inside(this)->ResolveConstraintElement(dynamic_cast<const CC5ConstraintElementInside*>(element), entity, kind);
 }
 int CC5Part::CompleteLoad() { return Inside(this)->CompleteLoad(); }
 int CC5Part::ReadCgrFile(const char* path) { return Inside(this)->ReadCgrFile(path); }

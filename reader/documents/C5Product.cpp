@@ -5,6 +5,8 @@
 #include "catv5/reader/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSSetInside.h"
 #include "reader/documents/C5ProductInside.h"
+#include "reader/knowledge/CC5DesignTable.h"
+#include "reader/knowledge/CC5Publication.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ int CC5Product::GetParameter(int index, CC5UserParameter** parameter) const {
   return In(this)->GetParameter(index, parameter);
 }
 int CC5Product::GetDesignTableCount() const { return In(this)->GetDesignTableCount(); }
-CC5DesignTableInside* CC5Product::GetDesignTable(int index) const { return In(this)->GetDesignTable(index); }
+CC5DesignTable* CC5Product::GetDesignTable(int index) const { return In(this)->GetDesignTable(index); }
 
 int CC5Product::GetRepresentationCount() const { return In(this)->GetRepresentationCount(); }
 const char* CC5Product::GetRepresentationAt(int index, int* isDefault, int* word) const {
@@ -89,8 +91,11 @@ CC5NamedView* CC5Product::GetNamedView(int index) const { return In(this)->GetNa
 int CC5Product::GetCurrentView(CC5NamedView** view) const { return In(this)->GetCurrentView(view); }
 CC5TPSSet* CC5Product::GetAnnotationSet() const { return In(this)->GetAnnotationSet(); }
 
-bool CC5Product::GetPublicationManager(CC5PublicationManagerInside** manager) const {
-  return const_cast<CC5ProductInside*>(In(this))->GetPublicationManager(manager);
+bool CC5Product::GetPublicationManager(CC5PublicationManager** manager) const {
+  CC5PublicationManagerInside* made = nullptr;
+  const bool result = const_cast<CC5ProductInside*>(In(this))->GetPublicationManager(manager != nullptr ? &made : nullptr);
+  if (manager != nullptr) *manager = made;
+  return result;
 }
 int CC5Product::GetConstraintManager(CC5ConstraintManager** manager) const {
   return In(this)->GetConstraintManager(*manager);

@@ -14,16 +14,17 @@
 
 class CC5Callback;
 class CC5Cgr;
-class CC5ConstraintElementInside;
-class CC5DesignTableInside;
+class CC5ConstraintElement;
+class CC5DesignTable;
 class CC5Filter;
 class CC5Layer;
 class CC5MassProperty;
 class CC5MaterialFeature;
 class CC5NamedView;
 class CC5PartProductInfo;
-class CC5PublicationManagerInside;
-class CC5SelectionSetFactoryInside;
+class CC5PublicationManager;
+class CC5SelectionSetFactory;
+class CC5Tesselation;
 class CC5TPSSet;
 class CC5UserParameter;
 
@@ -44,8 +45,8 @@ public:
   // Root children of the feature tree: a new node by index, null when none.
   int GetNodeCount() const;
   CC5Entity* GetNode(int index);
-  // The cameras, collected again by every count; the view by index belongs
-  // to the part, the current view is new.
+  // The cameras, collected again by every count; the view by index and the
+  // current view are new, and the caller deletes them.
   int GetNamedViewCount();
   CC5NamedView* GetNamedView(int index) const;
   int GetCurrentView(CC5NamedView** out) const;
@@ -65,16 +66,19 @@ public:
   int GetParameter(int index, char** name, int* type, int* count, void** values, double* tolerance);
   int GetParameterObject(int index, CC5UserParameter** out);
   int GetDesignTableCount();
-  CC5DesignTableInside* GetDesignTable(int index);
+  CC5DesignTable* GetDesignTable(int index);
   // A new reader of the product properties (part number, revision ...).
   CC5PartProductInfo* GetPartProductInfo() const;
-  bool GetPublicationManager(CC5PublicationManagerInside** out);
-  bool GetSelectionSetFactory(CC5SelectionSetFactoryInside** out);
+  bool GetPublicationManager(CC5PublicationManager** out);
+  bool GetSelectionSetFactory(CC5SelectionSetFactory** out);
   // A new annotation set the caller deletes (before releasing the part);
   // null when the part has no annotations.
   CC5TPSSet* GetAnnotationSet();
   // The visualisation object, kept by the part: 1, or -1 with null.
   int GetCgr(CC5Cgr** out) const;
+  // The same object as the interface a host reads it through (its bodies,
+  // rep tree and 3D annotations): 1, or -1 with null.
+  int GetCgr(CC5Tesselation** out) const;
   // The container identifier as a new 17-byte text: 1; else 0.
   int GetContainerIdentifier(char** text) const;
   const char* GetVersionText() const;
@@ -88,7 +92,7 @@ public:
   int GetHeaderValues(std::uint64_t* a, double* b, double* c, double* d, std::uint64_t* e) const;
   bool IsSheetMetalPart() const;
   // The geometric entity a constraint element names (new) and its kind.
-  int ResolveConstraintElement(const CC5ConstraintElementInside* element, CC5Entity** entity, int* kind);
+  int ResolveConstraintElement(const CC5ConstraintElement* element, CC5Entity** entity, int* kind);
   int CompleteLoad();
   int ReadCgrFile(const char* path);
   // The process-wide progress callback of part traversals.

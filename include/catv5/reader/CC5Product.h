@@ -14,12 +14,12 @@
 
 class CC5AssemblyJointManager;
 class CC5ConstraintManager;
-class CC5DesignTableInside;
+class CC5DesignTable;
 class CC5MaterialFeature;
 class CC5NamedView;
 class CC5OverrideManager;
 class CC5PartProductInfo;
-class CC5PublicationManagerInside;
+class CC5PublicationManager;
 class CC5ScenesManager;
 class CC5SectionPlaneFactory;
 class CC5TPSSet;
@@ -59,7 +59,7 @@ public:
   int GetParameter(int index, CC5UserParameter** parameter) const;
   int GetDesignTableCount() const;
   // A new design table the caller deletes, or null.
-  CC5DesignTableInside* GetDesignTable(int index) const;
+  CC5DesignTable* GetDesignTable(int index) const;
 
   // Representations. Paths are owned by the node.
   int GetRepresentationCount() const;
@@ -127,7 +127,7 @@ public:
   CC5TPSSet* GetAnnotationSet() const;
 
   // Managers: each a new object the caller deletes.
-  bool GetPublicationManager(CC5PublicationManagerInside** manager) const;
+  bool GetPublicationManager(CC5PublicationManager** manager) const;
   int GetConstraintManager(CC5ConstraintManager** manager) const;
   bool GetAssemblyJointManager(CC5AssemblyJointManager** manager) const;
   // 1 with a manager when the node applies overrides below it, else 0 and null.
