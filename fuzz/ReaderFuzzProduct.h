@@ -241,7 +241,7 @@ inline void ConstraintEntryQueries(CC5ConstraintObject* object, int depth) {
   std::free(ids);
   // The elements by family, one past the list too; their parts are not opened here.
   for (int k = 0; k <= elements && k < 64; ++k) {
-    CC5ConstraintElementInside* element = nullptr;
+    CC5ConstraintElement* element = nullptr;
     c->GetElement(k, element);
     if (element == nullptr) continue;
     const char* path = nullptr;

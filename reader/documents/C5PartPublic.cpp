@@ -72,25 +72,24 @@ int CC5Part::GetDesignTableCount() { return Inside(this)->GetDesignTableCount();
 CC5DesignTable* CC5Part::GetDesignTable(int index) { return Inside(this)->GetDesignTable(index); }
 CC5PartProductInfo* CC5Part::GetPartProductInfo() const { return Inside(this)->GetPartProductInfo(); }
 bool CC5Part::GetPublicationManager(CC5PublicationManager** out) {
-  if (out == nullptr) return false;
-  CC5PublicationManagerInside* manager = nullptr;
-  const bool found = Inside(this)->GetPublicationManager(&manager);
-  *out = manager;
-  return found;
+  CC5PublicationManagerInside* made = nullptr;
+  const bool result = Inside(this)->GetPublicationManager(out != nullptr ? &made : nullptr);
+  if (out != nullptr) *out = made;
+  return result;
 }
 bool CC5Part::GetSelectionSetFactory(CC5SelectionSetFactory** out) {
-  if (out == nullptr) return false;
-  CC5SelectionSetFactoryInside* factory = nullptr;
-  const bool found = Inside(this)->GetSelectionSetFactory(&factory);
-  *out = factory;
-  return found;
+  CC5SelectionSetFactoryInside* made = nullptr;
+  const bool result = Inside(this)->GetSelectionSetFactory(out != nullptr ? &made : nullptr);
+  if (out != nullptr) *out = made;
+  return result;
 }
 CC5TPSSet* CC5Part::GetAnnotationSet() { return Inside(this)->GetAnnotationSet(); }
+int CC5Part::GetCgr(CC5Cgr** out) const { return Inside(this)->GetCgr(out); }
 int CC5Part::GetCgr(CC5Tesselation** out) const {
   CC5Cgr* cgr = nullptr;
-  const int found = Inside(this)->GetCgr(&cgr);
+  const int result = Inside(this)->GetCgr(&cgr);
   if (out != nullptr) *out = cgr;
-  return found;
+  return result;
 }
 int CC5Part::GetContainerIdentifier(char** text) const { return Inside(this)->GetContainerIdentifier(text); }
 const char* CC5Part::GetVersionText() const { return Inside(this)->GetVersionText(); }
@@ -101,7 +100,7 @@ int CC5Part::GetHeaderValues(std::uint64_t* a, double* b, double* c, double* d, 
 }
 bool CC5Part::IsSheetMetalPart() const { return Inside(this)->IsSheetMetalPart(); }
 int CC5Part::ResolveConstraintElement(const CC5ConstraintElement* element, CC5Entity** entity, int* kind) {
-  // Every constraint element the reader hands out is its implementation.
+  // An element of another kind than the reader's own is treated as none.
   return Inside(this)->ResolveConstraintElement(dynamic_cast<const CC5ConstraintElementInside*>(element), entity, kind);
 }
 int CC5Part::CompleteLoad() { return Inside(this)->CompleteLoad(); }

@@ -92,11 +92,10 @@ int CC5Product::GetCurrentView(CC5NamedView** view) const { return In(this)->Get
 CC5TPSSet* CC5Product::GetAnnotationSet() const { return In(this)->GetAnnotationSet(); }
 
 bool CC5Product::GetPublicationManager(CC5PublicationManager** manager) const {
-  if (manager == nullptr) return false;
   CC5PublicationManagerInside* made = nullptr;
-  const bool found = const_cast<CC5ProductInside*>(In(this))->GetPublicationManager(&made);
-  *manager = made;
-  return found;
+  const bool result = const_cast<CC5ProductInside*>(In(this))->GetPublicationManager(manager != nullptr ? &made : nullptr);
+  if (manager != nullptr) *manager = made;
+  return result;
 }
 int CC5Product::GetConstraintManager(CC5ConstraintManager** manager) const {
   return In(this)->GetConstraintManager(*manager);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "catv5/reader/CC5Filter.h"
+#include "catv5/reader/CC5Layer.h"
 #include "catv5/reader/CC5Object.h"
 
 struct V5FileContext;
@@ -160,33 +162,6 @@ class CC5StdLayersFilter : public CC5Object {
   StdTextRecord* name = nullptr;
   StdTextRecord* value = nullptr;
   StdTextRecord* className = nullptr;
-};
-
-// Facades the part hands out over its block; the block owns them.
-class CC5Layer : public CC5Object {
- public:
-  explicit CC5Layer(CC5StdBlock* block) : m_block(block) {}
-  int GetLayerCount() const;
-  const char* GetLayerName(int i) const;
-  int GetLayerNumber(int i) const;
-  int GetCurrentLayerIndex() const;
-
- private:
-  CC5StdBlock* m_block;
-};
-
-// Stand-in for the part's filter entity until the geometry classes exist: it
-// holds the block the same way and forwards the four filter queries.
-class CC5Filter : public CC5Object {
- public:
-  explicit CC5Filter(CC5StdBlock* block) : m_block(block) {}
-  int GetCurrentFilterIndex() const;
-  const char* GetFilterName(int i) const;
-  const char* GetFilterValue(int i) const;
-  int GetFilterCount() const;
-
- private:
-  CC5StdBlock* m_block;
 };
 
 class CC5StdBlock : public CC5Object {

@@ -356,3 +356,7 @@ const char* CC5Filter::GetFilterValue(int i) const {
   return m_block != nullptr ? m_block->GetFilterValue(i) : nullptr;
 }
 int CC5Filter::GetFilterCount() const { return m_block != nullptr ? m_block->GetFilterCount() : 0; }
+const char* CC5Filter::GetFilterDefinition(int i) const { return GetFilterValue(i); }
+
+CC5Layer::~CC5Layer() = default;
+CC5Filter::~CC5Filter() = default;

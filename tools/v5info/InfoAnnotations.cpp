@@ -12,35 +12,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 
-#include "catv5/reader/CC5Manager.h"
-#include "catv5/reader/CC5ReadOptions.h"
-#include "reader/annotations/CC5Parameter.h"
-#include "reader/annotations/CC5TPSDatumInside.h"
-#include "reader/annotations/CC5TPSDatumTargetInside.h"
-#include "reader/annotations/CC5TPSFlagNoteInside.h"
-#include "reader/annotations/CC5TPSGDTSemanticInside.h"
-#include "reader/annotations/CC5TPSGeometricToleranceInside.h"
-#include "reader/annotations/CC5TPSProjectedViewInside.h"
-#include "reader/annotations/CC5TPSDRFDatumInside.h"
-#include "reader/annotations/CC5TPSReferenceFrameInside.h"
-#include "reader/product/CC5ObjectCollection.h"
-#include "reader/annotations/CC5TPSReference.h"
-#include "reader/annotations/CC5TPSRoughnessInside.h"
-#include "reader/annotations/CC5TPSSetInside.h"
-#include "reader/annotations/CC5TPSTextInside.h"
-#include "catv5/reader/CC5TPSTextStyle.h"
-#include "reader/annotations/CC5TPSWeldInside.h"
-#include "reader/annotations/CC5TPSCaptureInside.h"
-#include "reader/features/CC5NamedView.h"
-#include "reader/annotations/text/FormattedTextInside.h"
-#include "reader/annotations/dimensions/CC5TPSDimensionInside.h"
-#include "reader/documents/C5PartInside.h"
-#include "reader/documents/C5ProductInside.h"
-#include "reader/file/V5FileIdentify.h"
-#include "reader/spec/CC5SpecBlock.h"
-#include "reader/spec/CC5SpecObject.h"
+#include "catv5/catv5.h"
 
 namespace {
 
@@ -289,11 +264,15 @@ std::string Flagged(char* characters, char* flags) {
 std::string ToleranceLines(CC5TPSGeometricTolerance* t) {
   std::uint8_t semantic = 0;
   t->IsSemantic(&semantic);
-  auto* inside = dynamic_cast<CC5TPSGeometricToleranceInside*>(t);
+  // The tolerance type comes with the semantic object; 0 without one.
+  CC5TPSGDTSemantic* gdt = nullptr;
+  t->GetSemantic(&gdt);
+  std::int32_t toleranceType = 0;
+  if (gdt != nullptr) gdt->GetToleranceType(&toleranceType);
   std::int32_t rows = 0;
   t->GetRowCount(&rows);
-  std::string out = "\n      tolerance: type " + std::to_string(inside != nullptr ? inside->GetToleranceType() : 0) +
-                    ", semantic " + std::to_string(semantic) + ", rows " + std::to_string(rows);
+  std::string out = "\n      tolerance: type " + std::to_string(toleranceType) + ", semantic " +
+                    std::to_string(semantic) + ", rows " + std::to_string(rows);
   for (int r = 1; r <= rows && r <= 64; ++r) {
     std::int32_t boxes = 0, symbol = 0;
     t->GetBoxCount(r, &boxes);
@@ -313,8 +292,6 @@ std::string ToleranceLines(CC5TPSGeometricTolerance* t) {
   out += "\n      upper " + Flagged(characters, flags);
   t->GetLowerString(&characters, &flags);
   out += ", lower " + Flagged(characters, flags);
-  CC5TPSGDTSemantic* gdt = nullptr;
-  t->GetSemantic(&gdt);
   if (gdt != nullptr) {
     CC5TPSShape* frame = nullptr;
     const int status = gdt->GetReferenceFrame(&frame);
@@ -429,7 +406,7 @@ std::string FrameLines(CC5TPSReferenceFrame* frame) {
   return out;
 }
 
-void PrintSet(CC5TPSSetInside* set) {
+void PrintSet(CC5TPSSet* set) {
   if (set == nullptr) {
     std::printf("  annotation set: (none)\n");
     for (int t = 0; t < kTPSTypeCount; ++t) std::printf("  type %d %s: 0\n", t, kTypeNames[t]);
@@ -449,31 +426,31 @@ void PrintSet(CC5TPSSetInside* set) {
   set->GetEditorVisu(&editor);
   std::printf("  standard: %s, parent %s, version %d\n", Text(standard).c_str(), Text(parent).c_str(), version);
   std::printf("  shown: %d, editor: %d\n", shown, editor);
-  // View names once per view.
-  std::map<std::int32_t, std::string> views;
-  auto viewName = [&](std::int32_t tag) -> std::string {
-    if (tag < 0) return "(none)";
-    const auto it = views.find(tag);
-    if (it != views.end()) return it->second;
-    CC5TPSShape* view = CC5TPSCreateAnnotation(CC5SpecBlock::GetDataObjectById(set->GetAnnotationContainer(), tag),
-                                               set->GetContext());
+  // The view an annotation is placed in, by its name.
+  auto viewName = [](CC5TPSShape* shape) -> std::string {
+    CC5TPSShape* view = nullptr;
+    if (auto* text = dynamic_cast<CC5TPSText*>(shape)) text->GetView(&view);
+    else if (auto* dimension = dynamic_cast<CC5TPSDimension*>(shape)) dimension->GetView(&view);
+    else if (auto* datum = dynamic_cast<CC5TPSDatum*>(shape)) datum->GetView(&view);
+    else if (auto* note = dynamic_cast<CC5TPSFlagNote*>(shape)) note->GetView(&view);
+    else if (auto* tolerance = dynamic_cast<CC5TPSGeometricTolerance*>(shape)) tolerance->GetView(&view);
+    else if (auto* roughness = dynamic_cast<CC5TPSRoughness*>(shape)) roughness->GetView(&view);
+    else if (auto* weld = dynamic_cast<CC5TPSWeld*>(shape)) weld->GetView(&view);
+    if (view == nullptr) return "(none)";
     char* n = nullptr;
-    if (view != nullptr) view->GetName(&n);
+    view->GetName(&n);
     delete view;
-    return views[tag] = Text(n);
+    return Text(n);
   };
   for (int t = 0; t < kTPSTypeCount; ++t) {
     std::int32_t count = 0;
     set->GetAnnotationCount(t, &count);
     std::printf("  type %d %s: %d\n", t, kTypeNames[t], count);
     for (int i = 0; i < count; ++i) {
-      std::int32_t tag = 0;
-      set->GetAnnotationTag(t, i, &tag);
       CC5TPSShape* shape = nullptr;
-      set->GetAnnotation(t, i, &shape);
+      const int status = set->GetAnnotation(t, i, &shape);
       if (shape == nullptr) {
-        const CC5SpecObject* f = CC5SpecBlock::GetDataObjectById(set->GetAnnotationContainer(), tag);
-        std::printf("    %d: type %d, name %s\n", i, t, Raw(CC5SpecObject::GetName(f)).c_str());
+        std::printf("    %d: type %d, not read (status %d)\n", i, t, status);
         continue;
       }
       char* shapeName = nullptr;
@@ -486,39 +463,39 @@ void PrintSet(CC5TPSSetInside* set) {
       } else if (auto* text = dynamic_cast<CC5TPSText*>(shape)) {
         std::int32_t leaders = 0;
         text->GetLeaderCount(&leaders);
-        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += ", view " + viewName(shape) + ", leaders " + std::to_string(leaders);
         line += "\n      text: " + PlainText(text);
       } else if (dynamic_cast<CC5TPSDimension*>(shape) != nullptr) {
-        line += ", view " + viewName(set->FindViewTagOf(tag)) + DimensionLines(shape);
+        line += ", view " + viewName(shape) + DimensionLines(shape);
       } else if (auto* datum = dynamic_cast<CC5TPSSimpleDatum*>(shape)) {
-        line += ", view " + viewName(set->FindViewTagOf(tag)) + DatumLines(datum);
+        line += ", view " + viewName(shape) + DatumLines(datum);
       } else if (auto* target = dynamic_cast<CC5TPSDatumTarget*>(shape)) {
-        line += ", view " + viewName(set->FindViewTagOf(tag)) + TargetLines(target);
+        line += ", view " + viewName(shape) + TargetLines(target);
       } else if (auto* frame = dynamic_cast<CC5TPSReferenceFrame*>(shape)) {
         line += FrameLines(frame);
       } else if (auto* note = dynamic_cast<CC5TPSFlagNote*>(shape)) {
-        line += ", view " + viewName(set->FindViewTagOf(tag)) + FlagNoteLines(note);
+        line += ", view " + viewName(shape) + FlagNoteLines(note);
       } else if (auto* tolerance = dynamic_cast<CC5TPSGeometricTolerance*>(shape)) {
         std::int32_t leaders = 0;
         tolerance->GetLeaderCount(&leaders);
-        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += ", view " + viewName(shape) + ", leaders " + std::to_string(leaders);
         line += ToleranceLines(tolerance);
       } else if (auto* roughness = dynamic_cast<CC5TPSRoughness*>(shape)) {
         std::int32_t leaders = 0;
         roughness->GetLeaderCount(&leaders);
-        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += ", view " + viewName(shape) + ", leaders " + std::to_string(leaders);
         line += RoughnessLines(roughness);
       } else if (auto* weld = dynamic_cast<CC5TPSWeld*>(shape)) {
         std::int32_t leaders = 0;
         weld->GetLeaderCount(&leaders);
-        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders " + std::to_string(leaders);
+        line += ", view " + viewName(shape) + ", leaders " + std::to_string(leaders);
         line += "\n      weld: " + WeldLine(weld);
       } else if (auto* capture = dynamic_cast<CC5TPSCapture*>(shape)) {
         std::int32_t leaders = 0;
         capture->GetLeaderCount(&leaders);
         line += ", leaders " + std::to_string(leaders) + "\n      capture: " + CaptureLine(capture);
       } else {
-        line += ", view " + viewName(set->FindViewTagOf(tag)) + ", leaders 0";
+        line += ", view " + viewName(shape) + ", leaders 0";
       }
       std::printf("    %d: %s\n", i, line.c_str());
       delete shape;
@@ -526,42 +503,42 @@ void PrintSet(CC5TPSSetInside* set) {
   }
 }
 
-CC5ReadOptions AnnotationOptions() {
-  CC5ReadOptions o;
-  o.ReadSpecifications = 1;
-  o.ReadGeometry = 1;
-  o.ReadAnnotations = 1;
-  return o;
-}
-
 int Annotations(const char* path) {
-  int release = -1, servicePack = -1, extension = -1, platform = -1;
-  V5FileContext probe;
-  V5FileInitContext(&probe, 1);
-  const int type = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+  int release = -1, servicePack = -1, extension = -1;
+  const int type = CC5IdentifyDocument(path, &release, &servicePack, &extension);
   CC5SetLastError(0);
-  const CC5ReadOptions options = AnnotationOptions();
-  if (type == kV5TypePart || type == kV5TypeShape) {
-    int kind = type;
-    CC5PartInside part(path, nullptr, &kind, &options, 0);
-    if (part.LoadFailed() || CC5GetLastError() == 2107) {
+  CC5EnableReadSpecifications();
+  CC5EnableReadGeometry();
+  CC5SetReadAnnotations(1);
+  if (type == 0 || type == 4) {
+    CC5Object* opened = CC5OpenPartDocument(path, nullptr, type);
+    auto* part = dynamic_cast<CC5Part*>(opened);
+    if (part == nullptr || CC5GetLastError() == 2107) {
       std::cerr << path << ": the part does not open (last error " << CC5GetLastError() << ")\n";
+      CC5ReleaseObject(&opened);
       return 1;
     }
-    part.CompleteLoad();
+    part->CompleteLoad();
     std::printf("%s:\n", path);
-    PrintSet(part.CreateAnnotationSet());
+    std::unique_ptr<CC5TPSSet> set(part->GetAnnotationSet());
+    PrintSet(set.get());
+    set.reset();
+    CC5ReleaseObject(&opened);
     return 0;
   }
   if (type == 1) {
-    int kind = 1;
-    CC5ProductInside product(path, &kind, &options, 0);
-    if (product.GetNode() == nullptr || product.IsLoaded() == 0) {
+    CC5Object* opened = CC5OpenProductDocument(path, 1);
+    auto* product = dynamic_cast<CC5Product*>(opened);
+    if (product == nullptr) {
       std::cerr << path << ": the product does not open (last error " << CC5GetLastError() << ")\n";
+      CC5ReleaseObject(&opened);
       return 1;
     }
     std::printf("%s:\n", path);
-    PrintSet(product.CreateAnnotationSet());
+    std::unique_ptr<CC5TPSSet> set(product->GetAnnotationSet());
+    PrintSet(set.get());
+    set.reset();
+    CC5ReleaseObject(&opened);
     return 0;
   }
   std::cerr << path << ": neither a CATPart nor a CATProduct (type " << type << ")\n";

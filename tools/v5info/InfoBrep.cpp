@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "catv5/reader/CC5Exception.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/C5PartInside.h"
+#include "tools/v5info/InfoTopologyIds.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
@@ -172,12 +175,36 @@ int ShowBrep(const char* path) {
 
 }  // namespace
 
+namespace {
+
+// --brep --ids: per face and edge of each solid group, the persistent id its
+// B-rep map node names, the node's name text, the feature it is attributed
+// to and the source of its colour.
+int ShowCellIds(const char* path) {
+  CC5ReadOptions options;
+  options.ReadGeometry = 1;
+  options.ReadSpecifications = 1;
+  options.ReadGraphicProperties = 1;
+  int type = -3;
+  CC5PartInside part(path, nullptr, &type, &options, 0);
+  if (type != 0 || part.LoadFailed() || part.GetFileContext()->RecordCount <= 0) {
+    std::printf("%s: no geometry records to read (type %d)\n", path, type);
+    return 1;
+  }
+  const std::vector<catv5::tools::InfoCellIdRow> rows = catv5::tools::InfoCollectCellIds(&part);
+  std::printf("%s: persistent ids (%zu cells)\n%s", path, rows.size(), catv5::tools::InfoFormatCellIds(rows).c_str());
+  return 0;
+}
+
+}  // namespace
+
 int InfoBrepMain(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: v5info --brep FILE...\n";
+  const bool ids = argc > 2 && std::string(argv[2]) == "--ids";
+  if (argc < (ids ? 4 : 3)) {
+    std::cerr << (ids ? "usage: v5info --brep --ids FILE...\n" : "usage: v5info --brep FILE...\n");
     return 2;
   }
   int status = 0;
-  for (int i = 2; i < argc; ++i) status |= ShowBrep(argv[i]);
+  for (int i = ids ? 3 : 2; i < argc; ++i) status |= ids ? ShowCellIds(argv[i]) : ShowBrep(argv[i]);
   return status;
 }

@@ -1,7 +1,9 @@
-// v5info --entities FILE...: the curve and surface records of a part that the
-// reader's entity classes cover, by entity type id, with their parameter
-// bounds and the point at the middle of the bounds; records of the other
-// curve and surface types are counted as not yet covered.
+// v5info --entities FILE...: the curves and surfaces a part hands out through
+// its public interface (the children of its groups, the support surfaces of
+// their faces, the curves of their edges and composite curves), each record
+// once, by entity type id, with their parameter bounds and the point at the
+// middle of the bounds; the faces and segments whose geometry the reader has
+// no class for are counted by their curve or surface type as not yet read.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class CC5PartInside;
+class CC5Part;
 
 namespace catv5::tools {
 
@@ -26,13 +28,13 @@ struct InfoEntityRow {
 struct InfoEntitySummary {
   std::vector<InfoEntityRow> rows;  // in record order
   std::map<int, int> covered;       // entity type id -> count
-  std::map<int, int> notYet;        // record type -> count
+  std::map<int, int> notYet;        // curve or surface type -> count
 };
 
-// Creates every curve (100-170) and surface (200-251) record of the part
-// through its factories and evaluates it at the middle of its bounds.
-InfoEntitySummary InfoCollectEntities(CC5PartInside* part);
-// The summary as v5info prints it.
-std::string InfoFormatEntities(const InfoEntitySummary& summary);
+// Walks every group of the part and evaluates each curve and surface at the
+// middle of its bounds.
+InfoEntitySummary InfoCollectEntities(CC5Part* part);
+// The summary as v5info prints it; without rows, the counts alone.
+std::string InfoFormatEntities(const InfoEntitySummary& summary, bool withRows = true);
 
 }  // namespace catv5::tools

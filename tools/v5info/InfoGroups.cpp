@@ -5,18 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "reader/documents/C5PartInside.h"
-#include "reader/features/CC5MassProperty.h"
-#include "catv5/reader/CC5MaterialFeature.h"
-#include "reader/features/CC5NamedView.h"
-#include "reader/file/CgmAxis.h"
-#include "reader/file/CgmClouds.h"
-#include "reader/file/V5FileContext.h"
-#include "catv5/reader/CC5Axis.h"
-#include "reader/geometry/CC5CloudsInside.h"
-#include "catv5/reader/CC5Group.h"
-#include "catv5/reader/CC5Points.h"
-#include "reader/geometry/CC5EntityHelpers.h"
+#include "catv5/catv5.h"
 
 namespace catv5::tools {
 
@@ -57,16 +46,15 @@ void AddMaterial(std::string* text, const CC5Group* group) {
 
 }  // namespace
 
-std::string InfoFormatGroups(CC5PartInside* part) {
+std::string InfoFormatGroups(CC5Part* part) {
   std::string text;
-  const V5FileContext* c = part->GetFileContext();
-  const int n = c->Type500Records != nullptr ? c->Type500Count : 0;
+  const int n = part->GetGroupCount();
   Add(&text, "  groups: %d\n", n);
   for (int i = 0; i < n; ++i) {
-    std::unique_ptr<CC5Entity> made(CC5CreateGroupForRecord(c->Type500Records[i], part));
+    std::unique_ptr<CC5Entity> made(part->GetGroup(i));
     auto* group = dynamic_cast<CC5Group*>(made.get());
     if (group == nullptr) {
-      Add(&text, "    %d: record %d, no group kind\n", i, c->Type500Records[i]);
+      Add(&text, "    %d: %s\n", i, made != nullptr ? "no group kind" : "none");
       continue;
     }
     const int children = group->GetChildCount();
@@ -93,28 +81,29 @@ std::string InfoFormatGroups(CC5PartInside* part) {
   return text;
 }
 
-std::string InfoFormatAxesAndClouds(CC5PartInside* part) {
+std::string InfoFormatAxesAndClouds(CC5Part* part) {
   std::string text;
-  const V5FileContext* c = part->GetFileContext();
-  const int axes = V5FileGetTailRecordCount(c);
+  const int axes = part->GetAxisCount();
   Add(&text, "  axis systems: %d\n", axes);
   for (int i = 0; i < axes; ++i) {
-    CC5Axis axis(CgmGetTailRecordIndex(i, c), part, nullptr);
+    std::unique_ptr<CC5Entity> made(part->GetAxis(i));
+    auto* axis = dynamic_cast<CC5Axis*>(made.get());
     double o[3] = {0, 0, 0}, x[3] = {0, 0, 0}, y[3] = {0, 0, 0}, z[3] = {0, 0, 0};
-    if (axis.GetOrigin(o) == 0) {
-      Add(&text, "    %d: record %d, not read\n", i, axis.GetRecordIndex());
+    if (axis == nullptr || axis->GetOrigin(o) == 0) {
+      Add(&text, "    %d: record %d, not read\n", i, made != nullptr ? made->GetRecordIndex() : -1);
       continue;
     }
-    axis.GetXDirection(x);
-    axis.GetYDirection(y);
-    axis.GetZDirection(z);
+    axis->GetXDirection(x);
+    axis->GetYDirection(y);
+    axis->GetZDirection(z);
     Add(&text, "    %d: origin (%.9g, %.9g, %.9g) x (%.9g, %.9g, %.9g) y (%.9g, %.9g, %.9g) z (%.9g, %.9g, %.9g)\n", i,
         o[0], o[1], o[2], x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]);
   }
-  const int bodies = CgmGetCloudBodyCount(c);
+  const int bodies = part->GetCloudBodyCount();
   Add(&text, "  cloud bodies: %d\n", bodies);
   for (int i = 0; i < bodies; ++i) {
-    std::unique_ptr<CC5CloudBody> body(CC5CreateCloudBody(CgmGetCloudBodyRecord(i, c), part));
+    std::unique_ptr<CC5Entity> made(part->GetCloudBody(i));
+    auto* body = dynamic_cast<CC5CloudBody*>(made.get());
     if (body == nullptr) {
       Add(&text, "    %d: not a cloud body\n", i);
       continue;
@@ -143,7 +132,7 @@ std::string InfoFormatAxesAndClouds(CC5PartInside* part) {
   return text;
 }
 
-std::string InfoFormatViewsMaterialMeasures(CC5PartInside* part) {
+std::string InfoFormatViewsMaterialMeasures(CC5Part* part) {
   std::string text;
   const int views = part->GetNamedViewCount();
   Add(&text, "  named views: %d\n", views);

@@ -11,6 +11,8 @@
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileIdentify.h"
+#include "tools/v5info/InfoTreeNames.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
@@ -134,12 +136,32 @@ int ShowFile(const char* path) {
 
 }  // namespace
 
+int InfoSpecsPartTrees(const char* path, int language);  // InfoSpecTrees.cpp
+
 int InfoSpecsMain(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: v5info --specs FILE...\n";
+  int first = 2;
+  int language = -1;
+  if (argc > 3 && std::string(argv[2]) == "--lang") {
+    language = catv5::tools::InfoParseLanguage(argv[3]);
+    if (language < 0) {
+      std::cerr << "v5info --specs: --lang takes 0 (English) to 7 (Russian)\n";
+      return 1;
+    }
+    first = 4;
+  }
+  if (argc <= first) {
+    std::cerr << "usage: v5info --specs [--lang N] FILE...\n";
     return 2;
   }
   int status = 0;
-  for (int i = 2; i < argc; ++i) status |= ShowFile(argv[i]);
+  for (int i = first; i < argc; ++i) {
+    status |= ShowFile(argv[i]);
+    // A part's stored and interpreted feature trees after its containers.
+    int release = -1, servicePack = -1, extension = -1, platform = -1;
+    V5FileContext probe;
+    V5FileInitContext(&probe, 1);
+    const int type = V5FileIdentify(argv[i], &release, &servicePack, &extension, &platform, &probe);
+    if (type == kV5TypePart || type == kV5TypeShape) status |= InfoSpecsPartTrees(argv[i], language);
+  }
   return status;
 }

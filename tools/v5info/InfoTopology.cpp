@@ -1,22 +1,19 @@
 #include "tools/v5info/InfoTopology.h"
-#include "tools/v5info/InfoTopologyIds.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
 #include <string>
 
-#include "catv5/reader/CC5ReadOptions.h"
-
-#include "reader/documents/C5PartInside.h"
-#include "reader/file/CgmQueries.h"
-#include "reader/file/V5FileContext.h"
-#include "catv5/reader/CC5Topology.h"
-#include "reader/geometry/CgmFaceLoop.h"
+#include "catv5/catv5.h"
 
 namespace catv5::tools {
 
 namespace {
 
-InfoFaceRow FaceRow(CC5Face* face, const V5FileContext* c) {
+InfoFaceRow FaceRow(CC5Face* face) {
   InfoFaceRow row;
   row.record = face->GetRecordIndex();
   row.typeId = face->GetType();
@@ -25,11 +22,10 @@ InfoFaceRow FaceRow(CC5Face* face, const V5FileContext* c) {
   row.bounded = face->IsBounded();
   row.orientation = face->GetSkinOrientation();
   row.colorResult = face->GetColor(row.rgb, &row.found);
-  (void)c;
   return row;
 }
 
-InfoBodyRow BodyRow(CC5Body* body, const V5FileContext* c) {
+InfoBodyRow BodyRow(CC5Body* body) {
   InfoBodyRow row;
   row.record = body->GetRecordIndex();
   row.skins = body->GetSkinCount();
@@ -46,10 +42,13 @@ InfoBodyRow BodyRow(CC5Body* body, const V5FileContext* c) {
         ++row.loops;
         const int n = loop->GetEdgeCount();
         row.edges += n;
-        for (int e = 0; e < n; ++e) ++row.edgeUses[CgmGetLoopEdge(loop->GetRecordIndex(), e, c)];
+        for (int e = 0; e < n; ++e) {
+          const std::unique_ptr<CC5Entity> edge(loop->GetEdge(e));
+          ++row.edgeUses[edge != nullptr ? edge->GetRecordIndex() : -1];
+        }
         delete loop;
       }
-      row.faceRows.push_back(FaceRow(face, c));
+      row.faceRows.push_back(FaceRow(face));
       delete face;
     }
     delete skin;
@@ -59,23 +58,115 @@ InfoBodyRow BodyRow(CC5Body* body, const V5FileContext* c) {
 
 }  // namespace
 
-std::vector<InfoSolidRow> InfoCollectTopology(CC5PartInside* part) {
+std::vector<InfoSolidRow> InfoCollectTopology(CC5Part* part) {
   std::vector<InfoSolidRow> out;
-  const V5FileContext* c = part->GetFileContext();
-  for (int i = 0; i < c->RecordCount; ++i) {
-    if (CgmGetRecordType(i, c) != kCgmTypeSolid) continue;
-    CC5Solid solid(i, part);
-    InfoSolidRow row;
-    row.record = i;
-    for (int b = 0; b < solid.GetBodyCount(); ++b) {
-      CC5Body* body = solid.GetBody(b);
-      if (body == nullptr) continue;
-      row.bodies.push_back(BodyRow(body, c));
-      delete body;
+  // A solid that two groups hold (a solid group and a compound one) is walked
+  // under the first.
+  std::set<std::int32_t> seen;
+  for (int g = 0; g < part->GetGroupCount(); ++g) {
+    const std::unique_ptr<CC5Entity> made(part->GetGroup(g));
+    auto* group = dynamic_cast<CC5Group*>(made.get());
+    for (int k = 0; group != nullptr && k < group->GetChildCount(); ++k) {
+      const std::unique_ptr<CC5Entity> child(group->GetChild(k));
+      auto* solid = dynamic_cast<CC5Solid*>(child.get());
+      if (solid == nullptr || !seen.insert(solid->GetRecordIndex()).second) continue;
+      InfoSolidRow row;
+      row.record = solid->GetRecordIndex();
+      for (int b = 0; b < solid->GetBodyCount(); ++b) {
+        const std::unique_ptr<CC5Body> body(solid->GetBody(b));
+        if (body != nullptr) row.bodies.push_back(BodyRow(body.get()));
+      }
+      out.push_back(std::move(row));
     }
-    out.push_back(std::move(row));
+  }
+  std::sort(out.begin(), out.end(), [](const InfoSolidRow& a, const InfoSolidRow& b) { return a.record < b.record; });
+  return out;
+}
+
+namespace {
+
+void AddCell(CC5Entity* cell, bool face, std::vector<InfoCellRow>* out) {
+  InfoCellRow row;
+  row.face = face;
+  row.tag = cell->GetRecordTag();
+  CC5Object* made = nullptr;
+  const bool has = face ? static_cast<CC5Face*>(cell)->GetPersistentID(&made)
+                        : static_cast<CC5CurveSegment*>(cell)->GetPersistentID(&made);
+  const std::unique_ptr<CC5Object> held(made);
+  if (auto* id = dynamic_cast<CC5PersistentID*>(made); has && id != nullptr) {
+    for (int p = 0; p < id->GetPathCount(); ++p) {
+      int count = 0;
+      std::int32_t* values = nullptr;
+      id->GetIds(p, &count, &values);
+      row.ids.emplace_back(values, values + (values != nullptr ? count : 0));
+    }
+  }
+  row.feature = cell->GetFeatureTag();
+  if (row.feature < 1) row.feature = 0;
+  if (char* name = cell->GetFeatureName()) {
+    row.featureName = name;
+    std::free(name);
+  }
+  out->push_back(std::move(row));
+}
+
+}  // namespace
+
+std::vector<InfoCellRow> InfoCollectCells(CC5Part* part) {
+  std::vector<InfoCellRow> out;
+  std::set<std::int32_t> seen;  // a solid two groups hold, once
+  for (int g = 0; g < part->GetGroupCount(); ++g) {
+    const std::unique_ptr<CC5Entity> made(part->GetGroup(g));
+    auto* group = dynamic_cast<CC5Group*>(made.get());
+    if (group == nullptr || group->GetType() != kCC5SolidGroupType) continue;
+    for (int k = 0; k < group->GetChildCount(); ++k) {
+      const std::unique_ptr<CC5Entity> child(group->GetChild(k));
+      auto* solid = dynamic_cast<CC5Solid*>(child.get());
+      if (solid == nullptr || !seen.insert(solid->GetRecordIndex()).second) continue;
+      for (int b = 0; b < solid->GetBodyCount(); ++b) {
+        const std::unique_ptr<CC5Body> body(solid->GetBody(b));
+        for (int s = 0; body != nullptr && s < body->GetSkinCount(); ++s) {
+          const std::unique_ptr<CC5Skin> skin(body->GetSkin(s));
+          for (int f = 0; skin != nullptr && f < skin->GetFaceCount(); ++f) {
+            const std::unique_ptr<CC5Face> face(skin->GetFace(f));
+            if (face == nullptr) continue;
+            AddCell(face.get(), true, &out);
+            for (int l = 0; l < face->GetLoopCount(); ++l) {
+              const std::unique_ptr<CC5Loop> loop(face->GetLoop(l));
+              for (int e = 0; loop != nullptr && e < loop->GetEdgeCount(); ++e) {
+                const std::unique_ptr<CC5Entity> edge(loop->GetEdge(e));
+                if (dynamic_cast<CC5CurveSegment*>(edge.get()) != nullptr) AddCell(edge.get(), false, &out);
+              }
+            }
+          }
+        }
+      }
+    }
   }
   return out;
+}
+
+std::string InfoFormatCells(const std::vector<InfoCellRow>& rows) {
+  std::string text;
+  char line[512];
+  for (const InfoCellRow& r : rows) {
+    std::snprintf(line, sizeof line, "    %s tag %d: id", r.face ? "face" : "edge", r.tag);
+    text += line;
+    if (r.ids.empty()) text += " none";
+    for (std::size_t p = 0; p < r.ids.size(); ++p) {
+      text += p == 0 ? " " : " | ";
+      for (std::size_t k = 0; k < r.ids[p].size(); ++k) {
+        if (k > 0) text += '.';
+        text += std::to_string(r.ids[p][k]);
+      }
+    }
+    if (r.feature != 0)
+      std::snprintf(line, sizeof line, ", feature %d \"%s\"\n", r.feature, r.featureName.c_str());
+    else
+      std::snprintf(line, sizeof line, ", feature none\n");
+    text += line;
+  }
+  return text;
 }
 
 std::string InfoFormatTopology(const std::vector<InfoSolidRow>& solids) {
@@ -113,33 +204,35 @@ int InfoTopologyMain(int argc, char** argv) {
     std::fprintf(stderr, "usage: v5info --topology FILE...\n");
     return 2;
   }
-  // Geometry, features and graphic properties are read, so that faces find
-  // their colours.
-  CC5ReadOptions options;
-  options.ReadGeometry = 1;
-  options.ReadSpecifications = 1;
-  options.ReadGraphicProperties = 1;
-  int status = 0;
-  // --ids adds each face's and edge's persistent id, feature and colour source.
+  // --ids adds each face's and edge's tag, persistent id and feature; the
+  // B-rep map's names and the colour sources are listed by --brep --ids.
   const bool ids = std::string(argv[2]) == "--ids";
   if (ids && argc < 4) {
     std::fprintf(stderr, "usage: v5info --topology --ids FILE...\n");
     return 2;
   }
+  // Geometry, features and graphic properties are read, so that faces find
+  // their colours.
+  CC5EnableReadGeometry();
+  CC5EnableReadSpecifications();
+  CC5SetReadGraphicProperties(1);
+  int status = 0;
   for (int i = ids ? 3 : 2; i < argc; ++i) {
-    int type = -3;
-    CC5PartInside part(argv[i], nullptr, &type, &options, 0);
-    if (type != 0 || part.LoadFailed() || part.GetFileContext()->RecordCount <= 0) {
-      std::printf("%s: no geometry records to read (type %d)\n", argv[i], type);
+    CC5Object* opened = CC5OpenPartDocument(argv[i], nullptr, -3);
+    auto* part = dynamic_cast<CC5Part*>(opened);
+    if (part == nullptr || part->GetGroupCount() <= 0) {
+      std::printf("%s: no geometry to read (%s)\n", argv[i], part == nullptr ? "not opened as a part" : "no group");
+      CC5ReleaseObject(&opened);
       status = 1;
       continue;
     }
-    const std::vector<catv5::tools::InfoSolidRow> solids = catv5::tools::InfoCollectTopology(&part);
+    const std::vector<catv5::tools::InfoSolidRow> solids = catv5::tools::InfoCollectTopology(part);
     std::printf("%s: %zu solids\n%s", argv[i], solids.size(), catv5::tools::InfoFormatTopology(solids).c_str());
     if (ids) {
-      const std::vector<catv5::tools::InfoCellIdRow> rows = catv5::tools::InfoCollectCellIds(&part);
-      std::printf("  persistent ids (%zu cells)\n%s", rows.size(), catv5::tools::InfoFormatCellIds(rows).c_str());
+      const std::vector<catv5::tools::InfoCellRow> rows = catv5::tools::InfoCollectCells(part);
+      std::printf("  persistent ids (%zu cells)\n%s", rows.size(), catv5::tools::InfoFormatCells(rows).c_str());
     }
+    CC5ReleaseObject(&opened);
   }
   return status;
 }

@@ -1,5 +1,6 @@
 // v5info --topology: the B-rep topology of each solid of a part, walked
-// through the reader's solid, body, skin, face and loop entities.
+// through the public solid, body, skin, face and loop entities its groups
+// hand out.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-class CC5PartInside;
+class CC5Part;
 
 namespace catv5::tools {
 
@@ -39,8 +40,20 @@ struct InfoSolidRow {
   std::vector<InfoBodyRow> bodies;
 };
 
-// Every solid record (525) of the part's record table, walked under the part.
-std::vector<InfoSolidRow> InfoCollectTopology(CC5PartInside* part);
+// Every solid of the part's groups, walked under its group, in record order.
+std::vector<InfoSolidRow> InfoCollectTopology(CC5Part* part);
 std::string InfoFormatTopology(const std::vector<InfoSolidRow>& solids);
+
+// v5info --topology --ids: each face and edge of the solid groups with its
+// tag, its persistent id paths and the feature that produced it.
+struct InfoCellRow {
+  bool face = true;
+  std::int32_t tag = 0;
+  std::vector<std::vector<std::int32_t>> ids;  // one id path per sub-identifier
+  std::int32_t feature = 0;                    // 0 when none
+  std::string featureName;
+};
+std::vector<InfoCellRow> InfoCollectCells(CC5Part* part);
+std::string InfoFormatCells(const std::vector<InfoCellRow>& rows);
 
 }  // namespace catv5::tools

@@ -1,4 +1,4 @@
-// v5info --topology --ids: per face and edge of each solid, the persistent id
+// v5info --brep --ids: per face and edge of each solid, the persistent id
 // its B-rep map node names, the feature it is attributed to and the source of
 // its colour.
 #pragma once

@@ -1,6 +1,5 @@
-// v5info --tree FILE...: a part's header (type, release, product properties,
-// document title) and its feature tree (each body and geometrical set by tool
-// depth, with its features in tree order); a product's root and its
+// v5info --tree FILE...: a part's header, feature tree and geometry through
+// the public interface (InfoTreePart.cpp); a product's root and its
 // components by depth (number, type, instance name, part number, stored and
 // looked-up file path, found or not). Texts are printed as stored: valid
 // UTF-8 unchanged, other bytes as \xNN. Exit status 0, 2 when a component
@@ -12,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/v5info/InfoGroups.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
 #include "reader/documents/C5PartInside.h"
@@ -21,18 +19,13 @@
 #include "catv5/reader/CC5PartProductInfo.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
-#include "reader/file/CgmRecords.h"
-#include "reader/file/V5FileIdentify.h"
-#include "reader/spec/CC5SpecAttribute.h"
+#include "catv5/reader/CC5Reader.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecObject.h"
-#include "reader/spec/CC5SpecVal.h"
-#include "tools/v5info/InfoTreeNames.h"
 
-void PrintContextFeatureTree(CC5PartInside* part);  // InfoFeatureTree.cpp
+int InfoTreeOfPart(const char* path, int type);  // InfoTreePart.cpp
 // The product structure of a product or part (InfoTreeProduct.cpp).
 int InfoTreeProductStructure(const CC5ProductInside& product);
-int InfoTreePartStructure(const char* path);
 
 namespace {
 
@@ -64,13 +57,6 @@ std::string Shown(const char* text) {
   return out;
 }
 
-// The spec type name, else the object's late type.
-const char* TypeOf(const CC5SpecObject* o) {
-  const char* type = CC5SpecObject::GetTypeName(o);
-  if (type == nullptr) type = CC5SpecObject::GetLateType(o);
-  return type != nullptr ? type : "?";
-}
-
 std::string Owned(char* text) {
   std::string s = text != nullptr ? Shown(text) : std::string("(none)");
   std::free(text);
@@ -83,16 +69,6 @@ CC5ReadOptions TreeOptions() {
   o.ReadGeometry = 1;
   o.ReadOption11 = 0;
   return o;
-}
-
-char* DocumentTitle(CC5PartInside* part) {
-  CC5DocProp* properties = part->GetDocProp();
-  const char* title = properties != nullptr ? properties->GetEntryText(0) : nullptr;
-  if (title == nullptr || title[0] == 0) return nullptr;
-  const std::size_t n = std::strlen(title);
-  char* copy = static_cast<char*>(std::malloc(n + 1));
-  if (copy != nullptr) std::memcpy(copy, title, n + 1);
-  return copy;
 }
 
 // The "_PartNumber" of a part file, read as the product writer reads it.
@@ -186,76 +162,10 @@ int TreeOfProduct(const char* path) {
   return missing > 0 ? 2 : 0;
 }
 
-// The language of --lang (0 English .. 7 Russian); -1 shows the names as stored.
-int g_language = -1;
-
-std::string FeatureName(const CC5SpecObject* feature) {
-  if (g_language < 0) return Shown(CC5SpecObject::GetName(feature));
-  return catv5::tools::InfoNameForTerminal(catv5::tools::InfoFeatureName(feature, g_language), g_language);
-}
-
-void PrintFeatureTree(const CC5SpecBlock* block) {
-  if (block == nullptr) {
-    std::printf("  feature tree: none (no \"CATPrtCont\" block)\n");
-    return;
-  }
-  const CC5SpecObject* main = CC5SpecBlock::GetMainTool(block);
-  std::printf("  main body: %s\n", main != nullptr ? FeatureName(main).c_str() : "(none)");
-  std::printf("  feature tree:\n");
-  const int n = CC5SpecBlock::GetToolTagCount(block);
-  for (int i = 0; i < n; ++i) {
-    const std::int32_t tag = CC5SpecBlock::GetToolTag(block, i);
-    const CC5SpecObject* tool = CC5SpecBlock::GetFeatureById(block, tag);
-    const int depth = CC5SpecBlock::GetToolPathLength(block, tag);
-    const std::string indent(static_cast<std::size_t>(2 * (depth > 0 ? depth : 1)), ' ');
-    std::printf("  %s%s [%s]\n", indent.c_str(), FeatureName(tool).c_str(), TypeOf(tool));
-    const CC5SpecVal* list = CC5SpecAttribute::GetValue(CC5SpecObject::FindAttribute(tool, "_FtrList"));
-    if (CC5SpecVal::GetKind(list) != kCC5SpecValSpecObject) continue;
-    const auto* objects = static_cast<const CC5SpecValSpecObject*>(list);
-    for (int k = 0; k < objects->GetCount(); ++k) {
-      const CC5SpecObject* f = CC5SpecValSpecObject::GetAt(objects, k);
-      if (f == nullptr) continue;
-      std::printf("  %s  %s [%s]\n", indent.c_str(), FeatureName(f).c_str(), TypeOf(f));
-    }
-  }
-}
-
-int TreeOfPart(const char* path, int type) {
-  const CC5ReadOptions options = TreeOptions();
-  int kind = type;
-  CC5PartInside part(path, nullptr, &kind, &options, 0);
-  if (part.LoadFailed() || CC5GetLastError() == 2107) {
-    std::cerr << path << ": the part does not open (last error " << CC5GetLastError() << ")\n";
-    return 1;
-  }
-  part.CompleteLoad();
-  std::printf("%s:\n", path);
-  std::printf("  type: %s\n", type == 4 ? "CATShape" : "CATPart");
-  std::printf("  release: %s\n", V5FileGetCgmLevelName(part.GetFileContext()));
-  CC5PartProductInfo* info = part.GetPartProductInfo();
-  if (info != nullptr) {
-    std::printf("  part number: %s\n", Owned(info->GetPartNumber()).c_str());
-    std::printf("  revision: %s\n", Owned(info->GetRevision()).c_str());
-    std::printf("  definition: %s\n", Owned(info->GetDefinition()).c_str());
-    std::printf("  nomenclature: %s\n", Owned(info->GetNomenclature()).c_str());
-    std::printf("  source: %s\n", Owned(info->GetSource()).c_str());
-    delete info;
-  }
-  std::printf("  title: %s\n", Owned(DocumentTitle(&part)).c_str());
-  PrintFeatureTree(part.GetSpecBlock());
-  PrintContextFeatureTree(&part);
-  std::fputs((catv5::tools::InfoFormatGroups(&part) + catv5::tools::InfoFormatAxesAndClouds(&part)).c_str(), stdout);
-  std::fputs(catv5::tools::InfoFormatViewsMaterialMeasures(&part).c_str(), stdout);
-  InfoTreePartStructure(path);
-  return 0;
-}
-
 int Tree(const char* path) {
-  int release = -1, servicePack = -1, extension = -1, platform = -1;
-  V5FileContext probe;
-  V5FileInitContext(&probe, 1);
-  const int type = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
-  if (type == kV5TypePart || type == kV5TypeShape) return TreeOfPart(path, type);
+  int release = -1, servicePack = -1, extension = -1;
+  const int type = CC5IdentifyDocument(path, &release, &servicePack, &extension);
+  if (type == 0 || type == 4) return InfoTreeOfPart(path, type);
   if (type == 1) return TreeOfProduct(path);
   std::cerr << path << ": neither a CATPart nor a CATProduct (type " << type << ")\n";
   return 1;
@@ -264,22 +174,17 @@ int Tree(const char* path) {
 }  // namespace
 
 int InfoTreeMain(int argc, char** argv) {
-  int first = 2;
-  if (argc > 3 && std::string(argv[2]) == "--lang") {
-    g_language = catv5::tools::InfoParseLanguage(argv[3]);
-    if (g_language < 0) {
-      std::cerr << "v5info --tree: --lang takes 0 (English) to 7 (Russian)\n";
-      return 1;
-    }
-    first = 4;
+  if (argc > 2 && std::string(argv[2]) == "--lang") {
+    std::cerr << "v5info --tree: the localised feature names are printed by v5info --specs --lang N\n";
+    return 2;
   }
-  if (argc <= first) {
-    std::cerr << "usage: v5info --tree [--lang N] FILE...\n";
+  if (argc <= 2) {
+    std::cerr << "usage: v5info --tree FILE...\n";
     return 1;
   }
   int status = 0;
   // 1 (a file that does not open) wins over 2 (a component file missing).
-  for (int i = first; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     const int s = Tree(argv[i]);
     if (s == 1 || (s == 2 && status == 0)) status = s;
   }

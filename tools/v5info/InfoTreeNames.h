@@ -1,4 +1,4 @@
-// Localised feature names for v5info --tree --lang N: a feature shows the
+// Localised feature names for v5info --specs --lang N: a feature shows the
 // display name of its type key in the chosen language where the name tables
 // give one, and its own name otherwise.
 #pragma once

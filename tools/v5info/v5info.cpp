@@ -20,7 +20,9 @@
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileLoader.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/documents/C5PartInside.h"
 #include "tools/v5info/InfoGeomRecords.h"
+#include "tools/v5info/InfoRecordEntities.h"
 #include "tools/v5info/InfoGeometry.h"
 #include "tools/v5info/InfoCgr.h"
 #include "tools/common/FileCheck.h"
@@ -132,6 +134,16 @@ int Records(const char* path) {
     }
   }
   V5FileClose(&context);
+  if (status == 0) {
+    // The curve and surface records by the entity class that reads them.
+    int type = -3;
+    CC5PartInside part(path, nullptr, &type, nullptr, 0);
+    if (type == 0 && !part.LoadFailed() && part.GetFileContext()->RecordCount > 0) {
+      const catv5::tools::InfoEntitySummary s = catv5::tools::InfoCollectRecordEntities(&part);
+      std::printf("%zu curve and surface records by entity class\n%s", s.rows.size(),
+                  catv5::tools::InfoFormatEntities(s, false).c_str());
+    }
+  }
   return status;
 }
 
@@ -185,17 +197,25 @@ constexpr Option kOptions[] = {
     {nullptr, "FILE...", "the streams of each file: number, kind, size, name", StreamsMain},
     {"--open", "FILE...", "opens each file through the reader: type, release, preview size, version, identifier",
      InfoOpenMain},
-    {"--tree", "[--lang N] FILE...",
-     "a part's feature tree, or a product's components by depth with their placements (#-1: no component number)",
+    {"--tree", "FILE...",
+     "a part's feature tree and geometry, or a product's components by depth with their placements (#-1: no "
+     "component number)",
      InfoTreeMain},
-    {"--records", "FILE...", "the geometry record table: CGM level and record counts by type", RecordsMain},
+    {"--records", "FILE...",
+     "the geometry record table: CGM level, record counts by type, the curve and surface records by entity class",
+     RecordsMain},
     {"--geometry", "FILE...", "the geometry records decoded, by type, and the bodies found", InfoGeometryMain},
-    {"--brep", "FILE...", "the B-rep map and each body's faces, edges and neighbours", InfoBrepMain},
-    {"--entities", "FILE...", "the curve and surface entities by type, with the types not read yet",
+    {"--brep", "[--ids] FILE...",
+     "the B-rep map and each body's faces, edges and neighbours (with --ids, each cell's map node, name and colour "
+     "source)",
+     InfoBrepMain},
+    {"--entities", "FILE...", "the curves and surfaces the part's groups give, by type, with the types not read yet",
      InfoEntitiesMain},
-    {"--topology", "[--ids] FILE...", "each body's shells, faces, loops and edges (with --ids, their tags)",
+    {"--topology", "[--ids] FILE...", "each body's shells, faces, loops and edges (with --ids, their tags, ids and features)",
      InfoTopologyMain},
-    {"--specs", "FILE...", "each feature container: header, object counts, root objects and type names",
+    {"--specs", "[--lang N] FILE...",
+     "each feature container: header, object counts, root objects and type names; a part's stored feature tree "
+     "(names in language N) and interpreted one",
      InfoSpecsMain},
     {"--load", "FILE...", "what loading the file as a part reads: containers, records, feature blocks",
      InfoLoadMain},

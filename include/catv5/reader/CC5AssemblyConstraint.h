@@ -7,7 +7,7 @@
 #include "catv5/Export.h"
 #include "catv5/reader/CC5Object.h"
 
-class CC5ConstraintElementInside;
+class CC5ConstraintElement;
 
 // What sets (1) and constraints (2) share.
 class CATV5_API CC5ConstraintObject : public CC5Object {
@@ -40,7 +40,7 @@ class CATV5_API CC5Constraint : public CC5ConstraintObject {
   // Element index: a new element read from that entry of the connector's
   // "_ToConnectorsFamily" list (the caller deletes it), null outside the list;
   // 4 without connector, 5 without the list, else 1.
-  virtual int GetElement(int index, CC5ConstraintElementInside*& element) const = 0;
+  virtual int GetElement(int index, CC5ConstraintElement*& element) const = 0;
 
  protected:
   CC5Constraint() = default;

@@ -16,6 +16,7 @@
 #include "catv5/reader/CC5Group.h"
 
 class CC5Callback;
+class CC5Cgr;
 class CC5ConstraintElement;
 class CC5DesignTable;
 class CC5ExportFactory;
@@ -48,8 +49,8 @@ public:
   // Root children of the feature tree: a new node by index, null when none.
   int GetNodeCount() const;
   CC5Entity* GetNode(int index);
-  // The cameras, collected again by every count; the view by index belongs
-  // to the part, the current view is new.
+  // The cameras, collected again by every count; the view by index and the
+  // current view are new, and the caller deletes them.
   int GetNamedViewCount();
   CC5NamedView* GetNamedView(int index) const;
   int GetCurrentView(CC5NamedView** out) const;
@@ -82,8 +83,10 @@ public:
   // A new annotation set the caller deletes (before releasing the part);
   // null when the part has no annotations.
   CC5TPSSet* GetAnnotationSet();
-  // The visualisation object (its tessellated bodies), kept by the part: 1,
-  // or -1 with null.
+  // The visualisation object, kept by the part: 1, or -1 with null.
+  int GetCgr(CC5Cgr** out) const;
+  // The same object as the interface a host reads it through (its tessellated
+  // bodies, rep tree and 3D annotations): 1, or -1 with null.
   int GetCgr(CC5Tesselation** out) const;
   // The container identifier as a new 17-byte text: 1; else 0.
   int GetContainerIdentifier(char** text) const;

@@ -470,6 +470,13 @@ int CC5ConstraintInside::GetElement(int index, CC5ConstraintElementInside*& elem
   return 1;
 }
 
+int CC5ConstraintInside::GetElement(int index, CC5ConstraintElement*& element) const {
+  CC5ConstraintElementInside* made = nullptr;
+  const int result = GetElement(index, made);
+  element = made;
+  return result;
+}
+
 int CC5ConstraintInside::GetFixedComponents(int*& ids) const {
   ids = nullptr;
   if (m_kind != 8 && m_kind != 10) return 19;

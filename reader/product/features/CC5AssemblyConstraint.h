@@ -33,7 +33,8 @@ class CC5ConstraintInside : public CC5Constraint {
   int GetLineAttributes(int rgb[3], int& lineType, int& thickness) const override;
   int GetElementCount() const override;
   int GetFixedComponents(int*& ids) const override;
-  int GetElement(int index, CC5ConstraintElementInside*& element) const override;
+  int GetElement(int index, CC5ConstraintElement*& element) const override;
+  int GetElement(int index, CC5ConstraintElementInside*& element) const;
 
   // The kind of a constraint object read from a container of that release.
   static int RecogniseKind(const CC5SpecObject* constraint, int release);

@@ -1,7 +1,9 @@
-// v5info --entities on every CATIA-saved CATPart: every curve and surface
-// record is covered (no "not yet" type remains), each
+// The entity listings of v5info on every CATIA-saved CATPart. --records: every
+// curve and surface record is covered (no "not yet" type remains), each
 // covered record is counted under its class's type id, and the planes and
 // cylinders of the V5R20 parts evaluate to points on their stored geometry.
+// --entities, through the public interface: every curve and surface it
+// reaches is one of those records, evaluated as the record listing does.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,9 +17,12 @@
 #include "reader/geometry/CC5AnalyticSurfaces.h"
 #include "reader/geomlib/GeomSurfaces.h"
 #include "tests/SamplesDir.h"
+#include "catv5/catv5.h"
 #include "tools/v5info/InfoEntities.h"
+#include "tools/v5info/InfoRecordEntities.h"
 
 using catv5::tools::InfoCollectEntities;
+using catv5::tools::InfoCollectRecordEntities;
 using catv5::tools::InfoEntitySummary;
 using catv5::tools::InfoFormatEntities;
 
@@ -55,7 +60,7 @@ TEST(InfoEntities, CountsAgreeWithTheRecordTable) {
       else
         ++notYet[t];
     }
-    const InfoEntitySummary s = InfoCollectEntities(&part);
+    const InfoEntitySummary s = InfoCollectRecordEntities(&part);
     EXPECT_EQ(s.notYet, notYet);
     // Every curve and surface record of the saved parts has its class.
     EXPECT_TRUE(notYet.empty());
@@ -130,6 +135,47 @@ TEST(InfoEntities, PlanesAndCylindersOfTheV5R20Parts) {
   }
   EXPECT_GT(planes, 0);
   EXPECT_GT(cylinders, 0);
+}
+
+// The public walk of the groups: each curve and surface once, each a record
+// the record listing also gives, with the same type id, bounds and middle;
+// the faces of the solids give every surface a face lies on.
+TEST(InfoEntities, PublicWalkAgreesWithTheRecordListing) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  CC5ReadOptions options;
+  options.ReadGeometry = 1;
+  options.ReadSpecifications = 1;
+  for (const char* name : test::kSavedParts) {
+    SCOPED_TRACE(name);
+    int type = -3;
+    CC5PartInside part((root + "/" + name).c_str(), nullptr, &type, &options, 0);
+    ASSERT_EQ(type, 0);
+    const InfoEntitySummary records = InfoCollectRecordEntities(&part);
+    std::map<std::int32_t, const catv5::tools::InfoEntityRow*> byRecord;
+    for (const auto& row : records.rows) byRecord[row.record] = &row;
+    const InfoEntitySummary walked = InfoCollectEntities(&part);
+    EXPECT_TRUE(walked.notYet.empty());
+    std::int32_t last = -1;
+    for (const auto& row : walked.rows) {
+      SCOPED_TRACE("record " + std::to_string(row.record));
+      EXPECT_GT(row.record, last);  // once each, in record order
+      last = row.record;
+      const auto it = byRecord.find(row.record);
+      ASSERT_NE(it, byRecord.end());
+      const catv5::tools::InfoEntityRow& r = *it->second;
+      EXPECT_EQ(row.typeId, r.typeId);
+      EXPECT_EQ(row.surface, r.surface);
+      EXPECT_EQ(row.evaluated, 1);
+      for (int k = 0; k < (row.surface ? 4 : 2); ++k) EXPECT_EQ(row.bounds[k], r.bounds[k]) << k;
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(row.middle[k], r.middle[k], 1e-9) << k;
+    }
+    // A part with solids reaches surfaces and curves.
+    bool solid = false;
+    for (int i = 0; i < part.GetFileContext()->RecordCount; ++i) solid |= part.GetFileContext()->Records[i]->Type == 525;
+    if (solid) {
+      EXPECT_GT(walked.rows.size(), 0u);
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The localised feature names of v5info --tree --lang N: the language option,
+// The localised feature names of v5info --specs --lang N: the language option,
 // the names of the features of the CATIA-saved parts in several languages, and
 // their conversion for the terminal.
 #include <gtest/gtest.h>

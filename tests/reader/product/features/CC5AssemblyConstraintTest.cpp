@@ -541,7 +541,7 @@ TEST(CC5AssemblyConstraintTest, SavedAssemblyElementsResolveToParallelPlanes) {
     ASSERT_EQ(manager->GetConstraint(i, object), 1);
     std::unique_ptr<CC5ConstraintObject> owned(object);
     auto* c = static_cast<CC5Constraint*>(owned.get());
-    CC5ConstraintElementInside* outside = reinterpret_cast<CC5ConstraintElementInside*>(c);
+    CC5ConstraintElement* outside = reinterpret_cast<CC5ConstraintElement*>(c);
     EXPECT_EQ(c->GetElement(2, outside), 1);
     EXPECT_EQ(outside, nullptr);
     EXPECT_EQ(c->GetElement(-1, outside), 1);
@@ -549,10 +549,13 @@ TEST(CC5AssemblyConstraintTest, SavedAssemblyElementsResolveToParallelPlanes) {
     double normals[2][3] = {};
     int named = 0, tagged = 0;
     for (int k = 0; k < 2; ++k) {
-      CC5ConstraintElementInside* e = nullptr;
-      ASSERT_EQ(c->GetElement(k, e), 1);
+      CC5ConstraintElement* handed = nullptr;
+      ASSERT_EQ(c->GetElement(k, handed), 1);
+      ASSERT_NE(handed, nullptr);
+      std::unique_ptr<CC5ConstraintElement> element(handed);
+      // The public interface hands out the reader's own element.
+      auto* e = dynamic_cast<CC5ConstraintElementInside*>(handed);
       ASSERT_NE(e, nullptr);
-      std::unique_ptr<CC5ConstraintElementInside> element(e);
       if (e->GetTag() == -1) ++named;
       else ++tagged;
       CC5Entity* entity = nullptr;
