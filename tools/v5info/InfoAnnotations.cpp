@@ -16,6 +16,7 @@
 #include <string>
 
 #include "catv5/catv5.h"
+#include "tools/v5info/InfoOptions.h"
 
 namespace {
 
@@ -552,6 +553,7 @@ int InfoAnnotationsMain(int argc, char** argv) {
     std::cerr << "usage: v5info --annotations FILE...\n";
     return 1;
   }
+  const catv5::tools::InfoKeptReadOptions kept;
   int status = 0;
   for (int i = 2; i < argc; ++i) status |= Annotations(argv[i]);
   return status;

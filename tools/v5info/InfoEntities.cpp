@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "catv5/catv5.h"
+#include "tools/v5info/InfoOptions.h"
 #include "tools/v5info/InfoGroups.h"
 
 namespace catv5::tools {
@@ -158,6 +159,7 @@ int InfoEntitiesMain(int argc, char** argv) {
     return 2;
   }
   // The groups come from the feature tree.
+  const catv5::tools::InfoKeptReadOptions kept;
   CC5EnableReadGeometry();
   CC5EnableReadSpecifications();
   int status = 0;

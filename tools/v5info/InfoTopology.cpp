@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catv5/catv5.h"
+#include "tools/v5info/InfoOptions.h"
 
 namespace catv5::tools {
 
@@ -213,6 +214,7 @@ int InfoTopologyMain(int argc, char** argv) {
   }
   // Geometry, features and graphic properties are read, so that faces find
   // their colours.
+  const catv5::tools::InfoKeptReadOptions kept;
   CC5EnableReadGeometry();
   CC5EnableReadSpecifications();
   CC5SetReadGraphicProperties(1);

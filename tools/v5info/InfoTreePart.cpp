@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catv5/catv5.h"
+#include "tools/v5info/InfoOptions.h"
 #include "tools/v5info/InfoGroups.h"
 
 namespace {
@@ -92,6 +93,7 @@ void PrintNodes(CC5Part* part) {
 
 // 0, or 1 when the part does not open.
 int InfoTreeOfPart(const char* path, int type) {
+  const catv5::tools::InfoKeptReadOptions kept;
   CC5EnableReadSpecifications();
   CC5EnableReadGeometry();
   CC5SetLastError(0);
