@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "catv5/reader/CC5Exception.h"
@@ -14,7 +15,12 @@
 #include "catv5/reader/CC5PartProductInfo.h"
 #include "catv5/reader/CC5TPSSet.h"
 #include "reader/annotations/CC5TPSSetInside.h"
+#include "catv5/reader/CC5ReadOptions.h"
+#include "reader/documents/C5EntryHelpers.h"
+#include "reader/documents/C5PartInside.h"
 #include "reader/documents/CC5DocProp.h"
+#include "reader/file/C5ManagerInside.h"
+#include "reader/file/C5Registry.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
@@ -115,7 +121,67 @@ const char* CC5ProductInside::GetFilePath(int* status) const {
   return m_node->GetFilePath();
 }
 
-const char* CC5ProductInside::GetPartNumber() const { return m_node != nullptr ? m_node->GetPartNumber() : nullptr; }
+namespace {
+
+// The part number a part file holds (a new malloc text, or null), read with
+// geometry, annotations, materials, selection sets and graphics off. The last
+// error is left as it was: the host asked a product node, not for an open.
+// The caller holds the reader's mutex.
+char* ReadPartFileNumber(const char* path, int option11) {
+  const int lastError = CC5GetLastError();
+  char* number = nullptr;
+  char converted[kCC5PathBufferSize];
+  if (CC5ConvertPath(path, converted) && CC5FileOpensForReading(converted)) {
+    CC5ReadOptions options;
+    options.ReadAnnotations = 0;
+    options.ReadMaterials = 0;
+    options.ReadSelectionSets = 0;
+    options.ReadGraphicProperties = 0;
+    options.ReadCgrSceneGraph = 0;
+    options.ReadGeometry = 0;
+    // Texts come folded or not as the product's own.
+    options.ReadOption11 = option11;
+    CC5PartInside* part = nullptr;
+    CC5PartProductInfo* info = nullptr;
+    try {
+      int type = -3;
+      part = new CC5PartInside(converted, nullptr, &type, &options, 0);
+      if (!part->LoadFailed() && type == kV5TypePart) {
+        info = part->GetPartProductInfo();
+        if (info != nullptr) number = info->GetPartNumber();
+      }
+    } catch (CC5Exception* x) {
+      delete x;
+      std::free(number);
+      number = nullptr;
+    } catch (const std::bad_alloc&) {
+      std::free(number);
+      number = nullptr;
+    }
+    delete info;
+    delete part;
+  }
+  CC5SetLastError(lastError);
+  return number;
+}
+
+}  // namespace
+
+const char* CC5ProductInside::GetPartNumber() const {
+  if (m_node == nullptr) return nullptr;
+  if (const char* own = m_node->GetPartNumber()) return own;
+  // A part component's instance holds no part number: the part's own file
+  // does. It is read on the first call only, and only from a file found when
+  // the product loaded.
+  if (m_node->GetKind() != 3) return nullptr;
+  const std::lock_guard<std::recursive_mutex> lock(CC5ReaderMutex());
+  if (m_node->IsFilePartNumberTried()) return m_node->GetFilePartNumber();
+  int status = 0;
+  GetFilePath(&status);
+  const char* path = m_node->GetStoredFilePath();
+  m_node->SetFilePartNumber(status == 0 && path != nullptr ? ReadPartFileNumber(path, m_option11) : nullptr);
+  return m_node->GetFilePartNumber();
+}
 
 const char* CC5ProductInside::GetInstanceName() const {
   return m_node != nullptr ? m_node->GetInstanceName() : nullptr;

@@ -107,6 +107,7 @@ CC5ProdAsm::~CC5ProdAsm() {
   std::free(m_instanceName);
   std::free(m_objectName);
   std::free(m_partNumber);
+  std::free(m_filePartNumber);
   std::free(m_description);
   std::free(m_latin1Path);
   FreeTexts(m_repPaths);
@@ -116,6 +117,12 @@ CC5ProdAsm::~CC5ProdAsm() {
   for (std::uint32_t i = 0; i < m_ownVisual.GetCount(); ++i) delete m_ownVisual(i);
   delete[] m_repIds;
   delete[] m_ids;
+}
+
+void CC5ProdAsm::SetFilePartNumber(char* owned) {
+  std::free(m_filePartNumber);
+  m_filePartNumber = owned;
+  m_filePartNumberTried = 1;
 }
 
 void CC5ProdAsm::ReplaceText(char*& field, const char* text) {

@@ -100,12 +100,19 @@ class CC5ProdAsm : public CC5Object {
   void SetFilePath(const char* path);
   void ResetFilePath(const char* path);
   const char* GetFilePath();
+  // The path as the product holds it, unfolded: the one a file is opened by.
+  const char* GetStoredFilePath() const { return m_filePath; }
   void SetInstanceName(const char* name);
   const char* GetInstanceName() const { return m_instanceName; }
   void SetObjectName(const char* text) { ReplaceText(m_objectName, text); }
   const char* GetObjectName() const { return m_objectName; }
   void SetPartNumber(const char* text) { ReplaceText(m_partNumber, text); }
   const char* GetPartNumber() const { return m_partNumber; }
+  // The part number read from a part component's own file (owned, or null),
+  // and whether that file was already tried.
+  const char* GetFilePartNumber() const { return m_filePartNumber; }
+  void SetFilePartNumber(char* owned);
+  bool IsFilePartNumberTried() const { return m_filePartNumberTried != 0; }
   void SetDescription(const char* text) { ReplaceText(m_description, text); }
   const char* GetDescription() const { return m_description; }
   char* GetVersionText() const;          // new text (malloc)
@@ -257,6 +264,8 @@ class CC5ProdAsm : public CC5Object {
   char* m_instanceName = nullptr;
   char* m_objectName = nullptr;
   char* m_partNumber = nullptr;
+  char* m_filePartNumber = nullptr;
+  unsigned char m_filePartNumberTried = 0;
   char* m_description = nullptr;
   CC5SpecObject* m_productInfo = nullptr;
   std::int32_t m_ownId = -1;

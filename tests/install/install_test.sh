@@ -70,7 +70,7 @@ for how in 'entry function' 'manager'; do
     { cat "$work/parts.txt"; fail "parts_host walked the cube otherwise through the $how"; }
 done
 "$work/host/parts_host" "$work/two.CATProduct" >"$work/parts.txt" || { cat "$work/parts.txt"; fail "parts_host failed on the product"; }
-for line in 'part number two, 2 components' '"Turned copy" part number "" kind 3 file ' 'its file'"'"'s part number "cube"' \
+for line in 'part number two, 2 components' '"Turned copy" part number "cube" kind 3 file ' \
             'rotation (0 1 0) (-1 0 0) (0 0 1)  translation (250 0 0)' 'manager: 2 components'; do
   grep -qF "$line" "$work/parts.txt" || { cat "$work/parts.txt"; fail "parts_host read the product without: $line"; }
 done
@@ -109,4 +109,13 @@ for product in $(find "$samples" -name '*.CATProduct' | sort); do
   products=$((products + 1))
 done
 echo "install_test: read_host and parts_host read $products CATIA-saved products"
+# The saved assembly's part components answer the part numbers their own files hold.
+assembly="$samples/r28-cube-assembly/Cube_Assembly.CATProduct"
+if [ -f "$assembly" ]; then
+  "$work/host/read_host" "$assembly" >"$work/sample.txt" || { tail -5 "$work/sample.txt"; fail "read_host failed on $assembly"; }
+  for line in 'Parameters  part number Parameters  file ' 'Cube_part_1  part number Cube_part_1  file ' \
+              'Cube_part_2  part number Cube_part_2  file '; do
+    grep -qF "$line" "$work/sample.txt" || { cat "$work/sample.txt"; fail "the saved assembly reads back without: $line"; }
+  done
+fi
 exit 0

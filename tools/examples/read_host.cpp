@@ -225,33 +225,18 @@ void PrintAnnotations(CC5Part* part) {
   delete set;
 }
 
-// A part component's part number is kept in the part's own file.
-std::string PartNumberOf(const CC5Product& node) {
-  if (const char* number = node.GetPartNumber()) return number;
-  int status = 0;
-  const char* file = node.GetFilePath(&status);
-  if (file == nullptr || status == -1 || node.GetComponentType() != 3) return "(none)";
-  std::string number = "(none)";
-  CC5Object* document = CC5OpenPartDocument(file, nullptr, -3);
-  if (auto* part = dynamic_cast<CC5Part*>(document)) {
-    Owned<CC5PartProductInfo> info(part->GetPartProductInfo());
-    char* text = info != nullptr ? info->GetPartNumber() : nullptr;
-    if (text != nullptr) number = text;
-    std::free(text);
-  }
-  CC5ReleaseObject(&document);
-  return number;
-}
-
 // A component with its instance name, part number, file and placement in its
 // parent (rotation rows, then translation), then its own components.
 void PrintComponent(const CC5Product& node, int depth) {
   int status = 0;
   const char* file = node.GetFilePath(&status);
   const char* instance = node.GetInstanceName();
+  // A part component answers the part number its part's file holds.
+  const char* number = node.GetPartNumber();
   Indent(depth);
   std::printf("%s  part number %s  file %s%s\n", instance != nullptr ? instance : "(no name)",
-              PartNumberOf(node).c_str(), file != nullptr ? file : "(none)", status == -1 ? " (not found)" : "");
+              number != nullptr ? number : "(none)", file != nullptr ? file : "(none)",
+              status == -1 ? " (not found)" : "");
   double m[12];
   node.GetTransformation(m);
   Indent(depth + 1);

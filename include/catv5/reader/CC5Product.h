@@ -43,7 +43,9 @@ public:
   // The file of the document the node refers to; status -1 when that file was
   // not found when the product loaded, else 0.
   const char* GetFilePath(int* status) const;
-  // Texts owned by the node.
+  // Texts owned by the node. A part component's part number, which its
+  // instance does not hold, is read from the part's file on the first call
+  // (null when that file was not found or does not open).
   const char* GetPartNumber() const;
   const char* GetInstanceName() const;
   const char* GetInstanceDescription() const;

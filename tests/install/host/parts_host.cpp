@@ -255,19 +255,6 @@ void WalkComponents(CC5Product* product, int depth) {
     const char* number = component->GetPartNumber();
     std::printf("%*scomponent %d \"%s\" part number \"%s\" kind %d file %s\n", 2 * depth, "", i, name ? name : "",
                 number ? number : "", component->GetComponentType(), file ? file : "(none)");
-    // A part component's part number is kept in the part's own file: open
-    // it and ask its product properties, as the product writer does.
-    if (component->GetComponentType() == 3 && file != nullptr && status == 0) {
-      CC5Object* document = CC5OpenPartDocument(file, nullptr, -3);
-      if (auto* part = dynamic_cast<CC5Part*>(document)) {
-        CC5PartProductInfo* info = part->GetPartProductInfo();
-        char* text = info != nullptr ? info->GetPartNumber() : nullptr;
-        std::printf("%*sits file's part number \"%s\"\n", 2 * depth + 2, "", text ? text : "");
-        CC5FreeBuffer(&text);
-        CC5ReleaseObject(&info);
-      }
-      CC5ReleaseObject(&document);
-    }
     double current[12], first[12];
     int differ = 0;
     if (component->GetPositions(current, &differ, first) == 1) {

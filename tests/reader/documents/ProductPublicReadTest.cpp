@@ -231,6 +231,100 @@ TEST_P(ProductPublicRead, PlacementsAndOverrides) {
 
 INSTANTIATE_TEST_SUITE_P(Releases, ProductPublicRead, ::testing::Values(0, 9, 10, 18));
 
+// A part component's instance holds no part number: the node answers the one
+// its part's file holds, read on the first call, owned by the node (the same
+// text for every component object of that node), with the last error left as
+// it was. A product component answers its instance's own.
+TEST_P(ProductPublicRead, PartComponentsAnswerTheirFilesPartNumbers) {
+  const std::string top = WriteAssembly(GetParam());
+  ASSERT_FALSE(top.empty());
+  CC5Object* opened = CC5OpenProductDocument(top.c_str(), -3);
+  auto* product = dynamic_cast<CC5Product*>(opened);
+  ASSERT_NE(product, nullptr);
+  ASSERT_EQ(product->GetComponentCount(), 2);
+  CC5SetLastError(4321);
+  CC5Product* subProduct = product->GetComponent(0);
+  CC5Product* topCube = product->GetComponent(1);
+  ASSERT_NE(subProduct, nullptr);
+  ASSERT_NE(topCube, nullptr);
+  EXPECT_STREQ(subProduct->GetPartNumber(), "Sub");
+  const char* number = topCube->GetPartNumber();
+  EXPECT_STREQ(number, "Cube-A");
+  EXPECT_EQ(CC5GetLastError(), 4321);
+  EXPECT_EQ(topCube->GetPartNumber(), number);
+  delete topCube;
+  topCube = product->GetComponent(1);
+  ASSERT_NE(topCube, nullptr);
+  EXPECT_EQ(topCube->GetPartNumber(), number);
+  ASSERT_EQ(subProduct->GetComponentCount(), 2);
+  const char* expected[] = {"Cube-A", "Cube-B"};
+  for (int i = 0; i < 2; ++i) {
+    CC5Product* c = subProduct->GetComponent(i);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetComponentType(), 3);
+    EXPECT_STREQ(c->GetPartNumber(), expected[i]) << i;
+    delete c;
+  }
+  EXPECT_EQ(CC5GetLastError(), 4321);
+  delete topCube;
+  delete subProduct;
+  CC5ReleaseObject(&opened);
+  CC5SetLastError(0);
+}
+
+// A part whose file was missing when the product loaded answers null, and so
+// does one whose file no longer opens as a part when first asked; that one is
+// not tried again once the file is back.
+TEST_F(ProductPublicRead, PartComponentWithoutItsFileAnswersNull) {
+  const std::string top = WriteAssembly(10);
+  ASSERT_FALSE(top.empty());
+  const std::string cubeA = out.File("CubeA.CATPart");
+  const std::string cubeB = out.File("CubeB.CATPart");
+  const std::string kept = out.File("CubeB.kept");
+  std::filesystem::rename(cubeB, kept);
+  CC5Object* opened = CC5OpenProductDocument(top.c_str(), -3);
+  auto* product = dynamic_cast<CC5Product*>(opened);
+  ASSERT_NE(product, nullptr);
+  ASSERT_EQ(product->GetComponentCount(), 2);
+  CC5Product* subProduct = product->GetComponent(0);
+  CC5Product* topCube = product->GetComponent(1);
+  ASSERT_NE(subProduct, nullptr);
+  ASSERT_NE(topCube, nullptr);
+  ASSERT_EQ(subProduct->GetComponentCount(), 2);
+  CC5Product* missing = subProduct->GetComponent(1);
+  ASSERT_NE(missing, nullptr);
+  int status = 0;
+  missing->GetFilePath(&status);
+  EXPECT_EQ(status, -1);
+  CC5SetLastError(77);
+  EXPECT_EQ(missing->GetPartNumber(), nullptr);
+  EXPECT_EQ(CC5GetLastError(), 77);
+
+  // The top product's cube: its file replaced by bytes that are no part.
+  const std::string good = out.File("CubeA.kept");
+  std::filesystem::rename(cubeA, good);
+  std::FILE* f = std::fopen(cubeA.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("not a part at all", f);
+  std::fclose(f);
+  EXPECT_EQ(topCube->GetPartNumber(), nullptr);
+  EXPECT_EQ(CC5GetLastError(), 77);
+  std::filesystem::remove(cubeA);
+  std::filesystem::rename(good, cubeA);
+  EXPECT_EQ(topCube->GetPartNumber(), nullptr);
+  CC5Product* first = subProduct->GetComponent(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->GetPartNumber(), "Cube-A");
+  EXPECT_EQ(CC5GetLastError(), 77);
+  delete first;
+  delete missing;
+  delete topCube;
+  delete subProduct;
+  CC5ReleaseObject(&opened);
+  std::filesystem::rename(kept, cubeB);
+  CC5SetLastError(0);
+}
+
 // v5info --tree prints each component's placement in its parent: rotation
 // rows, then translation (the install test checks the read example's).
 TEST_F(ProductPublicRead, ToolPrintsPlacements) {
@@ -263,9 +357,10 @@ TEST(ProductPublicReadSample, SavedAssemblyPlacements) {
   const struct {
     const char* instance;
     Placement placement;
-  } expected[] = {{"Parameters", kIdentity},
-                  {"Cube_part_1", {1, 0, 0, 0, 1, 0, 0, 0, 1, -d, d, -d}},
-                  {"Cube_part_2", {1, 0, 0, 0, 1, 0, 0, 0, 1, d, -d, d}}};
+    const char* partNumber;
+  } expected[] = {{"Parameters", kIdentity, "Parameters"},
+                  {"Cube_part_1", {1, 0, 0, 0, 1, 0, 0, 0, 1, -d, d, -d}, "Cube_part_1"},
+                  {"Cube_part_2", {1, 0, 0, 0, 1, 0, 0, 0, 1, d, -d, d}, "Cube_part_2"}};
   ASSERT_EQ(product->GetComponentCount(), 3);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
@@ -275,8 +370,14 @@ TEST(ProductPublicReadSample, SavedAssemblyPlacements) {
     EXPECT_EQ(TransformationOf(*c), expected[i].placement);
     EXPECT_EQ(PositionOf(*c), expected[i].placement);
     EXPECT_EQ(c->GetShow(), 1);
+    // Each part's number, as its own file holds it (01_CATParts/Parameters,
+    // Cube and Cube_part_2.CATPart), the last error untouched.
+    CC5SetLastError(55);
+    EXPECT_STREQ(c->GetPartNumber(), expected[i].partNumber);
+    EXPECT_EQ(CC5GetLastError(), 55);
     delete c;
   }
+  CC5SetLastError(0);
   CC5ReleaseObject(&opened);
 }
 
