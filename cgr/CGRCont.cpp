@@ -21,7 +21,7 @@ int CCGRCont::BuildContent(CCatiaV5File& part) {
   const int release = part.m_releaseIndex;
   if (release < 0 || release > 18) return -1;
   m_content = StoragePropertyStream(kCgrContainerName, kCgrContainerName, IdentifierBytes(kCgrContainerIdentifier),
-                                    StoragePropertyFormsAt(release).cgr);
+                                    StoragePropertyFormsAt(release).cgr, release);
   m_content += StorageBlock(kOwnEntry, {{kStoragePropertyEntry, "CATStorageProperty"}, {kStreamEntry, kCgrStreamName}});
   part.RegisterContainer(kCgrContainer, this);
   return 0;

@@ -373,6 +373,13 @@ void AppendStorageProperty(std::vector<std::uint8_t>& out, ConstantBlockId block
   AppendBlock(out, block, release);
   const std::array<std::uint8_t, 16> bytes = IdentifierBytes(identifier);
   if (out.size() - start >= 229) PatchBytes(out, start + 213, bytes.data(), bytes.size());
+  // Byte 0 is the one every storage property of the file begins with.
+  const std::string head = ConstantBlockHex(ConstantBlockId::StoragePropertyHead, release);
+  if (out.size() > start && head.size() >= 2) {
+    std::uint8_t first = 0;
+    HexToBytes(head.substr(0, 2), &first, 1);
+    out[start] = first;
+  }
 }
 
 // The tags of the default-plane bodies in the model template of the release.

@@ -113,7 +113,7 @@ int CCatV5Part::WriteProductContainer(int releaseIndex) {
   std::array<std::uint8_t, 16> identifier{};
   HexToBytes(m_idB, identifier.data(), identifier.size());
   std::string blocks = StoragePropertyStream("CATProdCont", "CATProdCont", identifier,
-                                             StoragePropertyFormsAt(releaseIndex).productCont);
+                                             StoragePropertyFormsAt(releaseIndex).productCont, releaseIndex);
   blocks += PropertySetsStream({12}, ConstantBlockHex(ConstantBlockId::ProductContainerPropertySets, releaseIndex));
   blocks += StorageBlock(11, {{14, "CATPropertySets"}, {13, "CATStorageProperty"}, {12, "Cont_" + m_idTextB}});
   std::vector<std::uint8_t> blockBytes(blocks.size() / 2);

@@ -28,7 +28,7 @@ enum class ConstantBlockId {
   AnnotationStandardTail,
   StandardSettings,           // the standard-settings record of the container directory
   CameraStartupSpecStream,    // the camera start-up spec stream of a CATProduct
-  StoragePropertyHead,        // the first 42 bytes of the document's storage-property streams
+  StoragePropertyHead,        // the first 42 bytes of every storage-property stream
   AnnotationDefaultSpecStream,  // the spec stream of a part's annotation default container
   ProductDescriptorTail,      // the last 4 bytes of the ASMPRODUCT type descriptor
   // The part streams that are not spec streams.

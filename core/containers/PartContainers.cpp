@@ -83,7 +83,7 @@ int CPartSPEC::BuildContent(CCatiaV5File& document) {
   std::array<std::uint8_t, 16> identifier{};
   HexToBytes(document.m_idC, identifier.data(), identifier.size());
   m_storageProperty =
-      StoragePropertyStream("CATPrtCont", "CATPrtCont", identifier, StoragePropertyFormsAt(release).partSpec);
+      StoragePropertyStream("CATPrtCont", "CATPrtCont", identifier, StoragePropertyFormsAt(release).partSpec, release);
   m_propertySets = PropertySetsStream(PartSpecEntryLengths(release),
                                       ConstantBlockHex(ConstantBlockId::PartSpecPropertySets, release));
   std::vector<StorageChild> children;
@@ -101,7 +101,7 @@ int CSeeBody::BuildContent(CCatiaV5File& document) {
   m_storageProperty = std::string(16, '0') +
                       StoragePropertyStream("CATSeeBodyCont", "CATSeeBodyCont",
                                             IdentifierBytes("F04075B5 0000052C 4163D934 0000028A"),
-                                            StoragePropertyFormsAt(release).seeBody);
+                                            StoragePropertyFormsAt(release).seeBody, release);
   m_propertySets =
       PropertySetsStream(SeeBodyEntryLengths(release), ConstantBlockHex(ConstantBlockId::SeeBodyPropertySets, release));
   m_storageBlock = StorageBlock(
@@ -113,7 +113,8 @@ int CSeeBody::BuildContent(CCatiaV5File& document) {
 int CBRepMode::BuildContent(CCatiaV5File& document) {
   m_storageProperty = StoragePropertyStream("CATBRepModeContainer", "CATBRepModeContainer",
                                             IdentifierBytes("F04075B5 0000052C 4163D934 0000028C"),
-                                            StoragePropertyFormsAt(document.m_releaseIndex).brepMode);
+                                            StoragePropertyFormsAt(document.m_releaseIndex).brepMode,
+                                            document.m_releaseIndex);
   m_storageBlock = StorageBlock(29, {{31, "CATStorageProperty"}, {30, "Cont_f04075b5_52c_4163d934_28c"}});
   Register(document, kBRepModeContainer);
   return 0;
@@ -125,14 +126,16 @@ int CMaterialCont::BuildContent(CCatiaV5File& document) {
     // saved V5-6R2015 product holds it: 257 bytes).
     m_storageProperty = StoragePropertyStream("CATMaterialCont", "MaterialDataCont",
                                               IdentifierBytes("00000000 00001118 46E91C35 00000A53"),
-                                              StoragePropertyFormsAt(document.m_releaseIndex).material);
+                                              StoragePropertyFormsAt(document.m_releaseIndex).material,
+                                              document.m_releaseIndex);
     const int own = document.m_hasCameras ? 15 : 11;
     m_storageBlock = StorageBlock(
         own, {{own + 3, "CATPropertySets"}, {own + 2, "CATStorageProperty"}, {own + 1, "Cont_0_1118_46e91c35_a53"}});
   } else {
     m_storageProperty = StoragePropertyStream("CATMaterialCont", "MaterialDataCont",
                                               IdentifierBytes("00000000 00001220 46012467 0000138E"),
-                                              StoragePropertyFormsAt(document.m_releaseIndex).material);
+                                              StoragePropertyFormsAt(document.m_releaseIndex).material,
+                                              document.m_releaseIndex);
     // The own number stays 38; the children follow the selection-set stream.
     const int base = 39 + document.m_selectionSetContainerFlag;
     m_storageBlock = StorageBlock(
@@ -146,7 +149,8 @@ int CMaterialCont::BuildContent(CCatiaV5File& document) {
 
 int CCameraCont::BuildContent(CCatiaV5File& document) {
   m_storageProperty = StoragePropertyStream("CATCameraContainer", "Camera",
-                                            IdentifierBytes("22586154 0000096C 46D255EC 000005FF"), true);
+                                            IdentifierBytes("22586154 0000096C 46D255EC 000005FF"), true,
+                                            document.m_releaseIndex);
   m_propertySets =
       PropertySetsStream(CameraEntryLengths(document.m_releaseIndex),
                          ConstantBlockHex(ConstantBlockId::CameraPropertySets, document.m_releaseIndex));
@@ -160,7 +164,8 @@ int CCameraCont::BuildContent(CCatiaV5File& document) {
 int CDrwSPEC::BuildContent(CCatiaV5File& document) {
   if (IsProduct(document)) {
     m_storageProperty = StoragePropertyStream("CATDrwCont", "CATDrwCont",
-                                              IdentifierBytes("6A678A5B 00001E8C 5A1000FA 00000C5A"), false);
+                                              IdentifierBytes("6A678A5B 00001E8C 5A1000FA 00000C5A"), false,
+                                              document.m_releaseIndex);
     m_propertySets = PropertySetsStream(
         {14, 14}, ConstantBlockHex(ConstantBlockId::ProductDrwPropertySets, document.m_releaseIndex));
     const int own = ProductContainerOffset(document) + 15;
@@ -176,7 +181,7 @@ int CDrwSPEC::BuildContent(CCatiaV5File& document) {
     const int release = document.m_releaseIndex;
     m_storageProperty = StoragePropertyStream("CATDrwCont", "CATDrwCont",
                                               IdentifierBytes("AD82FA52 00000550 4435E9A9 00000949"),
-                                              StoragePropertyFormsAt(release).drawing);
+                                              StoragePropertyFormsAt(release).drawing, release);
     m_propertySets = PropertySetsStream(release < 7 ? std::vector<int>{14} : std::vector<int>{14, 14},
                                         ConstantBlockHex(ConstantBlockId::DrwPropertySets, release));
   }
@@ -260,13 +265,14 @@ int CStdCont::BuildContainerBlocks(CCatiaV5File& document) {
   if (IsProduct(document)) {
     const int g = ProductContainerOffset(document);
     m_containerBlocks += HexToByteString(StoragePropertyStream(
-        "CATStdCont", "CATStdCont", IdentifierBytes("6A678A5B 00001E8C 5A1000FA 00000C6A"), false));
+        "CATStdCont", "CATStdCont", IdentifierBytes("6A678A5B 00001E8C 5A1000FA 00000C6A"), false,
+        document.m_releaseIndex));
     m_containerBlocks += HexToByteString(
         StorageBlock(g + 24, {{g + 26, "CATStorageProperty"}, {g + 25, "Cont_6a678a5b_1e8c_5a1000fa_c6a"}}));
   } else {
     m_containerBlocks += HexToByteString(
         StoragePropertyStream("CATStdCont", "CATStdCont", IdentifierBytes("F04075B5 0000052C 4163D935 00000310"),
-                              StoragePropertyFormsAt(document.m_releaseIndex).standards));
+                              StoragePropertyFormsAt(document.m_releaseIndex).standards, document.m_releaseIndex));
     m_containerBlocks +=
         HexToByteString(StorageBlock(32, {{34, "CATStorageProperty"}, {33, "Cont_f04075b5_52c_4163d935_310"}}));
   }

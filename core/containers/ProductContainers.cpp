@@ -93,7 +93,7 @@ int CProductCameraCont::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   return Fill(document, kProductCameraContainer,
               StoragePropertyStream("CATCameraContainer", "Camera",
-                                    IdentifierBytes("22586154 00000278 46E675AF 0000143D"), true),
+                                    IdentifierBytes("22586154 00000278 46E675AF 0000143D"), true, release),
               PropertySets(ConstantBlockId::ProductCameraPropertySets, release, {12}),
               ThreeChildBlock(11, "Cont_22586154_278_46e675af_143d"), "");
 }
@@ -286,7 +286,7 @@ int CProductCamStUp::BuildContent(CCatiaV5File& document) {
   return Fill(document, kProductCamStUpContainer,
               // The raw form (270 bytes), as in every saved part and product.
               StoragePropertyStream("CameraStartupContainer", "CameraStartupContainer",
-                                    IdentifierBytes(kCameraStartupContainerId), false),
+                                    IdentifierBytes(kCameraStartupContainerId), false, release),
               PropertySets(ConstantBlockId::ProductCamStUpPropertySets, release, {12}),
               ThreeChildBlock(11 + FlagOffset(document), "Cont_7274ec3a_504_4a4072ae_346"),
               CameraStartupStream(release));
@@ -298,7 +298,8 @@ int CProductWorkScene::BuildContent(CCatiaV5File& document) {
   const int own = 15 + FlagOffset(document);
   return Fill(document, kProductWorkSceneContainer,
               StoragePropertyStream("CATWorkSceneContainer", "Scenes",
-                                    IdentifierBytes("7274EC3A 0000046C 4A40767A 00000353"), true),
+                                    IdentifierBytes("7274EC3A 0000046C 4A40767A 00000353"), true,
+                                    document.m_releaseIndex),
               "", StorageBlock(own, {{own + 2, "CATStorageProperty"}, {own + 1, "Cont_7274ec3a_46c_4a40767a_353"}}),
               "");
 }
@@ -310,7 +311,7 @@ int CProductWorkSceneProd::BuildContent(CCatiaV5File& document) {
   const int release = document.m_releaseIndex;
   return Fill(document, kProductWorkSceneProdContainer,
               StoragePropertyStream("CATWorkSceneProdContainer", "prodScenes",
-                                    IdentifierBytes("7274EC3A 0000046C 4A40767A 0000035B"), true),
+                                    IdentifierBytes("7274EC3A 0000046C 4A40767A 0000035B"), true, release),
               PropertySets(ConstantBlockId::ProductWorkSceneProdPropertySets, release, {12}),
               ThreeChildBlock(18 + FlagOffset(document), "Cont_7274ec3a_46c_4a40767a_35b"), "");
 }
@@ -320,12 +321,8 @@ CTTRSCont::CTTRSCont() : CProductContainer({1034, {0, 499}, {499, 149}, {648, 38
 int CTTRSCont::BuildContent(CCatiaV5File& document) {
   if (document.m_documentKind != kDocumentKindProduct) return -1;
   const int release = document.m_releaseIndex;
-  std::string storage = StoragePropertyStream("CATTTRSCont", "CATTTRSCont",
-                                              IdentifierBytes("6A678A5B 00001E8C 5A1000FA 00000C51"), false);
-  // Byte 0 is the file's, as the document's storage properties take it (a saved
-  // file holds one value in all its storage properties: 4E in every V5R19 file,
-  // 4D in every file from V5-6R2015 on); it was 4D at every release.
-  storage.replace(0, 2, ConstantBlockHex(ConstantBlockId::StoragePropertyHead, release).substr(0, 2));
+  const std::string storage = StoragePropertyStream("CATTTRSCont", "CATTTRSCont",
+                                                    IdentifierBytes("6A678A5B 00001E8C 5A1000FA 00000C51"), false, release);
   return Fill(document, kTTRSContainer, storage, PropertySets(ConstantBlockId::TTRSPropertySets, release, {16}),
               ThreeChildBlock(11 + FlagOffset(document) + SceneOffset(document), "Cont_6a678a5b_1e8c_5a1000fa_c51"),
               "");

@@ -1,5 +1,6 @@
 #include "core/containers/StorageStreams.h"
 
+#include "core/containers/ConstantBlocks.h"
 #include "core/output/HexText.h"
 
 namespace {
@@ -26,17 +27,10 @@ void AppendShortText(std::string& hex, std::string_view text) {
 }  // namespace
 
 std::string StoragePropertyStream(std::string_view firstName, std::string_view secondName,
-                                  const std::array<std::uint8_t, 16>& identifier, bool octet) {
-  std::string hex;
-  // The 126-byte head.
-  AppendBytes(hex, {0x4E});
-  AppendHexU32(17, hex);
-  AppendText(hex, "DASSAULT-SYSTEMES");
-  AppendHexU32(5, hex);
-  AppendText(hex, "CATIA");
-  AppendHexU32(6, hex);
-  AppendText(hex, "041803");
-  AppendBytes(hex, {0x50});
+                                  const std::array<std::uint8_t, 16>& identifier, bool octet, int release) {
+  // The 126-byte head: the release's 42 bytes (its first byte is the one every
+  // storage property of a saved file shares), then zeros.
+  std::string hex = ConstantBlockHex(ConstantBlockId::StoragePropertyHead, release < 0 ? 0 : (release > 18 ? 18 : release));
   hex.append(2 * (126 - 42), '0');
   AppendShortText(hex, "CATStorageProperty");
   AppendBytes(hex, {0x80, 0x01, 0x00, 0x00, 0x00, 0x00});

@@ -14,9 +14,10 @@
 inline constexpr const char* kStorageOwner = "FINJPL  ";
 
 // Storage-property stream of a container with two names and a 16-byte
-// identifier: the octet form when octet is set, else the raw form.
+// identifier: the octet form when octet is set, else the raw form. The head
+// (first byte included) is the release index's StoragePropertyHead block.
 std::string StoragePropertyStream(std::string_view firstName, std::string_view secondName,
-                                  const std::array<std::uint8_t, 16>& identifier, bool octet);
+                                  const std::array<std::uint8_t, 16>& identifier, bool octet, int release);
 
 // Byte length of StoragePropertyStream for names of the given lengths.
 int StoragePropertyBytes(std::string_view firstName, std::string_view secondName, bool octet);

@@ -575,7 +575,8 @@ TEST_F(GeometryStreamsTest, CgrContainerOfAPartWithoutBoundingSphere) {
     ASSERT_EQ(out.size(), 4096 + c.property + 142);
     EXPECT_EQ(Slice(out, 0, 4096), Zeros(4096));
     const Bytes property = Slice(out, 4096, c.property);
-    EXPECT_EQ(Slice(property, 0, 42), StoragePropertyHead());
+    // Byte 0: 4E up to V5R21, 4D from V5-6R2015 on, as the saved files hold it.
+    EXPECT_EQ(Slice(property, 0, 42), StoragePropertyHead(c.release <= 11 ? 0x4E : 0x4D)) << c.release;
     EXPECT_EQ(Count(property, Cat({{0x34, 0x0A}, Text("CATCGRCont")})), 2u);
     EXPECT_FALSE(Contains(property, Text("CATOctetArray")));
     EXPECT_EQ(Slice(out, 4096 + c.property, 142), StorageBlock142(35, 37, 36, "Cont_f04075b5_52c_4163d93e_3b0"));

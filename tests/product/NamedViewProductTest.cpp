@@ -234,7 +234,9 @@ TEST_P(NamedViewFileTest, GroupInTheFile) {
   EXPECT_EQ(file[start + 52], 20);
   EXPECT_EQ(file[start + stream->size - 2], 0x81);
   EXPECT_EQ(file[start + stream->size - 1], 0xFE);
-  EXPECT_EQ(file[start + stream->size], 0x4E);
+  // The storage property that follows begins with 4E up to V5R21 and with 4D
+  // from V5-6R2015 on, as every storage property of the saved files does.
+  EXPECT_EQ(file[start + stream->size], release <= 11 ? 0x4E : 0x4D);
   std::uint32_t groupBytes = 0;
   for (const auto& entry : t.entries) {
     if (entry.blockWords[1] >= start + stream->size && entry.blockWords[1] < start + stream->size + 572) {

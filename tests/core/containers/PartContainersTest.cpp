@@ -41,11 +41,16 @@ test::Bytes Units(const std::string& name, bool property) {
 
 TEST(StorageStreamsTest, StoragePropertyStreamForms) {
   auto id = IdentifierBytes("F04075B5 0000052C 4163D934 0000028C");
-  std::string raw = StoragePropertyStream("CATBRepModeContainer", "CATBRepModeContainer", id, false);
-  std::string octet = StoragePropertyStream("CATBRepModeContainer", "CATBRepModeContainer", id, true);
+  std::string raw = StoragePropertyStream("CATBRepModeContainer", "CATBRepModeContainer", id, false, 9);
+  std::string octet = StoragePropertyStream("CATBRepModeContainer", "CATBRepModeContainer", id, true, 9);
   EXPECT_EQ(Bytes(raw), 266u);
   EXPECT_EQ(Bytes(octet), 326u);
-  EXPECT_EQ(Bytes(StoragePropertyStream("CATStdCont", "CATStdCont", id, false)), 246u);
+  EXPECT_EQ(Bytes(StoragePropertyStream("CATStdCont", "CATStdCont", id, false, 9)), 246u);
+  // From V5-6R2015 on the saved files begin every storage property with 4D;
+  // nothing else changes.
+  std::string later = StoragePropertyStream("CATBRepModeContainer", "CATBRepModeContainer", id, false, 15);
+  EXPECT_EQ(later.substr(0, 2), "4D");
+  EXPECT_EQ(later.substr(2), raw.substr(2));
 
   test::Bytes bytes = ToBytes(raw);
   test::Bytes head = Cat({test::B({0x4E, 17, 0, 0, 0}), Text("DASSAULT-SYSTEMES"), test::B({5, 0, 0, 0}),

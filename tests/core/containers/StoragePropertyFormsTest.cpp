@@ -40,10 +40,14 @@ const char* kHeadHex =
     "000000000000000000000000000000000000000000000000000000000000341243415453746F7261676550726F706572"
     "7479800100000000220C000000340103003410434154556E69636F6465537472696E67A0020000000034";
 
-// The real block for a container of the given name and identifier.
-test::Bytes RealShortForm(const std::string& name, const std::string& identifierHex) {
+// The real block for a container of the given name and identifier; byte 0 is
+// 4E in the saved files up to V5R21 (most of them at V5R20 and V5R21), 4D in
+// every saved file of V5-6R2015 and later.
+test::Bytes RealShortForm(const std::string& name, const std::string& identifierHex, std::uint8_t first = 0x4E) {
   const test::Bytes id = ToBytes(identifierHex);
-  return Cat({ToBytes(kHeadHex), {static_cast<std::uint8_t>(name.size())}, Text(name),
+  test::Bytes head = ToBytes(kHeadHex);
+  head[0] = first;
+  return Cat({head, {static_cast<std::uint8_t>(name.size())}, Text(name),
               test::B({0x9F, 0xA0, 0x02, 0, 0, 0, 0, 0x34, static_cast<std::uint8_t>(name.size())}), Text(name),
               test::B({0x9F, 0x3B, 0x10}), id, test::B({0x9F, 0x36, 0x08}), Text("FINJPL  ")});
 }
@@ -79,8 +83,8 @@ TEST(StoragePropertyFormsTest, PartContainersTakeTheRawFormAtEveryRelease) {
   for (int r = 0; r < 19; ++r) {
     for (const Case& c : cases) {
       EXPECT_FALSE(StoragePropertyFormsAt(r).*c.form) << c.name << " " << r;
-      const std::string built = StoragePropertyStream(c.name, c.name, IdentifierBytes(c.identifier), false);
-      EXPECT_EQ(ToBytes(built), RealShortForm(c.name, c.identifier)) << c.name;
+      const std::string built = StoragePropertyStream(c.name, c.name, IdentifierBytes(c.identifier), false, r);
+      EXPECT_EQ(ToBytes(built), RealShortForm(c.name, c.identifier, r <= 11 ? 0x4E : 0x4D)) << c.name << " " << r;
       EXPECT_EQ(built.size() / 2, c.bytes) << c.name;
       EXPECT_EQ(StoragePropertyBytes(c.name, c.name, false), static_cast<int>(c.bytes)) << c.name;
     }
