@@ -1,7 +1,8 @@
 #!/bin/sh
 # v5info --tree on a copy of the CATIA-saved assembly without Parameters.CATPart:
 # the whole tree is printed, that component's line says "not found" with the
-# path looked for, stderr names the component and the file, exit status 2.
+# path looked for, and so does its node; stderr names the component and the
+# file, exit status 2.
 # Usage: v5info_tree_missing.sh SAMPLES_DIR V5INFO WORKDIR
 dir=${CATV5_SAMPLES_DIR:-$1}
 v5info=$2
@@ -22,6 +23,8 @@ cat "$work/out.txt" "$work/err.txt"
 grep -q "looked up \"$work/01_CATParts/Parameters.CATPart\": not found" "$work/out.txt" || exit 1
 grep -q "component Parameters: file $work/01_CATParts/Parameters.CATPart not found" "$work/err.txt" || exit 1
 [ "$(grep -c ': found' "$work/out.txt")" -eq 2 ] || exit 1
+grep -q "resolved \"$work/01_CATParts/Parameters.CATPart\" (not found), shown, overrides 0" "$work/out.txt" || exit 1
+[ "$(grep -c '(not found)' "$work/out.txt")" -eq 1 ] || exit 1
 # A file that does not open gives 1, over the 2 of the missing component.
 "$v5info" --tree "$work/Cube_Assembly.CATProduct" "$work/none.CATPart" > /dev/null 2>&1
 [ $? -eq 1 ] || exit 1

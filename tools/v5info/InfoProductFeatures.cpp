@@ -1,10 +1,10 @@
 // v5info --product-features FILE...: the product features of a CATProduct
 // as the reader hands them out: the section planes (name, size, position,
 // modes, grid, selection and cut results), the scenes (name, mode, show
-// state, image size), the joint groups (alias, joints, link paths) and the
-// containers of the other product features the
-// scan read (welds and cameras are listed by container until their readers
-// exist). A CATPart has none.
+// state, image size), the joint groups (alias, joints, link paths), the
+// number of cameras and the assembly constraints, all through the public
+// interface (the weld, scene and camera containers the product reader scanned
+// are listed by v5info --specs). A CATPart has none.
 // Exit status 0, 1 when a file does not open.
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +16,9 @@
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5Product.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "catv5/reader/CC5Reader.h"
 #include "catv5/reader/CC5Scene.h"
 #include "catv5/reader/CC5SectionPlane.h"
-#include "reader/documents/C5ProductInside.h"
-#include "reader/file/V5FileIdentify.h"
-#include "reader/product/CC5ProdApp.h"
-#include "reader/spec/CC5SpecBlock.h"
 
 namespace {
 
@@ -134,11 +131,9 @@ void PrintConstraints(const CC5Product& product) {
 }
 
 int ProductFeatures(const char* path) {
-  int release = -1, servicePack = -1, extension = -1, platform = -1;
-  V5FileContext probe;
-  V5FileInitContext(&probe, 1);
-  const int type = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
-  if (type == kV5TypePart || type == kV5TypeShape) {
+  int release = -1, servicePack = -1, extension = -1;
+  const int type = CC5IdentifyDocument(path, &release, &servicePack, &extension);
+  if (type == 0 || type == 4) {
     std::printf("%s:\n  a part: no product features\n", path);
     return 0;
   }
@@ -227,26 +222,6 @@ int ProductFeatures(const char* path) {
       delete group;
     }
     delete joints;
-  }
-  // What the product structure's scan read of the other product containers
-  // (a format matter, from the reader's own product object).
-  const auto* inside = dynamic_cast<const CC5ProductInside*>(product);
-  const CC5ProdApp* app = inside != nullptr ? inside->GetApplication() : nullptr;
-  const struct {
-    CC5ProdContainer which;
-    const char* what;
-  } others[] = {{kCC5ProdWeld, "weld container"},
-                {kCC5ProdNewScene, "new-scene container"},
-                {kCC5ProdWorkScene, "work-scene container"},
-                {kCC5ProdWorkSceneProduct, "work-scene product container"},
-                {kCC5ProdCamera, "camera container"}};
-  for (const auto& o : others) {
-    const CC5SpecBlock* block = app != nullptr ? app->GetBlock(o.which) : nullptr;
-    if (block == nullptr) {
-      std::printf("  %s: none\n", o.what);
-    } else {
-      std::printf("  %s: %d features\n", o.what, CC5SpecBlock::GetFeatureCount(block));
-    }
   }
   std::printf("  cameras numbered: %d\n", product->GetNamedViewCount());
   PrintConstraints(*product);

@@ -20,7 +20,7 @@
 #include "tools/v5info/InfoTreeNames.h"
 
 void PrintContextFeatureTree(CC5PartInside* part);  // InfoFeatureTree.cpp
-int InfoTreePartStructure(const char* path);         // InfoTreeProduct.cpp
+int InfoTreePartStructure(const char* path);         // InfoProductStructure.cpp
 
 namespace {
 

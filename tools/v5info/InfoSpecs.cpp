@@ -137,6 +137,7 @@ int ShowFile(const char* path) {
 }  // namespace
 
 int InfoSpecsPartTrees(const char* path, int language);  // InfoSpecTrees.cpp
+int InfoSpecsProductStructure(const char* path);          // InfoProductStructure.cpp
 
 int InfoSpecsMain(int argc, char** argv) {
   int first = 2;
@@ -156,12 +157,14 @@ int InfoSpecsMain(int argc, char** argv) {
   int status = 0;
   for (int i = first; i < argc; ++i) {
     status |= ShowFile(argv[i]);
-    // A part's stored and interpreted feature trees after its containers.
+    // A part's stored and interpreted feature trees after its containers, a
+    // product's structure as the product reader holds it.
     int release = -1, servicePack = -1, extension = -1, platform = -1;
     V5FileContext probe;
     V5FileInitContext(&probe, 1);
     const int type = V5FileIdentify(argv[i], &release, &servicePack, &extension, &platform, &probe);
     if (type == kV5TypePart || type == kV5TypeShape) status |= InfoSpecsPartTrees(argv[i], language);
+    if (type == kV5TypeProduct) status |= InfoSpecsProductStructure(argv[i]);
   }
   return status;
 }

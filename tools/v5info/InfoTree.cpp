@@ -1,9 +1,9 @@
 // v5info --tree FILE...: a part's header, feature tree and geometry through
 // the public interface (InfoTreePart.cpp); a product's root and its
-// components by depth (number, type, instance name, part number, stored and
-// looked-up file path, found or not). Texts are printed as stored: valid
-// UTF-8 unchanged, other bytes as \xNN. Exit status 0, 2 when a component
-// file is missing, 1 when a file does not open.
+// components by depth (number, type, instance name, part number, looked-up
+// file path, found or not), through the public interface too. Texts are
+// printed as stored: valid UTF-8 unchanged, other bytes as \xNN. Exit
+// status 0, 2 when a component file is missing, 1 when a file does not open.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,20 +12,15 @@
 #include <vector>
 
 #include "catv5/reader/CC5Manager.h"
-#include "catv5/reader/CC5ReadOptions.h"
-#include "reader/documents/C5PartInside.h"
-#include "reader/documents/C5ProductInside.h"
-#include "reader/documents/CC5DocProp.h"
+#include "catv5/reader/CC5Part.h"
 #include "catv5/reader/CC5PartProductInfo.h"
-#include "reader/product/CC5ProdApp.h"
-#include "reader/product/CC5ProdAsm.h"
+#include "catv5/reader/CC5Product.h"
+#include "catv5/reader/CC5ReadOptions.h"
 #include "catv5/reader/CC5Reader.h"
-#include "reader/spec/CC5SpecBlock.h"
-#include "reader/spec/CC5SpecObject.h"
 
 int InfoTreeOfPart(const char* path, int type);  // InfoTreePart.cpp
 // The product structure of a product or part (InfoTreeProduct.cpp).
-int InfoTreeProductStructure(const CC5ProductInside& product);
+int InfoTreeProductStructure(const CC5Product& product);
 
 namespace {
 
@@ -72,20 +67,20 @@ CC5ReadOptions TreeOptions() {
 }
 
 // The "_PartNumber" of a part file, read as the product writer reads it.
-std::string PartNumberOfFile(const char* path) {
+std::string PartNumberOfFile(CC5Manager& manager, const char* path) {
   CC5ReadOptions o;
   o.ReadSpecifications = 1;
   o.ReadGeometry = 0;
-  int type = -3;
   const int saved = CC5GetLastError();
-  CC5PartInside part(path, nullptr, &type, &o, 0);
+  CC5Part* part = nullptr;
   std::string number = "(none)";
-  if (!part.LoadFailed() && type == 0) {
-    if (CC5PartProductInfo* info = part.GetPartProductInfo()) {
+  if (manager.OpenPart(path, nullptr, &part, -3, &o) == 1 && part != nullptr) {
+    if (CC5PartProductInfo* info = part->GetPartProductInfo()) {
       number = Owned(info->GetPartNumber());
       delete info;
     }
   }
+  manager.DeleteObject(&part);
   CC5SetLastError(0);
   CC5SetLastError(saved);
   return number;
@@ -102,9 +97,9 @@ const char* KindName(int kind) {
 
 // Prints the components under the object, depth first with its own stack;
 // the count of components whose file is missing.
-int PrintComponents(const CC5ProductInside& product) {
+int PrintComponents(CC5Manager& manager, const CC5Product& product) {
   struct Step {
-    CC5ProductInside* object;
+    CC5Product* object;
     int depth;
   };
   std::vector<Step> pending;
@@ -113,28 +108,21 @@ int PrintComponents(const CC5ProductInside& product) {
   while (!pending.empty()) {
     const Step step = pending.back();
     pending.pop_back();
-    CC5ProductInside* c = step.object;
+    CC5Product* c = step.object;
     if (c == nullptr) continue;
     int status = 0;
     const char* path = c->GetFilePath(&status);
-    const CC5ProdAsm* node = c->GetNode();
-    const CC5ProdApp* owner = node != nullptr ? node->GetParentReader() : nullptr;
-    const CC5DocProp* properties = owner != nullptr ? owner->GetDocProp() : nullptr;
-    const char* stored = properties != nullptr && node->GetDocPropIndex() > 0
-                             ? properties->GetEntryText(node->GetDocPropIndex())
-                             : nullptr;
     const int kind = c->GetComponentType();
     const bool found = status == 0 && kind != 0;
     std::string number = c->GetPartNumber() != nullptr ? Shown(c->GetPartNumber()) : std::string();
-    if (number.empty()) number = kind == 3 && found ? PartNumberOfFile(path) : std::string("(none)");
+    if (number.empty()) number = kind == 3 && found ? PartNumberOfFile(manager, path) : std::string("(none)");
     const std::string indent(static_cast<std::size_t>(2 * step.depth), ' ');
     std::printf("  %s#%d %s \"%s\" part number %s\n", indent.c_str(), c->GetComponentNumber(), KindName(kind),
                 Shown(c->GetInstanceName()).c_str(), number.c_str());
-    std::printf("  %s  stored \"%s\", looked up \"%s\": %s\n", indent.c_str(), Shown(stored).c_str(),
-                Shown(path).c_str(), found ? "found" : "not found");
+    std::printf("  %s  looked up \"%s\": %s\n", indent.c_str(), Shown(path).c_str(), found ? "found" : "not found");
     if (!found) {
       ++missing;
-      std::cerr << "component " << Shown(c->GetInstanceName()) << ": file " << Shown(path != nullptr ? path : stored)
+      std::cerr << "component " << Shown(c->GetInstanceName()) << ": file " << Shown(path)
                 << " not found\n";
     }
     for (int i = c->GetComponentCount() - 1; i >= 0; --i) pending.push_back({c->GetComponent(i), step.depth + 1});
@@ -146,19 +134,24 @@ int PrintComponents(const CC5ProductInside& product) {
 int TreeOfProduct(const char* path) {
   CC5ReadOptions options = TreeOptions();
   options.ReadMaterials = 1;  // the components' applied materials
-  int type = 1;
-  CC5ProductInside product(path, &type, &options, 0);
-  if (product.GetNode() == nullptr || product.IsLoaded() == 0) {
+  CC5Manager* manager = nullptr;
+  CC5Manager::CreateManager(&manager);
+  CC5Object* document = nullptr;
+  const int opened = manager->OpenProduct(path, &document, 1, &options);
+  const auto* product = dynamic_cast<const CC5Product*>(document);
+  if (opened != 1 || product == nullptr || product->IsLoaded() == 0 || product->GetComponentType() == -1) {
     std::cerr << path << ": the product does not open (last error " << CC5GetLastError() << ")\n";
+    manager->DeleteObject(&document);
     return 1;
   }
   std::printf("%s:\n", path);
   std::printf("  type: CATProduct\n");
-  std::printf("  release: %s\n", Owned(product.GetVersionText()).c_str());
-  std::printf("  part number: %s\n", Shown(product.GetPartNumber()).c_str());
+  std::printf("  release: %s\n", Owned(product->GetVersionText()).c_str());
+  std::printf("  part number: %s\n", Shown(product->GetPartNumber()).c_str());
   std::printf("  components:\n");
-  const int missing = PrintComponents(product);
-  InfoTreeProductStructure(product);
+  const int missing = PrintComponents(*manager, *product);
+  InfoTreeProductStructure(*product);
+  manager->DeleteObject(&document);
   return missing > 0 ? 2 : 0;
 }
 

@@ -1,28 +1,20 @@
-// v5info --tree, product structure part: the product reader's header (release,
-// version text, stamp), the containers its scan read with their kinds and the
-// code a failed one stored, and every node of the structure by depth: kind,
-// instance name, part number, file path stored and resolved, load state,
-// show state and the number of overrides listed for it, with the material
-// applied to it and, for a component, its placement (rotation rows and
-// translation); then the product's named views. A CATPart read this way is
-// one node.
+// v5info --tree, product nodes part, through the public interface: every
+// node of the product by depth (kind, instance name, part number, component
+// number and, for a component, its placement as the top product sees it:
+// rotation rows and translation), its resolved file path, show state and the
+// number of overrides it lists below it, with the material applied to it;
+// then the product's named views. The structure's release and stamp, the
+// containers read and the stored paths are printed by v5info --specs.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "catv5/reader/CC5Manager.h"
-#include "catv5/reader/CC5ReadOptions.h"
-#include "reader/documents/C5ProductInside.h"
-#include "reader/documents/CC5DocProp.h"
 #include "catv5/reader/CC5MaterialFeature.h"
-#include "reader/features/CC5NamedView.h"
+#include "catv5/reader/CC5NamedView.h"
 #include "catv5/reader/CC5ObjectCollection.h"
 #include "catv5/reader/CC5OverrideManager.h"
 #include "catv5/reader/CC5Product.h"
-#include "reader/product/CC5ProdApp.h"
-#include "reader/product/CC5ProdAsm.h"
-#include "reader/spec/CC5SpecBlock.h"
 
 namespace {
 
@@ -65,28 +57,11 @@ int OverrideCount(const CC5Product& node) {
 
 }  // namespace
 
-// Prints the structure of the product document; the count of nodes.
-int InfoTreeProductStructure(const CC5ProductInside& product) {
-  CC5ProdApp* app = product.GetApplication();
-  CC5ProdAsm* root = product.GetNode();
-  if (app == nullptr || root == nullptr) return 0;
-  char* version = app->GetVersionText();
-  const char* stamp = CC5SpecBlock::GetReleaseText(app->GetProductBlock());
-  std::printf("  structure: release %d, \"%s\", stamp %s\n", app->GetRelease(), version != nullptr ? version : "",
-              Quoted(stamp).c_str());
-  std::free(version);
-  std::printf("  containers read:\n");
-  for (const CC5ProdScanEntry& e : app->GetScanLog()) {
-    if (e.error != 0)
-      std::printf("    %s kind %d: not read, last error %d\n", e.name.c_str(), e.kind, e.error);
-    else
-      std::printf("    %s kind %d\n", e.name.c_str(), e.kind);
-  }
+// Prints the nodes of the product document; the count of nodes.
+int InfoTreeProductStructure(const CC5Product& top) {
   std::printf("  nodes:\n");
-  // The walk goes through the public interface: each node is a component
-  // object (the root is the document itself), deleted once its children are
-  // made; the stored path is the file layer's, from the node.
-  const CC5Product& top = product;
+  // Each node is a component object (the root is the document itself),
+  // deleted once its children are made.
   struct Step {
     const CC5Product* object;
     int depth;
@@ -98,14 +73,8 @@ int InfoTreeProductStructure(const CC5ProductInside& product) {
     pending.pop_back();
     const CC5Product& c = *step.object;
     ++count;
-    const CC5ProdAsm* n = CC5ProductInside::NodeOf(&c);
-    const CC5ProdApp* parent = n != nullptr ? n->GetParentReader() : nullptr;
-    const CC5DocProp* properties = parent != nullptr ? parent->GetDocProp() : nullptr;
-    const char* stored = properties != nullptr && n->GetDocPropIndex() > 0 ? properties->GetEntryText(n->GetDocPropIndex())
-                                                                            : nullptr;
     int status = 0;
     const char* resolved = c.GetFilePath(&status);
-    const char* load = status == -1 ? "not found" : n != nullptr && n->IsDocumentLoaded() != 0 ? "loaded" : "not loaded";
     const std::string indent(static_cast<std::size_t>(2 * step.depth + 4), ' ');
     std::printf("%sdepth %d %s %s part number %s", indent.c_str(), step.depth, StructureKind(c.GetComponentType()),
                 Quoted(c.GetInstanceName()).c_str(), Quoted(c.GetPartNumber()).c_str());
@@ -117,9 +86,8 @@ int InfoTreeProductStructure(const CC5ProductInside& product) {
       std::printf(", rotation (%g %g %g) (%g %g %g) (%g %g %g), translation (%g %g %g)", m[0], m[1], m[2], m[3], m[4],
                   m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
     }
-    std::printf("\n%s  stored %s, resolved %s, %s, %s%s, overrides %d\n", indent.c_str(), Quoted(stored).c_str(),
-                Quoted(resolved).c_str(), load, c.IsShown() != 0 ? "shown" : "hidden",
-                n != nullptr && n->IsPickable() == 0 ? " (not pickable)" : "", OverrideCount(c));
+    std::printf("\n%s  resolved %s%s, %s, overrides %d\n", indent.c_str(), Quoted(resolved).c_str(),
+                status == -1 ? " (not found)" : "", c.IsShown() != 0 ? "shown" : "hidden", OverrideCount(c));
     if (CC5MaterialFeature* material = c.GetMaterial()) {
       char* label = nullptr;
       int inheritance = 0;
@@ -133,10 +101,10 @@ int InfoTreeProductStructure(const CC5ProductInside& product) {
       if (CC5Product* child = c.GetComponent(i)) pending.push_back({child, step.depth + 1});
     if (step.object != &top) delete step.object;
   }
-  const int views = product.GetNamedViewCount();
+  const int views = top.GetNamedViewCount();
   if (views > 0) std::printf("  named views:\n");
   for (int i = 0; i < views; ++i) {
-    CC5NamedView* view = product.GetNamedView(i);
+    CC5NamedView* view = top.GetNamedView(i);
     if (view == nullptr) continue;
     char* name = nullptr;
     view->GetName(&name);
@@ -149,18 +117,4 @@ int InfoTreeProductStructure(const CC5ProductInside& product) {
     delete view;
   }
   return count;
-}
-
-// A part opened through the product reader: the one node it gives.
-int InfoTreePartStructure(const char* path) {
-  CC5ReadOptions options;
-  options.ReadSpecifications = 1;
-  options.ReadGeometry = 0;
-  int type = 1;
-  const int saved = CC5GetLastError();
-  CC5ProductInside product(path, &type, &options, 0);
-  const int n = InfoTreeProductStructure(product);
-  CC5SetLastError(0);
-  CC5SetLastError(saved);
-  return n;
 }

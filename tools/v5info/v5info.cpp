@@ -199,7 +199,7 @@ constexpr Option kOptions[] = {
      InfoOpenMain},
     {"--tree", "FILE...",
      "a part's feature tree and geometry, or a product's components by depth with their placements (#-1: no "
-     "component number)",
+     "component number), as a host reads them",
      InfoTreeMain},
     {"--records", "FILE...",
      "the geometry record table: CGM level, record counts by type, the curve and surface records by entity class",
@@ -215,14 +215,15 @@ constexpr Option kOptions[] = {
      InfoTopologyMain},
     {"--specs", "[--lang N] FILE...",
      "each feature container: header, object counts, root objects and type names; a part's stored feature tree "
-     "(names in language N) and interpreted one",
+     "(names in language N) and interpreted one; a product's structure as the product reader holds it (stamp, "
+     "containers read, stored paths, load states, weld, scene and camera containers)",
      InfoSpecsMain},
     {"--load", "FILE...", "what loading the file as a part reads: containers, records, feature blocks",
      InfoLoadMain},
     {"--standards", "FILE...", "the standards container: layers, filters, standards", StandardsMain},
     {"--annotations", "FILE...", "the 3D annotation set: each annotation's type, name and text",
      InfoAnnotationsMain},
-    {"--product-features", "FILE...", "a product's section planes, scenes and joint groups",
+    {"--product-features", "FILE...", "a product's section planes, scenes, joint groups, cameras and constraints",
      InfoProductFeaturesMain},
     {"--materials", "FILE...", "the materials applied, with their aspects, or a library's families",
      InfoMaterialsMain},
