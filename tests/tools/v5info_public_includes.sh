@@ -9,7 +9,7 @@ for file in InfoEntities.cpp InfoEntities.h InfoTopology.cpp InfoTopology.h Info
             InfoTreePart.cpp InfoAnnotations.cpp InfoTree.cpp InfoTreeProduct.cpp InfoProductFeatures.cpp; do
   [ -f "$dir/$file" ] || { echo "v5info_public_includes: $file is missing"; status=1; continue; }
   found=$(grep -n '#include "' "$dir/$file" | grep -v '#include "catv5/' |
-          grep -v '#include "tools/v5info/Info\(Entities\|Topology\|Groups\|Options\)\.h"')
+          grep -v '#include "tools/v5info/Info\(Entities\|Topology\|Groups\|Options\|Text\)\.h"')
   [ -z "$found" ] || { echo "v5info_public_includes: $file includes a private header:"; echo "$found"; status=1; }
 done
 exit $status
