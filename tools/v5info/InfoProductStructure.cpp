@@ -18,33 +18,12 @@
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
 #include "reader/spec/CC5SpecBlock.h"
+#include "tools/v5info/InfoText.h"
 
 namespace {
 
-const char* StructureKind(int kind) {
-  switch (kind) {
-    case 1: return "product";
-    case 2: return "embedded";
-    case 3: return "part";
-    default: return "other";
-  }
-}
-
-std::string Quoted(const char* text) {
-  if (text == nullptr) return "(none)";
-  std::string out = "\"";
-  for (const char* p = text; *p != 0; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (c < 0x20 || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+using catv5::tools::Quoted;
+using catv5::tools::StructureKind;
 
 // The nodes by depth, each with its stored and resolved path, load state and pickability.
 void PrintNodes(const CC5ProductInside& product) {

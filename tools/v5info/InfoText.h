@@ -43,4 +43,31 @@ inline std::string Owned(char* text) {
   return s;
 }
 
+// A product-structure node's kind as v5info names it.
+inline const char* StructureKind(int kind) {
+  switch (kind) {
+    case 1: return "product";
+    case 2: return "embedded";
+    case 3: return "part";
+    default: return "other";
+  }
+}
+
+// A text in double quotes, control bytes as \\xNN; "(none)" for null.
+inline std::string Quoted(const char* text) {
+  if (text == nullptr) return "(none)";
+  std::string out = "\"";
+  for (const char* p = text; *p != 0; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
 }  // namespace catv5::tools
