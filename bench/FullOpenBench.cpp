@@ -19,6 +19,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/FwriteBaseline.h"
+#include "bench/SavedSamples.h"
 #include "bench/ScratchFiles.h"
 #include "bench/SolidOfFaces.h"
 #include "catv5/catv5.h"
@@ -42,20 +43,11 @@ struct Corpus {
   bool written = true;
 };
 
-bool IsProduct(const std::string& path) { return std::filesystem::path(path).extension() == ".CATProduct"; }
-
-// Opens the document completely and releases it: true when it opened.
-bool OpenCompletely(const std::string& path) {
-  CC5Object* document =
-      IsProduct(path) ? CC5OpenProductDocument(path.c_str(), -3) : CC5OpenPartDocument(path.c_str(), nullptr, -3);
-  const bool opened = document != nullptr;
-  CC5ReleaseObject(&document);
-  return opened;
-}
+using bench::OpenCompletely;
 
 // The geometry records the loader reads from a part (0 for a product or a failure).
 long long RecordCount(const std::string& path) {
-  if (IsProduct(path)) return 0;
+  if (bench::IsProductPath(path)) return 0;
   V5FileContext c;
   V5FileInitContext(&c, 0);
   V5FileDocument d;
@@ -115,17 +107,9 @@ void CompareOpenWithPlainRead(benchmark::State& state, const Corpus& corpus) {
 // The CATIA-saved documents of the samples folder (CATV5_SAMPLES_DIR
 // overrides the folder beside the repository), all of them per iteration.
 void BM_OpenCatiaSavedFilesAgainstFread(benchmark::State& state) {
-  const char* env = std::getenv("CATV5_SAMPLES_DIR");
-  const std::filesystem::path root = env != nullptr && *env != '\0' ? env : CATV5_SAMPLES_DIR;
   static Corpus corpus;
   if (corpus.paths.empty()) {
-    std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string extension = it->path().extension().string();
-      if (it->is_regular_file() && (extension == ".CATPart" || extension == ".CATProduct"))
-        corpus.paths.push_back(it->path().string());
-    }
-    std::sort(corpus.paths.begin(), corpus.paths.end());
+    corpus.paths = bench::SavedSamplePaths();
     for (const std::string& path : corpus.paths) corpus.records += RecordCount(path);
   }
   if (corpus.paths.empty()) {

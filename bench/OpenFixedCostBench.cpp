@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/FwriteBaseline.h"
+#include "bench/SavedSamples.h"
 #include "catv5/catv5.h"
 #include "catv5/reader/CC5Reader.h"
 
@@ -31,30 +32,11 @@ double CpuSeconds() {
 }
 
 const std::vector<std::string>& SamplePaths() {
-  static const std::vector<std::string> paths = [] {
-    std::vector<std::string> found;
-    const char* env = std::getenv("CATV5_SAMPLES_DIR");
-    const std::filesystem::path root = env != nullptr && *env != '\0' ? env : CATV5_SAMPLES_DIR;
-    std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string extension = it->path().extension().string();
-      if (it->is_regular_file() && (extension == ".CATPart" || extension == ".CATProduct"))
-        found.push_back(it->path().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }();
+  static const std::vector<std::string> paths = bench::SavedSamplePaths();
   return paths;
 }
 
-bool OpenCompletely(const std::string& path) {
-  const bool product = std::filesystem::path(path).extension() == ".CATProduct";
-  CC5Object* document =
-      product ? CC5OpenProductDocument(path.c_str(), -3) : CC5OpenPartDocument(path.c_str(), nullptr, -3);
-  const bool opened = document != nullptr;
-  CC5ReleaseObject(&document);
-  return opened;
-}
+using bench::OpenCompletely;
 
 // Each iteration opens the file completely (the time reported), then reads it
 // plainly into a buffer made beforehand.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/SavedSamples.h"
 #include "bench/FwriteBaseline.h"
 #include "bench/SolidOfFaces.h"
 #include "catv5/catv5.h"
@@ -177,20 +178,11 @@ BENCHMARK(BM_LargeWrittenPartAgainstFread)->ArgName("faces")->Arg(2120000)->UseM
 // The CATIA-saved documents of the samples folder (CATV5_SAMPLES_DIR
 // overrides the folder beside the repository), all of them per iteration.
 void BM_CatiaSavedFilesAgainstFread(benchmark::State& state) {
-  const char* env = std::getenv("CATV5_SAMPLES_DIR");
-  const std::filesystem::path root = env != nullptr && *env != '\0' ? env : CATV5_SAMPLES_DIR;
-  std::vector<std::string> paths;
-  std::error_code ec;
-  for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string extension = it->path().extension().string();
-    if (it->is_regular_file() && (extension == ".CATPart" || extension == ".CATProduct"))
-      paths.push_back(it->path().string());
-  }
+  const std::vector<std::string> paths = bench::SavedSamplePaths();
   if (paths.empty()) {
     state.SkipWithError("no CATIA-saved documents in the samples folder");
     return;
   }
-  std::sort(paths.begin(), paths.end());
   CompareWithPlainRead(state, paths);
   state.counters["files"] = static_cast<double>(paths.size());
 }
