@@ -99,22 +99,52 @@ public:
     ++pos_;
     return true;
   }
+  // A compact integer, inline as V5FileDecodeCompactInt reads it: the lead
+  // byte's kind says how many value bytes follow (none, 1, 2, 3 or 4; the 2-
+  // and 4-byte values in the context's byte order), bit 1 complements it.
   bool Compact(std::int32_t* out, const V5FileContext* context) {
-    // A lead byte that holds the value itself (the common case, inline).
-    if (pos_ < size_) {
-      const unsigned lead = data_[pos_];
-      const unsigned kind = lead & ~2u;
-      if (kind != 4 && kind != 8 && kind != 12 && kind != 16) {
-        std::uint32_t value = lead >> 2;
-        if ((lead & 2u) != 0) value = ~value;
-        *out = static_cast<std::int32_t>(value);
-        ++pos_;
-        return true;
+    if (pos_ >= size_) return false;
+    const unsigned char* b = data_ + pos_;
+    const std::size_t left = size_ - pos_;
+    const unsigned lead = b[0];
+    const bool reverse = context != nullptr && context->SwapBytes != 0;
+    std::uint32_t value = 0;
+    std::size_t used = 1;
+    switch (lead & ~2u) {
+      case 4:
+        if (left < 2) return false;
+        value = b[1];
+        used = 2;
+        break;
+      case 8: {
+        if (left < 3) return false;
+        std::uint16_t v = 0;
+        std::memcpy(&v, b + 1, 2);
+        value = reverse ? __builtin_bswap16(v) : v;
+        used = 3;
+        break;
       }
+      case 12:
+        // Little-endian in every byte order.
+        if (left < 4) return false;
+        value = b[1] | (std::uint32_t{b[2]} << 8) | (std::uint32_t{b[3]} << 16);
+        used = 4;
+        break;
+      case 16: {
+        if (left < 5) return false;
+        std::uint32_t v = 0;
+        std::memcpy(&v, b + 1, 4);
+        value = reverse ? __builtin_bswap32(v) : v;
+        used = 5;
+        break;
+      }
+      default:
+        value = lead >> 2;
+        break;
     }
-    const int used = V5FileDecodeCompactInt(Here(), out, Left(), context);
-    if (used < 0) return false;
-    pos_ += static_cast<std::size_t>(used);
+    if ((lead & 2u) != 0) value = ~value;
+    *out = static_cast<std::int32_t>(value);
+    pos_ += used;
     return true;
   }
 

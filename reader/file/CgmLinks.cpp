@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -201,16 +202,69 @@ bool EdgeReferences(int index, V5FileContext* c, const Find& find, std::int64_t 
   return true;
 }
 
+// A flat working array of plain values for one linking pass, in scratch
+// memory kept between tables (CgmTakeScratch): a large table's pass does not
+// map and zero fresh pages for every open. Items are not initialised.
+template <typename T>
+class PassArray {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+  PassArray() = default;
+  PassArray(const PassArray&) = delete;
+  PassArray& operator=(const PassArray&) = delete;
+  ~PassArray() { CgmGiveScratch(items_); }
+  // Room for n items, those held kept; false without memory.
+  bool Reserve(std::size_t n) {
+    if (n <= capacity_) return true;
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) return false;
+    auto* grown = static_cast<T*>(CgmTakeScratch(std::max<std::size_t>(n, 1) * sizeof(T)));
+    if (grown == nullptr) return false;
+    if (size_ > 0) std::memcpy(static_cast<void*>(grown), items_, size_ * sizeof(T));
+    CgmGiveScratch(items_);
+    items_ = grown;
+    capacity_ = n;
+    return true;
+  }
+  // n items, each `fill`; false without memory.
+  bool Assign(std::size_t n, T fill) {
+    size_ = 0;
+    if (!Reserve(n)) return false;
+    std::fill_n(items_, n, fill);
+    size_ = n;
+    return true;
+  }
+  bool Push(T value) {
+    if (size_ == capacity_ && !Reserve(std::max<std::size_t>(2 * capacity_, 1024))) return false;
+    items_[size_++] = value;
+    return true;
+  }
+  T& operator[](std::size_t k) { return items_[k]; }
+  const T& operator[](std::size_t k) const { return items_[k]; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const T* data() const { return items_; }
+  const T* begin() const { return items_; }
+  const T* end() const { return items_ + size_; }
+
+private:
+  T* items_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 // Tag lookup for a whole pass: the lowest table index of each tag, from a
 // table by tag when the tags lie close together (as written, they count up
 // from 1), else by halving over a sorted copy of (tag, index) pairs.
 class TagIndex {
 public:
-  explicit TagIndex(const V5FileContext* c) {
+  // False without memory.
+  bool Build(const V5FileContext* c) {
     const int n = c->RecordCount;
-    if (n <= 0) return;
+    if (n <= 0) return true;
     // The records are visited once (a cache miss each): their tags go to a flat array.
-    std::vector<std::uint32_t> tags(static_cast<std::size_t>(n));
+    PassArray<std::uint32_t> tags;
+    if (!tags.Assign(static_cast<std::size_t>(n), 0)) return false;
     std::uint32_t lowest = c->Records[0]->Tag, highest = lowest;
     bool sorted = true;
     tags[0] = lowest;
@@ -223,13 +277,14 @@ public:
     }
     if (std::uint64_t{highest} - lowest < 4 * std::uint64_t(n) + 64) {
       base_ = lowest;
-      direct_.assign(std::size_t{highest - lowest} + 1, -1);
+      if (!direct_.Assign(std::size_t{highest - lowest} + 1, -1)) return false;
       for (int i = n - 1; i >= 0; --i) direct_[tags[static_cast<std::size_t>(i)] - lowest] = i;
-      return;
+      return true;
     }
     pairs_.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) pairs_.emplace_back(tags[static_cast<std::size_t>(i)], i);
     if (!sorted) std::sort(pairs_.begin(), pairs_.end());
+    return true;
   }
   int operator()(std::uint32_t tag) const {
     if (!direct_.empty()) {
@@ -242,7 +297,7 @@ public:
 
 private:
   std::uint32_t base_ = 0;
-  std::vector<std::int32_t> direct_;
+  PassArray<std::int32_t> direct_;
   std::vector<std::pair<std::uint32_t, int>> pairs_;
 };
 
@@ -254,11 +309,8 @@ public:
     reserved = true;
     return true;
   }
-  bool Child(CgmRecord*, int, int child) {
-    children.push_back(child);
-    return true;
-  }
-  std::vector<std::int32_t> children;
+  bool Child(CgmRecord*, int, int child) { return children.Push(child); }
+  PassArray<std::int32_t> children;
   bool reserved = false;
 };
 
@@ -269,12 +321,15 @@ public:
 // records before it (and what it read) linked.
 int LinkAll(V5FileContext* c) {
   const int count = c->RecordCount;
-  const TagIndex find(c);
+  TagIndex find;
   const bool laterEdges = c->CgmLevel == 23 && (c->ModellerVersion & 0x200) != 0;
   GatheredLinks links;
-  links.children.reserve(2 * static_cast<std::size_t>(count));
-  std::vector<std::int32_t> start(static_cast<std::size_t>(count) + 1, 0);
-  std::vector<std::uint8_t> reserved(static_cast<std::size_t>(count), 0);
+  PassArray<std::int32_t> start;
+  PassArray<std::uint8_t> reserved;
+  // Three references a record cover solids (faces, loops, edges, points) without regrowing.
+  if (!find.Build(c) || !links.children.Reserve(3 * static_cast<std::size_t>(count)) ||
+      !start.Assign(static_cast<std::size_t>(count) + 1, 0) || !reserved.Assign(static_cast<std::size_t>(count), 0))
+    return -1;
   int linked = count;
   int result = 0;
   for (int i = 0; i < count; ++i) {
@@ -309,7 +364,8 @@ int LinkAll(V5FileContext* c) {
   if (total > 0) std::memcpy(childBlock, links.children.data(), total * sizeof(std::int32_t));
   auto* parentBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
   if (parentBlock == nullptr) return -1;
-  std::vector<std::int32_t> parents(static_cast<std::size_t>(count), 0);
+  PassArray<std::int32_t> parents;
+  if (!parents.Assign(static_cast<std::size_t>(count), 0)) return -1;
   for (const std::int32_t child : links.children) ++parents[static_cast<std::size_t>(child)];
   std::int32_t carved = 0;
   const auto layParents = [&](int j) {

@@ -437,7 +437,10 @@ int V5FileProbeCgmLevel(const unsigned char* data, std::size_t size, V5FileConte
   return level;
 }
 
-int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileContext* c) {
+namespace {
+
+// Parses the stream into the table; with `inPlace` the payloads point into `data`.
+int ParseStream(const unsigned char* data, std::size_t size, V5FileContext* c, bool inPlace) {
   if (c == nullptr) return -1;
   if (c->RecordCount > 0) return 0;
   if (data == nullptr || size < 1 || size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -595,7 +598,9 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     return -1;
   }
   std::free(c->Records);
-  c->Records = static_cast<CgmRecord**>(std::calloc(std::max<std::size_t>(slots, 1), sizeof(CgmRecord*)));
+  // Not zeroed: only the first RecordCount slots are read, each written as it
+  // is filled. A large table's slots lie on huge pages (V5FileAllocateBuffer).
+  c->Records = static_cast<CgmRecord**>(V5FileAllocateBuffer(std::max<std::size_t>(slots, 1) * sizeof(CgmRecord*)));
   c->RecordCount = 0;
   c->TailRecordCount = 0;
   IndexList bodies, clouds;
@@ -617,7 +622,7 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
   // from the area: at most its bytes and 16 more a record.
   CgmCursor area(data + areaStart, size - areaStart, c);
   const std::size_t records = std::min<std::size_t>(count, fitting);
-  RecordCarver carver(c, std::min<std::size_t>(areaLength, size - areaStart) + (16 + kCarveGap) * records,
+  RecordCarver carver(c, inPlace ? 0 : std::min<std::size_t>(areaLength, size - areaStart) + (16 + kCarveGap) * records,
                       slots - static_cast<std::size_t>(madeCount));
   std::uint32_t runningTag = 0, highest = 0;
   bool unsorted = false;
@@ -656,10 +661,17 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
     if ((flags & 0x2B) == 0x0B && !area.Skip(2)) return fail();
     if (length > area.Left()) return fail();
     CgmRecord* record = carver.Record();
-    unsigned char* payload = record != nullptr ? carver.Payload(std::size_t{length} + 10, length) : nullptr;
-    if (payload == nullptr) return fail();
+    if (record == nullptr) return fail();
+    unsigned char* payload = nullptr;
+    if (inPlace) {
+      // The stream's bytes stay where they are: the table owns the buffer.
+      payload = const_cast<unsigned char*>(area.Here());
+    } else {
+      payload = carver.Payload(std::size_t{length} + 10, length);
+      if (payload == nullptr) return fail();
+      if (length > 0) std::memcpy(payload, area.Here(), length);
+    }
     record->InBlock |= kCgmInBlockPayload;
-    if (length > 0) std::memcpy(payload, area.Here(), length);
     area.Skip(length);
     record->Flags = flags;
     record->Type = type;
@@ -720,6 +732,27 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
   return 0;
 }
 
+}  // namespace
+
+int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileContext* c) {
+  return ParseStream(data, size, c, false);
+}
+
+int V5FileAdoptCgmStream(unsigned char** data, std::size_t size, V5FileContext* c, bool inPlace) {
+  if (data == nullptr) return -1;
+  if (!inPlace || c == nullptr || c->RecordCount > 0) return ParseStream(*data, size, c, false);
+  // A table left empty by an earlier stream holds no payload in its buffer.
+  std::free(c->CgmStreamBytes);
+  c->CgmStreamBytes = nullptr;
+  const int result = ParseStream(*data, size, c, true);
+  // Records parsed before a failure point into the buffer as well.
+  if (c->RecordCount > 0) {
+    c->CgmStreamBytes = *data;
+    *data = nullptr;
+  }
+  return result;
+}
+
 void V5FileFreeCgmTable(V5FileContext* c) {
   if (c == nullptr) return;
   if (c->Records != nullptr) {
@@ -738,6 +771,8 @@ void V5FileFreeCgmTable(V5FileContext* c) {
     block = next;
   }
   c->RecordBlocks = nullptr;
+  std::free(c->CgmStreamBytes);
+  c->CgmStreamBytes = nullptr;
   c->DecodedNext = nullptr;
   c->DecodedLeft = 0;
   c->DecodedBlockBytes = 0;
@@ -824,6 +859,31 @@ bool CgmInBlocks(const V5FileContext* c, const void* p) {
     if (std::less_equal<>()(first, at) && std::less<>()(at, first + block->bytes)) return true;
   }
   return false;
+}
+
+void* CgmTakeScratch(std::size_t bytes) {
+  if (bytes > std::numeric_limits<std::size_t>::max() - sizeof(BlockHeader) - 0x10000) return nullptr;
+  // Rounded up to 64 KiB, so that arrays of nearly the same length (n and n + 1
+  // items) take each other's blocks.
+  bytes = (std::max<std::size_t>(bytes, 1) + 0xFFFF) & ~std::size_t{0xFFFF};
+  BlockHeader* block = Blocks().Take(bytes);
+  if (block == nullptr) {
+    block = static_cast<BlockHeader*>(V5FileAllocateBuffer(sizeof(BlockHeader) + bytes));
+    if (block == nullptr) return nullptr;
+    block->capacity = bytes;
+  }
+  block->next = nullptr;
+  block->bytes = bytes;
+  return block + 1;
+}
+
+void CgmGiveScratch(void* scratch) {
+  if (scratch == nullptr) return;
+  BlockHeader* block = static_cast<BlockHeader*>(scratch) - 1;
+  if (!Blocks().Keep(block)) {
+    UnpoisonBytes(block + 1, block->capacity);
+    std::free(block);
+  }
 }
 
 void* CgmNewBlock(V5FileContext* context, std::size_t bytes) { return NewBlock(context, bytes, true); }

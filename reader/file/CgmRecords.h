@@ -28,7 +28,7 @@ inline constexpr int kCgmMaxLevel = 30;
 struct CgmRecord {
   std::int32_t* Children;     // table indexes (malloc)
   std::int32_t* Parents;      // table indexes of the records whose child lists name this one (malloc)
-  unsigned char* Payload;     // Size + 10 zeroed bytes (Size + 1 for a coordinate-system record)
+  unsigned char* Payload;     // Size + 10 zeroed bytes (Size + 1 for a coordinate-system record), or Size bytes in the stream
   void* Data;                 // the decoded structure, null until decoded
   CgmRecordType Type;
   std::int32_t Size;          // payload bytes
@@ -64,6 +64,12 @@ void* CgmCarveDecoded(V5FileContext* context, std::size_t bytes);
 // `bytes` zeroed bytes (8-byte aligned) for an array a decoded structure owns,
 // carved like CgmCarveDecoded, a large one in a block of its own; or null.
 void* CgmCarveArray(V5FileContext* context, std::size_t bytes);
+// `bytes` uninitialised bytes (8-byte aligned) for a pass's own working array,
+// from the freed blocks kept for the next table when one fits; null when there
+// is no memory. CgmGiveScratch hands them back (null is allowed), so that a
+// pass over a large table works in memory already in place.
+void* CgmTakeScratch(std::size_t bytes);
+void CgmGiveScratch(void* scratch);
 // True when the address lies in one of the blocks the context's table owns.
 bool CgmInBlocks(const V5FileContext* context, const void* address);
 
@@ -71,6 +77,24 @@ bool CgmInBlocks(const V5FileContext* context, const void* address);
 // stream) or -1 (malformed stream, no memory). Records parsed before a failure
 // stay in the table; the caller frees the context.
 int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileContext* context);
+// The same for a stream buffer (malloc) the table may take over: with
+// `inPlace` the payloads point into the buffer instead of copies, and the
+// table frees the buffer with its records (*data is then null). Payloads read
+// in place have no zero bytes after them, so readers keep within Size. Under
+// AddressSanitizer the loader copies (kCgmPayloadsInPlace), so that a read past
+// a payload lands on poisoned bytes.
+int V5FileAdoptCgmStream(unsigned char** data, std::size_t size, V5FileContext* context, bool inPlace);
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool kCgmPayloadsInPlace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kCgmPayloadsInPlace = false;
+#else
+inline constexpr bool kCgmPayloadsInPlace = true;
+#endif
+#else
+inline constexpr bool kCgmPayloadsInPlace = true;
+#endif
 // Platform byte, swap flag and level of the stream header: the level, or -1.
 int V5FileProbeCgmLevel(const unsigned char* data, std::size_t size, V5FileContext* context);
 // The level (0-30) of a version text of `length` bytes: the highest level whose

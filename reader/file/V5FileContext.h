@@ -48,6 +48,7 @@ struct V5FileContext {
   unsigned char* DecodedNext = nullptr;  // where the next decoded structure is carved (CgmCarveDecoded)
   std::size_t DecodedLeft = 0;           // bytes left after DecodedNext in its block
   std::size_t DecodedBlockBytes = 0;     // size of the last block of decoded structures
+  unsigned char* CgmStreamBytes = nullptr;  // the geometry stream the payloads point into, when the table took it over
   std::int32_t Type500Count = 0;
   std::int32_t* Type500Records = nullptr;
   std::int32_t Type400Count = 0;

@@ -186,7 +186,7 @@ int V5FileLoadContainer(const char* name, unsigned char** data, int size, V5File
   if (row == nullptr || V5FileContainerSkipReason(name, c, d, mode) != nullptr) return 0;
   switch (row->Loader) {
     case kV5LoaderGeometry:
-      return V5FileParseCgmStream(*data, size > 0 ? std::size_t(size) : 0, c) == -1 ? -1 : 0;
+      return V5FileAdoptCgmStream(data, size > 0 ? std::size_t(size) : 0, c, kCgmPayloadsInPlace) == -1 ? -1 : 0;
     case kV5LoaderSeeBody:
       return V5FileLoadSeeBodyData(*data, size, c) == -1 ? -1 : 0;
     case kV5LoaderFeatures:

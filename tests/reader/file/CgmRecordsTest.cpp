@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/containers/ConstantBlocks.h"
+#include "reader/file/CgmCursor.h"
 #include "reader/file/CgmDecode.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileValues.h"
@@ -532,4 +533,194 @@ TEST(CgmStreamTest, DecodedArraysAreCarvedFromTheTablesBlocks) {
   // The types whose structures own only such arrays.
   for (const CgmRecordType type : {11, 14, 191, 192, 193, 502, 520, 521}) EXPECT_TRUE(CgmCarvesArrays(type)) << type;
   for (const CgmRecordType type : {10, 130, 231, 304, 401, 500}) EXPECT_FALSE(CgmCarvesArrays(type)) << type;
+}
+
+namespace {
+
+// A malloc copy of a built stream, as the loader hands a stream buffer over.
+unsigned char* MallocCopy(const Bytes& bytes) {
+  auto* copy = static_cast<unsigned char*>(std::malloc(bytes.size()));
+  if (copy != nullptr) std::memcpy(copy, bytes.data(), bytes.size());
+  return copy;
+}
+
+}  // namespace
+
+// A stream buffer the table takes over: the payloads point into it and hold
+// the bytes a copying parse gives, in the same table order; the table frees
+// it with its records (a leak or a double free fails under the sanitizers).
+TEST(CgmStreamTest, PayloadsReadInPlaceMatchTheCopiedOnes) {
+  Stream unsorted = Level22();
+  unsorted.records = {{91, 9, {0x81, 0x87, 0x05}}, {73, 8, {}}, {39, 5, Bytes(17, 3)}, {91, 2, {0x80}}, {14, 1, {1, 2}}};
+  Stream level24;
+  level24.level = 24;
+  level24.records = {{2, 10, {9, 8, 7}}, {2, 5, {}}, {2, 4, Bytes(300, 5)}};
+  const Stream streams[] = {Level22(), unsorted, level24};
+  for (const Stream& s : streams) {
+    const Bytes bytes = Build(s);
+    Ctx copied;
+    ASSERT_EQ(copied.Parse(bytes), 0);
+    Ctx adopted;
+    unsigned char* buffer = MallocCopy(bytes);
+    ASSERT_NE(buffer, nullptr);
+    const unsigned char* first = buffer;
+    ASSERT_EQ(V5FileAdoptCgmStream(&buffer, bytes.size(), &adopted.c, true), 0) << s.level;
+    EXPECT_EQ(buffer, nullptr) << s.level;
+    EXPECT_EQ(adopted.c.CgmStreamBytes, first) << s.level;
+    ASSERT_EQ(adopted.c.RecordCount, copied.c.RecordCount) << s.level;
+    ASSERT_GT(adopted.c.RecordCount, 0) << s.level;
+    for (int i = 0; i < adopted.c.RecordCount; ++i) {
+      const CgmRecord& a = adopted.At(i);
+      const CgmRecord& b = copied.At(i);
+      EXPECT_EQ(a.Tag, b.Tag) << i;
+      EXPECT_EQ(a.Type, b.Type) << i;
+      ASSERT_EQ(a.Size, b.Size) << i;
+      EXPECT_GE(a.Payload, first) << i;
+      EXPECT_LE(a.Payload + a.Size, first + bytes.size()) << i;
+      EXPECT_EQ(std::memcmp(a.Payload, b.Payload, static_cast<std::size_t>(a.Size)), 0) << i;
+    }
+    EXPECT_EQ(adopted.c.Type500Count, copied.c.Type500Count) << s.level;
+    EXPECT_EQ(adopted.c.Type400Count, copied.c.Type400Count) << s.level;
+  }
+}
+
+// The buffer stays the caller's when no record points into it: a table that
+// exists already, a stream without records, a copying parse.
+TEST(CgmStreamTest, AStreamBufferIsTakenOnlyWhenPayloadsPointIntoIt) {
+  const Bytes bytes = Build(Level22());
+  Ctx x;
+  ASSERT_EQ(x.Parse(bytes), 0);
+  unsigned char* again = MallocCopy(bytes);
+  EXPECT_EQ(V5FileAdoptCgmStream(&again, bytes.size(), &x.c, true), 0);
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(x.c.CgmStreamBytes, nullptr);
+  std::free(again);
+
+  Stream empty = Level22();
+  empty.records.clear();
+  const Bytes none = Build(empty);
+  Ctx y;
+  unsigned char* buffer = MallocCopy(none);
+  EXPECT_EQ(V5FileAdoptCgmStream(&buffer, none.size(), &y.c, true), 0);
+  EXPECT_NE(buffer, nullptr);
+  EXPECT_EQ(y.c.RecordCount, 0);
+  std::free(buffer);
+
+  Ctx z;
+  unsigned char* copied = MallocCopy(bytes);
+  EXPECT_EQ(V5FileAdoptCgmStream(&copied, bytes.size(), &z.c, false), 0);
+  EXPECT_NE(copied, nullptr);
+  EXPECT_EQ(z.c.RecordCount, 4);
+  EXPECT_EQ(z.At(1).Payload[6], 0);  // a copy with its ten zero bytes
+  std::free(copied);
+}
+
+// A stream cut inside a record: the records parsed before the cut stay in the
+// table and still read their payloads from the buffer it took over.
+TEST(CgmStreamTest, RecordsBeforeACutKeepTheBufferTheyPointInto) {
+  Stream s = Level22();
+  s.count = 4;
+  Bytes bytes = Build(s);
+  const Bytes area = test::cgm::RecordArea(s, false);
+  auto at = std::search(bytes.begin(), bytes.end(), area.begin(), area.end());
+  ASSERT_NE(at, bytes.end());
+  // The third record's length byte names more bytes than the stream holds.
+  const std::size_t third = 129 + 14;
+  *(at + static_cast<std::ptrdiff_t>(third) + 3) = 0xFF;
+  Ctx copied;
+  const int expected = copied.Parse(bytes);
+  Ctx adopted;
+  unsigned char* buffer = MallocCopy(bytes);
+  EXPECT_EQ(V5FileAdoptCgmStream(&buffer, bytes.size(), &adopted.c, true), expected);
+  ASSERT_EQ(adopted.c.RecordCount, copied.c.RecordCount);
+  if (adopted.c.RecordCount > 0) {
+    EXPECT_EQ(buffer, nullptr);
+    for (int i = 0; i < adopted.c.RecordCount; ++i)
+      EXPECT_EQ(std::memcmp(adopted.At(i).Payload, copied.At(i).Payload, std::size_t(copied.At(i).Size)), 0) << i;
+  }
+  std::free(buffer);
+}
+
+// Scratch memory handed back is taken again by the next pass of about that
+// size, as large tables link part after part.
+TEST(CgmStreamTest, ScratchHandedBackIsTakenAgain) {
+  void* first = CgmTakeScratch(300000);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 8, 0u);
+  std::memset(first, 0xAB, 300000);
+  CgmGiveScratch(first);
+  void* second = CgmTakeScratch(299999);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second, first);
+  std::memset(second, 0xCD, 299999);
+  CgmGiveScratch(second);
+  CgmGiveScratch(nullptr);
+  void* small = CgmTakeScratch(1);
+  ASSERT_NE(small, nullptr);
+  CgmGiveScratch(small);
+}
+
+// The cursor's compact integers: each lead kind with its value bytes in both
+// byte orders, complemented, and cut short; then every lead byte at every
+// length agrees with V5FileDecodeCompactInt.
+TEST(CgmCursorTest, CompactIntegersByLeadKind) {
+  struct Case {
+    Bytes bytes;
+    int swap;
+    bool ok;
+    std::int32_t value;
+    std::size_t used;
+  };
+  const Case cases[] = {
+      {{0x14}, 0, true, 5, 1},
+      {{0x16}, 0, true, -6, 1},
+      {{0x04, 0xC8}, 0, true, 200, 2},
+      {{0x06, 0xC8}, 1, true, -201, 2},
+      {{0x08, 0x34, 0x12}, 0, true, 0x1234, 3},
+      {{0x08, 0x34, 0x12}, 1, true, 0x3412, 3},
+      {{0x0A, 0x01, 0x00}, 0, true, -2, 3},
+      {{0x0C, 0x01, 0x02, 0x03}, 0, true, 0x030201, 4},
+      {{0x0C, 0x01, 0x02, 0x03}, 1, true, 0x030201, 4},
+      {{0x10, 0x78, 0x56, 0x34, 0x12}, 0, true, 0x12345678, 5},
+      {{0x10, 0x78, 0x56, 0x34, 0x12}, 1, true, 0x78563412, 5},
+      {{0x12, 0x00, 0x00, 0x00, 0x00}, 0, true, -1, 5},
+      {{0x04}, 0, false, 0, 0},
+      {{0x08, 0x34}, 0, false, 0, 0},
+      {{0x0C, 0x01, 0x02}, 0, false, 0, 0},
+      {{0x10, 0x01, 0x02, 0x03}, 1, false, 0, 0},
+      {{}, 0, false, 0, 0},
+  };
+  for (const Case& t : cases) {
+    V5FileContext c;
+    V5FileInitContext(&c, 0);
+    c.SwapBytes = t.swap;
+    catv5::reader::CgmCursor in(t.bytes.data(), t.bytes.size(), &c);
+    std::int32_t value = 0;
+    ASSERT_EQ(in.Compact(&value, &c), t.ok) << int(t.bytes.empty() ? -1 : t.bytes[0]);
+    if (!t.ok) {
+      EXPECT_EQ(in.Position(), 0u);
+      continue;
+    }
+    EXPECT_EQ(value, t.value) << int(t.bytes[0]);
+    EXPECT_EQ(in.Position(), t.used) << int(t.bytes[0]);
+  }
+  for (int swap = 0; swap < 2; ++swap) {
+    V5FileContext c;
+    V5FileInitContext(&c, 0);
+    c.SwapBytes = swap;
+    for (int lead = 0; lead < 256; ++lead) {
+      const unsigned char bytes[6] = {static_cast<unsigned char>(lead), 0x9A, 0x01, 0xFE, 0x55, 0x80};
+      for (std::size_t length = 1; length <= 6; ++length) {
+        std::int32_t expected = 0;
+        const int used = V5FileDecodeCompactInt(bytes, &expected, length, &c);
+        catv5::reader::CgmCursor in(bytes, length, &c);
+        std::int32_t value = 0;
+        ASSERT_EQ(in.Compact(&value, &c), used > 0) << lead << " " << length;
+        if (used > 0) {
+          EXPECT_EQ(value, expected) << lead << " " << length;
+          EXPECT_EQ(in.Position(), std::size_t(used)) << lead << " " << length;
+        }
+      }
+    }
+  }
 }
