@@ -226,6 +226,12 @@ public:
     capacity_ = n;
     return true;
   }
+  // n items left as they are, for a caller that writes every one it reads; false without memory.
+  bool Resize(std::size_t n) {
+    if (!Reserve(n)) return false;
+    size_ = n;
+    return true;
+  }
   // n items, each `fill`; false without memory.
   bool Assign(std::size_t n, T fill) {
     size_ = 0;
@@ -264,7 +270,7 @@ public:
     if (n <= 0) return true;
     // The records are visited once (a cache miss each): their tags go to a flat array.
     PassArray<std::uint32_t> tags;
-    if (!tags.Assign(static_cast<std::size_t>(n), 0)) return false;
+    if (!tags.Resize(static_cast<std::size_t>(n))) return false;
     std::uint32_t lowest = c->Records[0]->Tag, highest = lowest;
     bool sorted = true;
     tags[0] = lowest;
@@ -324,11 +330,12 @@ int LinkAll(V5FileContext* c) {
   TagIndex find;
   const bool laterEdges = c->CgmLevel == 23 && (c->ModellerVersion & 0x200) != 0;
   GatheredLinks links;
+  // start[i] is written for every record walked, start[linked] after the walk.
   PassArray<std::int32_t> start;
   PassArray<std::uint8_t> reserved;
   // Three references a record cover solids (faces, loops, edges, points) without regrowing.
   if (!find.Build(c) || !links.children.Reserve(3 * static_cast<std::size_t>(count)) ||
-      !start.Assign(static_cast<std::size_t>(count) + 1, 0) || !reserved.Assign(static_cast<std::size_t>(count), 0))
+      !start.Resize(static_cast<std::size_t>(count) + 1) || !reserved.Assign(static_cast<std::size_t>(count), 0))
     return -1;
   int linked = count;
   int result = 0;

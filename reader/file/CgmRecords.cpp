@@ -863,9 +863,10 @@ bool CgmInBlocks(const V5FileContext* c, const void* p) {
 
 void* CgmTakeScratch(std::size_t bytes) {
   if (bytes > std::numeric_limits<std::size_t>::max() - sizeof(BlockHeader) - 0x10000) return nullptr;
-  // Rounded up to 64 KiB, so that arrays of nearly the same length (n and n + 1
-  // items) take each other's blocks.
-  bytes = (std::max<std::size_t>(bytes, 1) + 0xFFFF) & ~std::size_t{0xFFFF};
+  // A block that may be kept is rounded up to 64 KiB, so that arrays of nearly
+  // the same length (n and n + 1 items) take each other's blocks.
+  bytes = std::max<std::size_t>(bytes, 1);
+  if (bytes >= 0x10000) bytes = (bytes + 0xFFFF) & ~std::size_t{0xFFFF};
   BlockHeader* block = Blocks().Take(bytes);
   if (block == nullptr) {
     block = static_cast<BlockHeader*>(V5FileAllocateBuffer(sizeof(BlockHeader) + bytes));
