@@ -10,6 +10,7 @@
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
 #include "catv5/reader/CC5ReadOptions.h"
+#include "core/text/TextCopy.h"
 #include "core/text/Utf.h"
 #include "reader/cgr/C5Cgr.h"
 #include "reader/file/CC5DataBlock.h"
@@ -112,9 +113,13 @@ CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* t
   int kind = type != nullptr ? *type : -3;
   if (kind == -3) {
     int release = -1, servicePack = -1, extension = -1, platform = -1;
-    V5FileContext probe;
-    V5FileInitContext(&probe, 1);
-    kind = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+    // A part's identifying open is handed to the load instead of being made again.
+    kind = V5FileIdentifyForLoad(path, &release, &servicePack, &extension, &platform, &m_context);
+    if (m_context.OpenedForLoad == 0) {
+      // Nothing handed over: the context starts afresh, as before the identification.
+      V5FileFreeContext(&m_context);
+      V5FileInitContext(&m_context, 0);
+    }
     m_fileRelease = release;
     if (type != nullptr) *type = kind;
   }
@@ -135,7 +140,13 @@ CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* t
   }
   if (kind != kV5TypePart && kind != kV5TypeShape) return;
   CC5CreateMfBrpBlock(&m_brep.brepBlock);
-  if (V5FileBindPath(path, companionName, &m_context) != 0) {
+  if (m_context.OpenedForLoad != 0) {
+    // Bound by the identifying open; the companion name as the binding takes it.
+    if (companionName != nullptr) {
+      std::free(m_context.CompanionName);
+      m_context.CompanionName = catv5::text::MallocTextCopy(companionName);
+    }
+  } else if (V5FileBindPath(path, companionName, &m_context) != 0) {
     CC5SetLastError(2107);
     return;
   }

@@ -38,16 +38,6 @@ constexpr int HeaderGroupBytes() {
 }
 static_assert(HeaderGroupBytes() == kV5HeaderStreamFields, "header field table out of step with its size");
 
-// Narrowed name of a directory entry, as V5FileNarrowName makes it: the low
-// byte of each unit, ending where a low byte is 0.
-std::string EntryName(const V5FileDirEntry& entry) {
-  std::string s;
-  if (entry.Name == nullptr) return s;
-  const int units = V5FileWideLength(entry.Name);
-  for (int i = 0; i < units && (entry.Name[i] & 0xFF) != 0; ++i) s.push_back(static_cast<char>(entry.Name[i] & 0xFF));
-  return s;
-}
-
 bool NameMatches(const std::string& name, const char* wanted, bool fromSecond) {
   if (fromSecond) return !name.empty() && name.compare(1, std::string::npos, wanted) == 0;
   return name == wanted;
@@ -160,7 +150,7 @@ void V5FilePrintOpenFailed() {
 int V5FileFindEntry(const V5FileContext* context, const char* name, bool fromSecond) {
   if (context == nullptr || name == nullptr || context->DirEntries == nullptr) return -1;
   for (int i = 0; i < context->DirEntryCount; ++i)
-    if (NameMatches(EntryName(context->DirEntries[i]), name, fromSecond)) return i;
+    if (V5FileNarrowNameIs(context->DirEntries[i].Name, name, fromSecond)) return i;
   return -1;
 }
 
@@ -265,9 +255,11 @@ int V5FileCheckPreview(V5FileContext* context) {
   // Streams of a well-formed file do not overlap, so their sizes add up to at
   // most the file size; reading stops there for a file whose blocks repeat.
   std::int64_t budget = f.Size();
+  std::string name;
   for (int i = 0; i < context->DirEntryCount; ++i) {
-    if (EntryName(context->DirEntries[i]).find("CATPreview") == std::string::npos || StreamSize(context, i) < 1)
-      continue;
+    if (StreamSize(context, i) < 1) continue;
+    V5FileNarrowNameInto(context->DirEntries[i].Name, name);
+    if (name.find("CATPreview") == std::string::npos) continue;
     budget -= StreamSize(context, i);
     if (budget < 0) break;
     Buffer discarded;
@@ -312,8 +304,9 @@ int V5FileReadFormatOrder(int index, V5FileContext* context) {
 
 int V5FileLocateStreams(V5FileContext* context) {
   if (context == nullptr) return -1;
+  std::string name;
   for (int i = 0; i < context->DirEntryCount; ++i) {
-    const std::string name = EntryName(context->DirEntries[i]);
+    V5FileNarrowNameInto(context->DirEntries[i].Name, name);
     if (name == "GesToler") {
       context->HeaderStream = i;
     } else if (name == "Indexe") {
@@ -650,8 +643,9 @@ int V5FileMatchContainers(V5FileContext* context) {
   // Well-formed streams do not overlap: storage records read add up to at most
   // the file size, and a file whose blocks repeat is refused past it.
   std::int64_t budget = f.Size();
+  std::string name;
   for (int d = 0; d < context->DirEntryCount; ++d) {
-    const std::string name = EntryName(context->DirEntries[d]);
+    V5FileNarrowNameInto(context->DirEntries[d].Name, name);
     if (auto it = byId.find(name); it != byId.end()) {
       V5FileContainerEntry& c = context->Containers[it->second];
       c.IdStream = d;

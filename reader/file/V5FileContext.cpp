@@ -73,6 +73,7 @@ int V5FileInitContext(V5FileContext* context, int keepOptions) {
   c.FormatWord = 65535;
   c.CloudBindings = nullptr;
   c.KeptFile = nullptr;
+  c.OpenedForLoad = 0;
   return 0;
 }
 

@@ -84,6 +84,9 @@ struct V5FileContext {
   std::uint16_t FormatWord = 65535;
   CgmCloudAttributeTable* CloudBindings = nullptr;
   V5FileKeptFile* KeptFile = nullptr;  // the document file held open between operations (owned)
+  // 1 while the directory, header streams and container table read by an
+  // identifying open (V5FileIdentifyForLoad) wait for V5FileLoadDocument.
+  std::int32_t OpenedForLoad = 0;
 };
 
 // Empties the context (frees nothing); with keepOptions 0 also resets the

@@ -165,12 +165,7 @@ bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, Entries& 
     d.Name[i] = static_cast<char16_t>((name[2 * i] << 8) | name[2 * i + 1]);
   d.Name[units] = 0;
   c.Skip(d.NameLength);
-  {
-    char* narrow = nullptr;
-    if (V5FileNarrowName(d.Name, &narrow) < 0) return false;
-    if (std::strcmp(narrow, "SceneGraph") == 0) sceneGraph = true;
-    std::free(narrow);
-  }
+  if (V5FileNarrowNameIs(d.Name, "SceneGraph", false)) sceneGraph = true;
   std::uint32_t size = 0;
   if (c.Remaining() < 22) return false;
   c.U32(d.KindWord);
@@ -248,6 +243,11 @@ struct V5FileKeptFile {
     return true;
   }
   void Drop() {
+    // The holds of scopes end with the handle: a file opened again is checked anew.
+    held = 0;
+    handedOver = false;
+    std::free(whole);
+    whole = nullptr;
     if (!file) return;
     file.reset();
     gKeptFiles.fetch_sub(1);
@@ -258,12 +258,41 @@ struct V5FileKeptFile {
   std::string name;
   catv5::reader::FileHandle file;
   catv5::platform::FileIdentity identity;
+  // Scopes holding the file (V5FileReadScope), the size they found, the bytes
+  // read whole for them (malloc), and whether a hold was handed over.
+  int held = 0;
+  std::int64_t heldSize = -1;
+  unsigned char* whole = nullptr;
+  bool handedOver = false;
+  const std::uint64_t serial = NextSerial();
+
+  void Unhold() {
+    if (held > 0 && --held == 0) {
+      std::free(whole);
+      whole = nullptr;
+      handedOver = false;
+    }
+  }
+
+private:
+  static std::uint64_t NextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1);
+  }
 };
 
 V5FileLease::V5FileLease(const V5FileContext* context) {
   if (context == nullptr) return;
   V5FileKeptFile* kept = context->KeptFile;
   if (kept != nullptr && (kept->widePath != context->WidePath || kept->path != context->Path)) kept->Drop();
+  if (kept != nullptr && kept->file && kept->held > 0) {
+    // Inside a scope: the file as the scope found it.
+    file_ = kept->file.get();
+    positional_ = true;
+    size_ = kept->heldSize;
+    whole_ = kept->whole;
+    return;
+  }
   if (kept != nullptr && kept->file) {
     // The held file must still have a name: one removed, or replaced by another
     // file under its path, has none, and then the path is opened anew. Asking the
@@ -303,7 +332,58 @@ V5FileLease::V5FileLease(const V5FileContext* context) {
 bool V5FileLease::Read(std::int64_t offset, void* buffer, std::size_t n) const {
   if (file_ == nullptr) return false;
   if (n == 0) return true;
+  if (whole_ != nullptr) {
+    if (offset < 0 || offset > size_ || n > static_cast<std::uint64_t>(size_ - offset)) return false;
+    std::memcpy(buffer, whole_ + offset, n);
+    return true;
+  }
   return positional_ ? catv5::platform::ReadAt64(file_, offset, buffer, n) : ReadAt(file_, offset, buffer, n);
+}
+
+const unsigned char* V5FileLease::View(std::int64_t offset, std::size_t n) const {
+  if (whole_ == nullptr || offset < 0 || offset > size_ || n > static_cast<std::uint64_t>(size_ - offset)) return nullptr;
+  return whole_ + offset;
+}
+
+V5FileReadScope::V5FileReadScope(const V5FileContext* context) : context_(context) {
+  if (context == nullptr) return;
+  // A lease names and checks the file (and keeps it when it may).
+  const V5FileLease lease(context);
+  V5FileKeptFile* kept = context->KeptFile;
+  if (!lease || kept == nullptr || !kept->file) return;
+  if (kept->held == 0) {
+    kept->heldSize = lease.Size();
+    if (kept->heldSize > 0 && kept->heldSize <= kV5WholeReadBytes) {
+      auto* bytes = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(kept->heldSize)));
+      if (bytes != nullptr && catv5::platform::ReadAt64(kept->file.get(), 0, bytes, static_cast<std::size_t>(kept->heldSize)))
+        kept->whole = bytes;
+      else
+        std::free(bytes);
+    }
+  }
+  ++kept->held;
+  serial_ = kept->serial;
+}
+
+V5FileReadScope::~V5FileReadScope() {
+  V5FileKeptFile* kept = context_ != nullptr ? context_->KeptFile : nullptr;
+  // A file bound anew inside the scope is another one: it holds nothing of this scope.
+  if (kept != nullptr && serial_ != 0 && kept->serial == serial_) kept->Unhold();
+}
+
+void V5FileReadScope::HandOver() {
+  V5FileKeptFile* kept = context_ != nullptr ? context_->KeptFile : nullptr;
+  if (kept != nullptr && serial_ != 0 && kept->serial == serial_ && !kept->handedOver) {
+    kept->handedOver = true;
+    serial_ = 0;
+  }
+}
+
+void V5FileTakeOverReadScope(const V5FileContext* context) {
+  V5FileKeptFile* kept = context != nullptr ? context->KeptFile : nullptr;
+  if (kept == nullptr || !kept->handedOver) return;
+  kept->handedOver = false;
+  kept->Unhold();
 }
 
 void V5FileCloseKeptFile(V5FileContext* context) {
@@ -325,10 +405,11 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
   if (context == nullptr) return -1;
   context->MagicOffset = 0;
   File file;
+  bool byFirstName = false;
   if (path != nullptr) {
     std::free(context->WidePath);
     context->WidePath = nullptr;
-    file.reset(catv5::reader::Utf8OpenShared(path, "rb", catv5::reader::kShareDenyNone));
+    file.reset(catv5::reader::Utf8OpenShared(path, "rbe", catv5::reader::kShareDenyNone));
     if (file) {
       char16_t* wide = nullptr;
       if (catv5::reader::Utf8ToUtf16(path, &wide) >= 0) {
@@ -342,8 +423,15 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
       // The path as code-page text.
       std::free(context->Path);
       context->Path = nullptr;
-      if (!file) file.reset(catv5::platform::OpenNarrow(path, "rb"));
+      if (!file) {
+        file.reset(catv5::platform::OpenNarrow(path, "rbe"));
+        // Opened by the name the first operation would open.
+        byFirstName = true;
+      }
       if (file) context->Path = catv5::text::MallocTextCopy(path);
+    } else {
+      const std::optional<std::string> native = catv5::platform::NativeFromWide(context->WidePath);
+      byFirstName = native && *native == path;
     }
   }
   if (companionName != nullptr) {
@@ -355,9 +443,23 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
   V5FileCloseKeptFile(context);
   if (!file) return -1;
   context->KeptFile = new (std::nothrow) V5FileKeptFile;
-  char magic[7];
-  if (!(ReadAt(file.get(), 0, magic, 7) && std::memcmp(magic, kMagic, 7) == 0)) {
-    if (ReadAt(file.get(), 4, magic, 7) && std::memcmp(magic, kMagic, 7) == 0) context->MagicOffset = 4;
+  // The magic at 0, else at 4: both in the first 11 bytes, read by position.
+  char head[11];
+  if (catv5::platform::ReadAt64(file.get(), 0, head, sizeof head) && std::memcmp(head, kMagic, 7) != 0 &&
+      std::memcmp(head + 4, kMagic, 7) == 0)
+    context->MagicOffset = 4;
+  // The handle serves the operations that follow, as the one the first of
+  // them would open and keep: the file is not opened again.
+  V5FileKeptFile* kept = context->KeptFile;
+  catv5::platform::FileIdentity identity;
+  if (kept != nullptr && byFirstName && catv5::platform::IdentifyStream(file.get(), identity) && identity.regular &&
+      kept->Keep(file.get())) {
+    std::FILE* handle = file.release();
+    (void)handle;
+    kept->identity = identity;
+    kept->name = context->Path != nullptr ? context->Path : path;
+    kept->widePath = context->WidePath;
+    kept->path = context->Path;
   }
   return 0;
 }
@@ -411,26 +513,27 @@ int V5FileReadDirectory(V5FileContext* context) {
   if (context == nullptr) return -1;
   const int m = context->MagicOffset;
   Header h;
-  std::vector<unsigned char> bytes;
-  {
-    const V5FileLease file(context);
-    if (!file) return -1;
-    if (const int r = ReadHeader(file, m, h); r != 0) return r;
-    // Everything from the directory to the end of the file (at most the file).
-    const std::int64_t rest = h.fileSize - h.directory;
-    try {
-      bytes.resize(static_cast<std::size_t>(rest));
-    } catch (...) {
-      return -1;
-    }
-    if (rest > 0 && !file.Read(h.directory, bytes.data(), bytes.size())) return -1;
+  catv5::reader::MallocBuffer copy;
+  const unsigned char* bytes = nullptr;
+  std::size_t size = 0;
+  const V5FileLease file(context);
+  if (!file) return -1;
+  if (const int r = ReadHeader(file, m, h); r != 0) return r;
+  // Everything from the directory to the end of the file (at most the file):
+  // where a scope holds the file's bytes, parsed where they lie.
+  size = static_cast<std::size_t>(h.fileSize - h.directory);
+  bytes = file.View(h.directory, size);
+  if (bytes == nullptr && size > 0) {
+    copy.reset(static_cast<unsigned char*>(std::malloc(size)));
+    if (!copy || !file.Read(h.directory, copy.get(), size)) return -1;
+    bytes = copy.get();
   }
 
   V5FileDirEntry* dir = nullptr;
   V5FileStreamEntry* streams = nullptr;
   int parsed = 0;
   bool sceneGraph = false;
-  if (V5FileParseDirectory(bytes.data(), bytes.size(), m, &dir, &streams, &parsed, &sceneGraph) != 0) return -1;
+  if (V5FileParseDirectory(bytes, size, m, &dir, &streams, &parsed, &sceneGraph) != 0) return -1;
   const auto count = static_cast<std::size_t>(parsed);
   V5FileFreeDirectory(context->DirEntries, context->StreamEntries, context->DirEntryCount);
   context->DirEntryCount = static_cast<std::int32_t>(count);

@@ -60,13 +60,43 @@ public:
   std::int64_t Size() const { return size_; }
   // n bytes at that offset: true when all n were read.
   bool Read(std::int64_t offset, void* buffer, std::size_t n) const;
+  // The n bytes at that offset where a scope read the file whole, without a
+  // copy; null otherwise (or when they lie outside the file).
+  const unsigned char* View(std::int64_t offset, std::size_t n) const;
 
 private:
   std::FILE* file_ = nullptr;  // the kept handle, or own_
   catv5::reader::FileHandle own_;
   bool positional_ = false;  // read by position (kept handle) rather than seek and read
   std::int64_t size_ = -1;
+  const unsigned char* whole_ = nullptr;  // the file's bytes, read once by a V5FileReadScope
 };
+
+// One run of operations on the context's document file (an open, a load):
+// the file is named and checked once at the start, and every lease inside
+// takes it as it was then, without asking the system again. A file of at most
+// kV5WholeReadBytes is read whole once, and the leases inside read from those
+// bytes. Scopes nest; the bytes go with the outermost. Without a file the
+// context keeps (more than kV5MaxKeptFiles held, a file that is no regular
+// one), the scope does nothing.
+class V5FileReadScope {
+public:
+  explicit V5FileReadScope(const V5FileContext* context);
+  ~V5FileReadScope();
+  V5FileReadScope(const V5FileReadScope&) = delete;
+  V5FileReadScope& operator=(const V5FileReadScope&) = delete;
+  // Leaves the scope's hold to the context's next scope (which takes it over
+  // with V5FileTakeOverReadScope), instead of ending it here.
+  void HandOver();
+
+private:
+  const V5FileContext* context_;
+  std::uint64_t serial_ = 0;  // the kept file held, 0 for none
+};
+// Ends a hold left by HandOver, once a scope of the context's own holds it
+// again (or at once when none does). Nothing without one.
+void V5FileTakeOverReadScope(const V5FileContext* context);
+inline constexpr std::int64_t kV5WholeReadBytes = std::int64_t{2} << 20;
 
 // Handles the contexts of a process hold at most; beyond, a context opens its
 // file for each operation and closes it before returning.

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/Platform.h"
 #include "core/text/Utf.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileHandles.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/file/V5FileValues.h"
@@ -322,11 +324,11 @@ int V5FileIsShapeProperty(const unsigned char* data, std::size_t size, int* bigE
   return V5FileCheckShapeProperty(record.data(), n, big);
 }
 
-int V5FileReadModelRelease(const char* path, int* release, int* platform, V5FileContext* context) {
-  FileHandle file(catv5::text::OpenFileUtf8(path, "rb"));
-  if (!file) return -1;
-  unsigned char head[kModelWordOffset + 4];
-  if (std::fread(head, 1, sizeof head, file.get()) != sizeof head) return -1;
+namespace {
+
+// A model file's release from the file's first bytes (see V5FileReadModelRelease).
+int ModelRelease(const unsigned char* head, std::size_t got, int* release, int* platform, V5FileContext* context) {
+  if (got < kModelWordOffset + 4) return -1;
   if (head[0] > 1) return -1;
   const std::uint32_t w = Word32(head + kModelWordOffset, head[0] == 0 ? 1 : 0);
   if (w / 100000 != 10 && w / 100000 != 11) return -1;
@@ -336,8 +338,22 @@ int V5FileReadModelRelease(const char* path, int* release, int* platform, V5File
   return 1;
 }
 
-int V5FileIdentify(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
-                   V5FileContext* context) {
+}  // namespace
+
+int V5FileReadModelRelease(const char* path, int* release, int* platform, V5FileContext* context) {
+  FileHandle file(catv5::text::OpenFileUtf8(path, "rb"));
+  if (!file) return -1;
+  unsigned char head[kModelWordOffset + 4];
+  const std::size_t got = std::fread(head, 1, sizeof head, file.get());
+  return ModelRelease(head, got, release, platform, context);
+}
+
+namespace {
+
+// What V5FileIdentify does; with keepOpen a part or shape leaves the context
+// open for the load, marked OpenedForLoad.
+int Identify(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
+             V5FileContext* context, bool keepOpen) {
   if (path == nullptr || release == nullptr || servicePack == nullptr || extensionFlag == nullptr ||
       platform == nullptr || context == nullptr)
     return kV5FileInvalid;
@@ -346,10 +362,18 @@ int V5FileIdentify(const char* path, int* release, int* servicePack, int* extens
 
   // Magic, and the model file recognised by its contents.
   {
-    FileHandle file(catv5::text::OpenFileUtf8(path, "rb"));
-    if (!file) return kV5IdentifyNotOpenable;
+    // The first bytes, read once, tell both.
+    unsigned char head[kModelWordOffset + 4] = {0};
+    std::size_t got = 0;
+    {
+      FileHandle file(catv5::text::OpenFileUtf8(path, "rb"));
+      if (!file) return kV5IdentifyNotOpenable;
+      // Read by position (no stream buffer to set up); a shorter file as far as it goes.
+      got = catv5::platform::ReadAt64(file.get(), 0, head, sizeof head) ? sizeof head
+                                                                         : std::fread(head, 1, sizeof head, file.get());
+    }
     int r = -1, pl = -1;
-    if (V5FileReadModelRelease(path, &r, &pl, context) == 1) {
+    if (ModelRelease(head, got, &r, &pl, context) == 1) {
       // Any other release is no model file of this reader: the checks go on.
       if (r >= 6 && r <= 11) {
         *release = r;
@@ -362,8 +386,6 @@ int V5FileIdentify(const char* path, int* release, int* servicePack, int* extens
         return kV5TypeModel;
       }
     }
-    unsigned char head[11] = {0};
-    const std::size_t got = std::fread(head, 1, sizeof head, file.get());
     const bool magic = (got >= 7 && (std::memcmp(head, "V5_CFV1", 7) == 0 || std::memcmp(head, "V5_CFV2", 7) == 0)) ||
                        (got >= 11 && std::memcmp(head + 4, "V5_CFV2", 7) == 0);
     if (!magic) {
@@ -372,13 +394,20 @@ int V5FileIdentify(const char* path, int* release, int* servicePack, int* extens
     }
   }
 
-  const int opened = V5FileOpen(path, context, 1);
+  // Bound, then opened and probed under one hold of the file: it is checked
+  // once and, when small, read once for all of it.
+  V5FileInitContext(context, 0);
+  const int bound = V5FileBindPath(path, nullptr, context);
+  V5FileReadScope scope(context);
+  const int opened = bound != 0 ? -1 : V5FileOpenBound(context);
   if (opened < 0) {
     V5FileClose(context);
     return -1;
   }
   const int streams = V5FileStreamCount(context);
   char name[kV5NameBufferSize];
+  // What the open left in the context, put back for the load: the probes below change it.
+  const V5FileContext atOpen = *context;
 
   if (opened == 2) {
     // Scene-graph file: its "Describe" streams give the release.
@@ -487,16 +516,43 @@ int V5FileIdentify(const char* path, int* release, int* servicePack, int* extens
       *release = r;
     }
   }
-  V5FileClose(context);
 
   if (V5FileTypeFromExtension(path) != type) *extensionFlag = -1;
   *servicePack = facts.servicePack;
+  int result = type;
   if (*release == kV5ReleaseNotFound) {
     *release = kV5ReleaseUnknown;
-    return kV5IdentifyUnsupported;
+    result = kV5IdentifyUnsupported;
+  } else if (*release < 6) {
+    result = kV5IdentifyUnsupported;
+  } else if (*release >= 8 && *release < facts.minimalRelease) {
+    *release = facts.minimalRelease;
   }
-  if (*release < 6) return kV5IdentifyUnsupported;
-  if (*release >= 8 && *release < facts.minimalRelease) *release = facts.minimalRelease;
-  context->DocumentType = type;
-  return type;
+  if (keepOpen && (result == kV5TypePart || result == kV5TypeShape)) {
+    context->Platform = atOpen.Platform;
+    context->SwapBytes = atOpen.SwapBytes;
+    context->CgmLevel = atOpen.CgmLevel;
+    context->ModellerVersion = atOpen.ModellerVersion;
+    context->Error = atOpen.Error;
+    // The load reads no stream list: it goes, as after a load of its own.
+    V5FileDropStreamList(context);
+    context->OpenedForLoad = 1;
+    scope.HandOver();
+  } else {
+    V5FileClose(context);
+  }
+  if (result >= 0) context->DocumentType = type;
+  return result;
+}
+
+}  // namespace
+
+int V5FileIdentify(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
+                   V5FileContext* context) {
+  return Identify(path, release, servicePack, extensionFlag, platform, context, false);
+}
+
+int V5FileIdentifyForLoad(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
+                          V5FileContext* context) {
+  return Identify(path, release, servicePack, extensionFlag, platform, context, true);
 }

@@ -37,6 +37,13 @@ int V5FileReadModelRelease(const char* path, int* release, int* platform, V5File
 // freed before returning.
 int V5FileIdentify(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
                    V5FileContext* context);
+// The same, except that a part or shape (type 0 or 4) leaves the context as
+// V5FileOpen opened it (the stream list dropped), marked OpenedForLoad: bound
+// to the path, its directory, header streams and container table read, so that
+// V5FileLoadDocument reads none of them again. The context should come
+// initialised; its options are back at their defaults afterwards either way.
+int V5FileIdentifyForLoad(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
+                          V5FileContext* context);
 
 // The release of a feature container's version byte: the release, -3 above the
 // known bytes, -1 for a byte without release.

@@ -67,14 +67,6 @@ struct FreeDeleter {
 };
 using Bytes = std::unique_ptr<unsigned char, FreeDeleter>;
 
-std::string NarrowedName(const V5FileDirEntry& entry) {
-  std::string s;
-  if (entry.Name == nullptr) return s;
-  const int units = V5FileWideLength(entry.Name);
-  for (int i = 0; i < units && (entry.Name[i] & 0xFF) != 0; ++i) s.push_back(static_cast<char>(entry.Name[i] & 0xFF));
-  return s;
-}
-
 bool Named(const V5FileContainerEntry& e, const char* name) {
   return e.Name != nullptr && std::strcmp(e.Name, name) == 0;
 }
@@ -284,8 +276,7 @@ int V5FileLoadDocumentProperties(V5FileContext* c, V5FileDocument* d) {
   if (c == nullptr) return -1;
   if (c->ReadAnnotations == 0 && c->ReadMaterials == 0 && c->ReadSpecifications == 0) return 0;
   for (int k = 0; k < c->DirEntryCount; ++k) {
-    const std::string name = NarrowedName(c->DirEntries[k]);
-    if (name.size() < 1 || name.compare(1, std::string::npos, "CATDocumentProperty") != 0) continue;
+    if (!V5FileNarrowNameIs(c->DirEntries[k].Name, "CATDocumentProperty", true)) continue;
     const V5FileLease file(c);
     if (!file) return -1;
     unsigned char* bytes = nullptr;
@@ -298,15 +289,24 @@ int V5FileLoadDocumentProperties(V5FileContext* c, V5FileDocument* d) {
 
 int V5FileLoadDocument(V5FileContext* c, V5FileDocument* d, int mode) {
   if (c == nullptr) return -1;
-  if (V5FileReadDirectory(c) < 0) return -1;
-  // A table without entries leaves the property-set stream unknown, no more.
-  if (V5FileReadCatia1Table(c) == -1) return -1;
-  V5FileCheckPreview(c);
-  // Without the header streams their reader would look outside the directory.
-  if (V5FileLocateStreams(c) == -1) return -1;
-  // Any non-zero result is a failure, the unopenable file's 0x80000001 included.
-  if (V5FileReadHeaderStreams(c) != 0) return -1;
-  if (V5FileLoadContainerTable(c) != 0 || V5FileMatchContainers(c) != 0) return -1;
+  // One hold of the file for the whole load; an identifying open's hold ends
+  // once this one has it.
+  const V5FileReadScope scope(c);
+  V5FileTakeOverReadScope(c);
+  if (c->OpenedForLoad != 0) {
+    // The identifying open read all of this already: nothing is read twice.
+    c->OpenedForLoad = 0;
+  } else {
+    if (V5FileReadDirectory(c) < 0) return -1;
+    // A table without entries leaves the property-set stream unknown, no more.
+    if (V5FileReadCatia1Table(c) == -1) return -1;
+    V5FileCheckPreview(c);
+    // Without the header streams their reader would look outside the directory.
+    if (V5FileLocateStreams(c) == -1) return -1;
+    // Any non-zero result is a failure, the unopenable file's 0x80000001 included.
+    if (V5FileReadHeaderStreams(c) != 0) return -1;
+    if (V5FileLoadContainerTable(c) != 0 || V5FileMatchContainers(c) != 0) return -1;
+  }
   V5FileLoadDocumentProperties(c, d);
   if (mode == kV5LoadProperties) return 0;
   if (V5FileLoadContainers(c, d, mode) != 0) return -1;

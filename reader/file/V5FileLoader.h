@@ -57,6 +57,8 @@ inline constexpr int kV5LoadProperties = 2;
 // containers table, document properties, then (unless mode 2) the containers
 // by options, level gate and mode, the geometry records linked and decoded,
 // and the data blocks. 0, or -1 at the first step that fails.
+// A context left OpenedForLoad by V5FileIdentifyForLoad has its directory,
+// tables and header streams read already: they are taken as they are.
 int V5FileLoadDocument(V5FileContext* context, V5FileDocument* document, int mode);
 // Hands every "CATDocumentProperty" stream to the document when annotations,
 // materials or specifications are read: 0, or -1 when a stream cannot be read.

@@ -63,6 +63,13 @@ int V5FileOpen(const char* path, V5FileContext* context, int init) {
   if (context == nullptr) return -1;
   if (init == 1) V5FileInitContext(context, 0);
   if (V5FileBindPath(path, nullptr, context) != 0) return -1;
+  return V5FileOpenBound(context);
+}
+
+int V5FileOpenBound(V5FileContext* context) {
+  if (context == nullptr) return -1;
+  // The file is checked once for the whole open (and a small one read once).
+  const V5FileReadScope scope(context);
   const int directory = V5FileReadDirectory(context);
   if (directory < 0) return -1;
   if (directory == 2) {
@@ -134,18 +141,22 @@ int V5FileStreamName(int stream, char* name, const V5FileContext* context) {
     return 0;
   }
   if (IsInline(stream, context)) return 0;
-  char* narrow = nullptr;
-  if (V5FileNarrowName(context->DirEntries[stream].Name, &narrow) < 0 || narrow == nullptr) return 0;
-  // A leading control byte (or any byte above 127) is shown as "_"; so is the
-  // NUL of an empty name, which then reads "_".
-  std::string shown = narrow;
-  std::free(narrow);
-  if (shown.empty()) {
-    shown.push_back('_');
-  } else if (static_cast<signed char>(shown[0]) < 32) {
-    shown[0] = '_';
+  const char16_t* text = context->DirEntries[stream].Name;
+  if (text == nullptr) return 0;
+  // Narrowed in place, cut at 255 bytes. A leading control byte (or any byte
+  // above 127) is shown as "_"; so is the NUL of an empty name, which then reads "_".
+  std::size_t n = 0;
+  while (n < static_cast<std::size_t>(kV5NameBufferSize - 1) && text[n] != 0 && (text[n] & 0xFF) != 0) {
+    name[n] = static_cast<char>(text[n] & 0xFF);
+    ++n;
   }
-  CopyName(shown.c_str(), name);
+  name[n] = 0;
+  if (n == 0) {
+    name[0] = '_';
+    name[1] = 0;
+  } else if (static_cast<signed char>(name[0]) < 32) {
+    name[0] = '_';
+  }
   return 0;
 }
 

@@ -15,6 +15,8 @@ inline constexpr int kV5NameBufferSize = 256;
 // empties the context first and returns the read options to their defaults.
 // After -1 the caller frees the partial tables with V5FileClose.
 int V5FileOpen(const char* path, V5FileContext* context, int init);
+// The same steps after the binding, for a context bound already (V5FileBindPath).
+int V5FileOpenBound(V5FileContext* context);
 // V5FileOpen (init 1) and V5FileReadDirectoryExtent; the context is closed when
 // either fails. The first negative result, or 0.
 int V5FileOpenExtent(const char* path, V5FileContext* context, std::int64_t out[4]);

@@ -209,6 +209,28 @@ int V5FileNarrowName(const char16_t* text, char** out) {
   return n;
 }
 
+void V5FileNarrowNameInto(const char16_t* text, std::string& out) {
+  int n = 0;
+  while (text != nullptr && n < kWideLimit && (text[n] & 0xFF) != 0) ++n;
+  out.resize(static_cast<std::size_t>(n));
+  char* to = out.data();
+  for (int i = 0; i < n; ++i) to[i] = static_cast<char>(text[i] & 0xFF);
+}
+
+bool V5FileNarrowNameIs(const char16_t* text, const char* wanted, bool fromSecond) {
+  if (wanted == nullptr) return false;
+  int i = 0;
+  const auto more = [&] { return text != nullptr && i < kWideLimit && text[i] != 0 && (text[i] & 0xFF) != 0; };
+  if (fromSecond) {
+    if (!more()) return false;
+    ++i;
+  }
+  for (const char* w = wanted;; ++w, ++i) {
+    if (!more()) return *w == 0;
+    if (*w == 0 || static_cast<unsigned char>(*w) != (text[i] & 0xFF)) return false;
+  }
+}
+
 int V5FileUtf8Length(const char16_t* text) {
   if (text == nullptr) return -1;
   int n = 0;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct V5FileContext;
 
@@ -58,6 +59,13 @@ int V5FileWideLengthBounded(const char16_t* text, std::size_t maxUnits);
 // New zero-terminated 8-bit text of the low bytes of the units (malloc); its length.
 // -1 with *out null for a null text or no memory.
 int V5FileNarrowName(const char16_t* text, char** out);
+// The same text into `out`, ending at the first unit whose low byte is 0; the
+// string's storage is reused, so narrowing name after name allocates nothing.
+void V5FileNarrowNameInto(const char16_t* text, std::string& out);
+// Whether the narrowed text equals `wanted` (from its second byte with
+// fromSecond: the first byte is then skipped, and an empty text never matches),
+// compared in place.
+bool V5FileNarrowNameIs(const char16_t* text, const char* wanted, bool fromSecond);
 // UTF-8 bytes needed by a zero-terminated UTF-16 text, or -1.
 int V5FileUtf8Length(const char16_t* text);
 
