@@ -410,6 +410,41 @@ TEST_F(BodyEntityTest, RefusedSolidGivesBackWhatWasMadeForIt) {
   }
 }
 
+// A sheet refused for its faces and edges gives back the same way.
+TEST_F(BodyEntityTest, RefusedSheetGivesBackWhatWasMadeForIt) {
+  for (int r : {0, 9}) {
+    SCOPED_TRACE(r);
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    StandIns();
+    ASSERT_EQ(NewFace(), 115);
+    ASSERT_NE(NewSheet(), nullptr);
+    const Bytes without = StreamBytes(part->m_geometryStream);
+    const int objectsWithout = part->m_geometryNumbers[CCatV5Part::kObjectCount];
+
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    StandIns();
+    const Bytes before = StreamBytes(part->m_geometryStream);
+    ASSERT_EQ(NewFace(), 115);
+    ASSERT_EQ(NewEdge(), 116);
+    EXPECT_EQ(WriteBuiltTopologyAhead(*part, 115), 2);
+    // 65,535 faces and an edge fit a solid, not a sheet.
+    part->m_faceIds.resize(65535, 115);
+    ASSERT_EQ(part->m_edgeIds.size(), 1u);
+    EXPECT_EQ(NewSheet(), nullptr);
+    EXPECT_EQ(StreamBytes(part->m_geometryStream), before);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 115);
+    EXPECT_TRUE(part->m_edgeIds.empty());
+    EXPECT_EQ(part->GetBodyCount(), 1);
+
+    ASSERT_EQ(NewFace(), 115);
+    ASSERT_NE(NewSheet(), nullptr);
+    EXPECT_EQ(StreamBytes(part->m_geometryStream), without);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objectsWithout);
+  }
+}
+
 // When something else was made since the last flush (here an entity of
 // another kind), the ids stay taken: the records written ahead stay in "cgm"
 // with their entities, and the refused solid's entities not yet written leave
