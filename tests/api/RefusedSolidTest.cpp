@@ -117,7 +117,8 @@ protected:
   // the refused solid of `refusedModel`, then a cube. Two writes give the same
   // identifiers.
   Written Write(int release, bool withRefused, const std::filesystem::path& folder,
-                const v5demo::Model& refusedModel = v5demo::SubdividedBox(3)) {
+                const v5demo::TopologyHooks& hooks = {}) {
+    const v5demo::Model refusedModel = v5demo::SubdividedBox(3);
     Written w;
     CCatiaV5Session::TerminateV5Session();
     test::CountersOfAFreshProcess();
@@ -135,7 +136,7 @@ protected:
     }
     if (withRefused) {
       const v5demo::Handles h;
-      std::vector<int> faces = v5demo::WriteFaces(h, refusedModel);
+      std::vector<int> faces = v5demo::WriteFaces(h, refusedModel, hooks);
       CK7RShell shell;
       int shells[1] = {v5demo::WriteShell(shell, faces, true)};
       CK7RVolume volume;
@@ -188,6 +189,30 @@ TEST_F(RefusedSolidTest, FileEqualsTheFileWrittenWithoutTheRefusedSolid) {
     const ReadBack back = Read(with.path);
     EXPECT_TRUE(back.parsed);
     EXPECT_EQ(back.tags.count(with.kept), 1u);
+  }
+}
+
+// Colours and transparencies given to the refused solid's faces, and
+// publications of its edges, leave nothing either (the face-attribute links
+// they added go too).
+TEST_F(RefusedSolidTest, AttributesOfTheRefusedSolidsFacesLeaveNothing) {
+  v5demo::TopologyHooks hooks;
+  hooks.face = [](CK7RFace& face, std::size_t f) {
+    EXPECT_EQ(face.SetColor({static_cast<int>(f % 256), 20, 30}), 0);
+    if (f % 2 == 0) EXPECT_EQ(face.SetTransparency(100), 0);
+  };
+  hooks.edgeCurve = [](CK7REdgeCurve& curve, std::size_t e) {
+    if (e == 3) EXPECT_EQ(curve.SetPublication("RefusedEdge"), 0);
+  };
+  for (int r : {0, 5, 9}) {
+    SCOPED_TRACE("release index " + std::to_string(r));
+    const Written with = Write(r, true, withDir_.path(), hooks);
+    const Written without = Write(r, false, withoutDir_.path());
+    EXPECT_EQ(with.refused, -11000);
+    ASSERT_EQ(with.closed, 1);
+    ASSERT_EQ(without.closed, 1);
+    EXPECT_EQ(with.bytes.size(), without.bytes.size());
+    EXPECT_EQ(FirstDifference(with.bytes, without.bytes), std::max(with.bytes.size(), without.bytes.size()));
   }
 }
 
