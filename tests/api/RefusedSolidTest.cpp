@@ -199,10 +199,14 @@ TEST_F(RefusedSolidTest, AttributesOfTheRefusedSolidsFacesLeaveNothing) {
   v5demo::TopologyHooks hooks;
   hooks.face = [](CK7RFace& face, std::size_t f) {
     EXPECT_EQ(face.SetColor({static_cast<int>(f % 256), 20, 30}), 0);
-    if (f % 2 == 0) EXPECT_EQ(face.SetTransparency(100), 0);
+    if (f % 2 == 0) {
+      EXPECT_EQ(face.SetTransparency(100), 0);
+    }
   };
   hooks.edgeCurve = [](CK7REdgeCurve& curve, std::size_t e) {
-    if (e == 3) EXPECT_EQ(curve.SetPublication("RefusedEdge"), 0);
+    if (e == 3) {
+      EXPECT_EQ(curve.SetPublication("RefusedEdge"), 0);
+    }
   };
   for (int r : {0, 5, 9}) {
     SCOPED_TRACE("release index " + std::to_string(r));
