@@ -101,6 +101,8 @@ CCatV5Part::~CCatV5Part() {
   m_entities.clear();
   m_parkedEntities.clear();
   for (CCatV5Entity* entity : entities) delete entity;
+  for (CCatV5Entity* entity : m_withdrawnEntities) delete entity;
+  m_withdrawnEntities.clear();
   ReleaseFiles();
 }
 

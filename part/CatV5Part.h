@@ -976,6 +976,15 @@ public:
   std::vector<std::pair<int, int>> m_keptDataRuns;
   // The record bytes of the entities whose objects went after their write.
   std::int64_t m_droppedRecordLength = 0;
+  // Where the body being made began (the last flush), and the "cgm" end now
+  // (-1 when unknown).
+  BodyStartMark m_bodyStart;
+  void MarkBodyStart();
+  std::int64_t GeometryStreamEnd() const;
+  // The entities a body refused for its node count gave back (entities/brep/Bodies.cpp):
+  // bound to no document, kept so that the host's handles to them stay valid
+  // until the part goes.
+  std::vector<CCatV5Entity*> m_withdrawnEntities;
   void ResetShellBuilder();
   // The first material's document links: kind 4 and the eight link records of
   // core/containers/ConstantBlocks.h, once; 0, or -1 (nothing added) for a

@@ -71,3 +71,24 @@ struct WriteAheadMark {
   WriteAheadCut start;
   WriteAheadCut discard;
 };
+
+// The part's state at its last flush of the write queue (a body, a named plane,
+// an axis system), which a body refused for its node count goes back to: the
+// running numbers, the document links, the "cgm" end and the previous
+// record's tag there, and whether only the records written ahead of the queue
+// went to "cgm" since (`expectedEnd` is the end after the last write ahead; -1
+// when unknown).
+struct BodyStartMark {
+  int nextTag = 0;
+  int objectCount = 0;
+  int geometryTag = 0;
+  int lastEdgeCurveId = 0;
+  int lastEdgeCurveOrPointId = 0;
+  std::int64_t droppedLength = 0;
+  // The document links then (a face colour adds its group of links once).
+  std::size_t linkKinds = 0;
+  std::size_t linkEntries = 0;
+  std::int64_t streamEnd = -1;
+  std::int64_t expectedEnd = -1;
+  bool interleaved = false;
+};

@@ -496,7 +496,31 @@ int CCatV5Part::FlushWriteQueue() {
     std::vector<std::pair<int, int>>().swap(m_keptDataRuns);
   }
   m_writeAheadMark = WriteAheadMark{};
+  MarkBodyStart();
   return written;
+}
+
+std::int64_t CCatV5Part::GeometryStreamEnd() const {
+  if (m_geometryStream == nullptr) return -1;
+  const std::int64_t at = catv5::platform::Tell64(m_geometryStream);
+  if (at < 0) return -1;
+  return at + static_cast<std::int64_t>(m_geometryRun != nullptr ? m_geometryRun->used : 0);
+}
+
+void CCatV5Part::MarkBodyStart() {
+  BodyStartMark& mark = m_bodyStart;
+  mark.nextTag = m_geometryNumbers[kNextTag];
+  mark.objectCount = m_geometryNumbers[kObjectCount];
+  mark.geometryTag = m_geometryTag;
+  mark.lastEdgeCurveId = m_lastEdgeCurveId;
+  mark.lastEdgeCurveOrPointId = m_lastEdgeCurveOrPointId;
+  mark.droppedLength = m_droppedRecordLength;
+  mark.linkKinds = m_linkKinds.size();
+  mark.linkEntries = m_linkEntries.size();
+  // Only the releases that limit a scope's nodes refuse a body for it.
+  mark.streamEnd = m_releaseIndex < 10 ? GeometryStreamEnd() : -1;
+  mark.expectedEnd = mark.streamEnd;
+  mark.interleaved = false;
 }
 
 int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
@@ -518,6 +542,12 @@ int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
   }
   const bool cuts[2] = {start != 0, lastPoint != 0};
   WriteAheadCut* marks[2] = {&mark.start, &mark.discard};
+  // A body that may still be refused for its node count takes these records
+  // back only when nothing else went to "cgm" since the last of them.
+  const bool tracksBody = m_releaseIndex < 10;
+  if (tracksBody && (m_bodyStart.expectedEnd < 0 || GeometryStreamEnd() != m_bodyStart.expectedEnd)) {
+    m_bodyStart.interleaved = true;
+  }
   int written = 0;
   {
     const GeometryWriteScope scope(*this, 1);
@@ -566,6 +596,7 @@ int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
     });
     m_writeQueue.MarkAllWritten();
   }
+  if (tracksBody) m_bodyStart.expectedEnd = GeometryStreamEnd();
   return written;
 }
 
@@ -596,7 +627,12 @@ void CCatV5Part::TakeBackWrittenAhead(bool discard) {
   if (cut.set) {
     // A stream that cannot be cut back fails the save (its length then differs
     // from the records' sum).
+    const bool onlyAhead = m_bodyStart.expectedEnd >= 0 && GeometryStreamEnd() == m_bodyStart.expectedEnd;
     if (cut.offset >= 0) catv5::platform::TruncateStream(m_geometryStream, cut.offset);
+    if (m_releaseIndex < 10) {
+      if (onlyAhead && cut.offset >= m_bodyStart.streamEnd) m_bodyStart.expectedEnd = cut.offset;
+      else m_bodyStart.interleaved = true;
+    }
     m_geometryTag = cut.geometryTag;
     m_droppedRecordLength = cut.droppedLength;
     // The deleted entities' ids leave the runs: a later entity may take the id again.

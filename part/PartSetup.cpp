@@ -104,6 +104,7 @@ int CCatV5Part::InitializePartDocument(const K7RPartOpt* options, bool moduleApi
 
   GenerateDocumentIds();
   PrepareDocument();
+  MarkBodyStart();
   return 0;
 }
 

@@ -153,6 +153,25 @@ void EntityWriteQueue::RemoveAll(int id) {
   Compact();
 }
 
+void EntityWriteQueue::RemoveFrom(int firstId) {
+  if (!sorted_) {
+    std::vector<int> doomed;
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+      if (alive_[i] && ids_[i] >= firstId) doomed.push_back(ids_[i]);
+    }
+    for (int id : doomed) RemoveAll(id);
+    return;
+  }
+  const int first = firstId < 0 ? 0 : firstId;
+  VisitBits(first, [this](int id) {
+    ClearBit(id);
+    --live_;
+    return true;
+  });
+  if (lastId_ >= first) lastId_ = first - 1;
+  if (writtenId_ >= first) writtenId_ = first - 1;
+}
+
 std::vector<int> EntityWriteQueue::TakeUnwritten() {
   std::vector<int> out;
   if (sorted_) {

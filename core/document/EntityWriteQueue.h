@@ -28,6 +28,10 @@ public:
   void RemoveFirst(int id);
   // Removes every queued occurrence of the id.
   void RemoveAll(int id);
+  // Removes every queued id from firstId on; in id order the queue then takes
+  // ids from firstId on again in its one-bit-per-id form (the ids below count
+  // as written: the caller has written them all).
+  void RemoveFrom(int firstId);
   // Ids queued at or after the written-up-to index, in order; the index then
   // moves to the end of the queue.
   std::vector<int> TakeUnwritten();

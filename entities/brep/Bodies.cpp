@@ -7,6 +7,7 @@
 #include "catv5/K7RDataClasses.h"
 #include "core/document/CatiaV5File.h"
 #include "core/output/HexText.h"
+#include "core/platform/Platform.h"
 #include "journal/JournalFormat.h"
 #include "part/CatV5Part.h"
 
@@ -14,6 +15,97 @@ namespace {
 
 // Release indexes 10 and 12 to 18 take the long geometry tail; 0 to 9 and 11 the short one.
 bool LongTail(int r) { return r == 10 || r >= 12; }
+
+// What a body is made of since the last flush: lumps, volumes, topology,
+// surfaces, p-curves, edge curves and points on them (named planes flush).
+bool MadeForBody(int type) {
+  return (type >= kTypeLump && type <= kTypeBSplineSurface) || (type >= kTypeEdgeLine && type <= kTypePOEC);
+}
+
+// A body refused for its node count gives back what was made for it since the
+// last flush. When nothing else was made or written to "cgm" since, every such
+// entity leaves the registry and the queue, the records written ahead of them
+// leave "cgm" and the running numbers, the previous record's tag and the last
+// edge curve go back to the flush's: the part is as it would be without the
+// body. Otherwise only the entities not written yet leave (their objects no
+// longer counted), and the ids they took stay unused. The entities that leave
+// are kept by the part, bound to no document, so that the host's handles to
+// them stay valid (their calls find no part). The face and edge lists, the
+// topology maps, the builder's state and the pending face and edge items are
+// emptied in both cases.
+void WithdrawRefusedBody(CCatV5Part& part) {
+  const BodyStartMark mark = part.m_bodyStart;
+  bool whole = mark.streamEnd >= 0 && !mark.interleaved && part.m_parkedEntities.empty() &&
+               part.GeometryStreamEnd() == mark.expectedEnd;
+  std::vector<int> ids;
+  for (auto it = part.m_entities.lower_bound(mark.nextTag); it != part.m_entities.end(); ++it) {
+    const int id = it->first;
+    if (!MadeForBody(part.m_entities.TypeOf(id))) {
+      whole = false;
+      continue;
+    }
+    CCatV5Entity* entity = it->second;
+    // Written ahead (or dropped once written), an entity stays unless all goes.
+    if (entity == nullptr || entity->ObjectsToWrite() == 0) {
+      if (!whole) continue;
+    }
+    ids.push_back(id);
+  }
+  // What allocates comes first: the part is unchanged should it fail.
+  part.m_withdrawnEntities.reserve(part.m_withdrawnEntities.size() + ids.size());
+  int objects = 0;
+  for (int id : ids) {
+    CCatV5Entity* entity = part.m_entities.Find(id);
+    if (!whole) {
+      // The later ones may turn out to stay: only unwritten entities leave then.
+      if (entity == nullptr || entity->ObjectsToWrite() == 0) continue;
+      objects += static_cast<int>(entity->ObjectsToWrite());
+    }
+    part.m_writeQueue.RemoveAll(id);
+    part.m_entities.erase(id);
+    if (entity == nullptr) continue;
+    // Nothing of it is written any more: its record block goes now.
+    entity->ReleaseRecords();
+    if (auto* geometry = dynamic_cast<CGeometryEntity*>(entity)) geometry->BindDocument(nullptr);
+    part.m_withdrawnEntities.push_back(entity);
+  }
+  if (whole) {
+    part.m_writeQueue.RemoveFrom(mark.nextTag);
+    if (part.GeometryStreamEnd() != mark.streamEnd) catv5::platform::TruncateStream(part.m_geometryStream, mark.streamEnd);
+    part.m_geometryTag = mark.geometryTag;
+    part.m_droppedRecordLength = mark.droppedLength;
+    part.m_geometryNumbers[CCatV5Part::kNextTag] = mark.nextTag;
+    part.m_geometryNumbers[CCatV5Part::kObjectCount] = mark.objectCount;
+    part.m_lastEdgeCurveId = mark.lastEdgeCurveId;
+    part.m_lastEdgeCurveOrPointId = mark.lastEdgeCurveOrPointId;
+    std::vector<std::pair<int, int>>().swap(part.m_keptDataRuns);
+    // The face-attribute links a colour of one of its faces added go too, when
+    // they are all that was added since.
+    constexpr int kFaceAttributeLinkKind = 3;
+    if (part.m_linkKinds.size() == mark.linkKinds + 1 && part.m_linkKinds.back() == kFaceAttributeLinkKind &&
+        part.m_linkEntries.size() >= mark.linkEntries) {
+      part.m_linkKinds.pop_back();
+      part.m_linkEntries.resize(mark.linkEntries);
+      part.m_linkIndexByKind[kFaceAttributeLinkKind] = -1;
+    }
+  } else {
+    part.m_geometryNumbers[CCatV5Part::kObjectCount] -= objects;
+  }
+  part.m_writeAheadMark = WriteAheadMark{};
+  part.m_buildStartRecorded = 0;
+  part.m_buildStartId = 0;
+  part.m_buildStartTagCount = 0;
+  part.m_buildStartObjectCount = 0;
+  part.m_lastPointOnEdgeCurveId = 0;
+  part.m_oldTopologyMethod = 0;
+  std::vector<int>().swap(part.m_faceIds);
+  std::vector<int>().swap(part.m_edgeIds);
+  part.m_keepEdgeData = 0;
+  part.ClearShellBuildState();
+  part.ClearTopologyMaps();
+  part.ClearPendingFaceEdgeItems();
+  part.MarkBodyStart();
+}
 
 }  // namespace
 
@@ -155,7 +247,10 @@ int CSolidBody::CreateEntity(int lumpCount, const int* lumpIds, const double* bo
   if (Part() == nullptr) return kErrNoPart;
   const int stored = StoreMembers(lumpCount, lumpIds, kTypeLump, kErrLumpCount, kErrNotLump, boxMin, boxMax, name);
   if (stored < 0) return stored;
-  if (!MembersFitNodeCount()) return kErrFaceEdgeLimit;
+  if (!MembersFitNodeCount()) {
+    WithdrawRefusedBody(*Part());
+    return kErrFaceEdgeLimit;
+  }
   return Finish(Build(volume));
 }
 
@@ -177,7 +272,10 @@ int CSheetBody::CreateEntity(int shellCount, const int* shellIds, const double* 
   const int stored =
       StoreMembers(shellCount, shellIds, kTypeShell, kErrShellCount, kErrNotShell, boxMin, boxMax, name);
   if (stored < 0) return stored;
-  if (!MembersFitNodeCount()) return kErrFaceEdgeLimit;
+  if (!MembersFitNodeCount()) {
+    WithdrawRefusedBody(*Part());
+    return kErrFaceEdgeLimit;
+  }
   if (m_useCurrentBody) {
     // A sheet does not go into a part body: it gets a geometrical set of its own.
     if (m_document->GetCurrentBody() == 2) {

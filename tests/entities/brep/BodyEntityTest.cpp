@@ -10,6 +10,7 @@
 
 #include "entities/brep/Bodies.h"
 #include "entities/brep/Topology.h"
+#include "entities/brep/WriteAhead.h"
 #include "part/BRepMap.h"
 #include "tests/entities/brep/BRepFixture.h"
 
@@ -341,9 +342,139 @@ TEST_F(BodyEntityTest, SolidOfMoreFacesThanASixteenBitNodeCountIsRefused) {
     if (solid == nullptr) {
       EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 115);
       EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kScopeTotal], scopes);
-      EXPECT_EQ(part->m_faceIds.size(), 65536u);
+      // The refused body's face list goes with it: a later body starts afresh.
+      EXPECT_TRUE(part->m_faceIds.empty());
     }
   }
+}
+
+// The bytes the part's entities stand for in "cgm" (what the save checks the
+// stream against): their record lengths and those of the objects dropped once
+// written ahead.
+std::int64_t RecordSum(CCatV5Part& part) {
+  std::int64_t sum = part.m_droppedRecordLength;
+  for (const auto& [id, entity] : part.m_entities) {
+    if (entity != nullptr) sum += entity->m_recordLength;
+  }
+  return sum;
+}
+
+// A solid refused for its node count before index 10 leaves nothing of what was
+// made for it since the last flush: the records written ahead leave "cgm" (the
+// dropped edge's too), the registry, the queue and the running numbers are as
+// they were, and what follows is written as in a part without the refused solid.
+TEST_F(BodyEntityTest, RefusedSolidGivesBackWhatWasMadeForIt) {
+  for (int r = 0; r <= 9; ++r) {
+    SCOPED_TRACE(r);
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    StandIns();
+    ASSERT_EQ(NewFace(), 115);
+    ASSERT_NE(NewSolid(), nullptr);
+    const Bytes without = StreamBytes(part->m_geometryStream);
+    const int tagsWithout = part->m_geometryNumbers[CCatV5Part::kNextTag];
+    const int objectsWithout = part->m_geometryNumbers[CCatV5Part::kObjectCount];
+
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    StandIns();
+    const Bytes before = StreamBytes(part->m_geometryStream);
+    const int objects = part->m_geometryNumbers[CCatV5Part::kObjectCount];
+    ASSERT_EQ(NewFace(), 115);
+    ASSERT_GT(NewEdge(), 0);
+    // The face and the edge go ahead of the flush; the edge leaves its object.
+    EXPECT_EQ(WriteBuiltTopologyAhead(*part, 116), 2);
+    EXPECT_EQ(part->m_entities.Find(116), nullptr);
+    ASSERT_GT(NewFace(), 0);
+    EXPECT_GT(StreamBytes(part->m_geometryStream).size(), before.size());
+    part->m_faceIds.resize(65536, 115);
+    int id = 0;
+    EXPECT_EQ(NewSolid(50, nullptr, nullptr, &id), nullptr);
+    EXPECT_EQ(id, -11000);
+    EXPECT_EQ(StreamBytes(part->m_geometryStream), before);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 115);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objects);
+    EXPECT_TRUE(part->m_entities.lower_bound(115) == part->m_entities.end());
+    EXPECT_EQ(part->m_writeQueue.Size(), 0u);
+    EXPECT_TRUE(part->m_faceIds.empty());
+    EXPECT_TRUE(part->m_edgeIds.empty());
+    EXPECT_EQ(part->m_withdrawnEntities.size(), 2u);
+    EXPECT_EQ(RecordSum(*part), static_cast<std::int64_t>(before.size()));
+
+    ASSERT_EQ(NewFace(), 115);
+    ASSERT_NE(NewSolid(), nullptr);
+    EXPECT_EQ(StreamBytes(part->m_geometryStream), without);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], tagsWithout);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objectsWithout);
+    EXPECT_TRUE(part->m_writeQueue.InIdOrder());
+  }
+}
+
+// A sheet refused for its faces and edges gives back the same way.
+TEST_F(BodyEntityTest, RefusedSheetGivesBackWhatWasMadeForIt) {
+  for (int r : {0, 9}) {
+    SCOPED_TRACE(r);
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    StandIns();
+    ASSERT_EQ(NewFace(), 115);
+    ASSERT_NE(NewSheet(), nullptr);
+    const Bytes without = StreamBytes(part->m_geometryStream);
+    const int objectsWithout = part->m_geometryNumbers[CCatV5Part::kObjectCount];
+
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    StandIns();
+    const Bytes before = StreamBytes(part->m_geometryStream);
+    ASSERT_EQ(NewFace(), 115);
+    ASSERT_EQ(NewEdge(), 116);
+    EXPECT_EQ(WriteBuiltTopologyAhead(*part, 115), 2);
+    // 65,535 faces and an edge fit a solid, not a sheet.
+    part->m_faceIds.resize(65535, 115);
+    ASSERT_EQ(part->m_edgeIds.size(), 1u);
+    EXPECT_EQ(NewSheet(), nullptr);
+    EXPECT_EQ(StreamBytes(part->m_geometryStream), before);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 115);
+    EXPECT_TRUE(part->m_edgeIds.empty());
+    EXPECT_EQ(part->GetBodyCount(), 1);
+
+    ASSERT_EQ(NewFace(), 115);
+    ASSERT_NE(NewSheet(), nullptr);
+    EXPECT_EQ(StreamBytes(part->m_geometryStream), without);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objectsWithout);
+  }
+}
+
+// When something else was made since the last flush (here an entity of
+// another kind), the ids stay taken: the records written ahead stay in "cgm"
+// with their entities, and the refused solid's entities not yet written leave
+// unwritten and uncounted.
+TEST_F(BodyEntityTest, RefusedSolidAfterOtherEntitiesTakesBackWhatIsUnwritten) {
+  ASSERT_NE(NewPart(9), nullptr);
+  StandIns();
+  ASSERT_EQ(NewFace(), 115);
+  EXPECT_EQ(WriteBuiltTopologyAhead(*part, 116), 1);
+  const Bytes ahead = StreamBytes(part->m_geometryStream);
+  const int objects = part->m_geometryNumbers[CCatV5Part::kObjectCount];
+  // Another kind of entity under the next id (a point of a wireframe, say).
+  part->RegisterEntity(part->m_geometryNumbers[CCatV5Part::kNextTag]++, new test::StandInEntity(30));
+  const int later = NewFace();
+  ASSERT_EQ(later, 117);
+  part->m_faceIds.resize(65536, 115);
+  int id = 0;
+  EXPECT_EQ(NewSolid(50, nullptr, nullptr, &id), nullptr);
+  EXPECT_EQ(id, -11000);
+  EXPECT_EQ(StreamBytes(part->m_geometryStream), ahead);
+  EXPECT_NE(part->m_entities.Find(115), nullptr);
+  EXPECT_NE(part->m_entities.Find(116), nullptr);
+  EXPECT_EQ(part->m_entities.Find(later), nullptr);
+  EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 118);
+  EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objects);
+  EXPECT_EQ(RecordSum(*part), static_cast<std::int64_t>(ahead.size()));
+  EXPECT_TRUE(part->m_faceIds.empty());
+  // The next solid is made and written as usual.
+  ASSERT_EQ(NewFace(), 118);
+  EXPECT_NE(NewSolid(), nullptr);
 }
 
 TEST_F(BodyEntityTest, BoxBelowSinglePrecisionIsNotGiven) {
