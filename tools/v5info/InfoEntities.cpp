@@ -68,8 +68,11 @@ private:
     if (!any) return;
     int* indexes = nullptr;
     int* types = nullptr;
-    const int n = skin != nullptr ? skin->GetUnsupportedFaces(&indexes, &types)
-                                  : composite->GetUnsupportedSegments(&indexes, &types);
+    int n = 0;
+    if (skin != nullptr)
+      n = skin->GetUnsupportedFaces(&indexes, &types);
+    else if (composite != nullptr)
+      n = composite->GetUnsupportedSegments(&indexes, &types);
     for (int i = 0; i < n && types != nullptr; ++i) ++out.notYet[types[i]];
     std::free(indexes);
     std::free(types);
