@@ -188,7 +188,8 @@ int CCatV5Part::WriteTableOfContents() {
              true);
   }
   if (a) {
-    const int link = (m || c) ? 42 : 38;
+    // Its storage's number: after the camera start-up group's entries too.
+    const int link = ((m || c) ? 42 : 38) + (m_cameraStartupFlag ? 4 : 0);
     addGroup({{"ad82fa52_550_4435e9a9_949", 1, link, kTimeAnnotationStorage, 570},
               {"Cont_ad82fa52_550_4435e9a9_949", 2, link, kTimeAnnotation, size(kAnnotationStream1Size)},
               {"CATStorageProperty", 2, link, kTimeAnnotation, BySplit(r, 7, 306, 246)},
