@@ -171,7 +171,7 @@ int CCatV5Part::WriteAnnotationContainers() {
   // The storage block of the group: its own entry number follows the optional
   // containers before it; the children in reverse entry order.
   const int n = 38 + 4 * (m_materialContainerFlag ? 1 : 0) + 4 * (m_cameraContainerFlag ? 1 : 0) +
-                (m_selectionSetContainerFlag ? 1 : 0);
+                4 * (m_cameraStartupFlag ? 1 : 0) + (m_selectionSetContainerFlag ? 1 : 0);
   const std::string block = StorageBlock(n, {{n + 8, "Cont_ad82fa52_550_4435e9a9_955"},
                                              {n + 7, "Cont_ad82fa52_550_4435e9a9_953"},
                                              {n + 6, "Cont_ad82fa52_550_4435e9a9_951"},

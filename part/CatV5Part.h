@@ -507,6 +507,7 @@ public:
   // Material and camera blocks: add the recorded stream size as well.
   int WriteMaterialContainer();
   int WriteCameraContainer();
+  int WriteCameraStartupContainer();
   // The camera container's stream from m_cameraSpecObjects and the camera
   // stream strings, in the same form at every release index: 0, its size
   // recorded and the list's headers and data parts freed; or kSaveStepFailed.

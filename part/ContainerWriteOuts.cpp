@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/containers/PartContainers.h"
+#include "core/containers/ProductContainers.h"
 #include "core/containers/StorageStreams.h"
 #include "core/output/HexText.h"
 #include "part/CatV5Part.h"
@@ -130,6 +131,15 @@ int CCatV5Part::WriteMaterialContainer() {
   if (hex == nullptr) return -1;
   m_runningLength += static_cast<std::uint32_t>(StreamSize(kMaterialStreamSize) + sizes->material);
   return WriteHexAsBytes(*hex);
+}
+
+// The camera start-up group, after the optional groups before it.
+int CCatV5Part::WriteCameraStartupContainer() {
+  const int own = 38 + m_selectionSetContainerFlag + 4 * m_materialContainerFlag + 4 * m_cameraContainerFlag;
+  const std::string hex = CameraStartupGroupHex(own, m_releaseIndex, false);
+  if (hex.empty()) return -1;
+  m_runningLength += static_cast<std::uint32_t>(hex.size() / 2);
+  return WriteHexAsBytes(hex);
 }
 
 int CCatV5Part::WriteCameraContainer() {

@@ -6,6 +6,7 @@
 
 #include "catv5/K7RDataClasses.h"
 #include "core/containers/ConstantBlocks.h"
+#include "core/containers/FixedContainers.h"
 #include "core/containers/StorageStreams.h"
 #include "core/output/HexText.h"
 #include "core/platform/Platform.h"
@@ -42,6 +43,7 @@ int CCatV5Part::WriteFirstBlock() {
 
 int CCatV5Part::SaveDocument() {
   try {
+    m_cameraStartupFlag = PartHoldsCameraStartup(m_releaseIndex) ? 1 : 0;
     LayoutIndex();
     if (WriteFirstBlock() != 64 || !InStep(*this)) return -5604;
     if (!Wrote(WriteFormatContainer()) || !Wrote(WriteGesTolerContainer()) || !InStep(*this)) return -5604;
@@ -158,6 +160,7 @@ int CCatV5Part::WritePartStreams() {
   if (m_cameraContainerFlag) {
     if (WriteCameraStream() < 0 || !Wrote(WriteCameraContainer()) || !InStep(*this)) return kSaveStepFailed;
   }
+  if (m_cameraStartupFlag && (WriteCameraStartupContainer() < 0 || !InStep(*this))) return kSaveStepFailed;
   if (m_annotationContainerFlag && (WriteAnnotationContainers() < 0 || !InStep(*this))) return kSaveStepFailed;
   return 0;
 }

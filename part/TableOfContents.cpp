@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/containers/PartContainers.h"
+#include "core/containers/ProductContainers.h"
 #include "core/containers/PropertyStreams.h"
 #include "core/containers/StorageStreams.h"
 #include "core/containers/TableOfContents.h"
@@ -50,6 +51,9 @@ constexpr const char* kTimeCgrCont = "070C294001C4AB99070C294001C4AB99070C294001
 constexpr const char* kTimeSelectionSets = "A79E6C1001CA3500A79E6C1001CA3500A79E6C1001CA3500";
 constexpr const char* kTimeMaterial = "226072E001C76BB4226072E001C76BB4226072E001C76BB4";
 constexpr const char* kTimeCamera = "B69A07F001C7E864B69A07F001C7E864B69A07F001C7E864";
+constexpr const char* kTimeCameraStartup = "1B5A23E001C9F3CC1B5A23E001C9F3CC1B5A23E001C9F3CC";
+constexpr const char* kCameraStartupStorage = "7274ec3a_504_4a4072ae_346";
+constexpr const char* kCameraStartupStream = "Cont_7274ec3a_504_4a4072ae_346";
 constexpr const char* kTimeAnnotationStorage = "4EF4897001C659FB4EE6319001C659FB4EE6319001C659FB";
 constexpr const char* kTimeAnnotation = "4EF4897001C659FB4EF4897001C659FB4EF4897001C659FB";
 constexpr const char* kTimeDocProperty = "070F368001C4AB99070C294001C4AB99070C294001C4AB99";
@@ -64,6 +68,14 @@ constexpr std::array<int, 19> kProjectHeaderSizes = {56, 60, 64, 68, 72, 76, 76,
 // The layout constant K of the first header word, by layout index.
 constexpr std::array<std::uint32_t, 8> kLayoutConstants = {13610, 14948, 12390, 12390, 16200, 17496, 18900, 18900};
 
+// The table-of-contents bytes of the camera start-up group's four entries.
+std::uint32_t CameraStartupTocBytes() {
+  return catv5::containers::TocRecordSize(kCameraStartupStorage, 190) +
+         catv5::containers::TocRecordSize(kCameraStartupStream, 1) +
+         catv5::containers::TocRecordSize("CATStorageProperty", 270) +
+         catv5::containers::TocRecordSize("CATPropertySets", 70);
+}
+
 }  // namespace
 
 int CCatV5Part::LayoutIndex() {
@@ -77,7 +89,8 @@ int CCatV5Part::LayoutIndex() {
 std::uint32_t CCatV5Part::TableOfContentsLength(bool withPreview) const {
   const std::uint32_t h = static_cast<std::uint32_t>(4 * m_idTextB.size());
   return 9202 + h + 248u * m_selectionSetContainerFlag + 912u * m_materialContainerFlag +
-         932u * m_cameraContainerFlag + 2152u * m_annotationContainerFlag + (withPreview ? 210u : 0u);
+         932u * m_cameraContainerFlag + (m_cameraStartupFlag ? CameraStartupTocBytes() : 0u) +
+         2152u * m_annotationContainerFlag + (withPreview ? 210u : 0u);
 }
 
 int CCatV5Part::WriteTableOfContents() {
@@ -166,8 +179,17 @@ int CCatV5Part::WriteTableOfContents() {
               {"CATPropertySets", 2, 3, kTimeCamera, CameraPropertySetsBytes(r)}},
              true);
   }
+  if (m_cameraStartupFlag) {
+    const int link = static_cast<int>(rows.size()) + 2;
+    addGroup({{kCameraStartupStorage, 1, link, kTimeCameraStartup, 190},
+              {kCameraStartupStream, 2, link, kTimeCameraStartup, static_cast<int>(CameraStartupStreamBytes(r))},
+              {"CATStorageProperty", 2, link, kTimeCameraStartup, 270},
+              {"CATPropertySets", 2, 3, kTimeCameraStartup, 70}},
+             true);
+  }
   if (a) {
-    const int link = (m || c) ? 42 : 38;
+    // Its storage's number: after the camera start-up group's entries too.
+    const int link = ((m || c) ? 42 : 38) + (m_cameraStartupFlag ? 4 : 0);
     addGroup({{"ad82fa52_550_4435e9a9_949", 1, link, kTimeAnnotationStorage, 570},
               {"Cont_ad82fa52_550_4435e9a9_949", 2, link, kTimeAnnotation, size(kAnnotationStream1Size)},
               {"CATStorageProperty", 2, link, kTimeAnnotation, BySplit(r, 7, 306, 246)},

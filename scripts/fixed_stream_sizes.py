@@ -13,9 +13,11 @@ same name and class (the class a group's CATStorageProperty names; the
 document's own streams have none), streams of one name and class in their
 table-of-contents order.
 
-  scripts/fixed_stream_sizes.py [--v5demo PATH] [--sheet PATH] [--list]
+  scripts/fixed_stream_sizes.py [--v5demo PATH] [--sheet PATH] [--list] [--absent-too]
 
-Prints N of M; with --list every row with both sizes.
+Prints N of M; with --list every row with both sizes. With --absent-too the rows
+the sheet gives without a size of ours (streams ours lacked when the sheet was
+made) are counted too, measured afresh as the others.
 """
 import argparse
 import os
@@ -47,8 +49,9 @@ def storage_class(block):
     return block[at + 1:end].decode("latin-1") if end > 0 else None
 
 
-def sheet_rows(path):
-    """(kind, release) -> [(name, class, real size)] of the rows with both sizes."""
+def sheet_rows(path, absent_too=False):
+    """(kind, release) -> [(name, class, real size)] of the rows with both sizes
+    (with absent_too, of every row with a real size)."""
     rows = defaultdict(list)
     current = None
     for line in open(path, encoding="utf-8"):
@@ -59,7 +62,7 @@ def sheet_rows(path):
         if current is None or not line.startswith("| ") or line.startswith("| stream /"):
             continue
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        if len(cells) < 4 or cells[2] == "-" or cells[3] == "-" or cells[0] in LEFT_OUT:
+        if len(cells) < 4 or cells[2] == "-" or (cells[3] == "-" and not absent_too) or cells[0] in LEFT_OUT:
             continue
         if not cells[2].isdigit():
             continue
@@ -105,8 +108,9 @@ def main(argv):
     parser.add_argument("--sheet", default=os.path.join(HERE, "..", "..", "shared", "format-facts",
                                                         "structure-real-vs-ours.md"))
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--absent-too", action="store_true")
     args = parser.parse_args(argv)
-    rows = sheet_rows(args.sheet)
+    rows = sheet_rows(args.sheet, args.absent_too)
     same = total = 0
     with tempfile.TemporaryDirectory() as tmp:
         for (kind, release) in sorted(rows):

@@ -128,11 +128,12 @@ std::string PartEntries(const CCatiaV5File& d, int m, int& q, int& r, DirectoryN
   optional(d.m_selectionSetContainerFlag != 0, "CATSelSetsCont", kSelSetsId);
   optional(d.m_materialContainerFlag != 0, "CATMaterialCont", kPartMaterialId);
   optional(d.m_cameraContainerFlag != 0, "CATCameraContainer", kPartCameraId);
+  optional(d.m_cameraStartupFlag != 0, "CameraStartupContainer", kCameraStartupId);
   return hex;
 }
 
 int OptionalCount(const CCatiaV5File& d) {
-  return (d.m_materialContainerFlag ? 1 : 0) + (d.m_cameraContainerFlag ? 1 : 0);
+  return (d.m_materialContainerFlag ? 1 : 0) + (d.m_cameraContainerFlag ? 1 : 0) + (d.m_cameraStartupFlag ? 1 : 0);
 }
 
 // The product head record of the fixed-container directory.

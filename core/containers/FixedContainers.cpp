@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <string_view>
 #include <vector>
 
 #include "core/containers/ConstantBlocks.h"
@@ -14,17 +15,30 @@ namespace {
 
 // Per release index of a CATPart: format level and the count of 10-byte project entries;
 // per release index of any document: the header word at offset 896 (0x2001 in every file
-// saved by V5R19 to V5-6R2018, parts and products alike).
+// saved by V5R19 to V5-6R2018, parts and products alike); whether a part holds the
+// camera start-up group (most saved parts of V5R19, V5R20, V5R21, V5-6R2016 and
+// V5-6R2018 do, no V5-6R2015 part does; the other rows are derived: below 9 no,
+// with the early property sets that have no link set; 12 to 14 as 11, 17 as 16).
 struct PartReleaseRow {
   int formatLevel;
   int projectTens;
   std::uint32_t tolerWord896;
+  bool cameraStartup;
 };
 constexpr std::array<PartReleaseRow, 19> kPartReleaseRows = {{
-    {0x0E, 1, 0},       {0x0F, 2, 0},       {0x10, 3, 0},       {0x11, 4, 0},       {0x12, 5, 0},
-    {0x13, 6, 0},       {0x13, 6, 0},       {0x13, 6, 0},       {0x14, 7, 0},       {0x14, 7, 0x2001},
-    {0x16, 9, 0x2001},  {0x16, 9, 0x2001},  {0x17, 10, 0x2001}, {0x18, 11, 0x2001}, {0x19, 12, 0x2001},
-    {0x1A, 13, 0x2001}, {0x1B, 14, 0x2001}, {0x1C, 15, 0x2001}, {0x1D, 16, 0x2001},
+    {0x0E, 1, 0, false},        {0x0F, 2, 0, false},        {0x10, 3, 0, false},
+    {0x11, 4, 0, false},        {0x12, 5, 0, false},        {0x13, 6, 0, false},
+    {0x13, 6, 0, false},        {0x13, 6, 0, false},        {0x14, 7, 0, false},
+    {0x14, 7, 0x2001, true},    // 9: real (32 of 34 parts)
+    {0x16, 9, 0x2001, true},    // 10: real (58 of 73)
+    {0x16, 9, 0x2001, true},    // 11: real (171 of 282)
+    {0x17, 10, 0x2001, true},   // 12: derived
+    {0x18, 11, 0x2001, true},   // 13: derived
+    {0x19, 12, 0x2001, true},   // 14: derived
+    {0x1A, 13, 0x2001, false},  // 15: real (0 of 3)
+    {0x1B, 14, 0x2001, true},   // 16: real (263 of 265)
+    {0x1C, 15, 0x2001, true},   // 17: derived
+    {0x1D, 16, 0x2001, true},   // 18: real (6 of 7)
 }};
 
 constexpr int kProductFormatLevel = 3;
@@ -36,7 +50,7 @@ int Half(int x) { return (x + 1) / 2; }
 // Container counts of a CATPart: c = M + C + A and s = S.
 int PartC(const CCatiaV5File& d) {
   return (d.m_materialContainerFlag ? 1 : 0) + (d.m_cameraContainerFlag ? 1 : 0) +
-         (d.m_annotationContainerFlag ? 1 : 0);
+         (d.m_cameraStartupFlag ? 1 : 0) + (d.m_annotationContainerFlag ? 1 : 0);
 }
 int PartS(const CCatiaV5File& d) { return d.m_selectionSetContainerFlag ? 1 : 0; }
 
@@ -96,6 +110,24 @@ int FurtherUnits(const std::string& recordHex) {
   return (2 * length + 8) / 16;
 }
 
+// A part's optional directory records of type "CATFeatCont" in their order, and
+// the 8-byte units each takes: 8 and its two names with their zeros, padded to
+// whole units.
+struct OptionalRecord {
+  bool present;
+  int units;
+};
+constexpr int RecordUnits(std::string_view name) {
+  return 8 + static_cast<int>((name.size() + 1 + std::string_view("CATFeatCont").size() + 1 + 7) / 8);
+}
+std::array<OptionalRecord, 4> OptionalRecords(const CCatiaV5File& d) {
+  return {{{d.m_selectionSetContainerFlag != 0, RecordUnits("CATSelSetsCont")},
+           {d.m_materialContainerFlag != 0, RecordUnits("CATMaterialCont")},
+           {d.m_cameraContainerFlag != 0, RecordUnits("CATCameraContainer")},
+           {d.m_cameraStartupFlag != 0, RecordUnits("CameraStartupContainer")}}};
+}
+static_assert(RecordUnits("CATCameraContainer") == 12 && RecordUnits("CameraStartupContainer") == 13);
+
 std::string PartIndex(const CCatiaV5File& d) {
   const int c = PartC(d);
   const int s = PartS(d);
@@ -113,11 +145,10 @@ std::string PartIndex(const CCatiaV5File& d) {
   int index = 11;
   int offset = 115;
   int number = p + 30;
-  for (bool present : {d.m_selectionSetContainerFlag != 0, d.m_materialContainerFlag != 0,
-                       d.m_cameraContainerFlag != 0}) {
-    if (!present) continue;
+  for (const OptionalRecord& record : OptionalRecords(d)) {
+    if (!record.present) continue;
     AppendIndexRecord(out, {index++, offset, number, number});
-    offset += 12;
+    offset += record.units;
     number += 5;
   }
   if (d.m_annotationContainerFlag) {
@@ -204,6 +235,10 @@ int PartFormatLevel(int releaseIndex) {
   return ReleaseInRange(releaseIndex) ? kPartReleaseRows[static_cast<std::size_t>(releaseIndex)].formatLevel : -1;
 }
 
+bool PartHoldsCameraStartup(int releaseIndex) {
+  return ReleaseInRange(releaseIndex) && kPartReleaseRows[static_cast<std::size_t>(releaseIndex)].cameraStartup;
+}
+
 int PartProjectTenCount(int releaseIndex) {
   return ReleaseInRange(releaseIndex) ? kPartReleaseRows[static_cast<std::size_t>(releaseIndex)].projectTens : -1;
 }
@@ -232,10 +267,9 @@ int CGesToler::BuildContent(CCatiaV5File& document) {
     const CCatiaV5File& d = document;
     u = 115;
     int b = 56;
-    for (bool present : {d.m_selectionSetContainerFlag != 0, d.m_materialContainerFlag != 0,
-                         d.m_cameraContainerFlag != 0}) {
-      if (present) {
-        u += 12;
+    for (const OptionalRecord& record : OptionalRecords(d)) {
+      if (record.present) {
+        u += static_cast<std::uint32_t>(record.units);
         b += 5;
       }
     }
@@ -272,7 +306,7 @@ int CGUID_File::BuildContent(CCatiaV5File& document) {
   int count = 0;
   if (IsPart(d)) {
     count = 41 + PartS(d) + (d.m_materialContainerFlag ? 4 : 0) + (d.m_cameraContainerFlag ? 4 : 0) +
-            (d.m_annotationContainerFlag ? 9 : 0);
+            (d.m_cameraStartupFlag ? 4 : 0) + (d.m_annotationContainerFlag ? 9 : 0);
   } else if (IsProduct(d)) {
     count = 14 + 4 * ((d.m_hasCameras ? 1 : 0) + (d.m_hasMaterials ? 1 : 0) + (d.m_hasSections ? 1 : 0));
     if (d.m_hasScenes) count += d.m_releaseIndex < 3 ? 11 : 8;

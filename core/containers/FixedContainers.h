@@ -58,4 +58,6 @@ public:
 // Release-dependent values of a CATPart's fixed streams (release index 0 to 18):
 // the format level and the number N of 10-byte project entries. Out of range: -1.
 int PartFormatLevel(int releaseIndex);
+// Whether a CATPart saved at the release holds the camera start-up group.
+bool PartHoldsCameraStartup(int releaseIndex);
 int PartProjectTenCount(int releaseIndex);

@@ -247,7 +247,7 @@ std::string CameraStartupLongForm(std::string hex) {
 // word) and a product's data-section value 85 after the camera's data block
 // (129 of 131 saved products; most saved parts hold 8A there). The long form
 // of the later releases has its own fields.
-std::string CameraStartupStream(int release) {
+std::string CameraStartupStream(int release, bool product) {
   std::string hex = ConstantBlockHex(ConstantBlockId::CameraStartupSpecStream, release);
   if (hex.size() > 2 * kCameraStartupStreamCapacity) return {};
   if (hex.size() >= 2 * kLongFormLength) return CameraStartupLongForm(std::move(hex));
@@ -268,12 +268,24 @@ std::string CameraStartupStream(int release) {
   for (int b = 11; b >= 8; --b) AppendHexByte(id[static_cast<std::size_t>(b)], stamp);
   for (std::size_t at : form->stamps) hex.replace(2 * at, stamp.size(), stamp);
   // The camera's data block ends with the time word F6FA9941; the value follows.
-  for (std::size_t at = hex.find("F6FA9941"); at != std::string::npos; at = hex.find("F6FA9941", at + 1)) {
+  for (std::size_t at = product ? hex.find("F6FA9941") : std::string::npos; at != std::string::npos;
+       at = hex.find("F6FA9941", at + 1)) {
     if (at % 2 == 0 && at + 10 <= hex.size()) {
       hex.replace(at + 8, 2, "85");
       break;
     }
   }
+  return hex;
+}
+
+std::string CameraStartupGroupHex(int own, int release, bool product) {
+  std::string hex = CameraStartupStream(release, product);
+  if (hex.empty()) return {};
+  hex += StoragePropertyStream("CameraStartupContainer", "CameraStartupContainer",
+                               IdentifierBytes(kCameraStartupContainerId), false, release);
+  hex += PropertySets(ConstantBlockId::ProductCamStUpPropertySets, release, {12});
+  hex += ThreeChildBlock(own, "Cont_7274ec3a_504_4a4072ae_346");
+  if (hex.size() != 2 * (CameraStartupStreamBytes(release) + kCameraStartupGroupBlocks)) return {};
   return hex;
 }
 

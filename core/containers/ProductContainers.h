@@ -68,8 +68,16 @@ std::size_t CameraStartupStreamBytes(int release);
 constexpr std::size_t kCameraStartupStreamCapacity = 4096;
 
 // The camera start-up spec stream as hex text, its per-file bytes filled in;
-// empty when the table's row has another length.
-std::string CameraStartupStream(int release);
+// empty when the table's row has another length. A part's short form keeps the
+// value most saved parts hold after the camera's data block (8A), a product's
+// takes 85.
+std::string CameraStartupStream(int release, bool product = true);
+
+// The camera start-up group as written: the spec stream, the storage property
+// (270 bytes), the property sets (70) and the storage block (190) whose own
+// entry number is own; empty when the release has no stream.
+std::string CameraStartupGroupHex(int own, int release, bool product);
+constexpr std::size_t kCameraStartupGroupBlocks = 530;
 
 class CProductCamStUp : public CProductContainer {
 public:

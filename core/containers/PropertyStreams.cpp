@@ -202,10 +202,12 @@ std::vector<Catia1Entry> PartCatia1Entries(const CCatiaV5File& d) {
   const int s = d.m_selectionSetContainerFlag ? 1 : 0;
   const int m = d.m_materialContainerFlag ? s + 4 : s;
   const int c = d.m_cameraContainerFlag ? m + 4 : m;
-  const int a = d.m_annotationContainerFlag ? c + 9 : c;
+  const int t = d.m_cameraStartupFlag ? c + 4 : c;
+  const int a = d.m_annotationContainerFlag ? t + 9 : t;
   std::vector<Catia1Entry> entries;
   AppendPropertyEntries(entries, d.m_hasPreview, a + 42, a + 38);
-  if (d.m_annotationContainerFlag) entries.push_back({c + 38, kContainerKind, "ad82fa52_550_4435e9a9_949"});
+  if (d.m_annotationContainerFlag) entries.push_back({t + 38, kContainerKind, "ad82fa52_550_4435e9a9_949"});
+  if (d.m_cameraStartupFlag) entries.push_back({c + 38, kContainerKind, "7274ec3a_504_4a4072ae_346"});
   if (d.m_cameraContainerFlag) entries.push_back({m + 38, kContainerKind, "22586154_96c_46d255ec_5ff"});
   if (d.m_materialContainerFlag) entries.push_back({s + 38, kContainerKind, "0_1220_46012467_138e"});
   const char* fixed[] = {"f04075b5_52c_4163d93e_3b0", "f04075b5_52c_4163d935_310", "f04075b5_52c_4163d934_28c",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/containers/FixedContainers.h"
 #include "catv5/K7RAnnotation.h"
 #include "reader/file/CgmLinks.h"
 #include "reader/file/CgmRecords.h"
@@ -95,11 +96,14 @@ TEST_P(AnnotatedPartEveryRelease, OpensAndReadsBack) {
   const annotated_part::ReadBack back = annotated_part::Read(path, r);
   EXPECT_TRUE(back.opened);
 
-  // Every directory record reads: the entries, then the two records.
-  ASSERT_EQ(back.directory.size(), kContainers.size() + 2);
+  // Every directory record reads: the entries, then the two records; the camera
+  // start-up record follows the part's fixed entries where a part holds the group.
+  std::vector<std::string> containers = kContainers;
+  if (PartHoldsCameraStartup(r)) containers.insert(containers.begin() + 10, "CameraStartupContainer/CATFeatCont");
+  ASSERT_EQ(back.directory.size(), containers.size() + 2);
   for (std::size_t k = 0; k < back.directory.size(); ++k) EXPECT_TRUE(back.directory[k].read) << k;
-  EXPECT_EQ(annotated_part::Containers(back), kContainers);
-  const annotated_part::DirectoryRecord& standard = back.directory[kContainers.size()];
+  EXPECT_EQ(annotated_part::Containers(back), containers);
+  const annotated_part::DirectoryRecord& standard = back.directory[containers.size()];
   const annotated_part::DirectoryRecord& settings = back.directory.back();
   EXPECT_EQ(standard.items, 2);
   EXPECT_EQ(settings.items, 2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catv5/K7RAnnotation.h"
+#include "core/containers/FixedContainers.h"
 #include "part/CatV5Part.h"
 #include "tests/TestSupport.h"
 #include "tests/annotations/AnnotatedPartReadBack.h"
@@ -88,6 +89,19 @@ const std::vector<std::string> kAnnotatedPartContainers = {
 
 // Bytes of the directory: 61088 with no optional entry and no 80-byte record.
 constexpr std::size_t kDirectoryBytes = 61088;
+// The camera start-up record (13 units of 8 bytes) follows the part's fixed
+// entries at the releases where a part holds that group.
+constexpr std::size_t kCameraStartupRecordBytes = 104;
+
+std::vector<std::string> AnnotatedPartContainers(int release) {
+  std::vector<std::string> names = kAnnotatedPartContainers;
+  if (PartHoldsCameraStartup(release)) names.insert(names.begin() + 10, "CameraStartupContainer/CATFeatCont");
+  return names;
+}
+
+std::size_t DirectoryBytes(int release) {
+  return kDirectoryBytes + (PartHoldsCameraStartup(release) ? kCameraStartupRecordBytes : 0);
+}
 // Words of the annotation-standard record without 80-byte records.
 constexpr std::uint32_t kStandardWords = 6371;
 
@@ -123,10 +137,11 @@ TEST_F(AnnotatedPartReadBack, CubeWithTextsReadsBack) {
     EXPECT_EQ(back.tocSizes.at("Cont_ad82fa52_550_4435e9a9_94f"), 0);
 
     // The directory: its entries, then the annotation-standard and standard-settings records.
-    EXPECT_EQ(back.tocSizes.at(annotated_part::kDirectoryStream), static_cast<std::int64_t>(kDirectoryBytes));
-    ASSERT_EQ(back.directory.size(), kAnnotatedPartContainers.size() + 2);
-    EXPECT_EQ(annotated_part::Containers(back), kAnnotatedPartContainers);
-    const annotated_part::DirectoryRecord& standard = back.directory[kAnnotatedPartContainers.size()];
+    const std::vector<std::string> containers = AnnotatedPartContainers(r);
+    EXPECT_EQ(back.tocSizes.at(annotated_part::kDirectoryStream), static_cast<std::int64_t>(DirectoryBytes(r)));
+    ASSERT_EQ(back.directory.size(), containers.size() + 2);
+    EXPECT_EQ(annotated_part::Containers(back), containers);
+    const annotated_part::DirectoryRecord& standard = back.directory[containers.size()];
     const annotated_part::DirectoryRecord& settings = back.directory.back();
     EXPECT_EQ(settings.position, standard.position + kStandardWords);
     // Every record but the standard-settings one reads; the full open succeeds
@@ -182,9 +197,9 @@ TEST_F(AnnotatedPartReadBack, FontDescriptorsSizeTheDirectory) {
               1);
     const annotated_part::ReadBack back = annotated_part::Read(path, r);
     const test::Bytes& data = back.streams.at(annotated_part::kDirectoryStream);
-    ASSERT_EQ(data.size(), kDirectoryBytes + 2 * 80);
-    ASSERT_EQ(back.directory.size(), kAnnotatedPartContainers.size() + 2);
-    const annotated_part::DirectoryRecord& standard = back.directory[kAnnotatedPartContainers.size()];
+    ASSERT_EQ(data.size(), DirectoryBytes(r) + 2 * 80);
+    ASSERT_EQ(back.directory.size(), AnnotatedPartContainers(r).size() + 2);
+    const annotated_part::DirectoryRecord& standard = back.directory[AnnotatedPartContainers(r).size()];
     EXPECT_TRUE(standard.read);
     EXPECT_EQ(back.directory.back().position, standard.position + kStandardWords + 2 * 10);
     const std::size_t at = static_cast<std::size_t>(standard.position - 1) * 8;

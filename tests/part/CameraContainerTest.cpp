@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/containers/FixedContainers.h"
 #include "catv5/K7RDataClasses.h"
 #include "catv5/K7RMaterial.h"
 #include "catv5/K7RViews.h"
@@ -112,6 +113,7 @@ TEST_F(CameraContainerTest, PartWithViewsPropertiesAndPreviewCloses) {
     char image[] = {'I', 'M', 'G'};
     EXPECT_EQ(module->SetPreview(image, 3), 0);
     const std::size_t h = 4 * part->m_idTextB.size();
+    const bool startup = PartHoldsCameraStartup(c.release);
     const std::string path = out.File("brep.CATPart");
     ASSERT_EQ(module->CloseV5File(0), 1);
     part = nullptr;
@@ -121,13 +123,14 @@ TEST_F(CameraContainerTest, PartWithViewsPropertiesAndPreviewCloses) {
     const std::uint32_t tocOffset = Be32(file, 8);
     const std::uint32_t tocLength = Be32(file, 12);
     const std::uint32_t expectedLength =
-        static_cast<std::uint32_t>(9202 + h + (c.material ? 912 : 0) + 932 + 210);
+        static_cast<std::uint32_t>(9202 + h + (c.material ? 912 : 0) + 932 + 210 + (startup ? 932 : 0));
     EXPECT_EQ(tocLength, expectedLength);
     EXPECT_EQ(file.size() - tocOffset, tocLength);
 
     const std::vector<TocEntry> entries = TocEntries(file, tocOffset);
     const std::size_t camera = c.material ? 40 : 36;
-    ASSERT_EQ(entries.size(), camera + 4 + 5);
+    // The camera start-up group's four entries follow the camera's.
+    ASSERT_EQ(entries.size(), camera + 4 + (startup ? 4 : 0) + 5);
     const std::uint32_t link = c.material ? 42 : 38;
     EXPECT_EQ(entries[camera].name, "22586154_96c_46d255ec_5ff");
     EXPECT_EQ(entries[camera].link, link);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/containers/FixedContainers.h"
 #include "catv5/catv5.h"
 #include "tests/SessionSupport.h"
 #include "tests/TestSupport.h"
@@ -73,7 +74,8 @@ TEST(PartFileLayoutTest, StreamsTileTheFileForEveryRelease) {
     ASSERT_GT(file.size(), 64u);
     std::uint32_t tocOffset = 0;
     std::vector<Span> spans = ReadStretches(file, tocOffset);
-    ASSERT_EQ(spans.size(), 40u) << release;
+    // 40, and the camera start-up group's four where a part holds it.
+    ASSERT_EQ(spans.size(), PartHoldsCameraStartup(release) ? 44u : 40u) << release;
     std::uint32_t at = 64;
     for (const Span& span : spans) {
       EXPECT_EQ(span.offset, at) << span.name << " at release " << release;
@@ -106,7 +108,7 @@ TEST(PartFileLayoutTest, StreamsTileTheFileForEveryRelease) {
       }
       EXPECT_EQ(c, b + span.size) << span.name;
     }
-    EXPECT_EQ(blocks, 8) << release;
+    EXPECT_EQ(blocks, PartHoldsCameraStartup(release) ? 9 : 8) << release;
   }
   CK7RSetTemporaryDir(nullptr);
   // No temporary file is left behind.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/containers/FixedContainers.h"
 #include "entities/brep/Bodies.h"
 #include "part/SpecObjectRecords.h"
 #include "part/SpecStream.h"
@@ -584,11 +585,13 @@ TEST_F(SelectionSetTest, PartWithSetsClosesForEveryRelease) {
     ASSERT_GT(file.size(), 64u);
     const std::uint32_t tocOffset = Be32(file, 8);
     const std::uint32_t tocLength = Be32(file, 12);
-    EXPECT_EQ(tocLength, 9202u + 92u + 248u);
+    // The camera start-up group's four entries (932 bytes) where a part holds it.
+    const bool startup = PartHoldsCameraStartup(r);
+    EXPECT_EQ(tocLength, 9202u + 92u + 248u + (startup ? 932u : 0u));
     EXPECT_EQ(file.size() - tocOffset, tocLength);
 
     const TocEntryView entry = TocEntryAt(file, tocOffset, 36);
-    EXPECT_EQ(entry.count, 41);
+    EXPECT_EQ(entry.count, startup ? 45 : 41);
     EXPECT_EQ(entry.name, kSelectionSetEntry);
     EXPECT_EQ(entry.link, 3u);
 
@@ -622,15 +625,17 @@ TEST_F(SelectionSetTest, SetsWithoutMembersStillWriteTheStream) {
     ASSERT_NE(stream, nullptr);
     const Bytes link = r <= 6 ? Hex("82818181") : Hex("82818181818181028181");
     EXPECT_NE(std::search(stream->begin(), stream->end(), link.begin(), link.end()), stream->end());
-    EXPECT_EQ(Be32(test::ReadBytes(path), 12), 9202u + 92u + 248u);
+    // The camera start-up group's entries take 932 bytes where a part holds it.
+    const std::uint32_t startup = PartHoldsCameraStartup(r) ? 932u : 0u;
+    EXPECT_EQ(Be32(test::ReadBytes(path), 12), 9202u + 92u + 248u + startup);
 
     ASSERT_NE(Part(r), nullptr);
     ASSERT_EQ(module->CloseV5File(0), 1);
     part = nullptr;
     EXPECT_EQ(SelectionSetStream(ReadStreams(path)), nullptr);
     const Bytes file = test::ReadBytes(path);
-    EXPECT_EQ(Be32(file, 12), 9202u + 92u);
-    EXPECT_EQ(TocEntryAt(file, Be32(file, 8), 0).count, 40);
+    EXPECT_EQ(Be32(file, 12), 9202u + 92u + startup);
+    EXPECT_EQ(TocEntryAt(file, Be32(file, 8), 0).count, startup != 0 ? 44 : 40);
   }
 }
 

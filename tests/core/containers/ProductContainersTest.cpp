@@ -159,6 +159,9 @@ TEST(CameraStartupStreamTest, SavedStreamWithOurIdentifierAndStamps) {
     std::copy(b.begin(), b.end(), expected.begin() + static_cast<std::ptrdiff_t>(f.at));
   }
   EXPECT_EQ(ToBytes(CameraStartupStream(10)), expected);
+  // A part's stream keeps the part value 8A, as the sample.
+  expected[540] = 0x8A;
+  EXPECT_EQ(ToBytes(CameraStartupStream(10, false)), expected);
   // The fields replaced are the sample's identifier, stamps and part value.
   EXPECT_EQ(Slice(saved, 164, 16), ToBytes("0000000000001D805AAA7FD000001B2A"));
   EXPECT_EQ(Slice(saved, 186, 4), ToBytes("D07FAA5A"));
