@@ -146,10 +146,11 @@ TEST_P(PartCameraStartupGroup, WrittenWhereSavedPartsHoldIt) {
 // storage property outside its head and identifier (at every release the
 // group is written: the saved files differ there only in byte 0), the storage
 // block as the saved one is built with the saved storage's name and numbers.
-TEST_P(PartCameraStartupGroup, EqualsTheSavedPartsOutsideThePerFileFields) {
+class PartCameraStartupGroupSaved : public PartCameraStartupGroup {};
+
+TEST_P(PartCameraStartupGroupSaved, EqualsTheSavedPartsOutsideThePerFileFields) {
   CATV5_REQUIRE_SAMPLES_DIR(root);
   const int r = GetParam();
-  if (!PartHoldsCameraStartup(r)) GTEST_SKIP() << "no group at " << r;
   const std::string path = out.File("cube.CATPart");
   ASSERT_EQ(RunDemo("cube", path, r), 0) << test::ReadText(path + ".log");
   const Group ours = FindGroup(test::ReadBytes(path));
@@ -177,3 +178,12 @@ TEST_P(PartCameraStartupGroup, EqualsTheSavedPartsOutsideThePerFileFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, PartCameraStartupGroup, ::testing::Range(0, 19));
+
+// The releases whose parts hold the group.
+static std::vector<int> ReleasesWithTheGroup() {
+  std::vector<int> releases;
+  for (int r = 0; r <= 18; ++r)
+    if (PartHoldsCameraStartup(r)) releases.push_back(r);
+  return releases;
+}
+INSTANTIATE_TEST_SUITE_P(Releases, PartCameraStartupGroupSaved, ::testing::ValuesIn(ReleasesWithTheGroup()));
