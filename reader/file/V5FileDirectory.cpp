@@ -711,6 +711,23 @@ int V5FileReadDirectoryExtent(const V5FileContext* context, std::int64_t out[4])
   return 0;
 }
 
+bool V5FileStreamBlocksSound(std::int64_t fileSize, int index, const V5FileContext* context) {
+  if (context == nullptr || index < 0 || index >= context->DirEntryCount || context->StreamEntries == nullptr)
+    return false;
+  const V5FileStreamEntry& s = context->StreamEntries[index];
+  if (s.Size < 1) return true;
+  if (fileSize < 0 || s.Size > fileSize || s.BlockCount < 0 || (s.BlockCount > 0 && s.Blocks == nullptr))
+    return false;
+  std::int64_t total = 0;
+  for (int k = 0; k < s.BlockCount; ++k) {
+    const auto length = static_cast<std::int32_t>(s.Blocks[k].word[2]);
+    if (length < 0) return false;
+    if (length != 0 && std::int64_t{s.Blocks[k].word[1]} + length > fileSize) return false;
+    total += length;
+  }
+  return total == s.Size;
+}
+
 void V5FileFreeDirectory(V5FileDirEntry* entries, V5FileStreamEntry* streams, int count) {
   for (int i = 0; i < count; ++i) {
     if (entries != nullptr) std::free(entries[i].Name);

@@ -142,6 +142,12 @@ int V5FileReadStreamData(const V5FileLease& file, int index, unsigned char** out
 int V5FileReadStreamPrefixData(const V5FileLease& file, int index, int maximum, unsigned char** out,
                                const V5FileContext* context);
 
+// True when the stream's blocks would give a full read of it: lengths not
+// negative, adding up to its size, all inside a file of fileSize bytes. Checks
+// without reading, for a caller that reads only a prefix but must refuse what
+// the full read refuses.
+bool V5FileStreamBlocksSound(std::int64_t fileSize, int index, const V5FileContext* context);
+
 // out[0] = D + m, out[1] = E, out[2] = 76 + n, out[3] = file size. 0 or -1.
 int V5FileReadDirectoryExtent(const V5FileContext* context, std::int64_t out[4]);
 

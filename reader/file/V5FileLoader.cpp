@@ -105,6 +105,24 @@ int ContainerBytes(const V5FileLease& file, const V5FileContainerEntry& e, const
   return 1;
 }
 
+// Bytes of the geometry stream read when only its level is wanted.
+constexpr int kLevelProbeBytes = 4096;
+
+// With geometry off the geometry stream gives only its level and platform, and
+// those lie in its head: 1 when they were taken from a prefix, 0 when the
+// whole stream has to be read after all (small, damaged, or a long text).
+int ProbeGeometryLevel(const V5FileLease& file, const V5FileContainerEntry& e, V5FileContext* c) {
+  if (c->ReadGeometry != 0 || c->RecordCount > 0 || e.DataStream < 0) return 0;
+  const std::int32_t size = StreamSize(c, e.DataStream);
+  if (size <= kLevelProbeBytes || !V5FileStreamBlocksSound(file.Size(), e.DataStream, c)) return 0;
+  unsigned char* head = nullptr;
+  const int n = V5FileReadStreamPrefixData(file, e.DataStream, kLevelProbeBytes, &head, c);
+  const Bytes owned(head);
+  if (n != kLevelProbeBytes || head == nullptr) return 0;
+  // A version text running past the prefix is left to the full read.
+  return V5FileProbeCgmLevel(head, std::size_t(n), c) >= 0 ? 1 : 0;
+}
+
 bool AllZero(const unsigned char* data, int size) {
   for (int i = 0; i < size; ++i)
     if (data[i] != 0) return false;
@@ -227,6 +245,7 @@ int V5FileLoadContainers(V5FileContext* c, V5FileDocument* d, int mode) {
   for (int k = 0; k < c->ContainerCount; ++k) {
     const V5FileContainerEntry& e = c->Containers[k];
     if (Named(e, "CGMGeom")) {
+      if (ProbeGeometryLevel(file, e, c) == 1) continue;
       const int got = ContainerBytes(file, e, c, &bytes, &size);
       if (got < 0) return -1;
       if (got > 0 && Dispatch(e, bytes, size, c, d, mode) == -1) return -1;

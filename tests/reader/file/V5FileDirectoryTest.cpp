@@ -409,3 +409,41 @@ TEST(V5FileSamplesTest, WrittenPartsReadWhole) {
   }
   CK7RSetTemporaryDir(nullptr);
 }
+
+// The check a prefix reader makes for what a full read would refuse: block
+// lengths adding up to the stream's size, none negative, all inside the file.
+TEST(V5FileStreamBlocksSoundTest, RefusesWhatAFullReadRefuses) {
+  const struct {
+    const char* what;
+    std::int32_t size;
+    std::vector<V5FileBlock> blocks;
+    std::int64_t fileSize;
+    bool sound;
+  } cases[] = {
+      {"two blocks covering the size", 300, {{{0, 100, 200, 0, 0}}, {{0, 400, 100, 0, 0}}}, 1000, true},
+      {"an empty stream", 0, {}, 1000, true},
+      {"blocks short of the size", 300, {{{0, 100, 200, 0, 0}}}, 1000, false},
+      {"blocks past the size", 300, {{{0, 100, 200, 0, 0}}, {{0, 400, 200, 0, 0}}}, 1000, false},
+      {"a block past the file's end", 300, {{{0, 900, 300, 0, 0}}}, 1000, false},
+      {"a negative length", 300, {{{0, 100, 400, 0, 0}}, {{0, 600, 0xFFFFFF9Cu, 0, 0}}}, 1000, false},
+      {"a stream larger than the file", 3000, {{{0, 0, 3000, 0, 0}}}, 1000, false},
+      {"an unknown file size", 300, {{{0, 100, 300, 0, 0}}}, -1, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    V5FileContext c;
+    V5FileInitContext(&c, 0);
+    V5FileStreamEntry stream{};
+    stream.Size = k.size;
+    std::vector<V5FileBlock> blocks = k.blocks;
+    stream.BlockCount = static_cast<std::int32_t>(blocks.size());
+    stream.Blocks = blocks.empty() ? nullptr : blocks.data();
+    V5FileDirEntry entry{};
+    c.DirEntryCount = 1;
+    c.DirEntries = &entry;
+    c.StreamEntries = &stream;
+    EXPECT_EQ(V5FileStreamBlocksSound(k.fileSize, 0, &c), k.sound);
+    EXPECT_FALSE(V5FileStreamBlocksSound(k.fileSize, 1, &c));
+  }
+  EXPECT_FALSE(V5FileStreamBlocksSound(1000, 0, nullptr));
+}

@@ -340,6 +340,47 @@ TEST(V5FileLoaderTest, GeometryOffKeepsTheLevelAndNoRecords) {
   EXPECT_EQ(x.c.RecordCount, 0);
 }
 
+// A long geometry stream read with geometry off gives the same level and
+// platform whether its head holds the version text or the text runs past it.
+TEST(V5FileLoaderTest, GeometryOffLongStreamKeepsLevelAndPlatform) {
+  const struct {
+    int level;
+    int platform;
+    std::string text;
+    int expected;
+  } cases[] = {
+      {22, 1, "", 22},
+      {28, 0, "", 28},
+      {21, 1, "V5R19" + std::string(6000, ' '), 21},  // the text alone is longer than the head
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.level);
+    test::cgm::Stream s;
+    s.level = k.level;
+    s.platform = k.platform;
+    s.text = k.text;
+    s.records = {{k.level >= 22 ? 91 : 500, 5, Bytes(9000, 7), 0x03, k.level >= 22}};
+    const Bytes stream = test::cgm::Build(s);
+    ASSERT_GT(stream.size(), 8192u);
+    Loaded x;
+    x.c.ReadGeometry = 0;
+    ASSERT_EQ(x.Load(Streams({{"CGMGeom", stream}})), 0);
+    EXPECT_EQ(x.c.CgmLevel, k.expected);
+    EXPECT_EQ(x.c.Platform, k.platform);
+    EXPECT_EQ(x.c.SwapBytes, k.platform == 0 ? 1 : 0);
+    EXPECT_EQ(x.c.RecordCount, 0);
+  }
+  // A stream whose version text claims more bytes than it holds fails as before.
+  test::cgm::Stream bad;
+  bad.level = 22;
+  bad.records = {{91, 5, Bytes(9000, 7), 0x03, true}};
+  Bytes stream = test::cgm::Build(bad);
+  stream[5] = stream[6] = stream[7] = stream[8] = 0x7F;
+  Loaded y;
+  y.c.ReadGeometry = 0;
+  EXPECT_EQ(y.Load(Streams({{"CGMGeom", stream}})), -1);
+}
+
 // See-body data: 12 bytes holding count 2 are taken, 8 bytes holding count 2
 // fail the load; counts that would wrap or run backwards are refused.
 TEST(V5FileLoaderTest, SeeBodyListsFitOrFail) {
