@@ -18,6 +18,7 @@
 
 #include "core/platform/Platform.h"
 #include "core/platform/PathHelpers.h"
+#include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileHandles.h"
 #include "reader/file/V5FileValues.h"
@@ -246,7 +247,7 @@ struct V5FileKeptFile {
     // The holds of scopes end with the handle: a file opened again is checked anew.
     held = 0;
     handedOver = false;
-    std::free(whole);
+    CgmGiveScratch(whole);
     whole = nullptr;
     if (!file) return;
     file.reset();
@@ -259,7 +260,9 @@ struct V5FileKeptFile {
   catv5::reader::FileHandle file;
   catv5::platform::FileIdentity identity;
   // Scopes holding the file (V5FileReadScope), the size they found, the bytes
-  // read whole for them (malloc), and whether a hold was handed over.
+  // read whole for them (a scratch block, kept for the next file's read when
+  // large: a fresh buffer per open costs a page fault per 4 KiB), and whether a
+  // hold was handed over.
   int held = 0;
   std::int64_t heldSize = -1;
   unsigned char* whole = nullptr;
@@ -268,7 +271,7 @@ struct V5FileKeptFile {
 
   void Unhold() {
     if (held > 0 && --held == 0) {
-      std::free(whole);
+      CgmGiveScratch(whole);
       whole = nullptr;
       handedOver = false;
     }
@@ -354,11 +357,11 @@ V5FileReadScope::V5FileReadScope(const V5FileContext* context) : context_(contex
   if (kept->held == 0) {
     kept->heldSize = lease.Size();
     if (kept->heldSize > 0 && kept->heldSize <= kV5WholeReadBytes) {
-      auto* bytes = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(kept->heldSize)));
+      auto* bytes = static_cast<unsigned char*>(CgmTakeScratch(static_cast<std::size_t>(kept->heldSize)));
       if (bytes != nullptr && catv5::platform::ReadAt64(kept->file.get(), 0, bytes, static_cast<std::size_t>(kept->heldSize)))
         kept->whole = bytes;
       else
-        std::free(bytes);
+        CgmGiveScratch(bytes);
     }
   }
   ++kept->held;
