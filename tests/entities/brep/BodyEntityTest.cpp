@@ -530,6 +530,34 @@ TEST_F(BodyEntityTest, RefusedSolidAfterOtherEntitiesLeavesNothingOfItself) {
   }
 }
 
+// The runs written ahead since the mark: a run that starts where the last one
+// ends extends it, and a roll-back's cut of the stream drops the runs past it
+// and shortens the one it falls in; a run not known makes every run unknown.
+TEST_F(BodyEntityTest, RunsWrittenAheadFollowTheStream) {
+  ASSERT_NE(NewPart(9), nullptr);
+  auto& runs = part->m_bodyStart.aheadRuns;
+  using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(part->m_bodyStart.runsKnown);
+  part->NoteAheadRun(100, 200);
+  part->NoteAheadRun(200, 250);
+  part->NoteAheadRun(260, 260);
+  part->NoteAheadRun(300, 400);
+  part->NoteAheadRun(500, 600);
+  EXPECT_EQ(runs, (Runs{{100, 250}, {300, 400}, {500, 600}}));
+  part->TrimAheadRuns(350);
+  EXPECT_EQ(runs, (Runs{{100, 250}, {300, 350}}));
+  part->TrimAheadRuns(300);
+  EXPECT_EQ(runs, (Runs{{100, 250}}));
+  EXPECT_TRUE(part->m_bodyStart.runsKnown);
+  part->NoteAheadRun(-1, 20);
+  EXPECT_FALSE(part->m_bodyStart.runsKnown);
+  // A flush that ends a body starts afresh.
+  part->MarkBodyStart();
+  EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(part->m_bodyStart.runsKnown);
+}
+
 // Runs that are not whole records of the refused solid's ids are not cut:
 // only its entities not yet written leave, and the records written ahead stay
 // with their entities.
