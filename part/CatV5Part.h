@@ -951,8 +951,9 @@ public:
   // running numbers back and empties the working maps), are deleted.
   void DiscardShellEntities();
   // Writes the geometry records of every queued entity not yet written, in
-  // queue order, each once; the count written.
-  int FlushWriteQueue();
+  // queue order, each once; the count written. An axis system or named plane
+  // gives its first id: the solid or sheet body being made then goes on past it.
+  int FlushWriteQueue(int ownFirstId = 0);
   // The buffer of the geometry records being written in one run (GeometryRun), or null.
   GeometryRecordBytes* m_geometryRun = nullptr;
   // Writes the queued records ahead of the flush, while the queue is in id
@@ -982,6 +983,16 @@ public:
   BodyStartMark m_bodyStart;
   void MarkBodyStart();
   std::int64_t GeometryStreamEnd() const;
+  // Adds [begin, end) of "cgm", just written ahead, to the mark's runs; the
+  // runs from `end` on go (a roll-back cut "cgm" back to it).
+  void NoteAheadRun(std::int64_t begin, std::int64_t end);
+  void TrimAheadRuns(std::int64_t end);
+  // Cuts the byte runs (rising, disjoint) out of "cgm", moving what stands
+  // between and after them down, in one pass through a buffer. They are walked
+  // first: unless they hold whole records of tags firstTag to lastTag (before
+  // V5R20 only), nothing changes (`checked` false).
+  GeometryRunsCut CutGeometryRuns(const std::vector<std::pair<std::int64_t, std::int64_t>>& runs, int firstTag,
+                                  int lastTag);
   // The entities a body refused for its node count gave back (entities/brep/Bodies.cpp):
   // bound to no document, kept so that the host's handles to them stay valid
   // until the part goes.

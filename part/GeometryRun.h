@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CCatV5Part;
 
@@ -91,4 +93,24 @@ struct BodyStartMark {
   std::int64_t streamEnd = -1;
   std::int64_t expectedEnd = -1;
   bool interleaved = false;
+  // The "cgm" byte runs [first, second) written ahead of the queue since the
+  // mark, rising (a roll-back's cut trims them), and whether they are known:
+  // a refusal cuts them out from between what else was written meanwhile.
+  std::vector<std::pair<std::int64_t, std::int64_t>> aheadRuns;
+  bool runsKnown = true;
+  // The ids [first, second) of the axis systems and named planes made since
+  // the mark: their flush wrote the body's entities queued before them (a run
+  // above) without moving the mark, and what they are made of is theirs.
+  std::vector<std::pair<int, int>> ownIds;
+};
+
+// What CCatV5Part::CutGeometryRuns did: whether the runs were whole records of
+// the tags asked for, how many and how many bytes, and whether the stream was
+// then cut (false after an I/O failure: the stream no longer matches its
+// records and the save fails).
+struct GeometryRunsCut {
+  bool checked = false;
+  bool moved = false;
+  int records = 0;
+  std::int64_t bytes = 0;
 };

@@ -23,6 +23,8 @@
 #include "core/platform/Clock.h"
 #include "core/platform/Platform.h"
 #include "core/text/Utf.h"
+#include "entities/GeometryEntity.h"
+#include "entities/brep/BRepEntity.h"
 #include "part/AnnotationGeometry.h"
 #include "part/CatV5Part.h"
 #include "part/StreamCopy.h"
@@ -465,14 +467,30 @@ private:
 
 }  // namespace
 
-int CCatV5Part::FlushWriteQueue() {
+int CCatV5Part::FlushWriteQueue(int ownFirstId) {
   int written = 0;
+  // Inside an axis system's or named plane's creation the body being made goes
+  // on: what is written of it (the queued ids below the entity's own) is noted
+  // as a run, as a write ahead is. With nothing made since the mark, the mark
+  // moves past the entity, as after a body.
+  const bool keepsBody = ownFirstId > 0 && m_releaseIndex < 10 && m_bodyStart.streamEnd >= 0 &&
+                         m_entities.lower_bound(m_bodyStart.nextTag) != m_entities.lower_bound(ownFirstId);
+  const std::int64_t begin = keepsBody ? GeometryStreamEnd() : -1;
+  std::int64_t ownAt = -1;
+  bool others = !m_writeQueue.InIdOrder();
   {
     const GeometryWriteScope scope(*this, 0);
     const GeometryRun run(*this);
     auto write = [&](int id) {
       CCatV5Entity* entity = m_entities.Find(id);
       if (entity == nullptr) return;
+      if (keepsBody && ownAt < 0) {
+        if (id >= ownFirstId) {
+          ownAt = GeometryStreamEnd();
+        } else if (id < m_bodyStart.nextTag || !IsBodyMaterialType(m_entities.TypeOf(id))) {
+          others = true;
+        }
+      }
       entity->WriteGeometryRecord();
       ++written;
     };
@@ -496,7 +514,25 @@ int CCatV5Part::FlushWriteQueue() {
     std::vector<std::pair<int, int>>().swap(m_keptDataRuns);
   }
   m_writeAheadMark = WriteAheadMark{};
-  MarkBodyStart();
+  if (!keepsBody) {
+    MarkBodyStart();
+    return written;
+  }
+  BodyStartMark& mark = m_bodyStart;
+  if (ownAt < 0) ownAt = GeometryStreamEnd();
+  if (others) {
+    mark.runsKnown = false;
+  } else {
+    NoteAheadRun(begin, ownAt);
+  }
+  mark.interleaved = true;
+  try {
+    mark.ownIds.emplace_back(ownFirstId, m_geometryNumbers[kNextTag]);
+  } catch (const std::bad_alloc&) {
+    // Without the entity's ids the body's entities cannot be told from its own.
+    mark.streamEnd = -1;
+  }
+  mark.expectedEnd = GeometryStreamEnd();
   return written;
 }
 
@@ -521,6 +557,134 @@ void CCatV5Part::MarkBodyStart() {
   mark.streamEnd = m_releaseIndex < 10 ? GeometryStreamEnd() : -1;
   mark.expectedEnd = mark.streamEnd;
   mark.interleaved = false;
+  mark.aheadRuns.clear();
+  mark.runsKnown = mark.streamEnd >= 0;
+  mark.ownIds.clear();
+}
+
+void CCatV5Part::NoteAheadRun(std::int64_t begin, std::int64_t end) {
+  BodyStartMark& mark = m_bodyStart;
+  if (!mark.runsKnown) return;
+  if (begin < 0 || end < begin) {
+    mark.runsKnown = false;
+    return;
+  }
+  if (end == begin) return;
+  if (!mark.aheadRuns.empty() && mark.aheadRuns.back().second == begin) {
+    mark.aheadRuns.back().second = end;
+    return;
+  }
+  try {
+    mark.aheadRuns.emplace_back(begin, end);
+  } catch (const std::bad_alloc&) {
+    mark.runsKnown = false;
+  }
+}
+
+void CCatV5Part::TrimAheadRuns(std::int64_t end) {
+  auto& runs = m_bodyStart.aheadRuns;
+  while (!runs.empty() && runs.back().first >= end) runs.pop_back();
+  if (!runs.empty() && runs.back().second > end) runs.back().second = end;
+}
+
+namespace {
+
+// A number's four bytes, least significant first.
+std::uint32_t LoadLittleEndian32(const std::uint8_t* in) {
+  return std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 | std::uint32_t{in[3]} << 24;
+}
+
+// The stream's bytes through one buffer, by position (the stream's own
+// position and buffer are left alone).
+class PositionedBytes {
+public:
+  PositionedBytes(std::FILE* stream, std::uint8_t* buffer, std::size_t size)
+      : stream_(stream), buffer_(buffer), size_(size) {}
+  // The n bytes at `at` (n at most the buffer's size), reading up to `limit`
+  // when they are not in the buffer yet; null when they cannot be read.
+  const std::uint8_t* At(std::int64_t at, std::size_t n, std::int64_t limit) {
+    if (at < start_ || at + static_cast<std::int64_t>(n) > start_ + static_cast<std::int64_t>(held_)) {
+      const std::int64_t room = std::min<std::int64_t>(static_cast<std::int64_t>(size_), limit - at);
+      if (room < static_cast<std::int64_t>(n)) return nullptr;
+      if (!catv5::platform::ReadAt64(stream_, at, buffer_, static_cast<std::size_t>(room))) return nullptr;
+      start_ = at;
+      held_ = static_cast<std::size_t>(room);
+    }
+    return buffer_ + (at - start_);
+  }
+
+private:
+  std::FILE* stream_;
+  std::uint8_t* buffer_;
+  std::size_t size_;
+  std::int64_t start_ = 0;
+  std::size_t held_ = 0;
+};
+
+}  // namespace
+
+GeometryRunsCut CCatV5Part::CutGeometryRuns(const std::vector<std::pair<std::int64_t, std::int64_t>>& runs,
+                                            int firstTag, int lastTag) {
+  GeometryRunsCut result;
+  // Only the releases whose record headers carry the whole tag (13 bytes: type,
+  // 0D, pair byte, u16 type word, u32 body length, u32 tag) are walked.
+  constexpr std::size_t kHeader = 13;
+  if (m_releaseIndex > 9 || GeometryHeaderSize(m_releaseIndex) != static_cast<int>(kHeader)) return result;
+  if (m_geometryStream == nullptr || m_geometryRun != nullptr || std::fflush(m_geometryStream) != 0) return result;
+  const std::int64_t end = catv5::platform::Tell64(m_geometryStream);
+  if (end < 0) return result;
+  std::int64_t previous = 0;
+  for (const auto& [first, last] : runs) {
+    if (first < previous || last <= first || last > end) return result;
+    previous = last;
+  }
+  if (runs.empty()) {
+    result.checked = result.moved = true;
+    return result;
+  }
+  constexpr std::size_t kBufferSize = 256 * 1024;
+  const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[kBufferSize]);
+  if (buffer == nullptr) return result;
+
+  // First every run is walked: whole records of the tags given, or nothing changes.
+  PositionedBytes bytes(m_geometryStream, buffer.get(), kBufferSize);
+  int records = 0;
+  std::int64_t cut = 0;
+  for (const auto& [first, last] : runs) {
+    std::int64_t at = first;
+    while (at < last) {
+      const std::uint8_t* header = bytes.At(at, kHeader, last);
+      if (header == nullptr || header[1] != 0x0D) return result;
+      const std::uint32_t length = LoadLittleEndian32(header + 5);
+      const std::uint32_t tag = LoadLittleEndian32(header + 9);
+      if (tag < static_cast<std::uint32_t>(firstTag) || tag > static_cast<std::uint32_t>(lastTag)) return result;
+      at += static_cast<std::int64_t>(kHeader) + length;
+      ++records;
+    }
+    if (at != last) return result;
+    cut += last - first;
+  }
+  result.checked = true;
+  result.records = records;
+  result.bytes = cut;
+
+  // Then what stands between and after the runs moves down over them.
+  std::int64_t to = runs.front().first;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    std::int64_t from = runs[i].second;
+    const std::int64_t until = i + 1 < runs.size() ? runs[i + 1].first : end;
+    while (from < until) {
+      const auto n = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(kBufferSize), until - from));
+      if (!catv5::platform::ReadAt64(m_geometryStream, from, buffer.get(), n) ||
+          !catv5::platform::WriteAt64(m_geometryStream, to, buffer.get(), n)) {
+        return result;
+      }
+      from += static_cast<std::int64_t>(n);
+      to += static_cast<std::int64_t>(n);
+    }
+  }
+  result.moved = catv5::platform::TruncateStream(m_geometryStream, to);
+  return result;
 }
 
 int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
@@ -545,7 +709,8 @@ int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
   // A body that may still be refused for its node count takes these records
   // back only when nothing else went to "cgm" since the last of them.
   const bool tracksBody = m_releaseIndex < 10;
-  if (tracksBody && (m_bodyStart.expectedEnd < 0 || GeometryStreamEnd() != m_bodyStart.expectedEnd)) {
+  const std::int64_t aheadBegin = tracksBody ? GeometryStreamEnd() : -1;
+  if (tracksBody && (m_bodyStart.expectedEnd < 0 || aheadBegin != m_bodyStart.expectedEnd)) {
     m_bodyStart.interleaved = true;
   }
   int written = 0;
@@ -596,7 +761,10 @@ int CCatV5Part::WriteQueueAhead(const WriteAheadRules& rules) {
     });
     m_writeQueue.MarkAllWritten();
   }
-  if (tracksBody) m_bodyStart.expectedEnd = GeometryStreamEnd();
+  if (tracksBody) {
+    m_bodyStart.expectedEnd = GeometryStreamEnd();
+    NoteAheadRun(aheadBegin, m_bodyStart.expectedEnd);
+  }
   return written;
 }
 
@@ -632,6 +800,8 @@ void CCatV5Part::TakeBackWrittenAhead(bool discard) {
     if (m_releaseIndex < 10) {
       if (onlyAhead && cut.offset >= m_bodyStart.streamEnd) m_bodyStart.expectedEnd = cut.offset;
       else m_bodyStart.interleaved = true;
+      if (cut.offset >= 0) TrimAheadRuns(cut.offset);
+      else m_bodyStart.runsKnown = false;
     }
     m_geometryTag = cut.geometryTag;
     m_droppedRecordLength = cut.droppedLength;

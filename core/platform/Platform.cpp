@@ -228,6 +228,21 @@ bool ReadAt64(std::FILE* stream, std::int64_t offset, void* buffer, std::size_t 
   return true;
 }
 
+bool WriteAt64(std::FILE* stream, std::int64_t offset, const void* buffer, std::size_t n) {
+  if (stream == nullptr || offset < 0) return false;
+  const int fd = ::fileno(stream);
+  const auto* from = static_cast<const unsigned char*>(buffer);
+  while (n > 0) {
+    const ssize_t put = ::pwrite(fd, from, n, static_cast<off_t>(offset));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    from += put;
+    offset += put;
+    n -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
 std::optional<std::string> NativeFromWide(std::u16string_view text) {
   // At most three bytes per UTF-16 unit.
   std::string out(3 * text.size(), '\0');

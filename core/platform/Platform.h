@@ -72,6 +72,9 @@ bool IdentifyStream(std::FILE* stream, FileIdentity& out);
 // n bytes at that offset, read by position (the stream's own position and
 // buffer are left alone): true when all n were read.
 bool ReadAt64(std::FILE* stream, std::int64_t offset, void* buffer, std::size_t n);
+// n bytes written at that offset by position, likewise (write what the
+// stream buffers first): true when all n were written.
+bool WriteAt64(std::FILE* stream, std::int64_t offset, const void* buffer, std::size_t n);
 
 // Copies n bytes from the position of `from` to the end of what was written
 // to `to`, inside the system (no pass through the process's memory); both

@@ -32,6 +32,12 @@ enum BRepTypeCode : int {
   kTypePOEC = 26,
 };
 
+// What a body is made of since the last flush: lumps, volumes, topology,
+// surfaces, p-curves, edge curves and points on them (named planes flush).
+inline bool IsBodyMaterialType(int type) {
+  return (type >= kTypeLump && type <= kTypeBSplineSurface) || (type >= kTypeEdgeLine && type <= kTypePOEC);
+}
+
 // Creation errors of the B-rep entity classes.
 enum BRepCreationError : int {
   kErrDegree = -5012,

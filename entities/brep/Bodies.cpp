@@ -16,50 +16,64 @@ namespace {
 // Release indexes 10 and 12 to 18 take the long geometry tail; 0 to 9 and 11 the short one.
 bool LongTail(int r) { return r == 10 || r >= 12; }
 
-// What a body is made of since the last flush: lumps, volumes, topology,
-// surfaces, p-curves, edge curves and points on them (named planes flush).
-bool MadeForBody(int type) {
-  return (type >= kTypeLump && type <= kTypeBSplineSurface) || (type >= kTypeEdgeLine && type <= kTypePOEC);
-}
+bool MadeForBody(int type) { return IsBodyMaterialType(type); }
 
 // A body refused for its node count gives back what was made for it since the
 // last flush. When nothing else was made or written to "cgm" since, every such
 // entity leaves the registry and the queue, the records written ahead of them
 // leave "cgm" and the running numbers, the previous record's tag and the last
 // edge curve go back to the flush's: the part is as it would be without the
-// body. Otherwise only the entities not written yet leave (their objects no
-// longer counted), and the ids they took stay unused. The entities that leave
-// are kept by the part, bound to no document, so that the host's handles to
-// them stay valid (their calls find no part). The face and edge lists, the
-// topology maps, the builder's state and the pending face and edge items are
-// emptied in both cases.
+// body. When something else was made or written meanwhile (a wireframe entity
+// writes its records as it is made), the ids stay taken: the runs of records
+// written ahead are cut out from between the others' and every such entity
+// leaves, written or not; should the runs not be whole records of those ids
+// (or not be known), only the entities not written yet leave. The entities
+// that leave are kept by the part, bound to no document, so that the host's
+// handles to them stay valid (their calls find no part). The face and edge
+// lists, the topology maps, the builder's state and the pending face and edge
+// items are emptied in every case.
 void WithdrawRefusedBody(CCatV5Part& part) {
   const BodyStartMark mark = part.m_bodyStart;
-  bool whole = mark.streamEnd >= 0 && !mark.interleaved && part.m_parkedEntities.empty() &&
+  bool whole = mark.streamEnd >= 0 && !mark.interleaved && mark.ownIds.empty() && part.m_parkedEntities.empty() &&
                part.GeometryStreamEnd() == mark.expectedEnd;
   std::vector<int> ids;
+  bool written = false;
+  // The ids of the axis systems and named planes made meanwhile are theirs (rising).
+  auto own = mark.ownIds.begin();
   for (auto it = part.m_entities.lower_bound(mark.nextTag); it != part.m_entities.end(); ++it) {
     const int id = it->first;
+    while (own != mark.ownIds.end() && own->second <= id) ++own;
+    if (own != mark.ownIds.end() && own->first <= id) continue;
     if (!MadeForBody(part.m_entities.TypeOf(id))) {
       whole = false;
       continue;
     }
     CCatV5Entity* entity = it->second;
-    // Written ahead (or dropped once written), an entity stays unless all goes.
-    if (entity == nullptr || entity->ObjectsToWrite() == 0) {
-      if (!whole) continue;
-    }
+    // Written ahead (or dropped once written), an entity stays unless its records go.
+    if (entity == nullptr || entity->ObjectsToWrite() == 0) written = true;
     ids.push_back(id);
   }
   // What allocates comes first: the part is unchanged should it fail.
   part.m_withdrawnEntities.reserve(part.m_withdrawnEntities.size() + ids.size());
+  // Something else in between: the records written ahead are cut out of "cgm".
+  GeometryRunsCut cut;
+  if (!whole && written && mark.streamEnd >= 0 && mark.runsKnown) {
+    cut = part.CutGeometryRuns(mark.aheadRuns, mark.nextTag, part.m_geometryNumbers[CCatV5Part::kNextTag] - 1);
+  }
   int objects = 0;
+  std::int64_t registeredLength = 0;
   for (int id : ids) {
     CCatV5Entity* entity = part.m_entities.Find(id);
+    const bool wasWritten = entity == nullptr || entity->ObjectsToWrite() == 0;
     if (!whole) {
-      // The later ones may turn out to stay: only unwritten entities leave then.
-      if (entity == nullptr || entity->ObjectsToWrite() == 0) continue;
-      objects += static_cast<int>(entity->ObjectsToWrite());
+      if (!wasWritten) {
+        objects += static_cast<int>(entity->ObjectsToWrite());
+      } else if (!cut.checked) {
+        continue;
+      } else if (entity != nullptr) {
+        // Its records were cut with the runs.
+        registeredLength += entity->m_recordLength;
+      }
     }
     part.m_writeQueue.RemoveAll(id);
     part.m_entities.erase(id);
@@ -68,6 +82,16 @@ void WithdrawRefusedBody(CCatV5Part& part) {
     entity->ReleaseRecords();
     if (auto* geometry = dynamic_cast<CGeometryEntity*>(entity)) geometry->BindDocument(nullptr);
     part.m_withdrawnEntities.push_back(entity);
+  }
+  // The face-attribute links a colour of one of its faces added go too, when
+  // they are all that was added since and nothing of it stays.
+  const bool nothingStays = whole || !written || cut.checked;
+  constexpr int kFaceAttributeLinkKind = 3;
+  if (nothingStays && part.m_linkKinds.size() == mark.linkKinds + 1 &&
+      part.m_linkKinds.back() == kFaceAttributeLinkKind && part.m_linkEntries.size() >= mark.linkEntries) {
+    part.m_linkKinds.pop_back();
+    part.m_linkEntries.resize(mark.linkEntries);
+    part.m_linkIndexByKind[kFaceAttributeLinkKind] = -1;
   }
   if (whole) {
     part.m_writeQueue.RemoveFrom(mark.nextTag);
@@ -79,17 +103,16 @@ void WithdrawRefusedBody(CCatV5Part& part) {
     part.m_lastEdgeCurveId = mark.lastEdgeCurveId;
     part.m_lastEdgeCurveOrPointId = mark.lastEdgeCurveOrPointId;
     std::vector<std::pair<int, int>>().swap(part.m_keptDataRuns);
-    // The face-attribute links a colour of one of its faces added go too, when
-    // they are all that was added since.
-    constexpr int kFaceAttributeLinkKind = 3;
-    if (part.m_linkKinds.size() == mark.linkKinds + 1 && part.m_linkKinds.back() == kFaceAttributeLinkKind &&
-        part.m_linkEntries.size() >= mark.linkEntries) {
-      part.m_linkKinds.pop_back();
-      part.m_linkEntries.resize(mark.linkEntries);
-      part.m_linkIndexByKind[kFaceAttributeLinkKind] = -1;
-    }
   } else {
     part.m_geometryNumbers[CCatV5Part::kObjectCount] -= objects;
+    if (cut.checked) {
+      // One object a record; the bytes cut that no registered entity counted
+      // were those of the objects dropped once written.
+      part.m_geometryNumbers[CCatV5Part::kObjectCount] -= cut.records;
+      part.m_droppedRecordLength -= cut.bytes - registeredLength;
+      part.m_lastEdgeCurveId = mark.lastEdgeCurveId;
+      part.m_lastEdgeCurveOrPointId = mark.lastEdgeCurveOrPointId;
+    }
   }
   part.m_writeAheadMark = WriteAheadMark{};
   part.m_buildStartRecorded = 0;

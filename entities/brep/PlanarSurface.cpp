@@ -196,13 +196,14 @@ int CPlanarSurface::CreateEntity(const K7RVector& origin, const K7RVector& uAxis
   }
   if (m_useCurrentBody) m_holdingBody = m_document->m_currentBodyId;
 
+  const int firstOwnId = Part()->m_geometryNumbers[CCatV5Part::kNextTag];
   const int id = BuildPlane(name ? &*name : nullptr);
   Enter(id);
   WriteObjectRecord();
   if (m_namedPlane) {
     // Every entity still queued is written before the plane, then the plane; the
     // queue's written position ends past it.
-    Part()->FlushWriteQueue();
+    Part()->FlushWriteQueue(firstOwnId);
     // What is written can no longer be rolled back: a failed shell build after
     // this starts from the next support surface.
     Part()->m_buildStartRecorded = 0;

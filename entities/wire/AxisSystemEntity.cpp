@@ -406,6 +406,7 @@ int CAxisSystem::BuildGeometryLayout() {
   const std::array<double, 3>* axes[3] = {&d.xAxis, &d.yAxis, &d.zAxis};
   const K7RVector origin = Vector(d.origin);
   int shell = 0;
+  const int firstOwnId = part.m_geometryNumbers[CCatV5Part::kNextTag];
   {
     const InternalConstructionScope internal(part);
 
@@ -487,7 +488,7 @@ int CAxisSystem::BuildGeometryLayout() {
     part.m_buildStartId = 0;
     part.m_buildStartTagCount = 0;
     part.m_buildStartObjectCount = 0;
-    part.FlushWriteQueue();
+    part.FlushWriteQueue(firstOwnId);
   }
 
   return LayOutOneObject(

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,6 +90,92 @@ ReadBack Read(const std::string& path) {
   return r;
 }
 
+// The records of a file's geometry stream by type, and their tags.
+struct Records {
+  bool parsed = false;
+  std::map<int, int> byType;
+  std::set<std::int64_t> tags;
+};
+
+Records RecordsOf(const std::string& path) {
+  Records r;
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
+    int geometry = -1;
+    for (int s = 0; s < V5FileStreamCount(&c) && geometry < 0; ++s) {
+      char name[kV5NameBufferSize] = {0};
+      V5FileStreamName(s, name, &c);
+      if (std::strcmp(name, "CGMGeom") == 0) geometry = s;
+    }
+    unsigned char* bytes = nullptr;
+    const int size = geometry >= 0 ? V5FileReadStream(geometry, nullptr, &bytes, &c) : 0;
+    if (size > 0 && V5FileParseCgmStream(bytes, static_cast<std::size_t>(size), &c) == 0) {
+      r.parsed = true;
+      for (int i = 0; i < c.RecordCount; ++i) {
+        ++r.byType[c.Records[i]->Type];
+        r.tags.insert(c.Records[i]->Tag);
+      }
+    }
+    std::free(bytes);
+  }
+  V5FileClose(&c);
+  return r;
+}
+
+// What a full load through the public reader finds in the part's groups.
+struct Loaded {
+  bool opened = false;
+  int solids = 0;
+  int curves = 0;
+  int points = 0;
+  int others = 0;
+};
+
+Loaded Load(const std::string& path) {
+  Loaded l;
+  CC5Object* document = CC5OpenPartDocument(path.c_str(), nullptr, -3);
+  auto* part = dynamic_cast<CC5Part*>(document);
+  if (part != nullptr) {
+    l.opened = true;
+    for (int i = 0; i < part->GetGroupCount(); ++i) {
+      CC5Group* group = part->GetGroup(i);
+      if (group == nullptr) continue;
+      for (int j = 0; j < group->GetChildCount(); ++j) {
+        CC5Entity* child = group->GetChild(j);
+        if (child == nullptr) continue;
+        if (dynamic_cast<CC5Solid*>(child) != nullptr) {
+          ++l.solids;
+        } else if (dynamic_cast<CC5CompositeCurve*>(child) != nullptr ||
+                   dynamic_cast<CC5CurveSegment*>(child) != nullptr) {
+          ++l.curves;
+        } else if (child->GetType() >= 10 && child->GetType() <= 12) {
+          ++l.points;
+        } else {
+          ++l.others;
+        }
+        delete child;
+      }
+      delete group;
+    }
+  }
+  CC5ReleaseObject(&document);
+  return l;
+}
+
+// What flushes the write queue between a refused solid's two shells.
+enum class Flusher { kNone, kAxisSystem, kNamedPlane };
+
+// The next ids around the entities made between a refused solid's first
+// entity and its body: before each of them, after each, and at the refusal.
+struct IdsTaken {
+  int first = 0;
+  std::vector<int> before;
+  std::vector<int> after;
+  int atRefusal = 0;
+  std::vector<int> made;
+};
+
 struct Written {
   int refused = 0;
   bool wroteAhead = false;
@@ -150,6 +237,103 @@ protected:
       w.refused = solid.CreateEntity(1, lumps, nullptr, "Refused", false);
     }
     w.kept = v5demo::WriteSolid(v5demo::Handles(), v5demo::Cube(), "Cube").body;
+    w.closed = module->CloseV5File(0);
+    w.path = (folder / name).string();
+    std::filesystem::current_path(before_);
+    w.bytes = test::ReadBytes(w.path);
+    return w;
+  }
+
+  // "between.CATPart" in the folder, in a session of its own. With
+  // `withRefused`, a solid of two lumps (two shells of 54 faces) refused for
+  // its node count, with a line made after its first shell, (when asked) an
+  // axis system or a named plane after the line, and a point after the second
+  // shell, then a cube; the ids are noted in `ids`. Otherwise the same host
+  // without the refused solid: the ids it took are skipped, so that the line,
+  // the axis system or plane, the point and the cube take the ids they took with it.
+  Written WriteBetween(int release, const std::filesystem::path& folder, IdsTaken& ids, bool withRefused,
+                       Flusher flusher) {
+    const bool axis = flusher != Flusher::kNone;
+    Written w;
+    CCatiaV5Session::TerminateV5Session();
+    test::CountersOfAFreshProcess();
+    catv5::platform::SetRandom(&random_);
+    CCatiaV5Session::InitializeV5Session();
+    module = CCatiaV5Session::GetSessionObject();
+    std::filesystem::current_path(folder);
+    K7RBodyProp body;
+    body.bodyType = 2;
+    std::string name = "between.CATPart";
+    if (module->InitializeCATPart(&body, static_cast<K7RV5Rx>(release)) != 0 ||
+        module->CreateV5File(name.data(), false) <= 0) {
+      std::filesystem::current_path(before_);
+      return w;
+    }
+    CCatV5Part* part = WorkPart();
+    auto next = [part]() -> int& { return part->m_geometryNumbers[CCatV5Part::kNextTag]; };
+    const v5demo::Handles h;
+    enum Kind { kLine, kFlusher, kPoint };
+    std::size_t made = 0;
+    auto between = [&](Kind kind) {
+      const std::size_t k = made++;
+      if (withRefused) {
+        ids.before.push_back(next());
+      } else {
+        next() = ids.before[k];
+      }
+      int id = 0;
+      if (kind == kLine) {
+        CK7RLine3D line;
+        id = line.CreateEntity({0.0, 0.0, 0.0}, {1.0, 2.0, 3.0}, "Line");
+      } else if (kind == kFlusher && flusher == Flusher::kAxisSystem) {
+        CK7RAxisSystem system;
+        id = system.CreateEntity({1.0, 2.0, 3.0}, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}, "Axes", false);
+      } else if (kind == kFlusher) {
+        CK7RPlanarSurface plane;
+        id = plane.CreateEntity({0.0, 0.0, 7.0}, {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, true, "Datum");
+      } else {
+        CK7RPoint3D point;
+        id = point.CreateEntity({4.0, 5.0, 6.0}, "Point");
+      }
+      if (withRefused) {
+        ids.after.push_back(next());
+        ids.made.push_back(id);
+      } else {
+        EXPECT_EQ(id, ids.made[k]);
+      }
+    };
+    if (withRefused) {
+      ids.first = next();
+      std::vector<int> facesA = v5demo::WriteFaces(h, v5demo::SubdividedBox(3));
+      CK7RShell shellA;
+      int shellsA[1] = {v5demo::WriteShell(shellA, facesA, true)};
+      // The builder wrote the first shell's records ahead.
+      w.wroteAhead = part->m_bodyStart.aheadRuns.size() == 1;
+      between(kLine);
+      // The axis system's or plane's flush writes what is queued of the solid
+      // (a second run: the first shell), and the second shell then goes ahead
+      // again (a third).
+      if (axis) between(kFlusher);
+      std::vector<int> facesB = v5demo::WriteFaces(h, v5demo::SubdividedBox(3, 40.0));
+      CK7RShell shellB;
+      int shellsB[1] = {v5demo::WriteShell(shellB, facesB, true)};
+      w.wroteAhead = w.wroteAhead && part->m_bodyStart.aheadRuns.size() == (axis ? 3u : 1u);
+      between(kPoint);
+      CK7RVolume volume;
+      CK7RLump lump;
+      int lumps[2] = {lump.CreateEntity(volume.CreateEntity(1, shellsA)),
+                      lump.CreateEntity(volume.CreateEntity(1, shellsB))};
+      FillFaceList();
+      CK7RSolidBody solid;
+      w.refused = solid.CreateEntity(2, lumps, nullptr, "Refused", false);
+      ids.atRefusal = next();
+    } else {
+      between(kLine);
+      if (axis) between(kFlusher);
+      between(kPoint);
+      next() = ids.atRefusal;
+    }
+    w.kept = v5demo::WriteSolid(h, v5demo::Cube(), "Cube").body;
     w.closed = module->CloseV5File(0);
     w.path = (folder / name).string();
     std::filesystem::current_path(before_);
@@ -356,6 +540,65 @@ TEST_F(RefusedSolidTest, RefusalAfterAWireframeLineLeavesAPartThatReadsBack) {
   EXPECT_EQ(back.tags.count(lineId), 1u);
   EXPECT_EQ(back.tags.count(lumps[0]), 0u);
   EXPECT_EQ(back.tags.count(volumeId), 0u);
+}
+
+// Entities made between a refused solid's first entity and its body (a line
+// between its two shells, a point after them, and in the second and third
+// cases an axis system or a named plane after the line, whose flush writes
+// what was queued of the solid): the records of the solid are cut out from between theirs (one run,
+// or three), so the file equals, byte for byte, the file of a host that made
+// only those entities and the cube under the same ids. It reads back: the
+// records by type are those of that file, no record names an id of the
+// refused solid, and a full load finds the line, the point and the cube, and
+// no other solid.
+TEST_F(RefusedSolidTest, EntitiesBetweenTheSolidsEntitiesLeaveNothingOfTheSolid) {
+  for (Flusher flusher : {Flusher::kNone, Flusher::kAxisSystem, Flusher::kNamedPlane}) {
+    const bool axis = flusher != Flusher::kNone;
+    for (int r = 0; r <= 9; ++r) {
+      SCOPED_TRACE("flusher " + std::to_string(static_cast<int>(flusher)) + ", release index " + std::to_string(r));
+      IdsTaken ids;
+      const Written with = WriteBetween(r, withDir_.path(), ids, true, flusher);
+      EXPECT_EQ(with.refused, -11000);
+      EXPECT_TRUE(with.wroteAhead);
+      const std::size_t between = axis ? 3u : 2u;
+      ASSERT_EQ(ids.made.size(), between);
+      for (int id : ids.made) EXPECT_GT(id, 0);
+      EXPECT_GT(with.kept, 0);
+      ASSERT_EQ(with.closed, 1);
+      const Written without = WriteBetween(r, withoutDir_.path(), ids, false, flusher);
+      ASSERT_EQ(without.closed, 1);
+      EXPECT_EQ(with.kept, without.kept);
+      ASSERT_FALSE(without.bytes.empty());
+      EXPECT_EQ(with.bytes.size(), without.bytes.size());
+      EXPECT_EQ(FirstDifference(with.bytes, without.bytes), std::max(with.bytes.size(), without.bytes.size()));
+
+      const Records back = RecordsOf(with.path);
+      const Records alone = RecordsOf(without.path);
+      ASSERT_TRUE(back.parsed);
+      ASSERT_TRUE(alone.parsed);
+      EXPECT_EQ(back.byType, alone.byType);
+      EXPECT_EQ(back.tags, alone.tags);
+      // The ids the refused solid took name no record.
+      std::vector<std::pair<int, int>> refusedIds{{ids.first, ids.before[0]}};
+      for (std::size_t k = 0; k < between; ++k) {
+        refusedIds.emplace_back(ids.after[k], k + 1 < between ? ids.before[k + 1] : ids.atRefusal);
+      }
+      for (const auto& [first, end] : refusedIds) {
+        EXPECT_TRUE(back.tags.lower_bound(first) == back.tags.lower_bound(end)) << first << " " << end;
+      }
+      for (int id : ids.made) EXPECT_EQ(back.tags.count(id), 1u) << id;
+      EXPECT_EQ(back.tags.count(with.kept), 1u);
+
+      const Loaded loaded = Load(with.path);
+      const Loaded loadedAlone = Load(without.path);
+      EXPECT_TRUE(loaded.opened);
+      EXPECT_EQ(loaded.solids, 1);
+      EXPECT_EQ(loaded.curves, 1);
+      EXPECT_EQ(loaded.points, 1);
+      // The rest (the default planes) as in the file without the refused solid.
+      EXPECT_EQ(loaded.others, loadedAlone.others);
+    }
+  }
 }
 
 }  // namespace

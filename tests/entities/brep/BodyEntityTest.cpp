@@ -445,34 +445,144 @@ TEST_F(BodyEntityTest, RefusedSheetGivesBackWhatWasMadeForIt) {
   }
 }
 
-// When something else was made since the last flush (here an entity of
-// another kind), the ids stay taken: the records written ahead stay in "cgm"
-// with their entities, and the refused solid's entities not yet written leave
-// unwritten and uncounted.
-TEST_F(BodyEntityTest, RefusedSolidAfterOtherEntitiesTakesBackWhatIsUnwritten) {
+// An entity of another kind under the next id (a wireframe entity, say) that
+// writes its one record to "cgm" as it is made, as wireframe entities do: a
+// header and four bytes of body.
+int WriteOtherEntity(CCatV5Part& part, int r, Bytes* record) {
+  const int id = part.m_geometryNumbers[CCatV5Part::kNextTag]++;
+  const Bytes bytes = RecordBytes(RecordHeader(r, 7, 7, 4, static_cast<std::uint32_t>(id), 0)).U32(0x0BADF00D);
+  auto* other = new test::StandInEntity(30);
+  other->m_recordLength = static_cast<int>(bytes.size());
+  part.RegisterEntity(id, other);
+  part.WriteGeometryRaw(bytes.data(), bytes.size());
+  if (record != nullptr) record->insert(record->end(), bytes.begin(), bytes.end());
+  return id;
+}
+
+// When something else was made or written to "cgm" since the last flush, the
+// ids stay taken, but nothing of the refused solid stays: its runs of records
+// written ahead are cut out from between the other entity's records, its
+// entities leave written or not, and the counts follow. What is written
+// afterwards is what a part without the refused solid's entities but with the
+// same ids taken writes.
+TEST_F(BodyEntityTest, RefusedSolidAfterOtherEntitiesLeavesNothingOfItself) {
+  for (int r = 0; r <= 9; ++r) {
+    SCOPED_TRACE(r);
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    StandIns();
+    const Bytes start = StreamBytes(part->m_geometryStream);
+    const int objects = part->m_geometryNumbers[CCatV5Part::kObjectCount];
+    Bytes others;
+    ASSERT_EQ(NewFace(), 115);
+    EXPECT_EQ(WriteBuiltTopologyAhead(*part, 116), 1);
+    const int first = WriteOtherEntity(*part, r, &others);
+    ASSERT_EQ(first, 116);
+    ASSERT_EQ(NewFace(), 117);
+    ASSERT_EQ(NewEdge(), 118);
+    // The face and the edge go ahead; the edge leaves its object.
+    EXPECT_EQ(WriteBuiltTopologyAhead(*part, 118), 2);
+    EXPECT_EQ(part->m_entities.Find(118), nullptr);
+    const int second = WriteOtherEntity(*part, r, &others);
+    ASSERT_EQ(second, 119);
+    const int later = NewFace();
+    ASSERT_EQ(later, 120);
+    EXPECT_EQ(part->m_bodyStart.aheadRuns.size(), 2u);
+    part->m_faceIds.resize(65536, 115);
+    int id = 0;
+    EXPECT_EQ(NewSolid(50, nullptr, nullptr, &id), nullptr);
+    EXPECT_EQ(id, -11000);
+
+    Bytes expected = start;
+    expected.insert(expected.end(), others.begin(), others.end());
+    EXPECT_EQ(StreamBytes(part->m_geometryStream), expected);
+    for (int gone : {115, 117, 118, 120}) {
+      EXPECT_TRUE(part->m_entities.find(gone) == part->m_entities.end()) << gone;
+    }
+    EXPECT_NE(part->m_entities.Find(first), nullptr);
+    EXPECT_NE(part->m_entities.Find(second), nullptr);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 121);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objects);
+    EXPECT_EQ(RecordSum(*part), static_cast<std::int64_t>(expected.size()));
+    EXPECT_TRUE(part->m_faceIds.empty());
+    EXPECT_EQ(part->m_withdrawnEntities.size(), 3u);
+    EXPECT_EQ(part->m_writeQueue.Size(), 0u);
+    // The next solid is made and written as in a part that took the same ids
+    // without the refused solid.
+    ASSERT_EQ(NewFace(), 121);
+    ASSERT_NE(NewSolid(), nullptr);
+    const Bytes with = StreamBytes(part->m_geometryStream);
+    const int objectsWith = part->m_geometryNumbers[CCatV5Part::kObjectCount];
+    EXPECT_EQ(RecordSum(*part), static_cast<std::int64_t>(with.size()));
+
+    Restart();
+    ASSERT_NE(NewPart(r), nullptr);
+    StandIns();
+    part->m_geometryNumbers[CCatV5Part::kNextTag] = first;
+    ASSERT_EQ(WriteOtherEntity(*part, r, nullptr), first);
+    part->m_geometryNumbers[CCatV5Part::kNextTag] = second;
+    ASSERT_EQ(WriteOtherEntity(*part, r, nullptr), second);
+    part->m_geometryNumbers[CCatV5Part::kNextTag] = 121;
+    ASSERT_EQ(NewFace(), 121);
+    ASSERT_NE(NewSolid(), nullptr);
+    EXPECT_EQ(StreamBytes(part->m_geometryStream), with);
+    EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objectsWith);
+  }
+}
+
+// The runs written ahead since the mark: a run that starts where the last one
+// ends extends it, and a roll-back's cut of the stream drops the runs past it
+// and shortens the one it falls in; a run not known makes every run unknown.
+TEST_F(BodyEntityTest, RunsWrittenAheadFollowTheStream) {
+  ASSERT_NE(NewPart(9), nullptr);
+  auto& runs = part->m_bodyStart.aheadRuns;
+  using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(part->m_bodyStart.runsKnown);
+  part->NoteAheadRun(100, 200);
+  part->NoteAheadRun(200, 250);
+  part->NoteAheadRun(260, 260);
+  part->NoteAheadRun(300, 400);
+  part->NoteAheadRun(500, 600);
+  EXPECT_EQ(runs, (Runs{{100, 250}, {300, 400}, {500, 600}}));
+  part->TrimAheadRuns(350);
+  EXPECT_EQ(runs, (Runs{{100, 250}, {300, 350}}));
+  part->TrimAheadRuns(300);
+  EXPECT_EQ(runs, (Runs{{100, 250}}));
+  EXPECT_TRUE(part->m_bodyStart.runsKnown);
+  part->NoteAheadRun(-1, 20);
+  EXPECT_FALSE(part->m_bodyStart.runsKnown);
+  // A flush that ends a body starts afresh.
+  part->MarkBodyStart();
+  EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(part->m_bodyStart.runsKnown);
+}
+
+// Runs that are not whole records of the refused solid's ids are not cut:
+// only its entities not yet written leave, and the records written ahead stay
+// with their entities.
+TEST_F(BodyEntityTest, RefusedSolidKeepsRecordsItCannotCut) {
   ASSERT_NE(NewPart(9), nullptr);
   StandIns();
   ASSERT_EQ(NewFace(), 115);
   EXPECT_EQ(WriteBuiltTopologyAhead(*part, 116), 1);
-  const Bytes ahead = StreamBytes(part->m_geometryStream);
+  WriteOtherEntity(*part, 9, nullptr);
+  const Bytes written = StreamBytes(part->m_geometryStream);
   const int objects = part->m_geometryNumbers[CCatV5Part::kObjectCount];
-  // Another kind of entity under the next id (a point of a wireframe, say).
-  part->RegisterEntity(part->m_geometryNumbers[CCatV5Part::kNextTag]++, new test::StandInEntity(30));
+  // The run no longer ends on a record's end.
+  ASSERT_EQ(part->m_bodyStart.aheadRuns.size(), 1u);
+  part->m_bodyStart.aheadRuns.back().second -= 1;
   const int later = NewFace();
   ASSERT_EQ(later, 117);
   part->m_faceIds.resize(65536, 115);
   int id = 0;
   EXPECT_EQ(NewSolid(50, nullptr, nullptr, &id), nullptr);
   EXPECT_EQ(id, -11000);
-  EXPECT_EQ(StreamBytes(part->m_geometryStream), ahead);
+  EXPECT_EQ(StreamBytes(part->m_geometryStream), written);
   EXPECT_NE(part->m_entities.Find(115), nullptr);
-  EXPECT_NE(part->m_entities.Find(116), nullptr);
   EXPECT_EQ(part->m_entities.Find(later), nullptr);
-  EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kNextTag], 118);
   EXPECT_EQ(part->m_geometryNumbers[CCatV5Part::kObjectCount], objects);
-  EXPECT_EQ(RecordSum(*part), static_cast<std::int64_t>(ahead.size()));
-  EXPECT_TRUE(part->m_faceIds.empty());
-  // The next solid is made and written as usual.
+  EXPECT_EQ(RecordSum(*part), static_cast<std::int64_t>(written.size()));
   ASSERT_EQ(NewFace(), 118);
   EXPECT_NE(NewSolid(), nullptr);
 }
