@@ -1,0 +1,215 @@
+# The whole test program also runs in one process in three shuffled orders, so
+# that no state may leak from one test into another. Every case runs alone too;
+# the longest ones (a second or more each, half the program's time together)
+# are shared out among the three orders: each of them runs shuffled in one order
+# only, every other case in all three. A name here that no longer exists leaves
+# nothing out; a new long case runs in all three until it is listed.
+set(CATV5_SHUFFLED_ONLY_IN_SEED1
+    BSplineCurveTest.GeometryObjectsPerRelease
+    BodyAttributesTest.PartWithAttributesAndDrainedItemsIsWritten
+    C5EntryPointsInfoTest.OpensOurOwnParts
+    CC5Curve.SubdivisionStopsAtItsCap
+    CC5LargeCache.TheSanitizerSeesOverrunsAndUseAfterRelease
+    CC5MfBrpBlockTest.NamedDescendantsOfALongChainInOnePass
+    CgrRepTreeMalformed.CutAndDamaged
+    CubeReadBackTest.WorkPartCubeOfEveryReleaseReadsBack
+    CurveSegmentSamples.EdgesEndOnTheirVertexPoints
+    EntityMalformedInput.TruncatedAndFlippedSample
+    Line3DTest.FeatureHeaderDescriptorNamesAndConfiguration
+    MaterialRoundTrip.ComponentMaterialAspects
+    MaterialRoundTrip.EntityMaterialAtEveryIndex
+    ProductAnnotationIntake.CodesByKind
+    ProductAnnotationReadBackTest.OwnAnnotationsAtEveryReleaseIndex
+    ProductGolden.OneProductPerReleaseBand
+    ProductReadBackTest.MalformedProductStreams
+    ProductSubComponentTest.UnreadableProductsLeaveNothing
+    RefusedSolidTest.AttributesOfTheRefusedSolidsFacesLeaveNothing
+    Releases/DemoKnowledgeKeys.KnowledgeTypeKeysNumberTheirDocument/4
+    Releases/DemoKnowledgeKeys.KnowledgeTypeKeysNumberTheirDocument/5
+    Releases/DemoKnowledgeKeys.KnowledgeTypeKeysNumberTheirDocument/6
+    Releases/DemoKnowledgeKeys.KnowledgeTypeKeysNumberTheirDocument/7
+    Releases/DemoReadBack.AnnotatedPart/0
+    Releases/DemoReadBack.AnnotatedPart/1
+    Releases/DemoReadBack.AnnotatedPart/11
+    Releases/DemoReadBack.AnnotatedPart/12
+    Releases/DemoReadBack.AnnotatedPart/14
+    Releases/DemoReadBack.AnnotatedPart/15
+    Releases/DemoReadBack.AnnotatedPart/18
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/10
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/12
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/15
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/16
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/17
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/18
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/3
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/5
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/7
+    Releases/DemoReadBack.ProductAndCompanion/13
+    Releases/DemoReadBack.ProductAndCompanion/17
+    Releases/PartCameraStartupGroup.WrittenWhereSavedPartsHoldIt/16
+    Releases/PartCameraStartupGroup.WrittenWhereSavedPartsHoldIt/3
+    Releases/PartCameraStartupGroup.WrittenWhereSavedPartsHoldIt/5
+    Releases/PartCameraStartupGroup.WrittenWhereSavedPartsHoldIt/6
+    Releases/PartStoragePropertiesFile.FiveContainersInTheRawForm/1
+    Releases/PartStoragePropertiesFile.FiveContainersInTheRawForm/10
+    Releases/PartStoragePropertiesFile.FiveContainersInTheRawForm/16
+    Releases/PartStoragePropertiesFile.FiveContainersInTheRawForm/6
+    Releases/PartStoragePropertiesFile.FiveContainersInTheRawForm/7
+    SavedReleases/StoragePropertyFirstByteFile.EveryStoragePropertyBeginsWithTheSavedFilesByte/Release18
+    SavedReleases/StoragePropertyFirstByteFile.EveryStoragePropertyBeginsWithTheSavedFilesByte/Release9
+    SceneBodyValues.QuantisedComponentIsTheTruncatedQuotient
+    SceneGraphTest.DeepTreeIsWrittenWithoutRecursion
+    SpecAnnotationListsRoundTrip.SectionedListsParseWithTheirObjects
+    SpecStreamWrite.LargeListsStayLinear
+    StdSamplesTest.DamagedSampleStreams
+    ToleranceMalformed.CutAndCorruptedContainers
+    ToleranceRoughnessReadBack.LaysTypesAndContactAreas
+    V5FileDirectoryTest.ChangedBytesNeverFault
+    V5FileIdentifyOwnPartsTest.EveryReleaseAndDamagedCopies
+    V5FileLoadFilesTest.Samples
+    WirePublicationTest.HundredThousandPublicationsStayLinear
+)
+set(CATV5_SHUFFLED_ONLY_IN_SEED2
+    AssemblyDemoReadBack.PlacementLinksIntoTheSubProduct
+    BodyEntityTest.GeometryTailPerRelease
+    CC5MfBrpRoundTripTest.CubeMapOfEveryReleaseReadsBackWithTheWritersIds
+    CC5MfBrpSamplesTest.CutOrDamagedGraphCostsOnlyItself
+    CC5SpecBlockTest.ReferrersMatchAPlainListUnderAnyRemovalOrder
+    CC5SpecRecordKindWriterTest.WrittenProductWithComponentsParses
+    CgrAnnotDocument.MalformedStreams
+    CgrAnnotLayoutRoundTrip.ViewsWithoutFrameOrAxes
+    CgrPartBody.IndexWidthsAndFaces
+    CgrSavedParts.DamagedDirectoryFields
+    CloudMeshNeighbours.ByPointWalkPairsAsTheReference
+    CompositeCurveTest.MoreNodesThanSixteenBitsCountAreRefusedBeforeR20
+    DatumFlagNoteReadBack.EveryLinkKindAtEveryReleaseIndex
+    DatumFlagNoteReadBack.FlagNoteDatumAndTargetReadBack
+    DatumMalformed.CutAndCorruptedContainers
+    DimensionMalformed.EveryBlockCutAtEveryLength
+    DimensionMalformed.ExtremeIntegersAndReals
+    DocumentBlocksSamplesTest.FirstStoragePropertyIsTheSavedFilesOutsideTheIdentifier
+    EntityAnnotationReadBack.TextsOnFaceEdgeLineAndPartReadBack
+    GeometryFactsTest.HeaderStreamIsTheSavedPartsOutsideItsCounts
+    GeometryFactsTest.StreamsAgreeWithTheSavedPartsOutsideTheirVaryingBytes
+    GeometryStreamsTest.FiveMebibyteStreamsAreCopiedWhole
+    ParameterRoundTripTest.NamesReadBackAsWritten
+    ProductMaterialFileTest.EveryReleaseCloses
+    ProductPublicReadAnnotations.NewSetPerCall
+    Releases/DemoReadBack.AnnotatedPart/10
+    Releases/DemoReadBack.AnnotatedPart/16
+    Releases/DemoReadBack.AnnotatedPart/5
+    Releases/DemoReadBack.AnnotatedPart/7
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/11
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/13
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/14
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/6
+    Releases/DemoReadBack.ProductAndCompanion/11
+    Releases/DemoReadBack.ProductAndCompanion/12
+    Releases/DemoReadBack.ProductAndCompanion/14
+    Releases/DemoReadBack.ProductAndCompanion/16
+    Releases/DemoReadBack.ProductAndCompanion/18
+    Releases/DemoReadBack.ProductAndCompanion/6
+    Releases/DemoReadBack.ProductAndCompanion/7
+    Releases/DemoReadBack.ProductAndCompanion/8
+    Releases/PartCameraStartupGroup.WrittenWhereSavedPartsHoldIt/12
+    Releases/PartCameraStartupGroup.WrittenWhereSavedPartsHoldIt/15
+    Releases/PartCameraStartupGroup.WrittenWhereSavedPartsHoldIt/17
+    Releases/PartCameraStartupGroup.WrittenWhereSavedPartsHoldIt/7
+    Releases/PartCameraStartupGroup.WrittenWhereSavedPartsHoldIt/9
+    Releases/PartCameraStartupGroupSaved.EqualsTheSavedPartsOutsideThePerFileFields/0
+    Releases/PartStoragePropertiesFile.FiveContainersInTheRawForm/15
+    Releases/PartStoragePropertiesFile.FiveContainersInTheRawForm/18
+    Releases/PartStoragePropertiesFile.FiveContainersInTheRawForm/2
+    SavedReleases/StoragePropertyFirstByteFile.EveryStoragePropertyBeginsWithTheSavedFilesByte/Release10
+    SavedReleases/StoragePropertyFirstByteFile.EveryStoragePropertyBeginsWithTheSavedFilesByte/Release16
+    SceneObjectsTest.DeepComponentChain
+    StdMalformedTest.CutAndCorruptedFixtures
+    StdMalformedTest.LargeContainersReadLinearly
+    TextAnnotationReadBack.TextSymbolsFrameAndLeadersReadBack
+    ToleranceRoughnessReadBack.EveryReleaseIndex
+    TopoNameMalformedInput.TruncatedAndFlippedCubes
+    TopologyMalformedInput.TruncatedAndFlippedSamples
+    TopologyTest.FacesOfOneLoopPerRelease
+    V5FileIdentifyCorpusTest.ReplaysTheCorpus
+    V5FileLoadFilesTest.OwnPartsRoundTrip
+    WeldCaptureMalformed.CutAndCorruptedCaptureContainers
+)
+set(CATV5_SHUFFLED_ONLY_IN_SEED3
+    AccessGroupWrite.OnASheetTheLinksGiveTheFaceAndTheEdge
+    AnnotationMalformed.CutAndCorruptedContainers
+    AssemblyDemoReadBack.PlacementInsideANestedProductFile
+    AssemblyDemoReadBack.ProductOfProducts
+    BSplineCurveTest.PartWithCurvesSavesForEveryRelease
+    C5EntryPointsTest.OurOwnParts
+    CC5ContainerLoaderSampleTest.DamagedContainersGiveAStatus
+    CC5LargeCache.ALostBlockIsStillALeak
+    CC5LargeCache.VectorsReuseTheirMediumBlocks
+    CUtTValVector.GrowthIsGeometricForLargeVectors
+    CgrAnnotFuzzCorpus.Replays
+    CgrParseMalformed.CutAndDamagedFixtures
+    CgrRepTreeRoundTrip.TreesAndBodiesAtEveryReleaseIndex
+    CgrRepTreeSamples.CutAndDamagedMainStreams
+    CloudMeshNeighbours.SortedGroupsPairAsTheTriangleWalk
+    DatumFlagNoteReadBack.SemanticDatumAndTargetOnLines
+    EntityMalformedInput.TruncatedAndFlippedOwnFile
+    FeatureContextMalformedTest.TruncatedAndFlippedSamples
+    FeatureContextSampleTest.SeeBodyRecordsHangUnderTheirFeatureAtVersion17
+    GeomSheetRoundTripTest.CylinderConeSphereAndTorusSheets
+    GeometryRoundTripTest.EveryDemoPartAtEveryReleaseReadsBackWhole
+    GroupMalformedInput.TruncatedAndFlippedSamples
+    IdTableTest.DenseTableTurnsHashedOnSparseIds
+    JournalCloudRecordTest.ALargeCloudStreamsIntoTheFile
+    LinkedEntityRoundTrip.TextsOnAFaceAndAnEdgeGiveTheirUserSurfaces
+    MaterialContainerTest.EveryReleaseClosesWithTheContainer
+    MaterialContainerTest.StreamBytesByRelease
+    MathPolySolve.RandomPolynomialsStayWithinTheirBuffers
+    PublicationRoundTrip.AnswersDoNotDependOnTheOrderAsked
+    RefusedSolidTest.FileEqualsTheFileWrittenWithoutTheRefusedSolid
+    Releases/DemoKnowledgeKeys.KnowledgeTypeKeysNumberTheirDocument/0
+    Releases/DemoKnowledgeKeys.KnowledgeTypeKeysNumberTheirDocument/1
+    Releases/DemoKnowledgeKeys.KnowledgeTypeKeysNumberTheirDocument/2
+    Releases/DemoKnowledgeKeys.KnowledgeTypeKeysNumberTheirDocument/3
+    Releases/DemoReadBack.AnnotatedPart/17
+    Releases/DemoReadBack.AnnotatedPart/2
+    Releases/DemoReadBack.AnnotatedPart/6
+    Releases/DemoReadBack.AnnotatedPart/9
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/0
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/2
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/8
+    Releases/DemoReadBack.CompanionAnnotationSetAndStartupCamera/9
+    Releases/DemoReadBack.ProductAndCompanion/0
+    Releases/DemoReadBack.ProductAndCompanion/1
+    Releases/DemoReadBack.ProductAndCompanion/10
+    Releases/DemoReadBack.ProductAndCompanion/15
+    Releases/DemoReadBack.ProductAndCompanion/2
+    Releases/DemoReadBack.ProductAndCompanion/3
+    Releases/DemoReadBack.ProductAndCompanion/5
+    Releases/PartCameraStartupGroup.WrittenWhereSavedPartsHoldIt/13
+    Releases/PartCameraStartupGroupSaved.EqualsTheSavedPartsOutsideThePerFileFields/1
+    Releases/PartCameraStartupGroupSaved.EqualsTheSavedPartsOutsideThePerFileFields/8
+    Releases/PartStoragePropertiesFile.FiveContainersInTheRawForm/13
+    Releases/PartStoragePropertiesFile.FiveContainersInTheRawForm/8
+    SavedReleases/StoragePropertyFirstByteFile.EveryStoragePropertyBeginsWithTheSavedFilesByte/Release11
+    SavedReleases/StoragePropertyFirstByteFile.EveryStoragePropertyBeginsWithTheSavedFilesByte/Release15
+    SelectionSetTest.PartWithSetsClosesForEveryRelease
+    ShellBuilderTest.InconsistentModelsEndWithAResult
+    ShellBuilderTest.RecordsWrittenAheadMatchThoseWrittenAtTheFlush
+    SpecAnnotationListsRoundTrip.CompactListsParseWithTheirObjects
+    TextUserSurfaceReadBack.SurfacesOfTextsOnTopologyLineAndPart
+    ToleranceRoughnessReadBack.OnAFaceOfTheCube
+    TopologyTest.VertexHeadersOfSwappedGeometry
+)
+foreach(seed 1 2 3)
+  set(catv5_elsewhere)
+  foreach(other 1 2 3)
+    if(NOT other EQUAL seed)
+      list(APPEND catv5_elsewhere ${CATV5_SHUFFLED_ONLY_IN_SEED${other}})
+    endif()
+  endforeach()
+  list(JOIN catv5_elsewhere ":" catv5_elsewhere)
+  add_test(NAME catv5_tests.WholeBinaryShuffled.seed${seed}
+           COMMAND catv5_tests --gtest_shuffle --gtest_random_seed=${seed} --gtest_brief=1
+                   "--gtest_filter=-${catv5_elsewhere}")
+  # The longest entries: they start first (see LongTests.cmake.in for the others).
+  set_tests_properties(catv5_tests.WholeBinaryShuffled.seed${seed} PROPERTIES TIMEOUT 2400 COST 100000)
+endforeach()
