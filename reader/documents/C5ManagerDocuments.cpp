@@ -28,8 +28,11 @@ int CC5ManagerInside::OpenPart(const char* path, const char* companionName, CC5P
   CC5PartInside* part = nullptr;
   try {
     CC5RunFaultHook("OpenPart");
-    if (!CC5FileOpensForReading(converted)) return kCC5StatusNotFound;
-    part = new CC5PartInside(converted, companionName, &type, options, 0);
+    V5FileContext bound;
+    // Closed at every end; empty once the part has taken it over.
+    const CC5BindingGuard guard{&bound};
+    if (!CC5BindForReading(converted, &bound)) return kCC5StatusNotFound;
+    part = new CC5PartInside(converted, companionName, &type, options, 0, &bound);
     if (part->LoadFailed()) {
       delete part;
       return kCC5StatusFailed;

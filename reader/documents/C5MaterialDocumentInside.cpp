@@ -36,7 +36,10 @@ CC5MaterialDocumentInside::CC5MaterialDocumentInside(const char* path, int type,
     CC5SetLastError(2107);
     return;
   }
-  if (V5FileOpen(path, &m_context, 0) != 0) {
+  // Opened from the binding just made, under one hold of the file for the
+  // open and the containers read.
+  const V5FileReadScope scope(&m_context);
+  if (V5FileOpenBound(&m_context) != 0) {
     CC5SetLastError(2013);
     return;
   }

@@ -22,7 +22,10 @@
 #include "reader/file/C5ManagerInside.h"
 #include "reader/file/C5Registry.h"
 #include "reader/file/CgmAxis.h"
+#include "reader/file/V5FileContext.h"
+#include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileIdentify.h"
+#include "reader/file/V5FileStreams.h"
 
 namespace {
 
@@ -62,6 +65,18 @@ bool CC5FileOpensForReading(const char* path) {
   return true;
 }
 
+CC5BindingGuard::~CC5BindingGuard() { V5FileClose(context); }
+
+bool CC5BindForReading(const char* path, V5FileContext* context) {
+  V5FileInitContext(context, 0);
+  // The binding opens by the UTF-8 path first, as the check does; a path that
+  // only opened as code-page text is checked on its own.
+  const bool opens = V5FileBindPath(path, nullptr, context) == 0 &&
+                     (context->WidePath != nullptr || CC5FileOpensForReading(path));
+  if (!opens) V5FileClose(context);
+  return opens;
+}
+
 CC5Object* CC5OpenPartDocument(const char* path, const char* companionName, int type) {
   if (path == nullptr) return nullptr;
   const Lock lock(CC5ReaderMutex());
@@ -72,11 +87,15 @@ CC5Object* CC5OpenPartDocument(const char* path, const char* companionName, int 
     if (CC5Object* found = Reopened(path)) return found;
     copy = catv5::text::MallocTextCopy(path);
     char converted[kCC5PathBufferSize];
-    if (copy == nullptr || !CC5ConvertPath(path, converted) || !CC5FileOpensForReading(converted)) {
+    V5FileContext bound;
+    // Closed at every end; empty once the part has taken it over.
+    const CC5BindingGuard guard{&bound};
+    if (copy == nullptr || !CC5ConvertPath(path, converted) || !CC5BindForReading(converted, &bound)) {
       std::free(copy);
       return nullptr;
     }
-    part = new CC5PartInside(converted, companionName, &type, nullptr, 0);
+    // The part takes the binding over: the check's open is the document's.
+    part = new CC5PartInside(converted, companionName, &type, nullptr, 0, &bound);
     if (part->LoadFailed()) {
       delete part;
       std::free(copy);

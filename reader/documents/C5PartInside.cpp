@@ -103,18 +103,27 @@ CC5PartInside::CC5PartInside() {
 }
 
 CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* type, const CC5ReadOptions* options,
-                             int mode) {
+                             int mode, V5FileContext* bound) {
   m_document = this;
   // The context and the table exist whatever the mode, so that every later
   // query and the destructor find them.
   V5FileInitContext(&m_context, 0);
+  bool bindingHeld = false;
+  if (bound != nullptr) {
+    // Taken over as it is; the caller's context is left empty.
+    m_context = *bound;
+    V5FileInitContext(bound, 0);
+    bindingHeld = true;
+  }
   if (mode < 0 || mode > 2) return;
   CC5SetLastError(0);
   int kind = type != nullptr ? *type : -3;
   if (kind == -3) {
     int release = -1, servicePack = -1, extension = -1, platform = -1;
     // A part's identifying open is handed to the load instead of being made again.
-    kind = V5FileIdentifyForLoad(path, &release, &servicePack, &extension, &platform, &m_context);
+    kind = V5FileIdentifyForLoad(path, &release, &servicePack, &extension, &platform, &m_context,
+                                 kV5IdentifyKeepPart | (bindingHeld ? kV5IdentifyBound : 0));
+    bindingHeld = false;
     if (m_context.OpenedForLoad == 0) {
       // Nothing handed over: the context starts afresh, as before the identification.
       V5FileFreeContext(&m_context);
@@ -122,6 +131,11 @@ CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* t
     }
     m_fileRelease = release;
     if (type != nullptr) *type = kind;
+  } else if (bindingHeld && kind != kV5TypePart && kind != kV5TypeShape) {
+    // Only a part or shape loads from the binding: no file stays held for another kind.
+    V5FileFreeContext(&m_context);
+    V5FileInitContext(&m_context, 0);
+    bindingHeld = false;
   }
   CC5CreateBlockTable(&m_brep.blocks);
   m_context.DocumentType = kind;
@@ -140,8 +154,8 @@ CC5PartInside::CC5PartInside(const char* path, const char* companionName, int* t
   }
   if (kind != kV5TypePart && kind != kV5TypeShape) return;
   CC5CreateMfBrpBlock(&m_brep.brepBlock);
-  if (m_context.OpenedForLoad != 0) {
-    // Bound by the identifying open; the companion name as the binding takes it.
+  if (m_context.OpenedForLoad != 0 || bindingHeld) {
+    // Bound by the identifying open or the caller; the companion name as the binding takes it.
     if (companionName != nullptr) {
       std::free(m_context.CompanionName);
       m_context.CompanionName = catv5::text::MallocTextCopy(companionName);

@@ -59,8 +59,11 @@ public:
   // Binds the path (with the companion name) and loads it in the mode (0 full,
   // 1 structure only, 2 up to the document properties) under the record's
   // options or the process-wide ones; a type of -3 is identified and written
-  // back. 2107 is the last error when the file cannot be opened.
-  CC5PartInside(const char* path, const char* companionName, int* type, const CC5ReadOptions* options, int mode);
+  // back. 2107 is the last error when the file cannot be opened. A context
+  // bound to the path already (V5FileBindPath) is taken over (left empty) and
+  // its open serves the document instead of another.
+  CC5PartInside(const char* path, const char* companionName, int* type, const CC5ReadOptions* options, int mode,
+                V5FileContext* bound = nullptr);
   ~CC5PartInside() override;
   CC5PartInside(const CC5PartInside&) = delete;
   CC5PartInside& operator=(const CC5PartInside&) = delete;

@@ -53,11 +53,15 @@ CC5ProductInside::CC5ProductInside(const char* path, int* type, const CC5ReadOpt
   m_ownsDocument = true;
   if (path == nullptr) return;
   int kind = type != nullptr ? *type : -3;
+  // A product's identifying open is handed to the load instead of being made
+  // again; closed here when the load did not take it.
+  V5FileContext opened;
+  const CC5BindingGuard guard{&opened};
   if (kind == -3) {
     int release = -1, servicePack = -1, extension = -1, platform = -1;
-    V5FileContext probe;
-    V5FileInitContext(&probe, 1);
-    kind = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+    V5FileInitContext(&opened, 0);
+    kind = V5FileIdentifyForLoad(path, &release, &servicePack, &extension, &platform, &opened,
+                                 kV5IdentifyKeepProduct);
     if (type != nullptr) *type = kind;
   }
   if (kind != 1) return;
@@ -65,6 +69,7 @@ CC5ProductInside::CC5ProductInside(const char* path, int* type, const CC5ReadOpt
   m_loaded = 1;
   try {
     m_application = new CC5ProdApp(path, applied);
+    if (opened.OpenedForLoad != 0) m_application->TakeOpenedContext(&opened);
     m_loaded = m_application->Open(mode & 0xFF) ? 1 : 0;
     m_node = m_application->GetRoot();
     // The top-level root's path holds its own id only.
@@ -131,7 +136,10 @@ char* ReadPartFileNumber(const char* path, int option11) {
   const int lastError = CC5GetLastError();
   char* number = nullptr;
   char converted[kCC5PathBufferSize];
-  if (CC5ConvertPath(path, converted) && CC5FileOpensForReading(converted)) {
+  V5FileContext bound;
+  // Closed at every end; empty once the part has taken it over.
+  const CC5BindingGuard guard{&bound};
+  if (CC5ConvertPath(path, converted) && CC5BindForReading(converted, &bound)) {
     CC5ReadOptions options;
     options.ReadAnnotations = 0;
     options.ReadMaterials = 0;
@@ -145,7 +153,7 @@ char* ReadPartFileNumber(const char* path, int option11) {
     CC5PartProductInfo* info = nullptr;
     try {
       int type = -3;
-      part = new CC5PartInside(converted, nullptr, &type, &options, 0);
+      part = new CC5PartInside(converted, nullptr, &type, &options, 0, &bound);
       if (!part->LoadFailed() && type == kV5TypePart) {
         info = part->GetPartProductInfo();
         if (info != nullptr) number = info->GetPartNumber();

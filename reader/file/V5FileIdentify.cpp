@@ -54,6 +54,8 @@ constexpr int kCgmProbeBytes = 108;
 constexpr int kLargeProjectBytes = 315;
 // Offset of the property record in the "_CATDocumentProperty" stream.
 constexpr std::size_t kPropertyRecordOffset = 210;
+// Stripped bytes of the property record the shape check reads first.
+constexpr std::size_t kShapeHeadBytes = 512;
 // Offset of the version word of a model file.
 constexpr std::size_t kModelWordOffset = 101;
 
@@ -303,6 +305,7 @@ int V5FileCheckShapeProperty(const unsigned char* r, std::size_t size, int bigEn
     if (size < 16 || l > size - 16) return -1;
     return V5FileParseShapeRecord(r + 11, l, bigEndian);
   }
+  if (size < 12) return -1;  // byte 11 lies past the record
   if (r[11] != 17) return 0;
   // 18 bytes on, a word, a counted text, then the length M.
   std::size_t at = 11 + 18;
@@ -319,9 +322,27 @@ int V5FileIsShapeProperty(const unsigned char* data, std::size_t size, int* bigE
   const int big = data != nullptr && size > 0 && (data[0] == 'T' || data[0] == 'U') ? 1 : 0;
   if (bigEndian != nullptr) *bigEndian = big;
   if (data == nullptr || size <= kPropertyRecordOffset) return 0;
-  std::vector<unsigned char> record(data + kPropertyRecordOffset, data + size);
-  const std::size_t n = V5FileStripPropertyText(record.data(), record.size());
-  return V5FileCheckShapeProperty(record.data(), n, big);
+  const unsigned char* record = data + kPropertyRecordOffset;
+  const std::size_t n = size - kPropertyRecordOffset;
+  // The check reads the record's first bytes only: it runs on a stripped head
+  // of the record, longer each round. A head that gives 0 or 1 passed every
+  // size test it made, which the whole record passes too over the same bytes;
+  // only -1 (bytes missing) asks for more, until the record is stripped whole.
+  std::vector<unsigned char> stripped;
+  std::size_t consumed = 0, want = kShapeHeadBytes;
+  for (;;) {
+    while (stripped.size() < want && consumed < n) {
+      // The same steps as V5FileStripPropertyText: a ";" 0x01 pair is left out.
+      if (record[consumed] == ';' && consumed + 1 < n && record[consumed + 1] == 0x01) {
+        consumed += 2;
+        continue;
+      }
+      stripped.push_back(record[consumed++]);
+    }
+    const int result = V5FileCheckShapeProperty(stripped.data(), stripped.size(), big);
+    if (result != -1 || consumed >= n) return result;
+    want *= 2;
+  }
 }
 
 namespace {
@@ -350,30 +371,54 @@ int V5FileReadModelRelease(const char* path, int* release, int* platform, V5File
 
 namespace {
 
-// What V5FileIdentify does; with keepOpen a part or shape leaves the context
-// open for the load, marked OpenedForLoad.
+// What V5FileIdentify does; with flags (kV5IdentifyKeep*) a part or shape, or
+// a product, leaves the context open for the load, marked OpenedForLoad; with
+// kV5IdentifyBound the context comes bound to the path already.
 int Identify(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
-             V5FileContext* context, bool keepOpen) {
+             V5FileContext* context, int flags) {
   if (path == nullptr || release == nullptr || servicePack == nullptr || extensionFlag == nullptr ||
       platform == nullptr || context == nullptr)
     return kV5FileInvalid;
   *extensionFlag = 1;
   *release = *servicePack = *platform = -1;
 
-  // Magic, and the model file recognised by its contents.
+  // The file is bound once and held for the whole identification: its first
+  // bytes, the directory and the streams probed all come from that one open
+  // (and, when small, from one read of it).
+  if ((flags & kV5IdentifyBound) == 0) {
+    V5FileInitContext(context, 0);
+    if (V5FileBindPath(path, nullptr, context) != 0) {
+      V5FileClose(context);
+      return kV5IdentifyNotOpenable;
+    }
+  }
+  V5FileReadScope scope(context);
+
+  // Magic, and the model file recognised by its contents; both from the first bytes.
   {
-    // The first bytes, read once, tell both.
     unsigned char head[kModelWordOffset + 4] = {0};
     std::size_t got = 0;
     {
-      FileHandle file(catv5::text::OpenFileUtf8(path, "rb"));
-      if (!file) return kV5IdentifyNotOpenable;
-      // Read by position (no stream buffer to set up); a shorter file as far as it goes.
-      got = catv5::platform::ReadAt64(file.get(), 0, head, sizeof head) ? sizeof head
-                                                                         : std::fread(head, 1, sizeof head, file.get());
+      const V5FileLease file(context);
+      if (!file) {
+        V5FileClose(context);
+        return kV5IdentifyNotOpenable;
+      }
+      // A shorter file as far as it goes.
+      got = file.Size() < 0 ? 0 : static_cast<std::size_t>(std::min<std::int64_t>(file.Size(), sizeof head));
+      if (!file.Read(0, head, got)) got = 0;
     }
     int r = -1, pl = -1;
-    if (ModelRelease(head, got, &r, &pl, context) == 1) {
+    const bool model = ModelRelease(head, got, &r, &pl, nullptr) == 1;
+    const bool magic = (got >= 7 && (std::memcmp(head, "V5_CFV1", 7) == 0 || std::memcmp(head, "V5_CFV2", 7) == 0)) ||
+                       (got >= 11 && std::memcmp(head + 4, "V5_CFV2", 7) == 0);
+    const bool modelResult = model && r >= 6 && r <= 11;
+    if (modelResult || !magic) {
+      // Nothing more is read: the context goes as it came, the facts of the model file aside.
+      V5FileClose(context);
+      if (model) context->Platform = head[0];
+    }
+    if (model) {
       // Any other release is no model file of this reader: the checks go on.
       if (r >= 6 && r <= 11) {
         *release = r;
@@ -386,20 +431,14 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
         return kV5TypeModel;
       }
     }
-    const bool magic = (got >= 7 && (std::memcmp(head, "V5_CFV1", 7) == 0 || std::memcmp(head, "V5_CFV2", 7) == 0)) ||
-                       (got >= 11 && std::memcmp(head + 4, "V5_CFV2", 7) == 0);
     if (!magic) {
       *release = -1;
       return -1;
     }
   }
 
-  // Bound, then opened and probed under one hold of the file: it is checked
-  // once and, when small, read once for all of it.
-  V5FileInitContext(context, 0);
-  const int bound = V5FileBindPath(path, nullptr, context);
-  V5FileReadScope scope(context);
-  const int opened = bound != 0 ? -1 : V5FileOpenBound(context);
+  // Opened and probed under the one hold of the file.
+  const int opened = V5FileOpenBound(context);
   if (opened < 0) {
     V5FileClose(context);
     return -1;
@@ -528,14 +567,17 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
   } else if (*release >= 8 && *release < facts.minimalRelease) {
     *release = facts.minimalRelease;
   }
-  if (keepOpen && (result == kV5TypePart || result == kV5TypeShape)) {
+  const bool keepPart = (flags & kV5IdentifyKeepPart) != 0 && (result == kV5TypePart || result == kV5TypeShape);
+  const bool keepProduct = (flags & kV5IdentifyKeepProduct) != 0 && result == kV5TypeProduct;
+  if (keepPart || keepProduct) {
     context->Platform = atOpen.Platform;
     context->SwapBytes = atOpen.SwapBytes;
     context->CgmLevel = atOpen.CgmLevel;
     context->ModellerVersion = atOpen.ModellerVersion;
     context->Error = atOpen.Error;
-    // The load reads no stream list: it goes, as after a load of its own.
-    V5FileDropStreamList(context);
+    // A part's load reads no stream list: it goes, as after a load of its own.
+    // A product's scan walks it: it stays as the open built it.
+    if (keepPart) V5FileDropStreamList(context);
     context->OpenedForLoad = 1;
     scope.HandOver();
   } else {
@@ -549,10 +591,10 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
 
 int V5FileIdentify(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
                    V5FileContext* context) {
-  return Identify(path, release, servicePack, extensionFlag, platform, context, false);
+  return Identify(path, release, servicePack, extensionFlag, platform, context, 0);
 }
 
 int V5FileIdentifyForLoad(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
-                          V5FileContext* context) {
-  return Identify(path, release, servicePack, extensionFlag, platform, context, true);
+                          V5FileContext* context, int flags) {
+  return Identify(path, release, servicePack, extensionFlag, platform, context, flags);
 }

@@ -37,13 +37,20 @@ int V5FileReadModelRelease(const char* path, int* release, int* platform, V5File
 // freed before returning.
 int V5FileIdentify(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
                    V5FileContext* context);
-// The same, except that a part or shape (type 0 or 4) leaves the context as
-// V5FileOpen opened it (the stream list dropped), marked OpenedForLoad: bound
-// to the path, its directory, header streams and container table read, so that
-// V5FileLoadDocument reads none of them again. The context should come
-// initialised; its options are back at their defaults afterwards either way.
+// What V5FileIdentifyForLoad keeps open for the load, and how the context comes.
+inline constexpr int kV5IdentifyKeepPart = 1;     // a part or shape (type 0 or 4)
+inline constexpr int kV5IdentifyKeepProduct = 2;  // a product (type 1)
+inline constexpr int kV5IdentifyBound = 4;        // the context comes bound to path (V5FileBindPath)
+// The same, except that a document of a type the flags keep leaves the context
+// as V5FileOpen opened it, marked OpenedForLoad: bound to the path, its
+// directory, header streams and container table read, so that the load reads
+// none of them again. A part's stream list is dropped (its load reads none); a
+// product's is kept for the product's scan. The context should come initialised
+// (bound to path already with kV5IdentifyBound: it is taken over, and freed
+// unless kept); without kV5IdentifyBound its options are back at their
+// defaults afterwards either way.
 int V5FileIdentifyForLoad(const char* path, int* release, int* servicePack, int* extensionFlag, int* platform,
-                          V5FileContext* context);
+                          V5FileContext* context, int flags = kV5IdentifyKeepPart);
 
 // The release of a feature container's version byte: the release, -3 above the
 // known bytes, -1 for a byte without release.

@@ -18,6 +18,7 @@
 #include "reader/file/CC5DataBlock.h"
 #include "core/platform/PathHelpers.h"
 #include "reader/file/PathHelpers.h"
+#include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileIdentify.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/features/FeatureInterpretationContext.h"
@@ -180,10 +181,33 @@ bool CC5ProdApp::Open(int mode) {
   return true;
 }
 
+void CC5ProdApp::TakeOpenedContext(V5FileContext* opened) {
+  if (opened == nullptr || opened->OpenedForLoad == 0) return;
+  V5FileFreeContext(&m_context);
+  m_context = *opened;
+  V5FileInitContext(opened, 0);
+  // The open read the file alone; what the load does with it follows the options.
+  m_context.DocumentType = -1;
+  V5FileApplyReadOptions(m_options, &m_context);
+  m_context.ReadOption11 = m_options.ReadOption11;
+}
+
 CC5ProdAsm* CC5ProdApp::Load(int mode) {
-  m_openFailed = V5FileOpen(m_path.c_str(), &m_context, 0) != 0;
   bool scanned = false;
   try {
+    const bool handed = m_context.OpenedForLoad != 0;
+    if (handed) {
+      // Opened by the identification: its hold of the file goes on here.
+      m_context.OpenedForLoad = 0;
+      m_openFailed = false;
+    } else {
+      m_openFailed = V5FileBindPath(m_path.c_str(), nullptr, &m_context) != 0;
+    }
+    // One hold of the file for the open, the scan and the data block: it is
+    // checked once and, when small, read once for all of them.
+    const V5FileReadScope scope(&m_context);
+    V5FileTakeOverReadScope(&m_context);
+    if (!handed && !m_openFailed) m_openFailed = V5FileOpenBound(&m_context) != 0;
     scanned = ScanContainers(mode);
     // The drawing values of the annotations come from the property records,
     // which go with the file's closing.

@@ -90,7 +90,12 @@ class CC5ProdApp : public CC5Object {
   // Whether the last load could not open the product file at all.
   bool OpenFailed() const { return m_openFailed; }
   // Opens, scans and closes the file, then builds the tree: the root or null.
+  // A context taken over before (TakeOpenedContext) is not opened again.
   CC5ProdAsm* Load(int mode);
+  // Takes over a context that an identification left open for the load
+  // (V5FileIdentifyForLoad, product kept: OpenedForLoad), bound to this
+  // reader's path; the caller's context is left empty. The reader's options apply.
+  void TakeOpenedContext(V5FileContext* opened);
   // The top-level tree of a product block parsed elsewhere (the reader
   // takes it over), without a file: the root, which the caller owns, or null
   // when this reader has a root already.

@@ -12,6 +12,7 @@
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/file/PathHelpers.h"
+#include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileStreams.h"
 #include "reader/product/CC5ProdApp.h"
 #include "reader/product/CC5ProdAsm.h"
@@ -100,14 +101,20 @@ void CC5ProdApp::RegisterDocument(const unsigned char* identifier, const std::st
   DocumentKey key;
   std::memcpy(key.data(), identifier, key.size());
   const std::string stem = FileStem(path);
-  const bool exists = FileExists(path);
+  // Whether the file exists is asked of the system once, and only when a
+  // document of the same identifier and stem needs it.
+  int existence = -1;
+  const auto exists = [&] {
+    if (existence < 0) existence = FileExists(path) ? 1 : 0;
+    return existence == 1;
+  };
   const auto known = m_documentPaths.find(key);
-  if (known != m_documentPaths.end() && FileStem(known->second) == stem && exists) m_documentPaths.erase(known);
+  if (known != m_documentPaths.end() && FileStem(known->second) == stem && exists()) m_documentPaths.erase(known);
   m_documentPaths.emplace(key, path);
   const auto range = m_documentNodes.equal_range(key);
   for (auto it = range.first; it != range.second; ++it) {
     CC5ProdAsm* other = it->second;
-    if (other != nullptr && other->GetFilePath() != nullptr && FileStem(other->GetFilePath()) == stem && exists)
+    if (other != nullptr && other->GetFilePath() != nullptr && FileStem(other->GetFilePath()) == stem && exists())
       other->ResetFilePath(path.c_str());
   }
   m_documentNodes.emplace(key, node);
@@ -155,7 +162,11 @@ bool CC5ProdApp::ReadPartRepresentationsFromFile(const std::string& path, CC5Pro
   V5FileInitContext(&context, 0);
   V5FileApplyReadOptions(m_options, &context);
   context.ReadOption11 = m_options.ReadOption11;
-  if (V5FileOpen(path.c_str(), &context, 0) != 0) {
+  // One hold of the file for the open and the streams read: it is checked
+  // once and, when small, read once for both.
+  const bool bound = V5FileBindPath(path.c_str(), nullptr, &context) == 0;
+  const V5FileReadScope scope(&context);
+  if (!bound || V5FileOpenBound(&context) != 0) {
     V5FileFreeContext(&context);
     return true;
   }

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -248,11 +250,27 @@ TEST(V5FileIdentifyTablesTest, ShapeRecords) {
   EXPECT_EQ(V5FileCheckShapeProperty(one.data(), 1, 0), -1);
   EXPECT_EQ(V5FileCheckShapeProperty(notThree.data(), notThree.size(), 0), 0);
   EXPECT_EQ(V5FileCheckShapeProperty(short7.data(), short7.size(), 0), -1);
+  // L = 0xFFFFFFFF in a record of 11 bytes: byte 11 is not read.
+  const Bytes eleven = {0, 3, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(V5FileCheckShapeProperty(eleven.data(), eleven.size(), 0), -1);
 
   // Stripping ";" 0x01 pairs, a lone ";" kept.
   Bytes text = {'a', ';', 1, 'b', ';', 'c', ';', 1};
   EXPECT_EQ(V5FileStripPropertyText(text.data(), text.size()), 4u);
   EXPECT_EQ(std::string(text.begin(), text.begin() + 4), "ab;c");
+  const struct {
+    std::string in, out;
+  } strips[] = {
+      {"", ""},           {";", ";"},         {std::string(";\x01", 2), ""},
+      {std::string(";;\x01", 3), ";"},       {std::string(";\x01\x01", 3), "\x01"},
+      {"a;b;", "a;b;"},   {std::string("\x01;\x01;\x01x;", 7), "\x01x;"},
+      {std::string("ab;\x01;\x01" "cd", 8), "abcd"},
+  };
+  for (const auto& k : strips) {
+    Bytes b(k.in.begin(), k.in.end());
+    const std::size_t n = V5FileStripPropertyText(b.data(), b.size());
+    EXPECT_EQ(std::string(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)), k.out) << k.in;
+  }
 
   // L beyond the record less 16 is an error; 0xFFFFFFFF takes the class record found after the byte 17.
   const Bytes stream = DocumentProperty(shape, static_cast<std::uint32_t>(shape.size()));
@@ -261,6 +279,61 @@ TEST(V5FileIdentifyTablesTest, ShapeRecords) {
   EXPECT_EQ(bigEndian, 0);
   const Bytes tooLong = DocumentProperty(shape, static_cast<std::uint32_t>(shape.size() + 17));
   EXPECT_EQ(V5FileIsShapeProperty(tooLong.data(), tooLong.size(), &bigEndian), -1);
+  // The same records with no pair to strip (checked where they lie), and with
+  // a lone ";" (kept, so the length word no longer lands where it did).
+  const auto withoutPair = [](Bytes b) {
+    b.erase(b.begin() + 212, b.begin() + 214);
+    return b;
+  };
+  const auto lone = [](Bytes b) {
+    b[213] = ';';
+    return b;
+  };
+  const struct {
+    Bytes stream;
+    int result;
+  } pairCases[] = {
+      {withoutPair(stream), 1},
+      {withoutPair(tooLong), -1},
+      {withoutPair(DocumentProperty(other, static_cast<std::uint32_t>(other.size()))), 0},
+      {lone(stream), -1},
+  };
+  // A class record longer than the first head the check strips, with pairs inside.
+  Bytes longShape = {1, 'a', 0, 0, 0, 0};
+  const auto longText = [&longShape] {
+    longShape.push_back(200);
+    longShape.insert(longShape.end(), 200, 'q');
+  };
+  longText();
+  longShape.insert(longShape.end(), 4, 0);
+  longText();
+  longShape.insert(longShape.end(), 3, 0);
+  longText();
+  longShape.push_back(8);
+  for (const char* p = "CATShape"; *p != 0; ++p) longShape.push_back(static_cast<unsigned char>(*p));
+  const auto pairsAt = [](Bytes b, std::initializer_list<std::size_t> at) {
+    for (auto it = std::rbegin(at); it != std::rend(at); ++it) {
+      const unsigned char pair[] = {';', 0x01};
+      b.insert(b.begin() + static_cast<std::ptrdiff_t>(*it), std::begin(pair), std::end(pair));
+    }
+    return b;
+  };
+  const Bytes longStream = DocumentProperty(longShape, static_cast<std::uint32_t>(longShape.size()));
+  Bytes longCut = DocumentProperty(longShape, static_cast<std::uint32_t>(longShape.size()));
+  longCut.resize(longCut.size() - 20);
+  const struct {
+    Bytes stream;
+    int result;
+  } longCases[] = {
+      {longStream, 1},
+      {pairsAt(longStream, {300, 500, 520, 800}), 1},
+      {longCut, -1},
+  };
+  for (const auto& k : longCases) EXPECT_EQ(V5FileIsShapeProperty(k.stream.data(), k.stream.size(), &bigEndian), k.result);
+  for (const auto& k : pairCases) {
+    EXPECT_EQ(V5FileIsShapeProperty(k.stream.data(), k.stream.size(), &bigEndian), k.result);
+    EXPECT_EQ(bigEndian, 0);
+  }
 
   // L = 0xFFFFFFFF: byte 11 is 17; 18 bytes on a word (29), a counted text of 60
   // bytes (33), M = 4 (94); the class record is the M + 32 bytes ending at
