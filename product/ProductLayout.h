@@ -17,6 +17,7 @@ struct ProductGroups {
   bool namedViews = false;
   bool materials = false;
   bool sections = false;
+  bool cameraStartup = false;
   bool scenes = false;
   bool annotations = false;
 };

@@ -54,10 +54,11 @@ int PartC(const CCatiaV5File& d) {
 }
 int PartS(const CCatiaV5File& d) { return d.m_selectionSetContainerFlag ? 1 : 0; }
 
-// Optional product containers t (scenes 3 below release index 3, else 2; annotations 3).
+// Optional product containers t (camera start-up 1, scenes 2 below release index 3, else 1; annotations 3).
 int ProductT(const CCatiaV5File& d) {
   int t = (d.m_hasCameras ? 1 : 0) + (d.m_hasMaterials ? 1 : 0) + (d.m_hasSections ? 1 : 0);
-  if (d.m_hasScenes) t += d.m_releaseIndex < 3 ? 3 : 2;
+  if (d.m_cameraStartupFlag) t += 1;
+  if (d.m_hasScenes) t += d.m_releaseIndex < 3 ? 2 : 1;
   if (d.m_hasAnnotations) t += 3;
   return t;
 }
@@ -239,6 +240,10 @@ bool PartHoldsCameraStartup(int releaseIndex) {
   return ReleaseInRange(releaseIndex) && kPartReleaseRows[static_cast<std::size_t>(releaseIndex)].cameraStartup;
 }
 
+// Saved products hold the group at every release from V5R19 on (V5-6R2015 too,
+// unlike parts); 12 to 14 and 17 are derived from their neighbours, below 9 no.
+bool ProductHoldsCameraStartup(int releaseIndex) { return releaseIndex >= 9 && ReleaseInRange(releaseIndex); }
+
 int PartProjectTenCount(int releaseIndex) {
   return ReleaseInRange(releaseIndex) ? kPartReleaseRows[static_cast<std::size_t>(releaseIndex)].projectTens : -1;
 }
@@ -309,7 +314,8 @@ int CGUID_File::BuildContent(CCatiaV5File& document) {
             (d.m_cameraStartupFlag ? 4 : 0) + (d.m_annotationContainerFlag ? 9 : 0);
   } else if (IsProduct(d)) {
     count = 14 + 4 * ((d.m_hasCameras ? 1 : 0) + (d.m_hasMaterials ? 1 : 0) + (d.m_hasSections ? 1 : 0));
-    if (d.m_hasScenes) count += d.m_releaseIndex < 3 ? 11 : 8;
+    if (d.m_cameraStartupFlag) count += 4;
+    if (d.m_hasScenes) count += d.m_releaseIndex < 3 ? 7 : 4;
     if (d.m_hasAnnotations) count += 16;
   } else {
     return -1;

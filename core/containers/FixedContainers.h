@@ -60,4 +60,6 @@ public:
 int PartFormatLevel(int releaseIndex);
 // Whether a CATPart saved at the release holds the camera start-up group.
 bool PartHoldsCameraStartup(int releaseIndex);
+// Whether a CATProduct saved at the release holds the camera start-up group.
+bool ProductHoldsCameraStartup(int releaseIndex);
 int PartProjectTenCount(int releaseIndex);

@@ -69,7 +69,8 @@ int CameraPropertySetsBytes(int release) {
 
 int ProductContainerOffset(const CCatiaV5File& document) {
   int g = 4 * ((document.m_hasCameras ? 1 : 0) + (document.m_hasMaterials ? 1 : 0) + (document.m_hasSections ? 1 : 0));
-  if (document.m_hasScenes) g += document.m_releaseIndex < 3 ? 11 : 8;
+  if (document.m_cameraStartupFlag) g += 4;
+  if (document.m_hasScenes) g += document.m_releaseIndex < 3 ? 7 : 4;
   return g;
 }
 
