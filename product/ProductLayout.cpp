@@ -202,6 +202,9 @@ std::vector<GroupRow> AnnotationGroup(const ProductLayoutInput& in) {
           {Entry(2, 3, t, "CATStorageProperty", 246), 14}};
 }
 
+// Whether the file holds the camera start-up group: scenes always come with it.
+bool StartupGroup(const ProductGroups& g) { return g.cameraStartup || g.scenes; }
+
 // Adds n to the running offset; false when it would pass 2^32 - 1.
 bool Advance(std::uint64_t& offset, std::uint32_t n) {
   offset += n;
@@ -215,7 +218,7 @@ int GroupStorageCount(const ProductGroups& g, int releaseIndex) {
   if (g.namedViews) ns += kNamedViewFigures.storages;
   if (g.materials) ns += kMaterialFigures.storages;
   if (g.sections) ns += kSectionFigures.storages;
-  if (g.cameraStartup) ns += CameraStartupFigures(releaseIndex).storages;
+  if (StartupGroup(g)) ns += CameraStartupFigures(releaseIndex).storages;
   if (g.scenes) ns += SceneOnlyFigures(releaseIndex).storages;
   if (g.annotations) ns += kAnnotationFigures.storages;
   return ns;
@@ -226,7 +229,7 @@ int TableEntryCount(const ProductGroups& g, int releaseIndex, bool preview) {
   if (g.namedViews) n += kNamedViewFigures.entries;
   if (g.materials) n += kMaterialFigures.entries;
   if (g.sections) n += kSectionFigures.entries;
-  if (g.cameraStartup) n += CameraStartupFigures(releaseIndex).entries;
+  if (StartupGroup(g)) n += CameraStartupFigures(releaseIndex).entries;
   if (g.scenes) n += SceneOnlyFigures(releaseIndex).entries;
   if (g.annotations) n += kAnnotationFigures.entries;
   return n + (preview ? 1 : 0);
@@ -237,7 +240,7 @@ std::uint32_t AnnouncedTableSize(const ProductGroups& g, int releaseIndex, bool 
   if (g.namedViews) s += kNamedViewFigures.tableBytes;
   if (g.materials) s += kMaterialFigures.tableBytes;
   if (g.sections) s += kSectionFigures.tableBytes;
-  if (g.cameraStartup) s += CameraStartupFigures(releaseIndex).tableBytes;
+  if (StartupGroup(g)) s += CameraStartupFigures(releaseIndex).tableBytes;
   if (g.scenes) s += SceneOnlyFigures(releaseIndex).tableBytes;
   if (g.annotations) s += kAnnotationFigures.tableBytes;
   return s + (preview ? kPreviewTableSize : 0);
@@ -288,7 +291,7 @@ bool StageTableEntries(const ProductLayoutInput& in, std::vector<TocEntryRecord>
   if (g.namedViews) addGroup(NamedViewGroup(in));
   if (g.materials) addGroup(MaterialGroup(in));
   if (g.sections) addGroup(SectionGroup(in));
-  if (g.cameraStartup) addGroup(CameraStartupGroup(in, static_cast<std::uint32_t>(entries.size())));
+  if (StartupGroup(g)) addGroup(CameraStartupGroup(in, static_cast<std::uint32_t>(entries.size())));
   if (g.scenes) addGroup(SceneGroup(in, static_cast<std::uint32_t>(entries.size())));
   if (g.annotations) addGroup(AnnotationGroup(in));
 
@@ -344,7 +347,7 @@ std::vector<FilePatch> FixedStreamPatches(const ProductLayoutInput& in) {
   if (g.namedViews) k1 += kNamedViewFigures.k1;
   if (g.materials) k1 += kMaterialFigures.k1;
   if (g.sections) k1 += kSectionFigures.k1;
-  if (g.cameraStartup) k1 += CameraStartupFigures(in.releaseIndex).k1;
+  if (StartupGroup(g)) k1 += CameraStartupFigures(in.releaseIndex).k1;
   if (g.scenes) k1 += SceneOnlyFigures(in.releaseIndex).k1;
   if (g.annotations) {
     k1 += kAnnotationFigures.k1 + 10 * a;
@@ -369,13 +372,13 @@ std::vector<FilePatch> FixedStreamPatches(const ProductLayoutInput& in) {
   if (g.sections) step(40, 12);
   // Each step adds the units of the record before (12, or 13 after the
   // camera start-up and scene records).
-  if (g.cameraStartup) step(40, 12);
+  if (StartupGroup(g)) step(40, 12);
   if (g.scenes) {
     if (OldScenes(in.releaseIndex)) step(40, 13);
     step(40, 13);
   }
   if (g.annotations) {
-    step(40, g.scenes || g.cameraStartup ? 13 : 12);
+    step(40, StartupGroup(g) ? 13 : 12);
     static constexpr std::uint32_t kSteps[][2] = {{40, 11}, {64, 11}, {40, 11}, {40, 11}, {40, 11}, {40, 11}, {40, 12}};
     for (const auto& s : kSteps) step(s[0], s[1]);
     std::uint32_t m = j + 10 * a + 6371;

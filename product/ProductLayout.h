@@ -17,9 +17,10 @@ struct ProductGroups {
   bool namedViews = false;
   bool materials = false;
   bool sections = false;
-  bool cameraStartup = false;
   bool scenes = false;
   bool annotations = false;
+  // The camera start-up group, which also comes with scenes.
+  bool cameraStartup = false;
 };
 
 // Sizes and counts the layout is computed from (byte counts as written).

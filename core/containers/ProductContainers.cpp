@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/containers/ConstantBlocks.h"
+#include "core/containers/FixedContainers.h"
 #include "core/containers/StorageStreams.h"
 #include "core/document/CatiaV5File.h"
 #include "core/output/HexText.h"
@@ -27,7 +28,7 @@ int FlagOffset(const CCatiaV5File& d) {
 // e: 4 for the camera start-up group, and 7 with scenes below release index 3,
 // 4 with scenes from 3 on.
 int SceneOffset(const CCatiaV5File& d) {
-  const int startup = d.m_cameraStartupFlag ? 4 : 0;
+  const int startup = HoldsCameraStartupGroup(d) ? 4 : 0;
   if (!d.m_hasScenes) return startup;
   return startup + (d.m_releaseIndex < 3 ? 7 : 4);
 }
