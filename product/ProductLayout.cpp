@@ -131,32 +131,52 @@ std::vector<GroupRow> SectionGroup(const ProductLayoutInput& in) {
           {Entry(2, 3, t, "CATPropertySets", 68), 3}};
 }
 
+// The camera start-up group; first is the entry count before it.
+std::vector<GroupRow> CameraStartupGroup(const ProductLayoutInput& in, std::uint32_t first) {
+  const char* t = kTimeScenes;
+  const std::uint32_t link = OldScenes(in.releaseIndex) ? 15 : first + 1;
+  return {{Entry(1, link, t, "7274ec3a_504_4a4072ae_346", 190), 4},
+          {Entry(2, link, t, "Cont_7274ec3a_504_4a4072ae_346",
+                 static_cast<std::uint32_t>(CameraStartupStreamBytes(in.releaseIndex))), 1},
+          {Entry(2, link, t, "CATStorageProperty", 270), 2},
+          {Entry(2, 3, t, "CATPropertySets", 70), 3}};
+}
+
+// The camera start-up group's figures, at every release the same four entries.
+GroupFigures CameraStartupFigures(int releaseIndex) {
+  ProductLayoutInput in;
+  in.releaseIndex = releaseIndex;
+  std::uint32_t bytes = 0;
+  for (const GroupRow& row : CameraStartupGroup(in, 0)) bytes += EntryRecordSize(row.entry);
+  return {1, 4, bytes, 13};
+}
+
+// The scene group without the camera start-up group before it; first is the
+// entry count before it.
 std::vector<GroupRow> SceneGroup(const ProductLayoutInput& in, std::uint32_t first) {
   const char* t = kTimeScenes;
   if (OldScenes(in.releaseIndex)) {
-    return {{Entry(1, 15, t, "7274ec3a_504_4a4072ae_346", 190), 4},
-            {Entry(2, 15, t, "Cont_7274ec3a_504_4a4072ae_346",
-                   static_cast<std::uint32_t>(CameraStartupStreamBytes(in.releaseIndex))), 1},
-            {Entry(2, 15, t, "CATStorageProperty", 270), 2},
-            {Entry(2, 3, t, "CATPropertySets", 70), 3},
-            {Entry(1, 19, t, "7274ec3a_46c_4a40767a_353", 142), 7},
-            {Entry(2, 19, t, "Cont_7274ec3a_46c_4a40767a_353", in.sceneListSize), 5},
-            {Entry(2, 3, t, "CATStorageProperty", 313), 6},
-            {Entry(1, 22, t, "7274ec3a_46c_4a40767a_35b", 190), 11},
-            {Entry(2, 22, t, "Cont_7274ec3a_46c_4a40767a_35b", in.workSceneSize), 8},
-            {Entry(2, 22, t, "CATStorageProperty", 321), 9},
-            {Entry(2, 3, t, "CATPropertySets", 70), 10}};
+    return {{Entry(1, 19, t, "7274ec3a_46c_4a40767a_353", 142), 3},
+            {Entry(2, 19, t, "Cont_7274ec3a_46c_4a40767a_353", in.sceneListSize), 1},
+            {Entry(2, 3, t, "CATStorageProperty", 313), 2},
+            {Entry(1, 22, t, "7274ec3a_46c_4a40767a_35b", 190), 7},
+            {Entry(2, 22, t, "Cont_7274ec3a_46c_4a40767a_35b", in.workSceneSize), 4},
+            {Entry(2, 22, t, "CATStorageProperty", 321), 5},
+            {Entry(2, 3, t, "CATPropertySets", 70), 6}};
   }
   const char* n = kTimeNewScenes;
-  return {{Entry(1, first + 1, t, "7274ec3a_504_4a4072ae_346", 190), 4},
-          {Entry(2, first + 1, t, "Cont_7274ec3a_504_4a4072ae_346",
-                   static_cast<std::uint32_t>(CameraStartupStreamBytes(in.releaseIndex))), 1},
-          {Entry(2, first + 1, t, "CATStorageProperty", 270), 2},
-          {Entry(2, 3, t, "CATPropertySets", 70), 3},
-          {Entry(1, first + 6, n, "7274ec3a_3f8_4a4def3a_402", 190), 8},
-          {Entry(2, first + 6, n, "Cont_7274ec3a_3f8_4a4def3a_402", in.newSceneSize), 5},
-          {Entry(2, first + 6, n, "CATStorageProperty", 266), 6},
-          {Entry(2, 3, n, "CATPropertySets", 68), 7}};
+  return {{Entry(1, first + 2, n, "7274ec3a_3f8_4a4def3a_402", 190), 4},
+          {Entry(2, first + 2, n, "Cont_7274ec3a_3f8_4a4def3a_402", in.newSceneSize), 1},
+          {Entry(2, first + 2, n, "CATStorageProperty", 266), 2},
+          {Entry(2, 3, n, "CATPropertySets", 68), 3}};
+}
+
+// The scene group's own figures: the combined row less the camera start-up group.
+GroupFigures SceneOnlyFigures(int releaseIndex) {
+  const GroupFigures& all = SceneFigures(releaseIndex);
+  const GroupFigures camera = CameraStartupFigures(releaseIndex);
+  return {all.storages - camera.storages, all.entries - camera.entries, all.tableBytes - camera.tableBytes,
+          all.k1 - camera.k1};
 }
 
 std::vector<GroupRow> AnnotationGroup(const ProductLayoutInput& in) {
@@ -182,6 +202,9 @@ std::vector<GroupRow> AnnotationGroup(const ProductLayoutInput& in) {
           {Entry(2, 3, t, "CATStorageProperty", 246), 14}};
 }
 
+// Whether the file holds the camera start-up group: scenes always come with it.
+bool StartupGroup(const ProductGroups& g) { return g.cameraStartup || g.scenes; }
+
 // Adds n to the running offset; false when it would pass 2^32 - 1.
 bool Advance(std::uint64_t& offset, std::uint32_t n) {
   offset += n;
@@ -195,7 +218,8 @@ int GroupStorageCount(const ProductGroups& g, int releaseIndex) {
   if (g.namedViews) ns += kNamedViewFigures.storages;
   if (g.materials) ns += kMaterialFigures.storages;
   if (g.sections) ns += kSectionFigures.storages;
-  if (g.scenes) ns += SceneFigures(releaseIndex).storages;
+  if (StartupGroup(g)) ns += CameraStartupFigures(releaseIndex).storages;
+  if (g.scenes) ns += SceneOnlyFigures(releaseIndex).storages;
   if (g.annotations) ns += kAnnotationFigures.storages;
   return ns;
 }
@@ -205,7 +229,8 @@ int TableEntryCount(const ProductGroups& g, int releaseIndex, bool preview) {
   if (g.namedViews) n += kNamedViewFigures.entries;
   if (g.materials) n += kMaterialFigures.entries;
   if (g.sections) n += kSectionFigures.entries;
-  if (g.scenes) n += SceneFigures(releaseIndex).entries;
+  if (StartupGroup(g)) n += CameraStartupFigures(releaseIndex).entries;
+  if (g.scenes) n += SceneOnlyFigures(releaseIndex).entries;
   if (g.annotations) n += kAnnotationFigures.entries;
   return n + (preview ? 1 : 0);
 }
@@ -215,7 +240,8 @@ std::uint32_t AnnouncedTableSize(const ProductGroups& g, int releaseIndex, bool 
   if (g.namedViews) s += kNamedViewFigures.tableBytes;
   if (g.materials) s += kMaterialFigures.tableBytes;
   if (g.sections) s += kSectionFigures.tableBytes;
-  if (g.scenes) s += SceneFigures(releaseIndex).tableBytes;
+  if (StartupGroup(g)) s += CameraStartupFigures(releaseIndex).tableBytes;
+  if (g.scenes) s += SceneOnlyFigures(releaseIndex).tableBytes;
   if (g.annotations) s += kAnnotationFigures.tableBytes;
   return s + (preview ? kPreviewTableSize : 0);
 }
@@ -265,6 +291,7 @@ bool StageTableEntries(const ProductLayoutInput& in, std::vector<TocEntryRecord>
   if (g.namedViews) addGroup(NamedViewGroup(in));
   if (g.materials) addGroup(MaterialGroup(in));
   if (g.sections) addGroup(SectionGroup(in));
+  if (StartupGroup(g)) addGroup(CameraStartupGroup(in, static_cast<std::uint32_t>(entries.size())));
   if (g.scenes) addGroup(SceneGroup(in, static_cast<std::uint32_t>(entries.size())));
   if (g.annotations) addGroup(AnnotationGroup(in));
 
@@ -320,7 +347,8 @@ std::vector<FilePatch> FixedStreamPatches(const ProductLayoutInput& in) {
   if (g.namedViews) k1 += kNamedViewFigures.k1;
   if (g.materials) k1 += kMaterialFigures.k1;
   if (g.sections) k1 += kSectionFigures.k1;
-  if (g.scenes) k1 += SceneFigures(in.releaseIndex).k1;
+  if (StartupGroup(g)) k1 += CameraStartupFigures(in.releaseIndex).k1;
+  if (g.scenes) k1 += SceneOnlyFigures(in.releaseIndex).k1;
   if (g.annotations) {
     k1 += kAnnotationFigures.k1 + 10 * a;
     for (std::size_t length : in.annotationTextLengths) k1 += static_cast<std::uint32_t>((length + 8) / 16);
@@ -342,19 +370,15 @@ std::vector<FilePatch> FixedStreamPatches(const ProductLayoutInput& in) {
   if (g.namedViews) step(40, 12);
   if (g.materials) step(40, 12);
   if (g.sections) step(40, 12);
+  // Each step adds the units of the record before (12, or 13 after the
+  // camera start-up and scene records).
+  if (StartupGroup(g)) step(40, 12);
   if (g.scenes) {
-    x += 40;
-    j += 12;
-    if (OldScenes(in.releaseIndex)) {
-      patches.push_back({x, q + j});
-      x += 40;
-      j += 13;
-    }
-    patches.push_back({x, q + j});
+    if (OldScenes(in.releaseIndex)) step(40, 13);
     step(40, 13);
   }
   if (g.annotations) {
-    step(40, g.scenes ? 13 : 12);
+    step(40, StartupGroup(g) ? 13 : 12);
     static constexpr std::uint32_t kSteps[][2] = {{40, 11}, {64, 11}, {40, 11}, {40, 11}, {40, 11}, {40, 11}, {40, 12}};
     for (const auto& s : kSteps) step(s[0], s[1]);
     std::uint32_t m = j + 10 * a + 6371;

@@ -19,6 +19,8 @@ struct ProductGroups {
   bool sections = false;
   bool scenes = false;
   bool annotations = false;
+  // The camera start-up group, which also comes with scenes.
+  bool cameraStartup = false;
 };
 
 // Sizes and counts the layout is computed from (byte counts as written).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/containers/DocumentProperty.h"
+#include "core/containers/FixedContainers.h"
 #include "core/platform/Platform.h"
 #include "core/session/TraceLog.h"
 #include "part/ProductStructure.h"
@@ -57,6 +58,7 @@ catv5::product::ProductGroups CCatV5Product::OptionalGroups() const {
   g.namedViews = m_hasCameras != 0;
   g.materials = m_hasMaterials != 0;
   g.sections = m_hasSections != 0;
+  g.cameraStartup = m_cameraStartupFlag != 0;
   g.scenes = m_hasScenes != 0;
   g.annotations = m_hasAnnotations != 0;
   return g;
@@ -110,6 +112,7 @@ int CCatV5Product::SaveDocument() {
   } freeKept{m_productAnnotations};
   if (m_productStructure == nullptr || m_output == nullptr) return kBuildFailed;
   try {
+    m_cameraStartupFlag = m_hasScenes != 0 || ProductHoldsCameraStartup(m_releaseIndex) ? 1 : 0;
     CProductSPEC& spec = *m_productStructure;
     // The root product and its bill of material read a cleaned copy of the
     // product's own file properties.

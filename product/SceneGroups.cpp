@@ -141,8 +141,8 @@ int CCatV5Product::WriteSectionGroup() {
 }
 
 int CCatV5Product::WriteSceneGroup() {
+  if (m_cameraStartupFlag != 0 && WriteCameraStartupGroup() < 0) return -1;
   if (m_hasScenes == 0) return 0;
-  if (WriteCameraStartupGroup() < 0) return -1;
   FixSceneLinks(LinkBase(*this) + 6 + 2 * NamedViewsPresent(*this) + 10 * (m_hasMaterials != 0 ? 1 : 0) +
                 2 * (m_hasSections != 0 ? 1 : 0));
   if (m_productReleaseIndex >= kNewSceneRelease) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/containers/ConstantBlocks.h"
+#include "core/containers/FixedContainers.h"
 #include "core/containers/HexBuilder.h"
 #include "core/document/CatiaV5File.h"
 
@@ -155,7 +156,8 @@ std::string ProductDirectory(const CCatiaV5File& d, DirectoryNames* names = null
   const bool scenes = d.m_hasScenes != 0;
   const bool annotations = d.m_hasAnnotations != 0;
   int t = (d.m_hasCameras ? 1 : 0) + (d.m_hasMaterials ? 1 : 0) + (d.m_hasSections ? 1 : 0);
-  if (scenes) t += release < 3 ? 3 : 2;
+  if (HoldsCameraStartupGroup(d)) t += 1;
+  if (scenes) t += release < 3 ? 2 : 1;
   if (annotations) t += 3;
   const int u = Half(t);
 
@@ -168,8 +170,8 @@ std::string ProductDirectory(const CCatiaV5File& d, DirectoryNames* names = null
   if (d.m_hasCameras) entry(2, 0, "CATCameraContainer", "CATFeatCont", kProductCameraId);
   if (d.m_hasMaterials) entry(2, 0, "CATMaterialCont", "CATFeatCont", kProductMaterialId);
   if (d.m_hasSections) entry(2, 0, "contsectionplane", "CATSiMuGenCont", kSectionId);
+  if (HoldsCameraStartupGroup(d)) entry(1, 0, "CameraStartupContainer", "CATFeatCont", kCameraStartupId);
   if (scenes) {
-    entry(1, 0, "CameraStartupContainer", "CATFeatCont", kCameraStartupId);
     if (release < 3) {
       entry(2, 0, "CATWorkSceneContainer", "CATFeatCont", kWorkSceneId);
       entry(3, 0, "CATWorkSceneProdContainer", "CATProdCont", kWorkSceneProdId);

@@ -18,27 +18,30 @@ namespace {
 // saved by V5R19 to V5-6R2018, parts and products alike); whether a part holds the
 // camera start-up group (most saved parts of V5R19, V5R20, V5R21, V5-6R2016 and
 // V5-6R2018 do, no V5-6R2015 part does; the other rows are derived: below 9 no,
-// with the early property sets that have no link set; 12 to 14 as 11, 17 as 16).
+// with the early property sets that have no link set; 12 to 14 as 11, 17 as 16),
+// and whether a product does (131 of 140 saved products, every one from
+// V5-6R2015 on; derived as for parts).
 struct PartReleaseRow {
   int formatLevel;
   int projectTens;
   std::uint32_t tolerWord896;
   bool cameraStartup;
+  bool productCameraStartup;
 };
 constexpr std::array<PartReleaseRow, 19> kPartReleaseRows = {{
-    {0x0E, 1, 0, false},        {0x0F, 2, 0, false},        {0x10, 3, 0, false},
-    {0x11, 4, 0, false},        {0x12, 5, 0, false},        {0x13, 6, 0, false},
-    {0x13, 6, 0, false},        {0x13, 6, 0, false},        {0x14, 7, 0, false},
-    {0x14, 7, 0x2001, true},    // 9: real (32 of 34 parts)
-    {0x16, 9, 0x2001, true},    // 10: real (58 of 73)
-    {0x16, 9, 0x2001, true},    // 11: real (171 of 282)
-    {0x17, 10, 0x2001, true},   // 12: derived
-    {0x18, 11, 0x2001, true},   // 13: derived
-    {0x19, 12, 0x2001, true},   // 14: derived
-    {0x1A, 13, 0x2001, false},  // 15: real (0 of 3)
-    {0x1B, 14, 0x2001, true},   // 16: real (263 of 265)
-    {0x1C, 15, 0x2001, true},   // 17: derived
-    {0x1D, 16, 0x2001, true},   // 18: real (6 of 7)
+    {0x0E, 1, 0, false, false},        {0x0F, 2, 0, false, false},        {0x10, 3, 0, false, false},
+    {0x11, 4, 0, false, false},        {0x12, 5, 0, false, false},        {0x13, 6, 0, false, false},
+    {0x13, 6, 0, false, false},        {0x13, 6, 0, false, false},        {0x14, 7, 0, false, false},
+    {0x14, 7, 0x2001, true, true},     // 9: real (32 of 34 parts, 2 of 2 products)
+    {0x16, 9, 0x2001, true, true},     // 10: real (58 of 73, 4 of 5)
+    {0x16, 9, 0x2001, true, true},     // 11: real (171 of 282, 67 of 75)
+    {0x17, 10, 0x2001, true, true},    // 12: derived
+    {0x18, 11, 0x2001, true, true},    // 13: derived
+    {0x19, 12, 0x2001, true, true},    // 14: derived
+    {0x1A, 13, 0x2001, false, true},   // 15: real (0 of 3, 1 of 1)
+    {0x1B, 14, 0x2001, true, true},    // 16: real (263 of 265, 53 of 53)
+    {0x1C, 15, 0x2001, true, true},    // 17: derived
+    {0x1D, 16, 0x2001, true, true},    // 18: real (6 of 7, 4 of 4)
 }};
 
 constexpr int kProductFormatLevel = 3;
@@ -54,10 +57,11 @@ int PartC(const CCatiaV5File& d) {
 }
 int PartS(const CCatiaV5File& d) { return d.m_selectionSetContainerFlag ? 1 : 0; }
 
-// Optional product containers t (scenes 3 below release index 3, else 2; annotations 3).
+// Optional product containers t (camera start-up 1, scenes 2 below release index 3, else 1; annotations 3).
 int ProductT(const CCatiaV5File& d) {
   int t = (d.m_hasCameras ? 1 : 0) + (d.m_hasMaterials ? 1 : 0) + (d.m_hasSections ? 1 : 0);
-  if (d.m_hasScenes) t += d.m_releaseIndex < 3 ? 3 : 2;
+  if (HoldsCameraStartupGroup(d)) t += 1;
+  if (d.m_hasScenes) t += d.m_releaseIndex < 3 ? 2 : 1;
   if (d.m_hasAnnotations) t += 3;
   return t;
 }
@@ -239,6 +243,14 @@ bool PartHoldsCameraStartup(int releaseIndex) {
   return ReleaseInRange(releaseIndex) && kPartReleaseRows[static_cast<std::size_t>(releaseIndex)].cameraStartup;
 }
 
+bool ProductHoldsCameraStartup(int releaseIndex) {
+  return ReleaseInRange(releaseIndex) && kPartReleaseRows[static_cast<std::size_t>(releaseIndex)].productCameraStartup;
+}
+
+bool HoldsCameraStartupGroup(const CCatiaV5File& d) {
+  return d.m_cameraStartupFlag != 0 || d.m_hasScenes != 0;
+}
+
 int PartProjectTenCount(int releaseIndex) {
   return ReleaseInRange(releaseIndex) ? kPartReleaseRows[static_cast<std::size_t>(releaseIndex)].projectTens : -1;
 }
@@ -309,7 +321,8 @@ int CGUID_File::BuildContent(CCatiaV5File& document) {
             (d.m_cameraStartupFlag ? 4 : 0) + (d.m_annotationContainerFlag ? 9 : 0);
   } else if (IsProduct(d)) {
     count = 14 + 4 * ((d.m_hasCameras ? 1 : 0) + (d.m_hasMaterials ? 1 : 0) + (d.m_hasSections ? 1 : 0));
-    if (d.m_hasScenes) count += d.m_releaseIndex < 3 ? 11 : 8;
+    if (HoldsCameraStartupGroup(d)) count += 4;
+    if (d.m_hasScenes) count += d.m_releaseIndex < 3 ? 7 : 4;
     if (d.m_hasAnnotations) count += 16;
   } else {
     return -1;

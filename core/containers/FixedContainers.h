@@ -60,4 +60,9 @@ public:
 int PartFormatLevel(int releaseIndex);
 // Whether a CATPart saved at the release holds the camera start-up group.
 bool PartHoldsCameraStartup(int releaseIndex);
+// Whether a CATProduct saved at the release holds the camera start-up group.
+bool ProductHoldsCameraStartup(int releaseIndex);
+// Whether the document holds the camera start-up group: its flag, set at save,
+// or scenes (only products hold them), which always come with it.
+bool HoldsCameraStartupGroup(const CCatiaV5File& d);
 int PartProjectTenCount(int releaseIndex);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/containers/ConstantBlocks.h"
+#include "core/containers/FixedContainers.h"
 #include "core/containers/StorageStreams.h"
 #include "core/document/CatiaV5File.h"
 #include "core/output/HexText.h"
@@ -69,7 +70,8 @@ int CameraPropertySetsBytes(int release) {
 
 int ProductContainerOffset(const CCatiaV5File& document) {
   int g = 4 * ((document.m_hasCameras ? 1 : 0) + (document.m_hasMaterials ? 1 : 0) + (document.m_hasSections ? 1 : 0));
-  if (document.m_hasScenes) g += document.m_releaseIndex < 3 ? 11 : 8;
+  if (HoldsCameraStartupGroup(document)) g += 4;
+  if (document.m_hasScenes) g += document.m_releaseIndex < 3 ? 7 : 4;
   return g;
 }
 

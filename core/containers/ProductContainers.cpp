@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/containers/ConstantBlocks.h"
+#include "core/containers/FixedContainers.h"
 #include "core/containers/StorageStreams.h"
 #include "core/document/CatiaV5File.h"
 #include "core/output/HexText.h"
@@ -24,10 +25,12 @@ int FlagOffset(const CCatiaV5File& d) {
   return 4 * ((d.m_hasCameras ? 1 : 0) + (d.m_hasMaterials ? 1 : 0) + (d.m_hasSections ? 1 : 0));
 }
 
-// e: 11 with scenes below release index 3, 8 with scenes from 3 on, else 0.
+// e: 4 for the camera start-up group, and 7 with scenes below release index 3,
+// 4 with scenes from 3 on.
 int SceneOffset(const CCatiaV5File& d) {
-  if (!d.m_hasScenes) return 0;
-  return d.m_releaseIndex < 3 ? 11 : 8;
+  const int startup = HoldsCameraStartupGroup(d) ? 4 : 0;
+  if (!d.m_hasScenes) return startup;
+  return startup + (d.m_releaseIndex < 3 ? 7 : 4);
 }
 
 std::string PropertySets(ConstantBlockId id, int release, std::initializer_list<int> lengths) {

@@ -6,6 +6,7 @@
 
 #include "core/containers/ConstantBlocks.h"
 #include "core/containers/ContainerDirectory.h"
+#include "core/containers/FixedContainers.h"
 #include "core/containers/HexBuilder.h"
 #include "core/containers/StorageStreams.h"
 #include "core/containers/WriteOut.h"
@@ -226,7 +227,8 @@ std::vector<Catia1Entry> ProductCatia1Entries(const CCatiaV5File& d) {
   // The section group's storage, listed as the table of contents lists it.
   const int q = d.m_hasSections ? p + 4 : p;
   const bool early = d.m_releaseIndex < 3;
-  const int w = d.m_hasScenes ? q + (early ? 11 : 8) : q;
+  const int c = HoldsCameraStartupGroup(d) ? q + 4 : q;
+  const int w = d.m_hasScenes ? c + (early ? 7 : 4) : c;
   const int z = d.m_hasAnnotations ? w + 16 : w;
   std::vector<Catia1Entry> entries;
   AppendPropertyEntries(entries, d.m_hasPreview, z + 15, z + 11);
@@ -237,13 +239,13 @@ std::vector<Catia1Entry> ProductCatia1Entries(const CCatiaV5File& d) {
   }
   if (d.m_hasScenes) {
     if (early) {
-      entries.push_back({q + 18, kContainerKind, "7274ec3a_46c_4a40767a_35b"});
-      entries.push_back({q + 15, kContainerKind, "7274ec3a_46c_4a40767a_353"});
+      entries.push_back({c + 14, kContainerKind, "7274ec3a_46c_4a40767a_35b"});
+      entries.push_back({c + 11, kContainerKind, "7274ec3a_46c_4a40767a_353"});
     } else {
-      entries.push_back({q + 15, kContainerKind, "7274ec3a_3f8_4a4def3a_402"});
+      entries.push_back({c + 11, kContainerKind, "7274ec3a_3f8_4a4def3a_402"});
     }
-    entries.push_back({q + 11, kContainerKind, "7274ec3a_504_4a4072ae_346"});
   }
+  if (HoldsCameraStartupGroup(d)) entries.push_back({q + 11, kContainerKind, "7274ec3a_504_4a4072ae_346"});
   if (d.m_hasSections) entries.push_back({p + 11, kContainerKind, "22586154_93c_472035be_4e1"});
   if (d.m_hasMaterials) entries.push_back({v + 11, kContainerKind, "0_1118_46e91c35_a53"});
   if (d.m_hasNamedViews) entries.push_back({11, kContainerKind, "22586154_278_46e675af_143d"});

@@ -568,7 +568,7 @@ public:
   std::uint8_t m_materialContainerFlag = 0;
   std::uint8_t m_cameraContainerFlag = 0;
   std::uint8_t m_selectionSetContainerFlag = 0;
-  // The camera start-up group of a part, set at save by the release.
+  // The camera start-up group of a part or product, set at save by the release.
   std::uint8_t m_cameraStartupFlag = 0;
 
   // The preview image given to SetPreview.

@@ -34,6 +34,14 @@ int CC5ProductInside::GetCurrentView(CC5NamedView** out) const {
     const char* type = CC5SpecObject::GetTypeName(CC5SpecBlock::GetObject(block, i));
     if (type != nullptr && std::strcmp(type, "CATCameraFeat") == 0) found = CC5SpecBlock::GetObject(block, i);
   }
+  // A file whose document properties name no catalogue for the container (a
+  // plain product) leaves the type unresolved: the stream's own type name.
+  for (int i = 0; i < CC5SpecBlock::GetObjectCount(block) && found == nullptr; ++i) {
+    const CC5SpecObject* o = CC5SpecBlock::GetObject(block, i);
+    for (const char* type : {CC5SpecObject::GetEarlyType(o), CC5SpecObject::GetLateType(o)}) {
+      if (type != nullptr && std::strcmp(type, "CATCameraFeat") == 0) found = CC5SpecBlock::GetObject(block, i);
+    }
+  }
   if (found == nullptr) return 0;
   *out = new (std::nothrow) CC5NamedView(found);
   return *out != nullptr ? 1 : 0;

@@ -15,6 +15,7 @@
 #include "SessionSupport.h"
 #include "TestSupport.h"
 #include "catv5/catv5.h"
+#include "core/containers/FixedContainers.h"
 #include "core/session/SessionState.h"
 #include "product/CatV5Product.h"
 #include "product/ProductFileTocReader.h"
@@ -99,13 +100,17 @@ TEST_P(ProductMaterialFileTest, MaterialGroupOfTheFile) {
   const Bytes file = test::ReadBytes(path);
   const std::uint32_t tableOffset = BigEndian32(file, 8);
 
-  // S and N grow by the material group's 908 bytes and four entries.
-  EXPECT_EQ(BigEndian32(file, 12), 2944u + 908u);
+  // S and N grow by the material group's 908 bytes and four entries (and,
+  // from index 9, by the camera start-up group's 932 and four after them).
+  const bool startup = ProductHoldsCameraStartup(r);
+  const std::uint32_t tableSize = 2944u + 908u + (startup ? 932u : 0u);
+  const int entryCount = startup ? 21 : 17;
+  EXPECT_EQ(BigEndian32(file, 12), tableSize);
   const test::TocFields t = test::ReadToc(file, tableOffset);
   ASSERT_TRUE(t.ok);
-  EXPECT_EQ(t.count, 17);
-  EXPECT_EQ(t.size, 2944u + 908u);
-  ASSERT_EQ(t.entries.size(), 17u);
+  EXPECT_EQ(t.count, entryCount);
+  EXPECT_EQ(t.size, tableSize);
+  ASSERT_EQ(t.entries.size(), static_cast<std::size_t>(entryCount));
   struct Row {
     const char* name;
     std::uint32_t kind, link, size;  // size 0: the stream's
@@ -240,15 +245,16 @@ TEST_F(ProductMaterialFileTest, EveryReleaseCloses) {
   }
 }
 
-// Without materials the product keeps its plain layout; a material on a
-// component alone gives the group too.
+// Without materials the product keeps its plain layout (at index 9 the
+// mandatory table and the camera start-up group's four entries, 932 bytes); a
+// material on a component alone gives the group too.
 TEST_F(ProductMaterialFileTest, GroupOnlyWithMaterials) {
   const std::string plain = dir.File("plain.CATProduct");
   ASSERT_EQ(WriteAssembly(9, folder, plain, false, 0), 1);
-  EXPECT_EQ(BigEndian32(test::ReadBytes(plain), 12), 2944u);
+  EXPECT_EQ(BigEndian32(test::ReadBytes(plain), 12), 2944u + 932u);
   const std::string component = dir.File("component.CATProduct");
   ASSERT_EQ(WriteAssembly(9, folder, component, false, 1), 1);
-  EXPECT_EQ(BigEndian32(test::ReadBytes(component), 12), 2944u + 908u);
+  EXPECT_EQ(BigEndian32(test::ReadBytes(component), 12), 2944u + 932u + 908u);
 }
 
 }  // namespace

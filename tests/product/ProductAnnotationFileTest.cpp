@@ -12,6 +12,7 @@
 
 #include "SessionSupport.h"
 #include "TestSupport.h"
+#include "core/containers/FixedContainers.h"
 #include "core/session/SessionState.h"
 #include "product/CatV5Product.h"
 #include "product/ProductFileTocReader.h"
@@ -60,8 +61,10 @@ TEST_P(ProductAnnotationFileTest, GroupInTheFile) {
   EXPECT_EQ(t.size, e.size + 3818);
   EXPECT_EQ(t.entries.size(), e.entries.size() + 16);
   // No text property records and no texts: Indexe + 424 and 8 for each of the
-  // two storage pairs (H) the group's three storages add; Data + 60352.
-  EXPECT_EQ(Find(t, "Indexe")->size, Find(e, "Indexe")->size + 8 * 2 + 424);
+  // storage pairs (H) the group's three storages add, two, or one after the
+  // camera start-up group's storage; Data + 60352.
+  const std::uint32_t pairs = ProductHoldsCameraStartup(release) ? 1 : 2;
+  EXPECT_EQ(Find(t, "Indexe")->size, Find(e, "Indexe")->size + 8 * pairs + 424);
   EXPECT_EQ(Find(t, "Data")->size, Find(e, "Data")->size + 60352);
 
   // The streams tile the file up to the table.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "catv5/K7RAnnotation.h"
+#include "core/containers/FixedContainers.h"
 #include "product/CatV5Product.h"
 #include "product/ProductFileTocReader.h"
 #include "product/ProductTestSupport.h"
@@ -263,12 +264,15 @@ void KindsFixture::ExpectGroupInTheFile(const std::vector<Kind>& kinds) {
 
   EXPECT_EQ(t.entries.size(), e.entries.size() + 16);
   EXPECT_EQ(t.size, e.size + 3818);
-  // The group's three storages make H two pairs more; A font records, B texts.
+  // The group's three storages make H two pairs more (one where the camera
+  // start-up group's storage comes before them: H counts the storages in
+  // pairs); A font records, B texts.
+  const std::uint32_t pairs = ProductHoldsCameraStartup(r.index) ? 1 : 2;
   const std::uint32_t A = static_cast<std::uint32_t>(c.fonts.size());
   const std::uint32_t B = static_cast<std::uint32_t>(c.texts.size());
   std::uint32_t textTerm = 0;
   for (const std::string& text : c.texts) textTerm += static_cast<std::uint32_t>((text.size() + 8) / 2);
-  EXPECT_EQ(Find(t, "Indexe")->size, Find(e, "Indexe")->size + 8 * 2 + 48 * B + 424);
+  EXPECT_EQ(Find(t, "Indexe")->size, Find(e, "Indexe")->size + 8 * pairs + 48 * B + 424);
   EXPECT_EQ(Find(t, "Data")->size, Find(e, "Data")->size + 60352 + 80 * A + textTerm);
 
   // The group, from its first storage on: kind, link, name, size, data order.

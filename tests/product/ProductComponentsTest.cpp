@@ -16,9 +16,11 @@
 #include "SessionSupport.h"
 #include "TestSupport.h"
 #include "catv5/catv5.h"
+#include "core/containers/FixedContainers.h"
 #include "core/document/DocumentFiles.h"
 #include "core/session/SessionState.h"
 #include "product/CatV5Product.h"
+#include "product/ProductFileTocReader.h"
 #include "product/ProductStructureContainer.h"
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
@@ -349,14 +351,17 @@ TEST(ProductComponentFiles, ComparedWithSavedR28Assembly) {
                 static_cast<long long>(a.size - b.size));
   }
   // Each of our streams is in the sample with its kind (the root storage is
-  // named after each file's own identifier); the sample's others belong to the
+  // named after each file's own identifier, and so are the camera start-up
+  // group's storage and its "Cont_" stream); the sample's others belong to the
   // groups and containers not written yet.
   std::vector<bool> used(theirs.size(), false);
   for (std::size_t k = 0; k < ours.size(); ++k) {
     bool matched = false;
     for (std::size_t i = 0; i < theirs.size() && !matched; ++i) {
       const bool rootPair = k == 0 && i == 0 && ours[k].name[0] == '.' && theirs[i].name[0] == '.';
-      if (used[i] || (!rootPair && theirs[i].name != ours[k].name)) continue;
+      const bool identifierPair = test::IdentifierName(ours[k].name) && test::IdentifierName(theirs[i].name) &&
+                                  ours[k].name.starts_with("Cont_") == theirs[i].name.starts_with("Cont_");
+      if (used[i] || (!rootPair && !identifierPair && theirs[i].name != ours[k].name)) continue;
       used[i] = matched = true;
       EXPECT_EQ(theirs[i].kind, ours[k].kind) << ours[k].name;
     }
@@ -365,7 +370,7 @@ TEST(ProductComponentFiles, ComparedWithSavedR28Assembly) {
   const std::vector<std::string> sampleContainers =
       ContainerNames(root + "/r28-cube-assembly/Cube_Assembly.CATProduct");
   const std::vector<std::string> ourContainers = ContainerNames(path);
-  EXPECT_EQ(ourContainers, (std::vector<std::string>{"CATProdCont", "CATCompoundCont"}));
+  EXPECT_EQ(ourContainers, (std::vector<std::string>{"CATProdCont", "CATCompoundCont", "CameraStartupContainer"}));
   for (const std::string& name : ourContainers) {
     EXPECT_NE(std::find(sampleContainers.begin(), sampleContainers.end(), name), sampleContainers.end()) << name;
   }
@@ -435,6 +440,7 @@ TEST(ProductComponentFiles, ForeignComponentsReadBack) {
     EXPECT_EQ(module->CloseV5File(id), 1);
     CCatiaV5Session::TerminateV5Session();
     const std::vector<Listed> streams = ListStreams(path);
-    EXPECT_EQ(streams.size(), 13u);
+    // The 13 mandatory entries, and the camera start-up group's 4 from index 9.
+    EXPECT_EQ(streams.size(), ProductHoldsCameraStartup(r) ? 17u : 13u);
   }
 }

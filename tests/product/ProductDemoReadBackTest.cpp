@@ -149,7 +149,7 @@ TEST_P(DemoReadBack, ProductAndCompanion) {
 // the "* Document Default Camera", from V5-6R2015 on with the camera's 15
 // knowledge parameters), so the full open of the product reads on
 // past it: from V5R19 the companion gives its annotation set, as the product
-// does.
+// does. From V5R19 the product holds the same container and reads it the same.
 TEST_P(DemoReadBack, CompanionAnnotationSetAndStartupCamera) {
   const int r = GetParam();
   const std::string path = out.File("demo.CATProduct");
@@ -167,8 +167,9 @@ TEST_P(DemoReadBack, CompanionAnnotationSetAndStartupCamera) {
     // The product owns the set.
     EXPECT_EQ(product.CreateAnnotationSet() != nullptr, r >= 9);
     const CC5SpecBlock* startup = product.GetApplication()->GetBlock(kCC5ProdCameraStartup);
-    // Only the companion has scenes, and with them the camera start-up group.
-    if (file == path) {
+    // The companion has scenes, and with them the camera start-up group; the
+    // product holds the group from V5R19 on, as the saved products do.
+    if (file == path && r < 9) {
       EXPECT_EQ(startup, nullptr);
       continue;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catv5/K7RAnnotation.h"
+#include "core/containers/FixedContainers.h"
 #include "core/session/SessionState.h"
 #include "product/CatV5Product.h"
 #include "product/ProductFileTocReader.h"
@@ -256,7 +257,7 @@ TEST_F(ProductDrawingResources, WrittenAfterTheAnnotations) {
 // one further record, so "Data" grows by 60352 (the standard-settings record
 // of 8,672 bytes included) + 80·A + the sum of (text
 // length + 8) / 2 (A the fonts, the datum's 63-word element giving 504 bytes)
-// while "Indexe" grows by 48·B + 424 (B the texts) and 8 for each of the two
+// while "Indexe" grows by 48·B + 424 (B the texts) and 8 for each of the
 // storage pairs the group adds.
 TEST_F(ProductDrawingResources, FileTermsThroughTheModule) {
   for (int release : {9, 18}) {
@@ -275,8 +276,10 @@ TEST_F(ProductDrawingResources, FileTermsThroughTheModule) {
       EXPECT_EQ(f->size, e.size + 3818);
       EXPECT_EQ(f->entries.size(), e.entries.size() + 16);
     }
-    EXPECT_EQ(Find(t, "Indexe")->size, Find(e, "Indexe")->size + 8 * 2 + 424);
-    EXPECT_EQ(Find(d, "Indexe")->size, Find(e, "Indexe")->size + 8 * 2 + 48 + 424);
+    // One storage pair more, not two, after the camera start-up group's storage.
+    const std::uint32_t pairs = ProductHoldsCameraStartup(release) ? 1 : 2;
+    EXPECT_EQ(Find(t, "Indexe")->size, Find(e, "Indexe")->size + 8 * pairs + 424);
+    EXPECT_EQ(Find(d, "Indexe")->size, Find(e, "Indexe")->size + 8 * pairs + 48 + 424);
     EXPECT_EQ(Find(t, "Data")->size, Find(e, "Data")->size + 60352);
     EXPECT_EQ(Find(d, "Data")->size, Find(e, "Data")->size + 60352 + 80 + 63 * 8);
 

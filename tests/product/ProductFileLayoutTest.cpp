@@ -69,6 +69,9 @@ TEST(ProductFileLayout, TableSizeAndCountByGroup) {
       {"sections", {false, false, true, false, false}, 10, false, 3876, 17, 1},
       {"scenes V5R12", {false, false, false, true, false}, 2, false, 2944 + 2576, 24, 3},
       {"scenes V5R13", {false, false, false, true, false}, 3, false, 2944 + 1864, 21, 2},
+      // The camera start-up group alone (a plain product from V5R19): four
+      // records with the names' lengths of the section group's, 932 bytes.
+      {"camera start-up", {false, false, false, false, false, true}, 10, false, 2944 + 932, 17, 1},
       {"annotations", {false, false, false, false, true}, 7, false, 2944 + 3818, 29, 3},
       {"all, V5R12", {true, true, true, true, true}, 2, true, 2944 + 936 + 908 + 932 + 2576 + 3818 + 210, 53, 9},
   };
@@ -274,6 +277,12 @@ TEST(ProductFileLayout, FixedStreamPatches) {
        10,
        {{100, 48 + q}, {104, 1 + 10 + 12}, {116, 48 + q}, {120, 23}, {1696, q + 12}, {1744, q + 24}, {1784, q + 36},
         {1808, q + 11}}},
+      // The camera start-up group alone: Ns = 1, H = 1, K1 = 24 + 13 (its
+      // record's units); x = 1704, the group at 1744 (24), last at 1768.
+      {"camera start-up",
+       {false, false, false, false, false, true},
+       10,
+       {{100, 37 + q}, {104, 1 + 5 + 12}, {116, 37 + q}, {120, 18}, {1696, q + 12}, {1744, q + 24}, {1768, q + 11}}},
       // Scenes below V5R13: Ns = 3, H = 2, x = 1712; 1752 (24), 1792 (37), 1832 (50).
       {"scenes V5R12",
        {false, false, false, true, false},

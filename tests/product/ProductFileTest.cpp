@@ -16,6 +16,7 @@
 #include "SessionSupport.h"
 #include "TestSupport.h"
 #include "catv5/catv5.h"
+#include "core/containers/FixedContainers.h"
 #include "core/document/CatiaV5File.h"
 #include "core/platform/Platform.h"
 #include "core/session/SessionState.h"
@@ -74,9 +75,14 @@ TEST_P(ProductFileByRelease, LayoutOfTheFile) {
 
   // Header block.
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 8), Bytes({'V', '5', '_', 'C', 'F', 'V', '2', 0}));
+  // From index 9 the camera start-up group's four entries (932 bytes of the
+  // table) follow the first nine, as in the saved products.
+  const bool group = ProductHoldsCameraStartup(release);
+  const std::uint32_t tableSize = group ? 2944u + 932u : 2944u;
+  const std::size_t entryCount = group ? 17u : 13u;
   const std::uint32_t tableOffset = BigEndian32(file, 8);
-  EXPECT_EQ(tableOffset, file.size() - 2944);
-  EXPECT_EQ(BigEndian32(file, 12), 0x0B80u);
+  EXPECT_EQ(tableOffset, file.size() - tableSize);
+  EXPECT_EQ(BigEndian32(file, 12), tableSize);
   EXPECT_EQ(Bytes(file.begin() + 16, file.begin() + 24), Bytes(8, 0xFF));
   EXPECT_EQ(Bytes(file.begin() + 24, file.begin() + 60), Bytes(36, 0));
   EXPECT_EQ(Bytes(file.begin() + 60, file.begin() + 64), Bytes({0x5F, 0x0D, 0x0A, 0x00}));
@@ -86,34 +92,45 @@ TEST_P(ProductFileByRelease, LayoutOfTheFile) {
   ASSERT_TRUE(t.ok);
   EXPECT_EQ(t.magic, "CATIA_V5 CB0001");
   EXPECT_EQ(std::vector<int>(t.values, t.values + 4), (std::vector<int>{78, 1000, 64, 12}));
-  EXPECT_EQ(t.count, 13);
-  EXPECT_EQ(t.countPlusOne, 14);
+  EXPECT_EQ(t.count, static_cast<int>(entryCount));
+  EXPECT_EQ(t.countPlusOne, static_cast<int>(entryCount) + 1);
   EXPECT_EQ(t.end, file.size());
   EXPECT_EQ(t.endLess4642, file.size() - 4642);
   EXPECT_EQ(t.trailer, std::string("CB__END\0", 8));
-  EXPECT_EQ(t.size, 2944u);
-  ASSERT_EQ(t.entries.size(), 13u);
+  EXPECT_EQ(t.size, tableSize);
+  ASSERT_EQ(t.entries.size(), entryCount);
 
+  // The group's directory record ("CameraStartupContainer", 13 units of 8
+  // bytes) makes "Data" longer.
+  const std::uint32_t groupRecord = group ? 104 : 0;
   const std::uint32_t dataSize = t.entries[5].size;
-  const std::uint32_t p = dataSize - 188;
+  const std::uint32_t p = dataSize - 188 - groupRecord;
   struct Row {
     const char* name;
     std::uint32_t kind, link, size;  // size 0: only checked > 0
   };
-  const Row rows[] = {{".499a8dbab0050000cee2aa417030000", 1, 2, 94},
+  std::vector<Row> rows = {{".499a8dbab0050000cee2aa417030000", 1, 2, 94},
                       {"CATIA1", 1, 3, 0},
                       {"Format", 2, 3, 24},
                       {"GesToler", 2, 3, 1540},
-                      {"Indexe", 2, 3, 88},
+                      {"Indexe", 2, 3, group ? 88u + 48u : 88u},
                       {"Data", 2, 3, 0},
                       {"Project", 2, 3, 40},
                       {"ProjectHeader", 2, 3, 12},
-                      {"TimeStamp", 2, 3, 7},
-                      {"CATStorageProperty", 2, 3, release <= 6 ? 329u : 264u},
-                      {"CATDocumentProperty", 2, 3, 0},
-                      {"CATPropertySets", 2, 2, PropertySetsSize(release)},
-                      {"CATStorageProperty", 2, 2944, 0}};
-  for (std::size_t i = 0; i < 13; ++i) {
+                      {"TimeStamp", 2, 3, 7}};
+  if (group) {
+    // The group's storage (linked to the entry before it), its spec stream,
+    // storage property (raw form) and property sets.
+    rows.push_back({"7274ec3a_504_4a4072ae_346", 1, 10, 190});
+    rows.push_back({"Cont_7274ec3a_504_4a4072ae_346", 2, 10, 0});
+    rows.push_back({"CATStorageProperty", 2, 10, 270});
+    rows.push_back({"CATPropertySets", 2, 3, 70});
+  }
+  rows.push_back({"CATStorageProperty", 2, 3, release <= 6 ? 329u : 264u});
+  rows.push_back({"CATDocumentProperty", 2, 3, 0});
+  rows.push_back({"CATPropertySets", 2, 2, PropertySetsSize(release)});
+  rows.push_back({"CATStorageProperty", 2, tableSize, 0});
+  for (std::size_t i = 0; i < entryCount; ++i) {
     const auto& e = t.entries[i];
     SCOPED_TRACE(rows[i].name);
     EXPECT_EQ(e.name, rows[i].name);
@@ -134,7 +151,9 @@ TEST_P(ProductFileByRelease, LayoutOfTheFile) {
   EXPECT_EQ(t.entries[2].blockWords[1], 64u);
   EXPECT_EQ(t.entries[3].blockWords[1], 88u);
   EXPECT_EQ(t.entries[4].blockWords[1], 1628u);
-  EXPECT_EQ(t.entries[5].blockWords[1], 1716u);
+  // Indexe: the group's index record (40 bytes) and one storage pair (8).
+  const std::uint32_t dataAt = group ? 1716u + 48u : 1716u;
+  EXPECT_EQ(t.entries[5].blockWords[1], dataAt);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
   for (const auto& e : t.entries) spans.emplace_back(e.blockWords[1], e.size);
   std::sort(spans.begin(), spans.end());
@@ -150,15 +169,24 @@ TEST_P(ProductFileByRelease, LayoutOfTheFile) {
   // leading word n / 8 + 1, n a multiple of 8.
   ASSERT_EQ((p - 4) % 8, 0u);
   const std::uint32_t q = (p - 4) / 8 + 1;
-  EXPECT_EQ(LittleEndian32(file, 1716 + 92), q);
+  EXPECT_EQ(LittleEndian32(file, dataAt + 92), q);
 
-  // Patches of "GesToler" and "Indexe".
-  EXPECT_EQ(LittleEndian32(file, 100), 24 + q);
-  EXPECT_EQ(LittleEndian32(file, 104), 12u);
-  EXPECT_EQ(LittleEndian32(file, 116), 24 + q);
-  EXPECT_EQ(LittleEndian32(file, 120), 12u);
+  // Patches of "GesToler" and "Indexe": with the group K1 = 24 + 13 (its
+  // record's units), K2 = H + 5 Ns + 12 with Ns = H = 1, and the Indexe run
+  // one pair (8 bytes) later with the group's step of 40 bytes and 12.
+  const std::uint32_t k1 = group ? 24 + 13 : 24;
+  const std::uint32_t k2 = group ? 1 + 5 + 12 : 12;
+  EXPECT_EQ(LittleEndian32(file, 100), k1 + q);
+  EXPECT_EQ(LittleEndian32(file, 104), k2);
+  EXPECT_EQ(LittleEndian32(file, 116), k1 + q);
+  EXPECT_EQ(LittleEndian32(file, 120), k2);
   EXPECT_EQ(LittleEndian32(file, 1696), q + 12);
-  EXPECT_EQ(LittleEndian32(file, 1720), q + 11);
+  if (group) {
+    EXPECT_EQ(LittleEndian32(file, 1744), q + 24);
+    EXPECT_EQ(LittleEndian32(file, 1768), q + 11);
+  } else {
+    EXPECT_EQ(LittleEndian32(file, 1720), q + 11);
+  }
 
   // The reader opens the file, finds the product structure container and
   // reads every stream whole.
@@ -206,8 +234,9 @@ TEST_F(ProductFileTest, HandleStyle) {
   EXPECT_EQ(module->CloseV5CATProduct(handle), 1);
   EXPECT_EQ(handle, nullptr);
   const Bytes file = test::ReadBytes(path);
-  ASSERT_GT(file.size(), 2944u);
-  EXPECT_EQ(BigEndian32(file, 8), file.size() - 2944);
+  ASSERT_GT(file.size(), 2944u + 932u);
+  // The mandatory entries and the camera start-up group's.
+  EXPECT_EQ(BigEndian32(file, 8), file.size() - 2944 - 932);
 }
 
 // A path that cannot be opened: -10001 and no document (the work-part style
@@ -343,7 +372,7 @@ TEST_F(ProductFileTest, ComparedWithSavedR28Product) {
   };
   std::vector<Listed> ours = list(path);
   std::vector<Listed> theirs = list(sample);
-  ASSERT_EQ(ours.size(), 13u);
+  ASSERT_EQ(ours.size(), 17u);
   ASSERT_FALSE(theirs.empty());
   // The root storage has a name of its own in each file: it is matched as the
   // storage whose name begins with a dot. The property streams that close the
@@ -361,6 +390,9 @@ TEST_F(ProductFileTest, ComparedWithSavedR28Product) {
       Listed& e = (*entries)[i];
       if (!e.name.empty() && e.name[0] == '.') e.name = ".root";
       else if (i >= from) e.name = "last " + e.name;
+      // The camera start-up group's storage is named after each file's own
+      // identifier too.
+      else if (test::IdentifierName(e.name)) e.name = e.name.starts_with("Cont_") ? "Cont_<identifier>" : "<identifier>";
     }
   }
   auto key = [](const Listed& e) { return e.name; };

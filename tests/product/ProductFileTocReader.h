@@ -2,6 +2,7 @@
 // every field of the head and of each entry record, big-endian.
 #pragma once
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -128,6 +129,22 @@ inline TocFields ReadToc(const std::vector<std::uint8_t>& file, std::size_t offs
   t.size = c.At() - offset;
   t.ok = c.At() <= file.size();
   return t;
+}
+
+// A storage named after a session identifier ("a_b_t_n" in hex), or its
+// "Cont_" stream: the name differs from file to file.
+inline bool IdentifierName(std::string name) {
+  if (name.starts_with("Cont_")) name.erase(0, 5);
+  if (name.empty() || name.front() == '_' || name.back() == '_' || name.find("__") != std::string::npos) return false;
+  int parts = 1;
+  for (char c : name) {
+    if (c == '_') {
+      ++parts;
+    } else if (!std::isxdigit(static_cast<unsigned char>(c))) {
+      return false;
+    }
+  }
+  return parts == 4;
 }
 
 }  // namespace test

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "api/CK7RDocumentsInside.h"
 #include "catv5/K7RViews.h"
+#include "core/containers/FixedContainers.h"
 #include "core/platform/Clock.h"
 #include "product/CatV5Product.h"
 #include "product/ProductScenes.h"
@@ -497,7 +498,10 @@ TEST_F(SceneObjectsTest, ProductFileWithScene) {
       files[withScene] = test::ReadBytes(path);
       ASSERT_FALSE(files[withScene].empty());
     }
-    EXPECT_EQ(AnnouncedTable(files[1]), AnnouncedTable(files[0]) + (release < 3 ? 2576u : 1864u));
+    // From V5R19 the product without a scene holds the camera start-up group
+    // (932 of those bytes) already.
+    const std::uint32_t startup = ProductHoldsCameraStartup(release) ? 932u : 0u;
+    EXPECT_EQ(AnnouncedTable(files[1]), AnnouncedTable(files[0]) + (release < 3 ? 2576u : 1864u) - startup);
     const std::string bytes(files[1].begin(), files[1].end());
     if (release < 3) {
       EXPECT_NE(bytes.find(std::string("SPEC") + "\x92\x82"), std::string::npos);

@@ -474,6 +474,17 @@ TEST(ProductContextTest, SavedAssemblyKnowledge) {
   }
   EXPECT_EQ(product.GetNamedViewCount(), 0);
   EXPECT_EQ(product.GetNamedView(0), nullptr);
+  // Its camera start-up container gives the current view, though the
+  // document properties name no catalogue for it.
+  ASSERT_NE(app->GetBlock(kCC5ProdCameraStartup), nullptr);
+  CC5NamedView* current = nullptr;
+  EXPECT_EQ(product.GetCurrentView(&current), 1);
+  ASSERT_NE(current, nullptr);
+  char* name = nullptr;
+  EXPECT_EQ(current->GetName(&name), 1);
+  EXPECT_STREQ(name, "* Document Default Camera");
+  std::free(name);
+  delete current;
   CC5SetLastError(0);
 }
 
