@@ -13,6 +13,7 @@
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 
 namespace catv5::platform {
 
@@ -179,9 +180,22 @@ void FromStat(const struct stat& st, FileIdentity& out) {
   out.size = static_cast<std::int64_t>(st.st_size);
   out.links = static_cast<std::uint64_t>(st.st_nlink);
   out.regular = S_ISREG(st.st_mode);
+#if defined(__APPLE__)
+  out.modified = std::int64_t{st.st_mtimespec.tv_sec} * 1000000000 + st.st_mtimespec.tv_nsec;
+  out.changed = std::int64_t{st.st_ctimespec.tv_sec} * 1000000000 + st.st_ctimespec.tv_nsec;
+#else
+  out.modified = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  out.changed = std::int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+#endif
 }
 
 }  // namespace
+
+std::int64_t WallClockNanoseconds() {
+  struct timespec now;
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return 0;
+  return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
 
 bool IdentifyStream(std::FILE* stream, FileIdentity& out) {
   struct stat st;

@@ -65,7 +65,13 @@ struct FileIdentity {
   std::int64_t size = -1;
   std::uint64_t links = 0;  // names the file has in its file system (0: removed)
   bool regular = false;
+  // Last change of the contents and of the file's record, in nanoseconds since
+  // 1970 as the file system keeps them (its clock's granularity, often coarse).
+  std::int64_t modified = 0;
+  std::int64_t changed = 0;
 };
+// The system's wall clock in nanoseconds since 1970, the clock file times are taken from.
+std::int64_t WallClockNanoseconds();
 inline bool SameFile(const FileIdentity& a, const FileIdentity& b) { return a.device == b.device && a.file == b.file; }
 // The file of an open stream: false when there is none.
 bool IdentifyStream(std::FILE* stream, FileIdentity& out);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "reader/file/V5FileContext.h"
@@ -38,8 +38,8 @@ constexpr int HeaderGroupBytes() {
 }
 static_assert(HeaderGroupBytes() == kV5HeaderStreamFields, "header field table out of step with its size");
 
-bool NameMatches(const std::string& name, const char* wanted, bool fromSecond) {
-  if (fromSecond) return !name.empty() && name.compare(1, std::string::npos, wanted) == 0;
+bool NameMatches(std::string_view name, const char* wanted, bool fromSecond) {
+  if (fromSecond) return !name.empty() && name.substr(1) == wanted;
   return name == wanted;
 }
 
@@ -55,29 +55,41 @@ int ReadStream(const V5FileLease& f, int index, Buffer& out, const V5FileContext
   return n;
 }
 
-// Bounded reader over one stream; 16- and 32-bit values in the context's order.
+// The same without a copy where the lease holds the file's bytes: *bytes
+// points there, or into out.
+int ViewStream(const V5FileLease& f, int index, const unsigned char** bytes, Buffer& out, const V5FileContext* c) {
+  unsigned char* owned = nullptr;
+  const int n = V5FileStreamBytes(f, index, bytes, &owned, c);
+  out.reset(owned);
+  return n;
+}
+
+// Bounded reader over one stream; 16- and 32-bit values in the context's order
+// (as stored, reversed when the context's SwapBytes is set).
 class Reader {
 public:
-  Reader(const unsigned char* data, std::size_t size, const V5FileContext* c) : data_(data), size_(size), c_(c) {}
+  Reader(const unsigned char* data, std::size_t size, const V5FileContext* c)
+      : data_(data), size_(size), swap_(c != nullptr && c->SwapBytes != 0) {}
   void Seek(std::size_t at) { at_ = at; }
   std::size_t At() const { return at_; }
   std::size_t Left() const { return at_ <= size_ ? size_ - at_ : 0; }
   bool U16(std::uint16_t* v, int n = 1) {
-    std::int16_t tmp[8];
-    for (int i = 0; i < n; ++i) {
-      if (V5FileReadInt16s(data_ + at_, 1, tmp, kV5OrderContext, Left(), c_) < 0) return false;
-      v[i] = static_cast<std::uint16_t>(tmp[0]);
-      at_ += 2;
-    }
+    const std::size_t bytes = static_cast<std::size_t>(n) * 2;
+    if (bytes > Left()) return false;
+    std::memcpy(v, data_ + at_, bytes);
+    if (swap_)
+      for (int i = 0; i < n; ++i) v[i] = static_cast<std::uint16_t>((v[i] >> 8) | (v[i] << 8));
+    at_ += bytes;
     return true;
   }
   bool U32(std::uint32_t* v, int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      std::int32_t tmp = 0;
-      if (V5FileReadInt32s(data_ + at_, 1, &tmp, kV5OrderContext, Left(), c_) < 0) return false;
-      v[i] = static_cast<std::uint32_t>(tmp);
-      at_ += 4;
-    }
+    const std::size_t bytes = static_cast<std::size_t>(n) * 4;
+    if (bytes > Left()) return false;
+    std::memcpy(v, data_ + at_, bytes);
+    if (swap_)
+      for (int i = 0; i < n; ++i)
+        v[i] = (v[i] >> 24) | ((v[i] >> 8) & 0xFF00u) | ((v[i] << 8) & 0xFF0000u) | (v[i] << 24);
+    at_ += bytes;
     return true;
   }
   bool Bytes(void* out, std::size_t n) {
@@ -91,7 +103,7 @@ public:
 private:
   const unsigned char* data_;
   std::size_t size_;
-  const V5FileContext* c_;
+  bool swap_;
   std::size_t at_ = 0;
 };
 
@@ -126,9 +138,8 @@ private:
   std::size_t at_ = 0;
 };
 
+// The items of an entry and their data are one block.
 void FreeItems(V5FileDataEntry& e) {
-  if (e.Items == nullptr) return;
-  for (int i = 0; i < e.Shorts[1]; ++i) std::free(e.Items[i].Data);
   std::free(e.Items);
   e.Items = nullptr;
 }
@@ -149,8 +160,9 @@ void V5FilePrintOpenFailed() {
 
 int V5FileFindEntry(const V5FileContext* context, const char* name, bool fromSecond) {
   if (context == nullptr || name == nullptr || context->DirEntries == nullptr) return -1;
+  std::string scratch;
   for (int i = 0; i < context->DirEntryCount; ++i)
-    if (V5FileNarrowNameIs(context->DirEntries[i].Name, name, fromSecond)) return i;
+    if (NameMatches(V5FileEntryName(context->DirEntries[i], scratch), name, fromSecond)) return i;
   return -1;
 }
 
@@ -217,32 +229,96 @@ int V5FileFreeStorageRecord(V5FileStorageTable* table) {
   return 0;
 }
 
+namespace {
+
+// Walks a storage record as V5FileParseStorageRecord reads it, without a
+// table: each entry's directory id and name bytes go to `each`. False when the
+// record is malformed (every entry is checked, whatever `each` found).
+template <typename Each>
+bool WalkStorageRecord(const unsigned char* stream, std::size_t length, std::uint32_t* entries, Each&& each) {
+  BigEndian r(stream, length);
+  std::uint32_t total = 0, storage = 0, count = 0;
+  if (!r.U32(total) || !r.U32(storage) || !r.U32(count)) return false;
+  if (count > r.Left() / 14) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t entryLength = 0, directoryId = 0, nameLength = 0;
+    std::uint16_t kind = 0;
+    if (!r.U32(entryLength) || !r.U32(directoryId) || !r.U16(kind) || !r.U32(nameLength)) return false;
+    const unsigned char* name = r.Take(nameLength);
+    if (name == nullptr) return false;
+    each(directoryId, name, nameLength);
+  }
+  *entries = count;
+  return true;
+}
+
+// Units of a storage entry's name (at most maxBytes name bytes) that read as
+// text once narrowed (V5FileStorageEntryName): up to the first unit whose low byte is 0.
+std::size_t StorageTextLength(const unsigned char* name, std::uint32_t nameLength, std::size_t maxBytes) {
+  const std::size_t units = std::min<std::size_t>(nameLength, maxBytes) / 2;
+  std::size_t n = 0;
+  while (n < units && name[2 * n + 1] != 0) ++n;
+  return n;
+}
+
+bool StorageTextIs(const unsigned char* name, std::size_t n, std::string_view prefix, std::string_view rest) {
+  if (n != prefix.size() + rest.size()) return false;
+  for (std::size_t k = 0; k < n; ++k)
+    if (static_cast<char>(name[2 * k + 1]) != (k < prefix.size() ? prefix[k] : rest[k - prefix.size()])) return false;
+  return true;
+}
+
+// The entry of a storage record whose name is "Cont_" + id, found while the
+// whole record is checked: false when the record is malformed; *match is a
+// new copy of that name (malloc), left null when no entry has it.
+bool FindStorageName(const unsigned char* stream, std::size_t length, std::string_view id, char** match) {
+  *match = nullptr;
+  const unsigned char* found = nullptr;
+  std::size_t foundUnits = 0;
+  std::uint32_t count = 0;
+  const bool sound = WalkStorageRecord(stream, length, &count, [&](std::uint32_t, const unsigned char* name,
+                                                                   std::uint32_t nameLength) {
+    if (found != nullptr) return;
+    const std::size_t n = StorageTextLength(name, nameLength, 512);
+    if (StorageTextIs(name, n, "Cont_", id)) {
+      found = name;
+      foundUnits = n;
+    }
+  });
+  if (!sound) return false;
+  if (found == nullptr) return true;
+  auto* copy = static_cast<char*>(std::malloc(foundUnits + 1));
+  if (copy == nullptr) return false;
+  for (std::size_t k = 0; k < foundUnits; ++k) copy[k] = static_cast<char>(found[2 * k + 1]);
+  copy[foundUnits] = 0;
+  *match = copy;
+  return true;
+}
+
+}  // namespace
+
 int V5FileReadCatia1Table(V5FileContext* context) {
   if (context == nullptr) return -1;
   const int index = V5FileFindEntry(context, "CATIA1", false);
   if (index < 0 || StreamSize(context, index) < 1) return -2;
   Buffer data;
-  int n = 0;
-  {
-    const V5FileLease f(context);
-    if (!f) return -1;
-    n = ReadStream(f, index, data, context);
-  }
+  const unsigned char* bytes = nullptr;
+  const V5FileLease f(context);
+  if (!f) return -1;
+  const int n = ViewStream(f, index, &bytes, data, context);
   if (n < 1) return -1;
-  V5FileStorageTable table;
-  if (V5FileParseStorageRecord(data.get(), static_cast<std::size_t>(n), &table, context) != 0) return -1;
-  for (int i = 0; i < table.EntryCount; ++i) {
-    std::unique_ptr<char, FreeDeleter> name(V5FileStorageEntryName(table.Entries[i], table.Entries[i].NameLength));
-    if (name == nullptr) {
-      V5FileFreeStorageRecord(&table);
-      return -1;
-    }
-    if (name.get()[0] != 0 && std::strcmp(name.get() + 1, "CATPropertySets") == 0)
-      context->PropertyStream = static_cast<std::int32_t>(table.Entries[i].DirectoryId - 2);
-  }
-  const bool empty = table.EntryCount == 0;
-  V5FileFreeStorageRecord(&table);
-  return empty ? -2 : 0;
+  // The last entry named "?CATPropertySets" (any first character) gives the property stream.
+  std::uint32_t entries = 0;
+  std::int32_t property = context->PropertyStream;
+  if (!WalkStorageRecord(bytes, static_cast<std::size_t>(n), &entries,
+                         [&](std::uint32_t directoryId, const unsigned char* name, std::uint32_t nameLength) {
+                           const std::size_t k = StorageTextLength(name, nameLength, nameLength);
+                           if (k >= 1 && StorageTextIs(name + 2, k - 1, "CATPropertySets", ""))
+                             property = static_cast<std::int32_t>(directoryId - 2);
+                         }))
+    return -1;
+  context->PropertyStream = property;
+  return entries == 0 ? -2 : 0;
 }
 
 int V5FileCheckPreview(V5FileContext* context) {
@@ -255,15 +331,16 @@ int V5FileCheckPreview(V5FileContext* context) {
   // Streams of a well-formed file do not overlap, so their sizes add up to at
   // most the file size; reading stops there for a file whose blocks repeat.
   std::int64_t budget = f.Size();
-  std::string name;
+  std::string scratch;
   for (int i = 0; i < context->DirEntryCount; ++i) {
     if (StreamSize(context, i) < 1) continue;
-    V5FileNarrowNameInto(context->DirEntries[i].Name, name);
-    if (name.find("CATPreview") == std::string::npos) continue;
+    if (V5FileEntryName(context->DirEntries[i], scratch).find("CATPreview") == std::string_view::npos) continue;
     budget -= StreamSize(context, i);
     if (budget < 0) break;
+    // Bytes held whole are at hand without a copy: nothing is read.
     Buffer discarded;
-    ReadStream(f, i, discarded, context);
+    const unsigned char* bytes = nullptr;
+    ViewStream(f, i, &bytes, discarded, context);
   }
   return 0;
 }
@@ -304,9 +381,9 @@ int V5FileReadFormatOrder(int index, V5FileContext* context) {
 
 int V5FileLocateStreams(V5FileContext* context) {
   if (context == nullptr) return -1;
-  std::string name;
+  std::string scratch;
   for (int i = 0; i < context->DirEntryCount; ++i) {
-    V5FileNarrowNameInto(context->DirEntries[i].Name, name);
+    const std::string_view name = V5FileEntryName(context->DirEntries[i], scratch);
     if (name == "GesToler") {
       context->HeaderStream = i;
     } else if (name == "Indexe") {
@@ -471,28 +548,49 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
     if (std::size_t{shorts[1]} > r.Left() / 8) return fail();
     e.Shorts[0] = shorts[0];
     if (shorts[1] == 0) continue;
-    e.Items = static_cast<V5FileDataItem*>(std::calloc(shorts[1], sizeof(V5FileDataItem)));
-    if (e.Items == nullptr) return fail();
+    // The items' heads are checked first; the items and their data then go
+    // into one block (the data, each with one NUL, after the item array).
+    static_assert(sizeof(V5FileDataItem) % 8 == 0, "item data must stay 8-byte aligned");
     const std::size_t base = static_cast<std::size_t>(offset) + 16;
     std::uint64_t q = 0;
+    std::size_t dataBytes = 0;
     for (int i = 0; i < shorts[1]; ++i) {
-      V5FileDataItem& item = e.Items[i];
-      e.Shorts[1] = static_cast<std::uint16_t>(i + 1);  // items so far, for the release on failure
       const std::uint64_t at = base + q * 8;
       if (at > size) return fail();
       r.Seek(static_cast<std::size_t>(at));
       std::uint16_t head[2];
-      if (!r.U16(head, 2) || !r.U32(&item.Size, 1)) return fail();
+      std::uint32_t itemSize = 0;
+      if (!r.U16(head, 2) || !r.U32(&itemSize, 1)) return fail();
+      // The size counts the head itself: 0 would be a negative data length.
+      if (itemSize < 1 || std::uint64_t{itemSize} * 8 - 8 > r.Left()) return fail();
+      itemBytes += (itemSize - 1) * std::uint64_t{8};
+      if (itemBytes > size) return fail();
+      // Each item's data with its NUL takes whole 8-byte units: it starts as aligned as an item of its own.
+      dataBytes += (itemSize - 1) * std::size_t{8} + 8;
+      q += itemSize;
+    }
+    const std::size_t itemsBytes = std::size_t{shorts[1]} * sizeof(V5FileDataItem);
+    auto* block = static_cast<unsigned char*>(std::malloc(itemsBytes + dataBytes));
+    if (block == nullptr) return fail();
+    e.Items = reinterpret_cast<V5FileDataItem*>(block);
+    e.Shorts[1] = shorts[1];
+    unsigned char* next = block + itemsBytes;
+    q = 0;
+    for (int i = 0; i < shorts[1]; ++i) {
+      V5FileDataItem& item = e.Items[i];
+      r.Seek(static_cast<std::size_t>(base + q * 8));
+      // Checked by the first walk: these reads cannot fail.
+      std::uint16_t head[2] = {0, 0};
+      r.U16(head, 2);
+      item.Size = 1;
+      r.U32(&item.Size, 1);
       item.Word = head[0];
       item.Tag = head[1];
-      // The size counts the head itself: 0 would be a negative data length.
-      if (item.Size < 1 || std::uint64_t{item.Size} * 8 - 8 > r.Left()) return fail();
       item.Length = (item.Size - 1) * 8;
-      itemBytes += item.Length;
-      if (itemBytes > size) return fail();
-      item.Data = static_cast<unsigned char*>(std::malloc(std::size_t{item.Length} + 1));
-      if (item.Data == nullptr || !r.Bytes(item.Data, item.Length)) return fail();
+      item.Data = next;
+      r.Bytes(item.Data, item.Length);
       item.Data[item.Length] = 0;
+      next += std::size_t{item.Length} + 8;
       q += item.Size;
     }
   }
@@ -508,17 +606,19 @@ int V5FileReadHeaderStreams(V5FileContext* context) {
   const V5FileLease f(context);
   if (!f) return kV5FileInvalid;
   Buffer header;
-  const int headerSize = ReadStream(f, context->HeaderStream, header, context);
+  const unsigned char* headerBytes = nullptr;
+  const int headerSize = ViewStream(f, context->HeaderStream, &headerBytes, header, context);
   if (headerSize < 1) return -1;
   if (headerSize < kV5HeaderStreamSize) {
     auto* padded = static_cast<unsigned char*>(std::calloc(kV5HeaderStreamSize, 1));
     if (padded == nullptr) return -1;
-    std::memcpy(padded, header.get(), static_cast<std::size_t>(headerSize));
+    std::memcpy(padded, headerBytes, static_cast<std::size_t>(headerSize));
     header.reset(padded);
+    headerBytes = padded;
   }
   if (context->FormatWord == 0xFFFF) {
     std::int32_t first = 0;
-    V5FileReadInt32s(header.get(), 1, &first, kV5OrderStored, 4, context);
+    V5FileReadInt32s(headerBytes, 1, &first, kV5OrderStored, 4, context);
     context->FormatWord = first == kV5HeaderStreamSize ? 0 : 1;
     context->SwapBytes = context->FormatWord;
   } else {
@@ -526,12 +626,13 @@ int V5FileReadHeaderStreams(V5FileContext* context) {
   }
   auto* decoded = static_cast<V5FileHeader*>(std::calloc(1, sizeof(V5FileHeader)));
   if (decoded == nullptr) return -1;
-  V5FileDecodeHeader(header.get(), kV5HeaderStreamSize, decoded, context);
+  V5FileDecodeHeader(headerBytes, kV5HeaderStreamSize, decoded, context);
   std::free(context->HeaderData);
   context->HeaderData = decoded;
 
   Buffer index;
-  const int indexSize = ReadStream(f, context->IndexStream, index, context);
+  const unsigned char* indexBytes = nullptr;
+  const int indexSize = ViewStream(f, context->IndexStream, &indexBytes, index, context);
   if (indexSize < 0) return -1;
   // Tables of an earlier open go first, while the count still sizes them.
   V5FileFreeDataTable(context->DataData, context);
@@ -540,15 +641,16 @@ int V5FileReadHeaderStreams(V5FileContext* context) {
   V5FileFreeIndexTable(context->IndexData, context);
   std::free(context->IndexData);
   context->IndexData = nullptr;
-  if (V5FileParseIndexStream(index.get(), indexSize, &context->IndexData, context) != 0) return -1;
+  if (V5FileParseIndexStream(indexBytes, indexSize, &context->IndexData, context) != 0) return -1;
 
   Buffer data;
-  const int dataSize = ReadStream(f, context->DataStream, data, context);
+  const unsigned char* dataBytes = nullptr;
+  const int dataSize = ViewStream(f, context->DataStream, &dataBytes, data, context);
   if (dataSize < 0) return -1;
   V5FileFreeDataTable(context->DataData, context);
   std::free(context->DataData);
   context->DataData = nullptr;
-  if (V5FileParseDataStream(data.get(), dataSize, &context->DataData, context) != 0) return -1;
+  if (V5FileParseDataStream(dataBytes, dataSize, &context->DataData, context) != 0) return -1;
   return 0;
 }
 
@@ -600,11 +702,16 @@ int V5FileLoadContainerTable(V5FileContext* context) {
     unsigned char* id = nullptr;
     unsigned char* inlineData = nullptr;
     if (V5FileGetRecordItem(k, kV5ItemName, &nameLength, &name, context) != 0) return -1;
-    Buffer idOwner;
-    const int idResult = V5FileGetRecordItem(k, kV5ItemIdentifier, &idLength, &id, context);
-    idOwner.reset(id);
+    // The identifier is only formatted: read where it lies.
+    const V5FileDataEntry& entry = context->DataData[k];
+    for (int i = 0; entry.Items != nullptr && i < entry.Shorts[1]; ++i) {
+      if (entry.Items[i].Tag != kV5ItemIdentifier) continue;
+      id = entry.Items[i].Data;
+      idLength = static_cast<int>(entry.Items[i].Length);
+      break;
+    }
     // An identifier shorter than 16 bytes names no stream: the record is malformed.
-    if (idResult != 0 || idLength < 16) {
+    if (id == nullptr || idLength < 16) {
       std::free(name);
       return -1;
     }
@@ -628,13 +735,32 @@ int V5FileLoadContainerTable(V5FileContext* context) {
 int V5FileMatchContainers(V5FileContext* context) {
   if (context == nullptr) return -1;
   if (context->ContainerCount == 0) return 0;
-  // Identifier texts and "Cont_" names to containers, first in table order.
-  std::unordered_map<std::string, int> byId, byStream;
-  for (int k = context->ContainerCount - 1; k >= 0; --k) {
-    const std::string id = context->Containers[k].IdText != nullptr ? context->Containers[k].IdText : "";
-    byId[id] = k;
-    byStream["Cont_" + id] = k;
+  // Containers by identifier text, the first in table order ahead of its
+  // namesakes: a name is found by binary search. "Cont_" names are the
+  // identifiers with that prefix.
+  const int containers = context->ContainerCount;
+  struct Id {
+    std::string_view text;
+    int container;
+  };
+  std::vector<Id> ids(static_cast<std::size_t>(containers));
+  for (int k = 0; k < containers; ++k) {
+    const char* id = context->Containers[k].IdText;
+    ids[static_cast<std::size_t>(k)] = {std::string_view(id != nullptr ? id : ""), k};
   }
+  std::sort(ids.begin(), ids.end(), [](const Id& a, const Id& b) {
+    const int c = a.text.compare(b.text);
+    return c != 0 ? c < 0 : a.container < b.container;
+  });
+  // The first characters the identifiers begin with: most names are told apart by them.
+  bool starts[256] = {};
+  for (const Id& id : ids) starts[id.text.empty() ? 0 : static_cast<unsigned char>(id.text[0])] = true;
+  const auto find = [&](std::string_view id) {
+    if (!starts[id.empty() ? 0 : static_cast<unsigned char>(id[0])]) return -1;
+    const auto it =
+        std::lower_bound(ids.begin(), ids.end(), id, [](const Id& k, std::string_view v) { return k.text < v; });
+    return it != ids.end() && it->text == id ? it->container : -1;
+  };
   const V5FileLease f(context);
   if (!f) {
     V5FilePrintOpenFailed();
@@ -643,36 +769,27 @@ int V5FileMatchContainers(V5FileContext* context) {
   // Well-formed streams do not overlap: storage records read add up to at most
   // the file size, and a file whose blocks repeat is refused past it.
   std::int64_t budget = f.Size();
-  std::string name;
+  std::string scratch;
   for (int d = 0; d < context->DirEntryCount; ++d) {
-    V5FileNarrowNameInto(context->DirEntries[d].Name, name);
-    if (auto it = byId.find(name); it != byId.end()) {
-      V5FileContainerEntry& c = context->Containers[it->second];
+    const std::string_view name = V5FileEntryName(context->DirEntries[d], scratch);
+    if (const int k = find(name); k >= 0) {
+      V5FileContainerEntry& c = context->Containers[k];
       c.IdStream = d;
       if (StreamSize(context, d) < 1) continue;
       budget -= StreamSize(context, d);
       if (budget < 0) return -1;
-      Buffer bytes;
-      const int n = ReadStream(f, d, bytes, context);
+      Buffer owned;
+      const unsigned char* bytes = nullptr;
+      const int n = ViewStream(f, d, &bytes, owned, context);
       if (n < 1) return -1;
-      V5FileStorageTable table;
-      if (V5FileParseStorageRecord(bytes.get(), static_cast<std::size_t>(n), &table, context) != 0) return -1;
-      for (int i = 0; i < table.EntryCount; ++i) {
-        char* entry = V5FileStorageEntryName(table.Entries[i], 512);
-        if (entry == nullptr) {
-          V5FileFreeStorageRecord(&table);
-          return -1;
-        }
-        if (std::strncmp(entry, "Cont_", 5) == 0 && name == entry + 5) {
-          std::free(c.StorageName);
-          c.StorageName = entry;
-          break;
-        }
-        std::free(entry);
+      char* storage = nullptr;
+      if (!FindStorageName(bytes, static_cast<std::size_t>(n), name, &storage)) return -1;
+      if (storage != nullptr) {
+        std::free(c.StorageName);
+        c.StorageName = storage;
       }
-      V5FileFreeStorageRecord(&table);
-    } else if (auto s = byStream.find(name); s != byStream.end()) {
-      context->Containers[s->second].DataStream = d;
+    } else if (name.size() >= 5 && name.substr(0, 5) == "Cont_") {
+      if (const int s = find(name.substr(5)); s >= 0) context->Containers[s].DataStream = d;
     }
   }
   return 0;

@@ -41,7 +41,7 @@ struct V5FileDataItem {
   std::uint16_t Tag;    // 8321 name, 247 identifier, 16380 inline contents
   std::uint32_t Size;   // in 8-byte units, the item's 8-byte head included
   std::uint32_t Length; // Size x 8 - 8 data bytes
-  unsigned char* Data;  // Length bytes as they stand, plus one NUL (malloc)
+  unsigned char* Data;  // Length bytes as they stand, plus one NUL (in the entry's Items block)
 };
 
 // One entry of the "Data" stream, parallel to the index records.
@@ -49,7 +49,7 @@ struct V5FileDataEntry {
   std::uint32_t Words[2];
   std::uint16_t Shorts[2];  // [1] item count
   std::uint32_t Word;
-  V5FileDataItem* Items;    // Shorts[1] items (malloc)
+  V5FileDataItem* Items;    // Shorts[1] items, their data after them (one malloc)
 };
 
 // One container of the document.

@@ -25,6 +25,21 @@
 
 namespace {
 
+// Streams read whole are handed out where they lie in the file's bytes
+// (V5FileStreamBytes), except under AddressSanitizer: there each is copied
+// into a buffer of its own, so that a read past a stream lands on poisoned bytes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kStreamViews = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kStreamViews = false;
+#else
+constexpr bool kStreamViews = true;
+#endif
+#else
+constexpr bool kStreamViews = true;
+#endif
+
 constexpr char kMagic[] = "V5_CFV2";
 constexpr char kDirectoryTag[] = "CATIA_V5 CB0001";
 constexpr char kEndTag[] = "CB__END";
@@ -138,73 +153,154 @@ std::int64_t ReadPreamble(Cursor& c) {
   return kDirectoryFixed + 4 + std::int64_t{n} + 8;
 }
 
-// Entry arrays under construction; freed unless handed to the context.
-struct Entries {
-  std::vector<V5FileDirEntry> dir;
-  std::vector<V5FileStreamEntry> streams;
-  ~Entries() {
-    for (auto& d : dir) std::free(d.Name);
-    for (auto& s : streams) std::free(s.Blocks);
-  }
+// Names are narrowed to at most this many units, as V5FileNarrowNameInto does.
+constexpr std::size_t kNarrowLimit = 40000;
+
+// What a directory's entries take: counted by a first walk over it, then the
+// offsets the second walk fills them in at.
+struct Extent {
+  std::size_t entries = 0;
+  std::size_t blocks = 0;
+  std::size_t units = 0;   // UTF-16 units of the names, each with its NUL
+  std::size_t narrow = 0;  // bytes for the narrowed names, each with its NUL
 };
 
-// Reads one entry after its tag. False when the entry does not fit in the file.
-bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, Entries& out, bool& sceneGraph) {
-  out.dir.push_back(V5FileDirEntry{});
-  out.streams.push_back(V5FileStreamEntry{});
-  V5FileDirEntry& d = out.dir.back();
-  V5FileStreamEntry& s = out.streams.back();
-  d.TagWord1 = Be32(tag);
-  d.TagWord2 = Be32(tag + 4);
-  if (!c.U32(d.Word) || !c.Bytes(d.Stamp, 24) || !c.Words(d.Words, 9) || !c.U32(d.NameLength)) return false;
-  if (d.NameLength > c.Remaining()) return false;
-  const std::size_t units = d.NameLength / 2;
-  d.Name = static_cast<char16_t*>(std::malloc((units + 1) * sizeof(char16_t)));
-  if (d.Name == nullptr) return false;
+// Where the second walk puts the entries: all in one block.
+struct Fill {
+  V5FileDirEntry* dir;
+  V5FileStreamEntry* streams;
+  V5FileBlock* blocks;
+  char16_t* units;
+  char* narrow;
+};
+
+// Units of a name stored as `units` big-endian units that its narrowed form
+// keeps: the low byte of each, up to the first that is 0.
+std::size_t NarrowedLength(const unsigned char* name, std::size_t units) {
+  const std::size_t limit = std::min(units, kNarrowLimit);
+  std::size_t n = 0;
+  while (n < limit && name[2 * n + 1] != 0) ++n;
+  return n;
+}
+
+// Reads one entry after its tag: counted into `at`, and written where `fill`
+// says (null on the counting walk, which only checks and measures). False when
+// the entry does not fit in the file.
+bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, const Fill* fill, Extent& at,
+               bool& sceneGraph) {
+  // Word, stamp, nine words and the name length: 68 bytes.
+  if (c.Remaining() < 68) return false;
+  const unsigned char* p = c.Here();
+  const std::uint32_t nameLength = Be32(p + 64);
+  c.Skip(68);
+  if (nameLength > c.Remaining()) return false;
+  const std::size_t units = nameLength / 2;
   const unsigned char* name = c.Here();
-  for (std::size_t i = 0; i < units; ++i)
-    d.Name[i] = static_cast<char16_t>((name[2 * i] << 8) | name[2 * i + 1]);
-  d.Name[units] = 0;
-  c.Skip(d.NameLength);
-  if (V5FileNarrowNameIs(d.Name, "SceneGraph", false)) sceneGraph = true;
-  std::uint32_t size = 0;
-  if (c.Remaining() < 22) return false;
-  c.U32(d.KindWord);
-  c.U32(d.DirectoryId);
-  c.U16(d.Word16);
-  c.U32(s.Word0);
-  c.U32(size);
-  c.U32(s.Word2);
-  s.Size = static_cast<std::int32_t>(size);
-  if (!c.Bytes(s.Stamp, 24) || !c.Words(s.Words, 9)) return false;
+  c.Skip(nameLength);
+  // Kind word, directory id, a 16-bit word, three words, a stamp and nine words: 82 bytes.
+  if (c.Remaining() < 82) return false;
+  const unsigned char* q = c.Here();
+  const std::uint32_t kindWord = Be32(q);
+  const auto size = static_cast<std::int32_t>(Be32(q + 14));
+  c.Skip(82);
   // Blocks follow while their lengths add up to less than S; an empty stream
   // of kind word 87 and above has exactly one. Each block takes 20 bytes of
   // the file, so the loop ends with the file at the latest.
   std::int64_t sum = 0;
-  std::size_t capacity = 0;
-  while ((s.Size > 0 && sum < s.Size) || (s.Size == 0 && d.KindWord > 86 && s.BlockCount == 0)) {
-    V5FileBlock b;
-    if (!c.Words(b.word, 5)) return false;
-    const auto length = static_cast<std::int32_t>(b.word[2]);
+  std::int32_t blockCount = 0;
+  V5FileBlock* blocks = fill != nullptr ? fill->blocks + at.blocks : nullptr;
+  while ((size > 0 && sum < size) || (size == 0 && kindWord > 86 && blockCount == 0)) {
+    if (c.Remaining() < 20) return false;
+    const unsigned char* b = c.Here();
+    c.Skip(20);
+    const std::uint32_t offset = Be32(b + 4);
+    const auto length = static_cast<std::int32_t>(Be32(b + 8));
     if (length < 0) return false;
-    if (b.word[1] > std::numeric_limits<std::uint32_t>::max() - static_cast<std::uint32_t>(magicOffset)) return false;
-    b.word[1] += static_cast<std::uint32_t>(magicOffset);
-    if (static_cast<std::size_t>(s.BlockCount) == capacity) {
-      capacity = capacity == 0 ? 1 : capacity * 2;
-      auto* grown = static_cast<V5FileBlock*>(std::realloc(s.Blocks, capacity * sizeof(V5FileBlock)));
-      if (grown == nullptr) return false;
-      s.Blocks = grown;
+    if (offset > std::numeric_limits<std::uint32_t>::max() - static_cast<std::uint32_t>(magicOffset)) return false;
+    if (blocks != nullptr) {
+      V5FileBlock& out = blocks[blockCount];
+      for (int w = 0; w < 5; ++w) out.word[w] = Be32(b + 4 * w);
+      out.word[1] += static_cast<std::uint32_t>(magicOffset);
     }
-    s.Blocks[s.BlockCount++] = b;
+    ++blockCount;
     sum += length;
   }
-  return c.Words(s.Closing, 2);
+  if (c.Remaining() < 8) return false;
+  const unsigned char* closing = c.Here();
+  c.Skip(8);
+  if (fill != nullptr) {
+    V5FileDirEntry& d = fill->dir[at.entries];
+    V5FileStreamEntry& s = fill->streams[at.entries];
+    d.TagWord1 = Be32(tag);
+    d.TagWord2 = Be32(tag + 4);
+    d.Word = Be32(p);
+    std::memcpy(d.Stamp, p + 4, 24);
+    for (int w = 0; w < 9; ++w) d.Words[w] = Be32(p + 28 + 4 * w);
+    d.NameLength = nameLength;
+    char16_t* wide = fill->units + at.units;
+    for (std::size_t i = 0; i < units; ++i) wide[i] = static_cast<char16_t>((name[2 * i] << 8) | name[2 * i + 1]);
+    wide[units] = 0;
+    char* narrow = fill->narrow + at.narrow;
+    const std::size_t narrowed = NarrowedLength(name, units);
+    for (std::size_t i = 0; i < narrowed; ++i) narrow[i] = static_cast<char>(name[2 * i + 1]);
+    narrow[narrowed] = 0;
+    if (narrowed == 10 && std::memcmp(narrow, "SceneGraph", 10) == 0) sceneGraph = true;
+    d.Name = wide;
+    d.Narrow = narrow;
+    d.NarrowLength = static_cast<std::uint32_t>(narrowed);
+    d.KindWord = kindWord;
+    d.DirectoryId = Be32(q + 4);
+    d.Word16 = static_cast<std::uint16_t>((q[8] << 8) | q[9]);
+    s.Word0 = Be32(q + 10);
+    s.Size = size;
+    s.Word2 = Be32(q + 18);
+    std::memcpy(s.Stamp, q + 22, 24);
+    for (int w = 0; w < 9; ++w) s.Words[w] = Be32(q + 46 + 4 * w);
+    s.BlockCount = blockCount;
+    s.Blocks = blockCount > 0 ? blocks : nullptr;
+    s.Closing[0] = Be32(closing);
+    s.Closing[1] = Be32(closing + 4);
+  }
+  // The narrowed name takes at most a byte per unit: the counting walk does
+  // not read the names.
+  at.units += units + 1;
+  at.narrow += units + 1;
+  at.blocks += static_cast<std::size_t>(blockCount);
+  ++at.entries;
+  return true;
 }
+
+// Walks the entries after the preamble up to the "CB__END" tag: false when
+// one does not fit in the bytes.
+bool WalkEntries(Cursor c, int magicOffset, const Fill* fill, Extent& at, bool& sceneGraph) {
+  unsigned char tag[8];
+  if (!c.Bytes(tag, 8)) return false;
+  while (std::memcmp(tag, kEndTag, 7) != 0) {
+    if (at.entries >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
+    if (!ReadEntry(c, tag, magicOffset, fill, at, sceneGraph)) return false;
+    if (!c.Bytes(tag, 8)) return false;
+  }
+  return true;
+}
+
+constexpr std::size_t AlignUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
 // Handles held by all contexts of the process; past kV5MaxKeptFiles a context
 // opens its file for each operation instead, so that many open documents do
 // not use up the process's descriptors.
 std::atomic<int> gKeptFiles{0};
+
+// Bytes read whole that contexts keep between their operations, all contexts
+// of the process together; past the share a context reads its file again for
+// each operation.
+constexpr std::int64_t kLastingBytes = std::int64_t{64} << 20;
+std::atomic<std::int64_t> gLastingBytes{0};
+
+// File times move in steps of the file system's clock (a tick of the system's
+// clock, whole seconds on some file systems). Bytes read while the file's last
+// write is closer than this to the time of reading may be followed by a write
+// that leaves the same time, so they serve their scope only.
+constexpr std::int64_t kSettledNanoseconds = std::int64_t{3} * 1000000000;
 
 // Opens the context's path as V5FileOpenRead does (the UTF-16 path first, then
 // the 8-bit path), close-on-exec. first tells whether the name tried first
@@ -247,8 +343,7 @@ struct V5FileKeptFile {
     // The holds of scopes end with the handle: a file opened again is checked anew.
     held = 0;
     handedOver = false;
-    CgmGiveScratch(whole);
-    whole = nullptr;
+    ReleaseWhole();
     if (!file) return;
     file.reset();
     gKeptFiles.fetch_sub(1);
@@ -268,12 +363,42 @@ struct V5FileKeptFile {
   unsigned char* whole = nullptr;
   bool handedOver = false;
   const std::uint64_t serial = NextSerial();
+  // The file as it was when its bytes were read whole, whether those bytes may
+  // serve operations after their scope (while the file still looks the same),
+  // and the bytes they take of the process's share.
+  catv5::platform::FileIdentity wholeFound;
+  catv5::platform::FileIdentity seen;  // what the last lease outside a scope found the file to be
+  bool wholeFresh = false;
+  bool wholeLasting = false;
+  std::int64_t wholeCharged = 0;
 
+  void ReleaseWhole() {
+    CgmGiveScratch(whole);
+    whole = nullptr;
+    wholeFresh = false;
+    wholeLasting = false;
+    if (wholeCharged != 0) gLastingBytes.fetch_sub(wholeCharged);
+    wholeCharged = 0;
+  }
+  // The bytes read whole still hold the file as it is now: it has the size and
+  // the times it had when they were read.
+  bool WholeStillServes(const catv5::platform::FileIdentity& now) const {
+    return whole != nullptr && wholeLasting && now.size == wholeFound.size && now.modified == wholeFound.modified &&
+           now.changed == wholeFound.changed;
+  }
   void Unhold() {
     if (held > 0 && --held == 0) {
-      CgmGiveScratch(whole);
-      whole = nullptr;
       handedOver = false;
+      if (!wholeLasting && wholeFresh && heldSize > 0) {
+        // Kept past the scope while the process's share allows.
+        if (gLastingBytes.fetch_add(heldSize) + heldSize <= kLastingBytes) {
+          wholeCharged = heldSize;
+          wholeLasting = true;
+        } else {
+          gLastingBytes.fetch_sub(heldSize);
+        }
+      }
+      if (!wholeLasting) ReleaseWhole();
     }
   }
 
@@ -306,6 +431,15 @@ V5FileLease::V5FileLease(const V5FileContext* context) {
       file_ = kept->file.get();
       positional_ = true;
       size_ = now.size;
+      kept->seen = now;
+      // The bytes read whole serve while the file has not changed since; once
+      // it has, they serve no more (they go with the next scope or the handle).
+      if (kept->WholeStillServes(now)) {
+        whole_ = kept->whole;
+      } else {
+        kept->wholeLasting = false;
+        kept->wholeFresh = false;
+      }
       return;
     }
     kept->Drop();
@@ -324,6 +458,7 @@ V5FileLease::V5FileLease(const V5FileContext* context) {
     file_ = opened;
     positional_ = true;
     size_ = identity.size;
+    kept->seen = identity;
     return;
   }
   // Not kept: open for this operation only, measured and read as a stream.
@@ -350,18 +485,30 @@ const unsigned char* V5FileLease::View(std::int64_t offset, std::size_t n) const
 
 V5FileReadScope::V5FileReadScope(const V5FileContext* context) : context_(context) {
   if (context == nullptr) return;
+  // The time before the file is looked at: its times are compared with it.
+  const std::int64_t started = catv5::platform::WallClockNanoseconds();
   // A lease names and checks the file (and keeps it when it may).
   const V5FileLease lease(context);
   V5FileKeptFile* kept = context->KeptFile;
   if (!lease || kept == nullptr || !kept->file) return;
   if (kept->held == 0) {
     kept->heldSize = lease.Size();
-    if (kept->heldSize > 0 && kept->heldSize <= kV5WholeReadBytes) {
-      auto* bytes = static_cast<unsigned char*>(CgmTakeScratch(static_cast<std::size_t>(kept->heldSize)));
-      if (bytes != nullptr && catv5::platform::ReadAt64(kept->file.get(), 0, bytes, static_cast<std::size_t>(kept->heldSize)))
-        kept->whole = bytes;
-      else
-        CgmGiveScratch(bytes);
+    // Bytes kept from an earlier scope serve when the lease found the file unchanged.
+    if (lease.WholeBytes() == nullptr) {
+      kept->ReleaseWhole();
+      if (kept->heldSize > 0 && kept->heldSize <= kV5WholeReadBytes) {
+        const catv5::platform::FileIdentity& found = kept->seen;
+        auto* bytes = static_cast<unsigned char*>(CgmTakeScratch(static_cast<std::size_t>(kept->heldSize)));
+        if (bytes != nullptr &&
+            catv5::platform::ReadAt64(kept->file.get(), 0, bytes, static_cast<std::size_t>(kept->heldSize))) {
+          kept->whole = bytes;
+          kept->wholeFound = found;
+          kept->wholeFresh =
+              found.size == kept->heldSize && started != 0 && found.modified < started - kSettledNanoseconds;
+        } else {
+          CgmGiveScratch(bytes);
+        }
+      }
     }
   }
   ++kept->held;
@@ -476,36 +623,31 @@ int V5FileParseDirectory(const unsigned char* bytes, std::size_t size, int magic
   if (bytes == nullptr && size != 0) return -1;
   Cursor c(bytes, size);
   if (ReadPreamble(c) < 0) return -1;
-  unsigned char tag[8];
-  if (!c.Bytes(tag, 8)) return -1;
-  Entries entries;
-  bool named = false;
-  try {
-    while (std::memcmp(tag, kEndTag, 7) != 0) {
-      if (entries.dir.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
-      if (!ReadEntry(c, tag, magicOffset, entries, named)) return -1;
-      if (!c.Bytes(tag, 8)) return -1;
-    }
-  } catch (...) {
-    return -1;
-  }
-
-  // Hand the arrays over (malloc'ed, so that their owner frees them with free).
-  const std::size_t n = entries.dir.size();
+  // A first walk counts what the entries take; the second fills them into one
+  // block (entries, streams, blocks, names), so that a directory costs one
+  // allocation whatever its entry count. Every count is bounded by the bytes walked.
+  Extent extent;
+  bool named = false;  // found by the second walk, which reads the names
+  bool unread = false;
+  if (!WalkEntries(c, magicOffset, nullptr, extent, unread)) return -1;
+  const std::size_t n = extent.entries;
   if (n != 0) {
-    auto* d = static_cast<V5FileDirEntry*>(std::malloc(n * sizeof(V5FileDirEntry)));
-    auto* s = static_cast<V5FileStreamEntry*>(std::malloc(n * sizeof(V5FileStreamEntry)));
-    if (d == nullptr || s == nullptr) {
-      std::free(d);
-      std::free(s);
+    const std::size_t streamsAt = AlignUp(n * sizeof(V5FileDirEntry), alignof(V5FileStreamEntry));
+    const std::size_t blocksAt = AlignUp(streamsAt + n * sizeof(V5FileStreamEntry), alignof(V5FileBlock));
+    const std::size_t unitsAt = AlignUp(blocksAt + extent.blocks * sizeof(V5FileBlock), alignof(char16_t));
+    const std::size_t narrowAt = unitsAt + extent.units * sizeof(char16_t);
+    auto* block = static_cast<unsigned char*>(std::malloc(narrowAt + extent.narrow));
+    if (block == nullptr) return -1;
+    const Fill fill{reinterpret_cast<V5FileDirEntry*>(block), reinterpret_cast<V5FileStreamEntry*>(block + streamsAt),
+                    reinterpret_cast<V5FileBlock*>(block + blocksAt), reinterpret_cast<char16_t*>(block + unitsAt),
+                    reinterpret_cast<char*>(block + narrowAt)};
+    Extent filled;
+    if (!WalkEntries(c, magicOffset, &fill, filled, named) || filled.entries != n) {
+      std::free(block);
       return -1;
     }
-    std::memcpy(d, entries.dir.data(), n * sizeof(V5FileDirEntry));
-    std::memcpy(s, entries.streams.data(), n * sizeof(V5FileStreamEntry));
-    entries.dir.clear();
-    entries.streams.clear();
-    *dir = d;
-    *streams = s;
+    *dir = fill.dir;
+    *streams = fill.streams;
   }
   *count = static_cast<int>(n);
   if (sceneGraph != nullptr) *sceneGraph = named;
@@ -558,6 +700,7 @@ public:
   explicit operator bool() const { return f_ != nullptr; }
   std::int64_t Size() const { return size_; }
   bool Read(std::int64_t offset, void* buffer, std::size_t n) const { return n == 0 || ReadAt(f_, offset, buffer, n); }
+  const unsigned char* View(std::int64_t, std::size_t) const { return nullptr; }
 
 private:
   std::FILE* f_;
@@ -570,9 +713,10 @@ private:
 // returns that count or 0 when the blocks do not hold them.
 template <typename Source>
 int ReadChain(const Source& file, int index, std::int64_t limit, bool prefix, unsigned char** out,
-              const V5FileContext* context) {
+              const V5FileContext* context, const unsigned char** view = nullptr) {
   if (out == nullptr) return -1;
   *out = nullptr;
+  if (view != nullptr) *view = nullptr;
   if (!file || context == nullptr || index < 0 || index >= context->DirEntryCount ||
       context->StreamEntries == nullptr)
     return -1;
@@ -615,6 +759,26 @@ int ReadChain(const Source& file, int index, std::int64_t limit, bool prefix, un
     if (length != 0 && offset + length > fileSize) outside = true;
   });
   if (outside || total != want) return failure;
+  if (view != nullptr && kStreamViews) {
+    // Blocks that follow each other in bytes held whole are handed out where they lie.
+    std::int64_t first = -1, next = -1;
+    bool oneRun = true;
+    forEachPiece([&](std::int64_t offset, std::int64_t length, std::int64_t) {
+      if (length == 0) return;
+      if (first < 0) {
+        first = offset;
+      } else if (offset != next) {
+        oneRun = false;
+      }
+      next = offset + length;
+    });
+    if (oneRun && first >= 0) {
+      if (const unsigned char* bytes = file.View(first, static_cast<std::size_t>(want))) {
+        *view = bytes;
+        return static_cast<int>(want);
+      }
+    }
+  }
   auto* buffer = static_cast<unsigned char*>(V5FileAllocateBuffer(static_cast<std::size_t>(want)));
   if (buffer == nullptr) return failure;
   // Blocks that follow each other in the file are read with one call.
@@ -696,6 +860,19 @@ int V5FileReadStreamPrefixData(const V5FileLease& file, int index, int maximum, 
   return ReadPrefix(file, index, maximum, out, context);
 }
 
+int V5FileStreamBytes(const V5FileLease& file, int index, const unsigned char** bytes, unsigned char** owned,
+                      const V5FileContext* context) {
+  if (bytes != nullptr) *bytes = nullptr;
+  if (bytes == nullptr || owned == nullptr) {
+    if (owned != nullptr) *owned = nullptr;
+    return -1;
+  }
+  const unsigned char* view = nullptr;
+  const int n = ReadChain(file, index, std::numeric_limits<std::int64_t>::max(), false, owned, context, &view);
+  *bytes = view != nullptr ? view : *owned;
+  return n;
+}
+
 int V5FileReadDirectoryExtent(const V5FileContext* context, std::int64_t out[4]) {
   if (context == nullptr || out == nullptr) return -1;
   const V5FileLease file(context);
@@ -731,11 +908,12 @@ bool V5FileStreamBlocksSound(std::int64_t fileSize, int index, const V5FileConte
   return total == s.Size;
 }
 
-void V5FileFreeDirectory(V5FileDirEntry* entries, V5FileStreamEntry* streams, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (entries != nullptr) std::free(entries[i].Name);
-    if (streams != nullptr) std::free(streams[i].Blocks);
-  }
-  std::free(entries);
-  std::free(streams);
+void V5FileFreeDirectory(V5FileDirEntry* entries, V5FileStreamEntry* streams, int) {
+  // The streams, blocks and names lie in the entries' block.
+  std::free(entries != nullptr ? static_cast<void*>(entries) : static_cast<void*>(streams));
+}
+
+std::string_view V5FileEntryNameSlow(const V5FileDirEntry& entry, std::string& scratch) {
+  V5FileNarrowNameInto(entry.Name, scratch);
+  return scratch;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "reader/file/V5FileHandles.h"
 
@@ -27,11 +29,15 @@ struct V5FileDirEntry {
   std::uint32_t Words[9];
   std::uint32_t NameLength;  // L, in bytes
   // L / 2 UTF-16 units in host order, followed by one NUL unit (so a name
-  // stored without NUL is still terminated); owned (malloc).
+  // stored without NUL is still terminated); in the directory's block.
   char16_t* Name;
   std::uint32_t KindWord;
   std::uint32_t DirectoryId;  // directory index + 2
   std::uint16_t Word16;
+  // The name narrowed once (V5FileNarrowNameInto: the low byte of each unit,
+  // up to the first unit whose low byte is 0), NUL-terminated, and its length.
+  const char* Narrow;
+  std::uint32_t NarrowLength;
 };
 
 struct V5FileStreamEntry {
@@ -41,7 +47,7 @@ struct V5FileStreamEntry {
   unsigned char Stamp[24];
   std::uint32_t Words[9];
   std::int32_t BlockCount;
-  V5FileBlock* Blocks;  // owned (malloc)
+  V5FileBlock* Blocks;  // in the directory's block
   std::uint32_t Closing[2];
 };
 
@@ -63,6 +69,9 @@ public:
   // The n bytes at that offset where a scope read the file whole, without a
   // copy; null otherwise (or when they lie outside the file).
   const unsigned char* View(std::int64_t offset, std::size_t n) const;
+  // The file's bytes where a scope (or an earlier one, the file unchanged since)
+  // read them whole; null otherwise.
+  const unsigned char* WholeBytes() const { return whole_; }
 
 private:
   std::FILE* file_ = nullptr;  // the kept handle, or own_
@@ -76,9 +85,13 @@ private:
 // the file is named and checked once at the start, and every lease inside
 // takes it as it was then, without asking the system again. A file of at most
 // kV5WholeReadBytes is read whole once, and the leases inside read from those
-// bytes. Scopes nest; the bytes go with the outermost. Without a file the
-// context keeps (more than kV5MaxKeptFiles held, a file that is no regular
-// one), the scope does nothing.
+// bytes. Scopes nest. The bytes outlive the outermost scope when the file had
+// not been written for some seconds when they were read (and the process's
+// share of such bytes allows): a lease after it still checks the file, and
+// reads from them while the file keeps the size and times it had then, so
+// that the next scope or stream read does not read the file again. Otherwise
+// they go with the outermost scope. Without a file the context keeps (more
+// than kV5MaxKeptFiles held, a file that is no regular one), the scope does nothing.
 class V5FileReadScope {
 public:
   explicit V5FileReadScope(const V5FileContext* context);
@@ -115,7 +128,7 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
 int V5FileReadDirectory(V5FileContext* context);
 
 // Parses a block directory held in memory, from its "CATIA_V5 CB0001" preamble
-// to the "CB__END" tag, into new entry arrays (malloc; free them with
+// to the "CB__END" tag, into new entry arrays (one malloc'ed block; free them with
 // V5FileFreeDirectory); magicOffset is added to every block offset. sceneGraph
 // (may be null) tells whether an entry is named "SceneGraph". 0, or -1 when the
 // preamble or an entry does not fit in the bytes (nothing is handed out then).
@@ -142,6 +155,14 @@ int V5FileReadStreamData(const V5FileLease& file, int index, unsigned char** out
 int V5FileReadStreamPrefixData(const V5FileLease& file, int index, int maximum, unsigned char** out,
                                const V5FileContext* context);
 
+// The stream as V5FileReadStreamData reads it, without a copy where the file's
+// bytes are held whole and its blocks follow each other (not under
+// AddressSanitizer): *bytes points into those bytes (valid while the lease
+// lives), or into a new buffer *owned that the caller frees (null when no copy
+// was made).
+int V5FileStreamBytes(const V5FileLease& file, int index, const unsigned char** bytes, unsigned char** owned,
+                      const V5FileContext* context);
+
 // True when the stream's blocks would give a full read of it: lengths not
 // negative, adding up to its size, all inside a file of fileSize bytes. Checks
 // without reading, for a caller that reads only a prefix but must refuse what
@@ -155,5 +176,14 @@ int V5FileReadDirectoryExtent(const V5FileContext* context, std::int64_t out[4])
 // path. Null when neither opens. The caller closes the stream.
 std::FILE* V5FileOpenRead(const V5FileContext* context);
 
-// Frees the entry arrays of a directory (names and block arrays included).
+// Frees the entry arrays of a directory (names and block arrays included):
+// V5FileParseDirectory hands them out in one block.
 void V5FileFreeDirectory(V5FileDirEntry* entries, V5FileStreamEntry* streams, int count);
+
+// The entry's narrowed name; an entry made without it (not by
+// V5FileParseDirectory) is narrowed from Name into scratch.
+std::string_view V5FileEntryNameSlow(const V5FileDirEntry& entry, std::string& scratch);
+inline std::string_view V5FileEntryName(const V5FileDirEntry& entry, std::string& scratch) {
+  if (entry.Narrow != nullptr) return {entry.Narrow, entry.NarrowLength};
+  return V5FileEntryNameSlow(entry, scratch);
+}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/platform/PathHelpers.h"
 #include "reader/file/V5FileContainers.h"
@@ -141,15 +142,14 @@ int V5FileStreamName(int stream, char* name, const V5FileContext* context) {
     return 0;
   }
   if (IsInline(stream, context)) return 0;
-  const char16_t* text = context->DirEntries[stream].Name;
-  if (text == nullptr) return 0;
-  // Narrowed in place, cut at 255 bytes. A leading control byte (or any byte
+  const V5FileDirEntry& entry = context->DirEntries[stream];
+  if (entry.Name == nullptr) return 0;
+  // The narrowed name, cut at 255 bytes. A leading control byte (or any byte
   // above 127) is shown as "_"; so is the NUL of an empty name, which then reads "_".
-  std::size_t n = 0;
-  while (n < static_cast<std::size_t>(kV5NameBufferSize - 1) && text[n] != 0 && (text[n] & 0xFF) != 0) {
-    name[n] = static_cast<char>(text[n] & 0xFF);
-    ++n;
-  }
+  std::string scratch;
+  const std::string_view text = V5FileEntryName(entry, scratch);
+  const std::size_t n = std::min<std::size_t>(text.size(), kV5NameBufferSize - 1);
+  if (n != 0) std::memcpy(name, text.data(), n);
   name[n] = 0;
   if (n == 0) {
     name[0] = '_';

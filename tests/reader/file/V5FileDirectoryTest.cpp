@@ -209,6 +209,51 @@ TEST_F(V5FileDirectoryTest, SceneGraphAndUnterminatedName) {
   EXPECT_EQ(Stream(r, 0), "xyz");
 }
 
+// Every entry's name is narrowed once while the directory is read: the low
+// byte of each unit, up to the first unit whose low byte is 0. Stream names
+// and lookups by name read that text.
+TEST_F(V5FileDirectoryTest, NamesNarrowedOnce) {
+  const Bytes payload = Text("abcdefgh");
+  Bytes bytes = BuildFile({{"CATIA1", 2, {{64, 2}}}, {"Xy", 2, {{66, 2}}}, {"QRS", 2, {{68, 2}}}, {"", 2, {{70, 2}}}},
+                          payload);
+  // "Xy" gets a unit 0x4158 (low byte 'X'); "QRS" a middle unit 0x0100 (low byte 0).
+  const auto patch = [&](const Bytes& units, std::size_t at, unsigned char high, unsigned char low) {
+    const auto it = std::search(bytes.begin(), bytes.end(), units.begin(), units.end());
+    ASSERT_NE(it, bytes.end());
+    it[static_cast<std::ptrdiff_t>(2 * at)] = high;
+    it[static_cast<std::ptrdiff_t>(2 * at + 1)] = low;
+  };
+  patch(Bytes{0, 'X', 0, 'y'}, 0, 0x41, 'X');
+  patch(Bytes{0, 'Q', 0, 'R', 0, 'S'}, 1, 0x01, 0);
+  Reader r;
+  ASSERT_EQ(Open(r, bytes), 0);
+  ASSERT_EQ(r.c.DirEntryCount, 4);
+  const struct {
+    const char* narrow;
+    char16_t first;
+    std::size_t units;
+  } cases[] = {{"CATIA1", u'C', 6}, {"Xy", 0x4158, 2}, {"Q", u'Q', 3}, {"", 0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const V5FileDirEntry& e = r.c.DirEntries[i];
+    ASSERT_NE(e.Narrow, nullptr);
+    EXPECT_EQ(std::string(e.Narrow), cases[i].narrow);
+    EXPECT_EQ(e.NarrowLength, std::strlen(cases[i].narrow));
+    EXPECT_EQ(e.Name[0], cases[i].first);
+    EXPECT_EQ(e.Name[cases[i].units], 0);
+    std::string narrowed = "left over";
+    V5FileNarrowNameInto(e.Name, narrowed);
+    EXPECT_EQ(narrowed, cases[i].narrow);
+    std::string scratch;
+    EXPECT_EQ(V5FileEntryName(e, scratch), cases[i].narrow);
+  }
+  // An entry made without the narrowed text is narrowed from its units.
+  V5FileDirEntry made{};
+  made.Name = const_cast<char16_t*>(u"A\u4142C");
+  std::string scratch;
+  EXPECT_EQ(V5FileEntryName(made, scratch), "ABC");
+}
+
 TEST_F(V5FileDirectoryTest, HostileBlocksAreRefused) {
   const Bytes payload = Text("0123456789");
   int n = 0;

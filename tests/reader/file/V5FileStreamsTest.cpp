@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -636,6 +637,77 @@ TEST_F(V5FileStreamsTest, HeldFileFollowsThePath) {
   EXPECT_EQ(V5FileOpen(empty.c_str(), &failed.c, 1), -1);
   V5FileClose(&failed.c);
   EXPECT_EQ(DescriptorsOn(std::filesystem::canonical(empty).string()), 0);
+}
+
+// A file last written well before it is opened keeps the bytes its open read
+// whole for the operations after (no read of the file per stream), as long as
+// the file's size and times stay as they were: a write in place, a cut, or a
+// replacement reads as opening the file anew would. A file written just before
+// it is opened is read again by each operation.
+TEST_F(V5FileStreamsTest, SettledFileBytesServeUntilTheFileChanges) {
+  const auto readAlpha = [](Doc& d) {
+    unsigned char* data = nullptr;
+    const int n = V5FileReadStream(kAlpha, nullptr, &data, &d.c);
+    const std::string bytes = Str(data, n);
+    std::free(data);
+    return bytes;
+  };
+  const auto servedWhole = [](Doc& d) {
+    const V5FileLease lease(&d.c);
+    return lease.WholeBytes() != nullptr;
+  };
+  {
+    Doc fresh;
+    OpenSample(fresh);
+    EXPECT_FALSE(servedWhole(fresh));
+    EXPECT_EQ(readAlpha(fresh), "ABCDEFGHIJKL");
+  }
+  const auto settle = [&] {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  };
+  settle();
+  Doc d;
+  ASSERT_EQ(V5FileOpen(path.c_str(), &d.c, 1), 0);
+  EXPECT_TRUE(servedWhole(d));
+  EXPECT_EQ(readAlpha(d), "ABCDEFGHIJKL");
+  EXPECT_TRUE(servedWhole(d));
+
+  const std::vector<Block>& alpha = layout.blocks[kAlpha];
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(alpha[1].offset));
+    f.write("wxyz", 4);
+  }
+  EXPECT_EQ(readAlpha(d), "ABCDwxyzIJKL");
+  EXPECT_FALSE(servedWhole(d));
+
+  // Opened again once settled; then cut short of the stream's last block.
+  settle();
+  Doc again;
+  ASSERT_EQ(V5FileOpen(path.c_str(), &again.c, 1), 0);
+  EXPECT_TRUE(servedWhole(again));
+  EXPECT_EQ(readAlpha(again), "ABCDwxyzIJKL");
+  std::filesystem::resize_file(path, alpha[2].offset + 2);
+  unsigned char* data = nullptr;
+  EXPECT_EQ(V5FileReadStream(kAlpha, nullptr, &data, &again.c), -1);
+  EXPECT_EQ(data, nullptr);
+  std::free(data);
+
+  // Replaced under its name by a settled file of the same size.
+  Bytes replacement = file;
+  for (std::size_t b = 0; b < alpha.size(); ++b)
+    for (std::size_t i = 0; i < 4; ++i) replacement[alpha[b].offset + i] = static_cast<unsigned char>('0' + 4 * b + i);
+  Write(file);
+  settle();
+  Doc third;
+  ASSERT_EQ(V5FileOpen(path.c_str(), &third.c, 1), 0);
+  EXPECT_TRUE(servedWhole(third));
+  const std::string next = dir.File("next.CATPart");
+  std::ofstream(next, std::ios::binary)
+      .write(reinterpret_cast<const char*>(replacement.data()), static_cast<std::streamsize>(replacement.size()));
+  std::filesystem::last_write_time(next, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  std::filesystem::rename(next, path);
+  EXPECT_EQ(readAlpha(third), "0123456789:;");
 }
 
 // Past the share of held handles, a context opens its file for each operation
