@@ -295,24 +295,18 @@ public:
       for (int i = n - 1; i >= 0; --i) direct_[tags[i] - lowest] = i;
       return true;
     }
-    int bits = 4;
-    while (bits < 31 && (std::size_t{1} << bits) < 2 * static_cast<std::size_t>(n)) ++bits;
-    shift_ = 32 - bits;
-    mask_ = (std::uint32_t{1} << bits) - 1;
-    // All bits set: the index -1 of an empty slot.
-    if (!slots_.FillBytes(std::size_t{mask_} + 1, 0xFF)) return false;
+    const int hashed = BuildHash(tags, n);
+    if (hashed != 0) return hashed > 0;
+    // Tags that crowd the hash (a file made to): halving over sorted pairs,
+    // whose lookups stay logarithmic whatever the tags.
+    slots_.Resize(0);
+    pairs_.reserve(static_cast<std::size_t>(n));
+    bool sorted = true;
     for (int i = 0; i < n; ++i) {
-      const std::uint32_t tag = tags[i];
-      // The first record of a tag keeps its slot.
-      for (std::uint32_t at = Hash(tag);; at = (at + 1) & mask_) {
-        Slot& slot = slots_[at];
-        if (slot.index < 0) {
-          slot = Slot{tag, i};
-          break;
-        }
-        if (slot.tag == tag) break;
-      }
+      sorted = sorted && (i == 0 || tags[i - 1] <= tags[i]);
+      pairs_.emplace_back(tags[i], i);
     }
+    if (!sorted) std::sort(pairs_.begin(), pairs_.end());
     return true;
   }
   int operator()(std::uint32_t tag) const { return !direct_.empty() ? Direct()(tag) : Hashed(tag); }
@@ -329,14 +323,49 @@ public:
   };
   DirectLookup Direct() const { return DirectLookup{direct_.data(), base_, direct_.size()}; }
   int Hashed(std::uint32_t tag) const {
-    if (slots_.empty()) return -1;
-    for (std::uint32_t at = Hash(tag);; at = (at + 1) & mask_) {
+    if (slots_.empty()) {
+      const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), std::make_pair(tag, -1));
+      return at != pairs_.end() && at->first == tag ? at->second : -1;
+    }
+    // A tag held lies at most farthest_ slots past its own.
+    std::uint32_t at = Hash(tag);
+    for (std::uint32_t probes = 0; probes <= farthest_; ++probes, at = (at + 1) & mask_) {
       const Slot& slot = slots_[at];
       if (slot.index < 0 || slot.tag == tag) return slot.index;
     }
+    return -1;
   }
 
 private:
+  // Farthest a tag may lie past its own slot: a lookup probes no more.
+  static constexpr std::uint32_t kFarthest = 64;
+  // The hash of the tags: 1; 0 when a tag would lie farther than kFarthest
+  // past its own slot, so that no lookup probes long; -1 without memory.
+  int BuildHash(const std::uint32_t* tags, int n) {
+    int bits = 4;
+    while (bits < 31 && (std::size_t{1} << bits) < 2 * static_cast<std::size_t>(n)) ++bits;
+    shift_ = 32 - bits;
+    mask_ = (std::uint32_t{1} << bits) - 1;
+    // All bits set: the index -1 of an empty slot.
+    if (!slots_.FillBytes(std::size_t{mask_} + 1, 0xFF)) return -1;
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t tag = tags[i];
+      // The first record of a tag keeps its slot.
+      std::uint32_t at = Hash(tag);
+      for (std::uint32_t probes = 0;; at = (at + 1) & mask_) {
+        Slot& slot = slots_[at];
+        if (slot.index < 0) {
+          slot = Slot{tag, i};
+          farthest_ = std::max(farthest_, probes);
+          break;
+        }
+        if (slot.tag == tag) break;
+        if (++probes > kFarthest) return 0;
+      }
+    }
+    return 1;
+  }
+
   struct Slot {
     std::uint32_t tag;
     std::int32_t index;  // -1: empty
@@ -346,7 +375,9 @@ private:
   PassArray<std::int32_t> direct_;
   int shift_ = 28;
   std::uint32_t mask_ = 0;
+  std::uint32_t farthest_ = 0;
   PassArray<Slot> slots_;
+  std::vector<std::pair<std::uint32_t, int>> pairs_;
 };
 
 // The references of every record linked in one pass, gathered as read, tags

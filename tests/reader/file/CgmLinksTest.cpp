@@ -137,6 +137,36 @@ TEST(CgmLinksTest, SparseTagsAndEveryMaskedForm) {
   EXPECT_EQ(ParentTags(x, 3), (std::vector<std::uint32_t>{6000000}));
 }
 
+TEST(CgmLinksTest, TagsMadeToCollideStillLink) {
+  // Seventy points whose tags all share one slot of a multiplicative hash of
+  // the size such a table takes, and a body naming the first, the last and a
+  // seventy-first tag of the same slot that no record holds.
+  std::vector<std::uint32_t> tags;
+  for (std::uint32_t t = 1; tags.size() < 71; ++t) {
+    if (((t * 0x9E3779B1u) >> 24) == 0) tags.push_back(t);
+  }
+  const auto masked = [](std::uint32_t v) {
+    return Bytes{0x78, static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                 static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+  };
+  Stream s;
+  s.level = 22;
+  for (int k = 0; k < 70; ++k) s.records.push_back({2, tags[static_cast<std::size_t>(k)], {0x80}});
+  Bytes list{0x83};
+  for (const std::uint32_t t : {tags[0], tags[69], tags[70]}) {
+    const Bytes b = masked(t);
+    list.insert(list.end(), b.begin(), b.end());
+  }
+  s.records.push_back({91, tags[70] + 1, list});
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(x.c.RecordCount, 71);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(ChildTags(x, 70), (std::vector<std::uint32_t>{tags[0], tags[69]}));
+  EXPECT_EQ(ParentTags(x, 69), (std::vector<std::uint32_t>{tags[70] + 1}));
+  EXPECT_EQ(x.At(35).ParentCount, 0);
+}
+
 TEST(CgmLinksTest, UnreadableListsFail) {
   // A count above the record count, and a list cut short: the records linked
   // before keep their lists.
