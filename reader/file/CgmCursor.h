@@ -77,9 +77,30 @@ public:
     if (pos_ >= size_) return false;
     const unsigned char b = data_[pos_];
     if ((b & 0x87) == 0) {
+      // The value bytes that follow the lead byte in order, the common case:
+      // one, two or three of them.
+      const std::size_t left = Left();
+      switch (b >> 3) {
+        case 1:
+          if (left < 2) return false;
+          *out = data_[pos_ + 1];
+          pos_ += 2;
+          return true;
+        case 3:
+          if (left < 3) return false;
+          *out = data_[pos_ + 1] | (std::uint32_t{data_[pos_ + 2]} << 8);
+          pos_ += 3;
+          return true;
+        case 7:
+          if (left < 4) return false;
+          *out = data_[pos_ + 1] | (std::uint32_t{data_[pos_ + 2]} << 8) | (std::uint32_t{data_[pos_ + 3]} << 16);
+          pos_ += 4;
+          return true;
+        default:
+          break;
+      }
       std::uint32_t v = 0;
       std::size_t used = 1;
-      const std::size_t left = Left();
       for (int i = 0; i < 4; ++i) {
         if ((b & (0x08 << i)) == 0) continue;
         if (used >= left) return false;

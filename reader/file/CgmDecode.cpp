@@ -203,40 +203,21 @@ int CgmDecodeOnDemand(int index, V5FileContext* context) {
   return result;
 }
 
-CgmRecord* CgmGetTypedRecord(int index, CgmRecordType type, const V5FileContext* context) {
-  CgmRecord* record = CgmGetRecord(index, context);
-  return record != nullptr && record->Type == type ? record : nullptr;
-}
-
-void* CgmGetDecoded(int index, CgmRecordType type, const V5FileContext* context) {
-  const CgmRecord* record = CgmGetTypedRecord(index, type, context);
-  return record != nullptr ? record->Data : nullptr;
-}
-
-bool CgmPayloadCursor(const CgmRecord* record, const V5FileContext* context, CgmCursor* out) {
-  if (record == nullptr || record->Payload == nullptr || record->HeaderLength < 0 || record->Size < 0 ||
-      record->HeaderLength > record->Size)
-    return false;
-  *out = CgmCursor(record->Payload + record->HeaderLength,
-                   static_cast<std::size_t>(record->Size - record->HeaderLength), context);
-  return true;
-}
-
 void* CgmNewDecoded(std::size_t size) {
   if (decodingInto != nullptr) {
-    if (void* carved = CgmCarveDecoded(decodingInto, size)) return carved;
+    if (void* carved = CgmCarveDecodedFast(decodingInto, size)) return carved;
   }
   return std::calloc(1, size == 0 ? 1 : size);
 }
 
-void CgmResetDecoded(CgmRecord* record) { ReleaseOnRecord(record); }
+void CgmReleaseDecoded(CgmRecord* record) { ReleaseOnRecord(record); }
 
 void CgmAttachDecoded(CgmRecord* record, void* data) {
   if (record->Data != data) {
     ReleaseOnRecord(record);
     record->Data = data;
     if (decodingInto != nullptr && data != nullptr) {
-      if (CgmInBlocks(decodingInto, data)) record->InBlock |= kCgmInBlockData;
+      if (CgmInDecodedBlock(decodingInto, data) || CgmInBlocks(decodingInto, data)) record->InBlock |= kCgmInBlockData;
       if (CgmCarvesArrays(record->Type)) record->InBlock |= kCgmInBlockArrays;
     }
   }
@@ -251,7 +232,10 @@ void CgmDiscardDecoded(CgmRecordType type, void* data) {
 void* CgmNewDecodedArray(std::size_t count, std::size_t itemBytes) {
   const std::size_t n = count > 0 ? count : 1;
   if (itemBytes != 0 && n > static_cast<std::size_t>(-1) / itemBytes) return nullptr;
-  if (decodingInto != nullptr) return CgmCarveArray(decodingInto, n * itemBytes);
+  if (decodingInto != nullptr) {
+    const std::size_t bytes = n * itemBytes;
+    return bytes <= kCgmLargestCarved ? CgmCarveDecodedFast(decodingInto, bytes) : CgmCarveArray(decodingInto, bytes);
+  }
   return std::calloc(n, itemBytes == 0 ? 1 : itemBytes);
 }
 

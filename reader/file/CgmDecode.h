@@ -40,19 +40,37 @@ int V5FileDecodeLoadedRecords(V5FileContext* context);
 // the table.
 int CgmDecodeOnDemand(int index, V5FileContext* context);
 
-// The record at the index when it has the type, else null.
-CgmRecord* CgmGetTypedRecord(int index, CgmRecordType type, const V5FileContext* context);
+// The record at the index when it has the type, else null. Inline, like the
+// two below: every decoder and query starts with them.
+inline CgmRecord* CgmGetTypedRecord(int index, CgmRecordType type, const V5FileContext* context) {
+  CgmRecord* record = CgmGetRecord(index, context);
+  return record != nullptr && record->Type == type ? record : nullptr;
+}
 // The decoded structure of a record of that type, or null (missing record,
 // another type, not decoded): queries test it before they read it.
-void* CgmGetDecoded(int index, CgmRecordType type, const V5FileContext* context);
+inline void* CgmGetDecoded(int index, CgmRecordType type, const V5FileContext* context) {
+  const CgmRecord* record = CgmGetTypedRecord(index, type, context);
+  return record != nullptr ? record->Data : nullptr;
+}
 // A cursor over the record's payload after its reference lists; false when the
 // record has no payload or a header length outside it.
-bool CgmPayloadCursor(const CgmRecord* record, const V5FileContext* context, catv5::reader::CgmCursor* out);
+inline bool CgmPayloadCursor(const CgmRecord* record, const V5FileContext* context, catv5::reader::CgmCursor* out) {
+  if (record == nullptr || record->Payload == nullptr || record->HeaderLength < 0 || record->Size < 0 ||
+      record->HeaderLength > record->Size)
+    return false;
+  *out = catv5::reader::CgmCursor(record->Payload + record->HeaderLength,
+                                  static_cast<std::size_t>(record->Size - record->HeaderLength), context);
+  return true;
+}
 // A new zero-filled decoded structure, or null.
 void* CgmNewDecoded(std::size_t size);
+// Releases a structure on the record with what it owns (CgmResetDecoded's work).
+void CgmReleaseDecoded(CgmRecord* record);
 // Releases what an earlier decoding left on the record: a decoder calls it
 // first, so that a failing one leaves no structure.
-void CgmResetDecoded(CgmRecord* record);
+inline void CgmResetDecoded(CgmRecord* record) {
+  if (record->Data != nullptr) CgmReleaseDecoded(record);
+}
 // Hangs the structure on the record, releasing one that an earlier decoding
 // left there.
 void CgmAttachDecoded(CgmRecord* record, void* data);

@@ -109,16 +109,19 @@ private:
   int saved_;
 };
 
-// Appends each resolved child to the record's own list and the record to the
-// child's parent list, as they come.
+// Resolves each tag as it comes and appends the child to the record's own
+// list and the record to the child's parent list; a tag of no record is dropped.
+template <typename Find>
 class DirectLinks {
 public:
-  explicit DirectLinks(V5FileContext* c) : c_(c) {}
+  DirectLinks(V5FileContext* c, const Find& find) : c_(c), find_(find) {}
   bool Reserve(CgmRecord* record, std::uint32_t n) {
     return GrowList(&record->Children, record->ChildCount, std::size_t(record->ChildCount) + n, record,
                     kCgmInBlockChildren);
   }
-  bool Child(CgmRecord* record, int index, int child) {
+  bool Tag(CgmRecord* record, int index, std::uint32_t tag) {
+    const int child = find_(tag);
+    if (child < 0 || child >= c_->RecordCount) return true;
     CgmRecord* named = CgmGetRecord(child, c_);
     if (named == nullptr) return true;
     if (!AppendParent(named, index)) return false;
@@ -128,54 +131,60 @@ public:
 
 private:
   V5FileContext* c_;
+  const Find& find_;
 };
 
-// Links one list of the record; `given` (five tags, -1 for none) replaces the
-// list and consumes nothing. `links` takes the list's length before its
-// children (Reserve) and each child that resolves (Child).
-template <typename Find, typename Links>
-int LinkRecord(int index, const std::int64_t* given, V5FileContext* c, const Find& find, Links& links) {
-  CgmRecord* record = CgmGetRecord(index, c);
-  if (record == nullptr) return -1;
-  const int level = c->CgmLevel;
-  SwapHold hold(c, level == 23 && c->ModellerVersion == 30133);
+// Reads one reference list of the record at its header length into `links`
+// (its length first, Reserve, then each tag, Tag) and advances the header
+// length: 0 or -1. `tail` for a coordinate-system record, whose list is counted
+// and masked. Inline: the pass over a table calls it for every record.
+template <typename Links>
+inline int ReadList(CgmRecord* record, int index, bool tail, V5FileContext* c, Links& links) {
   if (record->HeaderLength < 0 || record->HeaderLength > record->Size || record->Payload == nullptr) return -1;
   CgmCursor in(record->Payload + record->HeaderLength, static_cast<std::size_t>(record->Size - record->HeaderLength), c);
-  const bool maskedTags = level <= 22 || record->Type == kCgmTypeAttribute || IsTail(index, c);
+  const int level = c->CgmLevel;
+  const bool maskedTags = level <= 22 || record->Type == kCgmTypeAttribute || tail;
   std::uint32_t n = 0;
-  if (given != nullptr) {
-    n = 5;
+  const int fixed = FixedReferenceCount(record->Type);
+  if (fixed >= 0 && !tail) {
+    if (level <= 22 && !in.Skip(1)) return -1;
+    n = static_cast<std::uint32_t>(fixed);
   } else {
-    const int fixed = FixedReferenceCount(record->Type);
-    if (fixed >= 0 && !IsTail(index, c)) {
-      if (level <= 22 && !in.Skip(1)) return -1;
-      n = static_cast<std::uint32_t>(fixed);
-    } else {
-      if (!in.Masked(&n)) return -1;
-      // Each reference takes a byte at least.
-      if (n > static_cast<std::uint32_t>(c->RecordCount) || n > in.Left()) return -1;
-    }
+    if (!in.Masked(&n)) return -1;
+    // Each reference takes a byte at least.
+    if (n > static_cast<std::uint32_t>(c->RecordCount) || n > in.Left()) return -1;
   }
   if (n > 0 && !links.Reserve(record, n)) return -1;
-  for (std::uint32_t k = 0; k < n; ++k) {
-    std::uint32_t tag = 0;
-    if (given != nullptr) {
-      if (given[k] < 0) continue;
-      tag = static_cast<std::uint32_t>(given[k]);
-    } else if (maskedTags) {
-      if (!in.Masked(&tag)) return -1;
-    } else {
-      std::int32_t delta = 0;
-      if (!in.Compact(&delta, c)) return -1;
-      tag = record->Tag - static_cast<std::uint32_t>(delta);
+  // A loop for each way the tags are stored, so that none branches per tag on it.
+  if (maskedTags) {
+    for (std::uint32_t k = 0; k < n; ++k) {
+      std::uint32_t tag = 0;
+      if (!in.Masked(&tag) || !links.Tag(record, index, tag)) return -1;
     }
-    // A tag of no record is dropped. The finders give a table index or -1,
-    // so the record itself is not loaded here (a cache miss per reference).
-    const int child = find(tag);
-    if (child < 0 || child >= c->RecordCount) continue;
-    if (!links.Child(record, index, child)) return -1;
+  } else {
+    const std::uint32_t own = record->Tag;
+    for (std::uint32_t k = 0; k < n; ++k) {
+      std::int32_t delta = 0;
+      if (!in.Compact(&delta, c) || !links.Tag(record, index, own - static_cast<std::uint32_t>(delta))) return -1;
+    }
   }
-  if (given == nullptr) record->HeaderLength += static_cast<std::int32_t>(in.Position());
+  record->HeaderLength += static_cast<std::int32_t>(in.Position());
+  return 0;
+}
+
+// Links one list of the record; `given` (five tags, -1 for none) replaces the
+// list and consumes nothing.
+template <typename Links>
+int LinkRecord(int index, const std::int64_t* given, V5FileContext* c, Links& links) {
+  CgmRecord* record = CgmGetRecord(index, c);
+  if (record == nullptr) return -1;
+  SwapHold hold(c, c->CgmLevel == 23 && c->ModellerVersion == 30133);
+  if (given == nullptr) return ReadList(record, index, IsTail(index, c), c, links);
+  if (record->HeaderLength < 0 || record->HeaderLength > record->Size || record->Payload == nullptr) return -1;
+  if (!links.Reserve(record, 5)) return -1;
+  for (int k = 0; k < 5; ++k) {
+    if (given[k] >= 0 && !links.Tag(record, index, static_cast<std::uint32_t>(given[k]))) return -1;
+  }
   return 0;
 }
 
@@ -240,6 +249,12 @@ public:
     size_ = n;
     return true;
   }
+  // n items, every byte of each `byte`; false without memory.
+  bool FillBytes(std::size_t n, unsigned char byte) {
+    if (!Resize(n)) return false;
+    std::memset(static_cast<void*>(items_), byte, n * sizeof(T));
+    return true;
+  }
   bool Push(T value) {
     if (size_ == capacity_ && !Reserve(std::max<std::size_t>(2 * capacity_, 1024))) return false;
     items_[size_++] = value;
@@ -250,6 +265,7 @@ public:
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   const T* data() const { return items_; }
+  T* data() { return items_; }
   const T* begin() const { return items_; }
   const T* end() const { return items_ + size_; }
 
@@ -261,104 +277,222 @@ private:
 
 // Tag lookup for a whole pass: the lowest table index of each tag, from a
 // table by tag when the tags lie close together (as written, they count up
-// from 1), else by halving over a sorted copy of (tag, index) pairs.
+// from 1), else from an open-addressed hash of (tag, index) slots, at most
+// half full: a lookup is a probe or two, not a halving search over the table.
 class TagIndex {
 public:
-  // False without memory.
-  bool Build(const V5FileContext* c) {
-    const int n = c->RecordCount;
+  // From the tags of the n records in table order; false without memory.
+  bool Build(const std::uint32_t* tags, int n) {
     if (n <= 0) return true;
-    // The records are visited once (a cache miss each): their tags go to a flat array.
-    PassArray<std::uint32_t> tags;
-    if (!tags.Resize(static_cast<std::size_t>(n))) return false;
-    std::uint32_t lowest = c->Records[0]->Tag, highest = lowest;
-    bool sorted = true;
-    tags[0] = lowest;
+    std::uint32_t lowest = tags[0], highest = lowest;
     for (int i = 1; i < n; ++i) {
-      const std::uint32_t tag = c->Records[i]->Tag;
-      tags[static_cast<std::size_t>(i)] = tag;
-      sorted = sorted && tags[static_cast<std::size_t>(i) - 1] <= tag;
-      lowest = std::min(lowest, tag);
-      highest = std::max(highest, tag);
+      lowest = std::min(lowest, tags[i]);
+      highest = std::max(highest, tags[i]);
     }
     if (std::uint64_t{highest} - lowest < 4 * std::uint64_t(n) + 64) {
       base_ = lowest;
       if (!direct_.Assign(std::size_t{highest - lowest} + 1, -1)) return false;
-      for (int i = n - 1; i >= 0; --i) direct_[tags[static_cast<std::size_t>(i)] - lowest] = i;
+      for (int i = n - 1; i >= 0; --i) direct_[tags[i] - lowest] = i;
       return true;
     }
+    const int hashed = BuildHash(tags, n);
+    if (hashed != 0) return hashed > 0;
+    // Tags that crowd the hash (a file made to): halving over sorted pairs,
+    // whose lookups stay logarithmic whatever the tags.
+    slots_.Resize(0);
     pairs_.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) pairs_.emplace_back(tags[static_cast<std::size_t>(i)], i);
+    bool sorted = true;
+    for (int i = 0; i < n; ++i) {
+      sorted = sorted && (i == 0 || tags[i - 1] <= tags[i]);
+      pairs_.emplace_back(tags[i], i);
+    }
     if (!sorted) std::sort(pairs_.begin(), pairs_.end());
     return true;
   }
-  int operator()(std::uint32_t tag) const {
-    if (!direct_.empty()) {
-      const std::uint32_t at = tag - base_;
-      return tag >= base_ && at < direct_.size() ? direct_[at] : -1;
+  int operator()(std::uint32_t tag) const { return !direct_.empty() ? Direct()(tag) : Hashed(tag); }
+  bool IsDirect() const { return !direct_.empty(); }
+  // The lookup of a table by tag, as a value a loop keeps in registers.
+  struct DirectLookup {
+    const std::int32_t* table;
+    std::uint32_t base;
+    std::size_t size;
+    int operator()(std::uint32_t tag) const {
+      const std::uint32_t at = tag - base;
+      return at < size ? table[at] : -1;
     }
-    auto at = std::lower_bound(pairs_.begin(), pairs_.end(), std::make_pair(tag, -1));
-    return at != pairs_.end() && at->first == tag ? at->second : -1;
+  };
+  DirectLookup Direct() const { return DirectLookup{direct_.data(), base_, direct_.size()}; }
+  int Hashed(std::uint32_t tag) const {
+    if (slots_.empty()) {
+      const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), std::make_pair(tag, -1));
+      return at != pairs_.end() && at->first == tag ? at->second : -1;
+    }
+    // A tag held lies at most farthest_ slots past its own.
+    std::uint32_t at = Hash(tag);
+    for (std::uint32_t probes = 0; probes <= farthest_; ++probes, at = (at + 1) & mask_) {
+      const Slot& slot = slots_[at];
+      if (slot.index < 0 || slot.tag == tag) return slot.index;
+    }
+    return -1;
   }
 
 private:
+  // Farthest a tag may lie past its own slot: a lookup probes no more.
+  static constexpr std::uint32_t kFarthest = 64;
+  // The hash of the tags: 1; 0 when a tag would lie farther than kFarthest
+  // past its own slot, so that no lookup probes long; -1 without memory.
+  int BuildHash(const std::uint32_t* tags, int n) {
+    int bits = 4;
+    while (bits < 31 && (std::size_t{1} << bits) < 2 * static_cast<std::size_t>(n)) ++bits;
+    shift_ = 32 - bits;
+    mask_ = (std::uint32_t{1} << bits) - 1;
+    // All bits set: the index -1 of an empty slot.
+    if (!slots_.FillBytes(std::size_t{mask_} + 1, 0xFF)) return -1;
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t tag = tags[i];
+      // The first record of a tag keeps its slot.
+      std::uint32_t at = Hash(tag);
+      for (std::uint32_t probes = 0;; at = (at + 1) & mask_) {
+        Slot& slot = slots_[at];
+        if (slot.index < 0) {
+          slot = Slot{tag, i};
+          farthest_ = std::max(farthest_, probes);
+          break;
+        }
+        if (slot.tag == tag) break;
+        if (++probes > kFarthest) return 0;
+      }
+    }
+    return 1;
+  }
+
+  struct Slot {
+    std::uint32_t tag;
+    std::int32_t index;  // -1: empty
+  };
+  std::uint32_t Hash(std::uint32_t tag) const { return (tag * 0x9E3779B1u) >> shift_; }
   std::uint32_t base_ = 0;
   PassArray<std::int32_t> direct_;
+  int shift_ = 28;
+  std::uint32_t mask_ = 0;
+  std::uint32_t farthest_ = 0;
+  PassArray<Slot> slots_;
   std::vector<std::pair<std::uint32_t, int>> pairs_;
 };
 
-// The children of every record linked in one pass, gathered in table order
-// into one flat list; written into the records afterwards (LinkAll).
-class GatheredLinks {
+// The references of every record linked in one pass, gathered as read, tags
+// in table order in one flat list; resolved once every record's tag is known
+// (LinkAll), so that the records are walked once for their tags and lists.
+class GatheredTags {
 public:
   bool Reserve(CgmRecord*, std::uint32_t) {
     reserved = true;
     return true;
   }
-  bool Child(CgmRecord*, int, int child) { return children.Push(child); }
-  PassArray<std::int32_t> children;
+  bool Tag(CgmRecord*, int, std::uint32_t tag) { return tags.Push(tag); }
+  PassArray<std::uint32_t> tags;
   bool reserved = false;
 };
 
+// The walk of LinkAll: each record's tag into `tags` and its list into `links`
+// from start[i] on, reserved[i] set when it was read, in table order (the
+// coordinate-system and attribute records excepted). 0, or -1 at the first
+// record whose list cannot be read (*linked is then the records walked).
+int GatherLists(V5FileContext* c, const TagIndex& find, bool laterEdges, GatheredTags& links,
+                PassArray<std::int32_t>& start, PassArray<std::uint8_t>& reserved, PassArray<std::uint32_t>& tags,
+                int* linked) {
+  // The byte order of the lists is the same for every record of the pass.
+  const SwapHold hold(c, c->CgmLevel == 23 && c->ModellerVersion == 30133);
+  const int count = c->RecordCount;
+  const int tails = count - c->TailRecordCount;
+  for (int i = 0; i < count; ++i) {
+    start[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(links.tags.size());
+    CgmRecord* record = c->Records[i];
+    tags[static_cast<std::size_t>(i)] = record->Tag;
+    if (record->Type == kCgmTypeAttribute || i >= tails) continue;
+    links.reserved = false;
+    int result = 0;
+    if (laterEdges && record->Type == kCgmTypeTopologyEdge) {
+      std::int64_t given[5];
+      result = EdgeReferences(i, c, find, given) ? LinkRecord(i, given, c, links) : -1;
+    } else {
+      result = ReadList(record, i, false, c, links);
+    }
+    reserved[static_cast<std::size_t>(i)] = links.reserved ? 1 : 0;
+    if (result != 0) {
+      *linked = i + 1;
+      return -1;
+    }
+  }
+  *linked = count;
+  return 0;
+}
+
 // Links the records in table order (the coordinate-system and attribute
-// records excepted): each reads its lists into one flat list first, then the
-// child and parent lists are laid out in two blocks of the table, sized from
-// the counts. -1 at the first record whose list cannot be read, with the
-// records before it (and what it read) linked.
+// records excepted): each reads its lists into one flat list of tags first,
+// the tags are resolved into the table's child block, then the child and
+// parent lists are laid out in two blocks of the table, sized from the
+// counts. -1 at the first record whose list cannot be read, with the records
+// before it (and what it read) linked.
 int LinkAll(V5FileContext* c) {
   const int count = c->RecordCount;
   TagIndex find;
   const bool laterEdges = c->CgmLevel == 23 && (c->ModellerVersion & 0x200) != 0;
-  GatheredLinks links;
+  GatheredTags links;
   // start[i] is written for every record walked, start[linked] after the walk.
   PassArray<std::int32_t> start;
   PassArray<std::uint8_t> reserved;
+  PassArray<std::uint32_t> tags;
   // Three references a record cover solids (faces, loops, edges, points) without regrowing.
-  if (!find.Build(c) || !links.children.Reserve(3 * static_cast<std::size_t>(count)) ||
-      !start.Resize(static_cast<std::size_t>(count) + 1) || !reserved.Assign(static_cast<std::size_t>(count), 0))
+  if (!links.tags.Reserve(3 * static_cast<std::size_t>(count)) || !start.Resize(static_cast<std::size_t>(count) + 1) ||
+      !reserved.Assign(static_cast<std::size_t>(count), 0) || !tags.Resize(static_cast<std::size_t>(count)))
     return -1;
-  int linked = count;
-  int result = 0;
-  for (int i = 0; i < count; ++i) {
-    start[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(links.children.size());
-    const CgmRecord* record = c->Records[i];
-    if (record->Type == kCgmTypeAttribute || IsTail(i, c)) continue;
-    links.reserved = false;
-    if (laterEdges && record->Type == kCgmTypeTopologyEdge) {
-      std::int64_t tags[5];
-      result = EdgeReferences(i, c, find, tags) ? LinkRecord(i, tags, c, find, links) : -1;
-    } else {
-      result = LinkRecord(i, nullptr, c, find, links);
-    }
-    reserved[static_cast<std::size_t>(i)] = links.reserved ? 1 : 0;
-    if (result != 0) {
-      linked = i + 1;
-      break;
-    }
+  // The later edges look a record up while their lists are read: the index
+  // comes first for them, else it is built from the tags taken on the walk.
+  if (laterEdges) {
+    for (int i = 0; i < count; ++i) tags[static_cast<std::size_t>(i)] = c->Records[i]->Tag;
+    if (!find.Build(tags.data(), count)) return -1;
   }
-  const std::size_t total = links.children.size();
-  if (total > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
-  start[static_cast<std::size_t>(linked)] = static_cast<std::int32_t>(total);
+  int linked = count;
+  const int result = GatherLists(c, find, laterEdges, links, start, reserved, tags, &linked);
+  const std::size_t gathered = links.tags.size();
+  if (gathered > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
+  start[static_cast<std::size_t>(linked)] = static_cast<std::int32_t>(gathered);
+  if (!laterEdges) {
+    // The lists read before a failing record may name the records after it.
+    for (int i = linked; i < count; ++i) tags[static_cast<std::size_t>(i)] = c->Records[i]->Tag;
+    if (!find.Build(tags.data(), count)) return -1;
+  }
+
+  // The tags resolved, in place of the runs, into the child block: a tag of
+  // no record is dropped. Each child's parent count is taken on the way.
+  auto* childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (gathered + 1) * sizeof(std::int32_t)));
+  if (childBlock == nullptr) return -1;
+  PassArray<std::int32_t> parents;
+  if (!parents.Assign(static_cast<std::size_t>(count), 0)) return -1;
+  std::int32_t resolved = 0;
+  const auto resolve = [&](const auto& lookup) {
+    const std::uint32_t* gatheredTags = links.tags.data();
+    std::int32_t* counts = parents.data();
+    for (int i = 0; i < linked; ++i) {
+      const std::int32_t first = start[static_cast<std::size_t>(i)];
+      const std::int32_t last = start[static_cast<std::size_t>(i) + 1];
+      start[static_cast<std::size_t>(i)] = resolved;
+      for (std::int32_t k = first; k < last; ++k) {
+        const int child = lookup(gatheredTags[k]);
+        if (child < 0 || child >= count) continue;
+        childBlock[resolved++] = child;
+        ++counts[child];
+      }
+    }
+  };
+  if (find.IsDirect()) {
+    resolve(find.Direct());
+  } else {
+    resolve([&find](std::uint32_t tag) { return find.Hashed(tag); });
+  }
+  start[static_cast<std::size_t>(linked)] = resolved;
+  const std::size_t total = static_cast<std::size_t>(resolved);
 
   // Children: a record without children before takes its run of the block.
   // Parents: a record without parents before takes a run of the other block
@@ -366,14 +500,8 @@ int LinkAll(V5FileContext* c) {
   // the parents go in afterwards as the children were read.
   // `parents` turns from counts into where each record's next parent goes in
   // the block (-1: into its own list, which had parents before).
-  auto* childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
-  if (childBlock == nullptr) return -1;
-  if (total > 0) std::memcpy(childBlock, links.children.data(), total * sizeof(std::int32_t));
   auto* parentBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
   if (parentBlock == nullptr) return -1;
-  PassArray<std::int32_t> parents;
-  if (!parents.Assign(static_cast<std::size_t>(count), 0)) return -1;
-  for (const std::int32_t child : links.children) ++parents[static_cast<std::size_t>(child)];
   std::int32_t carved = 0;
   const auto layParents = [&](int j) {
     std::int32_t& slot = parents[static_cast<std::size_t>(j)];
@@ -545,14 +673,14 @@ int V5FileLinkCgmRecord(int index, const std::uint32_t* tags, V5FileContext* con
     for (int k = 0; k < 5; ++k) given[k] = tags[k];
   }
   const auto find = [context](std::uint32_t tag) { return V5FileFindCgmRecordByTag(tag, context); };
-  DirectLinks links(context);
-  return LinkRecord(index, tags != nullptr ? given : nullptr, context, find, links);
+  DirectLinks<decltype(find)> links(context, find);
+  return LinkRecord(index, tags != nullptr ? given : nullptr, context, links);
 }
 
 int V5FileLinkCgmRecordWith(int index, const CgmTagFinder& find, V5FileContext* context) {
   if (context == nullptr) return -1;
-  DirectLinks links(context);
-  return LinkRecord(index, nullptr, context, find, links);
+  DirectLinks<CgmTagFinder> links(context, find);
+  return LinkRecord(index, nullptr, context, links);
 }
 
 int V5FileLinkCgmRecords(V5FileContext* context) {

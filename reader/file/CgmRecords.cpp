@@ -89,14 +89,18 @@ void PoisonBytes(const void*, std::size_t) {}
 void UnpoisonBytes(const void*, std::size_t) {}
 #endif
 
-void FreeRecord(CgmRecord* record) {
+// Inline with a test of each pointer first: most records of a loaded table own
+// nothing outside the table's blocks, and freeing them calls nothing.
+inline void FreeRecord(CgmRecord* record) {
   if (record == nullptr) return;
   const std::uint8_t inBlock = record->InBlock;
-  if ((inBlock & kCgmInBlockArrays) == 0) V5FileFreeCgmData(record->Type, record->Data);
-  if ((inBlock & kCgmInBlockData) == 0) std::free(record->Data);
-  if ((inBlock & kCgmInBlockChildren) == 0) std::free(record->Children);
-  if ((inBlock & kCgmInBlockParents) == 0) std::free(record->Parents);
-  if ((inBlock & kCgmInBlockPayload) == 0) std::free(record->Payload);
+  if (record->Data != nullptr) {
+    if ((inBlock & kCgmInBlockArrays) == 0) V5FileFreeCgmData(record->Type, record->Data);
+    if ((inBlock & kCgmInBlockData) == 0) std::free(record->Data);
+  }
+  if ((inBlock & kCgmInBlockChildren) == 0 && record->Children != nullptr) std::free(record->Children);
+  if ((inBlock & kCgmInBlockParents) == 0 && record->Parents != nullptr) std::free(record->Parents);
+  if ((inBlock & kCgmInBlockPayload) == 0 && record->Payload != nullptr) std::free(record->Payload);
   if ((inBlock & kCgmInBlockRecord) == 0) std::free(record);
 }
 
@@ -814,13 +818,11 @@ void* NewBlock(V5FileContext* context, std::size_t bytes, bool zeroed) {
   return block + 1;
 }
 
-// Decoded structures above this size get an allocation of their own.
-constexpr std::size_t kLargestCarvedDecoded = 64 * 1024;
 
 }  // namespace
 
 void* CgmCarveDecoded(V5FileContext* c, std::size_t bytes) {
-  if (c == nullptr || bytes > kLargestCarvedDecoded) return nullptr;
+  if (c == nullptr || bytes > kCgmLargestCarved) return nullptr;
   const std::size_t wanted = std::max<std::size_t>(bytes, 1);
   const std::size_t n = ((wanted + 7) & ~std::size_t{7}) + kCarveGap;
   if (n > c->DecodedLeft) {
@@ -841,19 +843,22 @@ void* CgmCarveDecoded(V5FileContext* c, std::size_t bytes) {
   c->DecodedNext += n;
   c->DecodedLeft -= n;
   UnpoisonBytes(at, wanted);
+  // Zeroed piece by piece: the decoder writes the same lines next.
   std::memset(at, 0, wanted);
   return at;
 }
 
 void* CgmCarveArray(V5FileContext* c, std::size_t bytes) {
   if (c == nullptr) return nullptr;
-  if (bytes <= kLargestCarvedDecoded) return CgmCarveDecoded(c, bytes);
+  if (bytes <= kCgmLargestCarved) return CgmCarveDecoded(c, bytes);
   return NewBlock(c, bytes, true);
 }
 
 bool CgmInBlocks(const V5FileContext* c, const void* p) {
   if (c == nullptr || p == nullptr) return false;
   const auto* at = static_cast<const unsigned char*>(p);
+  // Most often asked of a structure just carved.
+  if (CgmInDecodedBlock(c, p)) return true;
   for (auto* block = static_cast<const BlockHeader*>(c->RecordBlocks); block != nullptr; block = block->next) {
     const auto* first = reinterpret_cast<const unsigned char*>(block + 1);
     if (std::less_equal<>()(first, at) && std::less<>()(at, first + block->bytes)) return true;

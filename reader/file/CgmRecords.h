@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct V5FileContext;
 
@@ -126,4 +127,35 @@ int CgmFindChildOfType(int index, CgmRecordType type, const V5FileContext* conte
 inline CgmRecord* CgmGetRecord(int index, const V5FileContext* context) {
   if (context == nullptr || context->Records == nullptr || index < 0 || index >= context->RecordCount) return nullptr;
   return context->Records[index];
+}
+
+// Decoded structures and arrays above this size get an allocation of their own.
+inline constexpr std::size_t kCgmLargestCarved = 64 * 1024;
+
+// CgmCarveDecoded inline for its common case, a piece of the current block
+// that fits: every decoded structure and most arrays take one. Without
+// AddressSanitizer only, whose poisoned gaps the out-of-line carve keeps.
+inline void* CgmCarveDecodedFast(V5FileContext* context, std::size_t bytes) {
+  if constexpr (kCgmPayloadsInPlace) {
+    const std::size_t wanted = bytes > 0 ? bytes : 1;
+    const std::size_t n = (wanted + 7) & ~std::size_t{7};
+    if (context != nullptr && bytes <= kCgmLargestCarved && n <= context->DecodedLeft) {
+      unsigned char* at = context->DecodedNext;
+      context->DecodedNext = at + n;
+      context->DecodedLeft -= n;
+      std::memset(at, 0, wanted);
+      return at;
+    }
+  }
+  return CgmCarveDecoded(context, bytes);
+}
+
+// True when the address lies in the block decoded structures are carved from
+// now (it ends DecodedLeft bytes after DecodedNext): CgmInBlocks without the
+// walk over the blocks, for a structure just carved.
+inline bool CgmInDecodedBlock(const V5FileContext* context, const void* address) {
+  if (context == nullptr || context->DecodedNext == nullptr || address == nullptr) return false;
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  const auto end = reinterpret_cast<std::uintptr_t>(context->DecodedNext) + context->DecodedLeft;
+  return at < end && end - at <= context->DecodedBlockBytes;
 }

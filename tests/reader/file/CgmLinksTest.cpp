@@ -112,6 +112,61 @@ TEST(CgmLinksTest, UnknownTagsAreDroppedAndManyParentsKept) {
   EXPECT_EQ(x.At(10).HeaderLength, 3);
 }
 
+TEST(CgmLinksTest, SparseTagsAndEveryMaskedForm) {
+  // Tags far apart, as CATIA saves them, one of them twice: a tag names the
+  // first record that has it. The body's list holds a one-byte tag, a
+  // three-byte, a four-byte, a tag with a gap in its bytes (327680, no record)
+  // and a one-byte tag of no record.
+  Stream s;
+  s.level = 22;
+  s.records = {{2, 1, {0x80}},
+               {2, 70000, {0x80}},
+               {2, 70000, {0x80}},
+               {2, 5000000, {0x80}},
+               {91, 6000000, {0x85, 0x81, 0x38, 0x70, 0x11, 0x01, 0x78, 0x40, 0x4B, 0x4C, 0x00, 0x20, 0x05, 0xFB, 0x07}}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  ASSERT_EQ(x.At(4).ChildCount, 3);
+  EXPECT_EQ(x.At(4).Children[0], 0);
+  EXPECT_EQ(x.At(4).Children[1], 1);
+  EXPECT_EQ(x.At(4).Children[2], 3);
+  EXPECT_EQ(x.At(4).HeaderLength, 14);
+  EXPECT_EQ(ParentTags(x, 1), (std::vector<std::uint32_t>{6000000}));
+  EXPECT_EQ(x.At(2).ParentCount, 0);
+  EXPECT_EQ(ParentTags(x, 3), (std::vector<std::uint32_t>{6000000}));
+}
+
+TEST(CgmLinksTest, TagsMadeToCollideStillLink) {
+  // Seventy points whose tags all share one slot of a multiplicative hash of
+  // the size such a table takes, and a body naming the first, the last and a
+  // seventy-first tag of the same slot that no record holds.
+  std::vector<std::uint32_t> tags;
+  for (std::uint32_t t = 1; tags.size() < 71; ++t) {
+    if (((t * 0x9E3779B1u) >> 24) == 0) tags.push_back(t);
+  }
+  const auto masked = [](std::uint32_t v) {
+    return Bytes{0x78, static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                 static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+  };
+  Stream s;
+  s.level = 22;
+  for (int k = 0; k < 70; ++k) s.records.push_back({2, tags[static_cast<std::size_t>(k)], {0x80}});
+  Bytes list{0x83};
+  for (const std::uint32_t t : {tags[0], tags[69], tags[70]}) {
+    const Bytes b = masked(t);
+    list.insert(list.end(), b.begin(), b.end());
+  }
+  s.records.push_back({91, tags[70] + 1, list});
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(x.c.RecordCount, 71);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(ChildTags(x, 70), (std::vector<std::uint32_t>{tags[0], tags[69]}));
+  EXPECT_EQ(ParentTags(x, 69), (std::vector<std::uint32_t>{tags[70] + 1}));
+  EXPECT_EQ(x.At(35).ParentCount, 0);
+}
+
 TEST(CgmLinksTest, UnreadableListsFail) {
   // A count above the record count, and a list cut short: the records linked
   // before keep their lists.
