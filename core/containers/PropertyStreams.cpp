@@ -142,7 +142,9 @@ std::string PropertySetsHex(const CCatiaV5File& d, std::uint32_t saveTime) {
     }
   }
 
-  const bool linkSet = row.form == SummaryForm::Canonical;
+  // The link set goes with the camera start-up group: a document saved without
+  // the group (a part at some releases) holds the summary and the preview only.
+  const bool linkSet = row.form == SummaryForm::Canonical && HoldsCameraStartupGroup(d);
   HexBuilder out;
   // The set count is the number of sets that follow.
   out.Bytes({0x01, 0x01, 0x00}).U32(linkSet ? 3 : 2);

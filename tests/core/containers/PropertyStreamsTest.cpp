@@ -1,4 +1,5 @@
 #include "core/containers/PropertyStreams.h"
+#include "core/containers/FixedContainers.h"
 #include "core/platform/Clock.h"
 #include "tests/core/containers/ContainerTestSupport.h"
 
@@ -197,22 +198,32 @@ TEST_F(PropertyStreamsTest, StorageProperty2RefusesANameLongerThanItsLengthByte)
 
 TEST_F(PropertyStreamsTest, PropertySetSizes) {
   struct Case {
-    int kind, release, size;
+    int kind, release, startup, size;
   };
-  // From index 9 the canonical three sets: 830 bytes for a part's 8 link
-  // names, 696 for a product listing CATCompoundCont alone.
-  const Case cases[] = {{kDocumentKindPart, 0, 289},    {kDocumentKindPart, 6, 289},    {kDocumentKindPart, 7, 354},
-                        {kDocumentKindPart, 8, 354},    {kDocumentKindPart, 9, 830},    {kDocumentKindPart, 10, 830},
-                        {kDocumentKindPart, 14, 830},   {kDocumentKindPart, 15, 830},   {kDocumentKindPart, 17, 830},
-                        {kDocumentKindPart, 18, 830},   {kDocumentKindProduct, 5, 289}, {kDocumentKindProduct, 8, 354},
-                        {kDocumentKindProduct, 9, 696}, {kDocumentKindProduct, 10, 696}, {kDocumentKindProduct, 11, 696},
-                        {kDocumentKindProduct, 16, 696}};
+  // From index 9 a document holding the camera start-up group writes the
+  // canonical three sets: 830 bytes for a part's 8 link names, 696 for a
+  // product listing CATCompoundCont alone. Without the group the link set is
+  // left out (503 bytes), as in the saved V5-6R2015 parts, which hold no group.
+  // Before index 9 no document writes the link set, group or not.
+  const Case cases[] = {{kDocumentKindPart, 0, 0, 289},     {kDocumentKindPart, 6, 0, 289},
+                        {kDocumentKindPart, 7, 0, 354},     {kDocumentKindPart, 8, 0, 354},
+                        {kDocumentKindPart, 8, 1, 354},     {kDocumentKindPart, 9, 1, 830},
+                        {kDocumentKindPart, 9, 0, 503},     {kDocumentKindPart, 10, 1, 830},
+                        {kDocumentKindPart, 14, 1, 830},    {kDocumentKindPart, 15, 0, 503},
+                        {kDocumentKindPart, 15, 1, 830},    {kDocumentKindPart, 17, 1, 830},
+                        {kDocumentKindPart, 18, 1, 830},    {kDocumentKindPart, 18, 0, 503},
+                        {kDocumentKindProduct, 5, 0, 289},  {kDocumentKindProduct, 8, 0, 354},
+                        {kDocumentKindProduct, 9, 1, 696},  {kDocumentKindProduct, 10, 1, 696},
+                        {kDocumentKindProduct, 11, 1, 696}, {kDocumentKindProduct, 16, 1, 696},
+                        {kDocumentKindProduct, 16, 0, 503}};
   for (const Case& c : cases) {
     Rewind();
     doc_.m_documentKind = c.kind;
     doc_.m_releaseIndex = c.release;
-    EXPECT_EQ(doc_.WritePropertySetsContainer(), c.size) << c.kind << " " << c.release;
+    doc_.m_cameraStartupFlag = static_cast<std::uint8_t>(c.startup);
+    EXPECT_EQ(doc_.WritePropertySetsContainer(), c.size) << c.kind << " " << c.release << " " << c.startup;
     EXPECT_EQ(Output().size(), static_cast<std::size_t>(c.size));
+    EXPECT_EQ(PropertySetsByteCount(doc_), static_cast<std::uint32_t>(c.size));
   }
 }
 
@@ -256,24 +267,31 @@ namespace {
 // The canonical property sets as the saved files of V5R19 and later hold them:
 // three sets; the summary in its fixed order with FirstStreamed (the text of
 // LastSaveVersion) last; "CATPreview" as a bare name; the link set naming the
-// directory's "CATContainer" records.
-Bytes CanonicalPropertySets(const std::string& version, const std::string& minimal, const std::string& build,
-                            std::uint32_t ombDoc, std::uint32_t saveTime, const std::vector<std::string>& links) {
+// directory's "CATContainer" records. Without the link set: two sets.
+Bytes PropertySets(const std::string& version, const std::string& minimal, const std::string& build,
+                   std::uint32_t ombDoc, std::uint32_t saveTime, const std::vector<std::string>* links) {
   auto name = [](const std::string& n) { return Cat({LE16(static_cast<std::uint32_t>(n.size())), Text(n)}); };
   auto text = [&](const std::string& n, const std::string& value) {
     return Cat({name(n), LE32(14), LE32(static_cast<std::uint32_t>(value.size())), Text(value)});
   };
-  Bytes list = Cat({name("CATContainersForLinksNotUpdated"), LE32(12), LE32(static_cast<std::uint32_t>(links.size()))});
-  for (const std::string& link : links) {
+  const Bytes head =
+      Cat({test::B({0x01, 0x01, 0x00}), LE32(links != nullptr ? 3 : 2), name("CATSummaryInformation"), LE32(7),
+           text("LastSaveVersion", version), text("MinimalVersionToRead", minimal), text("CATBuildLevel", build),
+           text("CATPDMPersistence", "File"), name("OMBDoc_0002"), LE32(3), LE32(ombDoc), name("OMBDocument_0001"),
+           LE32(3), LE32(saveTime), text("FirstStreamed", version), name("CATPreview")});
+  if (links == nullptr) return head;
+  Bytes list = Cat({name("CATContainersForLinksNotUpdated"), LE32(12), LE32(static_cast<std::uint32_t>(links->size()))});
+  for (const std::string& link : *links) {
     list = Cat({list, LE32(14), LE32(static_cast<std::uint32_t>(link.size())), Text(link)});
   }
-  return Cat({test::B({0x01, 0x01, 0x00}), LE32(3), name("CATSummaryInformation"), LE32(7),
-              text("LastSaveVersion", version), text("MinimalVersionToRead", minimal), text("CATBuildLevel", build),
-              text("CATPDMPersistence", "File"), name("OMBDoc_0002"), LE32(3), LE32(ombDoc), name("OMBDocument_0001"),
-              LE32(3), LE32(saveTime), text("FirstStreamed", version), name("CATPreview"),
-              name("CATContainerLinksUpdateInformation"), LE32(3), list, name("NbCATContainersForLinksNotUpdated"),
-              LE32(2), LE16(static_cast<std::uint32_t>(links.size())),
+  return Cat({head, name("CATContainerLinksUpdateInformation"), LE32(3), list,
+              name("NbCATContainersForLinksNotUpdated"), LE32(2), LE16(static_cast<std::uint32_t>(links->size())),
               name("NbCATContainersForLinksUpdatedWithErrors"), LE32(2), LE16(0)});
+}
+
+Bytes CanonicalPropertySets(const std::string& version, const std::string& minimal, const std::string& build,
+                            std::uint32_t ombDoc, std::uint32_t saveTime, const std::vector<std::string>& links) {
+  return PropertySets(version, minimal, build, ombDoc, saveTime, &links);
 }
 
 std::string Version(int release, const std::string& date) {
@@ -286,8 +304,9 @@ const std::vector<std::string> kPartLinks = {"AppliCont",      "CATCompoundCont"
 
 }  // namespace
 
-// The canonical form at the releases with saved files; OMBDoc_0002 is 0 at V5R19
-// to V5R21 and 2 from V5-6R2015 on. The texts are those of our own save stamps.
+// The canonical form of a document holding the camera start-up group at the
+// releases with saved files; OMBDoc_0002 is 0 at V5R19 to V5R21 and 2 from
+// V5-6R2015 on. The texts are those of our own save stamps.
 TEST_F(PropertyStreamsTest, PropertySetsCanonicalFormAtTheSavedReleases) {
   struct Case {
     int release;
@@ -300,6 +319,7 @@ TEST_F(PropertyStreamsTest, PropertySetsCanonicalFormAtTheSavedReleases) {
     Rewind();
     doc_.m_documentKind = kDocumentKindPart;
     doc_.m_releaseIndex = c.release;
+    doc_.m_cameraStartupFlag = 1;
     const int n = 10 + c.release;
     const Bytes expected = CanonicalPropertySets(Version(n, c.date), "CATIAV5R" + std::to_string(n), c.date, c.ombDoc,
                                                  0x5f3a1b2c, kPartLinks);
@@ -321,6 +341,7 @@ TEST_F(PropertyStreamsTest, PropertySetsCanonicalFormAtTheSavedReleases) {
 // lists CATCompoundCont, CATGEO3D, CGMGeom, CATMFBRP and CATStdCont.
 TEST_F(PropertyStreamsTest, PropertySetsLinkListFollowsTheDirectory) {
   doc_.m_releaseIndex = 11;
+  doc_.m_cameraStartupFlag = 1;
   doc_.m_annotationContainerFlag = 1;
   doc_.m_annotationObjectCounter = 5;
   std::vector<std::string> links = kPartLinks;
@@ -343,6 +364,36 @@ TEST_F(PropertyStreamsTest, PropertySetsLinkListFollowsTheDirectory) {
   EXPECT_EQ(product.size(), 761u);
   EXPECT_EQ(doc_.WritePropertySetsContainer(), 761);
   EXPECT_EQ(Output(), product);
+}
+
+// A part saved at V5-6R2015 holds no camera start-up group and, as the saved
+// parts of that release without it, two sets and no link set: 503 bytes, the
+// set count 2 at byte 3, OMBDoc_0002 2 at 312, the save time at 338 and the
+// bare "CATPreview" name at 491. The release's table decides, not the index.
+TEST_F(PropertyStreamsTest, PropertySetsOfAPartWithoutTheCameraStartupGroup) {
+  doc_.m_releaseIndex = 15;
+  doc_.m_cameraStartupFlag = PartHoldsCameraStartup(15) ? 1 : 0;
+  ASSERT_EQ(doc_.m_cameraStartupFlag, 0);
+  const std::string v = Version(25, "01-14-2015.21.30");
+  const Bytes expected = PropertySets(v, "CATIAV5R25", "01-14-2015.21.30", 2, 0x5f3a1b2c, nullptr);
+  ASSERT_EQ(expected.size(), 503u);
+  EXPECT_EQ(doc_.WritePropertySetsContainer(), 503);
+  const Bytes out = Output();
+  EXPECT_EQ(out, expected);
+  ASSERT_EQ(out.size(), 503u);
+  EXPECT_EQ(Slice(out, 0, 7), test::B({0x01, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00}));
+  EXPECT_EQ(ReadLE32(out, 312), 2u);
+  EXPECT_EQ(ReadLE32(out, 338), 0x5f3a1b2cu);
+  EXPECT_EQ(Slice(out, 491, 12), Cat({test::B({0x0A, 0x00}), Text("CATPreview")}));
+  EXPECT_FALSE(Contains(out, "CATContainerLinksUpdateInformation"));
+
+  // With the group (as at 14 and 16) the same part writes the link set.
+  for (int r : {14, 16}) {
+    Rewind();
+    doc_.m_releaseIndex = r;
+    doc_.m_cameraStartupFlag = PartHoldsCameraStartup(r) ? 1 : 0;
+    EXPECT_EQ(doc_.WritePropertySetsContainer(), 830) << r;
+  }
 }
 
 TEST_F(PropertyStreamsTest, Catia1OfAPartWithoutOptionalContainers) {
