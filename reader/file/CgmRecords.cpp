@@ -120,7 +120,7 @@ class BlockCache {
 public:
   // A kept block of at least `bytes` (and not wastefully larger), or null.
   BlockHeader* Take(std::size_t bytes) {
-    if (bytes < kSmallest) return nullptr;
+    if (bytes < kSmallest) return TakeSmall(bytes);
     const std::lock_guard<std::mutex> lock(mutex_);
     int best = -1;
     for (int k = 0; k < count_; ++k) {
@@ -143,7 +143,8 @@ public:
   // Keeps the block (true) or leaves it to the caller to free.
   bool Keep(BlockHeader* block) {
     const std::size_t capacity = block->capacity;
-    if (capacity < kSmallest || capacity > kMostBytes) return false;
+    if (capacity < kSmallest) return KeepSmall(block);
+    if (capacity > kMostBytes) return false;
     const std::lock_guard<std::mutex> lock(mutex_);
     // The oldest go first when the new one does not fit.
     while (count_ > 0 && (count_ == kMostBlocks || held_ + capacity > kMostBytes)) Drop(0);
@@ -154,6 +155,41 @@ public:
   }
 
 private:
+  // Small blocks (the few blocks of a small table) are kept apart, a few and
+  // few bytes, so that they never push the large ones out.
+  BlockHeader* TakeSmall(std::size_t bytes) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    int best = -1;
+    for (int k = 0; k < smallCount_; ++k) {
+      const std::size_t capacity = small_[k]->capacity;
+      if (capacity < bytes || capacity - bytes > bytes + kSmallSlack) continue;
+      if (best < 0 || capacity < small_[best]->capacity) best = k;
+    }
+    if (best < 0) return nullptr;
+    BlockHeader* block = small_[best];
+    smallHeld_ -= block->capacity;
+    small_[best] = small_[--smallCount_];
+    UnpoisonBytes(block + 1, bytes);
+    return block;
+  }
+  bool KeepSmall(BlockHeader* block) {
+    const std::size_t capacity = block->capacity;
+    if (capacity > kSmallMostBytes) return false;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    // The oldest go first when the new one does not fit.
+    while (smallCount_ > 0 && (smallCount_ == kSmallMostBlocks || smallHeld_ + capacity > kSmallMostBytes)) {
+      BlockHeader* oldest = small_[0];
+      smallHeld_ -= oldest->capacity;
+      UnpoisonBytes(oldest + 1, oldest->capacity);
+      std::free(oldest);
+      for (int j = 1; j < smallCount_; ++j) small_[j - 1] = small_[j];
+      --smallCount_;
+    }
+    PoisonBytes(block + 1, capacity);
+    small_[smallCount_++] = block;
+    smallHeld_ += capacity;
+    return true;
+  }
   void Drop(int k) {
     BlockHeader* block = kept_[k];
     held_ -= block->capacity;
@@ -165,10 +201,16 @@ private:
   static constexpr std::size_t kSmallest = std::size_t{64} << 10;
   static constexpr std::size_t kMostBytes = std::size_t{256} << 20;
   static constexpr int kMostBlocks = 32;
+  static constexpr int kSmallMostBlocks = 32;
+  static constexpr std::size_t kSmallMostBytes = std::size_t{1} << 20;
+  static constexpr std::size_t kSmallSlack = 4096;
   std::mutex mutex_;
   BlockHeader* kept_[kMostBlocks] = {};
   int count_ = 0;
   std::size_t held_ = 0;
+  BlockHeader* small_[kSmallMostBlocks] = {};
+  int smallCount_ = 0;
+  std::size_t smallHeld_ = 0;
 };
 
 // Never destroyed: a table freed while the program exits may still hand blocks back.

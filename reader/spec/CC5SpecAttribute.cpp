@@ -14,7 +14,6 @@ CC5SpecAttribute::CC5SpecAttribute(int keepOffsets) {
 CC5SpecAttribute::~CC5SpecAttribute() {
   for (int i = 0; i < m_links.Count(); ++i) delete m_links.GetAt(i, nullptr);
   for (int i = 0; i < m_linkNames.Count(); ++i) std::free(m_linkNames.GetAt(i, nullptr));
-  delete m_descriptor;
   delete m_value;
   delete[] m_linkIds;
   std::free(m_rawOctets);
@@ -61,12 +60,6 @@ const unsigned char* CC5SpecAttribute::GetRawWord(const CC5SpecAttribute* a, int
   if (a == nullptr) return nullptr;
   const CC5RawWord* word = a->m_rawWords.At(i);
   return word != nullptr ? word->bytes : nullptr;
-}
-
-void CC5SpecAttribute::SetDescriptor(CUtByteArray* bytes) {
-  if (bytes == m_descriptor) return;
-  delete m_descriptor;
-  m_descriptor = bytes;
 }
 
 void CC5SpecAttribute::AppendLinkName(const char* name) {

@@ -76,12 +76,20 @@ public:
   static const unsigned char* GetRawWord(const CC5SpecAttribute* a, int i);
   static int GetRawWordCount(const CC5SpecAttribute* a) { return a != nullptr ? a->m_rawWords.Count() : 0; }
 
-  // The descriptor bytes as read; taken over.
-  void SetDescriptor(CUtByteArray* bytes);
+  // The descriptor bytes as read, not copied: they must outlive the attribute
+  // (a parsed attribute's sit in its block's arena).
+  void SetDescriptor(const unsigned char* bytes, int length) {
+    m_descriptor = bytes;
+    m_descriptorLength = bytes != nullptr ? length : 0;
+  }
   // The first spec object of the value whose type family and code both match;
   // null for a null attribute, no value, a value of another kind, or no match.
   static CC5SpecObject* FindObjectOfType(const CC5SpecAttribute* a, int family, int typeCode);
-  static CUtByteArray* GetDescriptor(const CC5SpecAttribute* a) { return a != nullptr ? a->m_descriptor : nullptr; }
+  // The descriptor's length (0 when none) with its bytes in out; 0 for null.
+  static int GetDescriptor(const CC5SpecAttribute* a, const unsigned char** out) {
+    if (out != nullptr) *out = a != nullptr ? a->m_descriptor : nullptr;
+    return a != nullptr ? a->m_descriptorLength : 0;
+  }
 
   // Link names: a copy of each name (null stays null); the list grows as names come.
   void AppendLinkName(const char* name);
@@ -117,7 +125,7 @@ private:
   const char* m_name = nullptr;
   CC5SpecVal* m_value = nullptr;
   CC5SpecArray<CUtByteBlock*> m_links;
-  CUtByteArray* m_descriptor = nullptr;
+  const unsigned char* m_descriptor = nullptr;
   CC5SpecArray<char*> m_linkNames;
   std::int32_t* m_linkIds = nullptr;
   const char* m_linkText = nullptr;
@@ -129,6 +137,7 @@ private:
   std::uint8_t m_arenaOwned = 0;
   unsigned char* m_rawOctets = nullptr;
   std::int32_t m_rawOctetLength = -1;
+  std::int32_t m_descriptorLength = 0;
   std::int32_t* m_offsets = nullptr;
   CC5SpecArray<CC5RawWord> m_rawWords;
   CC5SpecObject* m_holder = nullptr;

@@ -218,7 +218,7 @@ int CC5SpecBlock::ParseAll() {
     }
     s.SetReleaseNumber(release);
   }
-  if (v >= 30) delete s.ReadByteBlock();
+  if (v >= 30) s.SkipByteBlock();
   if (v >= 37) s.Skip(4);
   if (v >= 27) ReadStringTable();
   if (v >= 19) ReadDescriptorSection();
@@ -388,7 +388,7 @@ void CC5SpecBlock::ReadDescriptors() {
   const std::int64_t n = s.ReadInt();
   Keep(m_offsets, 6, n);
   if (v < 35) {
-    for (std::int64_t i = 0; i < 2 * n; ++i) delete s.ReadByteBlock();
+    for (std::int64_t i = 0; i < 2 * n; ++i) s.SkipByteBlock();
   } else {
     for (std::int64_t i = 0; i < n; ++i) {
       auto* d = new CC5SpecDescriptor;
@@ -400,7 +400,7 @@ void CC5SpecBlock::ReadDescriptors() {
       const int b = s.ReadByte();
       if (b == 0xE5) {
         s.StepBack();
-        delete s.ReadByteBlock();
+        s.SkipByteBlock();
         s.Skip(1);
       } else if (b == 0xE6) {
         s.ReadInt();
@@ -499,7 +499,7 @@ CC5SpecObject* CC5SpecBlock::ReadObjectRecord() {
     default:
       Fail("Unknow SpecObject Type");
   }
-  if (v >= 35) delete ReadObjectId();
+  if (v >= 35) ReadObjectIdInto(nullptr);
   return object;
 }
 
@@ -557,20 +557,14 @@ void CC5SpecBlock::DropLeftOut() {
 
 namespace {
 
-// The tag: the first four bytes of the record as stored.
-CUtByteBlock* ReadTagRecord(CC5SpecStream& s, CC5SpecObject* object) {
-  CUtByteArray* array = s.ReadByteBlock();
-  if (array->length < 4) {
-    delete array;
-    Fail("Source Buffer NULL");
-  }
+// The tag: the first four bytes of the record as stored, read in place (the
+// rest of the record is not used).
+void ReadTagRecord(CC5SpecStream& s, CC5SpecObject* object) {
+  const unsigned char* bytes = nullptr;
+  if (s.ReadByteBlockInPlace(&bytes) < 4) Fail("Source Buffer NULL");
   std::int32_t tag;
-  std::memcpy(&tag, array->data, 4);
+  std::memcpy(&tag, bytes, 4);
   CC5SpecObject::SetTag(object, tag);
-  auto* block = new CUtByteBlock();
-  block->array = array;
-  block->length = array->length;
-  return block;
 }
 
 }  // namespace
@@ -597,7 +591,7 @@ CC5SpecObject* CC5SpecBlock::ReadFeatureHeader() {
     if (v >= 19) s.Skip(1);
     if ((f & 1) != 0) instance = s.ReadInt();
     if ((f & 2) != 0) CC5SpecObject::SetSecondaryName(object, s.ReadString());
-    CC5SpecObject::SetRawTagRecord(object, ReadTagRecord(s, object));
+    ReadTagRecord(s, object);
     if (v == 25 && s.ReadByte() != 0) s.StepBack();
   } else {
     h = s.ReadByte();
@@ -606,7 +600,7 @@ CC5SpecObject* CC5SpecBlock::ReadFeatureHeader() {
     const int k = b & 31;
     CC5SpecObject::SetLateType(object, s.ReadString());
     name = s.ReadString();
-    CC5SpecObject::SetRawTagRecord(object, ReadTagRecord(s, object));
+    ReadTagRecord(s, object);
     CC5SpecObject::SetRawIdentifier(object, ReadObjectId());
     if (k == 8 || k == 9 || k == 12 || k == 13) instance = s.ReadInt();
     stamp = s.ReadInt();
@@ -680,17 +674,24 @@ void CC5SpecBlock::ResolveFeatureType(CC5SpecObject* object) {
 }
 
 CUtByteArray* CC5SpecBlock::ReadObjectId() {
-  CC5SpecStream& s = *m_stream;
   std::unique_ptr<CUtByteArray> id(new CUtByteArray(16));
+  ReadObjectIdInto(id->data);
+  return id.release();
+}
+
+void CC5SpecBlock::ReadObjectIdInto(unsigned char* out) {
+  CC5SpecStream& s = *m_stream;
+  unsigned char id[16];
   const bool swap = s.GetFileByteOrder() != 1;
   if (s.ReadByte() == kEndByte) {
-    std::unique_ptr<CUtByteArray> full(s.ReadByteBlock());
-    const int n = full->length < 16 ? full->length : 16;
-    std::memset(id->data, 0, 16);
-    if (n > 0) std::memcpy(id->data, full->data, static_cast<std::size_t>(n));
+    const unsigned char* full = nullptr;
+    const std::int32_t length = s.ReadByteBlockInPlace(&full);
+    const int n = length < 16 ? length : 16;
+    std::memset(id, 0, 16);
+    if (n > 0) std::memcpy(id, full, static_cast<std::size_t>(n));
     std::uint32_t w[4];
     for (int i = 0; i < 4; ++i) {
-      const unsigned char* p = id->data + 4 * i;
+      const unsigned char* p = id + 4 * i;
       w[i] = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
              static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
       if (swap) w[i] = CC5SpecStream::SwapWord32(w[i]);
@@ -698,7 +699,8 @@ CUtByteArray* CC5SpecBlock::ReadObjectId() {
     s.GetFirstWordTable().Append(w[0]);
     s.GetSecondWordTable().Append(w[1]);
     s.GetHourTable().Append(w[2] / 3600u);
-    return id.release();
+    if (out != nullptr) std::memcpy(out, id, 16);
+    return;
   }
   s.StepBack();
   const std::uint32_t k = static_cast<std::uint32_t>(s.ReadInt());
@@ -711,9 +713,9 @@ CUtByteArray* CC5SpecBlock::ReadObjectId() {
                         s.GetHourTable().GetAt(i2, 0) * 3600u + k / 1000000u, k % 1000000u};
   for (int i = 0; i < 4; ++i) {
     if (swap) w[i] = CC5SpecStream::SwapWord32(w[i]);
-    for (int j = 0; j < 4; ++j) id->data[4 * i + j] = static_cast<unsigned char>(w[i] >> (8 * j));
+    for (int j = 0; j < 4; ++j) id[4 * i + j] = static_cast<unsigned char>(w[i] >> (8 * j));
   }
-  return id.release();
+  if (out != nullptr) std::memcpy(out, id, 16);
 }
 
 CC5SpecDescriptor& CC5SpecBlock::ReadTypeDescriptor() {
@@ -786,12 +788,12 @@ CC5SpecObject* CC5SpecBlock::ReadDataObjectHeader() {
     CC5SpecObject::SetDataObjectFlag(object, 1);
     return object;
   }
-  delete ReadTagRecord(s, object);
+  ReadTagRecord(s, object);
   s.ReadInt();
   s.ReadInt();
   if (v >= 27) s.Skip(1);
   const std::int32_t n = s.ReadInt();
-  if (v >= 35) delete ReadObjectId();
+  if (v >= 35) ReadObjectIdInto(nullptr);
   for (std::int32_t i = 0; i < n; ++i) {
     // The lead of the second string tells what follows it.
     s.ReadString();
@@ -814,7 +816,7 @@ CC5SpecObject* CC5SpecBlock::ReadDataObjectHeader() {
             if (section == 5) {
               if (s.ReadByte() != 253) {
                 s.StepBack();
-                delete s.ReadByteBlock();
+                s.SkipByteBlock();
               }
               s.ReadInt();
             }
@@ -856,13 +858,13 @@ CC5SpecObject* CC5SpecBlock::ReadDataObjectHeader() {
 void CC5SpecBlock::ReadNamedBlockObject(CC5SpecObject* object) {
   CC5SpecStream& s = *m_stream;
   const int v = Version();
-  delete ReadTagRecord(s, object);
+  ReadTagRecord(s, object);
   s.ReadInt();
   s.ReadInt();
   if (v >= 27) s.Skip(1);
   const std::int32_t count = s.ReadInt();
   CC5SpecObject::SetDeclaredDataBlockCount(object, count);
-  if (v >= 35) delete ReadObjectId();
+  if (v >= 35) ReadObjectIdInto(nullptr);
   for (std::int32_t i = 0; i < count; ++i) {
     auto* block = m_arena.New<CC5SpecDataBlock>(m_stream, m_keepOffsets);
     CC5SpecObject::AddDataBlock(object, block);
@@ -882,10 +884,10 @@ CC5SpecObject* CC5SpecBlock::ReadTypedObjectHeader() {
   CC5SpecObject::SetBlock(object, this);
   CC5SpecObject::SetName(object, s.ReadString());
   CC5SpecObject::SetEarlyType(object, s.ReadString());
-  if (v >= 35) delete ReadObjectId();
+  if (v >= 35) ReadObjectIdInto(nullptr);
   s.ReadInt();
   s.ReadInt();
-  delete ReadTagRecord(s, object);
+  ReadTagRecord(s, object);
   s.ReadInt();
   CC5SpecDescriptor& d = ReadTypeDescriptor();
   const std::int32_t t = d.hasNumber ? d.number : 0;
@@ -949,11 +951,19 @@ CC5SpecAttribute* CC5SpecBlock::ReadAttributeDeclaration() {
   std::unique_ptr<CC5SpecAttribute> attribute(m_arena.New<CC5SpecAttribute>(m_keepOffsets));
   CC5SpecAttribute::SetName(attribute.get(), s.ReadString());
   s.ReadInt();
-  CUtByteArray* descriptor = s.ReadByteBlock();
-  attribute->SetDescriptor(descriptor);
-  const int b0 = CUtByteArray::GetAt(descriptor, 0);
-  const int b1 = CUtByteArray::GetAt(descriptor, 1);
-  const int b2 = CUtByteArray::GetAt(descriptor, 2);
+  // The descriptor is read in place and kept in the block's arena.
+  const unsigned char* raw = nullptr;
+  const std::int32_t length = s.ReadByteBlockInPlace(&raw);
+  if (length > 0) {
+    auto* kept = static_cast<unsigned char*>(m_arena.Allocate(static_cast<std::size_t>(length)));
+    if (kept != nullptr) {
+      std::memcpy(kept, raw, static_cast<std::size_t>(length));
+      attribute->SetDescriptor(kept, length);
+    }
+  }
+  const int b0 = length > 0 ? raw[0] : -1;
+  const int b1 = length > 1 ? raw[1] : -1;
+  const int b2 = length > 2 ? raw[2] : -1;
   if (b0 >= 0) {
     attribute->SetListFlag((b0 >> 5) & 1);
     if (Version() <= 5) attribute->SetLegacyFlag((b0 >> 6) & 1);
@@ -966,7 +976,7 @@ CC5SpecAttribute* CC5SpecBlock::ReadAttributeDeclaration() {
   const bool extraName = b2 >= 0 && (b2 & 16) != 0;
   s.ReadString();
   if (extraName) s.ReadString();
-  if (CUtByteArray::GetLength(descriptor) == 1) return attribute.release();
+  if (length == 1) return attribute.release();
   if (attribute->GetNamedLinkFlag() != 0) {
     attribute->SetLinkText(s.ReadString());
     return attribute.release();

@@ -216,7 +216,7 @@ void CC5SpecDataBlock::SkipReference() {
     return;
   }
   m_stream->StepBack();
-  delete m_stream->ReadByteBlock();
+  m_stream->SkipByteBlock();
 }
 
 // A count of bytes to pass from the stream: a negative count is refused like
@@ -475,7 +475,7 @@ void CC5SpecDataBlock::ReadFlagNote(int version) {
   const std::int32_t n = Compact();
   for (std::int32_t i = 0; i < n; ++i) {
     switch (s.ReadByte()) {
-      case 0xE5: delete s.ReadByteBlock(); break;
+      case 0xE5: s.SkipByteBlock(); break;
       case 0xE6: s.Skip(1); break;
       case 0xE8:
         s.Skip(2);
@@ -495,7 +495,7 @@ void CC5SpecDataBlock::ReadFlagNote(int version) {
         s.StepBack();
         const std::int32_t x = Compact();
         if (x != 0) m_ints.Append(x);
-        delete s.ReadByteBlock();
+        s.SkipByteBlock();
         if (late) DropCompact();
         break;
       }

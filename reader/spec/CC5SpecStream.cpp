@@ -147,6 +147,15 @@ CUtByteArray* CC5SpecStream::ReadByteBlock() {
   return array;
 }
 
+std::int32_t CC5SpecStream::ReadByteBlockInPlace(const unsigned char** bytes) {
+  const std::int32_t length = ReadCompact(229, 24, 0);
+  if (length < 0) ThrowRange();
+  Require(static_cast<std::uint64_t>(length));
+  *bytes = m_data + m_cursor;
+  m_cursor += static_cast<std::uint32_t>(length);
+  return length;
+}
+
 double CC5SpecStream::ReadReal() {
   switch (ReadByte()) {
     case 0xE6: return ReadDouble();

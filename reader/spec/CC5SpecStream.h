@@ -97,6 +97,14 @@ public:
   std::int32_t ReadInt() { return ReadCompact(128, 81, 20); }
   // A new array (caller owns) of a length read as compact (229, 24, 0).
   CUtByteArray* ReadByteBlock();
+  // The same block read in place: its length, with *bytes pointing into the
+  // stream's buffer (valid while the buffer is); nothing is allocated.
+  std::int32_t ReadByteBlockInPlace(const unsigned char** bytes);
+  // The same block read past.
+  void SkipByteBlock() {
+    const unsigned char* bytes = nullptr;
+    ReadByteBlockInPlace(&bytes);
+  }
   double ReadReal();
   // A new string enters the string table; a reference names an entry (from 1).
   // Null for reference 0, a reference past the table and the leads FE and FF.

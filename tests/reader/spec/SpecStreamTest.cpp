@@ -112,6 +112,15 @@ TEST(CC5SpecStreamTest, ByteBlocks) {
     for (int i = 0; i < c.length; ++i) EXPECT_EQ(CUtByteArray::GetAt(block, i), f.bytes[c.consumed - c.length + i]);
     EXPECT_EQ(f.stream.GetPosition(), c.consumed);
     delete block;
+    // In place: the same length, pointing at the same bytes of the buffer.
+    f.stream.SetPosition(0);
+    const unsigned char* in = nullptr;
+    EXPECT_EQ(f.stream.ReadByteBlockInPlace(&in), c.length);
+    EXPECT_EQ(in, f.stream.GetData() + (c.consumed - c.length));
+    EXPECT_EQ(f.stream.GetPosition(), c.consumed);
+    f.stream.SetPosition(0);
+    f.stream.SkipByteBlock();
+    EXPECT_EQ(f.stream.GetPosition(), c.consumed);
   }
   EXPECT_EQ(CC5SpecStream::ReadByteBlock(nullptr), nullptr);
 }
@@ -241,6 +250,8 @@ TEST(CC5SpecStreamTest, EveryReadPastTheEndThrowsTheRangeMessage) {
       {"compact two bytes", "D1", [](CC5SpecStream& s) { s.ReadInt(); }},
       {"real", "E6 00 00", [](CC5SpecStream& s) { s.ReadReal(); }},
       {"byte block", "E8 01", [](CC5SpecStream& s) { delete s.ReadByteBlock(); }},
+      {"byte block in place", "E8 01", [](CC5SpecStream& s) { const unsigned char* b; s.ReadByteBlockInPlace(&b); }},
+      {"byte block skipped", "E8 01", [](CC5SpecStream& s) { s.SkipByteBlock(); }},
       {"string", "05 41 42", [](CC5SpecStream& s) { s.ReadString(); }},
       {"reference word", "32 01", [](CC5SpecStream& s) { s.ReadString(); }},
       {"fixed string", "41", [](CC5SpecStream& s) { std::free(s.ReadFixedString(2)); }},
@@ -292,6 +303,9 @@ TEST(CC5SpecStreamTest, HugeLengthsThrowBeforeAnyAllocation) {
       {"byte block 0xFFFFFFFF", "E5 FF FF FF FF 00 00 00 00 00", [](CC5SpecStream& s) { delete s.ReadByteBlock(); }},
       {"byte block 4 GiB - 2", "E5 FE FF FF FF 00 00 00 00 00", [](CC5SpecStream& s) { delete s.ReadByteBlock(); }},
       {"byte block 2 GiB", "E5 00 00 00 80 00 00 00 00 00", [](CC5SpecStream& s) { delete s.ReadByteBlock(); }},
+      {"byte block skipped 0xFFFFFFFF", "E5 FF FF FF FF 00 00 00 00 00", [](CC5SpecStream& s) { s.SkipByteBlock(); }},
+      {"byte block in place 2 GiB", "E5 00 00 00 80 00 00 00 00 00",
+       [](CC5SpecStream& s) { const unsigned char* b; s.ReadByteBlockInPlace(&b); }},
       {"string length 0xFFFFFFFF", "00 FF FF FF FF 41 42 43", [](CC5SpecStream& s) { s.ReadString(); }},
       {"string length 0x7FFFFFFF", "00 FF FF FF 7F 41 42 43", [](CC5SpecStream& s) { s.ReadString(); }},
       {"fixed string 0xFFFFFFFF", "41 42", [](CC5SpecStream& s) { std::free(s.ReadFixedString(0xFFFFFFFFll)); }},

@@ -170,8 +170,13 @@ TEST(CC5SpecValueTest, AttributeOwnsItsRecordsAndAnswersOnNull) {
   EXPECT_EQ(std::memcmp(CC5SpecAttribute::GetRawWord(&a, 1), w2, 4), 0);
   EXPECT_EQ(CC5SpecAttribute::GetRawWord(&a, 2), nullptr);
 
-  a.SetDescriptor(new CUtByteArray(46));
-  EXPECT_EQ(CUtByteArray::GetLength(CC5SpecAttribute::GetDescriptor(&a)), 46);
+  const unsigned char descriptor[46] = {0x20, 0x07};
+  a.SetDescriptor(descriptor, 46);
+  const unsigned char* held = nullptr;
+  EXPECT_EQ(CC5SpecAttribute::GetDescriptor(&a, &held), 46);
+  EXPECT_EQ(held, descriptor);
+  EXPECT_EQ(CC5SpecAttribute::GetDescriptor(nullptr, &held), 0);
+  EXPECT_EQ(held, nullptr);
   // Link names grow as they come; a null name stays null.
   for (int i = 0; i < 300; ++i) a.AppendLinkName(i % 3 == 0 ? nullptr : "paramout");
   EXPECT_EQ(CC5SpecAttribute::GetLinkNameCount(&a), 300);
