@@ -17,77 +17,11 @@
 #include "core/containers/ProductContainers.h"
 #include "core/containers/StorageStreams.h"
 #include "core/output/HexText.h"
-#include "product/ProductFileTocReader.h"
+#include "product/CameraStartupGroupReader.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-int RunDemo(const std::string& command, const std::string& path, int release) {
-  const std::string line = std::string("\"") + CATV5_V5DEMO + "\" " + command + " --release " + std::to_string(release) +
-                           " \"" + path + "\" > \"" + path + ".log\" 2>&1";
-  return std::system(line.c_str());
-}
-
-Bytes FromHex(const std::string& hex) {
-  Bytes out(hex.size() / 2);
-  HexToBytes(hex, out.data(), out.size());
-  return out;
-}
-
-// The group as a file holds it: the entries from its storage to its property
-// sets, and their bytes.
-struct Group {
-  bool found = false;
-  std::string storageName;
-  std::uint32_t own = 0;
-  std::vector<std::uint32_t> kinds;
-  std::vector<std::string> names;
-  Bytes storage, stream, storageProperty, propertySets;
-};
-
-Group FindGroup(const Bytes& file) {
-  Group g;
-  if (file.size() < 16) return g;
-  const std::uint32_t tableAt = (std::uint32_t{file[8]} << 24) | (std::uint32_t{file[9]} << 16) |
-                                (std::uint32_t{file[10]} << 8) | file[11];
-  const test::TocFields toc = test::ReadToc(file, tableAt);
-  if (!toc.ok) return g;
-  auto bytesOf = [&file](const test::TocEntryFields& e) {
-    const std::size_t at = e.blockWords[1];
-    if (!e.block || at + e.size > file.size()) return Bytes{};
-    return Bytes(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + e.size));
-  };
-  const std::string marker = "CameraStartupContainer";
-  for (std::size_t i = 2; i + 1 < toc.entries.size(); ++i) {
-    if (toc.entries[i].name != "CATStorageProperty") continue;
-    const Bytes property = bytesOf(toc.entries[i]);
-    if (std::search(property.begin(), property.end(), marker.begin(), marker.end()) == property.end()) continue;
-    const test::TocEntryFields& storage = toc.entries[i - 2];
-    g.found = true;
-    g.storageName = storage.name;
-    g.own = storage.number;
-    for (std::size_t k = i - 2; k <= i + 1; ++k) {
-      g.kinds.push_back(toc.entries[k].kind);
-      g.names.push_back(toc.entries[k].name);
-    }
-    g.storage = bytesOf(storage);
-    g.stream = bytesOf(toc.entries[i - 1]);
-    g.storageProperty = property;
-    g.propertySets = bytesOf(toc.entries[i + 1]);
-    break;
-  }
-  return g;
-}
-
-// The storage property with its identifier (the 16 bytes after 3B 10) and its
-// 42-byte head left out: what every saved file of every release shares.
-Bytes StoragePropertyCore(const Bytes& p) {
-  if (p.size() < 42 + 27) return {};
-  Bytes out(p.begin() + 42, p.end() - 27);
-  out.insert(out.end(), p.end() - 11, p.end());
-  return out;
-}
+using namespace test::startup;
 
 struct SavedPart {
   int release;
