@@ -59,10 +59,11 @@ void FillFaceList() {
 }
 
 // What the reader finds in a file: whether it opened and its geometry stream
-// parsed, the record tags and the body records.
+// parsed, the record tags, the records by type and the body records.
 struct ReadBack {
   bool parsed = false;
   std::set<std::int64_t> tags;
+  std::map<int, int> byType;
   int bodies = 0;
 };
 
@@ -81,7 +82,10 @@ ReadBack Read(const std::string& path) {
     const int size = geometry >= 0 ? V5FileReadStream(geometry, nullptr, &bytes, &c) : 0;
     if (size > 0 && V5FileParseCgmStream(bytes, static_cast<std::size_t>(size), &c) == 0) {
       r.parsed = true;
-      for (int i = 0; i < c.RecordCount; ++i) r.tags.insert(c.Records[i]->Tag);
+      for (int i = 0; i < c.RecordCount; ++i) {
+        ++r.byType[c.Records[i]->Type];
+        r.tags.insert(c.Records[i]->Tag);
+      }
       r.bodies = c.Type500Count;
     }
     std::free(bytes);
@@ -91,37 +95,9 @@ ReadBack Read(const std::string& path) {
 }
 
 // The records of a file's geometry stream by type, and their tags.
-struct Records {
-  bool parsed = false;
-  std::map<int, int> byType;
-  std::set<std::int64_t> tags;
-};
+using Records = ReadBack;
 
-Records RecordsOf(const std::string& path) {
-  Records r;
-  V5FileContext c;
-  V5FileInitContext(&c, 0);
-  if (V5FileOpen(path.c_str(), &c, 1) == 0) {
-    int geometry = -1;
-    for (int s = 0; s < V5FileStreamCount(&c) && geometry < 0; ++s) {
-      char name[kV5NameBufferSize] = {0};
-      V5FileStreamName(s, name, &c);
-      if (std::strcmp(name, "CGMGeom") == 0) geometry = s;
-    }
-    unsigned char* bytes = nullptr;
-    const int size = geometry >= 0 ? V5FileReadStream(geometry, nullptr, &bytes, &c) : 0;
-    if (size > 0 && V5FileParseCgmStream(bytes, static_cast<std::size_t>(size), &c) == 0) {
-      r.parsed = true;
-      for (int i = 0; i < c.RecordCount; ++i) {
-        ++r.byType[c.Records[i]->Type];
-        r.tags.insert(c.Records[i]->Tag);
-      }
-    }
-    std::free(bytes);
-  }
-  V5FileClose(&c);
-  return r;
-}
+Records RecordsOf(const std::string& path) { return Read(path); }
 
 // What a full load through the public reader finds in the part's groups.
 struct Loaded {
