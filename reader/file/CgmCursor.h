@@ -124,11 +124,15 @@ public:
   // byte's kind says how many value bytes follow (none, 1, 2, 3 or 4; the 2-
   // and 4-byte values in the context's byte order), bit 1 complements it.
   bool Compact(std::int32_t* out, const V5FileContext* context) {
+    return CompactOrdered(out, context != nullptr && context->SwapBytes != 0);
+  }
+  // The same with the byte order given (`reverse`: swapped), for a loop that
+  // reads many with the same order.
+  bool CompactOrdered(std::int32_t* out, bool reverse) {
     if (pos_ >= size_) return false;
     const unsigned char* b = data_ + pos_;
     const std::size_t left = size_ - pos_;
     const unsigned lead = b[0];
-    const bool reverse = context != nullptr && context->SwapBytes != 0;
     std::uint32_t value = 0;
     std::size_t used = 1;
     switch (lead & ~2u) {

@@ -1,6 +1,7 @@
 #include "reader/file/CgmLinks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -263,6 +264,7 @@ public:
   T& operator[](std::size_t k) { return items_[k]; }
   const T& operator[](std::size_t k) const { return items_[k]; }
   std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
   bool empty() const { return size_ == 0; }
   const T* data() const { return items_; }
   T* data() { return items_; }
@@ -380,45 +382,221 @@ private:
   std::vector<std::pair<std::uint32_t, int>> pairs_;
 };
 
-// The references of every record linked in one pass, gathered as read, tags
-// in table order in one flat list; resolved once every record's tag is known
-// (LinkAll), so that the records are walked once for their tags and lists.
-class GatheredTags {
+// The children of every record linked in one pass, resolved as read into one
+// flat list in table order (a tag of no record is dropped), each child's
+// parent count taken on the way: the index of the tags is built before the walk.
+class GatheredLinks {
 public:
+  GatheredLinks(const TagIndex& find, int count, std::int32_t* counts) : find_(find), count_(count), counts_(counts) {}
   bool Reserve(CgmRecord*, std::uint32_t) {
     reserved = true;
     return true;
   }
-  bool Tag(CgmRecord*, int, std::uint32_t tag) { return tags.Push(tag); }
-  PassArray<std::uint32_t> tags;
+  bool Tag(CgmRecord*, int, std::uint32_t tag) {
+    const int child = find_(tag);
+    if (static_cast<unsigned>(child) >= static_cast<unsigned>(count_)) return true;
+    if (!children.Push(child)) return false;
+    ++counts_[child];
+    return true;
+  }
+  PassArray<std::int32_t> children;
   bool reserved = false;
+
+private:
+  const TagIndex& find_;
+  int count_;
+  std::int32_t* counts_;
 };
 
-// The walk of LinkAll: each record's tag into `tags` and its list into `links`
-// from start[i] on, reserved[i] set when it was read, in table order (the
-// coordinate-system and attribute records excepted). 0, or -1 at the first
-// record whose list cannot be read (*linked is then the records walked).
-int GatherLists(V5FileContext* c, const TagIndex& find, bool laterEdges, GatheredTags& links,
-                PassArray<std::int32_t>& start, PassArray<std::uint8_t>& reserved, PassArray<std::uint32_t>& tags,
-                int* linked) {
+// Bytes that follow the lead byte of a masked integer and of a compact one,
+// by lead byte, for the reading without bounds checks below: -1 where the
+// cursor reads it (value bytes out of order).
+struct LeadTables {
+  std::int8_t masked[256];
+  std::int8_t compact[256];
+};
+constexpr LeadTables MakeLeadTables() {
+  LeadTables t{};
+  for (int b = 0; b < 256; ++b) {
+    if ((b & 0x87) != 0) {
+      t.masked[b] = b == 0x0B ? 1 : 0;
+    } else {
+      // Value bytes 0..k-1 in order; any other mask goes to the cursor.
+      const int mask = b >> 3;
+      t.masked[b] = mask == 0 ? 0 : mask == 1 ? 1 : mask == 3 ? 2 : mask == 7 ? 3 : mask == 15 ? 4 : -1;
+    }
+    const int kind = b & ~2;
+    t.compact[b] = kind == 4 ? 1 : kind == 8 ? 2 : kind == 12 ? 3 : kind == 16 ? 4 : 0;
+  }
+  return t;
+}
+constexpr LeadTables kLeads = MakeLeadTables();
+constexpr std::uint32_t kLowBytes[5] = {0, 0xFFu, 0xFFFFu, 0xFFFFFFu, 0xFFFFFFFFu};
+
+// The reference list bytes of one record, read as CgmCursor reads them: while
+// five bytes are left an integer is taken from the bytes as they lie (their
+// four bytes after the lead in one load), the last few through the cursor.
+class ListReader {
+public:
+  ListReader(const unsigned char* at, std::size_t size, const V5FileContext* c, bool reverse)
+      : at_(at), end_(at + size), c_(c), fast_(std::endian::native == std::endian::little && !reverse) {}
+  std::size_t Left() const { return static_cast<std::size_t>(end_ - at_); }
+  bool Skip() {
+    if (at_ == end_) return false;
+    ++at_;
+    return true;
+  }
+  bool Masked(std::uint32_t* out) {
+    if (end_ - at_ >= 5) {
+      const unsigned lead = at_[0];
+      const int extra = kLeads.masked[lead];
+      if (extra >= 0) {
+        *out = extra == 0 ? (lead & 0x7Fu) : Word(at_ + 1) & kLowBytes[extra];
+        at_ += 1 + extra;
+        return true;
+      }
+    }
+    CgmCursor in(at_, Left(), c_);
+    if (!in.Masked(out)) return false;
+    at_ += in.Position();
+    return true;
+  }
+  bool Compact(std::int32_t* out) {
+    if (fast_ && end_ - at_ >= 5) {
+      // With the host's byte order little-endian and the stream's not swapped,
+      // the 2- and 4-byte values lie as the 1- and 3-byte ones do.
+      const unsigned lead = at_[0];
+      const int extra = kLeads.compact[lead];
+      std::uint32_t value = extra == 0 ? lead >> 2 : Word(at_ + 1) & kLowBytes[extra];
+      if ((lead & 2u) != 0) value = ~value;
+      *out = static_cast<std::int32_t>(value);
+      at_ += 1 + extra;
+      return true;
+    }
+    CgmCursor in(at_, Left(), c_);
+    if (!in.Compact(out, c_)) return false;
+    at_ += in.Position();
+    return true;
+  }
+
+private:
+  static std::uint32_t Word(const unsigned char* p) {
+    return p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+  }
+  const unsigned char* at_;
+  const unsigned char* end_;
+  const V5FileContext* c_;
+  bool fast_;
+};
+
+// The walk of LinkAll for tables without later edges: ReadList for every
+// record (masked tags up to level 22, compact deltas after), each tag resolved
+// by `find` as read into `children` and counted in counts[child], with what
+// holds for the whole pass read once and each list's room taken before its
+// tags. start[i] and reserved[i] are written for every record walked. 0, or
+// -1 at the first record whose list cannot be read (*linked is then the
+// records walked).
+template <bool kMaskedTags, typename Lookup>
+int GatherPlain(V5FileContext* c, const Lookup& find, PassArray<std::int32_t>& children, std::int32_t* counts,
+                std::int32_t* start, std::uint8_t* reserved, int* linked) {
+  const int count = c->RecordCount;
+  const int tails = count - c->TailRecordCount;
+  CgmRecord* const* records = c->Records;
+  const bool reverse = c->SwapBytes != 0;
+  std::size_t size = children.size();
+  std::size_t room = children.capacity();
+  std::int32_t* out = children.data();
+  int i = 0;
+  int result = 0;
+  for (; i < count; ++i) {
+    start[i] = static_cast<std::int32_t>(size);
+    reserved[i] = 0;
+    CgmRecord* record = records[i];
+    const CgmRecordType type = record->Type;
+    if (type == kCgmTypeAttribute || i >= tails) continue;
+    const std::int32_t headerLength = record->HeaderLength;
+    if (headerLength < 0 || headerLength > record->Size || record->Payload == nullptr) {
+      result = -1;
+      break;
+    }
+    ListReader in(record->Payload + headerLength, static_cast<std::size_t>(record->Size - headerLength), c, reverse);
+    std::uint32_t n = 0;
+    const int fixed = FixedReferenceCount(type);
+    if (fixed >= 0) {
+      if (kMaskedTags && !in.Skip()) {
+        result = -1;
+        break;
+      }
+      n = static_cast<std::uint32_t>(fixed);
+    } else if (!in.Masked(&n) || n > static_cast<std::uint32_t>(count) || n > in.Left()) {
+      result = -1;
+      break;
+    }
+    if (n > 0) {
+      reserved[i] = 1;
+      if (size + n > room) {
+        // n is at most the record count and the bytes left: the room stays bounded.
+        if (!children.Resize(size) || !children.Reserve(std::max<std::size_t>({size + n, 2 * room, 1024}))) {
+          result = -1;
+          break;
+        }
+        out = children.data();
+        room = children.capacity();
+      }
+      const std::uint32_t own = record->Tag;
+      std::uint32_t k = 0;
+      for (; k < n; ++k) {
+        std::uint32_t tag = 0;
+        if constexpr (kMaskedTags) {
+          if (!in.Masked(&tag)) break;
+        } else {
+          std::int32_t delta = 0;
+          if (!in.Compact(&delta)) break;
+          tag = own - static_cast<std::uint32_t>(delta);
+        }
+        const int child = find(tag);
+        if (static_cast<unsigned>(child) >= static_cast<unsigned>(count)) continue;
+        out[size++] = child;
+        ++counts[child];
+      }
+      if (k < n) {
+        result = -1;
+        break;
+      }
+    }
+    // The header length advances past what was read.
+    record->HeaderLength = record->Size - static_cast<std::int32_t>(in.Left());
+  }
+  children.Resize(size);
+  *linked = result != 0 ? i + 1 : count;
+  return result;
+}
+
+// The walk of LinkAll for tables with the later edges: each record's list
+// into `links` from start[i] on, reserved[i] set when it was read, in table
+// order (the coordinate-system and attribute records excepted). 0, or -1 at
+// the first record whose list cannot be read (*linked is then the records
+// walked).
+int GatherLists(V5FileContext* c, const TagIndex& find, GatheredLinks& links, std::int32_t* start,
+                std::uint8_t* reserved, int* linked) {
   // The byte order of the lists is the same for every record of the pass.
   const SwapHold hold(c, c->CgmLevel == 23 && c->ModellerVersion == 30133);
   const int count = c->RecordCount;
   const int tails = count - c->TailRecordCount;
   for (int i = 0; i < count; ++i) {
-    start[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(links.tags.size());
+    start[i] = static_cast<std::int32_t>(links.children.size());
+    reserved[i] = 0;
     CgmRecord* record = c->Records[i];
-    tags[static_cast<std::size_t>(i)] = record->Tag;
     if (record->Type == kCgmTypeAttribute || i >= tails) continue;
     links.reserved = false;
     int result = 0;
-    if (laterEdges && record->Type == kCgmTypeTopologyEdge) {
+    if (record->Type == kCgmTypeTopologyEdge) {
       std::int64_t given[5];
       result = EdgeReferences(i, c, find, given) ? LinkRecord(i, given, c, links) : -1;
     } else {
       result = ReadList(record, i, false, c, links);
     }
-    reserved[static_cast<std::size_t>(i)] = links.reserved ? 1 : 0;
+    reserved[i] = links.reserved ? 1 : 0;
     if (result != 0) {
       *linked = i + 1;
       return -1;
@@ -429,96 +607,79 @@ int GatherLists(V5FileContext* c, const TagIndex& find, bool laterEdges, Gathere
 }
 
 // Links the records in table order (the coordinate-system and attribute
-// records excepted): each reads its lists into one flat list of tags first,
-// the tags are resolved into the table's child block, then the child and
-// parent lists are laid out in two blocks of the table, sized from the
-// counts. -1 at the first record whose list cannot be read, with the records
-// before it (and what it read) linked.
+// records excepted): with an index of the tags built first, each reads its
+// lists into one flat list of children, then the child and parent lists are
+// laid out in two blocks of the table, sized from the counts. -1 at the first
+// record whose list cannot be read, with the records before it (and what it
+// read) linked.
 int LinkAll(V5FileContext* c) {
   const int count = c->RecordCount;
+  const std::size_t records = static_cast<std::size_t>(count);
   TagIndex find;
   const bool laterEdges = c->CgmLevel == 23 && (c->ModellerVersion & 0x200) != 0;
-  GatheredTags links;
-  // start[i] is written for every record walked, start[linked] after the walk.
+  // start[i] and reserved[i] are written for every record walked, start[linked] after the walk.
   PassArray<std::int32_t> start;
   PassArray<std::uint8_t> reserved;
-  PassArray<std::uint32_t> tags;
-  // Three references a record cover solids (faces, loops, edges, points) without regrowing.
-  if (!links.tags.Reserve(3 * static_cast<std::size_t>(count)) || !start.Resize(static_cast<std::size_t>(count) + 1) ||
-      !reserved.Assign(static_cast<std::size_t>(count), 0) || !tags.Resize(static_cast<std::size_t>(count)))
-    return -1;
-  // The later edges look a record up while their lists are read: the index
-  // comes first for them, else it is built from the tags taken on the walk.
-  if (laterEdges) {
+  PassArray<std::int32_t> parents;
+  if (!start.Resize(records + 1) || !reserved.Resize(records) || !parents.Assign(records, 0)) return -1;
+  {
+    PassArray<std::uint32_t> tags;
+    if (!tags.Resize(records)) return -1;
     for (int i = 0; i < count; ++i) tags[static_cast<std::size_t>(i)] = c->Records[i]->Tag;
     if (!find.Build(tags.data(), count)) return -1;
   }
+  GatheredLinks links(find, count, parents.data());
+  // Three references a record cover solids (faces, loops, edges, points) without regrowing.
+  if (!links.children.Reserve(3 * records)) return -1;
   int linked = count;
-  const int result = GatherLists(c, find, laterEdges, links, start, reserved, tags, &linked);
-  const std::size_t gathered = links.tags.size();
-  if (gathered > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
-  start[static_cast<std::size_t>(linked)] = static_cast<std::int32_t>(gathered);
-  if (!laterEdges) {
-    // The lists read before a failing record may name the records after it.
-    for (int i = linked; i < count; ++i) tags[static_cast<std::size_t>(i)] = c->Records[i]->Tag;
-    if (!find.Build(tags.data(), count)) return -1;
-  }
-
-  // The tags resolved, in place of the runs, into the child block: a tag of
-  // no record is dropped. Each child's parent count is taken on the way.
-  auto* childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (gathered + 1) * sizeof(std::int32_t)));
-  if (childBlock == nullptr) return -1;
-  PassArray<std::int32_t> parents;
-  if (!parents.Assign(static_cast<std::size_t>(count), 0)) return -1;
-  std::int32_t resolved = 0;
-  const auto resolve = [&](const auto& lookup) {
-    const std::uint32_t* gatheredTags = links.tags.data();
-    std::int32_t* counts = parents.data();
-    for (int i = 0; i < linked; ++i) {
-      const std::int32_t first = start[static_cast<std::size_t>(i)];
-      const std::int32_t last = start[static_cast<std::size_t>(i) + 1];
-      start[static_cast<std::size_t>(i)] = resolved;
-      for (std::int32_t k = first; k < last; ++k) {
-        const int child = lookup(gatheredTags[k]);
-        if (child < 0 || child >= count) continue;
-        childBlock[resolved++] = child;
-        ++counts[child];
-      }
-    }
-  };
-  if (find.IsDirect()) {
-    resolve(find.Direct());
+  int result = 0;
+  if (laterEdges) {
+    result = GatherLists(c, find, links, start.data(), reserved.data(), &linked);
   } else {
-    resolve([&find](std::uint32_t tag) { return find.Hashed(tag); });
+    // The byte order of the lists is the same for every record of the pass.
+    const SwapHold hold(c, c->CgmLevel == 23 && c->ModellerVersion == 30133);
+    const auto walk = [&](const auto& lookup) {
+      return c->CgmLevel <= 22 ? GatherPlain<true>(c, lookup, links.children, parents.data(), start.data(),
+                                                   reserved.data(), &linked)
+                               : GatherPlain<false>(c, lookup, links.children, parents.data(), start.data(),
+                                                    reserved.data(), &linked);
+    };
+    result = find.IsDirect() ? walk(find.Direct()) : walk([&find](std::uint32_t tag) { return find.Hashed(tag); });
   }
-  start[static_cast<std::size_t>(linked)] = resolved;
-  const std::size_t total = static_cast<std::size_t>(resolved);
+  const std::size_t total = links.children.size();
+  if (total > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
+  std::int32_t* const runs = start.data();
+  std::int32_t* const slots = parents.data();
+  runs[linked] = static_cast<std::int32_t>(total);
+  auto* childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
+  if (childBlock == nullptr) return -1;
+  if (total > 0) std::memcpy(childBlock, links.children.data(), total * sizeof(std::int32_t));
 
   // Children: a record without children before takes its run of the block.
   // Parents: a record without parents before takes a run of the other block
   // as long as its count. Both are laid out in one walk over the records, and
   // the parents go in afterwards as the children were read.
-  // `parents` turns from counts into where each record's next parent goes in
+  // `slots` turns from counts into where each record's next parent goes in
   // the block (-1: into its own list, which had parents before).
   auto* parentBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
   if (parentBlock == nullptr) return -1;
+  CgmRecord* const* table = c->Records;
+  const std::uint8_t* const read = reserved.data();
   std::int32_t carved = 0;
-  const auto layParents = [&](int j) {
-    std::int32_t& slot = parents[static_cast<std::size_t>(j)];
-    const std::int32_t more = slot;
+  const auto layParents = [&](CgmRecord* child, int j) {
+    const std::int32_t more = slots[j];
     if (more == 0) return true;
-    CgmRecord* child = c->Records[j];
     if (child->ParentCount == 0) {
       if ((child->InBlock & kCgmInBlockParents) == 0 && child->Parents != nullptr) std::free(child->Parents);
       child->Parents = parentBlock + carved;
       child->ParentCapacity = more;
       child->ParentCount = more;
       child->InBlock |= kCgmInBlockParents;
-      slot = carved;
+      slots[j] = carved;
       carved += more;
     } else {
       if (!ReserveParents(child, static_cast<std::size_t>(more))) return false;
-      slot = -1;
+      slots[j] = -1;
     }
     return true;
   };
@@ -526,7 +687,7 @@ int LinkAll(V5FileContext* c) {
   // emptied again: their entries were not written yet.
   const auto unwind = [&](int laidOut) {
     for (int j = 0; j < laidOut; ++j) {
-      CgmRecord* child = c->Records[j];
+      CgmRecord* child = table[j];
       if (std::less_equal<>()(parentBlock, child->Parents) && std::less<>()(child->Parents, parentBlock + total + 1))
         child->ParentCount = 0;
     }
@@ -536,38 +697,39 @@ int LinkAll(V5FileContext* c) {
   // (in the same pass: the records are walked once).
   const int retyped = result != 0 ? linked - 1 : linked;
   for (int i = 0; i < linked; ++i) {
-    CgmRecord* record = c->Records[i];
-    if (!layParents(i)) return unwind(i);
-    if (reserved[static_cast<std::size_t>(i)] == 0) {
-      if (i < retyped && record->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
-      continue;
+    CgmRecord* record = table[i];
+    if (!layParents(record, i)) return unwind(i);
+    if (read[i] != 0) {
+      const std::int32_t first = runs[i];
+      const std::int32_t n = runs[i + 1] - first;
+      if (record->ChildCount == 0) {
+        if ((record->InBlock & kCgmInBlockChildren) == 0 && record->Children != nullptr) std::free(record->Children);
+        record->Children = childBlock + first;
+        record->InBlock |= kCgmInBlockChildren;
+      } else {
+        if (!GrowList(&record->Children, record->ChildCount, std::size_t(record->ChildCount) + std::size_t(n), record,
+                      kCgmInBlockChildren))
+          return unwind(i + 1);
+        if (n > 0)
+          std::memcpy(record->Children + record->ChildCount, childBlock + first, std::size_t(n) * sizeof(std::int32_t));
+      }
+      record->ChildCount += n;
     }
-    const std::int32_t first = start[static_cast<std::size_t>(i)];
-    const std::int32_t n = start[static_cast<std::size_t>(i) + 1] - first;
-    if (record->ChildCount == 0) {
-      if ((record->InBlock & kCgmInBlockChildren) == 0 && record->Children != nullptr) std::free(record->Children);
-      record->Children = childBlock + first;
-      record->InBlock |= kCgmInBlockChildren;
-    } else {
-      if (!GrowList(&record->Children, record->ChildCount, std::size_t(record->ChildCount) + std::size_t(n), record,
-                    kCgmInBlockChildren))
-        return unwind(i + 1);
-      if (n > 0) std::memcpy(record->Children + record->ChildCount, childBlock + first, std::size_t(n) * sizeof(std::int32_t));
-    }
-    record->ChildCount += n;
     if (i < retyped && record->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
   }
   for (int j = linked; j < count; ++j) {
-    if (!layParents(j)) return unwind(j);
+    if (!layParents(table[j], j)) return unwind(j);
   }
   for (int i = 0; i < linked; ++i) {
-    for (std::int32_t k = start[static_cast<std::size_t>(i)]; k < start[static_cast<std::size_t>(i) + 1]; ++k) {
+    const std::int32_t last = runs[i + 1];
+    for (std::int32_t k = runs[i]; k < last; ++k) {
       const std::int32_t j = childBlock[k];
-      std::int32_t& slot = parents[static_cast<std::size_t>(j)];
+      const std::int32_t slot = slots[j];
       if (slot >= 0) {
-        parentBlock[slot++] = i;
+        parentBlock[slot] = i;
+        slots[j] = slot + 1;
       } else {
-        CgmRecord* child = c->Records[j];
+        CgmRecord* child = table[j];
         child->Parents[child->ParentCount++] = i;
       }
     }
