@@ -446,11 +446,11 @@ public:
     ++at_;
     return true;
   }
-  bool Masked(std::uint32_t* out) {
-    if (end_ - at_ >= 5) {
+  [[gnu::always_inline]] bool Masked(std::uint32_t* out) {
+    if (end_ - at_ >= 5) [[likely]] {
       const unsigned lead = at_[0];
       const int extra = kLeads.masked[lead];
-      if (extra >= 0) {
+      if (extra >= 0) [[likely]] {
         *out = extra == 0 ? (lead & 0x7Fu) : Word(at_ + 1) & kLowBytes[extra];
         at_ += 1 + extra;
         return true;
@@ -461,8 +461,8 @@ public:
     at_ += in.Position();
     return true;
   }
-  bool Compact(std::int32_t* out) {
-    if (fast_ && end_ - at_ >= 5) {
+  [[gnu::always_inline]] bool Compact(std::int32_t* out) {
+    if (fast_ && end_ - at_ >= 5) [[likely]] {
       // With the host's byte order little-endian and the stream's not swapped,
       // the 2- and 4-byte values lie as the 1- and 3-byte ones do.
       const unsigned lead = at_[0];
@@ -496,9 +496,12 @@ private:
 // tags. start[i] and reserved[i] are written for every record walked. 0, or
 // -1 at the first record whose list cannot be read (*linked is then the
 // records walked).
+// Out of line: one instantiation for each way tags are stored and found.
 template <bool kMaskedTags, typename Lookup>
-int GatherPlain(V5FileContext* c, const Lookup& find, PassArray<std::int32_t>& children, std::int32_t* counts,
+[[gnu::noinline]] int GatherPlain(V5FileContext* c, const Lookup& lookup, PassArray<std::int32_t>& children, std::int32_t* counts,
                 std::int32_t* start, std::uint8_t* reserved, int* linked) {
+  // A copy of its own, which the stores of the walk cannot reach: kept in registers.
+  const Lookup find = lookup;
   const int count = c->RecordCount;
   const int tails = count - c->TailRecordCount;
   CgmRecord* const* records = c->Records;
@@ -554,8 +557,10 @@ int GatherPlain(V5FileContext* c, const Lookup& find, PassArray<std::int32_t>& c
           if (!in.Compact(&delta)) break;
           tag = own - static_cast<std::uint32_t>(delta);
         }
+        // The index names records of the table only, or -1.
         const int child = find(tag);
-        if (static_cast<unsigned>(child) >= static_cast<unsigned>(count)) continue;
+        if (child < 0) [[unlikely]]
+          continue;
         out[size++] = child;
         ++counts[child];
       }
@@ -698,6 +703,28 @@ int LinkAll(V5FileContext* c) {
   const int retyped = result != 0 ? linked - 1 : linked;
   for (int i = 0; i < linked; ++i) {
     CgmRecord* record = table[i];
+    const std::int32_t more = slots[i];
+    if (record->Parents == nullptr && record->Children == nullptr && record->ParentCount == 0 &&
+        record->ChildCount == 0 && i < retyped && record->Type != kCgmTypeSpiral) {
+      // The common record, linked for the first time: both lists in the blocks.
+      std::uint8_t bits = 0;
+      if (more != 0) {
+        record->Parents = parentBlock + carved;
+        record->ParentCapacity = more;
+        record->ParentCount = more;
+        slots[i] = carved;
+        carved += more;
+        bits = kCgmInBlockParents;
+      }
+      if (read[i] != 0) {
+        const std::int32_t first = runs[i];
+        record->Children = childBlock + first;
+        record->ChildCount = runs[i + 1] - first;
+        bits |= kCgmInBlockChildren;
+      }
+      record->InBlock |= bits;
+      continue;
+    }
     if (!layParents(record, i)) return unwind(i);
     if (read[i] != 0) {
       const std::int32_t first = runs[i];
