@@ -408,34 +408,47 @@ private:
   std::int32_t* counts_;
 };
 
-// Bytes that follow the lead byte of a masked integer and of a compact one,
-// by lead byte, for the reading without bounds checks below: -1 where the
-// cursor reads it (value bytes out of order).
-struct LeadTables {
-  std::int8_t masked[256];
-  std::int8_t compact[256];
+// How a masked integer and a compact one read by lead byte, for the reading
+// without bounds checks below: the value is (the four bytes after the lead
+// byte, as stored, & mask | value) ^ flip, and takes `length` bytes; a length
+// of 0 leaves it to the cursor (masked value bytes out of order).
+struct LeadRow {
+  std::uint32_t mask;
+  std::uint32_t value;
+  std::uint32_t flip;
+  std::uint32_t length;
 };
+struct LeadTables {
+  LeadRow masked[256];
+  LeadRow compact[256];
+};
+constexpr std::uint32_t kLowBytes[5] = {0, 0xFFu, 0xFFFFu, 0xFFFFFFu, 0xFFFFFFFFu};
 constexpr LeadTables MakeLeadTables() {
   LeadTables t{};
-  for (int b = 0; b < 256; ++b) {
+  for (unsigned b = 0; b < 256; ++b) {
+    int extra = 0;
     if ((b & 0x87) != 0) {
-      t.masked[b] = b == 0x0B ? 1 : 0;
+      extra = b == 0x0B ? 1 : 0;
     } else {
       // Value bytes 0..k-1 in order; any other mask goes to the cursor.
-      const int mask = b >> 3;
-      t.masked[b] = mask == 0 ? 0 : mask == 1 ? 1 : mask == 3 ? 2 : mask == 7 ? 3 : mask == 15 ? 4 : -1;
+      const unsigned mask = b >> 3;
+      extra = mask == 0 ? 0 : mask == 1 ? 1 : mask == 3 ? 2 : mask == 7 ? 3 : mask == 15 ? 4 : -1;
     }
-    const int kind = b & ~2;
-    t.compact[b] = kind == 4 ? 1 : kind == 8 ? 2 : kind == 12 ? 3 : kind == 16 ? 4 : 0;
+    if (extra >= 0)
+      t.masked[b] = LeadRow{kLowBytes[extra], extra == 0 ? (b & 0x7Fu) : 0u, 0u, 1u + static_cast<unsigned>(extra)};
+    const unsigned kind = b & ~2u;
+    extra = kind == 4 ? 1 : kind == 8 ? 2 : kind == 12 ? 3 : kind == 16 ? 4 : 0;
+    t.compact[b] = LeadRow{kLowBytes[extra], extra == 0 ? b >> 2 : 0u, (b & 2u) != 0 ? 0xFFFFFFFFu : 0u,
+                           1u + static_cast<unsigned>(extra)};
   }
   return t;
 }
 constexpr LeadTables kLeads = MakeLeadTables();
-constexpr std::uint32_t kLowBytes[5] = {0, 0xFFu, 0xFFFFu, 0xFFFFFFu, 0xFFFFFFFFu};
 
 // The reference list bytes of one record, read as CgmCursor reads them: while
-// five bytes are left an integer is taken from the bytes as they lie (their
-// four bytes after the lead in one load), the last few through the cursor.
+// five bytes are left (or for the whole list when `kRoomy`: the caller saw
+// five bytes a reference) an integer is taken from the bytes as they lie
+// (the four after its lead byte in one load), the last few through the cursor.
 class ListReader {
 public:
   ListReader(const unsigned char* at, std::size_t size, const V5FileContext* c, bool reverse)
@@ -446,13 +459,13 @@ public:
     ++at_;
     return true;
   }
+  template <bool kRoomy = false>
   [[gnu::always_inline]] bool Masked(std::uint32_t* out) {
-    if (end_ - at_ >= 5) [[likely]] {
-      const unsigned lead = at_[0];
-      const int extra = kLeads.masked[lead];
-      if (extra >= 0) [[likely]] {
-        *out = extra == 0 ? (lead & 0x7Fu) : Word(at_ + 1) & kLowBytes[extra];
-        at_ += 1 + extra;
+    if (kRoomy || end_ - at_ >= 5) [[likely]] {
+      const LeadRow& row = kLeads.masked[at_[0]];
+      if (row.length != 0) [[likely]] {
+        *out = (Word(at_ + 1) & row.mask) | row.value;
+        at_ += row.length;
         return true;
       }
     }
@@ -461,16 +474,14 @@ public:
     at_ += in.Position();
     return true;
   }
+  template <bool kRoomy = false>
   [[gnu::always_inline]] bool Compact(std::int32_t* out) {
-    if (fast_ && end_ - at_ >= 5) [[likely]] {
-      // With the host's byte order little-endian and the stream's not swapped,
-      // the 2- and 4-byte values lie as the 1- and 3-byte ones do.
-      const unsigned lead = at_[0];
-      const int extra = kLeads.compact[lead];
-      std::uint32_t value = extra == 0 ? lead >> 2 : Word(at_ + 1) & kLowBytes[extra];
-      if ((lead & 2u) != 0) value = ~value;
-      *out = static_cast<std::int32_t>(value);
-      at_ += 1 + extra;
+    // With the host's byte order little-endian and the stream's not swapped,
+    // the 2- and 4-byte values lie as the 1- and 3-byte ones do.
+    if (fast_ && (kRoomy || end_ - at_ >= 5)) [[likely]] {
+      const LeadRow& row = kLeads.compact[at_[0]];
+      *out = static_cast<std::int32_t>(((Word(at_ + 1) & row.mask) | row.value) ^ row.flip);
+      at_ += row.length;
       return true;
     }
     CgmCursor in(at_, Left(), c_);
@@ -547,24 +558,28 @@ template <bool kMaskedTags, typename Lookup>
         room = children.capacity();
       }
       const std::uint32_t own = record->Tag;
-      std::uint32_t k = 0;
-      for (; k < n; ++k) {
-        std::uint32_t tag = 0;
-        if constexpr (kMaskedTags) {
-          if (!in.Masked(&tag)) break;
-        } else {
-          std::int32_t delta = 0;
-          if (!in.Compact(&delta)) break;
-          tag = own - static_cast<std::uint32_t>(delta);
+      const auto readTags = [&](auto roomy) {
+        for (std::uint32_t k = 0; k < n; ++k) {
+          std::uint32_t tag = 0;
+          if constexpr (kMaskedTags) {
+            if (!in.template Masked<decltype(roomy)::value>(&tag)) return false;
+          } else {
+            std::int32_t delta = 0;
+            if (!in.template Compact<decltype(roomy)::value>(&delta)) return false;
+            tag = own - static_cast<std::uint32_t>(delta);
+          }
+          // The index names records of the table only, or -1.
+          const int child = find(tag);
+          if (child < 0) [[unlikely]]
+            continue;
+          out[size++] = child;
+          ++counts[child];
         }
-        // The index names records of the table only, or -1.
-        const int child = find(tag);
-        if (child < 0) [[unlikely]]
-          continue;
-        out[size++] = child;
-        ++counts[child];
-      }
-      if (k < n) {
+        return true;
+      };
+      // Five bytes a reference (the longest) leave every read within the list.
+      const bool read = in.Left() / 5 >= n ? readTags(std::true_type{}) : readTags(std::false_type{});
+      if (!read) {
         result = -1;
         break;
       }
@@ -665,12 +680,15 @@ int LinkAll(V5FileContext* c) {
   // as long as its count. Both are laid out in one walk over the records, and
   // the parents go in afterwards as the children were read.
   // `slots` turns from counts into where each record's next parent goes in
-  // the block (-1: into its own list, which had parents before).
+  // the block; a record with parents before has its run copied to its own
+  // list at the end.
   auto* parentBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
   if (parentBlock == nullptr) return -1;
   CgmRecord* const* table = c->Records;
   const std::uint8_t* const read = reserved.data();
   std::int32_t carved = 0;
+  // The records that had parents before, each with its count of new ones.
+  PassArray<std::int32_t> appended;
   const auto layParents = [&](CgmRecord* child, int j) {
     const std::int32_t more = slots[j];
     if (more == 0) return true;
@@ -683,8 +701,11 @@ int LinkAll(V5FileContext* c) {
       slots[j] = carved;
       carved += more;
     } else {
-      if (!ReserveParents(child, static_cast<std::size_t>(more))) return false;
-      slots[j] = -1;
+      // Its new parents go to the block as well, and are appended to its own list after.
+      if (!ReserveParents(child, static_cast<std::size_t>(more)) || !appended.Push(j) || !appended.Push(more))
+        return false;
+      slots[j] = carved;
+      carved += more;
     }
     return true;
   };
@@ -749,17 +770,16 @@ int LinkAll(V5FileContext* c) {
   }
   for (int i = 0; i < linked; ++i) {
     const std::int32_t last = runs[i + 1];
-    for (std::int32_t k = runs[i]; k < last; ++k) {
-      const std::int32_t j = childBlock[k];
-      const std::int32_t slot = slots[j];
-      if (slot >= 0) {
-        parentBlock[slot] = i;
-        slots[j] = slot + 1;
-      } else {
-        CgmRecord* child = table[j];
-        child->Parents[child->ParentCount++] = i;
-      }
-    }
+    for (std::int32_t k = runs[i]; k < last; ++k) parentBlock[slots[childBlock[k]]++] = i;
+  }
+  // A record that had parents before: its run of the block (which ends where
+  // its slot is now) after them, in its own list.
+  for (std::size_t k = 0; k < appended.size(); k += 2) {
+    const std::int32_t j = appended[k];
+    const std::int32_t more = appended[k + 1];
+    CgmRecord* child = table[j];
+    std::memcpy(child->Parents + child->ParentCount, parentBlock + (slots[j] - more), std::size_t(more) * sizeof(std::int32_t));
+    child->ParentCount += more;
   }
   return result != 0 ? -1 : 0;
 }

@@ -69,6 +69,17 @@ constexpr TypeCodeRow kTypeCodes[] = {
     {79, 406},  {83, 420},  {91, 500},  {92, 502},  {93, 510},  {94, 511},  {95, 512},  {96, 513},  {97, 520},
     {98, 521},  {99, 523},  {100, 524}, {101, 525}};
 
+// Longest record header from level 22: three bytes, a 4-byte length and a
+// 4-byte tag or a tag delta of up to five bytes.
+constexpr std::size_t kLongestHeader = 12;
+
+// A 32-bit header word in the stream's byte order (`swapped`: reversed).
+inline std::uint32_t HeaderWord(const unsigned char* at, bool swapped) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, at, 4);
+  return swapped ? __builtin_bswap32(word) : word;
+}
+
 // Smallest record header by level: a record uses at least this many bytes of
 // the record area, which bounds how many records an area can hold.
 std::size_t MinimumRecordBytes(int level) {
@@ -673,13 +684,45 @@ int ParseStream(const unsigned char* data, std::size_t size, V5FileContext* c, b
   std::uint32_t runningTag = 0, highest = 0;
   bool unsorted = false;
   const bool plainTags = level == 23 && c->ModellerVersion == 30133;
+  // The byte order of the header words and of the tag deltas, the same for every record.
+  const bool swapped = c->SwapBytes != 0;
+  const bool tagsSwapped = !plainTags && swapped;
+  // The table as it fills, its count kept in the context as each record comes.
+  CgmRecord** const table = c->Records;
+  const std::size_t room = slots - static_cast<std::size_t>(madeCount);
+  std::int32_t filled = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (area.Position() >= areaLength || area.Left() < 1 || *area.Here() == 0x80) break;
-    if (static_cast<std::size_t>(c->RecordCount) >= slots - static_cast<std::size_t>(madeCount)) break;
+    if (static_cast<std::size_t>(filled) >= room) break;
     std::uint8_t flags = 0;
     CgmRecordType type = 0;
     std::uint32_t length = 0, tag = 0;
-    if (level < 22) {
+    if (level >= 22 && area.Left() >= kLongestHeader) {
+      // The header's bytes are all there: read in place, as the cursor reads them.
+      const unsigned char* at = area.Here();
+      const unsigned first = at[0];
+      flags = at[1];
+      std::size_t used = 4;
+      if (first >= 165 && first <= 170) {
+        length = HeaderWord(at + 3, swapped);
+        used = 7;
+      } else {
+        length = at[3];
+      }
+      if (level == 22) {
+        tag = HeaderWord(at + used, swapped);
+        used += 4;
+      } else {
+        CgmCursor delta(at + used, 5, c);
+        std::int32_t value = 0;
+        delta.CompactOrdered(&value, tagsSwapped);
+        runningTag += static_cast<std::uint32_t>(value);
+        tag = runningTag;
+        used += delta.Position();
+      }
+      type = V5FileMapCgmTypeCode(at[2]);
+      area.Skip(used);
+    } else if (level < 22) {
       std::uint16_t code = 0;
       if (!area.Skip(2) || !area.Byte(&flags) || !area.Half(&code) || !area.Word(&length) || !area.Word(&tag))
         return fail();
@@ -724,8 +767,9 @@ int ParseStream(const unsigned char* data, std::size_t size, V5FileContext* c, b
     record->Size = static_cast<std::int32_t>(length);
     record->Tag = tag;
     record->Payload = payload;
-    const std::int32_t at = c->RecordCount;
-    c->Records[c->RecordCount++] = record;
+    const std::int32_t at = filled;
+    table[filled++] = record;
+    c->RecordCount = filled;
     if (at > 0 && tag < highest) unsorted = true;
     highest = std::max(highest, tag);
     if (type == kCgmTypeBody && !bodies.Push(at)) return fail();
