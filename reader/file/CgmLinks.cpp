@@ -725,8 +725,12 @@ int LinkAll(V5FileContext* c) {
   for (int i = 0; i < linked; ++i) {
     CgmRecord* record = table[i];
     const std::int32_t more = slots[i];
-    if (record->Parents == nullptr && record->Children == nullptr && record->ParentCount == 0 &&
-        record->ChildCount == 0 && i < retyped && record->Type != kCgmTypeSpiral) {
+    // Tested all at once (every field is there to read): no lists before, and not to be retyped.
+    const bool fresh = ((reinterpret_cast<std::uintptr_t>(record->Parents) |
+                         reinterpret_cast<std::uintptr_t>(record->Children) |
+                         static_cast<std::uint32_t>(record->ParentCount | record->ChildCount)) == 0) &
+                       (record->Type != kCgmTypeSpiral);
+    if (fresh && i < retyped) {
       // The common record, linked for the first time: both lists in the blocks.
       std::uint8_t bits = 0;
       if (more != 0) {
