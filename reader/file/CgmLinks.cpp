@@ -500,6 +500,9 @@ private:
   bool fast_;
 };
 
+// The lookup of a walk that keeps the tags as read, for a pass after it.
+struct RawTags {};
+
 // The walk of LinkAll for tables without later edges: ReadList for every
 // record (masked tags up to level 22, compact deltas after), each tag resolved
 // by `find` as read into `children` and counted in counts[child], with what
@@ -509,8 +512,10 @@ private:
 // records walked).
 // Out of line: one instantiation for each way tags are stored and found.
 template <bool kMaskedTags, typename Lookup>
-[[gnu::noinline]] int GatherPlain(V5FileContext* c, const Lookup& lookup, PassArray<std::int32_t>& children, std::int32_t* counts,
-                std::int32_t* start, std::uint8_t* reserved, int* linked) {
+[[gnu::noinline]] int GatherPlain(V5FileContext* c, const Lookup& lookup, PassArray<std::int32_t>& children,
+                                  std::int32_t* counts, std::int32_t* start, std::uint8_t* reserved, std::uint32_t* tags,
+                                  int* linked) {
+  constexpr bool kRaw = std::is_same_v<Lookup, RawTags>;
   // A copy of its own, which the stores of the walk cannot reach: kept in registers.
   const Lookup find = lookup;
   const int count = c->RecordCount;
@@ -526,6 +531,7 @@ template <bool kMaskedTags, typename Lookup>
     start[i] = static_cast<std::int32_t>(size);
     reserved[i] = 0;
     CgmRecord* record = records[i];
+    if constexpr (kRaw) tags[i] = record->Tag;
     const CgmRecordType type = record->Type;
     if (type == kCgmTypeAttribute || i >= tails) continue;
     const std::int32_t headerLength = record->HeaderLength;
@@ -568,12 +574,16 @@ template <bool kMaskedTags, typename Lookup>
             if (!in.template Compact<decltype(roomy)::value>(&delta)) return false;
             tag = own - static_cast<std::uint32_t>(delta);
           }
-          // The index names records of the table only, or -1.
-          const int child = find(tag);
-          if (child < 0) [[unlikely]]
-            continue;
-          out[size++] = child;
-          ++counts[child];
+          if constexpr (kRaw) {
+            out[size++] = static_cast<std::int32_t>(tag);
+          } else {
+            // The index names records of the table only, or -1.
+            const int child = find(tag);
+            if (child < 0) [[unlikely]]
+              continue;
+            out[size++] = child;
+            ++counts[child];
+          }
         }
         return true;
       };
@@ -589,6 +599,10 @@ template <bool kMaskedTags, typename Lookup>
   }
   children.Resize(size);
   *linked = result != 0 ? i + 1 : count;
+  if constexpr (kRaw) {
+    // The lists read before a failing record may name the records after it.
+    for (int j = *linked; j < count; ++j) tags[j] = records[j]->Tag;
+  }
   return result;
 }
 
@@ -626,10 +640,15 @@ int GatherLists(V5FileContext* c, const TagIndex& find, GatheredLinks& links, st
   return 0;
 }
 
+// Tables up to this many records (2 MiB of them) are walked for their tags
+// before their lists, the others once for both.
+constexpr int kIndexFirstRecords = 1 << 15;
+
 // Links the records in table order (the coordinate-system and attribute
-// records excepted): with an index of the tags built first, each reads its
-// lists into one flat list of children, then the child and parent lists are
-// laid out in two blocks of the table, sized from the counts. -1 at the first
+// records excepted): each reads its lists into one flat list of children
+// (resolved as read from an index of the tags built first, or after the walk
+// for a large table), then the child and parent lists are laid out in two
+// blocks of the table, sized from the counts. -1 at the first
 // record whose list cannot be read, with the records before it (and what it
 // read) linked.
 int LinkAll(V5FileContext* c) {
@@ -642,38 +661,86 @@ int LinkAll(V5FileContext* c) {
   PassArray<std::uint8_t> reserved;
   PassArray<std::int32_t> parents;
   if (!start.Resize(records + 1) || !reserved.Resize(records) || !parents.Assign(records, 0)) return -1;
-  {
-    PassArray<std::uint32_t> tags;
-    if (!tags.Resize(records)) return -1;
-    for (int i = 0; i < count; ++i) tags[static_cast<std::size_t>(i)] = c->Records[i]->Tag;
-    if (!find.Build(tags.data(), count)) return -1;
-  }
+  PassArray<std::uint32_t> tags;
+  if (!tags.Resize(records)) return -1;
   GatheredLinks links(find, count, parents.data());
   // Three references a record cover solids (faces, loops, edges, points) without regrowing.
   if (!links.children.Reserve(3 * records)) return -1;
   int linked = count;
   int result = 0;
-  if (laterEdges) {
-    result = GatherLists(c, find, links, start.data(), reserved.data(), &linked);
-  } else {
-    // The byte order of the lists is the same for every record of the pass.
-    const SwapHold hold(c, c->CgmLevel == 23 && c->ModellerVersion == 30133);
-    const auto walk = [&](const auto& lookup) {
-      return c->CgmLevel <= 22 ? GatherPlain<true>(c, lookup, links.children, parents.data(), start.data(),
-                                                   reserved.data(), &linked)
-                               : GatherPlain<false>(c, lookup, links.children, parents.data(), start.data(),
-                                                    reserved.data(), &linked);
-    };
-    result = find.IsDirect() ? walk(find.Direct()) : walk([&find](std::uint32_t tag) { return find.Hashed(tag); });
-  }
-  const std::size_t total = links.children.size();
-  if (total > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
   std::int32_t* const runs = start.data();
   std::int32_t* const slots = parents.data();
-  runs[linked] = static_cast<std::int32_t>(total);
-  auto* childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
-  if (childBlock == nullptr) return -1;
-  if (total > 0) std::memcpy(childBlock, links.children.data(), total * sizeof(std::int32_t));
+  std::int32_t* childBlock = nullptr;
+  std::size_t total = 0;
+  if (laterEdges || count <= kIndexFirstRecords) {
+    // The index comes first, and each tag is resolved as it is read: the
+    // later edges look a record up while their lists are read, and a small
+    // table is walked a second time in cache.
+    for (int i = 0; i < count; ++i) tags[static_cast<std::size_t>(i)] = c->Records[i]->Tag;
+    if (!find.Build(tags.data(), count)) return -1;
+    if (laterEdges) {
+      result = GatherLists(c, find, links, runs, reserved.data(), &linked);
+    } else {
+      // The byte order of the lists is the same for every record of the pass.
+      const SwapHold hold(c, c->CgmLevel == 23 && c->ModellerVersion == 30133);
+      const auto walk = [&](const auto& lookup) {
+        return c->CgmLevel <= 22 ? GatherPlain<true>(c, lookup, links.children, slots, runs, reserved.data(), nullptr,
+                                                     &linked)
+                                 : GatherPlain<false>(c, lookup, links.children, slots, runs, reserved.data(), nullptr,
+                                                      &linked);
+      };
+      result = find.IsDirect() ? walk(find.Direct()) : walk([&find](std::uint32_t tag) { return find.Hashed(tag); });
+    }
+    total = links.children.size();
+    if (total > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
+    runs[linked] = static_cast<std::int32_t>(total);
+    childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
+    if (childBlock == nullptr) return -1;
+    if (total > 0) std::memcpy(childBlock, links.children.data(), total * sizeof(std::int32_t));
+  } else {
+    // A large table: the tags are taken on the walk and resolved after it,
+    // once every record's tag is known, so that the records are walked once
+    // for both.
+    {
+      // The byte order of the lists is the same for every record of the pass.
+      const SwapHold hold(c, c->CgmLevel == 23 && c->ModellerVersion == 30133);
+      result = c->CgmLevel <= 22 ? GatherPlain<true>(c, RawTags{}, links.children, slots, runs, reserved.data(),
+                                                     tags.data(), &linked)
+                                 : GatherPlain<false>(c, RawTags{}, links.children, slots, runs, reserved.data(),
+                                                      tags.data(), &linked);
+    }
+    const std::size_t gathered = links.children.size();
+    if (gathered > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
+    runs[linked] = static_cast<std::int32_t>(gathered);
+    if (!find.Build(tags.data(), count)) return -1;
+    // The tags resolved, in place of the runs, into the child block: a tag of
+    // no record is dropped. Each child's parent count is taken on the way.
+    childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (gathered + 1) * sizeof(std::int32_t)));
+    if (childBlock == nullptr) return -1;
+    std::int32_t resolved = 0;
+    const auto resolve = [&](const auto& lookup) {
+      const std::int32_t* gatheredTags = links.children.data();
+      for (int i = 0; i < linked; ++i) {
+        const std::int32_t first = runs[i];
+        const std::int32_t last = runs[i + 1];
+        runs[i] = resolved;
+        for (std::int32_t k = first; k < last; ++k) {
+          // The index names records of the table only, or -1.
+          const int child = lookup(static_cast<std::uint32_t>(gatheredTags[k]));
+          if (child < 0) continue;
+          childBlock[resolved++] = child;
+          ++slots[child];
+        }
+      }
+    };
+    if (find.IsDirect()) {
+      resolve(find.Direct());
+    } else {
+      resolve([&find](std::uint32_t tag) { return find.Hashed(tag); });
+    }
+    runs[linked] = resolved;
+    total = static_cast<std::size_t>(resolved);
+  }
 
   // Children: a record without children before takes its run of the block.
   // Parents: a record without parents before takes a run of the other block
