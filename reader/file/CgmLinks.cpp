@@ -505,11 +505,12 @@ struct RawTags {};
 
 // The walk of LinkAll for tables without later edges: ReadList for every
 // record (masked tags up to level 22, compact deltas after), each tag resolved
-// by `find` as read into `children` and counted in counts[child], with what
-// holds for the whole pass read once and each list's room taken before its
-// tags. start[i] and reserved[i] are written for every record walked. 0, or
-// -1 at the first record whose list cannot be read (*linked is then the
-// records walked).
+// by `find` as read into `children` and counted in counts[child] (with
+// RawTags kept as read, and every record's tag taken into tags[i], for a pass
+// after), with what holds for the whole pass read once and each list's room
+// taken before its tags. start[i] and reserved[i] are written for every
+// record walked. 0, or -1 at the first record whose list cannot be read
+// (*linked is then the records walked).
 // Out of line: one instantiation for each way tags are stored and found.
 template <bool kMaskedTags, typename Lookup>
 [[gnu::noinline]] int GatherPlain(V5FileContext* c, const Lookup& lookup, PassArray<std::int32_t>& children,
