@@ -61,6 +61,22 @@ public:
     pos_ += 2;
     return true;
   }
+  // count 16-bit values with the context's swap flag: false, and nothing
+  // consumed, when they are not all there.
+  bool Halves(std::int16_t* out, std::int64_t count) {
+    if (!Fits(count, 2)) return false;
+    if (!Swapped()) {
+      if (count > 0) std::memcpy(out, data_ + pos_, static_cast<std::size_t>(count) * 2);
+      pos_ += static_cast<std::size_t>(count) * 2;
+      return true;
+    }
+    for (std::int64_t k = 0; k < count; ++k) {
+      std::uint16_t v = 0;
+      if (!Half(&v)) return false;
+      out[k] = static_cast<std::int16_t>(v);
+    }
+    return true;
+  }
   bool Double(double* out) {
     if (Left() >= 8 && !Swapped()) {
       std::memcpy(out, data_ + pos_, 8);
@@ -183,6 +199,17 @@ public:
   }
   bool Short(std::uint16_t* out) {
     if (!CgmUsesCompactIntegers(context_->CgmLevel)) return Half(out);
+    // The one-byte form inline, as V5FileDecodeCompactShort reads it.
+    if (pos_ < size_) {
+      const unsigned lead = data_[pos_];
+      const unsigned low = lead & 0x0Fu;
+      if (low != 4 && low != 6 && low != 8 && low != 10) {
+        const unsigned value = lead >> 2;
+        *out = static_cast<std::uint16_t>((lead & 2u) != 0 ? ~value & 0xFFFFu : value);
+        ++pos_;
+        return true;
+      }
+    }
     const int used = V5FileDecodeCompactShort(Here(), out, Left(), context_);
     if (used < 0) return false;
     pos_ += static_cast<std::size_t>(used);
@@ -198,6 +225,12 @@ public:
   bool Doubles(double* out, std::int64_t count) {
     if (!Fits(count, 8)) return false;
     if (count == 0) return true;
+    // The few doubles of a record in the stream's own order: a plain copy.
+    if (count <= 64 && !Swapped()) {
+      std::memcpy(out, data_ + pos_, static_cast<std::size_t>(count) * 8);
+      pos_ += static_cast<std::size_t>(count) * 8;
+      return true;
+    }
     if (V5FileReadDoubles(Here(), static_cast<int>(count), out, kV5OrderContext, Left(), context_) < 0) return false;
     pos_ += static_cast<std::size_t>(count) * 8;
     return true;

@@ -1,6 +1,10 @@
 #include "reader/file/CgmDecode.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "core/session/TraceLog.h"
 #include "reader/file/CgmClouds.h"
@@ -11,6 +15,8 @@
 #include "reader/file/V5FileContext.h"
 
 using catv5::reader::CgmCursor;
+
+constinit thread_local V5FileContext* cgmDecodingInto = nullptr;
 
 namespace {
 
@@ -88,16 +94,10 @@ private:
   int saved_;
 };
 
-// The context whose loaded records this thread decodes: its decoded
-// structures are carved from the table's blocks. Null outside the loader's
-// decoding step (a later decoding on demand, a table built by hand), where
-// structures come from the heap.
-thread_local V5FileContext* decodingInto = nullptr;
-
 class DecodingInto {
 public:
-  explicit DecodingInto(V5FileContext* c) : saved_(decodingInto) { decodingInto = c; }
-  ~DecodingInto() { decodingInto = saved_; }
+  explicit DecodingInto(V5FileContext* c) : saved_(cgmDecodingInto) { cgmDecodingInto = c; }
+  ~DecodingInto() { cgmDecodingInto = saved_; }
   DecodingInto(const DecodingInto&) = delete;
   DecodingInto& operator=(const DecodingInto&) = delete;
 
@@ -113,6 +113,29 @@ void ReleaseOnRecord(CgmRecord* record) {
   record->InBlock = static_cast<std::uint8_t>(record->InBlock & ~(kCgmInBlockData | kCgmInBlockArrays));
   record->Data = nullptr;
 }
+
+// Counts the decoded structures put outside the blocks of the loader's table
+// (on the heap, or a structure a decoder allocated itself) in any table: a
+// table whose mark is this count plus one has had none put on it since its
+// loader's decoding step.
+std::atomic<std::uint64_t> outsideBlocks{0};
+void NoteOutsideBlocks() { outsideBlocks.fetch_add(1, std::memory_order_relaxed); }
+
+// True when nothing the record points to lies outside the table's blocks.
+bool OnlyInBlocks(const CgmRecord* r) {
+  const std::uint8_t b = r->InBlock;
+  constexpr std::uint8_t kDecoded = kCgmInBlockData | kCgmInBlockArrays;
+  constexpr std::uint8_t kAll = kCgmInBlockRecord | kCgmInBlockPayload | kCgmInBlockChildren | kCgmInBlockParents | kDecoded;
+  if ((b & kAll) == kAll) return true;
+  return (b & kCgmInBlockRecord) != 0 && (r->Payload == nullptr || (b & kCgmInBlockPayload) != 0) &&
+         (r->Children == nullptr || (b & kCgmInBlockChildren) != 0) &&
+         (r->Parents == nullptr || (b & kCgmInBlockParents) != 0) && (r->Data == nullptr || (b & kDecoded) == kDecoded);
+}
+
+// The loader's pass on this thread: the index it decodes (a decoding on demand
+// of an index before it may change a record already looked at), or -1.
+thread_local int passAt = -1;
+thread_local bool passRevisited = false;
 
 // Nesting of on-demand decodings on this thread.
 thread_local int onDemandDepth = 0;
@@ -143,6 +166,27 @@ constexpr DispatchIndex MakeDispatchIndex() {
   return index;
 }
 constexpr DispatchIndex kDispatchIndex = MakeDispatchIndex();
+
+// The decoder of every type below kTypeSlots, for the pass over a loaded table.
+struct DecoderIndex {
+  CgmDecoder Decode[kTypeSlots];
+};
+constexpr DecoderIndex MakeDecoderIndex() {
+  DecoderIndex index{};
+  for (int t = 0; t < kTypeSlots; ++t) {
+    index.Decode[t] = kDispatchIndex.Row[t] >= 0 ? kDispatch[kDispatchIndex.Row[t]].Decode : nullptr;
+  }
+  return index;
+}
+constexpr DecoderIndex kDecoderIndex = MakeDecoderIndex();
+// Only the polynomial law's row keeps records back by their parents.
+constexpr bool OnlyLawsHeldBack() {
+  for (const auto& row : kDispatch) {
+    if (row.HelixLawsOnly && (row.First != kCgmTypePolynomialLaw || row.Last != kCgmTypePolynomialLaw)) return false;
+  }
+  return true;
+}
+static_assert(OnlyLawsHeldBack());
 constexpr bool AllRowsIndexed() {
   for (const auto& row : kDispatch) {
     if (row.Last >= kTypeSlots) return false;
@@ -159,33 +203,104 @@ const CgmDispatchRow* CgmFindDispatchRow(CgmRecordType type) {
   return row >= 0 ? &kDispatch[row] : nullptr;
 }
 
-int CgmDecodeRecords(V5FileContext* context) {
+namespace {
+
+// The records of a table whose memory lies partly outside its blocks, as the
+// loader's pass finds them; past a quarter of the table the walk over all of
+// them is as good and the list is dropped.
+struct OutsideList {
+  std::vector<std::int32_t> items;
+  std::size_t most = 0;
+  bool full = false;
+  void Add(int index) {
+    if (full) return;
+    if (items.size() >= most) {
+      full = true;
+      return;
+    }
+    try {
+      items.push_back(index);
+    } catch (...) {
+      full = true;
+    }
+  }
+};
+
+// The pass over the table; with `outside`, the records whose memory does not
+// all lie in the table's blocks once decoded.
+int DecodeAll(V5FileContext* context, OutsideList* outside) {
   if (context == nullptr || context->Records == nullptr) return 0;
   // A record that does not decode stays undecoded (its queries answer that it
   // is missing); the pass goes on with the others.
   int result = 0;
+  const bool helixLawsOnly = context->CgmLevel >= 23;
   for (int i = 0; i < context->RecordCount; ++i) {
     CgmRecord* record = context->Records[i];
     if (record == nullptr) continue;
-    const CgmDecoder decode = DecoderOf(record, context);
-    if (decode == nullptr) continue;
-    if (decode(i, context) != 0) {
-      TraceLine("CgmDecodeRecords: record %d (tag %u, type %d, level %d) cannot be decoded\n", i,
-                static_cast<unsigned>(record->Tag), static_cast<int>(record->Type), static_cast<int>(context->CgmLevel));
-      result = -1;
+    const CgmRecordType type = record->Type;
+    const CgmDecoder decode = type >= 0 && type < kTypeSlots ? kDecoderIndex.Decode[type] : nullptr;
+    if (decode != nullptr && (type != kCgmTypePolynomialLaw || !helixLawsOnly || HasHelixParent(record, context))) {
+      if (outside != nullptr) passAt = i;
+      if (decode(i, context) != 0) {
+        TraceLine("CgmDecodeRecords: record %d (tag %u, type %d, level %d) cannot be decoded\n", i,
+                  static_cast<unsigned>(record->Tag), static_cast<int>(record->Type),
+                  static_cast<int>(context->CgmLevel));
+        result = -1;
+      }
     }
+    if (outside != nullptr && !OnlyInBlocks(record)) outside->Add(i);
   }
   return result;
 }
 
+// The loader's pass, which marks the table and lists the records that own
+// memory outside its blocks, when they are few.
+int DecodeLoaded(V5FileContext* context) {
+  DecodingInto into(context);
+  context->BlocksOnlyMark = 0;
+  context->OutsideRecords = nullptr;
+  context->OutsideCount = 0;
+  OutsideList outside;
+  outside.most = static_cast<std::size_t>(std::max(context->RecordCount, 0)) / 4;
+  const int savedAt = passAt;
+  const bool savedRevisited = passRevisited;
+  passRevisited = false;
+  const int result = DecodeAll(context, &outside);
+  if (!outside.full && !passRevisited && context->Records != nullptr) {
+    const std::size_t n = outside.items.size();
+    auto* list = n > 0 ? static_cast<std::int32_t*>(CgmCarveArray(context, n * sizeof(std::int32_t))) : nullptr;
+    if (n == 0 || list != nullptr) {
+      if (n > 0) std::memcpy(list, outside.items.data(), n * sizeof(std::int32_t));
+      context->OutsideRecords = list;
+      context->OutsideCount = static_cast<std::int32_t>(n);
+      context->BlocksOnlyMark = outsideBlocks.load(std::memory_order_relaxed) + 1;
+    }
+  }
+  passAt = savedAt;
+  passRevisited = savedRevisited;
+  return result;
+}
+
+}  // namespace
+
+int CgmDecodeRecords(V5FileContext* context) {
+  // Outside the loader's step the structures may go on the heap.
+  if (context != nullptr && cgmDecodingInto != context) context->BlocksOnlyMark = 0;
+  return DecodeAll(context, nullptr);
+}
+
 int V5FileDecodeLoadedRecords(V5FileContext* context) {
   if (context == nullptr) return -1;
-  DecodingInto into(context);
   if (context->CgmLevel == 22 && (context->ModellerVersion & 2) == 0) {
     LevelHold hold(context, 21);
-    return CgmDecodeRecords(context);
+    return DecodeLoaded(context);
   }
-  return CgmDecodeRecords(context);
+  return DecodeLoaded(context);
+}
+
+bool CgmRecordsOnlyInBlocks(const V5FileContext* context) {
+  return context != nullptr && context->BlocksOnlyMark != 0 &&
+         context->BlocksOnlyMark == outsideBlocks.load(std::memory_order_relaxed) + 1;
 }
 
 int CgmDecodeOnDemand(int index, V5FileContext* context) {
@@ -195,6 +310,8 @@ int CgmDecodeOnDemand(int index, V5FileContext* context) {
   const CgmDecoder decode = DecoderOf(record, context);
   if (decode == nullptr) return 0;
   if (record->Decoding != 0 || onDemandDepth >= context->RecordCount || onDemandDepth >= kMaxOnDemandDepth) return -1;
+  if (cgmDecodingInto == context && index < passAt) passRevisited = true;
+  if (cgmDecodingInto != context) context->BlocksOnlyMark = 0;
   record->Decoding = 1;
   ++onDemandDepth;
   const int result = decode(index, context);
@@ -203,58 +320,48 @@ int CgmDecodeOnDemand(int index, V5FileContext* context) {
   return result;
 }
 
-void* CgmNewDecoded(std::size_t size) {
-  if (decodingInto != nullptr) {
-    if (void* carved = CgmCarveDecodedFast(decodingInto, size)) return carved;
+void* CgmNewDecodedElsewhere(std::size_t size) {
+  if (cgmDecodingInto != nullptr) {
+    if (void* carved = CgmCarveDecodedFast(cgmDecodingInto, size)) return carved;
   }
+  NoteOutsideBlocks();
   return std::calloc(1, size == 0 ? 1 : size);
 }
 
 void CgmReleaseDecoded(CgmRecord* record) { ReleaseOnRecord(record); }
 
-void CgmAttachDecoded(CgmRecord* record, void* data) {
+void CgmAttachDecodedElsewhere(CgmRecord* record, void* data) {
   if (record->Data != data) {
     ReleaseOnRecord(record);
     record->Data = data;
-    if (decodingInto != nullptr && data != nullptr) {
-      if (CgmInDecodedBlock(decodingInto, data) || CgmInBlocks(decodingInto, data)) record->InBlock |= kCgmInBlockData;
+    if (cgmDecodingInto != nullptr && data != nullptr) {
+      if (CgmInDecodedBlock(cgmDecodingInto, data) || CgmInBlocks(cgmDecodingInto, data))
+        record->InBlock |= kCgmInBlockData;
       if (CgmCarvesArrays(record->Type)) record->InBlock |= kCgmInBlockArrays;
     }
+    constexpr std::uint8_t kDecoded = kCgmInBlockData | kCgmInBlockArrays;
+    if (data != nullptr && (record->InBlock & kDecoded) != kDecoded) NoteOutsideBlocks();
   }
 }
 
 void CgmDiscardDecoded(CgmRecordType type, void* data) {
   if (data == nullptr) return;
-  if (decodingInto == nullptr || !CgmCarvesArrays(type)) V5FileFreeCgmData(type, data);
-  if (decodingInto == nullptr || !CgmInBlocks(decodingInto, data)) std::free(data);
+  if (cgmDecodingInto == nullptr || !CgmCarvesArrays(type)) V5FileFreeCgmData(type, data);
+  if (cgmDecodingInto == nullptr || !CgmInBlocks(cgmDecodingInto, data)) std::free(data);
 }
 
-void* CgmNewDecodedArray(std::size_t count, std::size_t itemBytes) {
+void* CgmNewDecodedArrayElsewhere(std::size_t count, std::size_t itemBytes) {
   const std::size_t n = count > 0 ? count : 1;
   if (itemBytes != 0 && n > static_cast<std::size_t>(-1) / itemBytes) return nullptr;
-  if (decodingInto != nullptr) {
+  if (cgmDecodingInto != nullptr) {
     const std::size_t bytes = n * itemBytes;
-    return bytes <= kCgmLargestCarved ? CgmCarveDecodedFast(decodingInto, bytes) : CgmCarveArray(decodingInto, bytes);
+    return bytes <= kCgmLargestCarved ? CgmCarveDecodedFast(cgmDecodingInto, bytes)
+                                      : CgmCarveArray(cgmDecodingInto, bytes);
   }
+  NoteOutsideBlocks();
   return std::calloc(n, itemBytes == 0 ? 1 : itemBytes);
 }
 
 void CgmFreeDecodedArray(void* array) {
-  if (decodingInto == nullptr) std::free(array);
-}
-
-bool CgmCarvesArrays(CgmRecordType type) {
-  switch (type) {
-    case 11:   // point on a curve
-    case 14:   // point on an edge
-    case 191:  // parameter maps
-    case 192:
-    case 193:
-    case 502:  // composite curve
-    case 520:  // skin
-    case 521:  // loop
-      return true;
-    default:
-      return false;
-  }
+  if (cgmDecodingInto == nullptr) std::free(array);
 }

@@ -132,7 +132,8 @@ int CgmDecodeBody(int index, V5FileContext* context) {
   body->Value = value;
   body->Count = n;
   if (n > 0) {
-    auto* floats = static_cast<float*>(std::malloc(std::size_t(n) * 6 * sizeof(float)));
+    // Every float is read before the structure is attached.
+    auto* floats = static_cast<float*>(CgmNewDecodedArrayRaw(std::size_t(n) * 6, sizeof(float)));
     body->Owned.Arrays[0] = floats;
     if (floats == nullptr || !in.Floats(floats, std::int64_t{n} * 6)) {
       CgmDiscardDecoded(kCgmTypeBody, body);

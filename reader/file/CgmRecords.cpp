@@ -12,6 +12,7 @@
 #include "reader/file/CgmAttributes.h"
 #include "reader/file/CgmAxis.h"
 #include "reader/file/CgmCursor.h"
+#include "reader/file/CgmDecode.h"
 #include "reader/file/CgmLinks.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileValues.h"
@@ -845,9 +846,18 @@ int V5FileAdoptCgmStream(unsigned char** data, std::size_t size, V5FileContext* 
 
 void V5FileFreeCgmTable(V5FileContext* c) {
   if (c == nullptr) return;
+  // Of a table whose loader listed the records that own memory outside its
+  // blocks, only those are freed one by one: the others go with the blocks.
   if (c->Records != nullptr) {
-    for (int i = 0; i < c->RecordCount; ++i) FreeRecord(c->Records[i]);
+    if (CgmRecordsOnlyInBlocks(c)) {
+      for (int k = 0; k < c->OutsideCount; ++k) FreeRecord(CgmGetRecord(c->OutsideRecords[k], c));
+    } else {
+      for (int i = 0; i < c->RecordCount; ++i) FreeRecord(c->Records[i]);
+    }
   }
+  c->BlocksOnlyMark = 0;
+  c->OutsideRecords = nullptr;
+  c->OutsideCount = 0;
   std::free(c->Records);
   c->Records = nullptr;
   c->RecordCount = 0;

@@ -37,6 +37,9 @@ int V5FileInitContext(V5FileContext* context, int keepOptions) {
   c.DecodedNext = nullptr;
   c.DecodedLeft = 0;
   c.DecodedBlockBytes = 0;
+  c.BlocksOnlyMark = 0;
+  c.OutsideRecords = nullptr;
+  c.OutsideCount = 0;
   c.Type500Count = 0;
   c.Type500Records = nullptr;
   c.Type400Count = 0;

@@ -48,6 +48,9 @@ struct V5FileContext {
   unsigned char* DecodedNext = nullptr;  // where the next decoded structure is carved (CgmCarveDecoded)
   std::size_t DecodedLeft = 0;           // bytes left after DecodedNext in its block
   std::size_t DecodedBlockBytes = 0;     // size of the last block of decoded structures
+  std::uint64_t BlocksOnlyMark = 0;      // set by the loader's decoding step when no record but those listed below owns memory outside the blocks (CgmRecordsOnlyInBlocks)
+  std::int32_t* OutsideRecords = nullptr;  // indexes of the records that do (in the blocks), OutsideCount of them
+  std::int32_t OutsideCount = 0;
   unsigned char* CgmStreamBytes = nullptr;  // the geometry stream the payloads point into, when the table took it over
   std::int32_t Type500Count = 0;
   std::int32_t* Type500Records = nullptr;

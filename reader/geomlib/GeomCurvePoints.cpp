@@ -15,9 +15,23 @@ namespace {
 
 // A decoded structure with room for count entries (at least one).
 CgmPointOnCurveData* NewPointData(std::int64_t count) {
+  const std::size_t n = static_cast<std::size_t>(count > 0 ? count : 1);
+  // In the loader's decoding step the structure and both arrays are one
+  // piece of the table's block, when it fits there.
+  constexpr std::size_t kHead = (sizeof(CgmPointOnCurveData) + 7) & ~std::size_t{7};
+  if (n <= 0xFFFFFF) {
+    const std::size_t paramBytes = n * sizeof(double);
+    auto* at = static_cast<unsigned char*>(CgmCarveInCurrentBlock(kHead + paramBytes + n * sizeof(std::int32_t), true));
+    if (at != nullptr) {
+      auto* d = reinterpret_cast<CgmPointOnCurveData*>(at);
+      d->Owned.Arrays[0] = at + kHead;
+      d->Owned.Arrays[1] = at + kHead + paramBytes;
+      d->Count = static_cast<std::int32_t>(count);
+      return d;
+    }
+  }
   auto* d = static_cast<CgmPointOnCurveData*>(CgmNewDecoded(sizeof(CgmPointOnCurveData)));
   if (d == nullptr) return nullptr;
-  const std::size_t n = static_cast<std::size_t>(count > 0 ? count : 1);
   d->Owned.Arrays[0] = CgmNewDecodedArray(n, sizeof(double));
   d->Owned.Arrays[1] = CgmNewDecodedArray(n, sizeof(std::int32_t));
   d->Count = static_cast<std::int32_t>(count);

@@ -28,7 +28,8 @@ inline CgmRecord* CgmBeginDecode(int index, CgmRecordType type, V5FileContext* c
 // no memory is left.
 template <class T>
 int CgmAttachCopy(CgmRecord* record, const T& value) {
-  void* data = CgmNewDecoded(sizeof(T));
+  // Written whole by the copy: taken without zeroing.
+  void* data = CgmNewDecodedRaw(sizeof(T));
   if (data == nullptr) return -1;
   std::memcpy(data, &value, sizeof(T));
   CgmAttachDecoded(record, data);

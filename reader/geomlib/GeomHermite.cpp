@@ -17,8 +17,10 @@ constexpr int kMaxDegree = 5;
 
 std::size_t IntegerBytes(const V5FileContext* c) { return CgmUsesCompactIntegers(c->CgmLevel) ? 1 : 4; }
 
+// Arrays of the structure, carved with the table's blocks in the loader's
+// decoding step; every count is checked against the bytes left first.
 double* NewDoubles(std::int64_t count) {
-  return static_cast<double*>(std::calloc(static_cast<std::size_t>(count > 0 ? count : 1), sizeof(double)));
+  return static_cast<double*>(CgmNewDecodedArray(static_cast<std::size_t>(count > 0 ? count : 1), sizeof(double)));
 }
 
 int Decode(int index, std::int32_t type, V5FileContext* c) {
@@ -51,7 +53,8 @@ int Decode(int index, std::int32_t type, V5FileContext* c) {
   d->Degree = degree < 3 ? 3 : degree;
   d->KnotCount = n;
   double* knots = NewDoubles(n);
-  auto* mults = static_cast<std::int32_t*>(std::calloc(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(std::int32_t)));
+  auto* mults =
+      static_cast<std::int32_t*>(CgmNewDecodedArray(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(std::int32_t)));
   d->Owned.Arrays[0] = knots;
   d->Owned.Arrays[1] = mults;
   if (knots == nullptr || mults == nullptr || !in.Doubles(knots, n)) return fail();

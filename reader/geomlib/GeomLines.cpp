@@ -125,8 +125,11 @@ bool ReadEdgeLine(CgmRecord* record, CgmCursor& in, V5FileContext* context, CgmE
   }
   if (kind != 0) return true;
   if (!late) {
-    return in.Double(&line->Uo) && in.Double(&line->Vo) && in.Double(&line->Du) && in.Double(&line->Dv) &&
-           in.Double(&line->Start) && in.Double(&line->End);
+    // The six doubles in one read: the common edge line of the earlier levels.
+    double v[6];
+    if (!in.Doubles(v, 6)) return false;
+    line->Uo = v[0], line->Vo = v[1], line->Du = v[2], line->Dv = v[3], line->Start = v[4], line->End = v[5];
+    return true;
   }
   if (available == 49) {
     return in.Double(&line->Start) && in.Double(&line->End) && in.Double(&line->Uo) && in.Double(&line->Vo) &&

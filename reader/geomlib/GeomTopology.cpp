@@ -9,14 +9,7 @@ using catv5::reader::CgmCursor;
 
 namespace {
 
-bool FixedShorts(CgmCursor& in, std::int16_t* out, std::int64_t n) {
-  for (std::int64_t k = 0; k < n; ++k) {
-    std::uint16_t v = 0;
-    if (!in.Half(&v)) return false;
-    out[k] = static_cast<std::int16_t>(v);
-  }
-  return true;
-}
+bool FixedShorts(CgmCursor& in, std::int16_t* out, std::int64_t n) { return in.Halves(out, n); }
 
 // A short by the width rule of the level (compact at 22 and from 24 on).
 bool LevelShort(CgmCursor& in, std::int16_t* out) {

@@ -530,9 +530,69 @@ TEST(CgmStreamTest, DecodedArraysAreCarvedFromTheTablesBlocks) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(heap[k], 0.0) << k;
   CgmFreeDecodedArray(heap);
   EXPECT_EQ(CgmNewDecodedArray(static_cast<std::size_t>(-1) / 4, 8), nullptr);
-  // The types whose structures own only such arrays.
-  for (const CgmRecordType type : {11, 14, 191, 192, 193, 502, 520, 521}) EXPECT_TRUE(CgmCarvesArrays(type)) << type;
-  for (const CgmRecordType type : {10, 130, 231, 304, 401, 500}) EXPECT_FALSE(CgmCarvesArrays(type)) << type;
+  // The types whose structures own only such arrays, or none.
+  for (const CgmRecordType type : {10, 11, 14, 120, 150, 160, 191, 192, 193, 200, 500, 502, 512, 520, 521})
+    EXPECT_TRUE(CgmCarvesArrays(type)) << type;
+  for (const CgmRecordType type : {130, 170, 216, 231, 304, 401}) EXPECT_FALSE(CgmCarvesArrays(type)) << type;
+}
+
+namespace {
+
+// Gives the record a heap copy of its payload, as a table built by hand has.
+void MovePayloadToHeap(CgmRecord* record) {
+  auto* bytes = static_cast<unsigned char*>(std::malloc(std::size_t(record->Size) + 1));
+  ASSERT_NE(bytes, nullptr);
+  std::memcpy(bytes, record->Payload, std::size_t(record->Size));
+  record->Payload = bytes;
+  record->InBlock = static_cast<std::uint8_t>(record->InBlock & ~kCgmInBlockPayload);
+}
+
+}  // namespace
+
+// The loader's decoding step marks a table whose records own nothing outside
+// its blocks (those that do not decode included) and lists the few that do: freeing it frees those and the
+// blocks. A decoding on the heap afterwards, in this table or another, takes
+// the mark back, so that the table is freed record by record (the leak
+// checker sees the heap structures go).
+TEST(CgmStreamTest, LoadedTablesKnowWhatLiesOutsideTheirBlocks) {
+  {
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(Level22())), 0);
+    EXPECT_FALSE(CgmRecordsOnlyInBlocks(&x.c));
+    V5FileDecodeLoadedRecords(&x.c);
+    EXPECT_TRUE(CgmRecordsOnlyInBlocks(&x.c));
+    EXPECT_EQ(x.c.OutsideCount, 0);
+    ASSERT_NE(x.At(1).Data, nullptr);
+    // Decoded again outside the loader's step: the structures are the heap's.
+    CgmDecodeRecords(&x.c);
+    EXPECT_FALSE(CgmRecordsOnlyInBlocks(&x.c));
+    EXPECT_FALSE(CgmInBlocks(&x.c, x.At(1).Data));
+  }
+  {
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(Level22())), 0);
+    MovePayloadToHeap(x.c.Records[2]);
+    V5FileDecodeLoadedRecords(&x.c);
+    EXPECT_TRUE(CgmRecordsOnlyInBlocks(&x.c));
+    ASSERT_EQ(x.c.OutsideCount, 1);
+    EXPECT_EQ(x.c.OutsideRecords[0], 2);
+    EXPECT_TRUE(CgmInBlocks(&x.c, x.c.OutsideRecords));
+    // Another table decoded on the heap takes the mark back as well.
+    Ctx y;
+    ASSERT_EQ(y.Parse(Build(Level22())), 0);
+    CgmDecodeRecords(&y.c);
+    EXPECT_FALSE(CgmRecordsOnlyInBlocks(&x.c));
+  }
+  {
+    // Past a quarter of the records the list is dropped: the walk frees all.
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(Level22())), 0);
+    MovePayloadToHeap(x.c.Records[0]);
+    MovePayloadToHeap(x.c.Records[3]);
+    V5FileDecodeLoadedRecords(&x.c);
+    EXPECT_FALSE(CgmRecordsOnlyInBlocks(&x.c));
+    EXPECT_EQ(x.c.OutsideCount, 0);
+  }
 }
 
 namespace {
