@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "reader/file/CgmDecode.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileValues.h"
@@ -42,6 +43,7 @@ int CgmReadAxisRecord(int index, V5FileContext* context) {
   }
   auto* axis = static_cast<CgmAxisData*>(std::calloc(1, sizeof(CgmAxisData)));
   if (axis == nullptr) return -1;
+  CgmNoteOutsideBlocks();
   std::int64_t available = std::int64_t{record->Size} - record->HeaderLength;
   std::int64_t at = record->HeaderLength;
   // Before level 25 the doubles follow a word.

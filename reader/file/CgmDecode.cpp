@@ -119,7 +119,7 @@ void ReleaseOnRecord(CgmRecord* record) {
 // table whose mark is this count plus one has had none put on it since its
 // loader's decoding step.
 std::atomic<std::uint64_t> outsideBlocks{0};
-void NoteOutsideBlocks() { outsideBlocks.fetch_add(1, std::memory_order_relaxed); }
+void NoteOutsideBlocks() { CgmNoteOutsideBlocks(); }
 
 // True when nothing the record points to lies outside the table's blocks.
 bool OnlyInBlocks(const CgmRecord* r) {
@@ -145,6 +145,8 @@ thread_local int onDemandDepth = 0;
 constexpr int kMaxOnDemandDepth = 64;
 
 }  // namespace
+
+void CgmNoteOutsideBlocks() { outsideBlocks.fetch_add(1, std::memory_order_relaxed); }
 
 namespace {
 

@@ -42,6 +42,9 @@ int V5FileDecodeLoadedRecords(V5FileContext* context);
 // walk over the others. A later decoding on the heap, here or in another
 // table, makes it false, so that the walk frees what it put there.
 bool CgmRecordsOnlyInBlocks(const V5FileContext* context);
+// Notes memory given to a record outside its table's blocks (a list grown
+// onto the heap, a structure allocated apart), which takes every mark back.
+void CgmNoteOutsideBlocks();
 // Decodes a record another one needs: 0 when it is decoded already or its type
 // has no decoder yet, the decoder's result otherwise; -1 for a missing record,
 // a record already being decoded (a reference cycle) or nesting deeper than

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reader/file/CgmCursor.h"
+#include "reader/file/CgmDecode.h"
 #include "reader/file/CgmDecoded.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileContext.h"
@@ -63,6 +64,8 @@ int SearchSorted(std::uint32_t tag, int begin, int end, const V5FileContext* c) 
 // Grows a child or parent list to `capacity` entries: a list in one of the
 // table's blocks moves to an allocation of its own.
 bool GrowList(std::int32_t** list, std::int32_t count, std::size_t capacity, CgmRecord* record, std::uint8_t bit) {
+  // The list lies on the heap from here on: a table freed without its walk must know.
+  CgmNoteOutsideBlocks();
   if ((record->InBlock & bit) == 0) {
     auto* grown = static_cast<std::int32_t*>(std::realloc(*list, capacity * sizeof(std::int32_t)));
     if (grown == nullptr) return false;

@@ -12,6 +12,7 @@
 #include "core/containers/ConstantBlocks.h"
 #include "reader/file/CgmCursor.h"
 #include "reader/file/CgmDecode.h"
+#include "reader/file/CgmLinks.h"
 #include "reader/file/CgmRecords.h"
 #include "reader/file/V5FileValues.h"
 #include "tests/reader/file/CgmStreamBuilder.h"
@@ -592,6 +593,18 @@ TEST(CgmStreamTest, LoadedTablesKnowWhatLiesOutsideTheirBlocks) {
     V5FileDecodeLoadedRecords(&x.c);
     EXPECT_FALSE(CgmRecordsOnlyInBlocks(&x.c));
     EXPECT_EQ(x.c.OutsideCount, 0);
+  }
+  {
+    // A record linked again after the step: its list grows onto the heap, the
+    // mark goes, and the walk frees the list (the leak checker sees it go).
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(Level22())), 0);
+    V5FileDecodeLoadedRecords(&x.c);
+    ASSERT_TRUE(CgmRecordsOnlyInBlocks(&x.c));
+    const std::uint32_t tags[5] = {x.At(0).Tag, x.At(2).Tag, 0, 0, 0};
+    ASSERT_EQ(V5FileLinkCgmRecord(1, tags, &x.c), 0);
+    EXPECT_FALSE(CgmRecordsOnlyInBlocks(&x.c));
+    EXPECT_FALSE(CgmInBlocks(&x.c, x.At(1).Children));
   }
 }
 
