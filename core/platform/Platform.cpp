@@ -137,14 +137,20 @@ int OpenDescriptorWide(const char16_t* path, int flags, int permission) {
   return WithNativeName(path, [&](const char* p) { return ::open(p, flags, static_cast<mode_t>(permission)); });
 }
 
-std::optional<std::u16string> CurrentDirectoryWide() {
+std::optional<std::string> CurrentDirectoryNative() {
   std::string buffer(256, '\0');
   while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
     if (errno != ERANGE || buffer.size() > (1u << 20)) return std::nullopt;
     buffer.resize(buffer.size() * 2);
   }
   buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-  return WideFromNative(buffer);
+  return buffer;
+}
+
+std::optional<std::u16string> CurrentDirectoryWide() {
+  const std::optional<std::string> buffer = CurrentDirectoryNative();
+  if (!buffer) return std::nullopt;
+  return WideFromNative(*buffer);
 }
 
 std::int64_t Tell64(std::FILE* stream) {

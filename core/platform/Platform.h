@@ -46,6 +46,8 @@ int RemoveDirectoryWide(const char16_t* path);
 int OpenDescriptorWide(const char16_t* path, int flags, int permission);
 // The current folder as UTF-16, or nothing.
 std::optional<std::u16string> CurrentDirectoryWide();
+// The current folder in the system's own bytes, or nothing.
+std::optional<std::string> CurrentDirectoryNative();
 
 // 64-bit stream positions. Tell64 gives -1 on failure; Seek64 gives 0 or -1.
 std::int64_t Tell64(std::FILE* stream);

@@ -26,20 +26,33 @@ CC5MaterialDocumentInside::CC5MaterialDocumentInside() { V5FileInitContext(&m_co
 
 CC5MaterialDocumentInside::CC5MaterialDocumentInside(const char* path, int type, int /*mode*/) : m_type(type) {
   V5FileInitContext(&m_context, 0);
+  bool handed = false;
   if (m_type == -3) {
     int release = -1, servicePack = -1, extension = -1, platform = -1;
     V5FileContext probe;
-    V5FileInitContext(&probe, 1);
-    m_type = V5FileIdentify(path, &release, &servicePack, &extension, &platform, &probe);
+    V5FileInitContext(&probe, 0);
+    m_type = V5FileIdentifyForLoad(path, &release, &servicePack, &extension, &platform, &probe,
+                                   kV5IdentifyKeepMaterial);
+    // A material document stays open from the identification: the file is
+    // opened and its directory read once.
+    if (probe.OpenedForLoad != 0) {
+      V5FileFreeContext(&m_context);
+      m_context = probe;
+      V5FileInitContext(&probe, 0);
+      m_context.OpenedForLoad = 0;
+      handed = true;
+    }
   }
-  if (V5FileBindPath(path, nullptr, &m_context) != 0) {
+  if (!handed && V5FileBindPath(path, nullptr, &m_context) != 0) {
     CC5SetLastError(2107);
     return;
   }
-  // Opened from the binding just made, under one hold of the file for the
-  // open and the containers read.
+  // Opened from the binding just made (or the identification's), under one
+  // hold of the file for the open and the containers read.
   const V5FileReadScope scope(&m_context);
-  if (V5FileOpenBound(&m_context) != 0) {
+  if (handed) {
+    V5FileTakeOverReadScope(&m_context);
+  } else if (V5FileOpenBound(&m_context) != 0) {
     CC5SetLastError(2013);
     return;
   }

@@ -269,15 +269,20 @@ void CC5ReadDocPropRecord(CC5Buffer& b, DocumPropStruct* e) {
       b.Seek(b.length);
       return;
     }
-    auto* bytes = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(length)));
-    if (bytes == nullptr) {
-      b.Seek(b.length);
-      return;
-    }
-    std::memcpy(bytes, b.data + b.offset, static_cast<std::size_t>(length));
-    b.Skip(static_cast<int>(length));
-    CC5Buffer body(bytes, static_cast<int>(length));
+    // The body is read where it lies: the view borrows the stream's bytes
+    // and hands them back before it goes.
+    struct Borrowed {
+      CC5Buffer view{nullptr, 0};
+      ~Borrowed() {
+        view.data = nullptr;
+        view.length = 0;
+      }
+    } borrowed;
+    CC5Buffer& body = borrowed.view;
+    body.data = b.data + b.offset;
+    body.length = static_cast<unsigned int>(length);
     body.swapBytes = b.swapBytes;
+    b.Skip(static_cast<int>(length));
     ParseBody(body, e, length);
   }
   SkipTrailer(b);

@@ -205,20 +205,28 @@ void CC5Buffer::Rewind() {
 
 int CC5Buffer::Compact() {
   if (data == nullptr || offset >= length) return -1;
-  auto* kept = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(length) + 1));
-  if (kept == nullptr) return -1;
-  std::memcpy(kept, data, offset);
-  std::size_t n = offset;
-  for (std::size_t i = offset; i < length; ++i) {
-    if (data[i] == ';' && i + 1 < length && data[i + 1] == 1) {
-      ++i;
+  // Compacted in place (the text only shrinks); a new block only when no
+  // pair is dropped, for room behind the text's terminating 0.
+  unsigned char* out = data + offset;
+  const unsigned char* in = out;
+  const unsigned char* const end = data + length;
+  while (in < end) {
+    const unsigned char c = *in++;
+    if (c == ';' && in < end && *in == 1) {
+      ++in;
       continue;
     }
-    kept[n++] = data[i];
+    *out++ = c;
   }
-  kept[n] = 0;
-  std::free(data);
-  data = kept;
+  const std::size_t n = static_cast<std::size_t>(out - data);
+  if (n == length) {
+    auto* kept = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(length) + 1));
+    if (kept == nullptr) return -1;
+    std::memcpy(kept, data, n);
+    std::free(data);
+    data = kept;
+  }
+  data[n] = 0;
   length = static_cast<unsigned int>(n);
   return 1;
 }

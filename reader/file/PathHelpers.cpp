@@ -3,20 +3,61 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "core/platform/Platform.h"
 
 CC5PathPolicy& CC5PathPolicy::Current() {
   static CC5PathPolicy policy;
   return policy;
 }
 
-bool CC5PathPolicy::AllowsForDocument(const std::string& path, const std::string& referringDocument) {
+namespace {
+
+// The path made absolute as std::filesystem::absolute makes it: a path
+// beginning with '/' as it is, any other one under the current folder.
+std::string AbsoluteOf(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  if (!path.empty()) {
+    std::optional<std::string> folder = catv5::platform::CurrentDirectoryNative();
+    if (folder && !folder->empty() && folder->front() == '/') {
+      // Joined as a path's "/=" joins: a separator unless the folder ends in one.
+      std::string joined = std::move(*folder);
+      if (joined.back() != '/') joined += '/';
+      joined += path;
+      return joined;
+    }
+  }
   std::error_code error;
+  return std::filesystem::absolute(std::filesystem::path(path), error).string();
+}
+
+// The absolute folder of a referring document. The product reader asks with
+// the same document for every link it follows, so the last absolute answer
+// is kept (a relative document depends on the current folder: never kept).
+std::string AbsoluteFolderOf(const std::string& referringDocument) {
+  thread_local std::string lastDocument;
+  thread_local std::string lastFolder;
+  const bool keep = !referringDocument.empty() && referringDocument[0] == '/';
+  if (keep && referringDocument == lastDocument && !lastFolder.empty()) return lastFolder;
   std::filesystem::path folder = std::filesystem::path(referringDocument).parent_path();
   if (folder.empty()) folder = ".";
-  const std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, error);
-  const std::filesystem::path absolutePath = std::filesystem::absolute(std::filesystem::path(path), error);
-  return Current().Allows(absolutePath.string(), absoluteFolder.string());
+  std::error_code error;
+  std::string absolute = std::filesystem::absolute(folder, error).string();
+  if (keep) {
+    lastDocument = referringDocument;
+    lastFolder = absolute;
+  }
+  return absolute;
+}
+
+}  // namespace
+
+bool CC5PathPolicy::AllowsForDocument(const std::string& path, const std::string& referringDocument) {
+  return Current().Allows(AbsoluteOf(path), AbsoluteFolderOf(referringDocument));
 }
 
 bool CC5PathPolicy::IsUncPath(const std::string& path) {
@@ -30,43 +71,47 @@ bool CC5PathPolicy::IsDevicePath(const std::string& path) {
     return true;
   // Reserved device names as the last component, with or without an extension.
   const std::size_t cut = path.find_last_of("\\/:");
-  std::string last = cut == std::string::npos ? path : path.substr(cut + 1);
-  const std::size_t dot = last.find('.');
-  if (dot != std::string::npos) last = last.substr(0, dot);
+  const std::size_t start = cut == std::string::npos ? 0 : cut + 1;
+  const std::size_t dot = path.find('.', start);
+  const std::size_t length = (dot == std::string::npos ? path.size() : dot) - start;
   for (const char* name : {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"})
-    if (strcasecmp(last.c_str(), name) == 0) return true;
+    if (std::strlen(name) == length && strncasecmp(path.c_str() + start, name, length) == 0) return true;
   return false;
 }
 
 std::string CC5PathPolicy::Normalise(const std::string& path) {
-  std::string p = path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  std::string prefix;
+  // One pass into one string: the parts kept are joined as they come and a
+  // ".." cuts the last one off again.
+  const std::size_t n = path.size();
+  std::string out;
+  out.reserve(n + 1);
   std::size_t i = 0;
-  if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
-    prefix = p.substr(0, 2);
+  if (n >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+    out.append(path, 0, 2);
     i = 2;
   }
-  const bool absolute = i < p.size() && p[i] == '/';
-  std::vector<std::string> parts;
-  while (i < p.size()) {
-    const std::size_t next = p.find('/', i);
-    const std::string part = p.substr(i, next == std::string::npos ? std::string::npos : next - i);
-    i = next == std::string::npos ? p.size() : next + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (parts.empty()) {
+  const bool absolute = i < n && (path[i] == '/' || path[i] == '\\');
+  if (absolute) out += '/';
+  const std::size_t base = out.size();
+  while (i < n) {
+    std::size_t next = i;
+    while (next < n && path[next] != '/' && path[next] != '\\') ++next;
+    const std::size_t length = next - i;
+    const char* part = path.data() + i;
+    i = next < n ? next + 1 : n;
+    if (length == 0 || (length == 1 && part[0] == '.')) continue;
+    if (length == 2 && part[0] == '.' && part[1] == '.') {
+      if (out.size() == base) {
         if (!absolute) return std::string();
         continue;
       }
-      parts.pop_back();
+      const std::size_t cut = out.rfind('/');
+      out.resize(cut == std::string::npos || cut < base ? base : cut);
       continue;
     }
-    parts.push_back(part);
+    if (out.size() > base) out += '/';
+    out.append(part, length);
   }
-  std::string out = prefix + (absolute ? "/" : "");
-  for (std::size_t k = 0; k < parts.size(); ++k) out += (k == 0 ? "" : "/") + parts[k];
   return out.empty() ? std::string(".") : out;
 }
 

@@ -569,14 +569,16 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
   }
   const bool keepPart = (flags & kV5IdentifyKeepPart) != 0 && (result == kV5TypePart || result == kV5TypeShape);
   const bool keepProduct = (flags & kV5IdentifyKeepProduct) != 0 && result == kV5TypeProduct;
-  if (keepPart || keepProduct) {
+  const bool keepMaterial = (flags & kV5IdentifyKeepMaterial) != 0 && result == kV5TypeMaterial;
+  if (keepPart || keepProduct || keepMaterial) {
     context->Platform = atOpen.Platform;
     context->SwapBytes = atOpen.SwapBytes;
     context->CgmLevel = atOpen.CgmLevel;
     context->ModellerVersion = atOpen.ModellerVersion;
     context->Error = atOpen.Error;
     // A part's load reads no stream list: it goes, as after a load of its own.
-    // A product's scan walks it: it stays as the open built it.
+    // A product's scan and a material document's reader walk it: it stays as
+    // the open built it.
     if (keepPart) V5FileDropStreamList(context);
     context->OpenedForLoad = 1;
     scope.HandOver();

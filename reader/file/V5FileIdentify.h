@@ -41,11 +41,12 @@ int V5FileIdentify(const char* path, int* release, int* servicePack, int* extens
 inline constexpr int kV5IdentifyKeepPart = 1;     // a part or shape (type 0 or 4)
 inline constexpr int kV5IdentifyKeepProduct = 2;  // a product (type 1)
 inline constexpr int kV5IdentifyBound = 4;        // the context comes bound to path (V5FileBindPath)
+inline constexpr int kV5IdentifyKeepMaterial = 8;  // a material document (type 5)
 // The same, except that a document of a type the flags keep leaves the context
 // as V5FileOpen opened it, marked OpenedForLoad: bound to the path, its
 // directory, header streams and container table read, so that the load reads
 // none of them again. A part's stream list is dropped (its load reads none); a
-// product's is kept for the product's scan. The context should come initialised
+// product's or a material document's is kept for the streams its reader walks. The context should come initialised
 // (bound to path already with kV5IdentifyBound: it is taken over, and freed
 // unless kept); without kV5IdentifyBound its options are back at their
 // defaults afterwards either way.

@@ -168,7 +168,7 @@ std::int32_t CC5ProdApp::FindRootObject(const CC5SpecBlock* block) {
 
 bool CC5ProdApp::Open(int mode) {
   m_topLevel = 1;
-  m_loading.insert(CanonicalPath(m_path));
+  m_selfLoadingPending = true;
   m_root = new CC5ProdAsm(m_path.c_str(), 0, nullptr);
   m_root->SetUtf8Flag(static_cast<unsigned int>(m_options.ReadOption11));
   m_root->SetOwningReader(this);
@@ -641,6 +641,10 @@ CC5ProdAsm* CC5ProdApp::LoadReferencedProduct(const std::string& name, int idCou
   // A document that is being loaded further up (A -> B -> A) and a nesting
   // deeper than kMaxNesting become unretrieved placeholders, not another load.
   CC5ProdApp* top = GetTopReader();
+  if (top != nullptr && top->m_selfLoadingPending) {
+    top->m_selfLoadingPending = false;
+    top->m_loading.insert(CanonicalPath(top->m_path));
+  }
   const std::string canonical = CanonicalPath(name);
   int depth = 0;
   for (CC5ProdApp* r = this; r != nullptr && depth <= kMaxNesting; ++depth) {

@@ -277,6 +277,10 @@ class CC5ProdApp : public CC5Object {
   std::map<DocumentKey, std::string> m_documentPaths;         // top-level reader
   std::multimap<DocumentKey, CC5ProdAsm*> m_documentNodes;    // top-level reader, not owned
   std::set<std::string> m_loading;  // top-level reader: canonical paths of the documents being loaded
+  // Top-level reader: its own document still to enter in m_loading. Resolving
+  // the path costs a link lookup per folder, so it waits for the first
+  // referenced CATProduct, the only load that asks.
+  bool m_selfLoadingPending = false;
   static constexpr int kMaxNesting = 256;  // kept for the document-property reader
   FeatureInterpretationContext* m_featureContext = nullptr;  // owned
   // Holds the product's data block (owned; freed with the reader).

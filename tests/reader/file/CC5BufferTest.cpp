@@ -158,6 +158,17 @@ TEST(CC5BufferTest, Compact) {
   CC5Buffer none(nullptr, 5);
   EXPECT_EQ(none.length, 0u);
   EXPECT_EQ(none.Compact(), -1);
+  // Nothing to drop: the same bytes, still with a closing zero.
+  CC5Buffer same = Make({'x', ';', ';', 2, 1, ';'});
+  same.Skip(1);
+  EXPECT_EQ(same.Compact(), 1);
+  ASSERT_EQ(same.length, 6u);
+  EXPECT_EQ(std::memcmp(same.data, "x;;\x02\x01;", 7), 0);
+  // Pairs one after another, and one that starts right after a ';'.
+  CC5Buffer runs = Make({';', ';', 1, ';', 1, 'q', ';', 1});
+  EXPECT_EQ(runs.Compact(), 1);
+  ASSERT_EQ(runs.length, 2u);
+  EXPECT_EQ(std::memcmp(runs.data, ";q", 3), 0);
 }
 
 TEST(CC5BufferTest, FromFile) {

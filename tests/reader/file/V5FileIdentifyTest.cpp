@@ -487,6 +487,45 @@ TEST_F(V5FileIdentifyTest, ModelAndSceneGraphFiles) {
   }
 }
 
+// A material document the flags keep stays open for its reader, its streams
+// listed; another flag, or another type under this one, leaves nothing open.
+TEST_F(V5FileIdentifyTest, AMaterialDocumentKeptForItsReader) {
+  const std::string material =
+      Document({{"CATMaterialCont", Bytes({'C', 'O', 'N', 'T', 157})}}, "kept.CATMaterial");
+  const std::string product = Document({{"CATProdCont", Bytes({'C', 'O', 'N', 'T', 160})}}, "other.CATProduct");
+  const struct {
+    const std::string* path;
+    int flags;
+    int result;
+    bool kept;
+  } cases[] = {
+      {&material, kV5IdentifyKeepMaterial, 5, true},
+      {&material, kV5IdentifyKeepProduct | kV5IdentifyKeepPart, 5, false},
+      {&product, kV5IdentifyKeepMaterial, 1, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(*k.path + " " + std::to_string(k.flags));
+    V5FileContext c;
+    V5FileInitContext(&c, 0);
+    int release = 0, servicePack = 0, extension = 0, platform = 0;
+    EXPECT_EQ(V5FileIdentifyForLoad(k.path->c_str(), &release, &servicePack, &extension, &platform, &c, k.flags),
+              k.result);
+    EXPECT_EQ(c.OpenedForLoad != 0, k.kept);
+    if (k.kept) {
+      bool listed = false;
+      for (int s = 0; s < V5FileStreamCount(&c); ++s) {
+        char name[kV5NameBufferSize] = {0};
+        V5FileStreamName(s, name, &c);
+        listed = listed || std::strcmp(name, "CATMaterialCont") == 0;
+      }
+      EXPECT_TRUE(listed);
+    } else {
+      EXPECT_EQ(V5FileStreamCount(&c), 0);
+    }
+    V5FileClose(&c);
+  }
+}
+
 TEST_F(V5FileIdentifyTest, ManagerAndUnreadableFiles) {
   CC5Manager* manager = nullptr;
   ASSERT_EQ(CC5Manager::CreateManager(&manager), 1);

@@ -1,0 +1,86 @@
+// The path helpers of the reader's path policy: folding of '\', "." and "..",
+// device names, lying below a folder, and the policy's answer for a document
+// (a relative path taken under the current folder).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "reader/file/PathHelpers.h"
+
+namespace {
+
+struct PolicyReset {
+  ~PolicyReset() { CC5PathPolicy::Current().Reset(); }
+};
+
+}  // namespace
+
+TEST(PathPolicyTest, NormaliseFoldsSeparatorsDotsAndClimbs) {
+  struct Case {
+    const char* path;
+    const char* normal;
+  };
+  const Case cases[] = {
+      {"", "."},
+      {".", "."},
+      {"a", "a"},
+      {"a/./b//c/", "a/b/c"},
+      {"a\\b\\..\\c", "a/c"},
+      {"a/..", "."},
+      {"a/../..", ""},   // climbs above a relative start
+      {"../a", ""},
+      {"/..", "/"},      // an absolute path stays at its root
+      {"/../a/b/../c", "/a/c"},
+      {"\\\\server\\share", "/server/share"},
+      {"C:", "C:"},
+      {"C:a\\..\\..", ""},
+      {"C:\\x\\..\\..\\y", "C:/y"},
+      {"c:/", "c:/"},
+      {"1:/a", "1:/a"},  // not a drive: a part named "1:"
+  };
+  for (const Case& c : cases) EXPECT_EQ(CC5PathPolicy::Normalise(c.path), c.normal) << c.path;
+}
+
+TEST(PathPolicyTest, DeviceNamesAndFolders) {
+  struct Case {
+    const char* path;
+    bool device;
+  };
+  const Case cases[] = {
+      {"/dev/null", true},       {"/proc/self/mem", true}, {"/sys/x", true},     {"\\\\.\\PhysicalDrive0", true},
+      {"//?/C:/x", true},        {"/a/CON", true},         {"/a/nul.CATPart", true}, {"C:lpt3.txt.x", true},
+      {"/a/com1", true},         {"/a/COM5", false},       {"/a/CONX", false},   {"/a/x.CON", false},
+      {"/a/", false},            {"", false},              {"CON.", true},       {"a:b/PRN", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CC5PathPolicy::IsDevicePath(c.path), c.device) << c.path;
+  EXPECT_TRUE(CC5PathPolicy::LiesBelow("/a/b/c.CATPart", "/a/b"));
+  EXPECT_TRUE(CC5PathPolicy::LiesBelow("/a/b/../b/c", "/a/b/"));
+  EXPECT_FALSE(CC5PathPolicy::LiesBelow("/a/bc", "/a/b"));
+  EXPECT_FALSE(CC5PathPolicy::LiesBelow("/a/b", "/a/b"));
+  EXPECT_TRUE(CC5PathPolicy::LiesBelow("x/y", "."));
+  EXPECT_FALSE(CC5PathPolicy::LiesBelow("/x/y", "."));
+  EXPECT_FALSE(CC5PathPolicy::LiesBelow("../x", "/"));
+}
+
+TEST(PathPolicyTest, ADocumentsRelativeLinksLieUnderTheCurrentFolder) {
+  const PolicyReset reset;
+  CC5PathPolicy::Current().Reset();
+  const std::string here = std::filesystem::current_path().string();
+  const std::string document = here + "/Top.CATProduct";
+  // The same answers from a document asked about over and over.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(CC5PathPolicy::AllowsForDocument("Sub/Part.CATPart", document));
+    EXPECT_TRUE(CC5PathPolicy::AllowsForDocument(here + "/Part.CATPart", document));
+    EXPECT_TRUE(CC5PathPolicy::AllowsForDocument("C:\\Saved\\Part.CATPart", document));  // a file name of this folder
+    EXPECT_FALSE(CC5PathPolicy::AllowsForDocument("../Part.CATPart", document));
+    EXPECT_FALSE(CC5PathPolicy::AllowsForDocument("", document));
+    EXPECT_FALSE(CC5PathPolicy::AllowsForDocument("/elsewhere/Part.CATPart", document));
+    // A relative document lies in the current folder too.
+    EXPECT_TRUE(CC5PathPolicy::AllowsForDocument("Part.CATPart", "Top.CATProduct"));
+    EXPECT_TRUE(CC5PathPolicy::AllowsForDocument(here + "/Part.CATPart", "Top.CATProduct"));
+  }
+  EXPECT_FALSE(CC5PathPolicy::AllowsForDocument("Part.CATPart", "/elsewhere/Top.CATProduct"));
+  CC5PathPolicy::Current().SetAllowOutside(true);
+  EXPECT_TRUE(CC5PathPolicy::AllowsForDocument("Part.CATPart", "/elsewhere/Top.CATProduct"));
+}
