@@ -561,7 +561,23 @@ bool V5FileLease::Read(std::int64_t offset, void* buffer, std::size_t n) const {
     std::memcpy(buffer, whole_ + offset, n);
     return true;
   }
-  if (V5FileKeptFile* kept = Kept()) ++kept->pieces;
+  if (V5FileKeptFile* kept = Kept(); kept != nullptr && positional_) {
+    // Read in pieces often enough, the file is read whole and the rest of this
+    // operation reads from those bytes: inside a scope as it found the file,
+    // outside one when no other lease may read bytes held before.
+    ++kept->pieces;
+    if (kept->held > 0 && kept->whole == nullptr && kept->WorthReadingWhole(size_))
+      kept->ReadWhole(size_, kept->seen, kept->seenAt, true);
+    else if (kept->held == 0 && kept->leases == 1 && kept->WorthReadingWhole(size_))
+      kept->ReadWhole(size_, kept->seen, kept->seenAt, false);
+    if ((kept->held > 0 || kept->WholeStillServes(kept->seen)) && kept->whole != nullptr &&
+        kept->wholeFound.size == size_) {
+      whole_ = kept->whole;
+      if (offset < 0 || offset > size_ || n > static_cast<std::uint64_t>(size_ - offset)) return false;
+      std::memcpy(buffer, whole_ + offset, n);
+      return true;
+    }
+  }
   return positional_ ? catv5::platform::ReadAt64(file_, offset, buffer, n) : ReadAt(file_, offset, buffer, n);
 }
 

@@ -80,7 +80,7 @@ private:
   catv5::reader::FileHandle own_;
   bool positional_ = false;  // read by position (kept handle) rather than seek and read
   std::int64_t size_ = -1;
-  const unsigned char* whole_ = nullptr;  // the file's bytes, read once by a V5FileReadScope
+  mutable const unsigned char* whole_ = nullptr;  // the file's bytes, read once (see V5FileReadScope)
   // The context's kept file when file_ is its handle, and which one it was
   // (a file bound anew during the lease is another).
   const V5FileContext* context_ = nullptr;
