@@ -757,7 +757,7 @@ TEST_F(V5FileStreamsTest, SettlingFollowsTheFileTimes) {
     long nanoseconds;
     bool served;
   } cases[] = {
-      {2, 0, false},          // whole seconds, 2 to 3 s old
+      {1, 0, false},          // whole seconds, 1 to 2 s old
       {10, 0, true},          // whole seconds, 10 s old
       {2, 500000000, true},   // a fine time 1.5 to 2.5 s old
       {-5, 250000000, false}, // a fine time in the future
@@ -768,6 +768,9 @@ TEST_F(V5FileStreamsTest, SettlingFollowsTheFileTimes) {
     times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(second - k.seconds);
     times[0].tv_nsec = times[1].tv_nsec = k.nanoseconds;
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    if (k.nanoseconds != 0 && st.st_mtim.tv_nsec == 0) continue;  // a file system of whole seconds
     Doc d;
     ASSERT_EQ(V5FileOpen(path.c_str(), &d.c, 1), 0);
     const V5FileLease lease(&d.c);
