@@ -205,7 +205,14 @@ std::int64_t WallClockNanoseconds() {
 
 bool IdentifyStream(std::FILE* stream, FileIdentity& out) {
   struct stat st;
-  if (stream == nullptr || ::fstat(::fileno(stream), &st) != 0) return false;
+  if (stream == nullptr) return false;
+#if defined(__linux__) && defined(__x86_64__) && defined(SYS_fstat)
+  // The fstat system call itself: the C library's fstat goes through fstatat
+  // with an empty path, which costs a path lookup more on every check.
+  if (::syscall(SYS_fstat, ::fileno(stream), &st) != 0) return false;
+#else
+  if (::fstat(::fileno(stream), &st) != 0) return false;
+#endif
   FromStat(st, out);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "reader/file/V5FileContainers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -734,32 +735,39 @@ int V5FileLoadContainerTable(V5FileContext* context) {
 
 int V5FileMatchContainers(V5FileContext* context) {
   if (context == nullptr) return -1;
-  if (context->ContainerCount == 0) return 0;
-  // Containers by identifier text, the first in table order ahead of its
-  // namesakes: a name is found by binary search. "Cont_" names are the
-  // identifiers with that prefix.
+  if (context->ContainerCount <= 0) return 0;
+  // Containers by identifier text in an open-addressed table of container
+  // numbers (twice as many slots as containers): a name is found in one or a
+  // few probes, the first container in table order ahead of its namesakes.
+  // "Cont_" names are the identifiers with that prefix.
   const int containers = context->ContainerCount;
-  struct Id {
-    std::string_view text;
-    int container;
-  };
-  std::vector<Id> ids(static_cast<std::size_t>(containers));
-  for (int k = 0; k < containers; ++k) {
+  const auto idOf = [context](int k) {
     const char* id = context->Containers[k].IdText;
-    ids[static_cast<std::size_t>(k)] = {std::string_view(id != nullptr ? id : ""), k};
-  }
-  std::sort(ids.begin(), ids.end(), [](const Id& a, const Id& b) {
-    const int c = a.text.compare(b.text);
-    return c != 0 ? c < 0 : a.container < b.container;
-  });
-  // The first characters the identifiers begin with: most names are told apart by them.
+    return std::string_view(id != nullptr ? id : "");
+  };
+  const auto hash = [](std::string_view text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char ch : text) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    return h ^ (h >> 29);
+  };
+  std::size_t slots = 16;
+  while (slots < 2 * static_cast<std::size_t>(containers)) slots *= 2;
+  const std::size_t mask = slots - 1;
+  std::vector<int> table(slots, -1);
+  // The first characters the identifiers begin with: most other names are told apart by them.
   bool starts[256] = {};
-  for (const Id& id : ids) starts[id.text.empty() ? 0 : static_cast<unsigned char>(id.text[0])] = true;
+  for (int k = 0; k < containers; ++k) {
+    const std::string_view id = idOf(k);
+    starts[id.empty() ? 0 : static_cast<unsigned char>(id[0])] = true;
+    std::size_t at = hash(id) & mask;
+    while (table[at] >= 0 && idOf(table[at]) != id) at = (at + 1) & mask;
+    if (table[at] < 0) table[at] = k;
+  }
   const auto find = [&](std::string_view id) {
     if (!starts[id.empty() ? 0 : static_cast<unsigned char>(id[0])]) return -1;
-    const auto it =
-        std::lower_bound(ids.begin(), ids.end(), id, [](const Id& k, std::string_view v) { return k.text < v; });
-    return it != ids.end() && it->text == id ? it->container : -1;
+    for (std::size_t at = hash(id) & mask; table[at] >= 0; at = (at + 1) & mask)
+      if (idOf(table[at]) == id) return table[at];
+    return -1;
   };
   const V5FileLease f(context);
   if (!f) {

@@ -299,8 +299,24 @@ std::atomic<std::int64_t> gLastingBytes{0};
 // File times move in steps of the file system's clock (a tick of the system's
 // clock, whole seconds on some file systems). Bytes read while the file's last
 // write is closer than this to the time of reading may be followed by a write
-// that leaves the same time, so they serve their scope only.
+// that leaves the same time, so they serve their scope only. A time with a
+// part below the second comes from a file system that keeps finer times (the
+// system clock's tick, at most some milliseconds): there a shorter wait does.
 constexpr std::int64_t kSettledNanoseconds = std::int64_t{3} * 1000000000;
+constexpr std::int64_t kSettledFineNanoseconds = std::int64_t{100} * 1000000;
+
+// Whether a file of that identity, looked at when the wall clock showed `at`,
+// had not been written for long enough that a later write changes its times.
+bool Settled(const catv5::platform::FileIdentity& found, std::int64_t at) {
+  if (at == 0) return false;
+  const bool fine = found.modified % 1000000000 != 0;
+  return found.modified < at - (fine ? kSettledFineNanoseconds : kSettledNanoseconds);
+}
+
+// A read by position costs about what copying this many bytes does (the call
+// into the system): once the reads of a file in pieces have cost half of what
+// reading it whole does, it is read whole.
+constexpr std::int64_t kPieceWorth = std::int64_t{16} << 10;
 
 // Opens the context's path as V5FileOpenRead does (the UTF-16 path first, then
 // the 8-bit path), close-on-exec. first tells whether the name tried first
@@ -343,6 +359,7 @@ struct V5FileKeptFile {
     // The holds of scopes end with the handle: a file opened again is checked anew.
     held = 0;
     handedOver = false;
+    pieces = 0;
     ReleaseWhole();
     if (!file) return;
     file.reset();
@@ -368,6 +385,9 @@ struct V5FileKeptFile {
   // and the bytes they take of the process's share.
   catv5::platform::FileIdentity wholeFound;
   catv5::platform::FileIdentity seen;  // what the last lease outside a scope found the file to be
+  std::int64_t seenAt = 0;             // the wall clock just before it looked
+  std::int64_t pieces = 0;             // reads by position from the handle
+  int leases = 0;                      // leases alive on the handle
   bool wholeFresh = false;
   bool wholeLasting = false;
   std::int64_t wholeCharged = 0;
@@ -379,6 +399,41 @@ struct V5FileKeptFile {
     wholeLasting = false;
     if (wholeCharged != 0) gLastingBytes.fetch_sub(wholeCharged);
     wholeCharged = 0;
+  }
+  // Reads the file's first `size` bytes whole, as the file of identity `found`
+  // (looked at when the wall clock showed `at`). They serve past their scope
+  // while the file keeps that identity when it was settled then (Settled) and
+  // the process's share takes them; for a scope (scopeOnly) they may serve it
+  // only otherwise. A file above kV5WholeReadBytes is counted in the share in
+  // any case. False (nothing read) when they may not be read so.
+  bool ReadWhole(std::int64_t size, const catv5::platform::FileIdentity& found, std::int64_t at, bool scopeOnly) {
+    if (!file || size < 1 || size > kV5LastingReadBytes) return false;
+    const bool settled = found.size == size && Settled(found, at);
+    if (!settled && !scopeOnly) return false;
+    bool charged = settled || size > kV5WholeReadBytes;
+    if (charged && gLastingBytes.fetch_add(size) + size > kLastingBytes) {
+      gLastingBytes.fetch_sub(size);
+      if (!scopeOnly || size > kV5WholeReadBytes) return false;
+      charged = false;
+    }
+    ReleaseWhole();
+    auto* bytes = static_cast<unsigned char*>(CgmTakeScratch(static_cast<std::size_t>(size)));
+    if (bytes == nullptr || !catv5::platform::ReadAt64(file.get(), 0, bytes, static_cast<std::size_t>(size))) {
+      CgmGiveScratch(bytes);
+      if (charged) gLastingBytes.fetch_sub(size);
+      return false;
+    }
+    whole = bytes;
+    wholeFound = found;
+    wholeFresh = settled;
+    wholeLasting = settled && charged;
+    wholeCharged = charged ? size : 0;
+    pieces = 0;
+    return true;
+  }
+  // Whether a file of that size read in pieces so far is better read whole.
+  bool WorthReadingWhole(std::int64_t size) const {
+    return size > 0 && size <= kV5LastingReadBytes && pieces > 0 && pieces * kPieceWorth >= size / 2;
   }
   // The bytes read whole still hold the file as it is now: it has the size and
   // the times it had when they were read.
@@ -409,15 +464,20 @@ private:
   }
 };
 
-V5FileLease::V5FileLease(const V5FileContext* context) {
+V5FileLease::V5FileLease(const V5FileContext* context) : context_(context) {
   if (context == nullptr) return;
   V5FileKeptFile* kept = context->KeptFile;
   if (kept != nullptr && (kept->widePath != context->WidePath || kept->path != context->Path)) kept->Drop();
   if (kept != nullptr && kept->file && kept->held > 0) {
-    // Inside a scope: the file as the scope found it.
+    // Inside a scope: the file as the scope found it (and read whole once
+    // reading it in pieces has cost enough).
     file_ = kept->file.get();
+    kept_ = kept;
+    serial_ = kept->serial;
+    ++kept->leases;
     positional_ = true;
     size_ = kept->heldSize;
+    if (kept->whole == nullptr && kept->WorthReadingWhole(size_)) kept->ReadWhole(size_, kept->seen, kept->seenAt, true);
     whole_ = kept->whole;
     return;
   }
@@ -426,12 +486,17 @@ V5FileLease::V5FileLease(const V5FileContext* context) {
     // file under its path, has none, and then the path is opened anew. Asking the
     // handle costs no path lookup; a file rewritten in place reads as it is now.
     catv5::platform::FileIdentity now;
+    // The time before looking, for bytes read whole after: not needed while
+    // bytes kept whole are likely to serve.
+    const std::int64_t at =
+        kept->whole != nullptr && kept->wholeLasting ? 0 : catv5::platform::WallClockNanoseconds();
     if (catv5::platform::IdentifyStream(kept->file.get(), now) && now.links > 0 &&
         catv5::platform::SameFile(now, kept->identity)) {
       file_ = kept->file.get();
       positional_ = true;
       size_ = now.size;
       kept->seen = now;
+      kept->seenAt = at;
       // The bytes read whole serve while the file has not changed since; once
       // it has, they serve no more (they go with the next scope or the handle).
       if (kept->WholeStillServes(now)) {
@@ -439,7 +504,14 @@ V5FileLease::V5FileLease(const V5FileContext* context) {
       } else {
         kept->wholeLasting = false;
         kept->wholeFresh = false;
+        // A file read in pieces often enough is read whole, for this and the
+        // next operations (not while another lease may read the bytes held).
+        if (kept->leases == 0 && kept->WorthReadingWhole(size_) && kept->ReadWhole(size_, now, at, false))
+          whole_ = kept->whole;
       }
+      kept_ = kept;
+      serial_ = kept->serial;
+      ++kept->leases;
       return;
     }
     kept->Drop();
@@ -449,6 +521,7 @@ V5FileLease::V5FileLease(const V5FileContext* context) {
   std::FILE* opened = OpenContextPath(context, name, first);
   if (opened == nullptr) return;
   catv5::platform::FileIdentity identity;
+  const std::int64_t at = catv5::platform::WallClockNanoseconds();
   const bool regular = catv5::platform::IdentifyStream(opened, identity) && identity.regular;
   if (kept != nullptr && first && regular && kept->Keep(opened)) {
     kept->identity = identity;
@@ -456,15 +529,28 @@ V5FileLease::V5FileLease(const V5FileContext* context) {
     kept->widePath = context->WidePath;
     kept->path = context->Path;
     file_ = opened;
+    kept_ = kept;
+    serial_ = kept->serial;
+    ++kept->leases;
     positional_ = true;
     size_ = identity.size;
     kept->seen = identity;
+    kept->seenAt = at;
     return;
   }
   // Not kept: open for this operation only, measured and read as a stream.
   own_.reset(opened);
   file_ = opened;
   size_ = regular ? identity.size : FileSize(opened);
+}
+
+V5FileKeptFile* V5FileLease::Kept() const {
+  if (kept_ == nullptr || context_->KeptFile != kept_ || kept_->serial != serial_) return nullptr;
+  return kept_;
+}
+
+V5FileLease::~V5FileLease() {
+  if (V5FileKeptFile* kept = Kept(); kept != nullptr && kept->leases > 0) --kept->leases;
 }
 
 bool V5FileLease::Read(std::int64_t offset, void* buffer, std::size_t n) const {
@@ -474,6 +560,23 @@ bool V5FileLease::Read(std::int64_t offset, void* buffer, std::size_t n) const {
     if (offset < 0 || offset > size_ || n > static_cast<std::uint64_t>(size_ - offset)) return false;
     std::memcpy(buffer, whole_ + offset, n);
     return true;
+  }
+  if (V5FileKeptFile* kept = Kept(); kept != nullptr && positional_) {
+    // Read in pieces often enough, the file is read whole and the rest of this
+    // operation reads from those bytes: inside a scope as it found the file,
+    // outside one when no other lease may read bytes held before.
+    ++kept->pieces;
+    if (kept->held > 0 && kept->whole == nullptr && kept->WorthReadingWhole(size_))
+      kept->ReadWhole(size_, kept->seen, kept->seenAt, true);
+    else if (kept->held == 0 && kept->leases == 1 && kept->WorthReadingWhole(size_))
+      kept->ReadWhole(size_, kept->seen, kept->seenAt, false);
+    if ((kept->held > 0 || kept->WholeStillServes(kept->seen)) && kept->whole != nullptr &&
+        kept->wholeFound.size == size_) {
+      whole_ = kept->whole;
+      if (offset < 0 || offset > size_ || n > static_cast<std::uint64_t>(size_ - offset)) return false;
+      std::memcpy(buffer, whole_ + offset, n);
+      return true;
+    }
   }
   return positional_ ? catv5::platform::ReadAt64(file_, offset, buffer, n) : ReadAt(file_, offset, buffer, n);
 }
@@ -496,19 +599,8 @@ V5FileReadScope::V5FileReadScope(const V5FileContext* context) : context_(contex
     // Bytes kept from an earlier scope serve when the lease found the file unchanged.
     if (lease.WholeBytes() == nullptr) {
       kept->ReleaseWhole();
-      if (kept->heldSize > 0 && kept->heldSize <= kV5WholeReadBytes) {
-        const catv5::platform::FileIdentity& found = kept->seen;
-        auto* bytes = static_cast<unsigned char*>(CgmTakeScratch(static_cast<std::size_t>(kept->heldSize)));
-        if (bytes != nullptr &&
-            catv5::platform::ReadAt64(kept->file.get(), 0, bytes, static_cast<std::size_t>(kept->heldSize))) {
-          kept->whole = bytes;
-          kept->wholeFound = found;
-          kept->wholeFresh =
-              found.size == kept->heldSize && started != 0 && found.modified < started - kSettledNanoseconds;
-        } else {
-          CgmGiveScratch(bytes);
-        }
-      }
+      if (kept->heldSize > 0 && kept->heldSize <= kV5WholeReadBytes)
+        kept->ReadWhole(kept->heldSize, kept->seen, started, true);
     }
   }
   ++kept->held;
@@ -593,24 +685,35 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
   V5FileCloseKeptFile(context);
   if (!file) return -1;
   context->KeptFile = new (std::nothrow) V5FileKeptFile;
-  // The magic at 0, else at 4: both in the first 11 bytes, read by position.
-  char head[11];
-  if (catv5::platform::ReadAt64(file.get(), 0, head, sizeof head) && std::memcmp(head, kMagic, 7) != 0 &&
-      std::memcmp(head + 4, kMagic, 7) == 0)
-    context->MagicOffset = 4;
   // The handle serves the operations that follow, as the one the first of
   // them would open and keep: the file is not opened again.
   V5FileKeptFile* kept = context->KeptFile;
   catv5::platform::FileIdentity identity;
-  if (kept != nullptr && byFirstName && catv5::platform::IdentifyStream(file.get(), identity) && identity.regular &&
-      kept->Keep(file.get())) {
-    std::FILE* handle = file.release();
-    (void)handle;
+  const std::int64_t at = catv5::platform::WallClockNanoseconds();
+  std::FILE* handle = file.get();
+  if (kept != nullptr && byFirstName && catv5::platform::IdentifyStream(handle, identity) && identity.regular &&
+      kept->Keep(handle)) {
+    (void)file.release();
     kept->identity = identity;
     kept->name = context->Path != nullptr ? context->Path : path;
     kept->widePath = context->WidePath;
     kept->path = context->Path;
+    kept->seen = identity;
+    kept->seenAt = at;
   }
+  // The magic at 0, else at 4: both in the first 11 bytes. A small file that
+  // may be kept whole is read whole here, for the operations that follow;
+  // otherwise the 11 bytes are read by position.
+  const unsigned char* head = nullptr;
+  unsigned char first[11];
+  if (kept != nullptr && kept->file && identity.size >= static_cast<std::int64_t>(sizeof first) &&
+      identity.size <= kV5WholeReadBytes && kept->ReadWhole(identity.size, identity, at, false)) {
+    head = kept->whole;
+  } else if (catv5::platform::ReadAt64(handle, 0, first, sizeof first)) {
+    head = first;
+  }
+  if (head != nullptr && std::memcmp(head, kMagic, 7) != 0 && std::memcmp(head + 4, kMagic, 7) == 0)
+    context->MagicOffset = 4;
   return 0;
 }
 

@@ -56,9 +56,11 @@ struct V5FileStreamEntry {
 // handle the context keeps serves while that path still names the file it
 // holds; otherwise the path is opened again (and kept when it opened by the
 // name tried first). Once the path names no file, nothing stays open.
+struct V5FileKeptFile;
 class V5FileLease {
 public:
   explicit V5FileLease(const V5FileContext* context);
+  ~V5FileLease();
   V5FileLease(const V5FileLease&) = delete;
   V5FileLease& operator=(const V5FileLease&) = delete;
   explicit operator bool() const { return file_ != nullptr; }
@@ -78,7 +80,13 @@ private:
   catv5::reader::FileHandle own_;
   bool positional_ = false;  // read by position (kept handle) rather than seek and read
   std::int64_t size_ = -1;
-  const unsigned char* whole_ = nullptr;  // the file's bytes, read once by a V5FileReadScope
+  mutable const unsigned char* whole_ = nullptr;  // the file's bytes, read once (see V5FileReadScope)
+  // The context's kept file when file_ is its handle, and which one it was
+  // (a file bound anew during the lease is another).
+  const V5FileContext* context_ = nullptr;
+  V5FileKeptFile* kept_ = nullptr;
+  std::uint64_t serial_ = 0;
+  V5FileKeptFile* Kept() const;
 };
 
 // One run of operations on the context's document file (an open, a load):
@@ -110,6 +118,10 @@ private:
 // again (or at once when none does). Nothing without one.
 void V5FileTakeOverReadScope(const V5FileContext* context);
 inline constexpr std::int64_t kV5WholeReadBytes = std::int64_t{2} << 20;
+// A larger file, up to this size, is read whole once reading it in pieces
+// (many streams, each by a call into the system) has cost about half of
+// that, when its bytes may serve past the scope (see above).
+inline constexpr std::int64_t kV5LastingReadBytes = std::int64_t{32} << 20;
 
 // Handles the contexts of a process hold at most; beyond, a context opens its
 // file for each operation and closes it before returning.

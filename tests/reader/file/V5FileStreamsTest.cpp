@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
@@ -738,4 +741,95 @@ TEST_F(V5FileStreamsTest, HeldHandlesAreBounded) {
   EXPECT_EQ(DescriptorsOn(held), kV5MaxKeptFiles);
   more.clear();
   EXPECT_EQ(DescriptorsOn(held), 0);
+}
+
+// How long a file must have gone unwritten before the bytes an open read whole
+// serve the operations after it follows the file's times: a time with a part
+// below the second (a file system of fine times) settles within a fraction of
+// a second, a time in whole seconds only after some seconds.
+TEST_F(V5FileStreamsTest, SettlingFollowsTheFileTimes) {
+  Doc first;
+  OpenSample(first);
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto second = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+  const struct {
+    long long seconds;  // before the current whole second
+    long nanoseconds;
+    bool served;
+  } cases[] = {
+      {1, 0, false},          // whole seconds, 1 to 2 s old
+      {10, 0, true},          // whole seconds, 10 s old
+      {2, 500000000, true},   // a fine time 1.5 to 2.5 s old
+      {-5, 250000000, false}, // a fine time in the future
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.seconds);
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(second - k.seconds);
+    times[0].tv_nsec = times[1].tv_nsec = k.nanoseconds;
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    if (k.nanoseconds != 0 && st.st_mtim.tv_nsec == 0) continue;  // a file system of whole seconds
+    Doc d;
+    ASSERT_EQ(V5FileOpen(path.c_str(), &d.c, 1), 0);
+    const V5FileLease lease(&d.c);
+    EXPECT_EQ(lease.WholeBytes() != nullptr, k.served);
+  }
+}
+
+// A settled file above the size read whole by every open is read whole once
+// its streams have been read one by one often enough: every stream reads the
+// same before and after, and a write in place still reads as it is now.
+TEST_F(V5FileStreamsTest, ManyStreamFileIsReadWholeOnceReadInPieces) {
+  std::vector<Stream> streams = SampleDocument();
+  constexpr int kMany = 600;
+  const std::size_t each = 4096;
+  for (int i = 0; i < kMany; ++i) {
+    Bytes b(each);
+    for (std::size_t j = 0; j < each; ++j) b[j] = static_cast<unsigned char>((i * 7 + j) % 251);
+    streams.push_back({"S" + std::to_string(i), b});
+  }
+  Doc fresh;
+  ASSERT_EQ(Open(fresh, streams), 0);
+  // Its last write ahead of the clock: never settled while the test runs.
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+  ASSERT_GT(static_cast<std::int64_t>(file.size()), kV5WholeReadBytes);
+  ASSERT_LE(static_cast<std::int64_t>(file.size()), kV5LastingReadBytes);
+  const auto servedWhole = [](Doc& d) {
+    const V5FileLease lease(&d.c);
+    return lease.WholeBytes() != nullptr;
+  };
+  const auto readAll = [&](Doc& d) {
+    for (int i = 0; i < kMany; ++i) {
+      unsigned char* data = nullptr;
+      const int n = V5FileReadStream(kEntries + i, nullptr, &data, &d.c);
+      const Bytes& wanted = streams[static_cast<std::size_t>(kEntries + i)].bytes;
+      EXPECT_EQ(Str(data, n), Str(wanted)) << i;
+      std::free(data);
+    }
+  };
+  // Not settled: read by pieces throughout.
+  readAll(fresh);
+  EXPECT_FALSE(servedWhole(fresh));
+
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  Doc d;
+  ASSERT_EQ(V5FileOpen(path.c_str(), &d.c, 1), 0);
+  readAll(d);
+  EXPECT_TRUE(servedWhole(d));
+  readAll(d);
+
+  const std::vector<Block>& last = layout.blocks[static_cast<std::size_t>(kEntries + kMany - 1)];
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(last[0].offset));
+    f.write("wxyz", 4);
+  }
+  unsigned char* data = nullptr;
+  const int n = V5FileReadStream(kEntries + kMany - 1, nullptr, &data, &d.c);
+  ASSERT_EQ(n, static_cast<int>(each));
+  EXPECT_EQ(Str(data, 4), "wxyz");
+  std::free(data);
+  EXPECT_FALSE(servedWhole(d));
 }
