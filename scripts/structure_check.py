@@ -11,9 +11,12 @@ The rules (all hold in the CATIA-saved samples; run the script on them to see):
   of that number with that name and kind, every record but the first two
   the child of exactly one storage; the identifier storage counts the records;
 - "GesToler": its first unit count is the directory's length in 8-byte units
-  plus one; "Indexe" names only records the directory holds;
-- directory ("Data"): records whole, every identifier but the two document
-  records one of a storage of the file, every storage of a container listed;
+  plus one; "Indexe": each container record points at the directory record of
+  its leading number (offset = byte offset / 8 + 1) and lists only leading
+  numbers the directory holds (the annotation records' forms are not checked);
+- directory ("Data"): records whole, every storage of the file listed by its
+  identifier;
+- a container's property sets: the entry count the entries that follow;
 - storage properties: the common head and the owner tail, byte 0 the same in
   every one of a file (4E at V5R19, 4D from V5-6R2015);
 - the document's property sets: the set count the number of sets that follow,
@@ -27,6 +30,10 @@ The rules (all hold in the CATIA-saved samples; run the script on them to see):
 
   scripts/structure_check.py [--release N] FILE...
 
+With --release the rules that depend on the release index are checked too
+(byte 0 of the storage properties, the camera start-up group). The CATIA-saved
+samples break none: scripts/structure_check.py ../shared/samples/catia-v5/*.CATPart
+
 Prints one line per broken rule and a count; exit status 1 when any rule is broken.
 """
 import argparse
@@ -37,7 +44,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
-from extract_constant_blocks import read_toc, stream, u32, u16  # noqa: E402
+from extract_constant_blocks import PROPERTY_SETS_HEAD, property_set_entries, read_toc, stream, u32, u16  # noqa: E402
 
 STREAM_NAMES = {"CATStorageProperty", "CATPropertySets", "CATDocumentProperty", "Format", "GesToler",
                 "Indexe", "Data", "Project", "ProjectHeader", "TimeStamp", "CATPreview"}
@@ -322,8 +329,8 @@ def check(path, release=None):
     # Container property sets: entry counts.
     for e in named.get("CATPropertySets", [])[:-1]:
         block = stream(data, e)
-        if block[:3] != b"\x01\x01\x00":
-            rep.fail("CATPropertySets", "(%d) head %s" % (e.number, block[:3].hex()))
+        if block.startswith(PROPERTY_SETS_HEAD) and property_set_entries(block) is None:
+            rep.fail("CATPropertySets", "(%d): the entry count does not match the entries that follow" % e.number)
 
     # Document property sets.
     version = None
@@ -392,7 +399,9 @@ def check(path, release=None):
                       (e.name == "CATStorageProperty" and b"CameraStartupContainer" in stream(data, e))
                       for e in entries)
     if release is not None:
-        expected = (release >= 9 and release != 15) if kind == "part" else release >= 9
+        # A product with scenes (the demo's "_scenes" companion) holds the group at every release.
+        scenes = path.lower().endswith("_scenes.catproduct")
+        expected = (release >= 9 and release != 15) if kind == "part" else (release >= 9 or scenes)
         if has_startup != expected:
             rep.fail("camera start-up", "%s at %d in a %s" % ("present" if has_startup else "absent", release, kind))
     return rep
