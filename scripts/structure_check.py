@@ -23,6 +23,9 @@ The rules (all hold in the CATIA-saved samples; run the script on them to see):
   the summary's properties in CATIA's order, FirstStreamed the text of
   LastSaveVersion, MinimalVersionToRead and CATBuildLevel those of the text,
   the link list the directory's "CATContainer" records by leading number;
+- OSMX streams: the header's string-table offset leads to a whole 7C02
+  section (in the saved samples it ends the stream; the drawing container's
+  stream of an annotated part holds its V4 data after it);
 - release stamps: every OSMX stream's version byte and build text the same in
   one file, and the build text's release, service pack and date those of
   LastSaveVersion;
@@ -197,6 +200,20 @@ def osmx_header(block):
         return block[4], None
     n = block[82] - 1
     return block[4], block[83:83 + n].decode("latin-1")
+
+
+def osmx_table_offset(block):
+    """The string-table offset an OSMX stream's header gives, or None."""
+    if block[:4] != b"OSMX" or block[6:11] != b"\x00\x47\x00\x00\x00" or len(block) < 84:
+        return None
+    at = 83 + block[82] - 1
+    if block[at:at + 1] == b"\xe7":
+        at += 2
+        if block[at:at + 4] == b"LS=0":
+            at += 4
+    if at + 4 > len(block):
+        return None
+    return struct.unpack_from("<I", block, at)[0]
 
 
 def check(path, release=None):
@@ -384,6 +401,11 @@ def check(path, release=None):
         head = osmx_header(block)
         if head is not None:
             stamps.add(("%02X" % head[0], head[1]))
+            table = osmx_table_offset(block)
+            if table is not None and (table + 6 > len(block) or block[table:table + 2] != b"\x7c\x02" or
+                                      table + struct.unpack_from("<I", block, table + 2)[0] > len(block)):
+                rep.fail("OSMX", "%s (%d): the string-table offset %d does not lead to a 7C02 section inside "
+                         "the stream (%d bytes)" % (e.name, e.number, table, len(block)))
         for m in BUILD_RE.finditer(block):
             r, sp, hf, date = m.groups()
             if version is not None:
