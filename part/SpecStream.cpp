@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/containers/ReleaseStamps.h"
 #include "core/document/CatiaV5File.h"
 #include "core/output/HexText.h"
 
@@ -194,46 +195,18 @@ constexpr CompactHeader kCompactHeaders[2] = {
     {0x9A, "V5R16SP0HF0 built on 09-23-2005.19.30"},
 };
 
-// "OSMX" header values for release indexes 7 to 18.
-struct SectionedHeader {
-  std::uint8_t version;
-  const char* build;
-  const char* tail;
-};
-constexpr SectionedHeader kSectionedHeaders[12] = {
-    {0x9D, "V5R17SP0HF0 built on 07-06-2006.20.00", ""},
-    {0x9F, "V5R18SP0HF0 built on 06-20-2007.21.12", "\xE7\x04"},
-    {0xA0, "V5R19SP0HF0 built on 06-11-2008.20.00", "\xE7\x04"},
-    {0xA1, "V5R20SP0HF0 built on 10-29-2009.20.00", "\xE7\x04"},
-    {0xA4, "V5R21SP0HF0 built on 04-14-2011.20.00", "\xE7\x04"},
-    {0xA5, "V5R22SP0HF0 built on 10-19-2011.20.00", "\xE7\x04"},
-    {0xA5, "V5R23SP0HF0 built on 10-18-2012.20.00", "\xE7\x04"},
-    {0xA5, "V5R24SP0HF0 built on 01-15-2014.20.00", "\xE7\x04"},
-    {0xA6, "V5R25SP0HF0 built on 01-14-2015.21.30", "\xE7\x04LS=0"},
-    {0xA7, "V5R26SP0HF0", "\xE7\x04LS=0"},
-    {0xA7, "V5R27SP0HF0", "\xE7\x04LS=0"},
-    {0xA7, "V5R28SP0HF0", "\xE7\x04LS=0"},
+// "OSMX" header tails for release indexes 7 to 18 (the version byte and build
+// text are the release's stamp, SectionedStampAt).
+constexpr const char* kSectionedTails[12] = {
+    "", "\xE7\x04", "\xE7\x04", "\xE7\x04", "\xE7\x04", "\xE7\x04",
+    "\xE7\x04", "\xE7\x04", "\xE7\x04LS=0", "\xE7\x04LS=0", "\xE7\x04LS=0", "\xE7\x04LS=0",
 };
 
-// "OSMX" rows of the product document for release indexes 7 to 18: the byte
-// block after the build text and the build text.
-struct ProductDocumentHeader {
-  const char* tail;
-  const char* build;
-};
-constexpr ProductDocumentHeader kProductDocumentHeaders[12] = {
-    {"", "V5R17SP0HF0 built on 07-06-2006.20.00"},
-    {"\xE7\x05", "V5R18SP0HF0 built on 06-20-2007.21.12"},
-    {"\xE7\x05", "V5R19SP0HF0 built on 06-11-2008.20.00"},
-    {"\xE7\x05", "V5R20SP0HF0 built on 10-29-2009.20.00"},
-    {"\xE7\x04", "V5R21SP0HF0 built on 04-14-2011.20.00"},
-    {"\xE7\x04", "V5R22SP0HF0 built on 10-19-2011.20.00"},
-    {"\xE7\x04", "V5R23SP0HF0 built on 10-18-2012.20.00"},
-    {"\xE7\x04", "V5R24SP0HF0 built on 10-18-2012.20.00"},
-    {"\xE7\x04LS=0", "V5R25SP0HF0 built on 01-14-2015.21.30"},
-    {"\xE7\x04LS=0", "V5R26SP0HF0"},
-    {"\xE7\x04LS=0", "V5R27SP0HF0"},
-    {"\xE7\x04LS=0", "V5R28SP0HF0"},
+// The byte block after the build text of the product document's "OSMX"
+// stream for release indexes 7 to 18.
+constexpr const char* kProductDocumentTails[12] = {
+    "", "\xE7\x05", "\xE7\x05", "\xE7\x05", "\xE7\x04", "\xE7\x04",
+    "\xE7\x04", "\xE7\x04", "\xE7\x04LS=0", "\xE7\x04LS=0", "\xE7\x04LS=0", "\xE7\x04LS=0",
 };
 
 bool IsNamed(const std::optional<std::string>& text, const char* name) {
@@ -346,11 +319,8 @@ private:
 
   // Returns the offset of the string-table offset field.
   std::size_t WriteSectionedHeader() {
-    if (productDocument_) {
-      const ProductDocumentHeader& row = kProductDocumentHeaders[r_ - 7];
-      return AppendSectionedStreamHeader(out_, r_, row.tail, row.build);
-    }
-    return AppendSectionedStreamHeader(out_, r_, kSectionedHeaders[r_ - 7].tail);
+    if (productDocument_) return AppendSectionedStreamHeader(out_, r_, kProductDocumentTails[r_ - 7]);
+    return AppendSectionedStreamHeader(out_, r_, kSectionedTails[r_ - 7]);
   }
 
   // Type section: from release index 11 its length is known in advance from the
@@ -915,13 +885,13 @@ void AppendCompactStreamHeader(SpecStreamBuffer& out, int releaseIndex) {
 
 std::size_t AppendSectionedStreamHeader(SpecStreamBuffer& out, int releaseIndex, std::string_view tail,
                                         const char* build) {
-  if (releaseIndex < 7 || releaseIndex > 18) return out.Size();
-  const SectionedHeader& h = kSectionedHeaders[releaseIndex - 7];
+  const SectionedStamp* h = SectionedStampAt(releaseIndex);
+  if (h == nullptr) return out.Size();
   out.Raw("OSMX");
-  out.U8(h.version);
+  out.U8(h->version);
   out.U8(0x82);
   out.InlineString(kInfosLong);
-  out.InlineString(build != nullptr ? build : h.build);
+  out.InlineString(build != nullptr ? build : h->build);
   out.Raw(tail);
   const std::size_t field = out.Size();
   out.U32(0);

@@ -11,6 +11,7 @@
 
 #include "core/containers/ConstantBlocks.h"
 #include "core/containers/FixedContainers.h"
+#include "core/containers/ReleaseStamps.h"
 #include "core/containers/StorageStreams.h"
 #include "core/document/CatiaV5File.h"
 #include "core/output/HexText.h"
@@ -259,6 +260,20 @@ std::string CameraStartupStream(int release, bool product) {
     if (hex.size() == 2 * f.length) form = &f;
   }
   if (form == nullptr) return {};
+  // From V5R19 on the header carries the document's own stamp, as every spec
+  // stream of a saved file does (the V5R21 form at 12-14 is taken with theirs).
+  const SectionedStamp* header = SectionedStampAt(release);
+  const std::string_view build = header != nullptr ? std::string_view(header->build) : std::string_view();
+  std::string length;
+  AppendHexByte(static_cast<std::uint8_t>(build.size() + 1), length);
+  if (release >= 9 && header != nullptr && hex.size() > 2 * (83 + build.size()) && hex.compare(2 * 82, 2, length) == 0) {
+    std::string version;
+    AppendHexByte(header->version, version);
+    hex.replace(2 * 4, 2, version);
+    std::string text;
+    for (char c : build) AppendHexByte(static_cast<std::uint8_t>(c), text);
+    hex.replace(2 * 83, text.size(), text);
+  }
   const std::array<std::uint8_t, 16> id = IdentifierBytes(kCameraStartupContainerId);
   std::array<std::uint8_t, 16> manager = id;
   const std::uint32_t last =

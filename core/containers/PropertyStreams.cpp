@@ -60,33 +60,36 @@ void AppendOwner(HexBuilder& out) { out.Bytes({0x36, 0x08}).Text(kStorageOwner);
 enum class SummaryForm { Early, Middle, Canonical };
 struct PropertySetRow {
   SummaryForm form;
+  int servicePack;
   const char* buildDate;
   int minimalRelease;
   std::uint32_t ombDoc0002;
 };
 constexpr const char* kEarlyBuild = "10-17-2002.11.00";
 constexpr std::array<PropertySetRow, 19> kPropertySetRows = {{
-    {SummaryForm::Early, kEarlyBuild, 10, 0},
-    {SummaryForm::Early, kEarlyBuild, 11, 0},
-    {SummaryForm::Early, kEarlyBuild, 12, 0},
-    {SummaryForm::Early, kEarlyBuild, 13, 0},
-    {SummaryForm::Early, kEarlyBuild, 14, 0},
-    {SummaryForm::Early, kEarlyBuild, 15, 0},
-    {SummaryForm::Early, kEarlyBuild, 16, 0},
-    {SummaryForm::Middle, "07-06-2006.20.00", 16, 0},
-    {SummaryForm::Middle, "06-20-2007.21.12", 18, 0},
+    {SummaryForm::Early, 0, kEarlyBuild, 10, 0},
+    {SummaryForm::Early, 0, kEarlyBuild, 11, 0},
+    {SummaryForm::Early, 0, kEarlyBuild, 12, 0},
+    {SummaryForm::Early, 0, kEarlyBuild, 13, 0},
+    {SummaryForm::Early, 0, kEarlyBuild, 14, 0},
+    {SummaryForm::Early, 0, kEarlyBuild, 15, 0},
+    {SummaryForm::Early, 0, kEarlyBuild, 16, 0},
+    {SummaryForm::Middle, 0, "07-06-2006.20.00", 16, 0},
+    {SummaryForm::Middle, 0, "06-20-2007.21.12", 18, 0},
     // OMBDoc_0002: 0 in every V5R19 and V5R20 file, in most V5R21 files; 2 in
-    // every file from V5-6R2015 on, and taken for the releases between.
-    {SummaryForm::Canonical, "06-11-2008.20.00", 19, 0},
-    {SummaryForm::Canonical, "10-29-2009.20.00", 20, 0},
-    {SummaryForm::Canonical, "04-14-2011.20.00", 21, 0},
-    {SummaryForm::Canonical, "10-19-2011.20.00", 22, 2},
-    {SummaryForm::Canonical, "10-18-2012.20.00", 23, 2},
-    {SummaryForm::Canonical, "01-15-2014.20.00", 24, 2},
-    {SummaryForm::Canonical, "01-14-2015.21.30", 25, 2},
-    {SummaryForm::Canonical, "10-09-2015.18.00", 26, 2},
-    {SummaryForm::Canonical, "10-19-2016.20.00", 27, 2},
-    {SummaryForm::Canonical, "11-29-2017.20.00", 28, 2},
+    // every file from V5-6R2015 on, and taken for the releases between. V5R19
+    // and V5-6R2016 the service packs of every saved file (SP2, SP4), as the
+    // release's spec streams.
+    {SummaryForm::Canonical, 2, "10-23-2008.20.00", 19, 0},
+    {SummaryForm::Canonical, 0, "10-29-2009.20.00", 20, 0},
+    {SummaryForm::Canonical, 0, "04-14-2011.20.00", 21, 0},
+    {SummaryForm::Canonical, 0, "10-19-2011.20.00", 22, 2},
+    {SummaryForm::Canonical, 0, "10-18-2012.20.00", 23, 2},
+    {SummaryForm::Canonical, 0, "01-15-2014.20.00", 24, 2},
+    {SummaryForm::Canonical, 0, "01-14-2015.21.30", 25, 2},
+    {SummaryForm::Canonical, 4, "01-18-2017.20.00", 26, 2},
+    {SummaryForm::Canonical, 0, "10-19-2016.20.00", 27, 2},
+    {SummaryForm::Canonical, 0, "11-29-2017.20.00", 28, 2},
 }};
 
 void Name16(HexBuilder& out, std::string_view name) { out.U16(static_cast<std::uint32_t>(name.size())).Text(name); }
@@ -106,9 +109,10 @@ void U16Property(HexBuilder& out, std::string_view name, std::uint32_t value) {
   out.U32(2).U16(value);
 }
 
-// V(n, d), with the hot-fix tag from release index 7 on.
-std::string VersionText(int n, std::string_view date, bool hotFix) {
-  std::string text = "<Version>5/<Version><Release>" + std::to_string(n) + "/<Release><ServicePack>0/<ServicePack>";
+// V(n, s, d), with the hot-fix tag from release index 7 on.
+std::string VersionText(int n, int servicePack, std::string_view date, bool hotFix) {
+  std::string text = "<Version>5/<Version><Release>" + std::to_string(n) + "/<Release><ServicePack>" +
+                     std::to_string(servicePack) + "/<ServicePack>";
   text += "<BuildDate>" + std::string(date) + "/<BuildDate>";
   if (hotFix) text += "<HotFix>0/<HotFix>";
   return text;
@@ -118,7 +122,7 @@ std::string PropertySetsHex(const CCatiaV5File& d, std::uint32_t saveTime) {
   const int r = d.m_releaseIndex;
   const PropertySetRow& row = kPropertySetRows[static_cast<std::size_t>(r)];
   const std::string minimal = "CATIAV5R" + std::to_string(row.minimalRelease);
-  const std::string version = VersionText(10 + r, row.buildDate, r >= 7);
+  const std::string version = VersionText(10 + r, row.servicePack, row.buildDate, r >= 7);
 
   HexBuilder summary;
   int count = 0;

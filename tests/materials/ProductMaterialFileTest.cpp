@@ -170,7 +170,7 @@ TEST_P(ProductMaterialFileTest, MaterialGroupOfTheFile) {
     };
     static constexpr Header kHeaders[] = {{7, 0x9D, "V5R17SP0HF0 built on 07-06-2006.20.00"},
                                           {8, 0x9F, "V5R18SP0HF0 built on 06-20-2007.21.12"},
-                                          {9, 0xA0, "V5R19SP0HF0 built on 06-11-2008.20.00"}};
+                                          {9, 0xA0, "V5R19SP2HF0 built on 10-23-2008.20.00"}};
     const Header h = r <= 9 ? kHeaders[r - 7] : Header{r, 0xA1, "V5R20SP0HF0 built on 10-29-2009.20.00"};
     const Bytes release = r >= 8 ? Bytes{0xE7, 0x04} : Bytes{};
     const Bytes head = Join({Text("OSMX"), Bytes{h.version, 0x82, 0x00, 0x47, 0x00, 0x00, 0x00}, Text(infos),

@@ -243,7 +243,7 @@ TEST(MaterialStreamHeaders, EmptyListEveryRelease) {
   std::vector<Case> cases = {
       {7, 0x9D, "V5R17SP0HF0 built on 07-06-2006.20.00", {}, 120},
       {8, 0x9F, "V5R18SP0HF0 built on 06-20-2007.21.12", e705, 122},
-      {9, 0xA0, "V5R19SP0HF0 built on 06-11-2008.20.00", e705, 122},
+      {9, 0xA0, "V5R19SP2HF0 built on 10-23-2008.20.00", e705, 122},
   };
   for (int r = 10; r <= 18; ++r) cases.push_back({r, 0xA1, r20, e705, 122});
   for (const Case& c : cases) {
@@ -376,7 +376,7 @@ TEST(MaterialStreamSectioned, ObjectsDataPropertiesAndTable) {
       {7, 0x9D, "V5R17SP0HF0 built on 07-06-2006.20.00", {}, earlyFeature, earlyLiteral, 0x36,
        B({0x04, 0xFD, 0x93, 0xFE, 0xFE, 0x3B, 0xFE, 0xFE})},
       {8, 0x9F, "V5R18SP0HF0 built on 06-20-2007.21.12", e705, earlyFeature, earlyLiteral, 0x36, B({0x2C, 0x3B})},
-      {9, 0xA0, "V5R19SP0HF0 built on 06-11-2008.20.00", e705, lateFeature, lateLiteral, 0x37, B({0x2C, 0x3B})},
+      {9, 0xA0, "V5R19SP2HF0 built on 10-23-2008.20.00", e705, lateFeature, lateLiteral, 0x37, B({0x2C, 0x3B})},
       {10, 0xA1, "V5R20SP0HF0 built on 10-29-2009.20.00", e705, lateFeature, lateLiteral, 0x37, B({0x2C, 0x3B})},
       {15, 0xA1, "V5R20SP0HF0 built on 10-29-2009.20.00", e705, lateFeature, lateLiteral, 0x37, B({0x2C, 0x3B})},
   };

@@ -211,7 +211,7 @@ TEST_F(MaterialContainerTest, StreamBytesByRelease) {
   const std::vector<Case> sectioned = {
       {7, Cat({osmx, B({0x9D, 0x82}), infosField, Inline("V5R17SP0HF0 built on 07-06-2006.20.00")}), {}},
       {8, Cat({osmx, B({0x9F, 0x82}), infosField, Inline("V5R18SP0HF0 built on 06-20-2007.21.12"), B({0xE7, 0x05})}), {}},
-      {9, Cat({osmx, B({0xA0, 0x82}), infosField, Inline("V5R19SP0HF0 built on 06-11-2008.20.00"), B({0xE7, 0x05})}), {}},
+      {9, Cat({osmx, B({0xA0, 0x82}), infosField, Inline("V5R19SP2HF0 built on 10-23-2008.20.00"), B({0xE7, 0x05})}), {}},
       {10, Cat({osmx, B({0xA1, 0x82}), infosField, Inline(r20), B({0xE7, 0x05})}), {}},
       // V5R25 and V5R28 keep the V5R20 header.
       {15, Cat({osmx, B({0xA1, 0x82}), infosField, Inline(r20), B({0xE7, 0x05})}), {}},

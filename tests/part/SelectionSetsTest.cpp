@@ -515,7 +515,7 @@ Bytes CompactStream(int r, const StreamParts& p) {
 Bytes SectionedStream(int r, const StreamParts& p) {
   const int h = r < 10 ? r : 10;
   const char* builds[] = {"V5R17SP0HF0 built on 07-06-2006.20.00", "V5R18SP0HF0 built on 06-20-2007.21.12",
-                          "V5R19SP0HF0 built on 06-11-2008.20.00", "V5R20SP0HF0 built on 10-29-2009.20.00"};
+                          "V5R19SP2HF0 built on 10-23-2008.20.00", "V5R20SP0HF0 built on 10-29-2009.20.00"};
   const int versions[] = {0x9D, 0x9F, 0xA0, 0xA1};
   const Bytes headNoOffset = Cat({Ascii("OSMX"), B({versions[h - 7], 0x82, 0x00, 0x47, 0, 0, 0}),
                                   Ascii("NOTHING-CNEXTINFOS-UpdateVersion-StreamBlock-SafeEarlyBlock-StrongEarly"),

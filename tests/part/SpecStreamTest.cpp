@@ -233,14 +233,14 @@ TEST(SpecStreamHeaders, SectionedHeadersEveryRelease) {
   const std::vector<Case> cases = {
       {7, 0x9D, "V5R17SP0HF0 built on 07-06-2006.20.00", {}, 120},
       {8, 0x9F, "V5R18SP0HF0 built on 06-20-2007.21.12", e704, 122},
-      {9, 0xA0, "V5R19SP0HF0 built on 06-11-2008.20.00", e704, 122},
+      {9, 0xA0, "V5R19SP2HF0 built on 10-23-2008.20.00", e704, 122},
       {10, 0xA1, "V5R20SP0HF0 built on 10-29-2009.20.00", e704, 122},
       {11, 0xA4, "V5R21SP0HF0 built on 04-14-2011.20.00", e704, 122},
       {12, 0xA5, "V5R22SP0HF0 built on 10-19-2011.20.00", e704, 122},
       {13, 0xA5, "V5R23SP0HF0 built on 10-18-2012.20.00", e704, 122},
       {14, 0xA5, "V5R24SP0HF0 built on 01-15-2014.20.00", e704, 122},
       {15, 0xA6, "V5R25SP0HF0 built on 01-14-2015.21.30", ls0, 126},
-      {16, 0xA7, "V5R26SP0HF0", ls0, 100},
+      {16, 0xA7, "V5R26SP4HF0", ls0, 100},
       {17, 0xA7, "V5R27SP0HF0", ls0, 100},
       {18, 0xA7, "V5R28SP0HF0", ls0, 100},
   };

@@ -39,18 +39,27 @@ struct Group {
   Bytes storage, stream, storageProperty, propertySets;
 };
 
-inline Group FindGroup(const Bytes& file) {
-  Group g;
-  if (file.size() < 16) return g;
+// The file's table of contents, at the offset its first block gives (not ok
+// for a file too short to hold one).
+inline test::TocFields FileToc(const Bytes& file) {
+  if (file.size() < 16) return {};
   const std::uint32_t tableAt = (std::uint32_t{file[8]} << 24) | (std::uint32_t{file[9]} << 16) |
                                 (std::uint32_t{file[10]} << 8) | file[11];
-  const test::TocFields toc = test::ReadToc(file, tableAt);
+  return test::ReadToc(file, tableAt);
+}
+
+// The bytes of an entry's data, empty when it has none or they lie outside the file.
+inline Bytes EntryBytes(const Bytes& file, const test::TocEntryFields& e) {
+  const std::size_t at = e.blockWords[1];
+  if (!e.block || at + e.size > file.size()) return Bytes{};
+  return Bytes(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + e.size));
+}
+
+inline Group FindGroup(const Bytes& file) {
+  Group g;
+  const test::TocFields toc = FileToc(file);
   if (!toc.ok) return g;
-  auto bytesOf = [&file](const test::TocEntryFields& e) {
-    const std::size_t at = e.blockWords[1];
-    if (!e.block || at + e.size > file.size()) return Bytes{};
-    return Bytes(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + e.size));
-  };
+  auto bytesOf = [&file](const test::TocEntryFields& e) { return EntryBytes(file, e); };
   const std::string marker = "CameraStartupContainer";
   for (std::size_t i = 2; i + 1 < toc.entries.size(); ++i) {
     if (toc.entries[i].name != "CATStorageProperty") continue;

@@ -125,7 +125,7 @@ struct Release {
   std::uint8_t stampByte;
   std::uint32_t stamp;
 };
-const char* const kR19 = "V5R19SP0HF0 built on 06-11-2008.20.00";
+const char* const kR19 = "V5R19SP2HF0 built on 10-23-2008.20.00";
 const char* const kR20 = "V5R20SP0HF0 built on 10-29-2009.20.00";
 const Release kReleases[] = {
     {9, 0xA0, kR19, false, 0xA0, 1322, 0x0A, 297},
@@ -133,7 +133,7 @@ const Release kReleases[] = {
     {11, 0xA4, "V5R21SP0HF0 built on 04-14-2011.20.00", false, 0xA4, 884, 0x0D, 309},
     {13, 0xA5, "V5R23SP0HF0 built on 10-18-2012.20.00", false, 0xA5, 458, 0x0D, 313},
     {15, 0xA6, "V5R25SP0HF0 built on 01-14-2015.21.30", true, 0xA6, 480, 0x0F, 347},
-    {16, 0xA7, "V5R26SP0HF0", true, 0xA7, 492, 0x0F, 405},
+    {16, 0xA7, "V5R26SP4HF0", true, 0xA7, 492, 0x0F, 405},
     {18, 0xA7, "V5R28SP0HF0", true, 0xA7, 500, 0x0F, 405},
 };
 

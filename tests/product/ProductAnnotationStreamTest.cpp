@@ -242,7 +242,7 @@ TEST_F(ProductAnnotationStreamTest, StreamHeaders) {
     std::uint8_t draftingVersion;
     std::string draftingBuild;
   };
-  const std::string r19 = "V5R19SP0HF0 built on 06-11-2008.20.00";
+  const std::string r19 = "V5R19SP2HF0 built on 10-23-2008.20.00";
   const std::string r20 = "V5R20SP0HF0 built on 10-29-2009.20.00";
   const std::string e704 = "\xE7\x04";
   const std::string ls = "\xE7\x04\x4C\x53\x3D\x30";
@@ -253,7 +253,7 @@ TEST_F(ProductAnnotationStreamTest, StreamHeaders) {
       {13, 0xA5, "V5R23SP0HF0 built on 10-18-2012.20.00", e704, 122, 0xA1, r20},
       {14, 0xA5, "V5R24SP0HF0 built on 01-15-2014.20.00", e704, 122, 0xA1, r20},
       {15, 0xA6, "V5R25SP0HF0 built on 01-14-2015.21.30", ls, 126, 0xA1, r20},
-      {16, 0xA7, "V5R26SP0HF0", ls, 100, 0xA1, r20},
+      {16, 0xA7, "V5R26SP4HF0", ls, 100, 0xA1, r20},
       {18, 0xA7, "V5R28SP0HF0", ls, 100, 0xA1, r20},
   };
   for (const Case& c : cases) {

@@ -81,14 +81,14 @@ struct HeadRow {
 const HeadRow kHeads[12] = {
     {"9D", "V5R17SP0HF0 built on 07-06-2006.20.00", ""},
     {"9F", "V5R18SP0HF0 built on 06-20-2007.21.12", "E705"},
-    {"A0", "V5R19SP0HF0 built on 06-11-2008.20.00", "E705"},
+    {"A0", "V5R19SP2HF0 built on 10-23-2008.20.00", "E705"},
     {"A1", "V5R20SP0HF0 built on 10-29-2009.20.00", "E705"},
     {"A4", "V5R21SP0HF0 built on 04-14-2011.20.00", "E704"},
     {"A5", "V5R22SP0HF0 built on 10-19-2011.20.00", "E704"},
     {"A5", "V5R23SP0HF0 built on 10-18-2012.20.00", "E704"},
-    {"A5", "V5R24SP0HF0 built on 10-18-2012.20.00", "E704"},
+    {"A5", "V5R24SP0HF0 built on 01-15-2014.20.00", "E704"},
     {"A6", "V5R25SP0HF0 built on 01-14-2015.21.30", "E7044C533D30"},
-    {"A7", "V5R26SP0HF0", "E7044C533D30"},
+    {"A7", "V5R26SP4HF0", "E7044C533D30"},
     {"A7", "V5R27SP0HF0", "E7044C533D30"},
     {"A7", "V5R28SP0HF0", "E7044C533D30"},
 };

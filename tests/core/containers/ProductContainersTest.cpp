@@ -268,7 +268,17 @@ TEST(CameraStartupStreamTest, SavedFormsOfV5R19AndV5R21) {
     EXPECT_EQ(Slice(ours, table, 2), ToBytes("7C02"));
     EXPECT_EQ(ours[table - 1], 0xFE);
     for (int older = 0; older < 9 && r == 9; ++older) EXPECT_EQ(ToBytes(CameraStartupStream(older)), ours) << older;
-    for (int later = 12; later <= 14 && r == 11; ++later) EXPECT_EQ(ToBytes(CameraStartupStream(later)), ours) << later;
+    // 12-14 take the V5R21 form with their own stamp: version byte A5 and the
+    // release's build text, as every spec stream of a saved file carries its file's.
+    const char* const laterBuilds[] = {"V5R22SP0HF0 built on 10-19-2011.20.00", "V5R23SP0HF0 built on 10-18-2012.20.00",
+                                       "V5R24SP0HF0 built on 01-15-2014.20.00"};
+    for (int later = 12; later <= 14 && r == 11; ++later) {
+      Bytes expected = ours;
+      expected[4] = 0xA5;
+      const std::string build = laterBuilds[later - 12];
+      std::copy(build.begin(), build.end(), expected.begin() + 83);
+      EXPECT_EQ(ToBytes(CameraStartupStream(later)), expected) << later;
+    }
   }
 }
 

@@ -294,9 +294,9 @@ Bytes CanonicalPropertySets(const std::string& version, const std::string& minim
   return PropertySets(version, minimal, build, ombDoc, saveTime, &links);
 }
 
-std::string Version(int release, const std::string& date) {
-  return "<Version>5/<Version><Release>" + std::to_string(release) + "/<Release><ServicePack>0/<ServicePack><BuildDate>" +
-         date + "/<BuildDate><HotFix>0/<HotFix>";
+std::string Version(int release, const std::string& date, int servicePack = 0) {
+  return "<Version>5/<Version><Release>" + std::to_string(release) + "/<Release><ServicePack>" +
+         std::to_string(servicePack) + "/<ServicePack><BuildDate>" + date + "/<BuildDate><HotFix>0/<HotFix>";
 }
 
 const std::vector<std::string> kPartLinks = {"AppliCont",      "CATCompoundCont",      "CGMGeom",    "CATMFBRP",
@@ -306,22 +306,24 @@ const std::vector<std::string> kPartLinks = {"AppliCont",      "CATCompoundCont"
 
 // The canonical form of a document holding the camera start-up group at the
 // releases with saved files; OMBDoc_0002 is 0 at V5R19 to V5R21 and 2 from
-// V5-6R2015 on. The texts are those of our own save stamps.
+// V5-6R2015 on. The texts are those of the saved files' builds: V5R19 SP2 and
+// V5-6R2016 SP4 (every saved file of theirs), the others SP0.
 TEST_F(PropertyStreamsTest, PropertySetsCanonicalFormAtTheSavedReleases) {
   struct Case {
     int release;
     const char* date;
     std::uint32_t ombDoc;
+    int servicePack;
   };
-  const Case cases[] = {{9, "06-11-2008.20.00", 0},  {10, "10-29-2009.20.00", 0}, {11, "04-14-2011.20.00", 0},
-                        {15, "01-14-2015.21.30", 2}, {16, "10-09-2015.18.00", 2}, {18, "11-29-2017.20.00", 2}};
+  const Case cases[] = {{9, "10-23-2008.20.00", 0, 2},  {10, "10-29-2009.20.00", 0, 0}, {11, "04-14-2011.20.00", 0, 0},
+                        {15, "01-14-2015.21.30", 2, 0}, {16, "01-18-2017.20.00", 2, 4}, {18, "11-29-2017.20.00", 2, 0}};
   for (const Case& c : cases) {
     Rewind();
     doc_.m_documentKind = kDocumentKindPart;
     doc_.m_releaseIndex = c.release;
     doc_.m_cameraStartupFlag = 1;
     const int n = 10 + c.release;
-    const Bytes expected = CanonicalPropertySets(Version(n, c.date), "CATIAV5R" + std::to_string(n), c.date, c.ombDoc,
+    const Bytes expected = CanonicalPropertySets(Version(n, c.date, c.servicePack), "CATIAV5R" + std::to_string(n), c.date, c.ombDoc,
                                                  0x5f3a1b2c, kPartLinks);
     ASSERT_EQ(expected.size(), 830u);
     EXPECT_EQ(doc_.WritePropertySetsContainer(), 830) << c.release;
@@ -330,7 +332,7 @@ TEST_F(PropertyStreamsTest, PropertySetsCanonicalFormAtTheSavedReleases) {
     Rewind();
     doc_.m_documentKind = kDocumentKindProduct;
     EXPECT_EQ(doc_.WritePropertySetsContainer(), 696) << c.release;
-    EXPECT_EQ(Output(), CanonicalPropertySets(Version(n, c.date), "CATIAV5R" + std::to_string(n), c.date, c.ombDoc,
+    EXPECT_EQ(Output(), CanonicalPropertySets(Version(n, c.date, c.servicePack), "CATIAV5R" + std::to_string(n), c.date, c.ombDoc,
                                               0x5f3a1b2c, {"CATCompoundCont"}))
         << c.release;
   }
