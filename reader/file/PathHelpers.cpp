@@ -1,22 +1,46 @@
 #include "reader/file/PathHelpers.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cctype>
-#include <filesystem>
+#include <string>
+#include <string_view>
 
 CC5PathPolicy& CC5PathPolicy::Current() {
   static CC5PathPolicy policy;
   return policy;
 }
 
+namespace {
+
+// The folder part of a document's path the way std::filesystem's parent_path
+// gives it ("/" for a name at the root), "." when that is empty.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return std::string(".");
+  std::size_t end = slash;
+  while (end > 0 && path[end - 1] == '/') --end;
+  return end == 0 ? path.substr(0, slash + 1) : path.substr(0, end);
+}
+
+// The path made absolute the way std::filesystem::absolute does it: an
+// absolute path as it is, a relative one behind the current folder; "" for "".
+std::string AbsoluteOf(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return path;
+  std::string out(buffer);
+  if (out.empty() || out.back() != '/') out += '/';
+  out += path;
+  return out;
+}
+
+}  // namespace
+
 bool CC5PathPolicy::AllowsForDocument(const std::string& path, const std::string& referringDocument) {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::path(referringDocument).parent_path();
-  if (folder.empty()) folder = ".";
-  const std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, error);
-  const std::filesystem::path absolutePath = std::filesystem::absolute(std::filesystem::path(path), error);
-  return Current().Allows(absolutePath.string(), absoluteFolder.string());
+  // Plain string work: the policy normalises both paths itself.
+  return Current().Allows(AbsoluteOf(path), AbsoluteOf(FolderOf(referringDocument)));
 }
 
 bool CC5PathPolicy::IsUncPath(const std::string& path) {
@@ -39,34 +63,37 @@ bool CC5PathPolicy::IsDevicePath(const std::string& path) {
 }
 
 std::string CC5PathPolicy::Normalise(const std::string& path) {
-  std::string p = path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  std::string prefix;
+  // Built in one buffer: a ".." cuts the output back to its last separator,
+  // so no part is copied out on its own.
+  const auto separator = [&path](std::size_t k) { return path[k] == '/' || path[k] == '\\'; };
+  std::string out;
+  out.reserve(path.size() + 1);
   std::size_t i = 0;
-  if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
-    prefix = p.substr(0, 2);
+  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+    out.append(path, 0, 2);
     i = 2;
   }
-  const bool absolute = i < p.size() && p[i] == '/';
-  std::vector<std::string> parts;
-  while (i < p.size()) {
-    const std::size_t next = p.find('/', i);
-    const std::string part = p.substr(i, next == std::string::npos ? std::string::npos : next - i);
-    i = next == std::string::npos ? p.size() : next + 1;
+  const bool absolute = i < path.size() && separator(i);
+  if (absolute) out += '/';
+  const std::size_t root = out.size();
+  std::size_t parts = 0;
+  while (i < path.size()) {
+    std::size_t next = i;
+    while (next < path.size() && !separator(next)) ++next;
+    const std::string_view part(path.data() + i, next - i);
+    i = next < path.size() ? next + 1 : path.size();
     if (part.empty() || part == ".") continue;
     if (part == "..") {
-      if (parts.empty()) {
+      if (parts == 0) {
         if (!absolute) return std::string();
         continue;
       }
-      parts.pop_back();
+      out.resize(--parts == 0 ? root : out.rfind('/'));
       continue;
     }
-    parts.push_back(part);
+    if (parts++ != 0) out += '/';
+    out.append(part);
   }
-  std::string out = prefix + (absolute ? "/" : "");
-  for (std::size_t k = 0; k < parts.size(); ++k) out += (k == 0 ? "" : "/") + parts[k];
   return out.empty() ? std::string(".") : out;
 }
 

@@ -586,7 +586,9 @@ CC5SpecObject* CC5SpecBlock::ReadFeatureHeader() {
     if (v >= 14) stamp = s.ReadInt();
     s.ReadInt();
     s.ReadInt();
-    CC5SpecObject::SetRawIdentifier(object, ReadObjectId());
+    unsigned char id[16];
+    ReadObjectIdInto(id);
+    CC5SpecObject::SetRawIdentifier(object, id);
     const int f = s.ReadByte();
     if (v >= 19) s.Skip(1);
     if ((f & 1) != 0) instance = s.ReadInt();
@@ -601,7 +603,9 @@ CC5SpecObject* CC5SpecBlock::ReadFeatureHeader() {
     CC5SpecObject::SetLateType(object, s.ReadString());
     name = s.ReadString();
     ReadTagRecord(s, object);
-    CC5SpecObject::SetRawIdentifier(object, ReadObjectId());
+    unsigned char id[16];
+    ReadObjectIdInto(id);
+    CC5SpecObject::SetRawIdentifier(object, id);
     if (k == 8 || k == 9 || k == 12 || k == 13) instance = s.ReadInt();
     stamp = s.ReadInt();
     s.ReadInt();
@@ -671,12 +675,6 @@ void CC5SpecBlock::ResolveFeatureType(CC5SpecObject* object) {
   if (release < 21) Keep(object->GetOffsets(), 9, m_typeObjects.Count());
   // An object that brings its own descriptor is its own type object.
   CC5SpecObject::SetTypeObject(object, d.object != nullptr ? d.object : object);
-}
-
-CUtByteArray* CC5SpecBlock::ReadObjectId() {
-  std::unique_ptr<CUtByteArray> id(new CUtByteArray(16));
-  ReadObjectIdInto(id->data);
-  return id.release();
 }
 
 void CC5SpecBlock::ReadObjectIdInto(unsigned char* out) {

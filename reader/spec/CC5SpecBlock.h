@@ -215,7 +215,6 @@ public:
   V5FileContext* GetFileContext() const { return m_context; }
   // Reads one object identifier at the stream's cursor into a new 16-byte array
   // (caller owns), extending the stream's identifier tables.
-  CUtByteArray* ReadObjectId();
   // The same identifier into 16 bytes at out (none for null), nothing allocated.
   void ReadObjectIdInto(unsigned char* out);
   void* GetOwningDocument() const { return m_document; }
