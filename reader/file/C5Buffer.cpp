@@ -205,20 +205,25 @@ void CC5Buffer::Rewind() {
 
 int CC5Buffer::Compact() {
   if (data == nullptr || offset >= length) return -1;
-  auto* kept = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(length) + 1));
-  if (kept == nullptr) return -1;
-  std::memcpy(kept, data, offset);
+  // In place: the kept bytes never pass the ones still to read.
+  unsigned char* const p = data;
+  const std::size_t end = length;
   std::size_t n = offset;
-  for (std::size_t i = offset; i < length; ++i) {
-    if (data[i] == ';' && i + 1 < length && data[i + 1] == 1) {
+  for (std::size_t i = offset; i < end; ++i) {
+    const unsigned char b = p[i];
+    if (b == ';' && i + 1 < end && p[i + 1] == 1) {
       ++i;
       continue;
     }
-    kept[n++] = data[i];
+    p[n++] = b;
   }
-  kept[n] = 0;
-  std::free(data);
-  data = kept;
+  if (n == end) {
+    // Nothing left out: the closing zero needs a byte more.
+    auto* grown = static_cast<unsigned char*>(std::realloc(data, end + 1));
+    if (grown == nullptr) return -1;
+    data = grown;
+  }
+  data[n] = 0;
   length = static_cast<unsigned int>(n);
   return 1;
 }

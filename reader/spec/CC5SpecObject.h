@@ -277,6 +277,11 @@ public:
   static void AppendIdListItem(CC5SpecObject* o, std::int32_t id);
   static void AppendIntListItem(CC5SpecObject* o, std::int32_t v) { if (o) o->m_intList.Append(v); }
   static void AddAttribute(CC5SpecObject* o, CC5SpecAttribute* a);
+  // Gives the attribute list room for capacity entries at place
+  // (CC5SpecAttributeList::SizeFor(capacity) bytes that outlive the object).
+  static void ReserveAttributes(CC5SpecObject* o, unsigned char* place, std::uint32_t capacity) {
+    if (o != nullptr) o->m_attributes.MoveInto(place, capacity);
+  }
   // Takes a listed attribute's new name into the lookup (the attribute calls it).
   static void RenameAttribute(CC5SpecObject* o, const CC5SpecAttribute* a);
   // The attribute list's packed size, and its move into a block's array (see
