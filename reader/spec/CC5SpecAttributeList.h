@@ -60,31 +60,13 @@ public:
   // capacity entries; nothing when capacity is below the count.
   void MoveInto(unsigned char* place, std::uint32_t capacity) {
     if (capacity < m_count || capacity == 0) return;
-    auto* items = reinterpret_cast<CC5SpecAttribute**>(place);
-    auto* keys = reinterpret_cast<std::uint32_t*>(items + capacity);
-    if (m_count != 0) {
-      std::memcpy(items, m_items, m_count * sizeof(CC5SpecAttribute*));
-      std::memcpy(keys, m_keys, m_count * sizeof(std::uint32_t));
-    }
-    if (m_owned) std::free(m_items);
-    m_items = items;
-    m_keys = keys;
-    m_capacity = capacity;
-    m_owned = false;
+    Relocate(reinterpret_cast<CC5SpecAttribute**>(place), capacity, false);
   }
   // Moves the list to place (PackedSize bytes, 8-aligned), which must outlive
   // the list or its next append. An empty list stays as it is.
   void PackInto(unsigned char* place) {
     if (m_count == 0) return;
-    auto* items = reinterpret_cast<CC5SpecAttribute**>(place);
-    auto* keys = reinterpret_cast<std::uint32_t*>(items + m_count);
-    std::memcpy(items, m_items, m_count * sizeof(CC5SpecAttribute*));
-    std::memcpy(keys, m_keys, m_count * sizeof(std::uint32_t));
-    if (m_owned) std::free(m_items);
-    m_items = items;
-    m_keys = keys;
-    m_capacity = m_count;
-    m_owned = false;
+    Relocate(reinterpret_cast<CC5SpecAttribute**>(place), m_count, false);
   }
 
 private:
@@ -92,9 +74,14 @@ private:
   // unless it was given (packed, or placed by MoveInto).
   bool Grow() {
     const std::uint32_t capacity = m_count < 4 ? 4 : 2 * m_count;
-    const std::size_t bytes = static_cast<std::size_t>(capacity) * (sizeof(CC5SpecAttribute*) + sizeof(std::uint32_t));
-    auto* items = static_cast<CC5SpecAttribute**>(std::malloc(bytes));
+    auto* items = static_cast<CC5SpecAttribute**>(std::malloc(SizeFor(capacity)));
     if (items == nullptr) return false;
+    Relocate(items, capacity, true);
+    return true;
+  }
+  // The entries moved to the buffer at items with room for capacity; the
+  // buffer held before is freed when it was owned.
+  void Relocate(CC5SpecAttribute** items, std::uint32_t capacity, bool owned) {
     auto* keys = reinterpret_cast<std::uint32_t*>(items + capacity);
     if (m_count != 0) {
       std::memcpy(items, m_items, m_count * sizeof(CC5SpecAttribute*));
@@ -104,8 +91,7 @@ private:
     m_items = items;
     m_keys = keys;
     m_capacity = capacity;
-    m_owned = true;
-    return true;
+    m_owned = owned;
   }
 
   CC5SpecAttribute** m_items = nullptr;
