@@ -158,6 +158,18 @@ TEST(CC5BufferTest, Compact) {
   CC5Buffer none(nullptr, 5);
   EXPECT_EQ(none.length, 0u);
   EXPECT_EQ(none.Compact(), -1);
+  // Nothing to leave out: the bytes stay, with a closing zero past them.
+  CC5Buffer plain = Make({'A', ';', 'B', 1});
+  plain.Skip(1);
+  EXPECT_EQ(plain.Compact(), 1);
+  ASSERT_EQ(plain.length, 4u);
+  EXPECT_EQ(std::memcmp(plain.data, "A;B\x01", 5), 0);
+  // A pair before the offset stays; a ';' ending the buffer is kept.
+  CC5Buffer tail = Make({';', 1, 'x', ';', 1, ';'});
+  tail.Skip(2);
+  EXPECT_EQ(tail.Compact(), 1);
+  ASSERT_EQ(tail.length, 4u);
+  EXPECT_EQ(std::memcmp(tail.data, ";\x01x;", 5), 0);
 }
 
 TEST(CC5BufferTest, FromFile) {
