@@ -328,18 +328,23 @@ int V5FileIsShapeProperty(const unsigned char* data, std::size_t size, int* bigE
   // of the record, longer each round. A head that gives 0 or 1 passed every
   // size test it made, which the whole record passes too over the same bytes;
   // only -1 (bytes missing) asks for more, until the record is stripped whole.
+  // The head is stripped into a buffer sized for it ahead of each round.
   std::vector<unsigned char> stripped;
-  std::size_t consumed = 0, want = kShapeHeadBytes;
+  std::size_t consumed = 0, head = 0, want = kShapeHeadBytes;
   for (;;) {
-    while (stripped.size() < want && consumed < n) {
+    if (stripped.size() < want) stripped.resize(std::min(want, n));
+    unsigned char* out = stripped.data();
+    while (head < want && consumed < n) {
       // The same steps as V5FileStripPropertyText: a ";" 0x01 pair is left out.
-      if (record[consumed] == ';' && consumed + 1 < n && record[consumed + 1] == 0x01) {
+      const unsigned char b = record[consumed];
+      if (b == ';' && consumed + 1 < n && record[consumed + 1] == 0x01) {
         consumed += 2;
         continue;
       }
-      stripped.push_back(record[consumed++]);
+      out[head++] = b;
+      ++consumed;
     }
-    const int result = V5FileCheckShapeProperty(stripped.data(), stripped.size(), big);
+    const int result = V5FileCheckShapeProperty(out, head, big);
     if (result != -1 || consumed >= n) return result;
     want *= 2;
   }

@@ -1,5 +1,7 @@
 #include "reader/file/V5FileLoader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,7 +20,23 @@
 #include "reader/file/V5FileStreams.h"
 #include "reader/file/V5FileValues.h"
 
-int V5FileLoadCgrContSize(V5FileContext* context) {
+namespace {
+
+struct FreeDeleter {
+  void operator()(unsigned char* p) const { std::free(p); }
+};
+using Bytes = std::unique_ptr<unsigned char, FreeDeleter>;
+
+// The bytes of the first "CATCGRCont" container's stream, kept by the load
+// that read them for its size so that the stream is not read a second time.
+struct KeptStream {
+  int container = -1;
+  int size = 0;
+  Bytes bytes;
+};
+
+// V5FileLoadCgrContSize; with kept, the bytes read stay there.
+int LoadCgrContSize(V5FileContext* context, KeptStream* kept) {
   if (context == nullptr || context->Containers == nullptr) return 0;
   for (int k = 0; k < context->ContainerCount; ++k) {
     const V5FileContainerEntry& e = context->Containers[k];
@@ -37,13 +55,22 @@ int V5FileLoadCgrContSize(V5FileContext* context) {
     }
     unsigned char* bytes = nullptr;
     const int size = V5FileReadStreamData(file, stream, &bytes, context);
-    std::free(bytes);
+    Bytes owned(bytes);
     if (size <= 0) return -1;
     context->CgrContSize = static_cast<std::uint32_t>(size);
+    if (kept != nullptr && owned) {
+      kept->container = k;
+      kept->size = size;
+      kept->bytes = std::move(owned);
+    }
     return 0;
   }
   return 0;
 }
+
+}  // namespace
+
+int V5FileLoadCgrContSize(V5FileContext* context) { return LoadCgrContSize(context, nullptr); }
 
 // ---------------------------------------------------------------------------
 // The document loader.
@@ -61,11 +88,6 @@ constexpr FeatureLoader kFeatureLoaders[] = {
 };
 
 constexpr int kLevelGate = 8;
-
-struct FreeDeleter {
-  void operator()(unsigned char* p) const { std::free(p); }
-};
-using Bytes = std::unique_ptr<unsigned char, FreeDeleter>;
 
 bool Named(const V5FileContainerEntry& e, const char* name) {
   return e.Name != nullptr && std::strcmp(e.Name, name) == 0;
@@ -129,16 +151,6 @@ bool AllZero(const unsigned char* data, int size) {
   return true;
 }
 
-// Hands one container to the dispatcher; the bytes are freed after it unless
-// its loader took them over.
-int Dispatch(const V5FileContainerEntry& e, Bytes& bytes, int size, V5FileContext* c, V5FileDocument* d,
-             int mode) {
-  unsigned char* data = bytes.release();
-  const int result = V5FileLoadContainer(e.Name, &data, size, c, d, mode);
-  std::free(data);
-  return result;
-}
-
 }  // namespace
 
 const V5FileContainerRow kV5ContainerRows[kV5ContainerRowCount] = {
@@ -162,14 +174,28 @@ const V5FileContainerRow kV5ContainerRows[kV5ContainerRowCount] = {
 
 const V5FileContainerRow* V5FileFindContainerRow(const char* name) {
   if (name == nullptr) return nullptr;
-  for (const V5FileContainerRow& row : kV5ContainerRows)
-    if (std::strcmp(row.Name, name) == 0) return &row;
+  // The rows in name order, sorted once: a lookup is a binary search.
+  static const std::array<const V5FileContainerRow*, kV5ContainerRowCount> order = [] {
+    std::array<const V5FileContainerRow*, kV5ContainerRowCount> rows{};
+    for (int i = 0; i < kV5ContainerRowCount; ++i) rows[i] = &kV5ContainerRows[i];
+    std::sort(rows.begin(), rows.end(),
+              [](const V5FileContainerRow* x, const V5FileContainerRow* y) { return std::strcmp(x->Name, y->Name) < 0; });
+    return rows;
+  }();
+  std::size_t low = 0, high = order.size();
+  while (low < high) {
+    const std::size_t mid = (low + high) / 2;
+    const int cmp = std::strcmp(order[mid]->Name, name);
+    if (cmp == 0) return order[mid];
+    if (cmp < 0) low = mid + 1;
+    else high = mid;
+  }
   return nullptr;
 }
 
-const char* V5FileContainerSkipReason(const char* name, const V5FileContext* c, const V5FileDocument* d,
-                                      int mode) {
-  const V5FileContainerRow* row = V5FileFindContainerRow(name);
+namespace {
+
+const char* SkipReason(const V5FileContainerRow* row, const V5FileContext* c, const V5FileDocument* d, int mode) {
   if (row == nullptr) return "no loader";
   if (c == nullptr) return "no context";
   if (row->LevelGate && !(row->GateOffInMode1 && mode == kV5LoadStructure) && c->CgmLevel < kLevelGate)
@@ -189,11 +215,10 @@ const char* V5FileContainerSkipReason(const char* name, const V5FileContext* c, 
   return nullptr;
 }
 
-int V5FileLoadContainer(const char* name, unsigned char** data, int size, V5FileContext* c, V5FileDocument* d,
-                        int mode) {
+int LoadWithRow(const V5FileContainerRow* row, unsigned char** data, int size, V5FileContext* c, V5FileDocument* d,
+                int mode) {
   if (c == nullptr || data == nullptr) return -1;
-  const V5FileContainerRow* row = V5FileFindContainerRow(name);
-  if (row == nullptr || V5FileContainerSkipReason(name, c, d, mode) != nullptr) return 0;
+  if (row == nullptr || SkipReason(row, c, d, mode) != nullptr) return 0;
   switch (row->Loader) {
     case kV5LoaderGeometry:
       return V5FileAdoptCgmStream(data, size > 0 ? std::size_t(size) : 0, c, kCgmPayloadsInPlace) == -1 ? -1 : 0;
@@ -216,6 +241,40 @@ int V5FileLoadContainer(const char* name, unsigned char** data, int size, V5File
   }
 }
 
+// Hands one container to its loader; the bytes are freed after it unless the
+// loader took them over.
+int Dispatch(const V5FileContainerRow* row, Bytes& bytes, int size, V5FileContext* c, V5FileDocument* d, int mode) {
+  unsigned char* data = bytes.release();
+  const int result = LoadWithRow(row, &data, size, c, d, mode);
+  std::free(data);
+  return result;
+}
+
+// A container's bytes, those the load kept when it has them (taken over).
+int TakeContainerBytes(const V5FileLease& file, int k, const V5FileContainerEntry& e, const V5FileContext* c,
+                       KeptStream& kept, Bytes* out, int* size) {
+  if (k == kept.container && kept.bytes) {
+    *out = std::move(kept.bytes);
+    *size = kept.size;
+    kept.container = -1;
+    return 1;
+  }
+  return ContainerBytes(file, e, c, out, size);
+}
+
+}  // namespace
+
+const char* V5FileContainerSkipReason(const char* name, const V5FileContext* c, const V5FileDocument* d,
+                                      int mode) {
+  return SkipReason(V5FileFindContainerRow(name), c, d, mode);
+}
+
+int V5FileLoadContainer(const char* name, unsigned char** data, int size, V5FileContext* c, V5FileDocument* d,
+                        int mode) {
+  if (c == nullptr || data == nullptr) return -1;
+  return LoadWithRow(V5FileFindContainerRow(name), data, size, c, d, mode);
+}
+
 int V5FileLoadContainers(V5FileContext* c, V5FileDocument* d, int mode) {
   if (c == nullptr) return -1;
   const V5FileLease file(c);
@@ -228,54 +287,67 @@ int V5FileLoadContainers(V5FileContext* c, V5FileDocument* d, int mode) {
   if (mode == kV5LoadStructure) {
     const char* wanted = c->DocumentType == 0 ? "CATProdCont" : c->DocumentType == 3 ? "CATDrwCont" : nullptr;
     if (wanted == nullptr) return 0;
+    const V5FileContainerRow* row = V5FileFindContainerRow(wanted);
     for (int k = 0; k < c->ContainerCount; ++k) {
       const V5FileContainerEntry& e = c->Containers[k];
       if (!Named(e, wanted)) continue;
       const int got = ContainerBytes(file, e, c, &bytes, &size);
       if (got < 0) return -1;
-      if (got > 0 && Dispatch(e, bytes, size, c, d, mode) == -1) return -1;
+      if (got > 0 && Dispatch(row, bytes, size, c, d, mode) == -1) return -1;
     }
     return 0;
   }
-  if (V5FileLoadCgrContSize(c) != 0) return -1;
+  KeptStream kept;
+  if (LoadCgrContSize(c, &kept) != 0) return -1;
   // The CGR data of a load goes to its reader once, however often its
   // container comes up in the two passes.
   if (d != nullptr) d->CgrHandedOver = -1;
   bool switchedOn = false;
   for (int k = 0; k < c->ContainerCount; ++k) {
     const V5FileContainerEntry& e = c->Containers[k];
-    if (Named(e, "CGMGeom")) {
+    const V5FileContainerRow* row = V5FileFindContainerRow(e.Name);
+    const int loader = row != nullptr ? row->Loader : -1;
+    if (loader == kV5LoaderGeometry) {
       if (ProbeGeometryLevel(file, e, c) == 1) continue;
       const int got = ContainerBytes(file, e, c, &bytes, &size);
       if (got < 0) return -1;
-      if (got > 0 && Dispatch(e, bytes, size, c, d, mode) == -1) return -1;
-    } else if (Named(e, "CATCGRCont") && c->CgmLevel == 12 && c->ReadGraphicProperties != 0 &&
+      if (got > 0 && Dispatch(row, bytes, size, c, d, mode) == -1) return -1;
+    } else if (loader == kV5LoaderCgr && c->CgmLevel == 12 && c->ReadGraphicProperties != 0 &&
                c->ReadSpecifications == 0) {
+      if (e.DataStream >= 0 && k == kept.container && kept.bytes) {
+        // All zero bytes: no graphics of their own, so the features are read.
+        if (AllZero(kept.bytes.get(), kept.size)) {
+          c->ReadSpecifications = 1;
+          switchedOn = true;
+        }
+        continue;
+      }
       const int got = ContainerBytes(file, e, c, &bytes, &size);
       if (got < 0) return -1;
       if (got == 0) continue;
       if (e.DataStream >= 0) {
-        // All zero bytes: no graphics of their own, so the features are read.
         if (AllZero(bytes.get(), size)) {
           c->ReadSpecifications = 1;
           switchedOn = true;
         }
       } else {
-        if (d != nullptr && V5FileContainerSkipReason(e.Name, c, d, mode) == nullptr) d->CgrHandedOver = k;
-        if (Dispatch(e, bytes, size, c, d, mode) == -1) return -1;
+        if (d != nullptr && SkipReason(row, c, d, mode) == nullptr) d->CgrHandedOver = k;
+        if (Dispatch(row, bytes, size, c, d, mode) == -1) return -1;
       }
     }
   }
   for (int k = 0; k < c->ContainerCount; ++k) {
     const V5FileContainerEntry& e = c->Containers[k];
-    if (Named(e, "CGMGeom")) continue;
-    const bool cgr = Named(e, "CATCGRCont");
+    const V5FileContainerRow* row = V5FileFindContainerRow(e.Name);
+    const int loader = row != nullptr ? row->Loader : -1;
+    if (loader == kV5LoaderGeometry) continue;
+    const bool cgr = loader == kV5LoaderCgr;
     if (cgr && d != nullptr && d->CgrHandedOver >= 0) continue;
-    const int got = ContainerBytes(file, e, c, &bytes, &size);
+    const int got = TakeContainerBytes(file, k, e, c, kept, &bytes, &size);
     if (got < 0) return -1;
     if (got == 0) continue;
-    if (cgr && d != nullptr && V5FileContainerSkipReason(e.Name, c, d, mode) == nullptr) d->CgrHandedOver = k;
-    if (Dispatch(e, bytes, size, c, d, mode) == -1) return -1;
+    if (cgr && d != nullptr && SkipReason(row, c, d, mode) == nullptr) d->CgrHandedOver = k;
+    if (Dispatch(row, bytes, size, c, d, mode) == -1) return -1;
   }
   if (switchedOn) c->ReadSpecifications = 0;
   return 0;

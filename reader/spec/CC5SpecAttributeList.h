@@ -30,7 +30,7 @@ public:
   CC5SpecAttributeList(const CC5SpecAttributeList&) = delete;
   CC5SpecAttributeList& operator=(const CC5SpecAttributeList&) = delete;
   ~CC5SpecAttributeList() {
-    if (m_capacity != 0) std::free(m_items);
+    if (m_owned) std::free(m_items);
   }
 
   int Count() const { return static_cast<int>(m_count); }
@@ -50,46 +50,53 @@ public:
     return true;
   }
 
-  // The bytes the list takes packed: a multiple of 8.
-  std::size_t PackedSize() const {
-    return (static_cast<std::size_t>(m_count) * (sizeof(CC5SpecAttribute*) + sizeof(std::uint32_t)) + 7) & ~std::size_t{7};
+  // The bytes a list of count entries takes packed: a multiple of 8.
+  static std::size_t SizeFor(std::uint32_t count) {
+    return (static_cast<std::size_t>(count) * (sizeof(CC5SpecAttribute*) + sizeof(std::uint32_t)) + 7) & ~std::size_t{7};
+  }
+  std::size_t PackedSize() const { return SizeFor(m_count); }
+  // Moves the list to place (SizeFor(capacity) bytes, 8-aligned, not owned:
+  // it must outlive the list or its growth past capacity), with room for
+  // capacity entries; nothing when capacity is below the count.
+  void MoveInto(unsigned char* place, std::uint32_t capacity) {
+    if (capacity < m_count || capacity == 0) return;
+    Relocate(reinterpret_cast<CC5SpecAttribute**>(place), capacity, false);
   }
   // Moves the list to place (PackedSize bytes, 8-aligned), which must outlive
   // the list or its next append. An empty list stays as it is.
   void PackInto(unsigned char* place) {
     if (m_count == 0) return;
-    auto* items = reinterpret_cast<CC5SpecAttribute**>(place);
-    auto* keys = reinterpret_cast<std::uint32_t*>(items + m_count);
-    std::memcpy(items, m_items, m_count * sizeof(CC5SpecAttribute*));
-    std::memcpy(keys, m_keys, m_count * sizeof(std::uint32_t));
-    if (m_capacity != 0) std::free(m_items);
-    m_items = items;
-    m_keys = keys;
-    m_capacity = 0;
+    Relocate(reinterpret_cast<CC5SpecAttribute**>(place), m_count, false);
   }
 
 private:
-  // One buffer of its own: capacity attribute pointers, then capacity keys. A
-  // capacity of 0 marks a list without a buffer or a packed one (not owned).
+  // One buffer: capacity attribute pointers, then capacity keys; owned (malloc)
+  // unless it was given (packed, or placed by MoveInto).
   bool Grow() {
     const std::uint32_t capacity = m_count < 4 ? 4 : 2 * m_count;
-    const std::size_t bytes = static_cast<std::size_t>(capacity) * (sizeof(CC5SpecAttribute*) + sizeof(std::uint32_t));
-    auto* items = static_cast<CC5SpecAttribute**>(std::malloc(bytes));
+    auto* items = static_cast<CC5SpecAttribute**>(std::malloc(SizeFor(capacity)));
     if (items == nullptr) return false;
+    Relocate(items, capacity, true);
+    return true;
+  }
+  // The entries moved to the buffer at items with room for capacity; the
+  // buffer held before is freed when it was owned.
+  void Relocate(CC5SpecAttribute** items, std::uint32_t capacity, bool owned) {
     auto* keys = reinterpret_cast<std::uint32_t*>(items + capacity);
     if (m_count != 0) {
       std::memcpy(items, m_items, m_count * sizeof(CC5SpecAttribute*));
       std::memcpy(keys, m_keys, m_count * sizeof(std::uint32_t));
     }
-    if (m_capacity != 0) std::free(m_items);
+    if (m_owned) std::free(m_items);
     m_items = items;
     m_keys = keys;
     m_capacity = capacity;
-    return true;
+    m_owned = owned;
   }
 
   CC5SpecAttribute** m_items = nullptr;
   std::uint32_t* m_keys = nullptr;
   std::uint32_t m_count = 0;
   std::uint32_t m_capacity = 0;
+  bool m_owned = false;
 };

@@ -586,7 +586,9 @@ CC5SpecObject* CC5SpecBlock::ReadFeatureHeader() {
     if (v >= 14) stamp = s.ReadInt();
     s.ReadInt();
     s.ReadInt();
-    CC5SpecObject::SetRawIdentifier(object, ReadObjectId());
+    unsigned char id[16];
+    ReadObjectIdInto(id);
+    CC5SpecObject::SetRawIdentifier(object, id);
     const int f = s.ReadByte();
     if (v >= 19) s.Skip(1);
     if ((f & 1) != 0) instance = s.ReadInt();
@@ -601,7 +603,9 @@ CC5SpecObject* CC5SpecBlock::ReadFeatureHeader() {
     CC5SpecObject::SetLateType(object, s.ReadString());
     name = s.ReadString();
     ReadTagRecord(s, object);
-    CC5SpecObject::SetRawIdentifier(object, ReadObjectId());
+    unsigned char id[16];
+    ReadObjectIdInto(id);
+    CC5SpecObject::SetRawIdentifier(object, id);
     if (k == 8 || k == 9 || k == 12 || k == 13) instance = s.ReadInt();
     stamp = s.ReadInt();
     s.ReadInt();
@@ -671,12 +675,6 @@ void CC5SpecBlock::ResolveFeatureType(CC5SpecObject* object) {
   if (release < 21) Keep(object->GetOffsets(), 9, m_typeObjects.Count());
   // An object that brings its own descriptor is its own type object.
   CC5SpecObject::SetTypeObject(object, d.object != nullptr ? d.object : object);
-}
-
-CUtByteArray* CC5SpecBlock::ReadObjectId() {
-  std::unique_ptr<CUtByteArray> id(new CUtByteArray(16));
-  ReadObjectIdInto(id->data);
-  return id.release();
 }
 
 void CC5SpecBlock::ReadObjectIdInto(unsigned char* out) {
@@ -926,6 +924,14 @@ int CC5SpecBlock::ReadAttributeDeclarations(CC5SpecObject* object) {
   Keep(object->GetOffsets(), 4, s.GetPosition());
   if (s.ReadByte() == kEndByte) return -1;
   s.StepBack();
+  // The declarations gather in the block's scratch list and go to the object
+  // together however the loop ends, a throw included.
+  struct AddAtEnd {
+    CC5SpecBlock* block;
+    CC5SpecObject* object;
+    std::size_t from;
+    ~AddAtEnd() { block->AddPendingAttributes(object, from); }
+  } addAtEnd{this, object, m_pendingAttributes.size()};
   for (int i = 0; i < kMaxDeclarations; ++i) {
     if (s.ReadByte() == kEndByte) return 1;
     s.StepBack();
@@ -933,7 +939,12 @@ int CC5SpecBlock::ReadAttributeDeclarations(CC5SpecObject* object) {
     CC5SpecAttribute* attribute = ReadAttributeDeclaration();
     Keep(attribute->GetOffsets(), kCC5AttrDeclStart, start);
     Keep(attribute->GetOffsets(), kCC5AttrDeclEnd, s.GetPosition());
-    CC5SpecObject::AddAttribute(object, attribute);
+    try {
+      m_pendingAttributes.push_back(attribute);
+    } catch (...) {
+      delete attribute;
+      throw;
+    }
     if (Version() >= 10) {
       s.ReadString();
       if (CC5SpecAttribute::GetName(attribute) == nullptr) {
@@ -944,6 +955,17 @@ int CC5SpecBlock::ReadAttributeDeclarations(CC5SpecObject* object) {
     }
   }
   return 1;
+}
+
+void CC5SpecBlock::AddPendingAttributes(CC5SpecObject* object, std::size_t from) {
+  if (from >= m_pendingAttributes.size()) return;
+  const std::size_t n = m_pendingAttributes.size() - from;
+  const auto capacity = static_cast<std::uint32_t>(CC5SpecObject::GetAttributeCount(object) + n);
+  auto* place = static_cast<unsigned char*>(m_arena.Allocate(CC5SpecAttributeList::SizeFor(capacity)));
+  // Without arena memory the list grows on its own as before.
+  if (place != nullptr) CC5SpecObject::ReserveAttributes(object, place, capacity);
+  for (std::size_t i = from; i < m_pendingAttributes.size(); ++i) CC5SpecObject::AddAttribute(object, m_pendingAttributes[i]);
+  m_pendingAttributes.resize(from);
 }
 
 CC5SpecAttribute* CC5SpecBlock::ReadAttributeDeclaration() {

@@ -215,7 +215,6 @@ public:
   V5FileContext* GetFileContext() const { return m_context; }
   // Reads one object identifier at the stream's cursor into a new 16-byte array
   // (caller owns), extending the stream's identifier tables.
-  CUtByteArray* ReadObjectId();
   // The same identifier into 16 bytes at out (none for null), nothing allocated.
   void ReadObjectIdInto(unsigned char* out);
   void* GetOwningDocument() const { return m_document; }
@@ -247,6 +246,9 @@ private:
   void ReadDescriptors();
   void ReadStringTable();
   int ReadAttributeDeclarations(CC5SpecObject* object);
+  // Adds the declarations read since from to the object, in one list sized
+  // for them in the arena.
+  void AddPendingAttributes(CC5SpecObject* object, std::size_t from);
   CC5SpecAttribute* ReadAttributeDeclaration();
   void ReadFacets(char scheme, CC5SpecAttribute* attribute, bool keep);
   void ReadLiteralValue(CC5SpecObject* object);
@@ -315,4 +317,6 @@ private:
   // The objects, attributes and values the parse creates, in parse order;
   // freed with the members, after the destructor's body deleted the objects.
   CC5SpecArena m_arena;
+  // Declarations read for the object being parsed, added to it at once.
+  std::vector<CC5SpecAttribute*> m_pendingAttributes;
 };

@@ -37,7 +37,6 @@ CC5SpecObject::~CC5SpecObject() {
   for (int i = 0; i < m_dataBlocks.Count(); ++i) delete m_dataBlocks.GetAt(i, nullptr);
   delete m_secondaryLink;
   delete m_externalLink;
-  delete m_rawId;
   delete m_rawTag;
   if (m_typeRecordOwned) delete m_typeRecord;
   if (m_idList != nullptr) delete m_idList->bytes;
@@ -209,10 +208,10 @@ void CC5SpecObject::SetTypeDescriptorRecord(CC5SpecObject* o, CUtByteBlock* reco
   o->m_typeRecordOwned = owned;
 }
 
-void CC5SpecObject::SetRawIdentifier(CC5SpecObject* o, CUtByteArray* id) {
-  if (o == nullptr) { delete id; return; }
-  if (o->m_rawId != id) delete o->m_rawId;
-  o->m_rawId = id;
+void CC5SpecObject::SetRawIdentifier(CC5SpecObject* o, const unsigned char* id) {
+  if (o == nullptr || id == nullptr) return;
+  std::memcpy(o->m_rawId, id, sizeof o->m_rawId);
+  o->m_hasRawId = true;
 }
 
 void CC5SpecObject::SetIdListBytes(CC5SpecObject* o, CUtByteArray* bytes) {

@@ -186,7 +186,10 @@ public:
   static const char* GetExtraText(const CC5SpecObject* o) { return o != nullptr ? o->m_extraText : nullptr; }
   static bool GetParseError(const CC5SpecObject* o) { return o != nullptr && o->m_parseError != 0; }
   static int GetLiteralFlags(const CC5SpecObject* o) { return o != nullptr ? o->m_literalFlags : 0; }
-  static const CUtByteArray* GetRawIdentifier(const CC5SpecObject* o) { return o != nullptr ? o->m_rawId : nullptr; }
+  // The 16 bytes of the object's identifier as read; null when none was read.
+  static const unsigned char* GetRawIdentifier(const CC5SpecObject* o) {
+    return o != nullptr && o->m_hasRawId ? o->m_rawId : nullptr;
+  }
   static const CC5SpecReferrers* GetReferrers(const CC5SpecObject* o) {
     return o != nullptr ? &o->m_referrers : nullptr;
   }
@@ -266,13 +269,19 @@ public:
   static void SetTypeDescriptorRecord(CC5SpecObject* o, CUtByteBlock* record, bool owned);
   static void SetInstanceNumber(CC5SpecObject* o, std::int32_t v) { if (o) o->m_instanceNumber = v; }
   static void SetUpdateStamp(CC5SpecObject* o, std::int32_t v) { if (o) o->m_updateStamp = v; }
-  static void SetRawIdentifier(CC5SpecObject* o, CUtByteArray* id);
+  // Copies the 16 bytes at id (kept inside the object, no allocation).
+  static void SetRawIdentifier(CC5SpecObject* o, const unsigned char* id);
   static void SetSecondaryName(CC5SpecObject* o, const char* v) { if (o) o->m_secondaryName = v; }
   static void SetIdListBytes(CC5SpecObject* o, CUtByteArray* bytes);
   static void SetIdListText(CC5SpecObject* o, const char* text);
   static void AppendIdListItem(CC5SpecObject* o, std::int32_t id);
   static void AppendIntListItem(CC5SpecObject* o, std::int32_t v) { if (o) o->m_intList.Append(v); }
   static void AddAttribute(CC5SpecObject* o, CC5SpecAttribute* a);
+  // Gives the attribute list room for capacity entries at place
+  // (CC5SpecAttributeList::SizeFor(capacity) bytes that outlive the object).
+  static void ReserveAttributes(CC5SpecObject* o, unsigned char* place, std::uint32_t capacity) {
+    if (o != nullptr) o->m_attributes.MoveInto(place, capacity);
+  }
   // Takes a listed attribute's new name into the lookup (the attribute calls it).
   static void RenameAttribute(CC5SpecObject* o, const CC5SpecAttribute* a);
   // The attribute list's packed size, and its move into a block's array (see
@@ -337,7 +346,6 @@ private:
   std::int32_t m_linkIndex = -1;
   CC5SpecObject* m_thirdLink = nullptr;
   const char* m_earlyType = nullptr;
-  CUtByteArray* m_rawId = nullptr;
   const char* m_secondaryName = nullptr;
   const char* m_lateType = nullptr;
   std::int32_t m_updateStamp = -1;
@@ -356,6 +364,8 @@ private:
   std::uint8_t m_ownTypeName = 0;
   std::uint8_t m_parseError = 0;
   std::uint8_t m_arenaOwned = 0;
+  bool m_hasRawId = false;
+  unsigned char m_rawId[16] = {};
   std::int32_t m_word = 0;
   const char* m_extraText = nullptr;
   CC5SpecArray<CC5SpecObject*> m_parameters;

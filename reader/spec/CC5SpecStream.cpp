@@ -46,34 +46,9 @@ bool CC5SpecStream::SetBuffer(const unsigned char* data, std::uint32_t size, int
 
 void CC5SpecStream::ThrowRange() { throw new CC5Exception(kCC5SpecStreamRangeMessage); }
 
-void CC5SpecStream::Require(std::uint64_t n) const {
-  if (m_cursor > m_end || n > static_cast<std::uint64_t>(m_end - m_cursor)) ThrowRange();
-}
-
 void CC5SpecStream::SetPosition(std::uint32_t offset) {
   if (offset > m_end) ThrowRange();
   m_cursor = offset;
-}
-
-void CC5SpecStream::Skip(std::int64_t n) {
-  const std::int64_t target = static_cast<std::int64_t>(m_cursor) + n;
-  if (target < 0 || target > static_cast<std::int64_t>(m_end)) ThrowRange();
-  m_cursor = static_cast<std::uint32_t>(target);
-}
-
-void CC5SpecStream::StepBack() {
-  if (m_cursor == 0 || m_cursor > m_end) ThrowRange();
-  --m_cursor;
-}
-
-int CC5SpecStream::ReadByte() {
-  Require(1);
-  return m_data[m_cursor++];
-}
-
-int CC5SpecStream::PeekByte() {
-  Require(1);
-  return m_data[m_cursor];
 }
 
 int CC5SpecStream::ReadBytes(void* out, std::int64_t n) {
@@ -122,14 +97,6 @@ double CC5SpecStream::ReadDouble() {
   return value;
 }
 
-std::int32_t CC5SpecStream::ReadCompact(int base, int shortCount, int longCount) {
-  const int d = ReadByte() - base;
-  if (d == 0) return static_cast<std::int32_t>(ReadWord32());
-  if (d >= 1 && d <= shortCount - 1) return d - 1;
-  if (d >= shortCount && d < shortCount + longCount) return ((d - shortCount) << 8) + ReadByte();
-  return 0;
-}
-
 CUtByteArray* CC5SpecStream::ReadByteBlock() {
   const std::int32_t length = ReadCompact(229, 24, 0);
   // The length is checked against the bytes left before anything is allocated.
@@ -145,15 +112,6 @@ CUtByteArray* CC5SpecStream::ReadByteBlock() {
     m_cursor += static_cast<std::uint32_t>(length);
   }
   return array;
-}
-
-std::int32_t CC5SpecStream::ReadByteBlockInPlace(const unsigned char** bytes) {
-  const std::int32_t length = ReadCompact(229, 24, 0);
-  if (length < 0) ThrowRange();
-  Require(static_cast<std::uint64_t>(length));
-  *bytes = m_data + m_cursor;
-  m_cursor += static_cast<std::uint32_t>(length);
-  return length;
 }
 
 double CC5SpecStream::ReadReal() {

@@ -69,8 +69,17 @@ public:
   // Cursor moves; a position outside 0..size throws the range exception and
   // leaves the cursor where it was.
   void SetPosition(std::uint32_t offset);
-  void Skip(std::int64_t n);
-  void StepBack();
+  // The primitives every field read goes through are inline: a spec parse
+  // makes tens of thousands of them.
+  void Skip(std::int64_t n) {
+    const std::int64_t target = static_cast<std::int64_t>(m_cursor) + n;
+    if (target < 0 || target > static_cast<std::int64_t>(m_end)) ThrowRange();
+    m_cursor = static_cast<std::uint32_t>(target);
+  }
+  void StepBack() {
+    if (m_cursor == 0 || m_cursor > m_end) ThrowRange();
+    --m_cursor;
+  }
 
   // What the container header declares, and what the parser derives from it.
   void SetFileByteOrder(std::int32_t word) { m_fileOrder = word; }
@@ -81,9 +90,15 @@ public:
   std::int32_t GetReleaseNumber() const { return m_release; }
 
   // Bounded reads.
-  int ReadByte();
+  int ReadByte() {
+    Require(1);
+    return m_data[m_cursor++];
+  }
   // The next byte, given back.
-  int PeekByte();
+  int PeekByte() {
+    Require(1);
+    return m_data[m_cursor];
+  }
   int ReadBytes(void* out, std::int64_t n);
   int ReadBytesInto(CUtByteArray* array, std::int64_t n);
   std::uint16_t ReadWord16();
@@ -93,13 +108,26 @@ public:
   // Compact integer of a parameter set: lead byte d = b - base; 0 a word,
   // 1..shortCount-1 the value d - 1, shortCount..shortCount+longCount-1 a high
   // byte with the next byte; any other lead 0, the byte consumed.
-  std::int32_t ReadCompact(int base, int shortCount, int longCount);
+  std::int32_t ReadCompact(int base, int shortCount, int longCount) {
+    const int d = ReadByte() - base;
+    if (d == 0) return static_cast<std::int32_t>(ReadWord32());
+    if (d >= 1 && d <= shortCount - 1) return d - 1;
+    if (d >= shortCount && d < shortCount + longCount) return ((d - shortCount) << 8) + ReadByte();
+    return 0;
+  }
   std::int32_t ReadInt() { return ReadCompact(128, 81, 20); }
   // A new array (caller owns) of a length read as compact (229, 24, 0).
   CUtByteArray* ReadByteBlock();
   // The same block read in place: its length, with *bytes pointing into the
   // stream's buffer (valid while the buffer is); nothing is allocated.
-  std::int32_t ReadByteBlockInPlace(const unsigned char** bytes);
+  std::int32_t ReadByteBlockInPlace(const unsigned char** bytes) {
+    const std::int32_t length = ReadCompact(229, 24, 0);
+    if (length < 0) ThrowRange();
+    Require(static_cast<std::uint64_t>(length));
+    *bytes = m_data + m_cursor;
+    m_cursor += static_cast<std::uint32_t>(length);
+    return length;
+  }
   // The same block read past.
   void SkipByteBlock() {
     const unsigned char* bytes = nullptr;
@@ -142,7 +170,9 @@ public:
 
 private:
   // Throws the range exception unless n bytes lie at the cursor.
-  void Require(std::uint64_t n) const;
+  void Require(std::uint64_t n) const {
+    if (m_cursor > m_end || n > static_cast<std::uint64_t>(m_end - m_cursor)) ThrowRange();
+  }
   void ReadOrdered(void* out, unsigned width);
   // Room for a text of the string table, carved from blocks that never move,
   // so a text keeps its address until the table is cleared.

@@ -169,6 +169,18 @@ TEST(CC5BufferTest, Compact) {
   EXPECT_EQ(runs.Compact(), 1);
   ASSERT_EQ(runs.length, 2u);
   EXPECT_EQ(std::memcmp(runs.data, ";q", 3), 0);
+  // Nothing to leave out: the bytes stay, with a closing zero past them.
+  CC5Buffer plain = Make({'A', ';', 'B', 1});
+  plain.Skip(1);
+  EXPECT_EQ(plain.Compact(), 1);
+  ASSERT_EQ(plain.length, 4u);
+  EXPECT_EQ(std::memcmp(plain.data, "A;B\x01", 5), 0);
+  // A pair before the offset stays; a ';' ending the buffer is kept.
+  CC5Buffer tail = Make({';', 1, 'x', ';', 1, ';'});
+  tail.Skip(2);
+  EXPECT_EQ(tail.Compact(), 1);
+  ASSERT_EQ(tail.length, 4u);
+  EXPECT_EQ(std::memcmp(tail.data, ";\x01x;", 5), 0);
 }
 
 TEST(CC5BufferTest, FromFile) {

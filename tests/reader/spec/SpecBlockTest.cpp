@@ -99,17 +99,19 @@ TEST(CC5SpecBlockTest, ObjectIdentifiersShareTheStreamTables) {
   const unsigned char* p = bytes.data();
   CC5SpecBlock::AttachStream(&block, &p, static_cast<std::uint32_t>(bytes.size()), kCC5PartContainer);
   CC5SpecBlock::GetStream(&block)->SetFileByteOrder(1);
-  std::unique_ptr<CUtByteArray> full(block.ReadObjectId());
-  EXPECT_EQ(Bytes(full->data, full->data + 16), Hex("11000000 22000000 201C0000 07000000"));
+  unsigned char full[16];
+  block.ReadObjectIdInto(full);
+  EXPECT_EQ(Bytes(full, full + 16), Hex("11000000 22000000 201C0000 07000000"));
   EXPECT_EQ(CC5SpecBlock::GetStream(&block)->GetHourTable().GetAt(0, 0), 2u);
-  std::unique_ptr<CUtByteArray> compact(block.ReadObjectId());
-  EXPECT_EQ(Bytes(compact->data, compact->data + 16), Hex("11000000 22000000 211C0000 05000000"));
+  unsigned char compact[16];
+  block.ReadObjectIdInto(compact);
+  EXPECT_EQ(Bytes(compact, compact + 16), Hex("11000000 22000000 211C0000 05000000"));
   // An index beyond the first-word table is refused.
   const Bytes beyond = Hex("81 40");
   CC5SpecBlock other(&context, nullptr, 0);
   const unsigned char* q = beyond.data();
   CC5SpecBlock::AttachStream(&other, &q, 2, kCC5PartContainer);
-  EXPECT_EQ(ThrownMessage([&] { delete other.ReadObjectId(); }), "Invalid Vector Subscipt");
+  EXPECT_EQ(ThrownMessage([&] { other.ReadObjectIdInto(nullptr); }), "Invalid Vector Subscipt");
 }
 
 TEST(CC5SpecBlockTest, NullBlockAnswers) {
