@@ -38,6 +38,25 @@ TEST(PathPolicyTest, NormaliseFoldsSeparatorsDotsAndClimbs) {
       {"C:\\x\\..\\..\\y", "C:/y"},
       {"c:/", "c:/"},
       {"1:/a", "1:/a"},  // not a drive: a part named "1:"
+      {"./", "."},
+      {"a/b/c", "a/b/c"},
+      {"a//b///c/", "a/b/c"},
+      {"a\\b\\c", "a/b/c"},
+      {"a/./b/.", "a/b"},
+      {"a/b/../c", "a/c"},
+      {"/", "/"},
+      {"//", "/"},
+      {"/../a", "/a"},
+      {"/a/b/../../..", "/"},
+      {"/a/b/../../c/d/..", "/c"},
+      {"\\\\server\\share\\x", "/server/share/x"},
+      {"C:\\", "C:/"},
+      {"C:\\dir\\..\\x.CATPart", "C:/x.CATPart"},
+      {"C:a\\b", "C:a/b"},
+      {"C:..", ""},
+      {"C:\\..\\..", "C:/"},
+      {"1:x", "1:x"},
+      {"/a/b/../c/./d//e", "/a/c/d/e"},
   };
   for (const Case& c : cases) EXPECT_EQ(CC5PathPolicy::Normalise(c.path), c.normal) << c.path;
 }
@@ -61,6 +80,17 @@ TEST(PathPolicyTest, DeviceNamesAndFolders) {
   EXPECT_TRUE(CC5PathPolicy::LiesBelow("x/y", "."));
   EXPECT_FALSE(CC5PathPolicy::LiesBelow("/x/y", "."));
   EXPECT_FALSE(CC5PathPolicy::LiesBelow("../x", "/"));
+  struct BelowCase {
+    const char* path;
+    const char* directory;
+    bool below;
+  };
+  const BelowCase below[] = {
+      {"/a/b/c.CATPart", "/a/b/", true}, {"/a/b/../c.CATPart", "/a/b", false}, {"C:/x", ".", false},
+      {"../x", ".", false},              {"\\a\\b\\c", "/a", true},
+  };
+  for (const BelowCase& k : below)
+    EXPECT_EQ(CC5PathPolicy::LiesBelow(k.path, k.directory), k.below) << k.path << " in " << k.directory;
 }
 
 TEST(PathPolicyTest, ADocumentsRelativeLinksLieUnderTheCurrentFolder) {
@@ -83,4 +113,45 @@ TEST(PathPolicyTest, ADocumentsRelativeLinksLieUnderTheCurrentFolder) {
   EXPECT_FALSE(CC5PathPolicy::AllowsForDocument("Part.CATPart", "/elsewhere/Top.CATProduct"));
   CC5PathPolicy::Current().SetAllowOutside(true);
   EXPECT_TRUE(CC5PathPolicy::AllowsForDocument("Part.CATPart", "/elsewhere/Top.CATProduct"));
+}
+
+namespace {
+
+// The rule as std::filesystem states it: both paths absolute, the document's
+// folder its parent path ("." for none).
+bool AllowsThroughFilesystem(const std::string& path, const std::string& referringDocument) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::path(referringDocument).parent_path();
+  if (folder.empty()) folder = ".";
+  const std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, error);
+  const std::filesystem::path absolutePath = std::filesystem::absolute(std::filesystem::path(path), error);
+  return CC5PathPolicy::Current().Allows(absolutePath.string(), absoluteFolder.string());
+}
+
+}  // namespace
+
+TEST(PathPolicyTest, AllowsForDocumentMakesBothPathsAbsolute) {
+  CC5PathPolicy::Current().Reset();
+  const char* documents[] = {"",           "doc.CATProduct", "/doc.CATProduct", "/top/doc.CATProduct",
+                             "/top//doc.CATProduct", "rel/doc.CATProduct", "rel/sub/", "/",
+                             "./doc.CATProduct", "../up/doc.CATProduct"};
+  const char* paths[] = {"",
+                         "p.CATPart",
+                         "sub/p.CATPart",
+                         "../p.CATPart",
+                         "/top/p.CATPart",
+                         "/top/sub/p.CATPart",
+                         "/other/p.CATPart",
+                         "rel/sub/p.CATPart",
+                         "//server/share/p.CATPart",
+                         "/dev/null",
+                         "sub/CON.CATPart",
+                         "./p.CATPart"};
+  for (const char* d : documents)
+    for (const char* p : paths)
+      EXPECT_EQ(CC5PathPolicy::AllowsForDocument(p, d), AllowsThroughFilesystem(p, d)) << p << " from " << d;
+  CC5PathPolicy::Current().AddAllowedDirectory("/other");
+  EXPECT_TRUE(CC5PathPolicy::AllowsForDocument("/other/p.CATPart", "/top/doc.CATProduct"));
+  EXPECT_FALSE(CC5PathPolicy::AllowsForDocument("/others/p.CATPart", "/top/doc.CATProduct"));
+  CC5PathPolicy::Current().Reset();
 }
