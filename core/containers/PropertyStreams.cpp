@@ -8,6 +8,7 @@
 #include "core/containers/ContainerDirectory.h"
 #include "core/containers/FixedContainers.h"
 #include "core/containers/HexBuilder.h"
+#include "core/containers/ReleaseStamps.h"
 #include "core/containers/StorageStreams.h"
 #include "core/containers/WriteOut.h"
 #include "core/document/CatiaV5File.h"
@@ -53,43 +54,41 @@ void AppendHeadB(HexBuilder& out, std::string_view kind, int release) {
 
 void AppendOwner(HexBuilder& out) { out.Bytes({0x36, 0x08}).Text(kStorageOwner); }
 
-// Property-set release rows: summary form, build date, the release number in
+// Property-set release rows: summary form, the release number in
 // "MinimalVersionToRead", the value of "OMBDoc_0002". From V5R19 on the files
 // hold the canonical form: the summary in a fixed order with FirstStreamed (the
 // same text as LastSaveVersion) last, "CATPreview" as a name, then the link set.
 enum class SummaryForm { Early, Middle, Canonical };
 struct PropertySetRow {
   SummaryForm form;
-  int servicePack;
-  const char* buildDate;
   int minimalRelease;
   std::uint32_t ombDoc0002;
 };
+// Releases 0-6 name the one early build; from 7 on the service pack and build
+// date are the release's save stamp (SectionedStampAt).
 constexpr const char* kEarlyBuild = "10-17-2002.11.00";
 constexpr std::array<PropertySetRow, 19> kPropertySetRows = {{
-    {SummaryForm::Early, 0, kEarlyBuild, 10, 0},
-    {SummaryForm::Early, 0, kEarlyBuild, 11, 0},
-    {SummaryForm::Early, 0, kEarlyBuild, 12, 0},
-    {SummaryForm::Early, 0, kEarlyBuild, 13, 0},
-    {SummaryForm::Early, 0, kEarlyBuild, 14, 0},
-    {SummaryForm::Early, 0, kEarlyBuild, 15, 0},
-    {SummaryForm::Early, 0, kEarlyBuild, 16, 0},
-    {SummaryForm::Middle, 0, "07-06-2006.20.00", 16, 0},
-    {SummaryForm::Middle, 0, "06-20-2007.21.12", 18, 0},
+    {SummaryForm::Early, 10, 0},
+    {SummaryForm::Early, 11, 0},
+    {SummaryForm::Early, 12, 0},
+    {SummaryForm::Early, 13, 0},
+    {SummaryForm::Early, 14, 0},
+    {SummaryForm::Early, 15, 0},
+    {SummaryForm::Early, 16, 0},
+    {SummaryForm::Middle, 16, 0},
+    {SummaryForm::Middle, 18, 0},
     // OMBDoc_0002: 0 in every V5R19 and V5R20 file, in most V5R21 files; 2 in
-    // every file from V5-6R2015 on, and taken for the releases between. V5R19
-    // and V5-6R2016 the service packs of every saved file (SP2, SP4), as the
-    // release's spec streams.
-    {SummaryForm::Canonical, 2, "10-23-2008.20.00", 19, 0},
-    {SummaryForm::Canonical, 0, "10-29-2009.20.00", 20, 0},
-    {SummaryForm::Canonical, 0, "04-14-2011.20.00", 21, 0},
-    {SummaryForm::Canonical, 0, "10-19-2011.20.00", 22, 2},
-    {SummaryForm::Canonical, 0, "10-18-2012.20.00", 23, 2},
-    {SummaryForm::Canonical, 0, "01-15-2014.20.00", 24, 2},
-    {SummaryForm::Canonical, 0, "01-14-2015.21.30", 25, 2},
-    {SummaryForm::Canonical, 4, "01-18-2017.20.00", 26, 2},
-    {SummaryForm::Canonical, 0, "10-19-2016.20.00", 27, 2},
-    {SummaryForm::Canonical, 0, "11-29-2017.20.00", 28, 2},
+    // every file from V5-6R2015 on, and taken for the releases between.
+    {SummaryForm::Canonical, 19, 0},
+    {SummaryForm::Canonical, 20, 0},
+    {SummaryForm::Canonical, 21, 0},
+    {SummaryForm::Canonical, 22, 2},
+    {SummaryForm::Canonical, 23, 2},
+    {SummaryForm::Canonical, 24, 2},
+    {SummaryForm::Canonical, 25, 2},
+    {SummaryForm::Canonical, 26, 2},
+    {SummaryForm::Canonical, 27, 2},
+    {SummaryForm::Canonical, 28, 2},
 }};
 
 void Name16(HexBuilder& out, std::string_view name) { out.U16(static_cast<std::uint32_t>(name.size())).Text(name); }
@@ -122,7 +121,10 @@ std::string PropertySetsHex(const CCatiaV5File& d, std::uint32_t saveTime) {
   const int r = d.m_releaseIndex;
   const PropertySetRow& row = kPropertySetRows[static_cast<std::size_t>(r)];
   const std::string minimal = "CATIAV5R" + std::to_string(row.minimalRelease);
-  const std::string version = VersionText(10 + r, row.servicePack, row.buildDate, r >= 7);
+  const SectionedStamp* stamp = SectionedStampAt(r);
+  const int servicePack = stamp != nullptr ? stamp->servicePack : 0;
+  const char* const buildDate = stamp != nullptr ? stamp->buildDate : kEarlyBuild;
+  const std::string version = VersionText(10 + r, servicePack, buildDate, r >= 7);
 
   HexBuilder summary;
   int count = 0;
@@ -135,7 +137,7 @@ std::string PropertySetsHex(const CCatiaV5File& d, std::uint32_t saveTime) {
   } else {
     TextProperty(summary, "LastSaveVersion", version);
     TextProperty(summary, "MinimalVersionToRead", minimal);
-    TextProperty(summary, "CATBuildLevel", row.buildDate);
+    TextProperty(summary, "CATBuildLevel", buildDate);
     TextProperty(summary, "CATPDMPersistence", "File");
     U32Property(summary, "OMBDoc_0002", row.ombDoc0002);
     U32Property(summary, "OMBDocument_0001", saveTime);
