@@ -280,24 +280,58 @@ private:
   std::size_t capacity_ = 0;
 };
 
+// Widest span of tags, in tags a record, that a table by tag covers: CATIA
+// saves tags 16 to 22 times as far apart as its records, ours count up from 1.
+// The table then takes at most 128 bytes a record (and 256 more).
+constexpr std::uint64_t kDirectSpan = 32;
+
+// Entries a table by tag has past its end, for FillHoles.
+constexpr std::uint32_t kHoleSlack = 8;
+
+// Entries [from, to) of a table by tag set to -1, eight at a time: up to seven
+// past `to` as well, which the caller writes later or are slack. A short run
+// of stores, where a call to memset would cost more than the run.
+inline void FillHoles(std::int32_t* table, std::uint32_t from, std::uint32_t to) {
+  static constexpr std::int32_t kHoles[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  for (; from < to; from += 8) std::memcpy(table + from, kHoles, sizeof(kHoles));
+}
+
 // Tag lookup for a whole pass: the lowest table index of each tag, from a
-// table by tag when the tags lie close together (as written, they count up
-// from 1), else from an open-addressed hash of (tag, index) slots, at most
-// half full: a lookup is a probe or two, not a halving search over the table.
+// table by tag when the tags lie close together (kDirectSpan), else from an
+// open-addressed hash of (tag, index) slots, at most half full: a lookup is a
+// probe or two, not a halving search over the table.
 class TagIndex {
 public:
   // From the tags of the n records in table order; false without memory.
   bool Build(const std::uint32_t* tags, int n) {
     if (n <= 0) return true;
     std::uint32_t lowest = tags[0], highest = lowest;
+    bool sorted = true;
     for (int i = 1; i < n; ++i) {
       lowest = std::min(lowest, tags[i]);
       highest = std::max(highest, tags[i]);
+      sorted &= tags[i - 1] <= tags[i];
     }
-    if (std::uint64_t{highest} - lowest < 4 * std::uint64_t(n) + 64) {
+    if (std::uint64_t{highest} - lowest < kDirectSpan * std::uint64_t(n) + 64) {
       base_ = lowest;
-      if (!direct_.Assign(std::size_t{highest - lowest} + 1, -1)) return false;
-      for (int i = n - 1; i >= 0; --i) direct_[tags[i] - lowest] = i;
+      span_ = highest - lowest + 1;
+      if (!direct_.Resize(std::size_t{span_} + kHoleSlack)) return false;
+      std::int32_t* table = direct_.data();
+      if (sorted) {
+        // Tags in order (as parsed): each record fills the holes before its
+        // tag, and a tag held twice keeps its first record.
+        std::uint32_t next = 0;
+        for (int i = 0; i < n; ++i) {
+          const std::uint32_t at = tags[i] - lowest;
+          if (at < next) continue;
+          FillHoles(table, next, at);
+          table[at] = i;
+          next = at + 1;
+        }
+      } else {
+        FillHoles(table, 0, span_);
+        for (int i = n - 1; i >= 0; --i) table[tags[i] - lowest] = i;
+      }
       return true;
     }
     const int hashed = BuildHash(tags, n);
@@ -306,11 +340,7 @@ public:
     // whose lookups stay logarithmic whatever the tags.
     slots_.Resize(0);
     pairs_.reserve(static_cast<std::size_t>(n));
-    bool sorted = true;
-    for (int i = 0; i < n; ++i) {
-      sorted = sorted && (i == 0 || tags[i - 1] <= tags[i]);
-      pairs_.emplace_back(tags[i], i);
-    }
+    for (int i = 0; i < n; ++i) pairs_.emplace_back(tags[i], i);
     if (!sorted) std::sort(pairs_.begin(), pairs_.end());
     return true;
   }
@@ -326,7 +356,7 @@ public:
       return at < size ? table[at] : -1;
     }
   };
-  DirectLookup Direct() const { return DirectLookup{direct_.data(), base_, direct_.size()}; }
+  DirectLookup Direct() const { return DirectLookup{direct_.data(), base_, span_}; }
   int Hashed(std::uint32_t tag) const {
     if (slots_.empty()) {
       const auto at = std::lower_bound(pairs_.begin(), pairs_.end(), std::make_pair(tag, -1));
@@ -377,6 +407,7 @@ private:
   };
   std::uint32_t Hash(std::uint32_t tag) const { return (tag * 0x9E3779B1u) >> shift_; }
   std::uint32_t base_ = 0;
+  std::uint32_t span_ = 0;  // entries of direct_ before its slack
   PassArray<std::int32_t> direct_;
   int shift_ = 28;
   std::uint32_t mask_ = 0;
