@@ -289,8 +289,7 @@ constexpr std::uint64_t kDirectSpan = 32;
 constexpr std::uint32_t kHoleSlack = 8;
 
 // Entries [from, to) of a table by tag set to -1, eight at a time: up to seven
-// past `to` as well, which the caller writes later or are slack. A short run
-// of stores, where a call to memset would cost more than the run.
+// past `to` as well, into the table's slack.
 inline void FillHoles(std::int32_t* table, std::uint32_t from, std::uint32_t to) {
   static constexpr std::int32_t kHoles[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
   for (; from < to; from += 8) std::memcpy(table + from, kHoles, sizeof(kHoles));
@@ -306,32 +305,18 @@ public:
   bool Build(const std::uint32_t* tags, int n) {
     if (n <= 0) return true;
     std::uint32_t lowest = tags[0], highest = lowest;
-    bool sorted = true;
     for (int i = 1; i < n; ++i) {
       lowest = std::min(lowest, tags[i]);
       highest = std::max(highest, tags[i]);
-      sorted &= tags[i - 1] <= tags[i];
     }
     if (std::uint64_t{highest} - lowest < kDirectSpan * std::uint64_t(n) + 64) {
       base_ = lowest;
       span_ = highest - lowest + 1;
       if (!direct_.Resize(std::size_t{span_} + kHoleSlack)) return false;
       std::int32_t* table = direct_.data();
-      if (sorted) {
-        // Tags in order (as parsed): each record fills the holes before its
-        // tag, and a tag held twice keeps its first record.
-        std::uint32_t next = 0;
-        for (int i = 0; i < n; ++i) {
-          const std::uint32_t at = tags[i] - lowest;
-          if (at < next) continue;
-          FillHoles(table, next, at);
-          table[at] = i;
-          next = at + 1;
-        }
-      } else {
-        FillHoles(table, 0, span_);
-        for (int i = n - 1; i >= 0; --i) table[tags[i] - lowest] = i;
-      }
+      FillHoles(table, 0, span_);
+      // From the last record back: a tag held twice keeps its first record.
+      for (int i = n - 1; i >= 0; --i) table[tags[i] - lowest] = i;
       return true;
     }
     const int hashed = BuildHash(tags, n);
@@ -340,7 +325,11 @@ public:
     // whose lookups stay logarithmic whatever the tags.
     slots_.Resize(0);
     pairs_.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) pairs_.emplace_back(tags[i], i);
+    bool sorted = true;
+    for (int i = 0; i < n; ++i) {
+      sorted = sorted && (i == 0 || tags[i - 1] <= tags[i]);
+      pairs_.emplace_back(tags[i], i);
+    }
     if (!sorted) std::sort(pairs_.begin(), pairs_.end());
     return true;
   }
@@ -695,16 +684,17 @@ int LinkAll(V5FileContext* c) {
   PassArray<std::int32_t> start;
   PassArray<std::uint8_t> reserved;
   PassArray<std::int32_t> parents;
-  if (!start.Resize(records + 1) || !reserved.Resize(records) || !parents.Assign(records, 0)) return -1;
+  // Each record's count of new parents, after one entry for the tags of no record.
+  if (!start.Resize(records + 1) || !reserved.Resize(records) || !parents.Assign(records + 1, 0)) return -1;
   PassArray<std::uint32_t> tags;
   if (!tags.Resize(records)) return -1;
-  GatheredLinks links(find, count, parents.data());
+  GatheredLinks links(find, count, parents.data() + 1);
   // Three references a record cover solids (faces, loops, edges, points) without regrowing.
   if (!links.children.Reserve(3 * records)) return -1;
   int linked = count;
   int result = 0;
   std::int32_t* const runs = start.data();
-  std::int32_t* const slots = parents.data();
+  std::int32_t* const slots = parents.data() + 1;
   std::int32_t* childBlock = nullptr;
   std::size_t total = 0;
   if (laterEdges || count <= kIndexFirstRecords) {
@@ -752,20 +742,13 @@ int LinkAll(V5FileContext* c) {
     // no record is dropped. Each child's parent count is taken on the way.
     childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (gathered + 1) * sizeof(std::int32_t)));
     if (childBlock == nullptr) return -1;
-    std::int32_t resolved = 0;
     const auto resolve = [&](const auto& lookup) {
       const std::int32_t* gatheredTags = links.children.data();
-      for (int i = 0; i < linked; ++i) {
-        const std::int32_t first = runs[i];
-        const std::int32_t last = runs[i + 1];
-        runs[i] = resolved;
-        for (std::int32_t k = first; k < last; ++k) {
-          // The index names records of the table only, or -1.
-          const int child = lookup(static_cast<std::uint32_t>(gatheredTags[k]));
-          if (child < 0) continue;
-          childBlock[resolved++] = child;
-          ++slots[child];
-        }
+      for (std::size_t k = 0; k < gathered; ++k) {
+        // The index names records of the table only, or -1, whose count is slots[-1].
+        const int child = lookup(static_cast<std::uint32_t>(gatheredTags[k]));
+        childBlock[k] = child;
+        ++slots[child];
       }
     };
     if (find.IsDirect()) {
@@ -773,8 +756,21 @@ int LinkAll(V5FileContext* c) {
     } else {
       resolve([&find](std::uint32_t tag) { return find.Hashed(tag); });
     }
-    runs[linked] = resolved;
-    total = static_cast<std::size_t>(resolved);
+    std::int32_t kept = static_cast<std::int32_t>(gathered);
+    if (slots[-1] != 0) {
+      // The tags of no record taken out of the runs.
+      kept = 0;
+      for (int i = 0; i < linked; ++i) {
+        const std::int32_t first = runs[i];
+        const std::int32_t last = runs[i + 1];
+        runs[i] = kept;
+        for (std::int32_t k = first; k < last; ++k) {
+          if (childBlock[k] >= 0) childBlock[kept++] = childBlock[k];
+        }
+      }
+      runs[linked] = kept;
+    }
+    total = static_cast<std::size_t>(kept);
   }
 
   // Children: a record without children before takes its run of the block.
