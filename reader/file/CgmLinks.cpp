@@ -664,6 +664,68 @@ int GatherLists(V5FileContext* c, const TagIndex& find, GatheredLinks& links, st
   return 0;
 }
 
+// The n tags gathered resolved by `find` into children[k], each child counted
+// in counts[child] (counts[-1] for a tag of no record). Out of line, as the
+// loops below: each keeps its few values in registers.
+template <typename Find>
+[[gnu::noinline]] void ResolveTags(const Find find, const std::int32_t* tags, std::size_t n, std::int32_t* children,
+                                   std::int32_t* counts) {
+  for (std::size_t k = 0; k < n; ++k) {
+    // The index names records of the table only, or -1.
+    const int child = find(static_cast<std::uint32_t>(tags[k]));
+    children[k] = child;
+    ++counts[child];
+  }
+}
+
+// Lays out the lists of records [i, end) while each is linked for the first
+// time, has no lists before and is not a spiral (the common record): its
+// parent run from `carved` on, as long as slots[i] (which becomes where its
+// next parent goes), its children the run `runs` gives when it read a list.
+// The first record that is not such a one, or `end`.
+[[gnu::noinline]] int LayOutFresh(CgmRecord* const* table, int i, int end, std::int32_t* slots,
+                                  const std::int32_t* runs, const std::uint8_t* read, std::int32_t* childBlock,
+                                  std::int32_t* parentBlock, std::int32_t* carved) {
+  std::int32_t next = *carved;
+  for (; i < end; ++i) {
+    CgmRecord* record = table[i];
+    // Tested all at once (every field is there to read).
+    if (((reinterpret_cast<std::uintptr_t>(record->Parents) | reinterpret_cast<std::uintptr_t>(record->Children) |
+          static_cast<std::uint32_t>(record->ParentCount | record->ChildCount)) != 0) |
+        (record->Type == kCgmTypeSpiral))
+      break;
+    const std::int32_t more = slots[i];
+    std::uint8_t bits = 0;
+    if (more != 0) {
+      record->Parents = parentBlock + next;
+      record->ParentCapacity = more;
+      record->ParentCount = more;
+      slots[i] = next;
+      next += more;
+      bits = kCgmInBlockParents;
+    }
+    if (read[i] != 0) {
+      const std::int32_t first = runs[i];
+      record->Children = childBlock + first;
+      record->ChildCount = runs[i + 1] - first;
+      bits |= kCgmInBlockChildren;
+    }
+    record->InBlock |= bits;
+  }
+  *carved = next;
+  return i;
+}
+
+// Each record's children name it as their parent, in table order: slots[c]
+// is where child c's next parent goes in parentBlock.
+[[gnu::noinline]] void ScatterParents(int linked, const std::int32_t* runs, const std::int32_t* childBlock,
+                                      std::int32_t* slots, std::int32_t* parentBlock) {
+  for (int i = 0; i < linked; ++i) {
+    const std::int32_t last = runs[i + 1];
+    for (std::int32_t k = runs[i]; k < last; ++k) parentBlock[slots[childBlock[k]]++] = i;
+  }
+}
+
 // Tables up to this many records (2 MiB of them) are walked for their tags
 // before their lists, the others once for both.
 constexpr int kIndexFirstRecords = 1 << 15;
@@ -742,19 +804,11 @@ int LinkAll(V5FileContext* c) {
     // no record is dropped. Each child's parent count is taken on the way.
     childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (gathered + 1) * sizeof(std::int32_t)));
     if (childBlock == nullptr) return -1;
-    const auto resolve = [&](const auto& lookup) {
-      const std::int32_t* gatheredTags = links.children.data();
-      for (std::size_t k = 0; k < gathered; ++k) {
-        // The index names records of the table only, or -1, whose count is slots[-1].
-        const int child = lookup(static_cast<std::uint32_t>(gatheredTags[k]));
-        childBlock[k] = child;
-        ++slots[child];
-      }
-    };
     if (find.IsDirect()) {
-      resolve(find.Direct());
+      ResolveTags(find.Direct(), links.children.data(), gathered, childBlock, slots);
     } else {
-      resolve([&find](std::uint32_t tag) { return find.Hashed(tag); });
+      ResolveTags([&find](std::uint32_t tag) { return find.Hashed(tag); }, links.children.data(), gathered, childBlock,
+                  slots);
     }
     std::int32_t kept = static_cast<std::int32_t>(gathered);
     if (slots[-1] != 0) {
@@ -821,33 +875,10 @@ int LinkAll(V5FileContext* c) {
   // (in the same pass: the records are walked once).
   const int retyped = result != 0 ? linked - 1 : linked;
   for (int i = 0; i < linked; ++i) {
+    // The common records, linked for the first time: both lists in the blocks.
+    i = LayOutFresh(table, i, retyped, slots, runs, read, childBlock, parentBlock, &carved);
+    if (i >= linked) break;
     CgmRecord* record = table[i];
-    const std::int32_t more = slots[i];
-    // Tested all at once (every field is there to read): no lists before, and not to be retyped.
-    const bool fresh = ((reinterpret_cast<std::uintptr_t>(record->Parents) |
-                         reinterpret_cast<std::uintptr_t>(record->Children) |
-                         static_cast<std::uint32_t>(record->ParentCount | record->ChildCount)) == 0) &
-                       (record->Type != kCgmTypeSpiral);
-    if (fresh && i < retyped) {
-      // The common record, linked for the first time: both lists in the blocks.
-      std::uint8_t bits = 0;
-      if (more != 0) {
-        record->Parents = parentBlock + carved;
-        record->ParentCapacity = more;
-        record->ParentCount = more;
-        slots[i] = carved;
-        carved += more;
-        bits = kCgmInBlockParents;
-      }
-      if (read[i] != 0) {
-        const std::int32_t first = runs[i];
-        record->Children = childBlock + first;
-        record->ChildCount = runs[i + 1] - first;
-        bits |= kCgmInBlockChildren;
-      }
-      record->InBlock |= bits;
-      continue;
-    }
     if (!layParents(record, i)) return unwind(i);
     if (read[i] != 0) {
       const std::int32_t first = runs[i];
@@ -870,10 +901,7 @@ int LinkAll(V5FileContext* c) {
   for (int j = linked; j < count; ++j) {
     if (!layParents(table[j], j)) return unwind(j);
   }
-  for (int i = 0; i < linked; ++i) {
-    const std::int32_t last = runs[i + 1];
-    for (std::int32_t k = runs[i]; k < last; ++k) parentBlock[slots[childBlock[k]]++] = i;
-  }
+  ScatterParents(linked, runs, childBlock, slots, parentBlock);
   // A record that had parents before: its run of the block (which ends where
   // its slot is now) after them, in its own list.
   for (std::size_t k = 0; k < appended.size(); k += 2) {
