@@ -46,7 +46,7 @@ constexpr ReferenceTable MakeReferenceTable() {
 constexpr ReferenceTable kReferenceTable = MakeReferenceTable();
 
 int FixedReferenceCount(CgmRecordType type) {
-  return type >= 0 && type < kReferenceTypeLimit ? kReferenceTable.counts[type] : -1;
+  return static_cast<std::uint32_t>(type) < kReferenceTypeLimit ? kReferenceTable.counts[type] : -1;
 }
 
 // A tail (coordinate-system) record: linked where it is made, with masked tags.
@@ -433,17 +433,19 @@ private:
 
 // How a masked integer and a compact one read by lead byte, for the reading
 // without bounds checks below: the value is (the four bytes after the lead
-// byte, as stored, & mask | value) ^ flip, and takes `length` bytes; a length
-// of 0 leaves it to the cursor (masked value bytes out of order).
+// byte, as stored, & mask) ^ bits, and takes the lead byte's length in bytes;
+// a masked length of 0 leaves it to the cursor (value bytes out of order).
+// (The value a lead byte holds itself and the bytes after it never both
+// count, and a negative compact value is the complement: one xor does both.)
 struct LeadRow {
   std::uint32_t mask;
-  std::uint32_t value;
-  std::uint32_t flip;
-  std::uint32_t length;
+  std::uint32_t bits;
 };
 struct LeadTables {
   LeadRow masked[256];
   LeadRow compact[256];
+  std::uint8_t maskedLength[256];
+  std::uint8_t compactLength[256];
 };
 constexpr std::uint32_t kLowBytes[5] = {0, 0xFFu, 0xFFFFu, 0xFFFFFFu, 0xFFFFFFFFu};
 constexpr LeadTables MakeLeadTables() {
@@ -457,12 +459,14 @@ constexpr LeadTables MakeLeadTables() {
       const unsigned mask = b >> 3;
       extra = mask == 0 ? 0 : mask == 1 ? 1 : mask == 3 ? 2 : mask == 7 ? 3 : mask == 15 ? 4 : -1;
     }
-    if (extra >= 0)
-      t.masked[b] = LeadRow{kLowBytes[extra], extra == 0 ? (b & 0x7Fu) : 0u, 0u, 1u + static_cast<unsigned>(extra)};
+    if (extra >= 0) {
+      t.masked[b] = LeadRow{kLowBytes[extra], extra == 0 ? (b & 0x7Fu) : 0u};
+      t.maskedLength[b] = static_cast<std::uint8_t>(1 + extra);
+    }
     const unsigned kind = b & ~2u;
     extra = kind == 4 ? 1 : kind == 8 ? 2 : kind == 12 ? 3 : kind == 16 ? 4 : 0;
-    t.compact[b] = LeadRow{kLowBytes[extra], extra == 0 ? b >> 2 : 0u, (b & 2u) != 0 ? 0xFFFFFFFFu : 0u,
-                           1u + static_cast<unsigned>(extra)};
+    t.compact[b] = LeadRow{kLowBytes[extra], (extra == 0 ? b >> 2 : 0u) ^ ((b & 2u) != 0 ? 0xFFFFFFFFu : 0u)};
+    t.compactLength[b] = static_cast<std::uint8_t>(1 + extra);
   }
   return t;
 }
@@ -485,10 +489,11 @@ public:
   template <bool kRoomy = false>
   [[gnu::always_inline]] bool Masked(std::uint32_t* out) {
     if (kRoomy || end_ - at_ >= 5) [[likely]] {
-      const LeadRow& row = kLeads.masked[at_[0]];
-      if (row.length != 0) [[likely]] {
-        *out = (Word(at_ + 1) & row.mask) | row.value;
-        at_ += row.length;
+      const unsigned lead = at_[0];
+      const unsigned length = kLeads.maskedLength[lead];
+      if (length != 0) [[likely]] {
+        *out = (Word(at_ + 1) & kLeads.masked[lead].mask) ^ kLeads.masked[lead].bits;
+        at_ += length;
         return true;
       }
     }
@@ -502,9 +507,9 @@ public:
     // With the host's byte order little-endian and the stream's not swapped,
     // the 2- and 4-byte values lie as the 1- and 3-byte ones do.
     if (fast_ && (kRoomy || end_ - at_ >= 5)) [[likely]] {
-      const LeadRow& row = kLeads.compact[at_[0]];
-      *out = static_cast<std::int32_t>(((Word(at_ + 1) & row.mask) | row.value) ^ row.flip);
-      at_ += row.length;
+      const unsigned lead = at_[0];
+      *out = static_cast<std::int32_t>((Word(at_ + 1) & kLeads.compact[lead].mask) ^ kLeads.compact[lead].bits);
+      at_ += kLeads.compactLength[lead];
       return true;
     }
     CgmCursor in(at_, Left(), c_);
@@ -612,7 +617,8 @@ template <bool kMaskedTags, typename Lookup>
         return true;
       };
       // Five bytes a reference (the longest) leave every read within the list.
-      const bool read = in.Left() / 5 >= n ? readTags(std::true_type{}) : readTags(std::false_type{});
+      // (n is at most the record count: five times it cannot wrap.)
+      const bool read = in.Left() >= 5 * std::size_t{n} ? readTags(std::true_type{}) : readTags(std::false_type{});
       if (!read) {
         result = -1;
         break;
@@ -720,9 +726,11 @@ template <typename Find>
 // is where child c's next parent goes in parentBlock.
 [[gnu::noinline]] void ScatterParents(int linked, const std::int32_t* runs, const std::int32_t* childBlock,
                                       std::int32_t* slots, std::int32_t* parentBlock) {
+  // Each run starts where the one before ends.
+  const std::int32_t* child = childBlock + runs[0];
   for (int i = 0; i < linked; ++i) {
-    const std::int32_t last = runs[i + 1];
-    for (std::int32_t k = runs[i]; k < last; ++k) parentBlock[slots[childBlock[k]]++] = i;
+    const std::int32_t* const end = childBlock + runs[i + 1];
+    for (; child < end; ++child) parentBlock[slots[*child]++] = i;
   }
 }
 
