@@ -445,63 +445,66 @@ TEST(CgmLinksTest, ListsLinkedBeforeAndAfterTheWholePass) {
 }
 
 TEST(CgmLinksTest, ChainsOfEverySizeLinkAlikeUpToTheFirstUnreadableList) {
-  // Bodies of tags 1, 3, 5, ... each naming the next and the one before, the
-  // first also a tag of no record (2); the list of one body in the middle is
-  // cut short after its first tag. Small tables and tables of more records
-  // than are indexed before their walk link the same way at each level.
+  // Bodies of tags 1, 3, 5, ... (or 1, 21, 41, ... or 1, 65, 129, ...) each
+  // naming the next and the one before, the first also a tag of no record
+  // (2); the list of one body in the middle is cut short after its first tag.
+  // Small tables and tables of more records than are indexed before their
+  // walk link the same way at each level and for each spacing.
   for (const int level : {22, 24}) {
-    for (const int n : {40, 40000}) {
-      const int cut = n / 2 + 3;
-      const auto tagOf = [](int k) { return static_cast<std::uint32_t>(2 * k + 1); };
-      Stream s;
-      s.level = level;
-      // A reference: a masked four-byte tag up to level 22, else the compact
-      // one-byte delta to the record's own tag (its complement for a later tag).
-      const auto reference = [&](int k, std::uint32_t tag) {
-        if (level == 22)
-          return Bytes{0x78, static_cast<unsigned char>(tag), static_cast<unsigned char>(tag >> 8),
-                       static_cast<unsigned char>(tag >> 16), static_cast<unsigned char>(tag >> 24)};
-        const std::int32_t delta = static_cast<std::int32_t>(tagOf(k) - tag);
-        return delta < 0 ? Bytes{0x06, static_cast<unsigned char>(~delta)} : Bytes{0x04, static_cast<unsigned char>(delta)};
-      };
-      for (int k = 0; k < n; ++k) {
-        Bytes list;
-        if (k == cut) {
-          list = {0x82};
-          const Bytes next = reference(k, tagOf(k + 1));
-          list.insert(list.end(), next.begin(), next.end());
-          list.push_back(level == 22 ? 0x78 : 0x10);  // a four-byte reference with no bytes after it
-        } else {
-          std::vector<std::uint32_t> named;
-          if (k + 1 < n) named.push_back(tagOf(k + 1));
-          if (k > 0) named.push_back(tagOf(k - 1));
-          if (k == 0) named.push_back(2);
-          list = {static_cast<unsigned char>(0x80 | named.size())};
-          for (const std::uint32_t tag : named) {
-            const Bytes b = reference(k, tag);
-            list.insert(list.end(), b.begin(), b.end());
+    for (const std::uint32_t spacing : {2u, 20u, 64u}) {
+      for (const int n : {40, 40000}) {
+        const int cut = n / 2 + 3;
+        const auto tagOf = [spacing](int k) { return static_cast<std::uint32_t>(k) * spacing + 1; };
+        Stream s;
+        s.level = level;
+        // A reference: a masked four-byte tag up to level 22, else the compact
+        // one-byte delta to the record's own tag (its complement for a later tag).
+        const auto reference = [&](int k, std::uint32_t tag) {
+          if (level == 22)
+            return Bytes{0x78, static_cast<unsigned char>(tag), static_cast<unsigned char>(tag >> 8),
+                         static_cast<unsigned char>(tag >> 16), static_cast<unsigned char>(tag >> 24)};
+          const std::int32_t delta = static_cast<std::int32_t>(tagOf(k) - tag);
+          return delta < 0 ? Bytes{0x06, static_cast<unsigned char>(~delta)} : Bytes{0x04, static_cast<unsigned char>(delta)};
+        };
+        for (int k = 0; k < n; ++k) {
+          Bytes list;
+          if (k == cut) {
+            list = {0x82};
+            const Bytes next = reference(k, tagOf(k + 1));
+            list.insert(list.end(), next.begin(), next.end());
+            list.push_back(level == 22 ? 0x78 : 0x10);  // a four-byte reference with no bytes after it
+          } else {
+            std::vector<std::uint32_t> named;
+            if (k + 1 < n) named.push_back(tagOf(k + 1));
+            if (k > 0) named.push_back(tagOf(k - 1));
+            if (k == 0) named.push_back(2);
+            list = {static_cast<unsigned char>(0x80 | named.size())};
+            for (const std::uint32_t tag : named) {
+              const Bytes b = reference(k, tag);
+              list.insert(list.end(), b.begin(), b.end());
+            }
           }
+          // Level 23 on stores each tag as the delta to the one before.
+          s.records.push_back({91, level == 22 ? tagOf(k) : (k == 0 ? 1u : spacing), list});
         }
-        // Level 23 on stores each tag as the delta to the one before.
-        s.records.push_back({91, level == 22 ? tagOf(k) : (k == 0 ? 1u : 2u), list});
+        Ctx x;
+        ASSERT_EQ(x.Parse(Build(s)), 0);
+        ASSERT_EQ(x.c.RecordCount, n);
+        ASSERT_EQ(V5FileLinkCgmRecords(&x.c), -1) << level << " " << spacing << " " << n;
+        for (int k = 0; k < n; ++k) {
+          std::vector<std::uint32_t> children;
+          if (k <= cut && k + 1 < n) children.push_back(tagOf(k + 1));
+          if (k < cut && k > 0) children.push_back(tagOf(k - 1));
+          std::vector<std::uint32_t> parents;
+          if (k > 0 && k - 1 <= cut) parents.push_back(tagOf(k - 1));
+          if (k + 1 < cut) parents.push_back(tagOf(k + 1));
+          ASSERT_EQ(ChildTags(x, k), children) << level << " " << spacing << " " << n << " " << k;
+          ASSERT_EQ(ParentTags(x, k), parents) << level << " " << spacing << " " << n << " " << k;
+        }
+        EXPECT_EQ(x.At(cut - 1).HeaderLength, static_cast<std::int32_t>(x.At(cut - 1).Size));
+        EXPECT_EQ(x.At(cut).HeaderLength, 0);
+        EXPECT_EQ(x.At(cut + 1).HeaderLength, 0);
       }
-      Ctx x;
-      ASSERT_EQ(x.Parse(Build(s)), 0);
-      ASSERT_EQ(x.c.RecordCount, n);
-      ASSERT_EQ(V5FileLinkCgmRecords(&x.c), -1) << level << " " << n;
-      for (int k = 0; k < n; ++k) {
-        std::vector<std::uint32_t> children;
-        if (k <= cut && k + 1 < n) children.push_back(tagOf(k + 1));
-        if (k < cut && k > 0) children.push_back(tagOf(k - 1));
-        std::vector<std::uint32_t> parents;
-        if (k > 0 && k - 1 <= cut) parents.push_back(tagOf(k - 1));
-        if (k + 1 < cut) parents.push_back(tagOf(k + 1));
-        ASSERT_EQ(ChildTags(x, k), children) << level << " " << n << " " << k;
-        ASSERT_EQ(ParentTags(x, k), parents) << level << " " << n << " " << k;
-      }
-      EXPECT_EQ(x.At(cut - 1).HeaderLength, static_cast<std::int32_t>(x.At(cut - 1).Size));
-      EXPECT_EQ(x.At(cut).HeaderLength, 0);
-      EXPECT_EQ(x.At(cut + 1).HeaderLength, 0);
     }
   }
 }
