@@ -286,11 +286,11 @@ private:
 constexpr std::uint64_t kDirectSpan = 32;
 
 // Entries a table by tag has past its end, for FillHoles.
-constexpr std::uint32_t kHoleSlack = 8;
+constexpr std::size_t kHoleSlack = 8;
 
 // Entries [from, to) of a table by tag set to -1, eight at a time: up to seven
 // past `to` as well, into the table's slack.
-inline void FillHoles(std::int32_t* table, std::uint32_t from, std::uint32_t to) {
+inline void FillHoles(std::int32_t* table, std::size_t from, std::size_t to) {
   static constexpr std::int32_t kHoles[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
   for (; from < to; from += 8) std::memcpy(table + from, kHoles, sizeof(kHoles));
 }
@@ -311,8 +311,8 @@ public:
     }
     if (std::uint64_t{highest} - lowest < kDirectSpan * std::uint64_t(n) + 64) {
       base_ = lowest;
-      span_ = highest - lowest + 1;
-      if (!direct_.Resize(std::size_t{span_} + kHoleSlack)) return false;
+      span_ = std::size_t{highest - lowest} + 1;
+      if (!direct_.Resize(span_ + kHoleSlack)) return false;
       std::int32_t* table = direct_.data();
       FillHoles(table, 0, span_);
       // From the last record back: a tag held twice keeps its first record.
@@ -396,7 +396,7 @@ private:
   };
   std::uint32_t Hash(std::uint32_t tag) const { return (tag * 0x9E3779B1u) >> shift_; }
   std::uint32_t base_ = 0;
-  std::uint32_t span_ = 0;  // entries of direct_ before its slack
+  std::size_t span_ = 0;  // entries of direct_ before its slack
   PassArray<std::int32_t> direct_;
   int shift_ = 28;
   std::uint32_t mask_ = 0;
