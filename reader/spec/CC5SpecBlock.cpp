@@ -707,13 +707,14 @@ void CC5SpecBlock::ReadObjectIdInto(unsigned char* out) {
   if (i0 >= s.GetFirstWordTable().Count() || i1 >= s.GetSecondWordTable().Count() || i2 >= s.GetHourTable().Count()) {
     Fail("Invalid Vector Subscipt");
   }
+  // Only the tables matter to a caller that keeps no identifier.
+  if (out == nullptr) return;
   std::uint32_t w[4] = {s.GetFirstWordTable().GetAt(i0, 0), s.GetSecondWordTable().GetAt(i1, 0),
                         s.GetHourTable().GetAt(i2, 0) * 3600u + k / 1000000u, k % 1000000u};
   for (int i = 0; i < 4; ++i) {
     if (swap) w[i] = CC5SpecStream::SwapWord32(w[i]);
-    for (int j = 0; j < 4; ++j) id[4 * i + j] = static_cast<unsigned char>(w[i] >> (8 * j));
+    for (int j = 0; j < 4; ++j) out[4 * i + j] = static_cast<unsigned char>(w[i] >> (8 * j));
   }
-  if (out != nullptr) std::memcpy(out, id, 16);
 }
 
 CC5SpecDescriptor& CC5SpecBlock::ReadTypeDescriptor() {
