@@ -18,9 +18,14 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 // Paths compared by their case-folded form.
+// Transparent, so a lookup by a plain text makes no string of it.
 struct NoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return CC5ComparePathsNoCase(a.c_str(), b.c_str()) < 0;
+  using is_transparent = void;
+  static const char* Text(const std::string& s) { return s.c_str(); }
+  static const char* Text(const char* s) { return s; }
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return CC5ComparePathsNoCase(Text(a), Text(b)) < 0;
   }
 };
 
@@ -74,6 +79,11 @@ int CC5ComparePathsNoCase(const char* a, const char* b) {
   const auto* x = reinterpret_cast<const unsigned char*>(a);
   const auto* y = reinterpret_cast<const unsigned char*>(b);
   for (;; ++x, ++y) {
+    // Paths share long prefixes: equal bytes need no folding.
+    if (*x == *y) {
+      if (*x == 0) return 0;
+      continue;
+    }
     const unsigned char p = Fold(*x), q = Fold(*y);
     if (p != q) return p < q ? -1 : 1;
     if (p == 0) return 0;
@@ -128,7 +138,7 @@ bool CC5UnregisterPath(const CC5Object* document) {
   Registry& r = TheRegistry();
   const auto it = r.paths.find(document);
   if (it == r.paths.end()) return false;
-  const auto byPath = r.byPath.find(std::string(it->second));
+  const auto byPath = r.byPath.find(static_cast<const char*>(it->second));
   if (byPath != r.byPath.end() && byPath->second == document) r.byPath.erase(byPath);
   std::free(it->second);
   r.paths.erase(it);
@@ -164,7 +174,7 @@ CC5Object* CC5FindDocumentByPath(const char* path) {
   if (path == nullptr) return nullptr;
   const Lock lock(CC5ReaderMutex());
   const Registry& r = TheRegistry();
-  const auto it = r.byPath.find(std::string(path));
+  const auto it = r.byPath.find(path);
   return it != r.byPath.end() ? it->second : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -16,31 +17,32 @@ struct NamedCode {
   int code;
 };
 
-// Every family's (name, code) pairs in one flat array, sorted by name within
-// each family (the first of equal names first), built once from the catalogue
-// tables; first[f]..first[f + 1] is family f's range.
-struct CodeTable {
+// Names order by length first, then bytes: a lookup only needs some total
+// order, and this one settles most comparisons without reading the texts.
+bool Before(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  return std::memcmp(a.data(), b.data(), a.size()) < 0;
+}
+
+// One family's (name, code) pairs, sorted by name (the first of equal names
+// first), built from the catalogue table the first time the family is asked.
+struct FamilyCodes {
+  std::once_flag built;
   std::vector<NamedCode> entries;
-  std::size_t first[kCC5CatalogueFamilies + 1] = {};
 };
 
-const CodeTable& Codes() {
-  static const CodeTable* table = [] {
-    auto* t = new CodeTable;
-    std::size_t total = 0;
-    for (int f = 0; f < kCC5CatalogueFamilies; ++f) total += static_cast<std::size_t>(kCC5CatalogueTypeNames[f].count);
-    t->entries.reserve(total);
-    for (int f = 0; f < kCC5CatalogueFamilies; ++f) {
-      t->first[f] = t->entries.size();
-      const CC5CatalogueFamilyNames& names = kCC5CatalogueTypeNames[f];
-      for (int i = 0; i < names.count; ++i) t->entries.push_back({names.names[i].name, names.names[i].code});
-      std::stable_sort(t->entries.begin() + static_cast<std::ptrdiff_t>(t->first[f]), t->entries.end(),
-                       [](const NamedCode& a, const NamedCode& b) { return a.name < b.name; });
-    }
-    t->first[kCC5CatalogueFamilies] = t->entries.size();
-    return t;
-  }();
-  return *table;
+const std::vector<NamedCode>& Codes(int family) {
+  // Kept to the end of the process: lookups may come from other statics' teardown.
+  static FamilyCodes* const families = new FamilyCodes[kCC5CatalogueFamilies];
+  FamilyCodes& f = families[family];
+  std::call_once(f.built, [&f, family] {
+    const CC5CatalogueFamilyNames& names = kCC5CatalogueTypeNames[family];
+    f.entries.reserve(static_cast<std::size_t>(names.count));
+    for (int i = 0; i < names.count; ++i) f.entries.push_back({names.names[i].name, names.names[i].code});
+    std::stable_sort(f.entries.begin(), f.entries.end(),
+                     [](const NamedCode& a, const NamedCode& b) { return Before(a.name, b.name); });
+  });
+  return f.entries;
 }
 
 }  // namespace
@@ -52,11 +54,11 @@ int CC5KnowledgeTypeCode(const CC5SpecObject* o) {
   const int family = CC5SpecObject::GetTypeFamily(o);
   const char* late = CC5SpecObject::GetLateType(o);
   if (family < 0 || family >= kCC5CatalogueFamilies || late == nullptr) return -1;
-  const CodeTable& codes = Codes();
-  const auto begin = codes.entries.begin() + static_cast<std::ptrdiff_t>(codes.first[family]);
-  const auto end = codes.entries.begin() + static_cast<std::ptrdiff_t>(codes.first[family + 1]);
+  const std::vector<NamedCode>& codes = Codes(family);
+  const auto end = codes.end();
   const std::string_view name(late);
-  const auto found = std::lower_bound(begin, end, name, [](const NamedCode& e, std::string_view n) { return e.name < n; });
+  const auto found =
+      std::lower_bound(codes.begin(), end, name, [](const NamedCode& e, std::string_view n) { return Before(e.name, n); });
   return found != end && found->name == name ? found->code : -1;
 }
 

@@ -22,38 +22,36 @@ void CC5SpecArena::ExpectBytes(std::size_t bytes) {
   m_nextChunkBytes = size;
 }
 
-void* CC5SpecArena::Allocate(std::size_t bytes) {
-  bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
-  if (bytes > static_cast<std::size_t>(m_end - m_next)) {
-    // A request larger than a quarter chunk gets a chunk of its own, so the
-    // current chunk's rest is not wasted on it.
-    const std::size_t header = (sizeof(Chunk) + kAlign - 1) & ~(kAlign - 1);
-    const bool own = bytes > kChunkBytes / 4;
-    // Chunks double up to the largest size, which is taken aligned to huge
-    // pages and asked to stand in them: a walk over a big part's objects then
-    // does not miss the TLB at every 4 KiB page.
-    const bool huge = !own && m_nextChunkBytes >= kLargestChunkBytes;
-    const std::size_t size = own ? header + bytes : m_nextChunkBytes;
-    auto* chunk = static_cast<Chunk*>(huge ? std::aligned_alloc(kHugePageBytes, size) : std::malloc(size));
-    if (chunk == nullptr) return nullptr;
-    m_reserved += size;
-    if (huge) catv5::platform::AdviseHugePages(chunk, size);
-    else if (!own) m_nextChunkBytes *= 2;
-    auto* start = reinterpret_cast<unsigned char*>(chunk) + header;
-    if (own && m_chunks != nullptr) {
-      // Linked behind the current chunk, which keeps serving small requests.
-      chunk->next = m_chunks->next;
-      m_chunks->next = chunk;
-      return start;
-    }
-    chunk->next = m_chunks;
-    m_chunks = chunk;
-    m_next = start;
-    m_end = reinterpret_cast<unsigned char*>(chunk) + size;
-    if (own) {
-      m_next = m_end;
-      return start;
-    }
+void* CC5SpecArena::AllocateInNewChunk(std::size_t bytes) {
+  // A request larger than a quarter chunk gets a chunk of its own, so the
+  // current chunk's rest is not wasted on it; so does one the next chunk
+  // could not hold past its header.
+  const std::size_t header = (sizeof(Chunk) + kAlign - 1) & ~(kAlign - 1);
+  const bool own = bytes > kChunkBytes / 4 || header + bytes > m_nextChunkBytes;
+  // Chunks double up to the largest size, which is taken aligned to huge
+  // pages and asked to stand in them: a walk over a big part's objects then
+  // does not miss the TLB at every 4 KiB page.
+  const bool huge = !own && m_nextChunkBytes >= kLargestChunkBytes;
+  const std::size_t size = own ? header + bytes : m_nextChunkBytes;
+  auto* chunk = static_cast<Chunk*>(huge ? std::aligned_alloc(kHugePageBytes, size) : std::malloc(size));
+  if (chunk == nullptr) return nullptr;
+  m_reserved += size;
+  if (huge) catv5::platform::AdviseHugePages(chunk, size);
+  else if (!own) m_nextChunkBytes *= 2;
+  auto* start = reinterpret_cast<unsigned char*>(chunk) + header;
+  if (own && m_chunks != nullptr) {
+    // Linked behind the current chunk, which keeps serving small requests.
+    chunk->next = m_chunks->next;
+    m_chunks->next = chunk;
+    return start;
+  }
+  chunk->next = m_chunks;
+  m_chunks = chunk;
+  m_next = start;
+  m_end = reinterpret_cast<unsigned char*>(chunk) + size;
+  if (own) {
+    m_next = m_end;
+    return start;
   }
   void* place = m_next;
   m_next += bytes;

@@ -18,8 +18,15 @@ public:
   CC5SpecArena(const CC5SpecArena&) = delete;
   CC5SpecArena& operator=(const CC5SpecArena&) = delete;
 
-  // bytes of storage aligned for any object; null without memory.
-  void* Allocate(std::size_t bytes);
+  // bytes of storage aligned for any object; null without memory. Inline
+  // while the current chunk has room: a parse asks for thousands of pieces.
+  void* Allocate(std::size_t bytes) {
+    bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+    if (bytes > static_cast<std::size_t>(m_end - m_next)) return AllocateInNewChunk(bytes);
+    void* place = m_next;
+    m_next += bytes;
+    return place;
+  }
 
   // Sizes the first chunk from what the arena will likely hold (a small
   // container's objects fit in a few pages rather than a full chunk): the
@@ -42,6 +49,9 @@ public:
   std::size_t GetReservedBytes() const { return m_reserved; }
 
 private:
+  // Allocate's slow path: bytes (aligned) from a new chunk.
+  void* AllocateInNewChunk(std::size_t bytes);
+
   struct Chunk {
     Chunk* next;
   };

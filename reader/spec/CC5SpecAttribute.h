@@ -8,6 +8,7 @@
 #include "catv5/reader/CC5Object.h"
 #include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecArray.h"
+#include "reader/spec/CC5SpecSmallList.h"
 
 class CC5SpecObject;
 class CC5SpecVal;
@@ -124,9 +125,9 @@ private:
   // The name and value first: a lookup reads them from one cache line.
   const char* m_name = nullptr;
   CC5SpecVal* m_value = nullptr;
-  CC5SpecArray<CUtByteBlock*> m_links;
+  CC5SpecSmallList<CUtByteBlock*> m_links;
   const unsigned char* m_descriptor = nullptr;
-  CC5SpecArray<char*> m_linkNames;
+  CC5SpecSmallList<char*> m_linkNames;
   std::int32_t* m_linkIds = nullptr;
   const char* m_linkText = nullptr;
   std::uint8_t m_list = 0;
@@ -139,6 +140,6 @@ private:
   std::int32_t m_rawOctetLength = -1;
   std::int32_t m_descriptorLength = 0;
   std::int32_t* m_offsets = nullptr;
-  CC5SpecArray<CC5RawWord> m_rawWords;
+  CC5SpecSmallList<CC5RawWord> m_rawWords;
   CC5SpecObject* m_holder = nullptr;
 };

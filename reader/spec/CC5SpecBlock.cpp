@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CUtByteArray.h"
@@ -76,7 +77,8 @@ CC5SpecBlock::~CC5SpecBlock() {
   for (int i = 0; i < m_objects.Count(); ++i) delete m_objects.GetAt(i, nullptr);
   m_objects.Clear();
   for (CC5SpecObject* object : m_leftOut) delete object;
-  for (CC5SpecDescriptor* d : m_descriptors) delete d;
+  for (CC5SpecDescriptor* d : m_descriptors)
+    if (d != nullptr) d->~CC5SpecDescriptor();
   delete m_stream;
   delete[] m_offsets;
   std::free(m_attributeLists);
@@ -224,6 +226,12 @@ int CC5SpecBlock::ParseAll() {
   if (v >= 19) ReadDescriptorSection();
   m_declaredObjects = s.ReadInt();
   Keep(m_offsets, 14, m_declaredObjects);
+  // The tag map of all objects sized once from the declared count, as far as
+  // the bytes left could hold that many headers and bodies.
+  if (m_declaredObjects > 0) {
+    const std::size_t fits = s.GetRemaining() / 16;
+    m_allMap.Reserve(std::min(static_cast<std::size_t>(m_declaredObjects), fits));
+  }
   const std::uint32_t headers = s.GetPosition();
   Keep(m_offsets, 7, headers);
   if (v >= 27) SectionPrefix();
@@ -391,8 +399,12 @@ void CC5SpecBlock::ReadDescriptors() {
     for (std::int64_t i = 0; i < 2 * n; ++i) s.SkipByteBlock();
   } else {
     for (std::int64_t i = 0; i < n; ++i) {
-      auto* d = new CC5SpecDescriptor;
-      m_descriptors.push_back(d);
+      // Placed in the block's arena; the block runs the destructors.
+      m_descriptors.push_back(nullptr);
+      void* place = m_arena.Allocate(sizeof(CC5SpecDescriptor));
+      if (place == nullptr) throw std::bad_alloc();
+      auto* d = ::new (place) CC5SpecDescriptor;
+      m_descriptors.back() = d;
       d->number = s.ReadInt();
       d->hasNumber = true;
       m_descriptorNumbers.Append(d->number);
@@ -707,13 +719,14 @@ void CC5SpecBlock::ReadObjectIdInto(unsigned char* out) {
   if (i0 >= s.GetFirstWordTable().Count() || i1 >= s.GetSecondWordTable().Count() || i2 >= s.GetHourTable().Count()) {
     Fail("Invalid Vector Subscipt");
   }
+  // Only the tables matter to a caller that keeps no identifier.
+  if (out == nullptr) return;
   std::uint32_t w[4] = {s.GetFirstWordTable().GetAt(i0, 0), s.GetSecondWordTable().GetAt(i1, 0),
                         s.GetHourTable().GetAt(i2, 0) * 3600u + k / 1000000u, k % 1000000u};
   for (int i = 0; i < 4; ++i) {
     if (swap) w[i] = CC5SpecStream::SwapWord32(w[i]);
-    for (int j = 0; j < 4; ++j) id[4 * i + j] = static_cast<unsigned char>(w[i] >> (8 * j));
+    for (int j = 0; j < 4; ++j) out[4 * i + j] = static_cast<unsigned char>(w[i] >> (8 * j));
   }
-  if (out != nullptr) std::memcpy(out, id, 16);
 }
 
 CC5SpecDescriptor& CC5SpecBlock::ReadTypeDescriptor() {

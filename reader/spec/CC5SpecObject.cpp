@@ -289,6 +289,8 @@ struct CC5SpecReferrers::SlotIndex {
 CC5SpecReferrers::~CC5SpecReferrers() { delete m_index; }
 
 void CC5SpecReferrers::Append(CC5SpecObject* o) {
+  // Room for a few at once: most lists stay that short.
+  if (m_items.capacity() == 0) m_items.reserve(4);
   m_items.push_back(o);
   if (m_index != nullptr) m_index->Add(o, m_items.size() - 1);
 }

@@ -11,6 +11,7 @@
 #include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecArray.h"
 #include "reader/spec/CC5SpecAttributeList.h"
+#include "reader/spec/CC5SpecSmallList.h"
 
 class CC5SpecAttribute;
 class CC5SpecBlock;
@@ -333,11 +334,11 @@ private:
   std::uint8_t m_literalFlags = 1;
   std::int32_t m_instanceNumber = 0;
   CC5SpecBlock* m_block = nullptr;
-  CC5SpecArray<std::int32_t> m_intList;
+  CC5SpecSmallList<std::int32_t> m_intList;
   std::int32_t m_dataBodyCode = -1;
   void* m_document = nullptr;
   std::int32_t* m_offsets = nullptr;
-  CC5SpecArray<CC5SpecProperty*> m_properties;
+  CC5SpecSmallList<CC5SpecProperty*> m_properties;
   CC5SpecReferrers m_referrers;
   CC5SpecObject* m_reference = nullptr;
   CUtByteBlock* m_secondaryLink = nullptr;
@@ -360,7 +361,7 @@ private:
   CC5SpecIdList* m_idList = nullptr;
   int m_documentFlag = 0;
   std::int32_t m_declaredBlocks = 0;
-  CC5SpecArray<CC5SpecDataBlock*> m_dataBlocks;
+  CC5SpecSmallList<CC5SpecDataBlock*> m_dataBlocks;
   std::uint8_t m_ownTypeName = 0;
   std::uint8_t m_parseError = 0;
   std::uint8_t m_arenaOwned = 0;

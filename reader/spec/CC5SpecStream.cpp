@@ -126,8 +126,8 @@ double CC5SpecStream::ReadReal() {
 const char* CC5SpecStream::ReadString() {
   const int b = ReadByte();
   if (b <= 0x31) {
-    StepBack();
-    const std::int32_t length = ReadCompact(0, 50, 0);
+    // The lead is a compact (0, 50, 0) length: 0 a word, 1..49 the value b - 1.
+    const std::int32_t length = b == 0 ? static_cast<std::int32_t>(ReadWord32()) : b - 1;
     if (length == 0) {
       if (m_version >= 28) {
         char* entry = AllocateText(1);
@@ -149,8 +149,8 @@ const char* CC5SpecStream::ReadString() {
     return text;
   }
   if (b <= 0xFD) {
-    StepBack();
-    const std::int32_t k = ReadCompact(50, 204, 0);
+    // A compact (50, 204, 0) reference: lead 50 a word, 51..253 the value b - 51.
+    const std::int32_t k = b == 0x32 ? static_cast<std::int32_t>(ReadWord32()) : b - 51;
     return k >= 1 ? m_strings.GetAt(k - 1, nullptr) : nullptr;
   }
   return nullptr;

@@ -91,12 +91,13 @@ public:
 
   // Bounded reads.
   int ReadByte() {
-    Require(1);
+    // One compare: a cursor at or past the end has no byte.
+    if (m_cursor >= m_end) ThrowRange();
     return m_data[m_cursor++];
   }
   // The next byte, given back.
   int PeekByte() {
-    Require(1);
+    if (m_cursor >= m_end) ThrowRange();
     return m_data[m_cursor];
   }
   int ReadBytes(void* out, std::int64_t n);

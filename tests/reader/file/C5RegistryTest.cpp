@@ -232,6 +232,11 @@ TEST_F(C5RegistryTest, PathComparison) {
   EXPECT_NE(CC5ComparePathsNoCase("C:/Dir/A.CATPart", "C:\\Dir\\A.CATPart"), 0);
   EXPECT_LT(CC5ComparePathsNoCase("a", "B"), 0);
   EXPECT_GT(CC5ComparePathsNoCase("ab", "A"), 0);
+  // A shared prefix, then the first difference decides on the folded bytes.
+  EXPECT_LT(CC5ComparePathsNoCase("/x/Same/Abc", "/x/same/ABD"), 0);
+  EXPECT_GT(CC5ComparePathsNoCase("/x/same/Z", "/x/same/a"), 0);
+  EXPECT_EQ(CC5ComparePathsNoCase("/x/same/a", "/x/same/a"), 0);
+  EXPECT_LT(CC5ComparePathsNoCase("/x/same", "/x/same/a"), 0);
   char out[kCC5PathBufferSize];
   EXPECT_TRUE(CC5ConvertPath(std::string(511, 'x').c_str(), out));
   EXPECT_FALSE(CC5ConvertPath(std::string(512, 'x').c_str(), out));

@@ -76,3 +76,22 @@ TEST(CC5SpecArenaTest, GrowthFromAnExpectedFirstChunkReachesHugeChunks) {
     EXPECT_GE(arena.GetReservedBytes(), total);
   }
 }
+
+// A request of a full quarter chunk, made while the next chunk is the
+// smallest one (a small container's), still gets all its bytes inside what
+// was reserved: the chunk's header does not eat into it.
+TEST(CC5SpecArenaTest, QuarterChunkRequestFitsBesideTheHeader) {
+  for (const std::size_t bytes : {std::size_t{16368}, std::size_t{16376}, std::size_t{16384}}) {
+    SCOPED_TRACE(bytes);
+    CC5SpecArena arena;
+    arena.ExpectBytes(100);
+    auto* at = static_cast<unsigned char*>(arena.Allocate(bytes));
+    ASSERT_NE(at, nullptr);
+    std::memset(at, 0x5A, bytes);
+    auto* next = static_cast<unsigned char*>(arena.Allocate(64));
+    ASSERT_NE(next, nullptr);
+    std::memset(next, 0xA5, 64);
+    EXPECT_EQ(at[bytes - 1], 0x5A);
+    EXPECT_GE(arena.GetReservedBytes(), bytes + 64);
+  }
+}
