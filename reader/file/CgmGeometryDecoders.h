@@ -37,6 +37,7 @@ int CgmDecodeSpecSurface(int index, V5FileContext* context);
 int CgmDecodeLine(int index, V5FileContext* context);
 int CgmDecodeArc(int index, V5FileContext* context);
 int CgmDecodeEllipse(int index, V5FileContext* context);
+// Lowers the context's level to 24 for its flag bytes 1 and 2, and puts it back on every return.
 int CgmDecodeEdgeLine(int index, V5FileContext* context);
 int CgmDecodeEdgeArc(int index, V5FileContext* context);
 int CgmDecodeEdgeEllipse(int index, V5FileContext* context);
