@@ -87,6 +87,23 @@ public:
     pos_ += 8;
     return true;
   }
+  // A double of a stream in the machine's byte order, for a loop whose caller
+  // tested the swap flag once.
+  bool DoubleUnswapped(double* out) {
+    if (Left() < 8) return false;
+    std::memcpy(out, data_ + pos_, 8);
+    pos_ += 8;
+    return true;
+  }
+  // N doubles with the context's byte order, N fixed: a copy of known size.
+  template <std::size_t N>
+  bool FixedDoubles(double* out) {
+    if (Left() < N * 8) return false;
+    if (Swapped()) return Doubles(out, N);
+    std::memcpy(out, data_ + pos_, N * 8);
+    pos_ += N * 8;
+    return true;
+  }
   bool Masked(std::uint32_t* out) {
     // Inline, as V5FileDecodeMaskedInt reads it: one byte unless the lead
     // byte's mask bits name the value bytes that follow.
@@ -209,6 +226,13 @@ public:
         ++pos_;
         return true;
       }
+      // The two-byte form: the lead's high nibble above one value byte.
+      if ((low == 4 || low == 6) && Left() >= 2) {
+        const unsigned value = (lead >> 4) * 256u + data_[pos_ + 1];
+        *out = static_cast<std::uint16_t>((lead & 2u) != 0 ? ~value & 0xFFFFu : value);
+        pos_ += 2;
+        return true;
+      }
     }
     const int used = V5FileDecodeCompactShort(Here(), out, Left(), context_);
     if (used < 0) return false;
@@ -225,9 +249,17 @@ public:
   bool Doubles(double* out, std::int64_t count) {
     if (!Fits(count, 8)) return false;
     if (count == 0) return true;
-    // The few doubles of a record in the stream's own order: a plain copy.
+    // The few doubles of a record in the stream's own order: a plain copy,
+    // of a fixed size for the shortest lists.
     if (count <= 64 && !Swapped()) {
-      std::memcpy(out, data_ + pos_, static_cast<std::size_t>(count) * 8);
+      const unsigned char* from = data_ + pos_;
+      switch (count) {
+        case 1: std::memcpy(out, from, 8); break;
+        case 2: std::memcpy(out, from, 16); break;
+        case 3: std::memcpy(out, from, 24); break;
+        case 4: std::memcpy(out, from, 32); break;
+        default: std::memcpy(out, from, static_cast<std::size_t>(count) * 8); break;
+      }
       pos_ += static_cast<std::size_t>(count) * 8;
       return true;
     }

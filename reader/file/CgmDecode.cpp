@@ -169,7 +169,40 @@ constexpr DispatchIndex MakeDispatchIndex() {
 }
 constexpr DispatchIndex kDispatchIndex = MakeDispatchIndex();
 
-// The decoder of every type below kTypeSlots, for the pass over a loaded table.
+// The single-type decoders that a row's decoder picks by the record's type
+// (each row's decoder does nothing else before it calls them); none for a
+// type whose decoder does nothing.
+struct DirectDecoder {
+  CgmRecordType Type;
+  CgmDecoder RowDecode;
+  CgmDecoder Decode;
+};
+constexpr DirectDecoder kDirect[] = {
+    {100, CgmDecodeSpaceConic, CgmDecodeLine},
+    {101, CgmDecodeSpaceConic, CgmDecodeArc},
+    {102, CgmDecodeSpaceConic, CgmDecodeEllipse},
+    {150, CgmDecodeEdgeConic, CgmDecodeEdgeLine},
+    {151, CgmDecodeEdgeConic, CgmDecodeEdgeArc},
+    {152, CgmDecodeEdgeConic, CgmDecodeEdgeEllipse},
+    {153, CgmDecodeEdgeConic, CgmDecodeEdgeParabolaOrHyperbola},
+    {154, CgmDecodeEdgeConic, CgmDecodeEdgeParabolaOrHyperbola},
+    {200, CgmDecodeAnalyticSurface, CgmDecodePlane},
+    {201, CgmDecodeAnalyticSurface, CgmDecodeCylinder},
+    {202, CgmDecodeAnalyticSurface, CgmDecodeCone},
+    {203, CgmDecodeAnalyticSurface, CgmDecodeSphere},
+    {204, CgmDecodeAnalyticSurface, CgmDecodeTorus},
+    {502, CgmDecodeTopology, CgmDecodeCompositeCurve},
+    {510, CgmDecodeTopology, CgmDecodeType510},
+    {511, CgmDecodeTopology, nullptr},  // reads nothing and attaches nothing: not called
+    {512, CgmDecodeTopology, CgmDecodeFace},
+    {520, CgmDecodeTopology, CgmDecodeSkin},
+    {521, CgmDecodeTopology, CgmDecodeLoop},
+    {524, CgmDecodeTopology, CgmDecodeType524},
+    {525, CgmDecodeTopology, CgmDecodeSolid},
+};
+
+// The decoder of every type below kTypeSlots, for the pass over a loaded
+// table: the single-type decoder where the row's one only picks it.
 struct DecoderIndex {
   CgmDecoder Decode[kTypeSlots];
 };
@@ -177,6 +210,9 @@ constexpr DecoderIndex MakeDecoderIndex() {
   DecoderIndex index{};
   for (int t = 0; t < kTypeSlots; ++t) {
     index.Decode[t] = kDispatchIndex.Row[t] >= 0 ? kDispatch[kDispatchIndex.Row[t]].Decode : nullptr;
+  }
+  for (const auto& direct : kDirect) {
+    if (index.Decode[direct.Type] == direct.RowDecode) index.Decode[direct.Type] = direct.Decode;
   }
   return index;
 }

@@ -125,12 +125,38 @@ constexpr bool CgmCarvesArrays(CgmRecordType type) {
   }
 }
 
+// CgmCarvesArrays of every type below 1024 as one bit each, for the attach
+// that every decoder ends with.
+struct CgmCarvesArraysBits {
+  std::uint64_t Words[16];
+};
+constexpr CgmCarvesArraysBits MakeCgmCarvesArraysBits() {
+  CgmCarvesArraysBits bits{};
+  for (int t = 0; t < 1024; ++t) {
+    if (CgmCarvesArrays(t)) bits.Words[t >> 6] |= std::uint64_t{1} << (t & 63);
+  }
+  return bits;
+}
+inline constexpr CgmCarvesArraysBits kCgmCarvesArraysBits = MakeCgmCarvesArraysBits();
+inline bool CgmCarvesArraysFast(CgmRecordType type) {
+  const auto t = static_cast<std::uint32_t>(type);
+  return t < 1024 && ((kCgmCarvesArraysBits.Words[t >> 6] >> (t & 63)) & 1) != 0;
+}
+
 // Zeroes n bytes (a multiple of 8, 8-byte aligned) of a carved piece: a jump
 // into a run of word stores for the small pieces most structures and arrays
 // are, memset beyond.
 inline void CgmZeroCarved(unsigned char* at, std::size_t n) {
   constexpr std::uint64_t kZero = 0;
   switch (n >> 3) {
+    case 20: std::memcpy(at + 152, &kZero, 8); [[fallthrough]];
+    case 19: std::memcpy(at + 144, &kZero, 8); [[fallthrough]];
+    case 18: std::memcpy(at + 136, &kZero, 8); [[fallthrough]];
+    case 17: std::memcpy(at + 128, &kZero, 8); [[fallthrough]];
+    case 16: std::memcpy(at + 120, &kZero, 8); [[fallthrough]];
+    case 15: std::memcpy(at + 112, &kZero, 8); [[fallthrough]];
+    case 14: std::memcpy(at + 104, &kZero, 8); [[fallthrough]];
+    case 13: std::memcpy(at + 96, &kZero, 8); [[fallthrough]];
     case 12: std::memcpy(at + 88, &kZero, 8); [[fallthrough]];
     case 11: std::memcpy(at + 80, &kZero, 8); [[fallthrough]];
     case 10: std::memcpy(at + 72, &kZero, 8); [[fallthrough]];
@@ -200,7 +226,19 @@ inline void CgmAttachDecoded(CgmRecord* record, void* data) {
   if (record->Data == nullptr && c != nullptr && CgmInDecodedBlock(c, data)) {
     record->Data = data;
     record->InBlock = static_cast<std::uint8_t>(record->InBlock | kCgmInBlockData |
-                                                (CgmCarvesArrays(record->Type) ? kCgmInBlockArrays : 0));
+                                                (CgmCarvesArraysFast(record->Type) ? kCgmInBlockArrays : 0));
+    return;
+  }
+  CgmAttachDecodedElsewhere(record, data);
+}
+// Hangs a structure that CgmCarveInCurrentBlock gave in this decoding on the
+// record: it lies in the table's blocks, so only a structure an earlier
+// decoding left there takes the out-of-line path.
+inline void CgmAttachCarved(CgmRecord* record, void* data) {
+  if (record->Data == nullptr) {
+    record->Data = data;
+    record->InBlock = static_cast<std::uint8_t>(record->InBlock | kCgmInBlockData |
+                                                (CgmCarvesArraysFast(record->Type) ? kCgmInBlockArrays : 0));
     return;
   }
   CgmAttachDecodedElsewhere(record, data);

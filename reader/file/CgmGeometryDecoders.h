@@ -31,3 +31,26 @@ int CgmDecodeFilletCR(int index, V5FileContext* context);
 int CgmDecodeBSplineSurface(int index, V5FileContext* context);
 int CgmDecodeFilletRuleDraftChamfer(int index, V5FileContext* context);
 int CgmDecodeSpecSurface(int index, V5FileContext* context);
+
+// The decoders of single types that the rows of a type range above pick by
+// the record's type: the loader's pass calls them directly.
+int CgmDecodeLine(int index, V5FileContext* context);
+int CgmDecodeArc(int index, V5FileContext* context);
+int CgmDecodeEllipse(int index, V5FileContext* context);
+// Lowers the context's level to 24 for its flag bytes 1 and 2, and puts it back on every return.
+int CgmDecodeEdgeLine(int index, V5FileContext* context);
+int CgmDecodeEdgeArc(int index, V5FileContext* context);
+int CgmDecodeEdgeEllipse(int index, V5FileContext* context);
+int CgmDecodeEdgeParabolaOrHyperbola(int index, V5FileContext* context);
+int CgmDecodePlane(int index, V5FileContext* context);
+int CgmDecodeCylinder(int index, V5FileContext* context);
+int CgmDecodeCone(int index, V5FileContext* context);
+int CgmDecodeSphere(int index, V5FileContext* context);
+int CgmDecodeTorus(int index, V5FileContext* context);
+int CgmDecodeCompositeCurve(int index, V5FileContext* context);
+int CgmDecodeType510(int index, V5FileContext* context);
+int CgmDecodeFace(int index, V5FileContext* context);
+int CgmDecodeSkin(int index, V5FileContext* context);
+int CgmDecodeLoop(int index, V5FileContext* context);
+int CgmDecodeType524(int index, V5FileContext* context);
+int CgmDecodeSolid(int index, V5FileContext* context);

@@ -20,30 +20,61 @@ bool ReadCount(CgmCursor& in, int level, std::uint32_t* out) {
   return level < 13 ? in.Word(out) : in.Masked(out);
 }
 
-// Doubles of a piece block by kind; -1 for the kinds without one.
-int BlockDoubles(std::int32_t kind) {
-  switch (kind) {
-    case 1: return 3;
-    case 2: return 5;
-    case 3: return 7;
-    case 5: return 5;
-    default: return -1;
-  }
-}
-
+// The doubles of a piece block by kind (3, 5, 7, or 5 and two arrays for
+// kind 5); the other kinds have none.
 bool ReadPiece(CgmCursor& in, int level, CgmParamMapPiece* piece, std::int32_t kind) {
-  const int n = BlockDoubles(kind);
-  if (n < 0) return true;
-  if (!in.Doubles(piece->Values, n)) return false;
-  if (kind != 5) return true;
+  switch (kind) {
+    case 1: return in.FixedDoubles<3>(piece->Values);
+    case 2: return in.FixedDoubles<5>(piece->Values);
+    case 3: return in.FixedDoubles<7>(piece->Values);
+    case 5: break;
+    default: return true;
+  }
+  if (!in.FixedDoubles<5>(piece->Values)) return false;
   std::uint32_t m = 0;
   if (!ReadCount(in, level, &m)) return false;
   if (!in.Fits(std::int64_t{m} * 2, 8)) return false;
   piece->Count = static_cast<std::int32_t>(m);
-  piece->First = static_cast<double*>(CgmNewDecodedArray(m, sizeof(double)));
-  piece->Second = static_cast<double*>(CgmNewDecodedArray(m, sizeof(double)));
+  // Both arrays are read whole next: in the loader's decoding step one
+  // unzeroed piece of the table's block holds them, when it fits there.
+  const std::size_t n = m > 0 ? m : 1;
+  if (auto* both = static_cast<double*>(CgmCarveInCurrentBlock(2 * n * sizeof(double), false))) {
+    piece->First = both;
+    piece->Second = both + n;
+    if (m == 0) piece->First[0] = piece->Second[0] = 0.0;
+  } else {
+    piece->First = static_cast<double*>(CgmNewDecodedArray(m, sizeof(double)));
+    piece->Second = static_cast<double*>(CgmNewDecodedArray(m, sizeof(double)));
+  }
   return piece->First != nullptr && piece->Second != nullptr && in.Doubles(piece->First, m) &&
          in.Doubles(piece->Second, m);
+}
+
+// A zeroed map structure with its kinds and pieces for n > 0 (none for the
+// others); in the loader's decoding step the three are one piece of the
+// table's block when they fit there.
+CgmParamMapData* NewMapData(std::int64_t n, bool* carved) {
+  constexpr std::size_t kHead = (sizeof(CgmParamMapData) + 7) & ~std::size_t{7};
+  static_assert(sizeof(CgmParamMapPiece) % 8 == 0);
+  if (n > 0 && n <= 0xFFFF) {
+    const std::size_t pieceBytes = static_cast<std::size_t>(n) * sizeof(CgmParamMapPiece);
+    auto* at = static_cast<unsigned char*>(
+        CgmCarveInCurrentBlock(kHead + pieceBytes + static_cast<std::size_t>(n) * sizeof(std::int32_t), true));
+    if (at != nullptr) {
+      auto* d = reinterpret_cast<CgmParamMapData*>(at);
+      d->Pieces.Pieces = reinterpret_cast<CgmParamMapPiece*>(at + kHead);
+      d->Pieces.Kinds = reinterpret_cast<std::int32_t*>(at + kHead + pieceBytes);
+      *carved = true;
+      return d;
+    }
+  }
+  *carved = false;
+  auto* d = static_cast<CgmParamMapData*>(CgmNewDecoded(sizeof(CgmParamMapData)));
+  if (d == nullptr || n <= 0) return d;
+  d->Pieces.Kinds = static_cast<std::int32_t*>(CgmNewDecodedArray(static_cast<std::size_t>(n), sizeof(std::int32_t)));
+  d->Pieces.Pieces =
+      static_cast<CgmParamMapPiece*>(CgmNewDecodedArray(static_cast<std::size_t>(n), sizeof(CgmParamMapPiece)));
+  return d;
 }
 
 // Start (end flag 0) or range (1) value a level-25 map takes from its child;
@@ -57,14 +88,17 @@ bool ChildValue(int index, CgmRecordType childType, int endFlag, double* out, V5
   return CgmGetChildCurveLimit(index, 0, endFlag, out, &segment, c) == 0;
 }
 
-int Decode(CgmRecord* record, int index, CgmParamMapData* d, V5FileContext* c) {
+// Decodes the map into a structure it makes once the count is known (*out,
+// left for the caller to discard on failure).
+int Decode(CgmRecord* record, int index, CgmParamMapData** out, bool* carved, V5FileContext* c) {
   CgmCursor in(nullptr, 0, c);
   if (!CgmPayloadCursor(record, c, &in)) return -1;
   const int level = c->CgmLevel;
   std::int64_t n = 0;
   bool single = false;
   std::uint8_t head = 0;
-  d->HeadByte = -1;
+  std::int32_t headByte = -1;
+  std::int32_t endMode = 0;
   if (level < 23) {
     std::uint32_t word = 0;
     if (level < 13 ? !in.Word(&word) : !in.Masked(&word)) return -1;
@@ -72,13 +106,13 @@ int Decode(CgmRecord* record, int index, CgmParamMapData* d, V5FileContext* c) {
   } else {
     n = 1;
     if (!in.Byte(&head)) return -1;
-    d->HeadByte = head;
+    headByte = head;
     if (head == 14 || head == 15 || ((head & 0x04) != 0 && (head & 0x08) == 0)) {
       single = true;
       // The end-mode byte is consumed after the pieces.
       if (level >= 25) {
         if (in.Left() < 1) return -1;
-        d->EndMode = in.Here()[0] & 3;
+        endMode = in.Here()[0] & 3;
       }
     } else if ((head & 0x08) == 0) {
       if (level < 25) {
@@ -89,19 +123,19 @@ int Decode(CgmRecord* record, int index, CgmParamMapData* d, V5FileContext* c) {
         std::uint8_t b = 0;
         if (!in.Byte(&b)) return -1;
         n = (b >> 2) & 15;
-        d->EndMode = b & 3;
+        endMode = b & 3;
       }
     }
   }
+  // Every piece but a single map's kindless one reads at least a byte.
+  if (n > 0 && !single && !in.Fits(n, 1)) return -1;
+  CgmParamMapData* d = NewMapData(n, carved);
+  *out = d;
+  if (d == nullptr) return -1;
+  d->HeadByte = headByte;
+  d->EndMode = endMode;
   d->Pieces.Count = static_cast<std::int32_t>(n);
-  if (n > 0) {
-    // Every piece but a single map's kindless one reads at least a byte.
-    if (!single && !in.Fits(n, 1)) return -1;
-    d->Pieces.Kinds = static_cast<std::int32_t*>(CgmNewDecodedArray(static_cast<std::size_t>(n), sizeof(std::int32_t)));
-    d->Pieces.Pieces =
-        static_cast<CgmParamMapPiece*>(CgmNewDecodedArray(static_cast<std::size_t>(n), sizeof(CgmParamMapPiece)));
-    if (d->Pieces.Kinds == nullptr || d->Pieces.Pieces == nullptr) return -1;
-  }
+  if (n > 0 && (d->Pieces.Kinds == nullptr || d->Pieces.Pieces == nullptr)) return -1;
   for (std::int64_t k = 0; k < n; ++k) {
     std::int32_t kind = 0;
     if (!single) {
@@ -166,13 +200,18 @@ int CgmDecodeParamMap(int index, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
   record->Decoded = 1;
   CgmResetDecoded(record);
-  auto* d = static_cast<CgmParamMapData*>(CgmNewDecoded(sizeof(CgmParamMapData)));
-  if (d == nullptr || Decode(record, index, d, context) != 0) {
+  CgmParamMapData* d = nullptr;
+  bool carved = false;
+  if (Decode(record, index, &d, &carved, context) != 0) {
     CgmDiscardDecoded(record->Type, d);
     record->Decoded = 0;
     return -1;
   }
-  CgmAttachDecoded(record, d);
+  if (carved) {
+    CgmAttachCarved(record, d);
+  } else {
+    CgmAttachDecoded(record, d);
+  }
   return 0;
 }
 

@@ -222,7 +222,7 @@ int CgmDecodeBSplineCurve(int index, V5FileContext* context) {
   bool ok = ReadKnots(in, d, context) && ReadShort(in, &rational);
   d->Rational = static_cast<std::int16_t>(rational);
   ok = ok && ReadPoles(in, d) && ReadShort(in, &d->Values16[0]) && ReadShort(in, &d->Values16[1]) &&
-       in.Doubles(d->Values, 4);
+       in.FixedDoubles<4>(d->Values);
   // The closing flag byte is kept when the payload holds it.
   if (ok && in.Left() > 0) in.Byte(&d->Flag);
   return Finish(ok, record, d);
@@ -248,14 +248,14 @@ int CgmDecodeEdgeBSplineCurve(int index, V5FileContext* context) {
     ok = ok && ((g & 4) != 0 || ReadShort(in, &d->Values16[1]));
     ok = ok && ((g & 8) != 0 || in.Double(&d->Values[0]));
     ok = ok && ((g & 128) != 0 || in.Double(&d->Values[1]));
-    ok = ok && ((g & 16) != 0 || in.Doubles(&d->Values[2], 2));
+    ok = ok && ((g & 16) != 0 || in.FixedDoubles<2>(&d->Values[2]));
   } else {
     std::uint16_t rational = 0;
     ok = ReadShort(in, &rational);
     d->Rational = static_cast<std::int16_t>(rational);
   }
   ok = ok && ReadKnots(in, d, context) && ReadPoles(in, d);
-  if (!flagged) ok = ok && ReadShort(in, &d->Values16[0]) && ReadShort(in, &d->Values16[1]) && in.Doubles(d->Values, 4);
+  if (!flagged) ok = ok && ReadShort(in, &d->Values16[0]) && ReadShort(in, &d->Values16[1]) && in.FixedDoubles<4>(d->Values);
   return Finish(ok, record, d);
 }
 

@@ -253,7 +253,7 @@ bool ReadTrailer(CgmCursor& in, CgmBSplineSurfaceData* d, unsigned word, const V
       !in.Short(&d->V.EndSegment))
     return false;
   double values[8];
-  if (!in.Doubles(values, 8)) return false;
+  if (!in.FixedDoubles<8>(values)) return false;
   d->U.StartLocal = values[0];
   d->U.EndLocal = values[1];
   d->V.StartLocal = values[2];
@@ -272,7 +272,7 @@ bool ReadTrailer(CgmCursor& in, CgmBSplineSurfaceData* d, unsigned word, const V
       if (!in.Integer(&value) || (compact && !in.Skip(1))) return false;
       std::memcpy(extra, &value, 4);
       double doubles[8];
-      if (!in.Doubles(doubles, 8)) return false;
+      if (!in.FixedDoubles<8>(doubles)) return false;
       std::memcpy(extra + 8, doubles, sizeof doubles);
     }
   }

@@ -13,23 +13,28 @@ using catv5::reader::CgmCursor;
 
 namespace {
 
-// A decoded structure with room for count entries (at least one).
-CgmPointOnCurveData* NewPointData(std::int64_t count) {
+// A decoded structure with room for count entries (at least one); with
+// `zeroArrays` false its arrays are left for the caller to write whole.
+inline CgmPointOnCurveData* NewPointData(std::int64_t count, bool* carved, bool zeroArrays = true) {
   const std::size_t n = static_cast<std::size_t>(count > 0 ? count : 1);
   // In the loader's decoding step the structure and both arrays are one
   // piece of the table's block, when it fits there.
   constexpr std::size_t kHead = (sizeof(CgmPointOnCurveData) + 7) & ~std::size_t{7};
   if (n <= 0xFFFFFF) {
     const std::size_t paramBytes = n * sizeof(double);
-    auto* at = static_cast<unsigned char*>(CgmCarveInCurrentBlock(kHead + paramBytes + n * sizeof(std::int32_t), true));
+    auto* at = static_cast<unsigned char*>(
+        CgmCarveInCurrentBlock(kHead + paramBytes + n * sizeof(std::int32_t), zeroArrays));
     if (at != nullptr) {
+      if (!zeroArrays) CgmZeroCarved(at, kHead);
       auto* d = reinterpret_cast<CgmPointOnCurveData*>(at);
       d->Owned.Arrays[0] = at + kHead;
       d->Owned.Arrays[1] = at + kHead + paramBytes;
       d->Count = static_cast<std::int32_t>(count);
+      *carved = true;
       return d;
     }
   }
+  *carved = false;
   auto* d = static_cast<CgmPointOnCurveData*>(CgmNewDecoded(sizeof(CgmPointOnCurveData)));
   if (d == nullptr) return nullptr;
   d->Owned.Arrays[0] = CgmNewDecodedArray(n, sizeof(double));
@@ -38,15 +43,35 @@ CgmPointOnCurveData* NewPointData(std::int64_t count) {
   return d;
 }
 
+// The entries below level 25: a double and a segment number each, read with
+// the byte order and integer width fixed for the whole list.
+bool ReadEntries(CgmCursor& in, std::int64_t count, bool swapped, bool compact, double* params,
+                 std::int32_t* segments) {
+  if (!swapped && compact) {
+    for (std::int64_t k = 0; k < count; ++k) {
+      if (!in.DoubleUnswapped(&params[k]) || !in.CompactOrdered(&segments[k], false)) return false;
+    }
+    return true;
+  }
+  for (std::int64_t k = 0; k < count; ++k) {
+    if (!in.Double(&params[k]) || !in.Integer(&segments[k])) return false;
+  }
+  return true;
+}
+
 double* ParamsOf(CgmPointOnCurveData* d) { return static_cast<double*>(d->Owned.Arrays[0]); }
 std::int32_t* SegmentsOf(CgmPointOnCurveData* d) { return static_cast<std::int32_t*>(d->Owned.Arrays[1]); }
 
-int Finish(CgmRecord* record, CgmPointOnCurveData* d, bool ok) {
+int Finish(CgmRecord* record, CgmPointOnCurveData* d, bool ok, bool carved) {
   if (!ok || d->Owned.Arrays[0] == nullptr || d->Owned.Arrays[1] == nullptr) {
     CgmDiscardDecoded(record->Type, d);
     return -1;
   }
-  CgmAttachDecoded(record, d);
+  if (carved) {
+    CgmAttachCarved(record, d);
+  } else {
+    CgmAttachDecoded(record, d);
+  }
   return 0;
 }
 
@@ -123,11 +148,12 @@ int CgmDecodePointOnCurve(int index, V5FileContext* context) {
   CgmCursor in(nullptr, 0, context);
   CgmRecord* record = CgmBeginDecode(index, kCgmTypePointOnCurve, context, &in);
   if (record == nullptr) return -1;
-  CgmPointOnCurveData* d = NewPointData(1);
+  bool carved = false;
+  CgmPointOnCurveData* d = NewPointData(1, &carved);
   if (d == nullptr) return -1;
   const bool ok = d->Owned.Arrays[0] != nullptr && d->Owned.Arrays[1] != nullptr && in.Double(ParamsOf(d)) &&
                   in.Integer(SegmentsOf(d));
-  return Finish(record, d, ok);
+  return Finish(record, d, ok, carved);
 }
 
 int CgmDecodePointOnEdge(int index, V5FileContext* context) {
@@ -149,15 +175,17 @@ int CgmDecodePointOnEdge(int index, V5FileContext* context) {
   }
   // Below level 25 every entry holds a double and a segment number.
   if (count < 0 || (level < 25 && !in.Fits(count, 9))) return -1;
-  CgmPointOnCurveData* d = NewPointData(count);
+  // Below level 25 every entry is written before anything reads it.
+  bool carved = false;
+  CgmPointOnCurveData* d = NewPointData(count, &carved, level >= 25 || count == 0);
   if (d == nullptr) return -1;
   bool ok = d->Owned.Arrays[0] != nullptr && d->Owned.Arrays[1] != nullptr;
   if (ok && level >= 25) {
     ok = DecodeLate(in, record, index, d, context);
-  } else {
-    for (std::int64_t k = 0; ok && k < count; ++k) ok = in.Double(&ParamsOf(d)[k]) && in.Integer(&SegmentsOf(d)[k]);
+  } else if (ok) {
+    ok = ReadEntries(in, count, context->SwapBytes != 0, CgmUsesCompactIntegers(level), ParamsOf(d), SegmentsOf(d));
   }
-  return Finish(record, d, ok);
+  return Finish(record, d, ok, carved);
 }
 
 const CgmPointOnCurveData* CgmGetPointOnCurveData(int index, const V5FileContext* context) {

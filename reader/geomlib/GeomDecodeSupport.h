@@ -29,7 +29,12 @@ inline CgmRecord* CgmBeginDecode(int index, CgmRecordType type, V5FileContext* c
 template <class T>
 int CgmAttachCopy(CgmRecord* record, const T& value) {
   // Written whole by the copy: taken without zeroing.
-  void* data = CgmNewDecodedRaw(sizeof(T));
+  if (void* carved = CgmCarveInCurrentBlock(sizeof(T), false)) {
+    std::memcpy(carved, &value, sizeof(T));
+    CgmAttachCarved(record, carved);
+    return 0;
+  }
+  void* data = CgmNewDecodedElsewhere(sizeof(T));
   if (data == nullptr) return -1;
   std::memcpy(data, &value, sizeof(T));
   CgmAttachDecoded(record, data);
@@ -57,7 +62,7 @@ int CgmDecodeDoubles(int index, CgmRecordType type, V5FileContext* context) {
   CgmRecord* record = CgmBeginDecode(index, type, context, &in);
   if (record == nullptr) return -1;
   double values[sizeof(T) / sizeof(double)];
-  if (!in.Doubles(values, sizeof(T) / sizeof(double))) return -1;
+  if (!in.FixedDoubles<sizeof(T) / sizeof(double)>(values)) return -1;
   T data;
   std::memcpy(&data, values, sizeof(T));
   return CgmAttachCopy(record, data);

@@ -230,7 +230,7 @@ int CgmDecodeEdgeEquCurve(int index, V5FileContext* context) {
   auto* d = static_cast<CgmEdgeEquCurveData*>(CgmNewDecoded(sizeof(CgmEdgeEquCurveData)));
   if (d == nullptr) return -1;
   double four[4];
-  bool ok = in.Doubles(four, 4);
+  bool ok = in.FixedDoubles<4>(four);
   for (int k = 0; k < 2 && ok; ++k) ok = ReadFunction(in, 1, &d->Trees.Kinds[k], &d->Trees.Trees[k], context);
   if (!ok) {
     CgmDiscardDecoded(kCgmTypeEdgeEquCurve, d);

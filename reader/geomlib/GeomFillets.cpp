@@ -491,8 +491,8 @@ int CgmDecodeFilletCR(int index, V5FileContext* context) {
   if (d == nullptr) return -1;
   std::uint16_t kind = 0;
   double five[5];
-  bool ok = CgmReadChannelRecord(in, &d->Head, kFilletChannels, d->Owned.Arrays, context) && in.Doubles(five, 5) &&
-            in.Integer(&d->TrailerInteger) && in.Doubles(d->TrailerDoubles, 2) && in.Short(&kind) &&
+  bool ok = CgmReadChannelRecord(in, &d->Head, kFilletChannels, d->Owned.Arrays, context) && in.FixedDoubles<5>(five) &&
+            in.Integer(&d->TrailerInteger) && in.FixedDoubles<2>(d->TrailerDoubles) && in.Short(&kind) &&
             in.Byte(&d->PointArrayFlag);
   if (ok) {
     d->ReservedDoubles[0] = five[0];

@@ -263,9 +263,9 @@ int CgmDecodeSpiralHelix(int index, V5FileContext* context) {
   record = CgmBeginDecode(index, record->Type, context, &in);
   if (record == nullptr) return -1;
   CgmSpiralHelixData d{};
-  if (!in.Integer(&d.Lead) || !in.Doubles(d.D, 13) || !in.Integer(&d.Sense)) return -1;
+  if (!in.Integer(&d.Lead) || !in.FixedDoubles<13>(d.D) || !in.Integer(&d.Sense)) return -1;
   if (record->ChildCount > 0) {
-    if (!in.Doubles(d.E, 2)) return -1;
+    if (!in.FixedDoubles<2>(d.E)) return -1;
     d.HasInterval = 1;
   }
   return CgmAttachCopy(record, d);

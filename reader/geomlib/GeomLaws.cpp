@@ -22,7 +22,7 @@ int DecodeLinear(int index, CgmRecordType type, std::size_t plainSize, bool last
   if (record == nullptr) return -1;
   const std::size_t payload = in.Left();
   T d{};
-  if (!in.Integer(&d.Lead) || !in.Doubles(d.First, 2) || !in.Integer(&d.Second)) return -1;
+  if (!in.Integer(&d.Lead) || !in.FixedDoubles<2>(d.First) || !in.Integer(&d.Second)) return -1;
   const int level = c->CgmLevel;
   std::int32_t dropped = 0;
   if (level == 22 || level >= 24 || level == 21 || level == 23) {

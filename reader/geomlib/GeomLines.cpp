@@ -127,7 +127,7 @@ bool ReadEdgeLine(CgmRecord* record, CgmCursor& in, V5FileContext* context, CgmE
   if (!late) {
     // The six doubles in one read: the common edge line of the earlier levels.
     double v[6];
-    if (!in.Doubles(v, 6)) return false;
+    if (!in.FixedDoubles<6>(v)) return false;
     line->Uo = v[0], line->Vo = v[1], line->Du = v[2], line->Dv = v[3], line->Start = v[4], line->End = v[5];
     return true;
   }
@@ -176,9 +176,10 @@ int CgmDecodeEdgeLine(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeEdgeLine, context);
   if (record == nullptr) return -1;
   if (record->Decoded != 0) return 0;
+  CgmResetDecoded(record);
   CgmCursor in(nullptr, 0, context);
-  if (CgmBeginDecode(index, kCgmTypeEdgeLine, context, &in) == nullptr) return -1;
-  CgmEdgeLineData line{};
+  if (!CgmPayloadCursor(record, context, &in)) return -1;
+  CgmEdgeLineData line;
   if (!ReadEdgeLine(record, in, context, &line)) return -1;
   if (CgmAttachCopy(record, line) != 0) return -1;
   record->Decoded = 1;
@@ -189,11 +190,12 @@ int CgmDecodeEdgeArc(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeEdgeArc, context);
   if (record == nullptr) return -1;
   if (record->Decoded != 0) return 0;
+  CgmResetDecoded(record);
   CgmCursor in(nullptr, 0, context);
-  if (CgmBeginDecode(index, kCgmTypeEdgeArc, context, &in) == nullptr) return -1;
+  if (!CgmPayloadCursor(record, context, &in)) return -1;
   CgmEdgeArcData arc{};
   const int level = context->CgmLevel;
-  if (!in.Doubles(arc.Centre, 2)) return -1;
+  if (!in.FixedDoubles<2>(arc.Centre)) return -1;
   if (level >= 23 && FlaglessSupport(record, context)) {
     arc.Flags[0] = arc.Flags[1] = 1;
   } else if (!in.Integer(&arc.Flags[0]) || !in.Integer(&arc.Flags[1])) {
@@ -221,7 +223,7 @@ int CgmDecodeEdgeEllipse(int index, V5FileContext* context) {
   if (record == nullptr) return -1;
   CgmEdgeEllipseData e{};
   double values[6];
-  if (!in.Doubles(e.Centre, 2) || !in.Integer(&e.Flags[0]) || !in.Integer(&e.Flags[1]) || !in.Doubles(values, 6))
+  if (!in.FixedDoubles<2>(e.Centre) || !in.Integer(&e.Flags[0]) || !in.Integer(&e.Flags[1]) || !in.FixedDoubles<6>(values))
     return -1;
   e.FirstRadius = values[0];
   e.SecondRadius = values[1];

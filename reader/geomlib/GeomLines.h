@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "reader/file/CgmGeometryDecoders.h"
 #include "reader/geomlib/GeomRecords.h"
 
 struct V5FileContext;
@@ -49,14 +50,8 @@ struct CgmEdgeEllipseData {
   double FirstRadius, SecondRadius, AxisAngle, StoredStart, StoredEnd, Factor;
 };
 
-int CgmDecodeLine(int index, V5FileContext* context);
-int CgmDecodeArc(int index, V5FileContext* context);
-int CgmDecodeEllipse(int index, V5FileContext* context);
-// Lowers the context's level to 24 for its flag bytes 1 and 2, and puts it back on every return.
-int CgmDecodeEdgeLine(int index, V5FileContext* context);
-int CgmDecodeEdgeArc(int index, V5FileContext* context);
-int CgmDecodeEdgeEllipse(int index, V5FileContext* context);
-// The dispatch table's decoders of types 100-102 and 150-152.
+// The decoders of each type are named with the dispatch table's ones in
+// CgmGeometryDecoders.h; the dispatch table's decoders of types 100-102 and 150-152:
 int CgmDecodeSpaceConic(int index, V5FileContext* context);
 int CgmDecodeEdgeConic(int index, V5FileContext* context);
 

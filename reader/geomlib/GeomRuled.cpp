@@ -37,7 +37,7 @@ int CgmDecodeRuleSurface(int index, V5FileContext* context) {
   auto* d = static_cast<CgmRuleSurfaceData*>(CgmNewDecoded(sizeof(CgmRuleSurfaceData)));
   if (d == nullptr) return -1;
   double six[6];
-  if (!CgmReadChannelRecord(in, &d->Head, kRailChannels, d->Owned.Arrays, context) || !in.Doubles(six, 6)) {
+  if (!CgmReadChannelRecord(in, &d->Head, kRailChannels, d->Owned.Arrays, context) || !in.FixedDoubles<6>(six)) {
     CgmDiscardDecoded(kCgmTypeRuleSurface, d);
     return -1;
   }

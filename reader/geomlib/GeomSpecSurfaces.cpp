@@ -30,7 +30,7 @@ int CgmDecodeSpecSurface(int index, V5FileContext* context) {
   CgmRecord* record = CgmBeginDecode(index, kCgmTypeSpecSurface, context, &in);
   if (record == nullptr) return -1;
   CgmSpecSurfaceData d{};
-  if (!in.Short(&d.Code) || !in.Doubles(d.Values, 4)) return -1;
+  if (!in.Short(&d.Code) || !in.FixedDoubles<4>(d.Values)) return -1;
   return CgmAttachCopy(record, d);
 }
 

@@ -41,7 +41,7 @@ bool ReadPlaneLevel25(CgmCursor& in, std::size_t available, double extent, CgmPl
     if (!ReadByBits(in, f0, originBits, origin, 3, whenSet) || !ReadByBits(in, f0, uBits, u, 3, whenSet)) return false;
     if (whenSet) return true;
     double rest[9];
-    if (!in.Doubles(rest, 9)) return false;
+    if (!in.FixedDoubles<9>(rest)) return false;
     std::memcpy(p->VAxis, rest, 3 * sizeof(double));
     p->Ku = rest[3];
     p->Kv = rest[4];
@@ -67,7 +67,7 @@ bool ReadPlaneLevel25(CgmCursor& in, std::size_t available, double extent, CgmPl
   if (factors && (!in.Double(&p->Ku) || !in.Double(&p->Kv))) return false;
   if (!threeBytes) {
     double box[4];
-    if (!in.Doubles(box, 4)) return false;
+    if (!in.FixedDoubles<4>(box)) return false;
     p->UMin = box[0];
     p->UMax = box[1];
     p->VMin = box[2];
@@ -81,7 +81,7 @@ bool ReadPlane(CgmCursor& in, int level, double extent, CgmPlaneData* p) {
   const std::size_t available = in.Left();
   if (available == 120) {
     double values[15];
-    if (!in.Doubles(values, 15)) return false;
+    if (!in.FixedDoubles<15>(values)) return false;
     std::memcpy(p, values, sizeof values);
     return true;
   }
@@ -91,13 +91,13 @@ bool ReadPlane(CgmCursor& in, int level, double extent, CgmPlaneData* p) {
   p->UMax = p->VMax = extent;
   if (level >= 25) return ReadPlaneLevel25(in, available, extent, p);
   std::uint8_t f = 0;
-  if (!in.Doubles(p->Origin, 3) || !in.Byte(&f)) return false;
+  if (!in.FixedDoubles<3>(p->Origin) || !in.Byte(&f)) return false;
   const unsigned bits[6] = {1, 2, 4, 8, 16, 32};
   double* axes[6] = {&p->UAxis[0], &p->UAxis[1], &p->UAxis[2], &p->VAxis[0], &p->VAxis[1], &p->VAxis[2]};
   if (!ReadByBits(in, f, bits, axes, 6, false)) return false;
   if (level <= 22) {
     double rest[6];
-    if (!in.Doubles(rest, 6)) return false;
+    if (!in.FixedDoubles<6>(rest)) return false;
     p->Ku = rest[0];
     p->Kv = rest[1];
     p->UMin = rest[2];
@@ -111,7 +111,7 @@ bool ReadPlane(CgmCursor& in, int level, double extent, CgmPlaneData* p) {
   if ((f & 64) == 0 && (!in.Double(&p->Ku) || !in.Double(&p->Kv))) return false;
   if ((f & 128) == 0) {
     double box[4];
-    if (!in.Doubles(box, 4)) return false;
+    if (!in.FixedDoubles<4>(box)) return false;
     p->UMin = box[0];
     p->UMax = box[1];
     p->VMin = box[2];
@@ -174,12 +174,12 @@ int CgmDecodeCylinder(int index, V5FileContext* context) {
   CgmCylinderData cyl{};
   cyl.Ku = cyl.Kv = 1.0;
   std::uint8_t f = 0, g = 0;
-  if (!in.Doubles(cyl.Origin, 3) || !in.Byte(&f)) return -1;
+  if (!in.FixedDoubles<3>(cyl.Origin) || !in.Byte(&f)) return -1;
   const unsigned bits[6] = {1, 2, 4, 8, 16, 32};
   double* axes[6] = {&cyl.XAxis[0], &cyl.XAxis[1], &cyl.XAxis[2], &cyl.YAxis[0], &cyl.YAxis[1], &cyl.YAxis[2]};
   if (!ReadByBits(in, f, bits, axes, 6, false)) return -1;
   double rest[5];
-  if (!in.Doubles(rest, 5) || !in.Byte(&g)) return -1;
+  if (!in.FixedDoubles<5>(rest) || !in.Byte(&g)) return -1;
   cyl.Radius = rest[0];
   cyl.UMin = rest[1];
   cyl.UMax = rest[2];

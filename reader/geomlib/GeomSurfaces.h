@@ -3,6 +3,7 @@
 // unscale converters and their bounds.
 #pragma once
 
+#include "reader/file/CgmGeometryDecoders.h"
 #include "reader/geomlib/GeomRecords.h"
 
 struct V5FileContext;
@@ -52,12 +53,8 @@ struct CgmTorusData {
   double Ku, Kv, VOffset;
 };
 
-int CgmDecodePlane(int index, V5FileContext* context);
-int CgmDecodeCylinder(int index, V5FileContext* context);
-int CgmDecodeCone(int index, V5FileContext* context);
-int CgmDecodeSphere(int index, V5FileContext* context);
-int CgmDecodeTorus(int index, V5FileContext* context);
-// The dispatch table's decoder of types 200-204.
+// The decoders of each type are named with the dispatch table's ones in
+// CgmGeometryDecoders.h; the dispatch table's decoder of types 200-204:
 int CgmDecodeAnalyticSurface(int index, V5FileContext* context);
 
 // Getters: 0, or -1 for a missing record, another type or no structure.

@@ -45,7 +45,7 @@ int CgmDecodeExtrude(int index, V5FileContext* context) {
   if (record == nullptr) return -1;
   CgmExtrudeData e{};
   double v[9];
-  if (!in.Doubles(v, 9) || !in.Integer(&e.M1) || !in.Integer(&e.M2)) return -1;
+  if (!in.FixedDoubles<9>(v) || !in.Integer(&e.M1) || !in.Integer(&e.M2)) return -1;
   CgmCopy3(e.Direction, v);
   e.VMin = v[3], e.VMax = v[4], e.A = v[5], e.B = v[6], e.E1 = v[7], e.E2 = v[8];
   return CgmAttachCopy(record, e);
@@ -57,7 +57,7 @@ int CgmDecodeRevolve(int index, V5FileContext* context) {
   if (record == nullptr) return -1;
   CgmRevolveData r{};
   double v[16], w[4];
-  if (!in.Doubles(v, 16) || !in.Integer(&r.M1) || !in.Integer(&r.M2) || !in.Doubles(w, 4) || !in.Integer(&r.KeptInt))
+  if (!in.FixedDoubles<16>(v) || !in.Integer(&r.M1) || !in.Integer(&r.M2) || !in.FixedDoubles<4>(w) || !in.Integer(&r.KeptInt))
     return -1;
   CgmCopy3(r.Origin, v);
   CgmCopy3(r.XAxis, v + 3);
@@ -76,7 +76,7 @@ int CgmDecodeOffsetSurface(int index, V5FileContext* context) {
   if (record == nullptr) return -1;
   CgmOffsetSurfaceData o{};
   std::uint16_t kept = 0;
-  if (!in.Double(&o.Distance) || !in.Short(&kept) || !in.Doubles(o.Limits, 4)) return -1;
+  if (!in.Double(&o.Distance) || !in.Short(&kept) || !in.FixedDoubles<4>(o.Limits)) return -1;
   o.Kept = static_cast<std::int16_t>(kept);
   return CgmAttachCopy(record, o);
 }

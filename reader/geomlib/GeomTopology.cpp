@@ -106,7 +106,7 @@ bool ReadLoop(CgmCursor& in, int level, CgmLoopData* loop) {
   loop->Extra = static_cast<CgmLoopExtra*>(CgmNewDecodedArray(1, sizeof(CgmLoopExtra)));
   if (loop->Extra == nullptr) return false;
   CgmLoopExtra* e = loop->Extra;
-  if (!in.Doubles(e->Doubles, 4)) return false;
+  if (!in.FixedDoubles<4>(e->Doubles)) return false;
   for (std::int32_t& value : e->Ints) {
     if (level >= 29) value = 1;
     else if (!in.Integer(&value)) return false;

@@ -61,15 +61,9 @@ struct CgmSolidData {
   std::int16_t Short;
 };
 
-int CgmDecodeCompositeCurve(int index, V5FileContext* context);
-int CgmDecodeType510(int index, V5FileContext* context);
-// Reads nothing and attaches no structure: 0.
+// Reads nothing and attaches no structure: 0. The decoders of the other
+// types are named with the dispatch table's ones in CgmGeometryDecoders.h.
 int CgmDecodeType511(int index, V5FileContext* context);
-int CgmDecodeFace(int index, V5FileContext* context);
-int CgmDecodeSkin(int index, V5FileContext* context);
-int CgmDecodeLoop(int index, V5FileContext* context);
-int CgmDecodeType524(int index, V5FileContext* context);
-int CgmDecodeSolid(int index, V5FileContext* context);
 // The dispatch table's decoder of the topology types.
 int CgmDecodeTopology(int index, V5FileContext* context);
 

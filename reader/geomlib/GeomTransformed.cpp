@@ -83,7 +83,7 @@ int CgmDecodeLinTrfSurface(int index, V5FileContext* context) {
   CgmRecord* record = CgmBeginDecode(index, kCgmTypeLinTrfSurface, context, &in);
   if (record == nullptr) return -1;
   CgmLinTrfSurfaceData s{};
-  if (!ReadBounds(in, &s.Bounds) || !in.Doubles(s.Map, 12)) return -1;
+  if (!ReadBounds(in, &s.Bounds) || !in.FixedDoubles<12>(s.Map)) return -1;
   return CgmAttachCopy(record, s);
 }
 
@@ -101,8 +101,8 @@ int CgmDecodeNonLinTrfSurface(int index, V5FileContext* context) {
     s.Law = static_cast<double*>(std::malloc(static_cast<std::size_t>(s.LawSize) * sizeof(double)));
     if (s.Law == nullptr) return -1;
   }
-  bool read = in.Doubles(s.Law, s.LawSize) && ReadShort(in, &s.FirstMapKind) && in.Doubles(s.FirstMap, 12) &&
-              ReadShort(in, &s.SecondMapKind) && in.Doubles(s.SecondMap, 12) && in.Doubles(s.Reserved, 4);
+  bool read = in.Doubles(s.Law, s.LawSize) && ReadShort(in, &s.FirstMapKind) && in.FixedDoubles<12>(s.FirstMap) &&
+              ReadShort(in, &s.SecondMapKind) && in.FixedDoubles<12>(s.SecondMap) && in.FixedDoubles<4>(s.Reserved);
   // An empty law leaves the wrap factor 0: nothing is read past it.
   s.Factor = s.LawSize > 0 ? s.Law[0] : 0.0;
   if (read && context->CgmLevel >= 29) {
