@@ -256,6 +256,20 @@ bool StorageTextIs(const unsigned char* name, std::size_t n, std::string_view pr
   return true;
 }
 
+// Whether a storage entry's name (at most maxBytes name bytes), narrowed,
+// reads "Cont_" + id: those units' low bytes, then the end of the name or a
+// unit whose low byte is 0. id holds no NUL byte.
+bool StorageNameIs(const unsigned char* name, std::uint32_t nameLength, std::size_t maxBytes, std::string_view id) {
+  const std::size_t units = std::min<std::size_t>(nameLength, maxBytes) / 2;
+  const std::size_t n = 5 + id.size();
+  if (units < n || (units > n && name[2 * n + 1] != 0)) return false;
+  for (std::size_t k = 0; k < 5; ++k)
+    if (name[2 * k + 1] != static_cast<unsigned char>("Cont_"[k])) return false;
+  for (std::size_t k = 0; k < id.size(); ++k)
+    if (name[2 * (5 + k) + 1] != static_cast<unsigned char>(id[k])) return false;
+  return true;
+}
+
 // The entry of a storage record whose name is "Cont_" + id, found while the
 // whole record is checked: false when the record is malformed. When an entry
 // has that name, *found is set and the name is written into slot (room for
@@ -265,9 +279,7 @@ bool FindStorageName(const unsigned char* stream, std::size_t length, std::strin
   std::uint32_t count = 0;
   const bool sound = WalkStorageRecord(stream, length, &count, [&](std::uint32_t, const unsigned char* name,
                                                                    std::uint32_t nameLength) {
-    if (*found) return;
-    const std::size_t n = StorageTextLength(name, nameLength, 512);
-    if (StorageTextIs(name, n, "Cont_", id)) *found = true;
+    if (!*found && StorageNameIs(name, nameLength, 512, id)) *found = true;
   });
   if (!sound || !*found) return sound;
   // The name matched "Cont_" + id byte for byte.
@@ -780,10 +792,13 @@ int V5FileMatchContainers(V5FileContext* context) {
   // few probes, the first container in table order ahead of its namesakes.
   // "Cont_" names are the identifiers with that prefix.
   const int containers = context->ContainerCount;
-  const auto idOf = [context](int k) {
+  // The identifier texts measured once.
+  std::vector<std::string_view> ids(static_cast<std::size_t>(containers));
+  for (int k = 0; k < containers; ++k) {
     const char* id = context->Containers[k].IdText;
-    return std::string_view(id != nullptr ? id : "");
-  };
+    ids[static_cast<std::size_t>(k)] = std::string_view(id != nullptr ? id : "");
+  }
+  const auto idOf = [&ids](int k) { return ids[static_cast<std::size_t>(k)]; };
   const auto hash = [](std::string_view text) {
     std::uint64_t h = 14695981039346656037ull;
     for (const char ch : text) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;

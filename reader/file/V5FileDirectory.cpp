@@ -174,14 +174,8 @@ struct Fill {
   char* narrow;
 };
 
-// Units of a name stored as `units` big-endian units that its narrowed form
-// keeps: the low byte of each, up to the first that is 0.
-std::size_t NarrowedLength(const unsigned char* name, std::size_t units) {
-  const std::size_t limit = std::min(units, kNarrowLimit);
-  std::size_t n = 0;
-  while (n < limit && name[2 * n + 1] != 0) ++n;
-  return n;
-}
+// A name's narrowed form keeps the low byte of each of its big-endian units,
+// up to the first that is 0 (at most kNarrowLimit units).
 
 // Reads one entry after its tag: counted into `at`, and written where `fill`
 // says (null on the counting walk, which only checks and measures). False when
@@ -240,9 +234,15 @@ bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, const Fil
     char16_t* wide = fill->units + at.units;
     for (std::size_t i = 0; i < units; ++i) wide[i] = static_cast<char16_t>((name[2 * i] << 8) | name[2 * i + 1]);
     wide[units] = 0;
+    // The narrowed name, measured while it is copied.
     char* narrow = fill->narrow + at.narrow;
-    const std::size_t narrowed = NarrowedLength(name, units);
-    for (std::size_t i = 0; i < narrowed; ++i) narrow[i] = static_cast<char>(name[2 * i + 1]);
+    const std::size_t limit = std::min(units, kNarrowLimit);
+    std::size_t narrowed = 0;
+    for (; narrowed < limit; ++narrowed) {
+      const unsigned char low = name[2 * narrowed + 1];
+      if (low == 0) break;
+      narrow[narrowed] = static_cast<char>(low);
+    }
     narrow[narrowed] = 0;
     if (narrowed == 10 && std::memcmp(narrow, "SceneGraph", 10) == 0) sceneGraph = true;
     d.Name = wide;
@@ -831,6 +831,26 @@ int ReadChain(const Source& file, int index, std::int64_t limit, bool prefix, un
     return failure;
   const std::int64_t want = prefix ? std::min<std::int64_t>(limit, s.Size) : s.Size;
   if (want < 1) return 0;
+  if (!prefix && s.BlockCount == 1) {
+    // One block (most streams): it must hold exactly the stream, inside the file.
+    const std::int64_t offset = s.Blocks[0].word[1];
+    const std::int64_t length = static_cast<std::int32_t>(s.Blocks[0].word[2]);
+    if (length != want || offset + length > fileSize) return failure;
+    if (view != nullptr && kStreamViews) {
+      if (const unsigned char* bytes = file.View(offset, static_cast<std::size_t>(want))) {
+        *view = bytes;
+        return static_cast<int>(want);
+      }
+    }
+    auto* buffer = static_cast<unsigned char*>(V5FileAllocateBuffer(static_cast<std::size_t>(want)));
+    if (buffer == nullptr) return failure;
+    if (!file.Read(offset, buffer, static_cast<std::size_t>(want))) {
+      std::free(buffer);
+      return failure;
+    }
+    *out = buffer;
+    return static_cast<int>(want);
+  }
   std::int64_t available = 0;
   for (int i = 0; i < s.BlockCount; ++i) {
     const auto length = static_cast<std::int32_t>(s.Blocks[i].word[2]);

@@ -1,5 +1,6 @@
 #include "reader/file/V5FileFormatId.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,9 @@ std::size_t V5FileFormatIdInto(const unsigned char* identifier, char* out) {
     const std::uint32_t word = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) |
                                (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
     if (w != 0) *at++ = '_';
-    int shift = 28;
-    while (shift > 0 && ((word >> shift) & 0xF) == 0) shift -= 4;
-    for (; shift >= 0; shift -= 4) *at++ = kDigits[(word >> shift) & 0xF];
+    // Hexadecimal digits without leading zeros (one for 0).
+    const int digits = word == 0 ? 1 : (32 - std::countl_zero(word) + 3) / 4;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) *at++ = kDigits[(word >> shift) & 0xF];
   }
   *at = 0;
   return static_cast<std::size_t>(at - out);
