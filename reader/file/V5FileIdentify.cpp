@@ -55,7 +55,7 @@ constexpr int kLargeProjectBytes = 315;
 // Offset of the property record in the "_CATDocumentProperty" stream.
 constexpr std::size_t kPropertyRecordOffset = 210;
 // Stripped bytes of the property record the shape check reads first.
-constexpr std::size_t kShapeHeadBytes = 512;
+constexpr std::size_t kShapeHeadBytes = 64;
 // Offset of the version word of a model file.
 constexpr std::size_t kModelWordOffset = 101;
 
