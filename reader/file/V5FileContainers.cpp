@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -543,8 +544,7 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
   const auto entryAt = [&](int k) {
     return (std::int64_t{context->IndexData[k].Longs[kV5IndexDataPositionWord]} - 1) * 8;
   };
-  std::uint64_t itemBytes = 0;
-  std::size_t itemCount = 0, dataBytes = 0;
+  std::uint64_t itemBytes = 0, itemCount = 0, dataBytes = 0;
   for (int k = 0; k < count; ++k) {
     // Position in 64 bits: 0 (or a wrapped value) cannot turn into a valid offset.
     const std::int64_t offset = entryAt(k);
@@ -568,18 +568,22 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
       if (itemSize < 1 || std::uint64_t{itemSize} * 8 - 8 > r.Left()) return -1;
       itemBytes += (itemSize - 1) * std::uint64_t{8};
       if (itemBytes > size) return -1;
-      dataBytes += (itemSize - 1) * std::size_t{8} + 8;
+      dataBytes += (itemSize - 1) * std::uint64_t{8} + 8;
       q += itemSize;
     }
     itemCount += shorts[1];
   }
-  const std::size_t tableBytes = static_cast<std::size_t>(count) * sizeof(V5FileDataEntry);
-  const std::size_t itemsBytes = itemCount * sizeof(V5FileDataItem);
-  auto* block = static_cast<unsigned char*>(std::malloc(tableBytes + itemsBytes + dataBytes));
+  const std::uint64_t tableBytes = static_cast<std::uint64_t>(count) * sizeof(V5FileDataEntry);
+  const std::uint64_t itemsBytes = std::uint64_t{itemCount} * sizeof(V5FileDataItem);
+  const std::uint64_t blockBytes = tableBytes + itemsBytes + dataBytes;
+  if constexpr (sizeof(std::size_t) < sizeof(std::uint64_t)) {
+    if (blockBytes > std::numeric_limits<std::size_t>::max()) return -1;
+  }
+  auto* block = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(blockBytes)));
   if (block == nullptr) return -1;
   auto* table = reinterpret_cast<V5FileDataEntry*>(block);
-  auto* items = reinterpret_cast<V5FileDataItem*>(block + tableBytes);
-  unsigned char* next = block + tableBytes + itemsBytes;
+  auto* items = reinterpret_cast<V5FileDataItem*>(block + static_cast<std::size_t>(tableBytes));
+  unsigned char* next = block + static_cast<std::size_t>(tableBytes + itemsBytes);
   // Checked by the first walk: these reads cannot fail.
   for (int k = 0; k < count; ++k) {
     V5FileDataEntry& e = table[k];

@@ -15,6 +15,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/platform/Platform.h"
 #include "core/platform/PathHelpers.h"
@@ -232,12 +235,29 @@ bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, const Fil
     for (int w = 0; w < 9; ++w) d.Words[w] = Be32(p + 28 + 4 * w);
     d.NameLength = nameLength;
     char16_t* wide = fill->units + at.units;
-    for (std::size_t i = 0; i < units; ++i) wide[i] = static_cast<char16_t>((name[2 * i] << 8) | name[2 * i + 1]);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time: each 16-bit unit's bytes swapped.
+    for (; i + 8 <= units; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + 2 * i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i), _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
+    }
+#endif
+    for (; i < units; ++i) wide[i] = static_cast<char16_t>((name[2 * i] << 8) | name[2 * i + 1]);
     wide[units] = 0;
     // The narrowed name, measured while it is copied.
     char* narrow = fill->narrow + at.narrow;
     const std::size_t limit = std::min(units, kNarrowLimit);
     std::size_t narrowed = 0;
+#if defined(__SSE2__)
+    // Eight units at a time while none of them has a low byte of 0.
+    for (; narrowed + 8 <= limit; narrowed += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + 2 * narrowed));
+      const __m128i low = _mm_packus_epi16(_mm_srli_epi16(v, 8), _mm_setzero_si128());
+      if ((_mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_setzero_si128())) & 0xFF) != 0) break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(narrow + narrowed), low);
+    }
+#endif
     for (; narrowed < limit; ++narrowed) {
       const unsigned char low = name[2 * narrowed + 1];
       if (low == 0) break;
