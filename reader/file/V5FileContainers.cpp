@@ -241,22 +241,6 @@ bool WalkStorageRecord(const unsigned char* stream, std::size_t length, std::uin
   return true;
 }
 
-// Units of a storage entry's name (at most maxBytes name bytes) that read as
-// text once narrowed (V5FileStorageEntryName): up to the first unit whose low byte is 0.
-std::size_t StorageTextLength(const unsigned char* name, std::uint32_t nameLength, std::size_t maxBytes) {
-  const std::size_t units = std::min<std::size_t>(nameLength, maxBytes) / 2;
-  std::size_t n = 0;
-  while (n < units && name[2 * n + 1] != 0) ++n;
-  return n;
-}
-
-bool StorageTextIs(const unsigned char* name, std::size_t n, std::string_view prefix, std::string_view rest) {
-  if (n != prefix.size() + rest.size()) return false;
-  for (std::size_t k = 0; k < n; ++k)
-    if (static_cast<char>(name[2 * k + 1]) != (k < prefix.size() ? prefix[k] : rest[k - prefix.size()])) return false;
-  return true;
-}
-
 // Whether a storage entry's name (at most maxBytes name bytes), narrowed,
 // reads "Cont_" + id: those units' low bytes, then the end of the name or a
 // unit whose low byte is 0. id holds no NUL byte.
@@ -268,6 +252,19 @@ bool StorageNameIs(const unsigned char* name, std::uint32_t nameLength, std::siz
     if (name[2 * k + 1] != static_cast<unsigned char>("Cont_"[k])) return false;
   for (std::size_t k = 0; k < id.size(); ++k)
     if (name[2 * (5 + k) + 1] != static_cast<unsigned char>(id[k])) return false;
+  return true;
+}
+
+// Whether a storage entry's name, narrowed, reads "CATPropertySets" after a
+// first character of any non-zero low byte: sixteen such units, then the end
+// of the name or a unit whose low byte is 0.
+bool PropertySetsName(const unsigned char* name, std::uint32_t nameLength) {
+  constexpr std::string_view kName = "CATPropertySets";
+  constexpr std::size_t n = 1 + kName.size();
+  const std::size_t units = nameLength / 2;
+  if (units < n || (units > n && name[2 * n + 1] != 0) || name[1] == 0) return false;
+  for (std::size_t k = 0; k < kName.size(); ++k)
+    if (name[2 * (1 + k) + 1] != static_cast<unsigned char>(kName[k])) return false;
   return true;
 }
 
@@ -307,8 +304,7 @@ int V5FileReadCatia1Table(V5FileContext* context) {
   std::int32_t property = context->PropertyStream;
   if (!WalkStorageRecord(bytes, static_cast<std::size_t>(n), &entries,
                          [&](std::uint32_t directoryId, const unsigned char* name, std::uint32_t nameLength) {
-                           const std::size_t k = StorageTextLength(name, nameLength, nameLength);
-                           if (k >= 1 && StorageTextIs(name + 2, k - 1, "CATPropertySets", ""))
+                           if (PropertySetsName(name, nameLength))
                              property = static_cast<std::int32_t>(directoryId - 2);
                          }))
     return -1;
