@@ -29,19 +29,8 @@
 namespace {
 
 // Streams read whole are handed out where they lie in the file's bytes
-// (V5FileStreamBytes), except under AddressSanitizer: there each is copied
-// into a buffer of its own, so that a read past a stream lands on poisoned bytes.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kStreamViews = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kStreamViews = false;
-#else
-constexpr bool kStreamViews = true;
-#endif
-#else
-constexpr bool kStreamViews = true;
-#endif
+// (V5FileStreamBytes), except under AddressSanitizer (see kV5StreamViews).
+constexpr bool kStreamViews = kV5StreamViews;
 
 constexpr char kMagic[] = "V5_CFV2";
 constexpr char kDirectoryTag[] = "CATIA_V5 CB0001";

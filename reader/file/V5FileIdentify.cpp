@@ -140,20 +140,6 @@ StreamBytes ReadPrefix(int stream, int maximum, V5FileContext* context) {
   return out;
 }
 
-// Under AddressSanitizer a prefix is read into a buffer of its own size, so
-// that a read past it lands on poisoned bytes.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPrefixViews = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPrefixViews = false;
-#else
-constexpr bool kPrefixViews = true;
-#endif
-#else
-constexpr bool kPrefixViews = true;
-#endif
-
 // A listed stream's bytes (or its first `maximum` bytes) to look at during
 // identification, as ReadWhole / ReadPrefix give them: a directory stream
 // where it lies when the file's bytes are held whole, else a copy.
@@ -162,7 +148,9 @@ public:
   StreamLook(int stream, V5FileContext* context, int maximum = -1) : lease_(context) {
     const bool listed = context != nullptr && context->StreamList != nullptr && stream >= 0 &&
                         stream < context->StreamListCount;
-    if (!listed || stream >= context->DirEntryCount || (maximum >= 0 && (!kPrefixViews || lease_.WholeBytes() == nullptr))) {
+    // Under AddressSanitizer a prefix goes into a buffer of its own size (kV5StreamViews).
+    if (!listed || stream >= context->DirEntryCount ||
+        (maximum >= 0 && (!kV5StreamViews || lease_.WholeBytes() == nullptr))) {
       // Inline containers and prefixes of files read in pieces: as before.
       StreamBytes copy = maximum < 0 ? ReadWhole(stream, context) : ReadPrefix(stream, maximum, context);
       owned_ = std::move(copy.data);
@@ -180,7 +168,8 @@ public:
     owned_.reset(copy);
     if (n > 0 && bytes != nullptr) {
       data_ = bytes;
-      size_ = maximum < 0 ? static_cast<std::size_t>(n) : std::min<std::size_t>(static_cast<std::size_t>(n), static_cast<std::size_t>(maximum));
+      size_ = static_cast<std::size_t>(n);
+      if (maximum >= 0) size_ = std::min(size_, static_cast<std::size_t>(maximum));
     } else if (maximum > 0 && n < 0) {
       // Blocks that do not make up the whole stream may still hold its first bytes.
       unsigned char* prefix = nullptr;

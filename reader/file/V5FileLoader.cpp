@@ -127,18 +127,6 @@ int ContainerBytes(const V5FileLease& file, const V5FileContainerEntry& e, const
   return 1;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kInlineViews = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kInlineViews = false;
-#else
-constexpr bool kInlineViews = true;
-#endif
-#else
-constexpr bool kInlineViews = true;
-#endif
-
 // A container's bytes for a reader that only reads them during the call:
 // its inline data or its stream where they lie when the file's bytes are held
 // whole, else a copy in *owned. 1 with bytes, 0 when it has none, -1 when its
@@ -150,7 +138,7 @@ int ViewContainerBytes(const V5FileLease& file, const V5FileContainerEntry& e, c
   *size = 0;
   if (e.DataStream < 0) {
     // Under AddressSanitizer a copy of its own, so that a read past it lands on poisoned bytes.
-    if (!kInlineViews) {
+    if (!kV5StreamViews) {
       const int got = ContainerBytes(file, e, c, owned, size);
       *bytes = owned->get();
       return got;
