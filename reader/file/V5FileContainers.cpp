@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -139,19 +140,6 @@ private:
   std::size_t at_ = 0;
 };
 
-// The items of an entry and their data are one block.
-void FreeItems(V5FileDataEntry& e) {
-  std::free(e.Items);
-  e.Items = nullptr;
-}
-
-void FreeContainer(V5FileContainerEntry& e) {
-  std::free(e.IdText);
-  std::free(e.StorageName);
-  std::free(e.Name);
-  std::free(e.InlineData);
-}
-
 }  // namespace
 
 void V5FilePrintOpenFailed() {
@@ -253,46 +241,49 @@ bool WalkStorageRecord(const unsigned char* stream, std::size_t length, std::uin
   return true;
 }
 
-// Units of a storage entry's name (at most maxBytes name bytes) that read as
-// text once narrowed (V5FileStorageEntryName): up to the first unit whose low byte is 0.
-std::size_t StorageTextLength(const unsigned char* name, std::uint32_t nameLength, std::size_t maxBytes) {
+// Whether a storage entry's name (at most maxBytes name bytes), narrowed,
+// reads "Cont_" + id: those units' low bytes, then the end of the name or a
+// unit whose low byte is 0. id holds no NUL byte.
+bool StorageNameIs(const unsigned char* name, std::uint32_t nameLength, std::size_t maxBytes, std::string_view id) {
   const std::size_t units = std::min<std::size_t>(nameLength, maxBytes) / 2;
-  std::size_t n = 0;
-  while (n < units && name[2 * n + 1] != 0) ++n;
-  return n;
+  const std::size_t n = 5 + id.size();
+  if (units < n || (units > n && name[2 * n + 1] != 0)) return false;
+  for (std::size_t k = 0; k < 5; ++k)
+    if (name[2 * k + 1] != static_cast<unsigned char>("Cont_"[k])) return false;
+  for (std::size_t k = 0; k < id.size(); ++k)
+    if (name[2 * (5 + k) + 1] != static_cast<unsigned char>(id[k])) return false;
+  return true;
 }
 
-bool StorageTextIs(const unsigned char* name, std::size_t n, std::string_view prefix, std::string_view rest) {
-  if (n != prefix.size() + rest.size()) return false;
-  for (std::size_t k = 0; k < n; ++k)
-    if (static_cast<char>(name[2 * k + 1]) != (k < prefix.size() ? prefix[k] : rest[k - prefix.size()])) return false;
+// Whether a storage entry's name, narrowed, reads "CATPropertySets" after a
+// first character of any non-zero low byte: sixteen such units, then the end
+// of the name or a unit whose low byte is 0.
+bool PropertySetsName(const unsigned char* name, std::uint32_t nameLength) {
+  constexpr std::string_view kName = "CATPropertySets";
+  constexpr std::size_t n = 1 + kName.size();
+  const std::size_t units = nameLength / 2;
+  if (units < n || (units > n && name[2 * n + 1] != 0) || name[1] == 0) return false;
+  for (std::size_t k = 0; k < kName.size(); ++k)
+    if (name[2 * (1 + k) + 1] != static_cast<unsigned char>(kName[k])) return false;
   return true;
 }
 
 // The entry of a storage record whose name is "Cont_" + id, found while the
-// whole record is checked: false when the record is malformed; *match is a
-// new copy of that name (malloc), left null when no entry has it.
-bool FindStorageName(const unsigned char* stream, std::size_t length, std::string_view id, char** match) {
-  *match = nullptr;
-  const unsigned char* found = nullptr;
-  std::size_t foundUnits = 0;
+// whole record is checked: false when the record is malformed. When an entry
+// has that name, *found is set and the name is written into slot (room for
+// "Cont_", id and a NUL).
+bool FindStorageName(const unsigned char* stream, std::size_t length, std::string_view id, char* slot, bool* found) {
+  *found = false;
   std::uint32_t count = 0;
   const bool sound = WalkStorageRecord(stream, length, &count, [&](std::uint32_t, const unsigned char* name,
                                                                    std::uint32_t nameLength) {
-    if (found != nullptr) return;
-    const std::size_t n = StorageTextLength(name, nameLength, 512);
-    if (StorageTextIs(name, n, "Cont_", id)) {
-      found = name;
-      foundUnits = n;
-    }
+    if (!*found && StorageNameIs(name, nameLength, 512, id)) *found = true;
   });
-  if (!sound) return false;
-  if (found == nullptr) return true;
-  auto* copy = static_cast<char*>(std::malloc(foundUnits + 1));
-  if (copy == nullptr) return false;
-  for (std::size_t k = 0; k < foundUnits; ++k) copy[k] = static_cast<char>(found[2 * k + 1]);
-  copy[foundUnits] = 0;
-  *match = copy;
+  if (!sound || !*found) return sound;
+  // The name matched "Cont_" + id byte for byte.
+  std::memcpy(slot, "Cont_", 5);
+  std::memcpy(slot + 5, id.data(), id.size());
+  slot[5 + id.size()] = 0;
   return true;
 }
 
@@ -313,8 +304,7 @@ int V5FileReadCatia1Table(V5FileContext* context) {
   std::int32_t property = context->PropertyStream;
   if (!WalkStorageRecord(bytes, static_cast<std::size_t>(n), &entries,
                          [&](std::uint32_t directoryId, const unsigned char* name, std::uint32_t nameLength) {
-                           const std::size_t k = StorageTextLength(name, nameLength, nameLength);
-                           if (k >= 1 && StorageTextIs(name + 2, k - 1, "CATPropertySets", ""))
+                           if (PropertySetsName(name, nameLength))
                              property = static_cast<std::int32_t>(directoryId - 2);
                          }))
     return -1;
@@ -446,17 +436,16 @@ int V5FileDecodeHeader(const unsigned char* stream, int available, V5FileHeader*
 }
 
 int V5FileFreeIndexTable(V5FileIndexRecord* records, V5FileContext* context) {
-  if (records == nullptr || context == nullptr) return 0;
-  for (int i = 0; i < context->PropertyEntryCount; ++i) {
-    std::free(records[i].References);
-    records[i].References = nullptr;
-  }
+  // The references lie in the table's block: they go with it.
+  (void)records;
+  (void)context;
   return 0;
 }
 
 int V5FileFreeDataTable(V5FileDataEntry* entries, V5FileContext* context) {
-  if (entries == nullptr || context == nullptr) return 0;
-  for (int i = 0; i < context->PropertyEntryCount; ++i) FreeItems(entries[i]);
+  // The items and their data lie in the table's block: they go with it.
+  (void)entries;
+  (void)context;
   return 0;
 }
 
@@ -483,14 +472,17 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
     starts.push_back(static_cast<std::size_t>(at));
     p += recordUnits;
   }
-  auto* table = static_cast<V5FileIndexRecord*>(std::calloc(starts.size(), sizeof(V5FileIndexRecord)));
-  if (table == nullptr) return -1;
   // Second pass: the fields of each record, within the stream. Records shorter
   // than their fields overlap the next; the references of all records together
   // are bounded by the stream's words, so overlapping counts cannot multiply
-  // the stream into a far larger table.
+  // the stream into a far larger table. They go into the table's own block,
+  // after the records, so that the table is one allocation.
+  const std::size_t count = starts.size();
+  const std::size_t recordBytes = count * sizeof(V5FileIndexRecord);
+  auto* table = static_cast<V5FileIndexRecord*>(std::calloc(count, sizeof(V5FileIndexRecord)));
+  if (table == nullptr) return -1;
   std::uint64_t referenceWords = 0;
-  for (std::size_t k = 0; k < starts.size(); ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     V5FileIndexRecord& rec = table[k];
     rec.Start = static_cast<std::int64_t>(starts[k] / 8);
     r.Seek(starts[k]);
@@ -498,23 +490,35 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
               r.U32(&rec.Word, 1);
     if (ok && rec.Shorts[0] != 0) {
       referenceWords += rec.Shorts[0];
-      if (std::size_t{rec.Shorts[0]} > r.Left() / 4 || referenceWords > size / 4) {
-        ok = false;
-      } else {
-        rec.References = static_cast<std::uint32_t*>(std::malloc(std::size_t{rec.Shorts[0]} * 4));
-        ok = rec.References != nullptr && r.U32(rec.References, rec.Shorts[0]);
-      }
+      if (std::size_t{rec.Shorts[0]} > r.Left() / 4 || referenceWords > size / 4) ok = false;
     }
     if (!ok) {
-      context->PropertyEntryCount = static_cast<std::int32_t>(k + 1);
-      V5FileFreeIndexTable(table, context);
-      context->PropertyEntryCount = 0;
       std::free(table);
       return -1;
     }
   }
+  if (referenceWords != 0) {
+    static_assert(sizeof(V5FileIndexRecord) % alignof(std::uint32_t) == 0, "references must stay aligned");
+    auto* grown = static_cast<V5FileIndexRecord*>(
+        std::realloc(table, recordBytes + static_cast<std::size_t>(referenceWords) * sizeof(std::uint32_t)));
+    if (grown == nullptr) {
+      std::free(table);
+      return -1;
+    }
+    table = grown;
+    auto* next = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(table) + recordBytes);
+    for (std::size_t k = 0; k < count; ++k) {
+      V5FileIndexRecord& rec = table[k];
+      if (rec.Shorts[0] == 0) continue;
+      // The references follow the record's 40 bytes of fields; checked above.
+      r.Seek(starts[k] + 40);
+      rec.References = next;
+      r.U32(rec.References, rec.Shorts[0]);
+      next += rec.Shorts[0];
+    }
+  }
   *records = table;
-  context->PropertyEntryCount = static_cast<std::int32_t>(starts.size());
+  context->PropertyEntryCount = static_cast<std::int32_t>(count);
   return 0;
 }
 
@@ -525,62 +529,78 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
   const int count = context->PropertyEntryCount;
   if (count < 1) return 0;
   if (context->IndexData == nullptr) return -1;
-  auto* table = static_cast<V5FileDataEntry*>(std::calloc(static_cast<std::size_t>(count), sizeof(V5FileDataEntry)));
-  if (table == nullptr) return -1;
   const auto size = static_cast<std::size_t>(length);
   Reader r(stream, size, context);
-  // Entries of a well-formed stream do not overlap: the items copied for all
-  // records together never exceed the stream.
-  std::uint64_t itemBytes = 0;
-  auto fail = [&]() {
-    V5FileFreeDataTable(table, context);
-    std::free(table);
-    return -1;
+  // A first walk checks every entry and its items' heads and counts what they
+  // take; the second fills the table, the items and their data (each with one
+  // NUL, in whole 8-byte units) into one block. Entries of a well-formed stream
+  // do not overlap: the item data of all records together never exceed the stream.
+  static_assert(sizeof(V5FileDataEntry) % 8 == 0 && sizeof(V5FileDataItem) % 8 == 0,
+                "item data must stay 8-byte aligned");
+  const auto entryAt = [&](int k) {
+    return (std::int64_t{context->IndexData[k].Longs[kV5IndexDataPositionWord]} - 1) * 8;
   };
+  std::uint64_t itemBytes = 0, itemCount = 0, dataBytes = 0;
   for (int k = 0; k < count; ++k) {
-    V5FileDataEntry& e = table[k];
     // Position in 64 bits: 0 (or a wrapped value) cannot turn into a valid offset.
-    const std::int64_t offset = (std::int64_t{context->IndexData[k].Longs[kV5IndexDataPositionWord]} - 1) * 8;
-    if (offset < 0 || offset > std::int64_t{0xFFFFFFFF} || static_cast<std::uint64_t>(offset) > size) return fail();
+    const std::int64_t offset = entryAt(k);
+    if (offset < 0 || offset > std::int64_t{0xFFFFFFFF} || static_cast<std::uint64_t>(offset) > size) return -1;
     r.Seek(static_cast<std::size_t>(offset));
+    std::uint32_t words[3];
     std::uint16_t shorts[2];
-    if (!r.U32(e.Words, 2) || !r.U16(shorts, 2) || !r.U32(&e.Word, 1)) return fail();
+    if (!r.U32(words, 2) || !r.U16(shorts, 2) || !r.U32(&words[2], 1)) return -1;
     // Each item takes at least its 8-byte head: a count the bytes cannot hold is refused.
-    if (std::size_t{shorts[1]} > r.Left() / 8) return fail();
-    e.Shorts[0] = shorts[0];
-    if (shorts[1] == 0) continue;
-    // The items' heads are checked first; the items and their data then go
-    // into one block (the data, each with one NUL, after the item array).
-    static_assert(sizeof(V5FileDataItem) % 8 == 0, "item data must stay 8-byte aligned");
+    if (std::size_t{shorts[1]} > r.Left() / 8) return -1;
     const std::size_t base = static_cast<std::size_t>(offset) + 16;
     std::uint64_t q = 0;
-    std::size_t dataBytes = 0;
     for (int i = 0; i < shorts[1]; ++i) {
       const std::uint64_t at = base + q * 8;
-      if (at > size) return fail();
+      if (at > size) return -1;
       r.Seek(static_cast<std::size_t>(at));
       std::uint16_t head[2];
       std::uint32_t itemSize = 0;
-      if (!r.U16(head, 2) || !r.U32(&itemSize, 1)) return fail();
+      if (!r.U16(head, 2) || !r.U32(&itemSize, 1)) return -1;
       // The size counts the head itself: 0 would be a negative data length.
-      if (itemSize < 1 || std::uint64_t{itemSize} * 8 - 8 > r.Left()) return fail();
+      if (itemSize < 1 || std::uint64_t{itemSize} * 8 - 8 > r.Left()) return -1;
       itemBytes += (itemSize - 1) * std::uint64_t{8};
-      if (itemBytes > size) return fail();
-      // Each item's data with its NUL takes whole 8-byte units: it starts as aligned as an item of its own.
-      dataBytes += (itemSize - 1) * std::size_t{8} + 8;
+      if (itemBytes > size) return -1;
+      dataBytes += (itemSize - 1) * std::uint64_t{8} + 8;
       q += itemSize;
     }
-    const std::size_t itemsBytes = std::size_t{shorts[1]} * sizeof(V5FileDataItem);
-    auto* block = static_cast<unsigned char*>(std::malloc(itemsBytes + dataBytes));
-    if (block == nullptr) return fail();
-    e.Items = reinterpret_cast<V5FileDataItem*>(block);
+    itemCount += shorts[1];
+  }
+  const std::uint64_t tableBytes = static_cast<std::uint64_t>(count) * sizeof(V5FileDataEntry);
+  const std::uint64_t itemsBytes = std::uint64_t{itemCount} * sizeof(V5FileDataItem);
+  const std::uint64_t blockBytes = tableBytes + itemsBytes + dataBytes;
+  if constexpr (sizeof(std::size_t) < sizeof(std::uint64_t)) {
+    if (blockBytes > std::numeric_limits<std::size_t>::max()) return -1;
+  }
+  auto* block = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(blockBytes)));
+  if (block == nullptr) return -1;
+  auto* table = reinterpret_cast<V5FileDataEntry*>(block);
+  auto* items = reinterpret_cast<V5FileDataItem*>(block + static_cast<std::size_t>(tableBytes));
+  unsigned char* next = block + static_cast<std::size_t>(tableBytes + itemsBytes);
+  // Checked by the first walk: these reads cannot fail.
+  for (int k = 0; k < count; ++k) {
+    V5FileDataEntry& e = table[k];
+    const std::int64_t offset = entryAt(k);
+    r.Seek(static_cast<std::size_t>(offset));
+    std::uint16_t shorts[2] = {0, 0};
+    r.U32(e.Words, 2);
+    r.U16(shorts, 2);
+    r.U32(&e.Word, 1);
+    e.Shorts[0] = shorts[0];
+    e.Shorts[1] = 0;
+    e.Items = nullptr;
+    if (shorts[1] == 0) continue;
+    e.Items = items;
     e.Shorts[1] = shorts[1];
-    unsigned char* next = block + itemsBytes;
-    q = 0;
+    items += shorts[1];
+    const std::size_t base = static_cast<std::size_t>(offset) + 16;
+    std::uint64_t q = 0;
     for (int i = 0; i < shorts[1]; ++i) {
       V5FileDataItem& item = e.Items[i];
       r.Seek(static_cast<std::size_t>(base + q * 8));
-      // Checked by the first walk: these reads cannot fail.
       std::uint16_t head[2] = {0, 0};
       r.U16(head, 2);
       item.Size = 1;
@@ -679,56 +699,87 @@ int V5FileGetRecordItem(int record, int tag, int* length, unsigned char** copy, 
 
 void V5FileFreeContainerTable(V5FileContext* context) {
   if (context == nullptr || context->Containers == nullptr) return;
-  for (int i = 0; i < context->ContainerCount; ++i) FreeContainer(context->Containers[i]);
+  // The containers' texts lie in the table's block.
   std::free(context->Containers);
   context->Containers = nullptr;
   context->ContainerCount = 0;
 }
 
+namespace {
+
+// The first item of that tag of a data entry, as V5FileGetRecordItem finds it; null when none.
+const V5FileDataItem* FirstItem(int record, int tag, const V5FileContext* c) {
+  if (c->DataData == nullptr || record < 0 || record >= c->PropertyEntryCount) return nullptr;
+  const V5FileDataEntry& e = c->DataData[record];
+  for (int i = 0; e.Items != nullptr && i < e.Shorts[1]; ++i)
+    if (e.Items[i].Tag == tag) return &e.Items[i];
+  return nullptr;
+}
+
+// Texts of a container in the table's block: its identifier text, the room for
+// its storage name ("Cont_" and the identifier text), its name and its inline
+// data, each with its NUL and on a 16-byte boundary.
+constexpr std::size_t kTextAlign = 16;
+constexpr std::size_t kStorageNameBytes = 5 + kV5FormatIdBytes;
+constexpr std::size_t AlignText(std::size_t n) { return (n + kTextAlign - 1) / kTextAlign * kTextAlign; }
+std::size_t ContainerTextBytes(const V5FileDataItem* name, const V5FileDataItem* inlineData) {
+  std::size_t n = AlignText(kV5FormatIdBytes + kStorageNameBytes);
+  if (name != nullptr) n += AlignText(std::size_t{name->Length} + 1);
+  if (inlineData != nullptr) n += AlignText(std::size_t{inlineData->Length} + 1);
+  return n;
+}
+
+}  // namespace
+
 int V5FileLoadContainerTable(V5FileContext* context) {
   if (context == nullptr) return -1;
   V5FileFreeContainerTable(context);
   if (context->IndexData == nullptr) return context->PropertyEntryCount == 0 ? 0 : -1;
+  // One block for the table and the texts of its containers, sized by a first
+  // walk (the items lie in the data stream, so it is bounded by its bytes).
   int kind46 = 0;
-  for (int k = 0; k < context->PropertyEntryCount; ++k)
-    if (context->IndexData[k].Words[2] == kV5ContainerRecordKind) ++kind46;
+  std::size_t textBytes = 0;
+  for (int k = 0; k < context->PropertyEntryCount; ++k) {
+    if (context->IndexData[k].Words[2] != kV5ContainerRecordKind) continue;
+    ++kind46;
+    textBytes += ContainerTextBytes(FirstItem(k, kV5ItemName, context), FirstItem(k, kV5ItemInlineData, context));
+  }
   if (kind46 == 0) return 0;
-  auto* table = static_cast<V5FileContainerEntry*>(std::calloc(static_cast<std::size_t>(kind46), sizeof(V5FileContainerEntry)));
-  if (table == nullptr) return -1;
+  const std::size_t tableBytes = AlignText(static_cast<std::size_t>(kind46) * sizeof(V5FileContainerEntry));
+  auto* block = static_cast<unsigned char*>(std::malloc(tableBytes + textBytes));
+  if (block == nullptr) return -1;
+  std::memset(block, 0, tableBytes);
+  auto* table = reinterpret_cast<V5FileContainerEntry*>(block);
+  unsigned char* text = block + tableBytes;
   context->Containers = table;
   for (int k = 0; k < context->PropertyEntryCount; ++k) {
     if (context->IndexData[k].Words[2] != kV5ContainerRecordKind) continue;
-    int nameLength = 0, idLength = 0, inlineLength = 0;
-    unsigned char* name = nullptr;
-    unsigned char* id = nullptr;
-    unsigned char* inlineData = nullptr;
-    if (V5FileGetRecordItem(k, kV5ItemName, &nameLength, &name, context) != 0) return -1;
-    // The identifier is only formatted: read where it lies.
-    const V5FileDataEntry& entry = context->DataData[k];
-    for (int i = 0; entry.Items != nullptr && i < entry.Shorts[1]; ++i) {
-      if (entry.Items[i].Tag != kV5ItemIdentifier) continue;
-      id = entry.Items[i].Data;
-      idLength = static_cast<int>(entry.Items[i].Length);
-      break;
-    }
-    // An identifier shorter than 16 bytes names no stream: the record is malformed.
-    if (id == nullptr || idLength < 16) {
-      std::free(name);
-      return -1;
-    }
-    if (V5FileGetRecordItem(k, kV5ItemInlineData, &inlineLength, &inlineData, context) == -1) {
-      std::free(name);
-      return -1;
-    }
+    const V5FileDataItem* name = FirstItem(k, kV5ItemName, context);
+    if (name == nullptr) return -1;
+    // The identifier is only formatted: read where it lies. One shorter than
+    // 16 bytes names no stream: the record is malformed.
+    const V5FileDataItem* id = FirstItem(k, kV5ItemIdentifier, context);
+    if (id == nullptr || id->Length < 16) return -1;
+    const V5FileDataItem* inlineData = FirstItem(k, kV5ItemInlineData, context);
     V5FileContainerEntry& e = table[context->ContainerCount];
-    e.Name = reinterpret_cast<char*>(name);
-    e.InlineData = inlineData;
-    e.InlineLength = inlineLength;
+    e.IdText = reinterpret_cast<char*>(text);
+    V5FileFormatIdInto(id->Data, e.IdText);
+    text += AlignText(kV5FormatIdBytes + kStorageNameBytes);
+    e.Name = reinterpret_cast<char*>(text);
+    std::memcpy(text, name->Data, name->Length);
+    text[name->Length] = 0;
+    text += AlignText(std::size_t{name->Length} + 1);
+    if (inlineData != nullptr) {
+      e.InlineData = text;
+      std::memcpy(text, inlineData->Data, inlineData->Length);
+      text[inlineData->Length] = 0;
+      e.InlineLength = static_cast<std::int32_t>(inlineData->Length);
+      text += AlignText(std::size_t{inlineData->Length} + 1);
+    }
     e.IdStream = kV5FileInvalid;
     e.DataStream = kV5FileInvalid;
     e.Record = k;
     ++context->ContainerCount;
-    if (V5FileFormatId(id, &e.IdText) != 0) return -1;
   }
   return 0;
 }
@@ -741,10 +792,13 @@ int V5FileMatchContainers(V5FileContext* context) {
   // few probes, the first container in table order ahead of its namesakes.
   // "Cont_" names are the identifiers with that prefix.
   const int containers = context->ContainerCount;
-  const auto idOf = [context](int k) {
+  // The identifier texts measured once.
+  std::vector<std::string_view> ids(static_cast<std::size_t>(containers));
+  for (int k = 0; k < containers; ++k) {
     const char* id = context->Containers[k].IdText;
-    return std::string_view(id != nullptr ? id : "");
-  };
+    ids[static_cast<std::size_t>(k)] = std::string_view(id != nullptr ? id : "");
+  }
+  const auto idOf = [&ids](int k) { return ids[static_cast<std::size_t>(k)]; };
   const auto hash = [](std::string_view text) {
     std::uint64_t h = 14695981039346656037ull;
     for (const char ch : text) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
@@ -790,12 +844,11 @@ int V5FileMatchContainers(V5FileContext* context) {
       const unsigned char* bytes = nullptr;
       const int n = ViewStream(f, d, &bytes, owned, context);
       if (n < 1) return -1;
-      char* storage = nullptr;
-      if (!FindStorageName(bytes, static_cast<std::size_t>(n), name, &storage)) return -1;
-      if (storage != nullptr) {
-        std::free(c.StorageName);
-        c.StorageName = storage;
-      }
+      // The storage name's room follows the identifier text in the table's block.
+      char* slot = c.IdText + kV5FormatIdBytes;
+      bool found = false;
+      if (!FindStorageName(bytes, static_cast<std::size_t>(n), name, slot, &found)) return -1;
+      if (found) c.StorageName = slot;
     } else if (name.size() >= 5 && name.substr(0, 5) == "Cont_") {
       if (const int s = find(name.substr(5)); s >= 0) context->Containers[s].DataStream = d;
     }

@@ -31,7 +31,7 @@ struct V5FileIndexRecord {
   std::uint32_t Longs[5];
   std::uint16_t Shorts[2];  // [0] number of references
   std::uint32_t Word;
-  std::uint32_t* References;  // Shorts[0] words (malloc), null when there are none
+  std::uint32_t* References;  // Shorts[0] words (in the table's block), null when there are none
   std::int64_t Start;         // where the record starts, in 8-byte units from the stream's start
 };
 
@@ -41,7 +41,7 @@ struct V5FileDataItem {
   std::uint16_t Tag;    // 8321 name, 247 identifier, 16380 inline contents
   std::uint32_t Size;   // in 8-byte units, the item's 8-byte head included
   std::uint32_t Length; // Size x 8 - 8 data bytes
-  unsigned char* Data;  // Length bytes as they stand, plus one NUL (in the entry's Items block)
+  unsigned char* Data;  // Length bytes as they stand, plus one NUL (in the table's block)
 };
 
 // One entry of the "Data" stream, parallel to the index records.
@@ -49,18 +49,19 @@ struct V5FileDataEntry {
   std::uint32_t Words[2];
   std::uint16_t Shorts[2];  // [1] item count
   std::uint32_t Word;
-  V5FileDataItem* Items;    // Shorts[1] items, their data after them (one malloc)
+  V5FileDataItem* Items;    // Shorts[1] items (in the table's block, their data after all items)
 };
 
 // One container of the document.
 struct V5FileContainerEntry {
-  char* IdText;                // identifier as "%x_%x_%x_%x" (malloc)
+  // The texts lie in the table's block (one malloc with the table).
+  char* IdText;                // identifier as "%x_%x_%x_%x"
   std::int32_t IdStream;       // directory index of the stream named IdText, or 0x80000001
-  char* StorageName;           // the "Cont_" name of IdText's storage record (malloc), or null
-  char* Name;                  // item 8321, e.g. "CATPrtCont" (malloc)
+  char* StorageName;           // the "Cont_" name of IdText's storage record, or null
+  char* Name;                  // item 8321, e.g. "CATPrtCont"
   std::int32_t DataStream;     // directory index of "Cont_" + IdText, or 0x80000001
   std::int32_t InlineLength;   // length of item 16380, 0 when absent
-  unsigned char* InlineData;   // copy of item 16380 plus one NUL (malloc), or null
+  unsigned char* InlineData;   // copy of item 16380 plus one NUL, or null
   std::int32_t Record;         // the index record the container comes from
 };
 
@@ -114,7 +115,8 @@ int V5FileReadFormatOrder(int index, V5FileContext* context);
 int V5FileReadHeaderStreams(V5FileContext* context);
 int V5FileDecodeHeader(const unsigned char* stream, int available, V5FileHeader* header,
                        const V5FileContext* context);
-// Parse into new tables (freed here on -1); the index parser sets
+// Parse into new tables (freed here on -1), each one malloc'ed block with the
+// references or items and their data; the index parser sets
 // PropertyEntryCount, the data parser reads one entry per index record.
 int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexRecord** records,
                            V5FileContext* context);

@@ -15,6 +15,9 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/platform/Platform.h"
 #include "core/platform/PathHelpers.h"
@@ -26,19 +29,8 @@
 namespace {
 
 // Streams read whole are handed out where they lie in the file's bytes
-// (V5FileStreamBytes), except under AddressSanitizer: there each is copied
-// into a buffer of its own, so that a read past a stream lands on poisoned bytes.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kStreamViews = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kStreamViews = false;
-#else
-constexpr bool kStreamViews = true;
-#endif
-#else
-constexpr bool kStreamViews = true;
-#endif
+// (V5FileStreamBytes), except under AddressSanitizer (see kV5StreamViews).
+constexpr bool kStreamViews = kV5StreamViews;
 
 constexpr char kMagic[] = "V5_CFV2";
 constexpr char kDirectoryTag[] = "CATIA_V5 CB0001";
@@ -174,14 +166,8 @@ struct Fill {
   char* narrow;
 };
 
-// Units of a name stored as `units` big-endian units that its narrowed form
-// keeps: the low byte of each, up to the first that is 0.
-std::size_t NarrowedLength(const unsigned char* name, std::size_t units) {
-  const std::size_t limit = std::min(units, kNarrowLimit);
-  std::size_t n = 0;
-  while (n < limit && name[2 * n + 1] != 0) ++n;
-  return n;
-}
+// A name's narrowed form keeps the low byte of each of its big-endian units,
+// up to the first that is 0 (at most kNarrowLimit units).
 
 // Reads one entry after its tag: counted into `at`, and written where `fill`
 // says (null on the counting walk, which only checks and measures). False when
@@ -238,11 +224,34 @@ bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, const Fil
     for (int w = 0; w < 9; ++w) d.Words[w] = Be32(p + 28 + 4 * w);
     d.NameLength = nameLength;
     char16_t* wide = fill->units + at.units;
-    for (std::size_t i = 0; i < units; ++i) wide[i] = static_cast<char16_t>((name[2 * i] << 8) | name[2 * i + 1]);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time: each 16-bit unit's bytes swapped.
+    for (; i + 8 <= units; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + 2 * i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i), _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
+    }
+#endif
+    for (; i < units; ++i) wide[i] = static_cast<char16_t>((name[2 * i] << 8) | name[2 * i + 1]);
     wide[units] = 0;
+    // The narrowed name, measured while it is copied.
     char* narrow = fill->narrow + at.narrow;
-    const std::size_t narrowed = NarrowedLength(name, units);
-    for (std::size_t i = 0; i < narrowed; ++i) narrow[i] = static_cast<char>(name[2 * i + 1]);
+    const std::size_t limit = std::min(units, kNarrowLimit);
+    std::size_t narrowed = 0;
+#if defined(__SSE2__)
+    // Eight units at a time while none of them has a low byte of 0.
+    for (; narrowed + 8 <= limit; narrowed += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + 2 * narrowed));
+      const __m128i low = _mm_packus_epi16(_mm_srli_epi16(v, 8), _mm_setzero_si128());
+      if ((_mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_setzero_si128())) & 0xFF) != 0) break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(narrow + narrowed), low);
+    }
+#endif
+    for (; narrowed < limit; ++narrowed) {
+      const unsigned char low = name[2 * narrowed + 1];
+      if (low == 0) break;
+      narrow[narrowed] = static_cast<char>(low);
+    }
     narrow[narrowed] = 0;
     if (narrowed == 10 && std::memcmp(narrow, "SceneGraph", 10) == 0) sceneGraph = true;
     d.Name = wide;
@@ -831,6 +840,26 @@ int ReadChain(const Source& file, int index, std::int64_t limit, bool prefix, un
     return failure;
   const std::int64_t want = prefix ? std::min<std::int64_t>(limit, s.Size) : s.Size;
   if (want < 1) return 0;
+  if (!prefix && s.BlockCount == 1) {
+    // One block (most streams): it must hold exactly the stream, inside the file.
+    const std::int64_t offset = s.Blocks[0].word[1];
+    const std::int64_t length = static_cast<std::int32_t>(s.Blocks[0].word[2]);
+    if (length != want || offset + length > fileSize) return failure;
+    if (view != nullptr && kStreamViews) {
+      if (const unsigned char* bytes = file.View(offset, static_cast<std::size_t>(want))) {
+        *view = bytes;
+        return static_cast<int>(want);
+      }
+    }
+    auto* buffer = static_cast<unsigned char*>(V5FileAllocateBuffer(static_cast<std::size_t>(want)));
+    if (buffer == nullptr) return failure;
+    if (!file.Read(offset, buffer, static_cast<std::size_t>(want))) {
+      std::free(buffer);
+      return failure;
+    }
+    *out = buffer;
+    return static_cast<int>(want);
+  }
   std::int64_t available = 0;
   for (int i = 0; i < s.BlockCount; ++i) {
     const auto length = static_cast<std::int32_t>(s.Blocks[i].word[2]);

@@ -11,6 +11,7 @@
 #include "core/platform/Platform.h"
 #include "core/text/Utf.h"
 #include "reader/file/CgmRecords.h"
+#include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileHandles.h"
@@ -55,7 +56,7 @@ constexpr int kLargeProjectBytes = 315;
 // Offset of the property record in the "_CATDocumentProperty" stream.
 constexpr std::size_t kPropertyRecordOffset = 210;
 // Stripped bytes of the property record the shape check reads first.
-constexpr std::size_t kShapeHeadBytes = 512;
+constexpr std::size_t kShapeHeadBytes = 64;
 // Offset of the version word of a model file.
 constexpr std::size_t kModelWordOffset = 101;
 
@@ -138,6 +139,57 @@ StreamBytes ReadPrefix(int stream, int maximum, V5FileContext* context) {
   if (n > 0 && bytes != nullptr) out.size = static_cast<std::size_t>(n);
   return out;
 }
+
+// A listed stream's bytes (or its first `maximum` bytes) to look at during
+// identification, as ReadWhole / ReadPrefix give them: a directory stream
+// where it lies when the file's bytes are held whole, else a copy.
+class StreamLook {
+public:
+  StreamLook(int stream, V5FileContext* context, int maximum = -1) : lease_(context) {
+    const bool listed = context != nullptr && context->StreamList != nullptr && stream >= 0 &&
+                        stream < context->StreamListCount;
+    // Under AddressSanitizer a prefix goes into a buffer of its own size (kV5StreamViews).
+    if (!listed || stream >= context->DirEntryCount ||
+        (maximum >= 0 && (!kV5StreamViews || lease_.WholeBytes() == nullptr))) {
+      // Inline containers and prefixes of files read in pieces: as before.
+      StreamBytes copy = maximum < 0 ? ReadWhole(stream, context) : ReadPrefix(stream, maximum, context);
+      owned_ = std::move(copy.data);
+      data_ = owned_.get();
+      size_ = copy.size;
+      return;
+    }
+    if (!lease_) {
+      V5FilePrintOpenFailed();
+      return;
+    }
+    const unsigned char* bytes = nullptr;
+    unsigned char* copy = nullptr;
+    const int n = V5FileStreamBytes(lease_, stream, &bytes, &copy, context);
+    owned_.reset(copy);
+    if (n > 0 && bytes != nullptr) {
+      data_ = bytes;
+      size_ = static_cast<std::size_t>(n);
+      if (maximum >= 0) size_ = std::min(size_, static_cast<std::size_t>(maximum));
+    } else if (maximum > 0 && n < 0) {
+      // Blocks that do not make up the whole stream may still hold its first bytes.
+      unsigned char* prefix = nullptr;
+      const int got = V5FileReadStreamPrefixData(lease_, stream, maximum, &prefix, context);
+      owned_.reset(prefix);
+      if (got > 0 && prefix != nullptr) {
+        data_ = prefix;
+        size_ = static_cast<std::size_t>(got);
+      }
+    }
+  }
+  const unsigned char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+private:
+  const V5FileLease lease_;
+  MallocBuffer owned_;
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 // What the "_CATPropertySets" stream gives identification.
 struct PropertySetFacts {
@@ -492,19 +544,26 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
   bool large = false, drawing = false, part = false, product = false, material = false, shape = false;
   int typeSoFar = kV5TypeProduct, propertyBigEndian = 0;
   PropertySetFacts facts;
+  // The streams the second pass looks at (by name), in their order.
+  std::vector<int> probed;
   for (int k = 0; k < streams; ++k) {
     name[0] = '\0';
     V5FileStreamName(k, name, context);
+    if (name[0] == 'C' && (std::strcmp(name, "CGMGeom") == 0 || std::strcmp(name, "CATProdCont") == 0 ||
+                           std::strcmp(name, "CATDrwCont") == 0 || std::strcmp(name, "CATMaterialCont") == 0))
+      probed.push_back(k);
+    // Only names of these first letters tell anything here.
+    if (name[0] != 'P' && name[0] != '_' && name[0] != 'C') continue;
     // Sizes are told by prefix reads, so no large stream is read whole.
     if (std::strcmp(name, "Project") == 0) {
-      if (ReadPrefix(k, kLargeProjectBytes + 1, context).size > static_cast<std::size_t>(kLargeProjectBytes))
+      if (StreamLook(k, context, kLargeProjectBytes + 1).size() > static_cast<std::size_t>(kLargeProjectBytes))
         large = true;
     } else if (std::strcmp(name, "_CATPropertySets") == 0) {
-      StreamBytes s = ReadWhole(k, context);
-      ReadPropertySetFacts(s.data.get(), s.size, context->SwapBytes, facts);
+      const StreamLook s(k, context);
+      ReadPropertySetFacts(s.data(), s.size(), context->SwapBytes, facts);
     } else if (std::strcmp(name, "_CATDocumentProperty") == 0) {
-      StreamBytes s = ReadWhole(k, context);
-      if (s.size > 0 && V5FileIsShapeProperty(s.data.get(), s.size, &propertyBigEndian) == 1) shape = true;
+      const StreamLook s(k, context);
+      if (s.size() > 0 && V5FileIsShapeProperty(s.data(), s.size(), &propertyBigEndian) == 1) shape = true;
     } else {
       struct Noted {
         const char* stream;
@@ -516,7 +575,7 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
                              {"CATProdCont", &product, kV5TypeProduct},
                              {"CATMaterialCont", &material, kV5TypeMaterial}};
       for (const Noted& n : noted)
-        if (std::strcmp(name, n.stream) == 0 && ReadPrefix(k, 1, context).size > 0) {
+        if (std::strcmp(name, n.stream) == 0 && StreamLook(k, context, 1).size() > 0) {
           *n.flag = true;
           typeSoFar = n.type;
         }
@@ -537,13 +596,13 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
                           : type == kV5TypeDrawing  ? "CATDrwCont"
                           : type == kV5TypeMaterial ? "CATMaterialCont"
                                                     : nullptr;
-  for (int k = 0; k < streams; ++k) {
+  for (const int k : probed) {
     name[0] = '\0';
     V5FileStreamName(k, name, context);
     if ((type == kV5TypePart || type == kV5TypeShape) && std::strcmp(name, "CGMGeom") == 0) {
-      StreamBytes s = ReadPrefix(k, kCgmProbeBytes, context);
-      if (s.size == 0) continue;  // an empty geometry stream gives nothing
-      const int level = V5FileProbeCgmLevel(s.data.get(), s.size, context);
+      const StreamLook s(k, context, kCgmProbeBytes);
+      if (s.size() == 0) continue;  // an empty geometry stream gives nothing
+      const int level = V5FileProbeCgmLevel(s.data(), s.size(), context);
       if (level == 0)
         *release = large ? kV5ReleaseTooNew : kV5ReleaseUnknown;
       else

@@ -127,6 +127,39 @@ int ContainerBytes(const V5FileLease& file, const V5FileContainerEntry& e, const
   return 1;
 }
 
+// A container's bytes for a reader that only reads them during the call:
+// its inline data or its stream where they lie when the file's bytes are held
+// whole, else a copy in *owned. 1 with bytes, 0 when it has none, -1 when its
+// stream cannot be read (as ContainerBytes).
+int ViewContainerBytes(const V5FileLease& file, const V5FileContainerEntry& e, const V5FileContext* c,
+                       const unsigned char** bytes, Bytes* owned, int* size) {
+  *bytes = nullptr;
+  owned->reset();
+  *size = 0;
+  if (e.DataStream < 0) {
+    // Under AddressSanitizer a copy of its own, so that a read past it lands on poisoned bytes.
+    if (!kV5StreamViews) {
+      const int got = ContainerBytes(file, e, c, owned, size);
+      *bytes = owned->get();
+      return got;
+    }
+    if (e.InlineLength <= 0 || e.InlineData == nullptr) return 0;
+    *bytes = e.InlineData;
+    *size = e.InlineLength;
+    return 1;
+  }
+  if (StreamSize(c, e.DataStream) <= 0) return 0;
+  unsigned char* copy = nullptr;
+  const int n = V5FileStreamBytes(file, e.DataStream, bytes, &copy, c);
+  owned->reset(copy);
+  if (n <= 0 || *bytes == nullptr) {
+    *bytes = nullptr;
+    return -1;
+  }
+  *size = n;
+  return 1;
+}
+
 // Bytes of the geometry stream read when only its level is wanted.
 constexpr int kLevelProbeBytes = 4096;
 
@@ -241,6 +274,35 @@ int LoadWithRow(const V5FileContainerRow* row, unsigned char** data, int size, V
   }
 }
 
+// Whether the container's loader (or its skip) only reads its bytes during the
+// call: then it is handed them where they lie.
+bool ReadsOnly(const V5FileContainerRow* row, const V5FileContext* c, const V5FileDocument* d, int mode) {
+  if (row == nullptr || SkipReason(row, c, d, mode) != nullptr) return true;
+  return row->Loader == kV5LoaderFeatures || row->Loader == kV5LoaderSeeBody;
+}
+
+// LoadWithRow for a loader that only reads (ReadsOnly).
+int LoadView(const V5FileContainerRow* row, const unsigned char* data, int size, V5FileContext* c,
+             V5FileDocument* d, int mode) {
+  if (row == nullptr || SkipReason(row, c, d, mode) != nullptr) return 0;
+  if (row->Loader == kV5LoaderSeeBody) return V5FileLoadSeeBodyData(data, size, c) == -1 ? -1 : 0;
+  if (row->Loader == kV5LoaderFeatures) kFeatureLoaders[row->Slot](data, size, c, d->BlockTable, mode);
+  return 0;
+}
+
+// Hands a container to a loader that only reads: -1 when its stream cannot be
+// read or the loader fails, else 0.
+int DispatchView(const V5FileLease& file, const V5FileContainerRow* row, const V5FileContainerEntry& e,
+                 V5FileContext* c, V5FileDocument* d, int mode) {
+  const unsigned char* bytes = nullptr;
+  Bytes owned;
+  int size = 0;
+  const int got = ViewContainerBytes(file, e, c, &bytes, &owned, &size);
+  if (got < 0) return -1;
+  if (got == 0) return 0;
+  return LoadView(row, bytes, size, c, d, mode);
+}
+
 // Hands one container to its loader; the bytes are freed after it unless the
 // loader took them over.
 int Dispatch(const V5FileContainerRow* row, Bytes& bytes, int size, V5FileContext* c, V5FileDocument* d, int mode) {
@@ -291,6 +353,10 @@ int V5FileLoadContainers(V5FileContext* c, V5FileDocument* d, int mode) {
     for (int k = 0; k < c->ContainerCount; ++k) {
       const V5FileContainerEntry& e = c->Containers[k];
       if (!Named(e, wanted)) continue;
+      if (ReadsOnly(row, c, d, mode)) {
+        if (DispatchView(file, row, e, c, d, mode) == -1) return -1;
+        continue;
+      }
       const int got = ContainerBytes(file, e, c, &bytes, &size);
       if (got < 0) return -1;
       if (got > 0 && Dispatch(row, bytes, size, c, d, mode) == -1) return -1;
@@ -322,18 +388,23 @@ int V5FileLoadContainers(V5FileContext* c, V5FileDocument* d, int mode) {
         }
         continue;
       }
-      const int got = ContainerBytes(file, e, c, &bytes, &size);
-      if (got < 0) return -1;
-      if (got == 0) continue;
       if (e.DataStream >= 0) {
-        if (AllZero(bytes.get(), size)) {
+        // Only looked at: where the bytes lie.
+        const unsigned char* view = nullptr;
+        Bytes owned;
+        const int got = ViewContainerBytes(file, e, c, &view, &owned, &size);
+        if (got < 0) return -1;
+        if (got > 0 && AllZero(view, size)) {
           c->ReadSpecifications = 1;
           switchedOn = true;
         }
-      } else {
-        if (d != nullptr && SkipReason(row, c, d, mode) == nullptr) d->CgrHandedOver = k;
-        if (Dispatch(row, bytes, size, c, d, mode) == -1) return -1;
+        continue;
       }
+      const int got = ContainerBytes(file, e, c, &bytes, &size);
+      if (got < 0) return -1;
+      if (got == 0) continue;
+      if (d != nullptr && SkipReason(row, c, d, mode) == nullptr) d->CgrHandedOver = k;
+      if (Dispatch(row, bytes, size, c, d, mode) == -1) return -1;
     }
   }
   for (int k = 0; k < c->ContainerCount; ++k) {
@@ -343,6 +414,10 @@ int V5FileLoadContainers(V5FileContext* c, V5FileDocument* d, int mode) {
     if (loader == kV5LoaderGeometry) continue;
     const bool cgr = loader == kV5LoaderCgr;
     if (cgr && d != nullptr && d->CgrHandedOver >= 0) continue;
+    if (!(k == kept.container && kept.bytes) && ReadsOnly(row, c, d, mode)) {
+      if (DispatchView(file, row, e, c, d, mode) == -1) return -1;
+      continue;
+    }
     const int got = TakeContainerBytes(file, k, e, c, kept, &bytes, &size);
     if (got < 0) return -1;
     if (got == 0) continue;
