@@ -35,11 +35,6 @@ CC5ProdAsmProperty::~CC5ProdAsmProperty() {
   if (valueType == 3) std::free(value.s);
 }
 
-CC5ProdAsmVisualRecord::~CC5ProdAsmVisualRecord() {
-  delete[] color;
-  delete[] placement;
-}
-
 CC5ProdAsm::CC5ProdAsm() {
   std::memcpy(m_placement, kIdentity, sizeof m_placement);
   std::memcpy(m_initialPlacement, kIdentity, sizeof m_initialPlacement);

@@ -33,15 +33,20 @@ struct CC5ProdAsmProperty {
 struct CC5ProdAsmVisualRecord {
   CC5ProdAsm* rootNode = nullptr;
   CC5ProdAsm* node = nullptr;
-  std::int32_t* color = nullptr;  // 3 values, owned
+  // The colour and placement values are held in the record itself: a record
+  // costs one allocation, not three (it is never copied, only pointed to).
+  std::int32_t color[3] = {255, 255, 255};
   std::int32_t transparency = 0;
   std::int32_t lineType = 0;
   std::int32_t lineThickness = 0;
-  double* placement = nullptr;  // 12 values, owned
+  double placementValues[12] = {};
+  double* placement = placementValues;  // 12 values
   unsigned char shown = 1, flagByte = 255, transparencyKind = 0, hasLineType = 0, hasLineThickness = 0,
                 hasColor = 0, hasAsmRecord = 0, hasPlacement = 0, firstComponentHasPosition = 0,
                 hasGlobalRecord = 0;
-  ~CC5ProdAsmVisualRecord();
+  CC5ProdAsmVisualRecord() = default;
+  CC5ProdAsmVisualRecord(const CC5ProdAsmVisualRecord&) = delete;
+  CC5ProdAsmVisualRecord& operator=(const CC5ProdAsmVisualRecord&) = delete;
 };
 
 class CC5ProdAsm : public CC5Object {
@@ -71,6 +76,9 @@ class CC5ProdAsm : public CC5Object {
   void AppendPathId(int id);
   void GetPathIds(int& count, int*& ids) const;  // ids: new[] (caller frees with delete[]) when count >= 1
   int GetLastPathId() const { return m_idCount > 0 ? m_ids[m_idCount - 1] : 0; }
+  // The id path in place (count GetPathIdCount(); null when empty), not a copy.
+  int GetPathIdCount() const { return m_idCount; }
+  const std::int32_t* GetPathIdData() const { return m_ids; }
   static int GetEmbeddedComponentTag(const CC5ProdAsm* node) { return node != nullptr ? node->m_embeddedTag : -1; }
   int GetEmbeddedComponentTag() const { return m_embeddedTag; }
   void SetEmbeddedComponentTag(int tag) { m_embeddedTag = tag; }
