@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "catv5/reader/CC5Object.h"
@@ -242,7 +243,11 @@ class CC5ProdAsm : public CC5Object {
   void SetRelationCount(int v) { m_relationCount = v; }
   int GetLiteralCount() const { return m_literalCount; }
   void SetLiteralCount(int v) { m_literalCount = v; }
-  CUtTValMap<int>& LiteralMap() { return m_literals; }
+  // Made on first use: most nodes never hold literals.
+  CUtTValMap<int>& LiteralMap() {
+    if (!m_literals) m_literals = std::make_unique<CUtTValMap<int>>();
+    return *m_literals;
+  }
   std::map<std::string_view, CC5ProdAsmProperty*>& Properties() { return m_properties; }
   CUtTValBaseVector<CC5ProdAsmVisualRecord*>& OwnVisualRecords() { return m_ownVisual; }
   CUtTValBaseVector<CC5ProdAsmVisualRecord*>& RootVisualRecords() { return m_rootVisual; }
@@ -251,6 +256,10 @@ class CC5ProdAsm : public CC5Object {
   static void ReplaceText(char*& field, const char* text);
   void SetIdPath(int count, const int* ids);
   void BuildTagIndex();
+  CUtTValMap<CC5ProdAsm*>& TagIndex() {
+    if (!m_tagIndex) m_tagIndex = std::make_unique<CUtTValMap<CC5ProdAsm*>>();
+    return *m_tagIndex;
+  }
 
   std::map<std::string_view, CC5ProdAsmProperty*> m_properties;  // keys: the properties' names
   unsigned int m_utf8 = 0;
@@ -258,7 +267,7 @@ class CC5ProdAsm : public CC5Object {
   CUtTValBaseVector<CC5ProdAsmVisualRecord*> m_rootVisual{CUtEmptyStart{}};
   std::int32_t m_relationCount = 0;
   std::int32_t m_literalCount = 0;
-  CUtTValMap<int> m_literals;
+  std::unique_ptr<CUtTValMap<int>> m_literals;  // null until LiteralMap()
   std::int32_t m_previewSize = 0;
   unsigned char m_releaseKnown = 0, m_documentLoaded = 1, m_storedInProduct = 0;
   unsigned char m_hasColor = 0, m_transparencyKind = 0;
@@ -298,7 +307,7 @@ class CC5ProdAsm : public CC5Object {
   CC5ProdApp* m_owningReader = nullptr;
   signed char m_loadStatus = 0;
   char* m_latin1Path = nullptr;
-  CUtTValMap<CC5ProdAsm*> m_tagIndex;
+  std::unique_ptr<CUtTValMap<CC5ProdAsm*>> m_tagIndex;  // null until the index is asked for
   CC5DocProp* m_materialDocProp = nullptr;
   unsigned char m_lineType = 0, m_lineThickness = 0;
   std::int32_t m_docPropIndex = -1;
