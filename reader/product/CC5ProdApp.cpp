@@ -506,6 +506,8 @@ void CC5ProdApp::CopyStructure(const CC5ProdAsm* source, CC5ProdAsm* target, boo
   };
   std::vector<Step> pending = {{source, target}};
   std::size_t copies = 0;
+  // A copy's id path: its parent copy's, then the copied child's own id.
+  std::vector<std::int32_t> path;
   while (!pending.empty()) {
     const Step step = pending.back();
     pending.pop_back();
@@ -517,9 +519,10 @@ void CC5ProdApp::CopyStructure(const CC5ProdAsm* source, CC5ProdAsm* target, boo
       CUtTValBaseVector<CC5ProdAsmVisualRecord*>& from = const_cast<CC5ProdAsm*>(source)->RootVisualRecords();
       for (std::uint32_t r = 0; r < from.GetCount(); ++r) step.target->RootVisualRecords().Append(from(r));
     }
-    int count = 0;
-    int* ids = nullptr;
-    step.target->GetPathIds(count, ids);
+    const int count = step.target->GetPathIdCount();
+    const std::int32_t* ids = step.target->GetPathIdData();
+    path.assign(ids, ids + count);
+    path.push_back(0);
     for (int i = 0; i < step.source->GetChildCount(); ++i) {
       const CC5ProdAsm* child = step.source->GetChild(i);
       if (child == nullptr) {
@@ -529,14 +532,13 @@ void CC5ProdApp::CopyStructure(const CC5ProdAsm* source, CC5ProdAsm* target, boo
       if (!embedded && child->IsPlaceholderCopy() != 0) continue;
       // A structure that reaches itself again is copied no further.
       if (child == target || ++copies > 1000000) continue;
-      auto* copy = new CC5ProdAsm(*child, embedded ? 1 : 0, count, ids);
+      path.back() = child->GetLastPathId();
+      auto* copy = new CC5ProdAsm(*child, embedded ? 1 : 0, count + 1, path.data());
       copy->SetUtf8Flag(static_cast<unsigned int>(m_options.ReadOption11));
-      copy->AppendPathId(child->GetLastPathId());
       step.target->AddChild(copy);
       m_created.push_back(copy);
       pending.push_back({child, copy});
     }
-    delete[] ids;
   }
 }
 
@@ -614,7 +616,9 @@ CC5ProdAsm* CC5ProdApp::CreateComponentNode(std::int32_t ownerTag, bool hasPlace
     node = NewNode(name.c_str(), idCount, ids);
     node->SetDocPropIndex(link);
     node->AppendPathId(appended);
-    if (catv5::reader::V5FileAccess(name.c_str(), 4) == 0) ReadPartRepresentations(name, node);
+    // The read's own open tells whether the part reads: one that does not
+    // open leaves the node as it is, without a separate permission check.
+    ReadPartRepresentations(name, node);
   }
   if (node == nullptr) return nullptr;
   if (hasPlacement) {

@@ -163,8 +163,9 @@ class CC5ProdApp : public CC5Object {
   const std::string* FindDocumentPath(const unsigned char* identifier) const;
   // The representations of the part at path, read from the part file into
   // node (a document-property failure stores last error 4001).
-  // A part file placed more than once is read once per reader: the steps its
-  // first read took on a new node are replayed on the next new node.
+  // A part file placed more than once is read once per open (the top-level
+  // reader keeps the steps): the steps its first read took on a new node are
+  // replayed on the next new node, under whichever nested reader it lies.
   void ReadPartRepresentations(const std::string& path, CC5ProdAsm* node);
   // The file path given to components whose document could not be read.
   static constexpr const char* kUnretrieved = "Unretrieved Document";

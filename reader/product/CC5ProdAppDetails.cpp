@@ -320,12 +320,10 @@ void CC5ProdApp::BuildVisualRecords(CC5ProdAsm* node, CC5ProdAsm* root, bool ski
     auto* r = new CC5ProdAsmVisualRecord;
     r->rootNode = root;
     r->node = n;
-    r->color = new std::int32_t[3]{255, 255, 255};
     if (n->HasColor() != 0) n->GetColor(r->color);
     r->transparency = n->GetTransparency();
     r->lineType = n->GetLineType();
     r->lineThickness = n->GetLineThickness();
-    r->placement = new double[12];
     n->GetPlacement(r->placement);
     r->shown = n->IsShown();
     r->flagByte = n->GetVisualFlagByte();

@@ -131,10 +131,14 @@ const std::string* CC5ProdApp::FindDocumentPath(const unsigned char* identifier)
 void CC5ProdApp::ReadPartRepresentations(const std::string& path, CC5ProdAsm* node) {
   if (node == nullptr) return;
   // Only a node that holds no representation yet takes the steps of another.
+  // The steps are kept by the top-level reader, so that a part placed under
+  // several referenced products of one open is read once for all of them.
   const bool fresh = node->GetRepCount() == 0 && node->GetDefaultRepIndex() == -1;
+  CC5ProdApp* top = GetTopReader();
+  auto& byPath = (top != nullptr ? top : this)->m_representationsByPath;
   if (fresh) {
-    const auto known = m_representationsByPath.find(path);
-    if (known != m_representationsByPath.end()) {
+    const auto known = byPath.find(path);
+    if (known != byPath.end()) {
       for (const RepresentationStep& step : known->second) {
         switch (step.kind) {
           case RepresentationStep::kCapacity: node->SetRepresentationCapacity(step.first); break;
@@ -154,7 +158,7 @@ void CC5ProdApp::ReadPartRepresentations(const std::string& path, CC5ProdAsm* no
   const int errorBefore = CC5GetLastError();
   RepresentationSteps steps;
   const bool completed = ReadPartRepresentationsFromFile(path, node, steps);
-  if (fresh && completed && CC5GetLastError() == errorBefore) m_representationsByPath.emplace(path, std::move(steps));
+  if (fresh && completed && CC5GetLastError() == errorBefore) byPath.emplace(path, std::move(steps));
 }
 
 bool CC5ProdApp::ReadPartRepresentationsFromFile(const std::string& path, CC5ProdAsm* node, RepresentationSteps& steps) {

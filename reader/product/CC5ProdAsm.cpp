@@ -35,14 +35,17 @@ CC5ProdAsmProperty::~CC5ProdAsmProperty() {
   if (valueType == 3) std::free(value.s);
 }
 
-CC5ProdAsmVisualRecord::~CC5ProdAsmVisualRecord() {
-  delete[] color;
-  delete[] placement;
-}
-
 CC5ProdAsm::CC5ProdAsm() {
   std::memcpy(m_placement, kIdentity, sizeof m_placement);
   std::memcpy(m_initialPlacement, kIdentity, sizeof m_initialPlacement);
+  // A node's lists mostly hold a few entries: they start small and double.
+  constexpr std::uint32_t kFirstSlots = 4;
+  m_children.SetGrowth(kFirstSlots);
+  m_ownVisual.SetGrowth(kFirstSlots);
+  m_rootVisual.SetGrowth(kFirstSlots);
+  m_repPaths.SetGrowth(kFirstSlots);
+  m_repNames.SetGrowth(kFirstSlots);
+  m_repTexts.SetGrowth(kFirstSlots);
 }
 
 CC5ProdAsm::CC5ProdAsm(const char* filePath, int idCount, const int* ids) : CC5ProdAsm() {
@@ -207,8 +210,8 @@ void CC5ProdAsm::BuildTagIndex() {
       }
       if (found == nullptr) continue;
       CC5ProdAsm* existing = nullptr;
-      if (e.tag >= 1 && !m_tagIndex.Lookup(e.tag, existing)) {
-        m_tagIndex.Set(e.tag, found);
+      if (e.tag >= 1 && !TagIndex().Lookup(e.tag, existing)) {
+        TagIndex().Set(e.tag, found);
         // A tag met again is not walked again, so cycles end.
         pending.push_back({e.tag, found});
       }
@@ -220,18 +223,18 @@ CC5ProdAsm* CC5ProdAsm::FindComponentByTag(int tag) {
   if (tag < 1) return nullptr;
   if (m_indexBuilt == 0) BuildTagIndex();
   CC5ProdAsm* node = nullptr;
-  return m_tagIndex.Lookup(tag, node) ? node : nullptr;
+  return TagIndex().Lookup(tag, node) ? node : nullptr;
 }
 
 int CC5ProdAsm::GetIndexedComponentCount() {
   if (m_indexBuilt == 0) BuildTagIndex();
-  return static_cast<int>(m_tagIndex.GetKeys().GetCount());
+  return static_cast<int>(TagIndex().GetKeys().GetCount());
 }
 
 CC5ProdAsm* CC5ProdAsm::GetIndexedComponent(int index) {
   if (m_indexBuilt == 0) BuildTagIndex();
-  if (index < 0 || index >= static_cast<int>(m_tagIndex.GetKeys().GetCount())) return nullptr;
-  return m_tagIndex.GetValues()(static_cast<std::uint32_t>(index));
+  if (index < 0 || index >= static_cast<int>(TagIndex().GetKeys().GetCount())) return nullptr;
+  return TagIndex().GetValues()(static_cast<std::uint32_t>(index));
 }
 
 void CC5ProdAsm::AppendPathId(int id) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include "catv5/reader/CC5Object.h"
@@ -33,15 +34,20 @@ struct CC5ProdAsmProperty {
 struct CC5ProdAsmVisualRecord {
   CC5ProdAsm* rootNode = nullptr;
   CC5ProdAsm* node = nullptr;
-  std::int32_t* color = nullptr;  // 3 values, owned
+  // The colour and placement values are held in the record itself: a record
+  // costs one allocation, not three (it is never copied, only pointed to).
+  std::int32_t color[3] = {255, 255, 255};
   std::int32_t transparency = 0;
   std::int32_t lineType = 0;
   std::int32_t lineThickness = 0;
-  double* placement = nullptr;  // 12 values, owned
+  double placementValues[12] = {};
+  double* placement = placementValues;  // 12 values
   unsigned char shown = 1, flagByte = 255, transparencyKind = 0, hasLineType = 0, hasLineThickness = 0,
                 hasColor = 0, hasAsmRecord = 0, hasPlacement = 0, firstComponentHasPosition = 0,
                 hasGlobalRecord = 0;
-  ~CC5ProdAsmVisualRecord();
+  CC5ProdAsmVisualRecord() = default;
+  CC5ProdAsmVisualRecord(const CC5ProdAsmVisualRecord&) = delete;
+  CC5ProdAsmVisualRecord& operator=(const CC5ProdAsmVisualRecord&) = delete;
 };
 
 class CC5ProdAsm : public CC5Object {
@@ -71,6 +77,9 @@ class CC5ProdAsm : public CC5Object {
   void AppendPathId(int id);
   void GetPathIds(int& count, int*& ids) const;  // ids: new[] (caller frees with delete[]) when count >= 1
   int GetLastPathId() const { return m_idCount > 0 ? m_ids[m_idCount - 1] : 0; }
+  // The id path in place (count GetPathIdCount(); null when empty), not a copy.
+  int GetPathIdCount() const { return m_idCount; }
+  const std::int32_t* GetPathIdData() const { return m_ids; }
   static int GetEmbeddedComponentTag(const CC5ProdAsm* node) { return node != nullptr ? node->m_embeddedTag : -1; }
   int GetEmbeddedComponentTag() const { return m_embeddedTag; }
   void SetEmbeddedComponentTag(int tag) { m_embeddedTag = tag; }
@@ -234,7 +243,11 @@ class CC5ProdAsm : public CC5Object {
   void SetRelationCount(int v) { m_relationCount = v; }
   int GetLiteralCount() const { return m_literalCount; }
   void SetLiteralCount(int v) { m_literalCount = v; }
-  CUtTValMap<int>& LiteralMap() { return m_literals; }
+  // Made on first use: most nodes never hold literals.
+  CUtTValMap<int>& LiteralMap() {
+    if (!m_literals) m_literals = std::make_unique<CUtTValMap<int>>();
+    return *m_literals;
+  }
   std::map<std::string_view, CC5ProdAsmProperty*>& Properties() { return m_properties; }
   CUtTValBaseVector<CC5ProdAsmVisualRecord*>& OwnVisualRecords() { return m_ownVisual; }
   CUtTValBaseVector<CC5ProdAsmVisualRecord*>& RootVisualRecords() { return m_rootVisual; }
@@ -243,6 +256,10 @@ class CC5ProdAsm : public CC5Object {
   static void ReplaceText(char*& field, const char* text);
   void SetIdPath(int count, const int* ids);
   void BuildTagIndex();
+  CUtTValMap<CC5ProdAsm*>& TagIndex() {
+    if (!m_tagIndex) m_tagIndex = std::make_unique<CUtTValMap<CC5ProdAsm*>>();
+    return *m_tagIndex;
+  }
 
   std::map<std::string_view, CC5ProdAsmProperty*> m_properties;  // keys: the properties' names
   unsigned int m_utf8 = 0;
@@ -250,7 +267,7 @@ class CC5ProdAsm : public CC5Object {
   CUtTValBaseVector<CC5ProdAsmVisualRecord*> m_rootVisual{CUtEmptyStart{}};
   std::int32_t m_relationCount = 0;
   std::int32_t m_literalCount = 0;
-  CUtTValMap<int> m_literals;
+  std::unique_ptr<CUtTValMap<int>> m_literals;  // null until LiteralMap()
   std::int32_t m_previewSize = 0;
   unsigned char m_releaseKnown = 0, m_documentLoaded = 1, m_storedInProduct = 0;
   unsigned char m_hasColor = 0, m_transparencyKind = 0;
@@ -290,7 +307,7 @@ class CC5ProdAsm : public CC5Object {
   CC5ProdApp* m_owningReader = nullptr;
   signed char m_loadStatus = 0;
   char* m_latin1Path = nullptr;
-  CUtTValMap<CC5ProdAsm*> m_tagIndex;
+  std::unique_ptr<CUtTValMap<CC5ProdAsm*>> m_tagIndex;  // null until the index is asked for
   CC5DocProp* m_materialDocProp = nullptr;
   unsigned char m_lineType = 0, m_lineThickness = 0;
   std::int32_t m_docPropIndex = -1;

@@ -261,7 +261,7 @@ TEST_F(SubProductReadBackTest, PartRepresentationsFromThePartFile) {
   CC5SetLastError(0);
 }
 
-// A part placed several times is read once per reader: every instance gets
+// A part placed several times is read once per open: every instance gets
 // what a read of the file by another reader gives (names, texts, ids and the
 // default), a later node asks the reader, not the file, and a new reader
 // reads the file again.
@@ -317,6 +317,51 @@ TEST_F(SubProductReadBackTest, PartPlacedAgainGetsTheSameRepresentations) {
   CC5ProdAsm none(copy.c_str(), 0, nullptr);
   again.GetApplication()->ReadPartRepresentations(copy, &none);
   EXPECT_EQ(none.GetRepCount(), 0);
+  CC5SetLastError(0);
+}
+
+// A part placed under two referenced products of one open is read once:
+// both sub-products' nodes get the same representations, and the top-level
+// reader, which placed the part itself nowhere, gives them to a new node
+// after the file is gone.
+TEST_F(SubProductReadBackTest, PartUnderTwoSubProductsIsReadOncePerOpen) {
+  const std::string shared = out.File("Shared.CATPart");
+  ASSERT_TRUE(WriteCube(shared, "Shared"));
+  const std::string left = out.File("Left.CATProduct"), right = out.File("Right.CATProduct");
+  ASSERT_TRUE(WriteProduct(left, {shared}));
+  ASSERT_TRUE(WriteProduct(right, {shared}));
+  const std::string top = out.File("Both.CATProduct");
+  ASSERT_TRUE(WriteProduct(top, {left, right}));
+  const CC5ReadOptions o = SpecOptions();
+  CC5SetLastError(0);
+  int type = -3;
+  CC5ProductInside product(top.c_str(), &type, &o, 0);
+  ASSERT_EQ(product.IsLoaded(), 1);
+  CC5ProdApp* app = product.GetApplication();
+  CC5ProdAsm* root = product.GetNode();
+  ASSERT_EQ(root->GetChildCount(), 2);
+  EXPECT_EQ(app->GetNestedReaderCount(), 2);
+  const CC5ProdAsm* a = root->GetChild(0)->GetChildCount() == 1 ? root->GetChild(0)->GetChild(0) : nullptr;
+  const CC5ProdAsm* b = root->GetChild(1)->GetChildCount() == 1 ? root->GetChild(1)->GetChild(0) : nullptr;
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(root->GetChild(0)->GetOwningReader(), root->GetChild(1)->GetOwningReader());
+  ASSERT_EQ(a->GetRepCount(), 1);
+  ASSERT_EQ(b->GetRepCount(), 1);
+  EXPECT_STREQ(a->GetRepPath(0), shared.c_str());
+  EXPECT_STREQ(b->GetRepPath(0), a->GetRepPath(0));
+  EXPECT_STREQ(b->GetRepName(0), a->GetRepName(0));
+  EXPECT_STREQ(b->GetRepText(0), a->GetRepText(0));
+  EXPECT_EQ(b->GetDefaultRepIndex(), a->GetDefaultRepIndex());
+  EXPECT_EQ(b->GetRepresentationDocPropId(0), a->GetRepresentationDocPropId(0));
+  std::filesystem::remove(shared);
+  CC5ProdAsm later(shared.c_str(), 0, nullptr);
+  app->ReadPartRepresentations(shared, &later);
+  ASSERT_EQ(later.GetRepCount(), 1);
+  EXPECT_STREQ(later.GetRepPath(0), a->GetRepPath(0));
+  EXPECT_STREQ(later.GetRepText(0), a->GetRepText(0));
+  EXPECT_EQ(later.GetDefaultRepIndex(), a->GetDefaultRepIndex());
+  EXPECT_EQ(CC5GetLastError(), 0);
   CC5SetLastError(0);
 }
 

@@ -443,8 +443,9 @@ CC5ProdAsmVisualRecord* Record(CC5ProdAsm* node, CC5ProdAsm* root) {
   auto* r = new CC5ProdAsmVisualRecord;
   r->node = node;
   r->rootNode = root;
-  r->color = new std::int32_t[3]{255, 255, 255};
-  r->placement = new double[12]{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  // The colour starts white; the placement is the identity.
+  const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  std::memcpy(r->placement, identity, sizeof identity);
   node->OwnVisualRecords().Append(r);
   root->RootVisualRecords().Append(r);
   return r;
@@ -597,7 +598,9 @@ TEST(CC5OverrideManagerTest, IndexOrderAndValues) {
   }
   auto* other = new CC5ProdAsmVisualRecord;
   other->node = &g1;
-  other->color = new std::int32_t[3]{1, 2, 3};
+  other->color[0] = 1;
+  other->color[1] = 2;
+  other->color[2] = 3;
   other->flagByte = 5;
   g1.OwnVisualRecords().Append(other);
   CC5OverrideManagerInside after(&root);
