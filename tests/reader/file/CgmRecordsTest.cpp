@@ -779,6 +779,23 @@ TEST(CgmStreamTest, ScratchHandedBackIsTakenAgain) {
   CgmGiveScratch(small);
 }
 
+// Of scratch blocks that fit alike, the one handed back last is taken first:
+// its bytes were touched last.
+TEST(CgmStreamTest, TheLatestOfEquallyFittingScratchIsTakenFirst) {
+  void* first = CgmTakeScratch(200000);
+  void* second = CgmTakeScratch(200000);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  CgmGiveScratch(first);
+  CgmGiveScratch(second);
+  void* again = CgmTakeScratch(200000);
+  void* then = CgmTakeScratch(199999);
+  EXPECT_EQ(again, second);
+  EXPECT_EQ(then, first);
+  CgmGiveScratch(again);
+  CgmGiveScratch(then);
+}
+
 // The table's slots lie in scratch memory given back with the table and taken
 // again by the next; a table laid out by hand keeps its own slots, freed as
 // before, and so does one whose slots a caller replaced.
