@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "reader/file/CgmAttributes.h"
 #include "reader/file/CgmAxis.h"
@@ -134,11 +135,12 @@ public:
   BlockHeader* Take(std::size_t bytes) {
     if (bytes < kSmallest) return TakeSmall(bytes);
     const std::lock_guard<std::mutex> lock(mutex_);
+    // The smallest that fits, the latest kept of those: its bytes were touched last.
     int best = -1;
     for (int k = 0; k < count_; ++k) {
       const std::size_t capacity = kept_[k]->capacity;
       if (capacity < bytes || capacity - bytes > bytes / 2 + kSmallest) continue;
-      if (best < 0 || capacity < kept_[best]->capacity) best = k;
+      if (best < 0 || capacity <= kept_[best]->capacity) best = k;
     }
     if (best < 0) {
       // A miss makes room, so that kept blocks and the new one stay within the bound.
@@ -147,7 +149,9 @@ public:
     }
     BlockHeader* block = kept_[best];
     held_ -= block->capacity;
-    kept_[best] = kept_[--count_];
+    // The others stay in the order they were kept, the oldest first.
+    for (int j = best + 1; j < count_; ++j) kept_[j - 1] = kept_[j];
+    --count_;
     // What lies past the bytes asked for stays poisoned.
     UnpoisonBytes(block + 1, bytes);
     return block;
@@ -175,12 +179,13 @@ private:
     for (int k = 0; k < smallCount_; ++k) {
       const std::size_t capacity = small_[k]->capacity;
       if (capacity < bytes || capacity - bytes > bytes + kSmallSlack) continue;
-      if (best < 0 || capacity < small_[best]->capacity) best = k;
+      if (best < 0 || capacity <= small_[best]->capacity) best = k;
     }
     if (best < 0) return nullptr;
     BlockHeader* block = small_[best];
     smallHeld_ -= block->capacity;
-    small_[best] = small_[--smallCount_];
+    for (int j = best + 1; j < smallCount_; ++j) small_[j - 1] = small_[j];
+    --smallCount_;
     UnpoisonBytes(block + 1, bytes);
     return block;
   }
@@ -237,22 +242,20 @@ class RecordCarver {
 public:
   RecordCarver(V5FileContext* c, std::size_t payloadBytes, std::size_t slots)
       : c_(c), payloadBytes_(payloadBytes), slotsLeft_(slots) {}
-  // A zeroed record in a block, or null.
-  CgmRecord* Record() {
-    if (recordsLeft_ == 0) {
-      const std::size_t n = std::min(slotsLeft_, std::max<std::size_t>(1024, 2 * carved_));
-      if (n == 0) return nullptr;
-      records_ = static_cast<CgmRecord*>(CgmNewRawBlock(c_, n * sizeof(CgmRecord)));
-      if (records_ == nullptr) return nullptr;
-      recordsLeft_ = n;
-      slotsLeft_ -= n;
-    }
-    --recordsLeft_;
-    ++carved_;
-    CgmRecord* record = records_++;
-    std::memset(static_cast<void*>(record), 0, sizeof(CgmRecord));
-    record->InBlock = kCgmInBlockRecord;
-    return record;
+  // The uncarved records of the current block, for the record loop to carve
+  // itself and hand back what it leaves (Unused); false without memory.
+  bool Run(CgmRecord** next, std::size_t* left) {
+    if (recordsLeft_ == 0 && !Refill()) return false;
+    *next = records_;
+    *left = recordsLeft_;
+    carved_ += recordsLeft_;
+    recordsLeft_ = 0;
+    return true;
+  }
+  void Unused(CgmRecord* next, std::size_t left) {
+    records_ = next;
+    recordsLeft_ = left;
+    carved_ -= left;
   }
   // `n` bytes, 8-byte aligned, of which those past the first `written` are zeroed; or null.
   unsigned char* Payload(std::size_t n, std::size_t written) {
@@ -277,6 +280,16 @@ public:
   }
 
 private:
+  // A new block of records, each doubling the records carved so far.
+  bool Refill() {
+    const std::size_t n = std::min(slotsLeft_, std::max<std::size_t>(1024, 2 * carved_));
+    if (n == 0) return false;
+    records_ = static_cast<CgmRecord*>(CgmNewRawBlock(c_, n * sizeof(CgmRecord)));
+    if (records_ == nullptr) return false;
+    recordsLeft_ = n;
+    slotsLeft_ -= n;
+    return true;
+  }
   V5FileContext* c_;
   std::size_t payloadBytes_;
   std::size_t slotsLeft_;
@@ -313,6 +326,173 @@ struct IndexList {
     return true;
   }
 };
+
+// Where the record loop stands: the next header, the table as filled, the
+// running tag of the tag deltas and the order seen so far.
+struct RecordScan {
+  const unsigned char* at;
+  std::int32_t filled;
+  std::uint32_t runningTag;
+  std::uint32_t previousTag;
+  bool unsorted;
+};
+
+// Header layouts of the record area by level.
+enum class HeaderKind { kFixed, kTagWord, kTagDelta };
+
+// The body and cloud-body lists as the records come.
+struct BodyLists {
+  IndexList& bodies;
+  IndexList& clouds;
+};
+
+// The records up to `limit` in the table, the area's end or a byte 0x80, with
+// the byte orders fixed and the locals in registers: true, or false on a
+// malformed record or without memory, with scan->filled records in the table.
+template <HeaderKind kKind, bool kSwapped, bool kTagsSwapped, bool kInPlace>
+bool ScanRecords(RecordScan* scan, const unsigned char* areaEnd, const unsigned char* streamEnd, std::size_t limit,
+                 CgmRecord** table, RecordCarver& carver, BodyLists& lists) {
+  constexpr std::size_t kHeaderRoom = kKind == HeaderKind::kFixed ? 13 : kLongestHeader;
+  const unsigned char* at = scan->at;
+  if (static_cast<std::size_t>(streamEnd - at) < kHeaderRoom) return true;
+  // Headers before fastEnd have their bytes; one after it would end the
+  // table as the area's end does (the caller's stream leaves none there).
+  const unsigned char* const fastEnd = std::min(areaEnd, streamEnd - (kHeaderRoom - 1));
+  CgmRecord** slot = table + scan->filled;
+  CgmRecord** const slotEnd = table + limit;
+  std::uint32_t runningTag = scan->runningTag;
+  std::uint32_t previousTag = scan->previousTag;
+  bool unsorted = scan->unsorted;
+  CgmRecord* next = nullptr;
+  std::size_t carvable = 0;
+  bool ok = true;
+  while (slot < slotEnd && at < fastEnd && *at != 0x80) {
+    std::uint8_t flags = 0;
+    CgmRecordType type = 0;
+    std::uint32_t length = 0, tag = 0;
+    const unsigned char* payload = nullptr;
+    if constexpr (kKind == HeaderKind::kFixed) {
+      // Two bytes, the flags, a 16-bit code, the length and the tag.
+      flags = at[2];
+      std::uint16_t code = 0;
+      std::memcpy(&code, at + 3, 2);
+      type = kSwapped ? __builtin_bswap16(code) : code;
+      length = HeaderWord(at + 5, kSwapped);
+      tag = HeaderWord(at + 9, kSwapped);
+      payload = at + 13;
+    } else {
+      const unsigned first = at[0];
+      flags = at[1];
+      type = V5FileMapCgmTypeCode(at[2]);
+      std::size_t used = 4;
+      if (first >= 165 && first <= 170) {
+        length = HeaderWord(at + 3, kSwapped);
+        used = 7;
+      } else {
+        length = at[3];
+      }
+      if constexpr (kKind == HeaderKind::kTagWord) {
+        tag = HeaderWord(at + used, kSwapped);
+        used += 4;
+      } else {
+        // The delta takes five bytes at the most, all there.
+        CgmCursor deltaAt(at + used, 5, nullptr);
+        std::int32_t delta = 0;
+        deltaAt.CompactOrdered(&delta, kTagsSwapped);
+        used += deltaAt.Position();
+        runningTag += static_cast<std::uint32_t>(delta);
+        tag = runningTag;
+      }
+      payload = at + used;
+    }
+    if ((flags & 0x2B) == 0x0B) {
+      if (streamEnd - payload < 2) {
+        ok = false;
+        break;
+      }
+      payload += 2;
+    }
+    if (length > static_cast<std::size_t>(streamEnd - payload)) {
+      ok = false;
+      break;
+    }
+    if (carvable == 0 && !carver.Run(&next, &carvable)) {
+      ok = false;
+      break;
+    }
+    CgmRecord* record = next;
+    unsigned char* kept = const_cast<unsigned char*>(payload);
+    if constexpr (!kInPlace) {
+      kept = carver.Payload(std::size_t{length} + 10, length);
+      if (kept == nullptr) {
+        ok = false;
+        break;
+      }
+      if (length > 0) std::memcpy(kept, payload, length);
+    }
+    ++next;
+    --carvable;
+    std::memset(static_cast<void*>(record), 0, sizeof(CgmRecord));
+    record->Payload = kept;
+    record->Type = type;
+    record->Size = static_cast<std::int32_t>(length);
+    record->Tag = tag;
+    record->Flags = flags;
+    record->InBlock = kCgmInBlockRecord | kCgmInBlockPayload;
+    at = payload + length;
+    *slot++ = record;
+    unsorted |= tag < previousTag;
+    previousTag = tag;
+    if (type == kCgmTypeBody || type == kCgmTypeCloudBody) [[unlikely]] {
+      const auto index = static_cast<std::int32_t>(slot - 1 - table);
+      if (!(type == kCgmTypeBody ? lists.bodies : lists.clouds).Push(index)) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  if (carvable > 0) carver.Unused(next, carvable);
+  scan->at = at;
+  scan->filled = static_cast<std::int32_t>(slot - table);
+  scan->runningTag = runningTag;
+  scan->previousTag = previousTag;
+  scan->unsorted = unsorted;
+  return ok;
+}
+
+// ScanRecords for the level's header layout and the stream's byte orders.
+template <bool kInPlace>
+bool ScanRecordsFor(int level, bool swapped, bool tagsSwapped, RecordScan* scan, const unsigned char* areaEnd,
+                    const unsigned char* streamEnd, std::size_t limit, CgmRecord** table, RecordCarver& carver,
+                    BodyLists& lists) {
+  const auto run = [&](auto scanner) { return scanner(scan, areaEnd, streamEnd, limit, table, carver, lists); };
+  if (level < 22) {
+    return swapped ? run(ScanRecords<HeaderKind::kFixed, true, false, kInPlace>)
+                   : run(ScanRecords<HeaderKind::kFixed, false, false, kInPlace>);
+  }
+  if (level == 22) {
+    return swapped ? run(ScanRecords<HeaderKind::kTagWord, true, false, kInPlace>)
+                   : run(ScanRecords<HeaderKind::kTagWord, false, false, kInPlace>);
+  }
+  if (swapped) {
+    return tagsSwapped ? run(ScanRecords<HeaderKind::kTagDelta, true, true, kInPlace>)
+                       : run(ScanRecords<HeaderKind::kTagDelta, true, false, kInPlace>);
+  }
+  return tagsSwapped ? run(ScanRecords<HeaderKind::kTagDelta, false, true, kInPlace>)
+                     : run(ScanRecords<HeaderKind::kTagDelta, false, false, kInPlace>);
+}
+
+// The table's slots: the parser's in scratch memory, any others (a table laid
+// out by hand) from malloc.
+void FreeRecordSlots(V5FileContext* c) {
+  if (c->RecordsScratch != nullptr) {
+    if (c->Records == c->RecordsScratch) c->Records = nullptr;
+    CgmGiveScratch(c->RecordsScratch);
+    c->RecordsScratch = nullptr;
+  }
+  std::free(c->Records);
+  c->Records = nullptr;
+}
 
 // Body and cloud-body lists of the table as it stands.
 bool RebuildLists(V5FileContext* c, IndexList& bodies, IndexList& clouds) {
@@ -425,19 +605,14 @@ int V5FileDecodeMaskedInt(const unsigned char* source, std::size_t available, st
 int V5FileFindCgmLevel(const unsigned char* text, std::size_t available, std::int64_t length) {
   if (length < 0 || static_cast<std::uint64_t>(length) > available) return -1;
   if (length > 0 && text == nullptr) return -1;
-  auto* copy = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
-  if (copy == nullptr) return -1;
-  if (length > 0) std::memcpy(copy, text, static_cast<std::size_t>(length));
-  copy[length] = 0;
-  int level = 0;
+  // The text ends at its first zero byte, if it has one.
+  const auto* chars = reinterpret_cast<const char*>(text);
+  const char* end = length > 0 ? std::find(chars, chars + length, '\0') : chars;
+  const std::string_view version(chars, static_cast<std::size_t>(end - chars));
   for (int n = kCgmMaxLevel; n >= 1; --n) {
-    if (std::strstr(copy, kLevelTexts[static_cast<std::size_t>(n)]) != nullptr) {
-      level = n;
-      break;
-    }
+    if (version.find(kLevelTexts[static_cast<std::size_t>(n)]) != std::string_view::npos) return n;
   }
-  std::free(copy);
-  return level;
+  return 0;
 }
 
 const char* V5FileCgmLevelText(int level) {
@@ -655,10 +830,12 @@ int ParseStream(const unsigned char* data, std::size_t size, V5FileContext* c, b
     FreeMade(made, 0, madeCount);
     return -1;
   }
-  std::free(c->Records);
+  FreeRecordSlots(c);
   // Not zeroed: only the first RecordCount slots are read, each written as it
-  // is filled. A large table's slots lie on huge pages (V5FileAllocateBuffer).
-  c->Records = static_cast<CgmRecord**>(V5FileAllocateBuffer(std::max<std::size_t>(slots, 1) * sizeof(CgmRecord*)));
+  // is filled. In scratch memory, so that a large table's slots lie in pages
+  // an earlier table has touched already.
+  c->Records = static_cast<CgmRecord**>(CgmTakeScratch(std::max<std::size_t>(slots, 1) * sizeof(CgmRecord*)));
+  c->RecordsScratch = c->Records;
   c->RecordCount = 0;
   c->TailRecordCount = 0;
   IndexList bodies, clouds;
@@ -678,104 +855,30 @@ int ParseStream(const unsigned char* data, std::size_t size, V5FileContext* c, b
   // The records, up to N, the end of the record area or a byte 0x80, with
   // their payloads (and 10 zero bytes after each) carved from blocks sized
   // from the area: at most its bytes and 16 more a record.
-  CgmCursor area(data + areaStart, size - areaStart, c);
   const std::size_t records = std::min<std::size_t>(count, fitting);
   RecordCarver carver(c, inPlace ? 0 : std::min<std::size_t>(areaLength, size - areaStart) + (16 + kCarveGap) * records,
                       slots - static_cast<std::size_t>(madeCount));
-  std::uint32_t runningTag = 0, highest = 0;
-  bool unsorted = false;
   const bool plainTags = level == 23 && c->ModellerVersion == 30133;
   // The byte order of the header words and of the tag deltas, the same for every record.
   const bool swapped = c->SwapBytes != 0;
   const bool tagsSwapped = !plainTags && swapped;
-  // The table as it fills, its count kept in the context as each record comes.
+  // The table as it fills; the context's count is set when the loop ends.
   CgmRecord** const table = c->Records;
   const std::size_t room = slots - static_cast<std::size_t>(madeCount);
-  std::int32_t filled = 0;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (area.Position() >= areaLength || area.Left() < 1 || *area.Here() == 0x80) break;
-    if (static_cast<std::size_t>(filled) >= room) break;
-    std::uint8_t flags = 0;
-    CgmRecordType type = 0;
-    std::uint32_t length = 0, tag = 0;
-    if (level >= 22 && area.Left() >= kLongestHeader) {
-      // The header's bytes are all there: read in place, as the cursor reads them.
-      const unsigned char* at = area.Here();
-      const unsigned first = at[0];
-      flags = at[1];
-      std::size_t used = 4;
-      if (first >= 165 && first <= 170) {
-        length = HeaderWord(at + 3, swapped);
-        used = 7;
-      } else {
-        length = at[3];
-      }
-      if (level == 22) {
-        tag = HeaderWord(at + used, swapped);
-        used += 4;
-      } else {
-        CgmCursor delta(at + used, 5, c);
-        std::int32_t value = 0;
-        delta.CompactOrdered(&value, tagsSwapped);
-        runningTag += static_cast<std::uint32_t>(value);
-        tag = runningTag;
-        used += delta.Position();
-      }
-      type = V5FileMapCgmTypeCode(at[2]);
-      area.Skip(used);
-    } else if (level < 22) {
-      std::uint16_t code = 0;
-      if (!area.Skip(2) || !area.Byte(&flags) || !area.Half(&code) || !area.Word(&length) || !area.Word(&tag))
-        return fail();
-      type = code;
-    } else {
-      std::uint8_t first = 0, code = 0;
-      if (!area.Byte(&first) || !area.Byte(&flags) || !area.Byte(&code)) return fail();
-      if (first >= 165 && first <= 170) {
-        if (!area.Word(&length)) return fail();
-      } else {
-        std::uint8_t small = 0;
-        if (!area.Byte(&small)) return fail();
-        length = small;
-      }
-      if (level == 22) {
-        if (!area.Word(&tag)) return fail();
-      } else {
-        std::int32_t delta = 0;
-        if (!area.Compact(&delta, plainTags ? nullptr : c)) return fail();
-        runningTag += static_cast<std::uint32_t>(delta);
-        tag = runningTag;
-      }
-      type = V5FileMapCgmTypeCode(code);
-    }
-    if ((flags & 0x2B) == 0x0B && !area.Skip(2)) return fail();
-    if (length > area.Left()) return fail();
-    CgmRecord* record = carver.Record();
-    if (record == nullptr) return fail();
-    unsigned char* payload = nullptr;
-    if (inPlace) {
-      // The stream's bytes stay where they are: the table owns the buffer.
-      payload = const_cast<unsigned char*>(area.Here());
-    } else {
-      payload = carver.Payload(std::size_t{length} + 10, length);
-      if (payload == nullptr) return fail();
-      if (length > 0) std::memcpy(payload, area.Here(), length);
-    }
-    record->InBlock |= kCgmInBlockPayload;
-    area.Skip(length);
-    record->Flags = flags;
-    record->Type = type;
-    record->Size = static_cast<std::int32_t>(length);
-    record->Tag = tag;
-    record->Payload = payload;
-    const std::int32_t at = filled;
-    table[filled++] = record;
-    c->RecordCount = filled;
-    if (at > 0 && tag < highest) unsorted = true;
-    highest = std::max(highest, tag);
-    if (type == kCgmTypeBody && !bodies.Push(at)) return fail();
-    if (type == kCgmTypeCloudBody && !clouds.Push(at)) return fail();
-  }
+  const std::size_t limit = std::min<std::size_t>(count, room);
+  // The record area's bytes by pointer: the area ends within the stream, a
+  // record's payload may run on to the stream's end. The global block's 35
+  // bytes or more follow the area, so every header in it has its bytes.
+  RecordScan scan{data + areaStart, 0, 0, 0, false};
+  const unsigned char* const areaEnd = scan.at + areaLength;
+  const unsigned char* const streamEnd = data + size;
+  BodyLists lists{bodies, clouds};
+  const auto scanFor = inPlace ? ScanRecordsFor<true> : ScanRecordsFor<false>;
+  const bool scanned = scanFor(level, swapped, tagsSwapped, &scan, areaEnd, streamEnd, limit, table, carver, lists);
+  // Records parsed before a failure stay in the table.
+  c->RecordCount = scan.filled;
+  if (!scanned) return fail();
+  const bool unsorted = scan.unsorted;
 
   // Tag order, and the lists in it; a sorted table's body list is shrunk to its count.
   if (unsorted) {
@@ -858,8 +961,7 @@ void V5FileFreeCgmTable(V5FileContext* c) {
   c->BlocksOnlyMark = 0;
   c->OutsideRecords = nullptr;
   c->OutsideCount = 0;
-  std::free(c->Records);
-  c->Records = nullptr;
+  FreeRecordSlots(c);
   c->RecordCount = 0;
   c->TailRecordCount = 0;
   for (auto* block = static_cast<BlockHeader*>(c->RecordBlocks); block != nullptr;) {

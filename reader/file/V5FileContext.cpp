@@ -33,6 +33,7 @@ int V5FileInitContext(V5FileContext* context, int keepOptions) {
   c.TailRecordCount = 0;
   c.RecordCount = 0;
   c.Records = nullptr;
+  c.RecordsScratch = nullptr;
   c.RecordBlocks = nullptr;
   c.DecodedNext = nullptr;
   c.DecodedLeft = 0;

@@ -43,7 +43,8 @@ struct V5FileContext {
   V5FileContainerEntry* Containers = nullptr;
   std::int32_t TailRecordCount = 0;
   std::int32_t RecordCount = 0;
-  CgmRecord** Records = nullptr;  // RecordCount records (malloc), the table owns them
+  CgmRecord** Records = nullptr;  // RecordCount records (malloc, or RecordsScratch), the table owns them
+  void* RecordsScratch = nullptr;  // the scratch memory (CgmTakeScratch) the parser laid Records in, given back with the table
   void* RecordBlocks = nullptr;   // the blocks records, payloads and link lists are carved from (CgmNewBlock)
   unsigned char* DecodedNext = nullptr;  // where the next decoded structure is carved (CgmCarveDecoded)
   std::size_t DecodedLeft = 0;           // bytes left after DecodedNext in its block

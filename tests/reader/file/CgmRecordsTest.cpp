@@ -218,6 +218,52 @@ TEST(CgmStreamTest, Level23TagsAreARunningSum) {
   EXPECT_EQ(x.At(0).Type, 10);
 }
 
+// Tag deltas in every compact form, read in the stream's byte order: from
+// level 24, and at level 23 for modeller version 30133, as stored.
+TEST(CgmStreamTest, TagDeltasInEveryFormAndByteOrder) {
+  struct Case {
+    int level;
+    int platform;
+    std::uint16_t modellerVersion;
+    std::vector<std::uint32_t> tags;  // in table order
+  };
+  // Deltas 10 (in the lead byte), 5 (one byte), -6 (one byte, complemented),
+  // 0x0201 or 0x0102 (two bytes in the stream's order), 0x030201 (three bytes,
+  // always little-endian), 1 or 0x01000000 (four bytes in the stream's order).
+  const std::vector<std::uint32_t> stored = {9, 10, 15, 522, 197643, 197644};
+  const std::vector<std::uint32_t> swapped = {9, 10, 15, 267, 197388, 16974604};
+  const Case cases[] = {{23, 1, 11, stored},    {23, 0, 11, swapped}, {23, 0, 30133, stored},
+                        {24, 0, 11, stored},    {28, 1, 11, stored}};
+  for (const Case& k : cases) {
+    Stream s;
+    s.level = k.level;
+    s.platform = k.platform;
+    s.modellerVersion = k.modellerVersion;
+    s.records = {{2, 0, Bytes(3, 1), 0x03, false, {0x28}},
+                 {3, 0, Bytes(300, 2), 0x03, true, {0x04, 0x05}},
+                 {4, 0, {}, 0x0B, false, {0x06, 0x05}},
+                 {5, 0, Bytes(7, 4), 0x03, false, {0x08, 0x01, 0x02}},
+                 {6, 0, Bytes(1, 5), 0x03, true, {0x0C, 0x01, 0x02, 0x03}},
+                 {91, 0, {0x80}, 0x03, false, {0x10, 0x01, 0x00, 0x00, 0x00}}};
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(s)), 0) << k.level << " " << k.platform;
+    ASSERT_EQ(x.c.RecordCount, 6) << k.level << " " << k.platform;
+    // Table order is tag order: the third record (tag 9) comes first.
+    const int types[] = {12, 10, 11, 13, 14, 500};
+    const int sizes[] = {0, 3, 300, 7, 1, 1};
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(x.At(i).Tag, k.tags[static_cast<std::size_t>(i)]) << k.level << " " << k.platform << " " << i;
+      EXPECT_EQ(x.At(i).Type, types[i]) << i;
+      EXPECT_EQ(x.At(i).Size, sizes[i]) << i;
+    }
+    EXPECT_EQ(x.At(0).Flags, 0x0B);
+    EXPECT_EQ(x.At(2).Payload[299], 2);
+    EXPECT_EQ(x.At(5).Payload[0], 0x80);
+    ASSERT_EQ(x.c.Type500Count, 1);
+    EXPECT_EQ(x.c.Type500Records[0], 5);
+  }
+}
+
 TEST(CgmStreamTest, TableEndsAtTheRecordAreaOrAByte80) {
   // N says 10, the area holds 2 records.
   Stream s = Level22();
@@ -731,6 +777,63 @@ TEST(CgmStreamTest, ScratchHandedBackIsTakenAgain) {
   void* small = CgmTakeScratch(1);
   ASSERT_NE(small, nullptr);
   CgmGiveScratch(small);
+}
+
+// Of scratch blocks that fit alike, the one handed back last is taken first:
+// its bytes were touched last.
+TEST(CgmStreamTest, TheLatestOfEquallyFittingScratchIsTakenFirst) {
+  void* first = CgmTakeScratch(200000);
+  void* second = CgmTakeScratch(200000);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  CgmGiveScratch(first);
+  CgmGiveScratch(second);
+  void* again = CgmTakeScratch(200000);
+  void* then = CgmTakeScratch(199999);
+  EXPECT_EQ(again, second);
+  EXPECT_EQ(then, first);
+  CgmGiveScratch(again);
+  CgmGiveScratch(then);
+}
+
+// The table's slots lie in scratch memory given back with the table and taken
+// again by the next; a table laid out by hand keeps its own slots, freed as
+// before, and so does one whose slots a caller replaced.
+TEST(CgmStreamTest, TableSlotsComeFromScratchAndGoBack) {
+  Stream s = Level22();
+  s.records.clear();
+  for (std::uint32_t k = 0; k < 20000; ++k) s.records.push_back({14, 2 * k + 1, Bytes(k % 5, 7)});
+  const Bytes bytes = Build(s);
+  for (int round = 0; round < 3; ++round) {
+    V5FileContext c;
+    V5FileInitContext(&c, 0);
+    ASSERT_EQ(V5FileParseCgmStream(bytes.data(), bytes.size(), &c), 0);
+    ASSERT_EQ(c.RecordCount, 20000);
+    EXPECT_NE(c.RecordsScratch, nullptr);
+    EXPECT_EQ(static_cast<void*>(c.Records), c.RecordsScratch);
+    EXPECT_EQ(c.Records[19999]->Tag, 39999u);
+    EXPECT_EQ(c.Records[19999]->Size, 4);
+    if (round == 2) {
+      // A caller's own slots in place of the parser's: both are released.
+      auto** own = static_cast<CgmRecord**>(std::calloc(1, sizeof(CgmRecord*)));
+      ASSERT_NE(own, nullptr);
+      c.Records = own;
+      c.RecordCount = 1;
+    }
+    V5FileFreeCgmTable(&c);
+    EXPECT_EQ(c.Records, nullptr);
+    EXPECT_EQ(c.RecordsScratch, nullptr);
+    EXPECT_EQ(c.RecordCount, 0);
+    V5FileFreeContext(&c);
+  }
+  // Slots from malloc, as a table laid out by hand has them.
+  V5FileContext c;
+  V5FileInitContext(&c, 0);
+  c.Records = static_cast<CgmRecord**>(std::calloc(2, sizeof(CgmRecord*)));
+  ASSERT_NE(c.Records, nullptr);
+  V5FileFreeCgmTable(&c);
+  EXPECT_EQ(c.Records, nullptr);
+  V5FileFreeContext(&c);
 }
 
 // The cursor's compact integers: each lead kind with its value bytes in both

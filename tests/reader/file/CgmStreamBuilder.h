@@ -63,6 +63,7 @@ struct Record {
   Bytes payload;
   std::uint8_t flags = 0x03;
   bool wideSize = false;     // level 22 and later: a 32-bit size (first byte 168)
+  Bytes tagBytes{};          // from level 23: the tag delta's bytes as stored, instead of 0x10 and the delta
 };
 
 struct Stream {
@@ -91,6 +92,7 @@ inline Bytes RecordArea(const Stream& s, bool big) {
       if (r.wideSize) o.U32(static_cast<std::uint32_t>(r.payload.size()));
       else o.U8(static_cast<int>(r.payload.size()));
       if (s.level == 22) o.U32(r.tag);
+      else if (!r.tagBytes.empty()) o.Raw(r.tagBytes);
       else o.Compact(r.tag);
     }
     if ((r.flags & 0x2B) == 0x0B) o.U8(0).U8(0);
