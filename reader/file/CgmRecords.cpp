@@ -169,6 +169,17 @@ public:
     held_ += capacity;
     return true;
   }
+  // Frees every kept block, large and small.
+  void DropAll() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    while (count_ > 0) Drop(count_ - 1);
+    for (int k = 0; k < smallCount_; ++k) {
+      UnpoisonBytes(small_[k] + 1, small_[k]->capacity);
+      std::free(small_[k]);
+    }
+    smallCount_ = 0;
+    smallHeld_ = 0;
+  }
 
 private:
   // Small blocks (the few blocks of a small table) are kept apart, a few and
@@ -1089,6 +1100,8 @@ void CgmGiveScratch(void* scratch) {
     std::free(block);
   }
 }
+
+void CgmDropScratch() { Blocks().DropAll(); }
 
 void* CgmNewBlock(V5FileContext* context, std::size_t bytes) { return NewBlock(context, bytes, true); }
 

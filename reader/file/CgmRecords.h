@@ -71,6 +71,8 @@ void* CgmCarveArray(V5FileContext* context, std::size_t bytes);
 // pass over a large table works in memory already in place.
 void* CgmTakeScratch(std::size_t bytes);
 void CgmGiveScratch(void* scratch);
+// Frees every block kept for later tables (the memory goes back at once).
+void CgmDropScratch();
 // True when the address lies in one of the blocks the context's table owns.
 bool CgmInBlocks(const V5FileContext* context, const void* address);
 

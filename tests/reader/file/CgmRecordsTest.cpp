@@ -782,6 +782,8 @@ TEST(CgmStreamTest, ScratchHandedBackIsTakenAgain) {
 // Of scratch blocks that fit alike, the one handed back last is taken first:
 // its bytes were touched last.
 TEST(CgmStreamTest, TheLatestOfEquallyFittingScratchIsTakenFirst) {
+  // Blocks kept by earlier tables could fit better than the two below.
+  CgmDropScratch();
   void* first = CgmTakeScratch(200000);
   void* second = CgmTakeScratch(200000);
   ASSERT_NE(first, nullptr);
