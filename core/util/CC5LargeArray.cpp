@@ -6,14 +6,8 @@
 
 #include "core/platform/Platform.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CATV5_LARGE_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CATV5_LARGE_POISON 1
-#endif
-#endif
-#if defined(CATV5_LARGE_POISON)
+#include "core/platform/AddressSanitizer.h"
+#if CATV5_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -23,7 +17,7 @@ namespace {
 // and the whole of a cached block, are poisoned: an overrun into the rounding
 // slack or a use after release is reported as it would be for malloc.
 void Poison(void* at, std::size_t bytes) noexcept {
-#if defined(CATV5_LARGE_POISON)
+#if CATV5_ADDRESS_SANITIZER
   ASAN_POISON_MEMORY_REGION(at, bytes);
 #else
   (void)at;
@@ -32,7 +26,7 @@ void Poison(void* at, std::size_t bytes) noexcept {
 }
 
 void Unpoison(void* at, std::size_t bytes) noexcept {
-#if defined(CATV5_LARGE_POISON)
+#if CATV5_ADDRESS_SANITIZER
   ASAN_UNPOISON_MEMORY_REGION(at, bytes);
 #else
   (void)at;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/platform/AddressSanitizer.h"
+
 namespace catv5::memory {
 
 class SmallBlockPool {
@@ -139,14 +141,7 @@ SmallBlockPool& TransientPool();
 
 // Under the address sanitizer (g++ defines __SANITIZE_ADDRESS__, clang answers
 // __has_feature) every block comes from the heap, so leaks and overruns show.
-#if defined(__SANITIZE_ADDRESS__)
-#define CATV5_POOL_ON_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CATV5_POOL_ON_HEAP 1
-#endif
-#endif
-#if defined(CATV5_POOL_ON_HEAP)
+#if CATV5_ADDRESS_SANITIZER
 inline void* AllocateSmall(std::size_t size) { return ::operator new(size); }
 inline void FreeSmall(void* pointer, std::size_t) noexcept { ::operator delete(pointer); }
 inline void* AllocateTransient(std::size_t size) { return ::operator new(size); }

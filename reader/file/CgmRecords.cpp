@@ -18,15 +18,8 @@
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileValues.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CATV5_CGM_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(CATV5_CGM_ASAN)
-#define CATV5_CGM_ASAN 1
-#endif
-#ifdef CATV5_CGM_ASAN
+#include "core/platform/AddressSanitizer.h"
+#if CATV5_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -92,7 +85,7 @@ std::size_t MinimumRecordBytes(int level) {
 // Under AddressSanitizer the carved pieces of a block are separated by
 // poisoned gaps and the block's unused bytes stay poisoned, so that a decoder
 // reading past its piece is still caught; otherwise pieces sit side by side.
-#ifdef CATV5_CGM_ASAN
+#if CATV5_ADDRESS_SANITIZER
 constexpr std::size_t kCarveGap = 16;
 void PoisonBytes(const void* at, std::size_t n) { ASAN_POISON_MEMORY_REGION(at, n); }
 void UnpoisonBytes(const void* at, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(at, n); }

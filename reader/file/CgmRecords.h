@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/platform/AddressSanitizer.h"
+
 struct V5FileContext;
 
 // Record type codes after mapping; -1 for a stored code without mapping.
@@ -87,17 +89,7 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
 // AddressSanitizer the loader copies (kCgmPayloadsInPlace), so that a read past
 // a payload lands on poisoned bytes.
 int V5FileAdoptCgmStream(unsigned char** data, std::size_t size, V5FileContext* context, bool inPlace);
-#ifdef __SANITIZE_ADDRESS__
-inline constexpr bool kCgmPayloadsInPlace = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kCgmPayloadsInPlace = false;
-#else
-inline constexpr bool kCgmPayloadsInPlace = true;
-#endif
-#else
-inline constexpr bool kCgmPayloadsInPlace = true;
-#endif
+inline constexpr bool kCgmPayloadsInPlace = !kCatv5AddressSanitizer;
 // Platform byte, swap flag and level of the stream header: the level, or -1.
 int V5FileProbeCgmLevel(const unsigned char* data, std::size_t size, V5FileContext* context);
 // The level (0-30) of a version text of `length` bytes: the highest level whose

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/AddressSanitizer.h"
 #include "reader/file/V5FileHandles.h"
 
 struct V5FileContext;
@@ -16,17 +17,7 @@ struct V5FileContext;
 // Whether stream bytes may be handed out where they lie (V5FileStreamBytes and
 // the readers that only look at bytes): not under AddressSanitizer, where each
 // goes into a buffer of its own so that a read past it lands on poisoned bytes.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kV5StreamViews = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kV5StreamViews = false;
-#else
-inline constexpr bool kV5StreamViews = true;
-#endif
-#else
-inline constexpr bool kV5StreamViews = true;
-#endif
+inline constexpr bool kV5StreamViews = !kCatv5AddressSanitizer;
 
 // One block of a stream: five words. word[1] is the file offset of the block's
 // bytes (absolute in memory: the magic offset is added while reading), word[2]
