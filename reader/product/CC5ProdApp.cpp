@@ -16,7 +16,6 @@
 #include "catv5/reader/CC5Manager.h"
 #include "reader/documents/CC5DocProp.h"
 #include "reader/file/CC5DataBlock.h"
-#include "core/platform/PathHelpers.h"
 #include "reader/file/PathHelpers.h"
 #include "reader/file/V5FileDirectory.h"
 #include "reader/file/V5FileIdentify.h"
