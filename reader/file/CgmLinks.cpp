@@ -1,6 +1,7 @@
 #include "reader/file/CgmLinks.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -286,13 +287,17 @@ private:
 constexpr std::uint64_t kDirectSpan = 32;
 
 // Entries a table by tag has past its end, for FillHoles.
-constexpr std::size_t kHoleSlack = 8;
+constexpr std::size_t kHoleSlack = 32;
 
-// Entries [from, to) of a table by tag set to -1, eight at a time: up to seven
-// past `to` as well, into the table's slack.
+// Entries [from, to) of a table by tag set to -1, 32 at a time: up to 31 past
+// `to` as well, into the table's slack.
 inline void FillHoles(std::int32_t* table, std::size_t from, std::size_t to) {
-  static constexpr std::int32_t kHoles[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-  for (; from < to; from += 8) std::memcpy(table + from, kHoles, sizeof(kHoles));
+  static constexpr auto kHoles = [] {
+    std::array<std::int32_t, kHoleSlack> holes{};
+    holes.fill(-1);
+    return holes;
+  }();
+  for (; from < to; from += kHoleSlack) std::memcpy(table + from, kHoles.data(), sizeof(kHoles));
 }
 
 // Tag lookup for a whole pass: the lowest table index of each tag, from a
@@ -684,14 +689,21 @@ template <typename Find>
   }
 }
 
+// Record i's children name it as their parent: cursor[c] is where child c's
+// next parent goes in parentBlock.
+inline void ScatterRun(int i, const std::int32_t* child, const std::int32_t* end, std::int32_t* cursor,
+                       std::int32_t* parentBlock) {
+  for (; child < end; ++child) parentBlock[cursor[*child]++] = i;
+}
+
 // Lays out the lists of records [i, end) while each is linked for the first
 // time, has no lists before and is not a spiral (the common record): its
-// parent run from `carved` on, as long as slots[i] (which becomes where its
-// next parent goes), its children the run `runs` gives when it read a list.
-// The first record that is not such a one, or `end`.
-[[gnu::noinline]] int LayOutFresh(CgmRecord* const* table, int i, int end, std::int32_t* slots,
+// parent run from `carved` on, as long as counts[i], its children the run
+// `runs` gives when it read a list; and its children name it as their parent
+// (ScatterRun). The first record that is not such a one, or `end`.
+[[gnu::noinline]] int LayOutFresh(CgmRecord* const* table, int i, int end, const std::int32_t* counts,
                                   const std::int32_t* runs, const std::uint8_t* read, std::int32_t* childBlock,
-                                  std::int32_t* parentBlock, std::int32_t* carved) {
+                                  std::int32_t* parentBlock, std::int32_t* cursor, std::int32_t* carved) {
   std::int32_t next = *carved;
   for (; i < end; ++i) {
     CgmRecord* record = table[i];
@@ -700,38 +712,33 @@ template <typename Find>
           static_cast<std::uint32_t>(record->ParentCount | record->ChildCount)) != 0) |
         (record->Type == kCgmTypeSpiral))
       break;
-    const std::int32_t more = slots[i];
+    const std::int32_t more = counts[i];
     std::uint8_t bits = 0;
     if (more != 0) {
       record->Parents = parentBlock + next;
       record->ParentCapacity = more;
       record->ParentCount = more;
-      slots[i] = next;
       next += more;
       bits = kCgmInBlockParents;
     }
+    const std::int32_t first = runs[i];
+    const std::int32_t last = runs[i + 1];
     if (read[i] != 0) {
-      const std::int32_t first = runs[i];
       record->Children = childBlock + first;
-      record->ChildCount = runs[i + 1] - first;
+      record->ChildCount = last - first;
       bits |= kCgmInBlockChildren;
     }
     record->InBlock |= bits;
+    ScatterRun(i, childBlock + first, childBlock + last, cursor, parentBlock);
   }
   *carved = next;
   return i;
 }
 
-// Each record's children name it as their parent, in table order: slots[c]
-// is where child c's next parent goes in parentBlock.
-[[gnu::noinline]] void ScatterParents(int linked, const std::int32_t* runs, const std::int32_t* childBlock,
-                                      std::int32_t* slots, std::int32_t* parentBlock) {
-  // Each run starts where the one before ends.
-  const std::int32_t* child = childBlock + runs[0];
-  for (int i = 0; i < linked; ++i) {
-    const std::int32_t* const end = childBlock + runs[i + 1];
-    for (; child < end; ++child) parentBlock[slots[*child]++] = i;
-  }
+// The child block and the parent block of up to n entries each (and one
+// more), one after the other in one block of the table; null without memory.
+std::int32_t* NewListBlocks(V5FileContext* c, std::size_t n) {
+  return static_cast<std::int32_t*>(CgmNewRawBlock(c, 2 * (n + 1) * sizeof(std::int32_t)));
 }
 
 // Tables up to this many records (2 MiB of them) are walked for their tags
@@ -747,41 +754,47 @@ constexpr int kIndexFirstRecords = 1 << 15;
 // read) linked.
 int LinkAll(V5FileContext* c) {
   const int count = c->RecordCount;
+  if (count < 0) return -1;
   const std::size_t records = static_cast<std::size_t>(count);
   TagIndex find;
   const bool laterEdges = c->CgmLevel == 23 && (c->ModellerVersion & 0x200) != 0;
-  // start[i] and reserved[i] are written for every record walked, start[linked] after the walk.
-  PassArray<std::int32_t> start;
-  PassArray<std::uint8_t> reserved;
-  PassArray<std::int32_t> parents;
-  // Each record's count of new parents, after one entry for the tags of no record.
-  if (!start.Resize(records + 1) || !reserved.Resize(records) || !parents.Assign(records + 1, 0)) return -1;
-  PassArray<std::uint32_t> tags;
-  if (!tags.Resize(records)) return -1;
-  GatheredLinks links(find, count, parents.data() + 1);
+  // The pass's per-record arrays in one piece of scratch memory: where each
+  // record's children start (runs, records + 1), each record's count of new
+  // parents after one entry for the tags of no record (records + 1), the tags
+  // (records) and whether each record read a list (a byte a record). runs[i]
+  // and reserved[i] are written for every record walked, runs[linked] after
+  // the walk.
+  PassArray<std::int32_t> work;
+  if (!work.Resize(3 * records + 2 + (records + 3) / 4)) return -1;
+  std::int32_t* const runs = work.data();
+  std::int32_t* const parents = runs + records + 1;
+  std::fill_n(parents, records + 1, 0);
+  std::uint32_t* const tags = reinterpret_cast<std::uint32_t*>(parents + records + 1);
+  std::uint8_t* const reserved = reinterpret_cast<std::uint8_t*>(parents + records + 1 + records);
+  GatheredLinks links(find, count, parents + 1);
   // Three references a record cover solids (faces, loops, edges, points) without regrowing.
   if (!links.children.Reserve(3 * records)) return -1;
   int linked = count;
   int result = 0;
-  std::int32_t* const runs = start.data();
-  std::int32_t* const slots = parents.data() + 1;
+  std::int32_t* const slots = parents + 1;
   std::int32_t* childBlock = nullptr;
+  std::int32_t* parentBlock = nullptr;
   std::size_t total = 0;
   if (laterEdges || count <= kIndexFirstRecords) {
     // The index comes first, and each tag is resolved as it is read: the
     // later edges look a record up while their lists are read, and a small
     // table is walked a second time in cache.
-    for (int i = 0; i < count; ++i) tags[static_cast<std::size_t>(i)] = c->Records[i]->Tag;
-    if (!find.Build(tags.data(), count)) return -1;
+    for (int i = 0; i < count; ++i) tags[i] = c->Records[i]->Tag;
+    if (!find.Build(tags, count)) return -1;
     if (laterEdges) {
-      result = GatherLists(c, find, links, runs, reserved.data(), &linked);
+      result = GatherLists(c, find, links, runs, reserved, &linked);
     } else {
       // The byte order of the lists is the same for every record of the pass.
       const SwapHold hold(c, c->CgmLevel == 23 && c->ModellerVersion == 30133);
       const auto walk = [&](const auto& lookup) {
-        return c->CgmLevel <= 22 ? GatherPlain<true>(c, lookup, links.children, slots, runs, reserved.data(), nullptr,
+        return c->CgmLevel <= 22 ? GatherPlain<true>(c, lookup, links.children, slots, runs, reserved, nullptr,
                                                      &linked)
-                                 : GatherPlain<false>(c, lookup, links.children, slots, runs, reserved.data(), nullptr,
+                                 : GatherPlain<false>(c, lookup, links.children, slots, runs, reserved, nullptr,
                                                       &linked);
       };
       result = find.IsDirect() ? walk(find.Direct()) : walk([&find](std::uint32_t tag) { return find.Hashed(tag); });
@@ -789,8 +802,9 @@ int LinkAll(V5FileContext* c) {
     total = links.children.size();
     if (total > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
     runs[linked] = static_cast<std::int32_t>(total);
-    childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
+    childBlock = NewListBlocks(c, total);
     if (childBlock == nullptr) return -1;
+    parentBlock = childBlock + total + 1;
     if (total > 0) std::memcpy(childBlock, links.children.data(), total * sizeof(std::int32_t));
   } else {
     // A large table: the tags are taken on the walk and resolved after it,
@@ -799,19 +813,20 @@ int LinkAll(V5FileContext* c) {
     {
       // The byte order of the lists is the same for every record of the pass.
       const SwapHold hold(c, c->CgmLevel == 23 && c->ModellerVersion == 30133);
-      result = c->CgmLevel <= 22 ? GatherPlain<true>(c, RawTags{}, links.children, slots, runs, reserved.data(),
-                                                     tags.data(), &linked)
-                                 : GatherPlain<false>(c, RawTags{}, links.children, slots, runs, reserved.data(),
-                                                      tags.data(), &linked);
+      result = c->CgmLevel <= 22 ? GatherPlain<true>(c, RawTags{}, links.children, slots, runs, reserved,
+                                                     tags, &linked)
+                                 : GatherPlain<false>(c, RawTags{}, links.children, slots, runs, reserved,
+                                                      tags, &linked);
     }
     const std::size_t gathered = links.children.size();
     if (gathered > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
     runs[linked] = static_cast<std::int32_t>(gathered);
-    if (!find.Build(tags.data(), count)) return -1;
+    if (!find.Build(tags, count)) return -1;
     // The tags resolved, in place of the runs, into the child block: a tag of
     // no record is dropped. Each child's parent count is taken on the way.
-    childBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (gathered + 1) * sizeof(std::int32_t)));
+    childBlock = NewListBlocks(c, gathered);
     if (childBlock == nullptr) return -1;
+    parentBlock = childBlock + gathered + 1;
     if (find.IsDirect()) {
       ResolveTags(find.Direct(), links.children.data(), gathered, childBlock, slots);
     } else {
@@ -835,17 +850,24 @@ int LinkAll(V5FileContext* c) {
     total = static_cast<std::size_t>(kept);
   }
 
-  // Children: a record without children before takes its run of the block.
-  // Parents: a record without parents before takes a run of the other block
-  // as long as its count. Both are laid out in one walk over the records, and
-  // the parents go in afterwards as the children were read.
-  // `slots` turns from counts into where each record's next parent goes in
-  // the block; a record with parents before has its run copied to its own
-  // list at the end.
-  auto* parentBlock = static_cast<std::int32_t*>(CgmNewRawBlock(c, (total + 1) * sizeof(std::int32_t)));
-  if (parentBlock == nullptr) return -1;
+  // Children: a record without children before takes its run of the child
+  // block. Parents: a record without parents before takes a run of the parent
+  // block as long as its count. Both are laid out in one walk over the
+  // records, in which each record's children name it as their parent in turn
+  // (cursor[c], from the counts of the records before c, is where child c's
+  // next parent goes); a record with parents before has its run copied to its
+  // own list at the end.
+  // The cursors lie in the tags' array, whose index is built.
+  std::int32_t* const cursor = reinterpret_cast<std::int32_t*>(tags);
+  {
+    std::int32_t next = 0;
+    for (std::size_t j = 0; j < records; ++j) {
+      cursor[j] = next;
+      next += slots[j];
+    }
+  }
   CgmRecord* const* table = c->Records;
-  const std::uint8_t* const read = reserved.data();
+  const std::uint8_t* const read = reserved;
   std::int32_t carved = 0;
   // The records that had parents before, each with its count of new ones.
   PassArray<std::int32_t> appended;
@@ -858,19 +880,17 @@ int LinkAll(V5FileContext* c) {
       child->ParentCapacity = more;
       child->ParentCount = more;
       child->InBlock |= kCgmInBlockParents;
-      slots[j] = carved;
       carved += more;
     } else {
       // Its new parents go to the block as well, and are appended to its own list after.
       if (!ReserveParents(child, static_cast<std::size_t>(more)) || !appended.Push(j) || !appended.Push(more))
         return false;
-      slots[j] = carved;
       carved += more;
     }
     return true;
   };
   // Without memory part way, the lists laid out in the block so far are
-  // emptied again: their entries were not written yet.
+  // emptied again: not all their entries are written.
   const auto unwind = [&](int laidOut) {
     for (int j = 0; j < laidOut; ++j) {
       CgmRecord* child = table[j];
@@ -884,7 +904,7 @@ int LinkAll(V5FileContext* c) {
   const int retyped = result != 0 ? linked - 1 : linked;
   for (int i = 0; i < linked; ++i) {
     // The common records, linked for the first time: both lists in the blocks.
-    i = LayOutFresh(table, i, retyped, slots, runs, read, childBlock, parentBlock, &carved);
+    i = LayOutFresh(table, i, retyped, slots, runs, read, childBlock, parentBlock, cursor, &carved);
     if (i >= linked) break;
     CgmRecord* record = table[i];
     if (!layParents(record, i)) return unwind(i);
@@ -905,18 +925,18 @@ int LinkAll(V5FileContext* c) {
       record->ChildCount += n;
     }
     if (i < retyped && record->Type == kCgmTypeSpiral) V5FileRetypeCgmRecord(i, c);
+    ScatterRun(i, childBlock + runs[i], childBlock + runs[i + 1], cursor, parentBlock);
   }
   for (int j = linked; j < count; ++j) {
     if (!layParents(table[j], j)) return unwind(j);
   }
-  ScatterParents(linked, runs, childBlock, slots, parentBlock);
   // A record that had parents before: its run of the block (which ends where
-  // its slot is now) after them, in its own list.
+  // its cursor is now) after them, in its own list.
   for (std::size_t k = 0; k < appended.size(); k += 2) {
     const std::int32_t j = appended[k];
     const std::int32_t more = appended[k + 1];
     CgmRecord* child = table[j];
-    std::memcpy(child->Parents + child->ParentCount, parentBlock + (slots[j] - more), std::size_t(more) * sizeof(std::int32_t));
+    std::memcpy(child->Parents + child->ParentCount, parentBlock + (cursor[j] - more), std::size_t(more) * sizeof(std::int32_t));
     child->ParentCount += more;
   }
   return result != 0 ? -1 : 0;

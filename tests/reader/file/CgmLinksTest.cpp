@@ -96,6 +96,21 @@ TEST(CgmLinksTest, SpiralBecomesHelix) {
   V5FileRetypeCgmRecord(99, &x.c);  // outside the table: nothing
 }
 
+TEST(CgmLinksTest, ParentsKeepTableOrderAroundASpiral) {
+  // Level 22: an edge, a spiral (laid out apart from the common records, to be
+  // retyped) and another edge each name the point of tag 1; the point's
+  // parents are in table order.
+  Stream s;
+  s.level = 22;
+  s.records = {{2, 1, {0x80}}, {24, 2, {0x80, 0x81}}, {19, 3, {0x81, 0x81}}, {24, 4, {0x80, 0x81}}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(ParentTags(x, 0), (std::vector<std::uint32_t>{2, 3, 4}));
+  EXPECT_EQ(ChildTags(x, 2), (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(x.At(2).Type, 105);
+}
+
 TEST(CgmLinksTest, UnknownTagsAreDroppedAndManyParentsKept) {
   Stream s;
   s.level = 22;
