@@ -306,6 +306,46 @@ inline void FillHoles(std::int32_t* table, std::size_t from, std::size_t to) {
 // probe or two, not a halving search over the table.
 class TagIndex {
 public:
+  // From the records of a table in tag order before `firstTail` (as parsing
+  // leaves it), their tags taken into tags[i] on the way: the range of the
+  // tags comes from the first and last of those and the tail records, and is
+  // checked against every tag; a table out of order is built as Build builds
+  // it. False without memory.
+  bool BuildFromTable(CgmRecord* const* records, int n, int firstTail, std::uint32_t* tags) {
+    if (n <= 0) return true;
+    std::uint32_t lowest = records[0]->Tag, highest = lowest;
+    const auto widen = [&](int i) {
+      lowest = std::min(lowest, records[i]->Tag);
+      highest = std::max(highest, records[i]->Tag);
+    };
+    const int sorted = std::clamp(firstTail, 0, n);
+    if (sorted > 0) widen(sorted - 1);
+    for (int i = sorted; i < n; ++i) widen(i);
+    if (std::uint64_t{highest} - lowest < kDirectSpan * std::uint64_t(n) + 64) {
+      base_ = lowest;
+      span_ = std::size_t{highest - lowest} + 1;
+      if (!direct_.Resize(span_ + kHoleSlack)) return false;
+      std::int32_t* table = direct_.data();
+      FillHoles(table, 0, span_);
+      // From the last record back: a tag held twice keeps its first record.
+      bool inside = true;
+      for (int i = n - 1; i >= 0; --i) {
+        const std::uint32_t tag = records[i]->Tag;
+        tags[i] = tag;
+        const std::uint32_t at = tag - lowest;
+        if (at < span_) {
+          table[at] = i;
+        } else {
+          inside = false;
+        }
+      }
+      if (inside) return true;
+      direct_.Resize(0);
+    } else {
+      for (int i = 0; i < n; ++i) tags[i] = records[i]->Tag;
+    }
+    return Build(tags, n);
+  }
   // From the tags of the n records in table order; false without memory.
   bool Build(const std::uint32_t* tags, int n) {
     if (n <= 0) return true;
@@ -784,8 +824,7 @@ int LinkAll(V5FileContext* c) {
     // The index comes first, and each tag is resolved as it is read: the
     // later edges look a record up while their lists are read, and a small
     // table is walked a second time in cache.
-    for (int i = 0; i < count; ++i) tags[i] = c->Records[i]->Tag;
-    if (!find.Build(tags, count)) return -1;
+    if (!find.BuildFromTable(c->Records, count, count - c->TailRecordCount, tags)) return -1;
     if (laterEdges) {
       result = GatherLists(c, find, links, runs, reserved, &linked);
     } else {

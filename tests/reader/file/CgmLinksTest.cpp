@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "reader/file/CgmDecoded.h"
@@ -109,6 +110,23 @@ TEST(CgmLinksTest, ParentsKeepTableOrderAroundASpiral) {
   EXPECT_EQ(ParentTags(x, 0), (std::vector<std::uint32_t>{2, 3, 4}));
   EXPECT_EQ(ChildTags(x, 2), (std::vector<std::uint32_t>{1}));
   EXPECT_EQ(x.At(2).Type, 105);
+}
+
+TEST(CgmLinksTest, TableOutOfTagOrderStillLinks) {
+  // Level 22: points of tags 10 and 20 and an edge of tag 30 naming 10; the
+  // first two swapped in the table, so that the lowest tag lies between the
+  // first record and the last.
+  Stream s;
+  s.level = 22;
+  s.records = {{2, 10, {0x80}}, {2, 20, {0x80}}, {24, 30, {0x80, 0x8A}}};
+  Ctx x;
+  ASSERT_EQ(x.Parse(Build(s)), 0);
+  ASSERT_EQ(x.c.RecordCount, 3);
+  std::swap(x.c.Records[0], x.c.Records[1]);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  EXPECT_EQ(ChildTags(x, 2), (std::vector<std::uint32_t>{10}));
+  EXPECT_EQ(ParentTags(x, 1), (std::vector<std::uint32_t>{30}));
+  EXPECT_EQ(x.At(0).ParentCount, 0);
 }
 
 TEST(CgmLinksTest, UnknownTagsAreDroppedAndManyParentsKept) {
