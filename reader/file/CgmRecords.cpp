@@ -1098,6 +1098,41 @@ void CgmDropScratch() { Blocks().DropAll(); }
 
 void* CgmNewBlock(V5FileContext* context, std::size_t bytes) { return NewBlock(context, bytes, true); }
 
+unsigned char* CgmNewStreamBlock(V5FileContext* context, std::size_t bytes) {
+  return static_cast<unsigned char*>(NewBlock(context, bytes, false));
+}
+
+void CgmDropBlock(V5FileContext* c, void* bytes) {
+  if (c == nullptr || bytes == nullptr) return;
+  // Most often the last block made, at the head of the list.
+  BlockHeader* before = nullptr;
+  for (auto* block = static_cast<BlockHeader*>(c->RecordBlocks); block != nullptr; block = block->next) {
+    if (block + 1 != bytes) {
+      before = block;
+      continue;
+    }
+    if (before == nullptr)
+      c->RecordBlocks = block->next;
+    else
+      before->next = block->next;
+    if (!Blocks().Keep(block)) {
+      UnpoisonBytes(block + 1, block->capacity);
+      std::free(block);
+    }
+    return;
+  }
+}
+
+int V5FileParseCgmStreamBlock(unsigned char* block, std::size_t size, V5FileContext* c) {
+  if (c == nullptr) return -1;
+  // A table made before keeps its own bytes; this stream is not read then.
+  const bool fresh = c->RecordCount == 0;
+  const int result = ParseStream(block, size, c, kCgmPayloadsInPlace);
+  // Records parsed before a failure point into the block as well.
+  if (!kCgmPayloadsInPlace || !fresh || c->RecordCount == 0) CgmDropBlock(c, block);
+  return result;
+}
+
 void* CgmNewRawBlock(V5FileContext* context, std::size_t bytes) { return NewBlock(context, bytes, false); }
 
 int CgmFindChildOfType(int index, CgmRecordType type, const V5FileContext* context) {

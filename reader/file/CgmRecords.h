@@ -90,6 +90,17 @@ int V5FileParseCgmStream(const unsigned char* data, std::size_t size, V5FileCont
 // a payload lands on poisoned bytes.
 int V5FileAdoptCgmStream(unsigned char** data, std::size_t size, V5FileContext* context, bool inPlace);
 inline constexpr bool kCgmPayloadsInPlace = !kCatv5AddressSanitizer;
+// A block of the context's table (uninitialised, 8-byte aligned) for a stream
+// of `bytes` that the caller fills and hands to V5FileParseCgmStreamBlock: its
+// pages come from the blocks earlier tables left, not fresh from the system.
+// Null when there is no memory.
+unsigned char* CgmNewStreamBlock(V5FileContext* context, std::size_t bytes);
+// V5FileParseCgmStream for a stream in such a block: with kCgmPayloadsInPlace
+// the payloads point into it and it goes with the table's blocks; a block no
+// record points into (no table, or payloads copied) is handed back at once.
+int V5FileParseCgmStreamBlock(unsigned char* block, std::size_t size, V5FileContext* context);
+// Hands one of the table's blocks back before the table is freed.
+void CgmDropBlock(V5FileContext* context, void* block);
 // Platform byte, swap flag and level of the stream header: the level, or -1.
 int V5FileProbeCgmLevel(const unsigned char* data, std::size_t size, V5FileContext* context);
 // The level (0-30) of a version text of `length` bytes: the highest level whose

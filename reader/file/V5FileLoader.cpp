@@ -33,10 +33,12 @@ struct KeptStream {
   int container = -1;
   int size = 0;
   Bytes bytes;
+  int checked = -1;  // the container whose stream was read for its size only, bytes not kept
 };
 
-// V5FileLoadCgrContSize; with kept, the bytes read stay there.
-int LoadCgrContSize(V5FileContext* context, KeptStream* kept) {
+// V5FileLoadCgrContSize; with kept, the bytes read stay there when `keep`
+// (the CGR reader may take them over), else the stream is only looked at.
+int LoadCgrContSize(V5FileContext* context, KeptStream* kept, bool keep) {
   if (context == nullptr || context->Containers == nullptr) return 0;
   for (int k = 0; k < context->ContainerCount; ++k) {
     const V5FileContainerEntry& e = context->Containers[k];
@@ -52,6 +54,17 @@ int LoadCgrContSize(V5FileContext* context, KeptStream* kept) {
     if (!file) {
       V5FilePrintOpenFailed();
       return -1;
+    }
+    if (kept != nullptr && !keep) {
+      // Read as the full read reads it, where its bytes lie when they can.
+      const unsigned char* view = nullptr;
+      unsigned char* copy = nullptr;
+      const int size = V5FileStreamBytes(file, stream, &view, &copy, context);
+      std::free(copy);
+      if (size <= 0) return -1;
+      context->CgrContSize = static_cast<std::uint32_t>(size);
+      kept->checked = k;
+      return 0;
     }
     unsigned char* bytes = nullptr;
     const int size = V5FileReadStreamData(file, stream, &bytes, context);
@@ -70,7 +83,7 @@ int LoadCgrContSize(V5FileContext* context, KeptStream* kept) {
 
 }  // namespace
 
-int V5FileLoadCgrContSize(V5FileContext* context) { return LoadCgrContSize(context, nullptr); }
+int V5FileLoadCgrContSize(V5FileContext* context) { return LoadCgrContSize(context, nullptr, false); }
 
 // ---------------------------------------------------------------------------
 // The document loader.
@@ -176,6 +189,26 @@ int ProbeGeometryLevel(const V5FileLease& file, const V5FileContainerEntry& e, V
   if (n != kLevelProbeBytes || head == nullptr) return 0;
   // A version text running past the prefix is left to the full read.
   return V5FileProbeCgmLevel(head, std::size_t(n), c) >= 0 ? 1 : 0;
+}
+
+// The geometry stream, when it lies in one block, read straight into a block
+// of the table and parsed there, so that a large stream lands in pages an
+// earlier table left instead of fresh ones: 0, or -1 when the parse fails. 1
+// leaves the stream to the general read (inline bytes, several blocks, a table
+// made already, blocks that read refuses, no memory, a failed read).
+int LoadGeometryInBlock(const V5FileLease& file, const V5FileContainerEntry& e, V5FileContext* c) {
+  const int index = e.DataStream;
+  if (index < 0 || c->RecordCount > 0 || index >= c->DirEntryCount || c->StreamEntries == nullptr) return 1;
+  const V5FileStreamEntry& s = c->StreamEntries[index];
+  if (s.Size < 1 || s.BlockCount != 1 || !V5FileStreamBlocksSound(file.Size(), index, c)) return 1;
+  const auto size = static_cast<std::size_t>(s.Size);
+  unsigned char* block = CgmNewStreamBlock(c, size);
+  if (block == nullptr) return 1;
+  if (!file.Read(std::int64_t{s.Blocks[0].word[1]}, block, size)) {
+    CgmDropBlock(c, block);
+    return 1;
+  }
+  return V5FileParseCgmStreamBlock(block, size, c) == -1 ? -1 : 0;
 }
 
 bool AllZero(const unsigned char* data, int size) {
@@ -364,17 +397,28 @@ int V5FileLoadContainers(V5FileContext* c, V5FileDocument* d, int mode) {
     return 0;
   }
   KeptStream kept;
-  if (LoadCgrContSize(c, &kept) != 0) return -1;
+  // The CGR bytes are kept for the second pass only when its reader may take
+  // them (the options that decide it stay as they are through the load).
+  const bool cgrRead = d != nullptr && d->OpenCgr != nullptr &&
+                       ((c->ReadGraphicProperties != 0 && c->ReadGeometry != 0) || c->GraphicsOnly == 1);
+  if (LoadCgrContSize(c, &kept, cgrRead) != 0) return -1;
   // The CGR data of a load goes to its reader once, however often its
   // container comes up in the two passes.
   if (d != nullptr) d->CgrHandedOver = -1;
   bool switchedOn = false;
+  // The rows the first pass looks up, for the second pass of a usual table.
+  constexpr int kRowsKept = 64;
+  const V5FileContainerRow* rows[kRowsKept];
   for (int k = 0; k < c->ContainerCount; ++k) {
     const V5FileContainerEntry& e = c->Containers[k];
     const V5FileContainerRow* row = V5FileFindContainerRow(e.Name);
+    if (k < kRowsKept) rows[k] = row;
     const int loader = row != nullptr ? row->Loader : -1;
     if (loader == kV5LoaderGeometry) {
       if (ProbeGeometryLevel(file, e, c) == 1) continue;
+      const int direct = LoadGeometryInBlock(file, e, c);
+      if (direct == -1) return -1;
+      if (direct == 0) continue;
       const int got = ContainerBytes(file, e, c, &bytes, &size);
       if (got < 0) return -1;
       if (got > 0 && Dispatch(row, bytes, size, c, d, mode) == -1) return -1;
@@ -409,12 +453,14 @@ int V5FileLoadContainers(V5FileContext* c, V5FileDocument* d, int mode) {
   }
   for (int k = 0; k < c->ContainerCount; ++k) {
     const V5FileContainerEntry& e = c->Containers[k];
-    const V5FileContainerRow* row = V5FileFindContainerRow(e.Name);
+    const V5FileContainerRow* row = k < kRowsKept ? rows[k] : V5FileFindContainerRow(e.Name);
     const int loader = row != nullptr ? row->Loader : -1;
     if (loader == kV5LoaderGeometry) continue;
     const bool cgr = loader == kV5LoaderCgr;
     if (cgr && d != nullptr && d->CgrHandedOver >= 0) continue;
     if (!(k == kept.container && kept.bytes) && ReadsOnly(row, c, d, mode)) {
+      // Skipped, and its stream read whole for its size already: nothing to read again.
+      if (k == kept.checked && SkipReason(row, c, d, mode) != nullptr) continue;
       if (DispatchView(file, row, e, c, d, mode) == -1) return -1;
       continue;
     }

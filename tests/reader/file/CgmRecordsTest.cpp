@@ -760,6 +760,73 @@ TEST(CgmStreamTest, RecordsBeforeACutKeepTheBufferTheyPointInto) {
   std::free(buffer);
 }
 
+// A stream read into a block of the table parses as a copy of it does; the
+// block stays with the table only while payloads point into it (in place, a
+// fresh table with records), else it is handed back at once. The cut stream's
+// records before the cut keep theirs.
+TEST(CgmStreamTest, AStreamBlockStaysOnlyWhilePayloadsPointIntoIt) {
+  Stream empty = Level22();
+  empty.records.clear();
+  Stream cut = Level22();
+  cut.count = 4;
+  Bytes cutBytes = Build(cut);
+  const Bytes area = test::cgm::RecordArea(cut, false);
+  auto at = std::search(cutBytes.begin(), cutBytes.end(), area.begin(), area.end());
+  ASSERT_NE(at, cutBytes.end());
+  *(at + static_cast<std::ptrdiff_t>(129 + 14) + 3) = 0xFF;  // the third record runs past the stream
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool tableBefore;
+  };
+  const Case cases[] = {
+      {"records", Build(Level22()), false},
+      {"table made before", Build(Level22()), true},
+      {"no records", Build(empty), false},
+      {"cut", cutBytes, false},
+  };
+  for (const Case& k : cases) {
+    Ctx copied;
+    const int expected = copied.Parse(k.bytes);
+    Ctx x;
+    if (k.tableBefore) ASSERT_EQ(x.Parse(k.bytes), 0) << k.name;
+    const CgmRecord* firstBefore = x.c.RecordCount > 0 ? x.c.Records[0] : nullptr;
+    unsigned char* block = CgmNewStreamBlock(&x.c, k.bytes.size());
+    ASSERT_NE(block, nullptr) << k.name;
+    ASSERT_TRUE(CgmInBlocks(&x.c, block)) << k.name;
+    std::memcpy(block, k.bytes.data(), k.bytes.size());
+    EXPECT_EQ(V5FileParseCgmStreamBlock(block, k.bytes.size(), &x.c), k.tableBefore ? 0 : expected) << k.name;
+    ASSERT_EQ(x.c.RecordCount, copied.c.RecordCount) << k.name;
+    if (k.tableBefore) EXPECT_EQ(x.c.Records[0], firstBefore) << k.name;
+    const bool kept = kCgmPayloadsInPlace && !k.tableBefore && x.c.RecordCount > 0;
+    EXPECT_EQ(CgmInBlocks(&x.c, block), kept) << k.name;
+    for (int i = 0; i < x.c.RecordCount; ++i) {
+      const CgmRecord& a = x.At(i);
+      ASSERT_EQ(a.Size, copied.At(i).Size) << k.name << i;
+      if (kept) EXPECT_TRUE(a.Payload >= block && a.Payload + a.Size <= block + k.bytes.size()) << k.name << i;
+      EXPECT_EQ(std::memcmp(a.Payload, copied.At(i).Payload, std::size_t(a.Size)), 0) << k.name << i;
+    }
+  }
+}
+
+// A block handed back leaves the table's other blocks where they are.
+TEST(CgmStreamTest, ABlockHandedBackLeavesTheOthers) {
+  Ctx x;
+  void* first = CgmNewBlock(&x.c, 64);
+  void* middle = CgmNewBlock(&x.c, 64);
+  void* last = CgmNewBlock(&x.c, 64);
+  ASSERT_TRUE(first != nullptr && middle != nullptr && last != nullptr);
+  CgmDropBlock(&x.c, middle);
+  EXPECT_TRUE(CgmInBlocks(&x.c, first));
+  EXPECT_FALSE(CgmInBlocks(&x.c, middle));
+  EXPECT_TRUE(CgmInBlocks(&x.c, last));
+  int heap = 0;
+  CgmDropBlock(&x.c, &heap);  // not one of the table's: nothing changes
+  CgmDropBlock(&x.c, last);
+  EXPECT_TRUE(CgmInBlocks(&x.c, first));
+  EXPECT_FALSE(CgmInBlocks(&x.c, last));
+}
+
 // Scratch memory handed back is taken again by the next pass of about that
 // size, as large tables link part after part.
 TEST(CgmStreamTest, ScratchHandedBackIsTakenAgain) {

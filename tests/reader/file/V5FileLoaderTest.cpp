@@ -327,6 +327,38 @@ TEST(V5FileLoaderTest, FailuresThatEndTheLoad) {
   }
 }
 
+// The geometry stream the loader reads from its file gives the records, lists
+// and payloads a parse of the same bytes gives, whatever its level.
+TEST(V5FileLoaderTest, LoadedGeometryMatchesADirectParse) {
+  for (int level : {21, 22, 24}) {
+    SCOPED_TRACE(level);
+    std::vector<test::cgm::Fixture> records;
+    for (int k = 0; k < 3; ++k) {
+      test::cgm::Out o;
+      test::cgm::Int(o, level, 20 + k).U8(0);
+      records.push_back({500, static_cast<std::uint32_t>(9 - k), {}, o.b});
+    }
+    const Bytes bytes = test::cgm::Build(test::cgm::FixtureStream(records, level));
+    test::cgm::Ctx direct;
+    ASSERT_EQ(direct.Parse(bytes), 0);
+    ASSERT_EQ(direct.c.RecordCount, 3);
+    Loaded x;
+    ASSERT_EQ(x.Load(Streams({{"CGMGeom", bytes}})), 0);
+    ASSERT_EQ(x.c.RecordCount, direct.c.RecordCount);
+    EXPECT_EQ(x.c.Type500Count, direct.c.Type500Count);
+    for (int i = 0; i < x.c.RecordCount; ++i) {
+      const CgmRecord& a = *x.c.Records[i];
+      const CgmRecord& b = direct.At(i);
+      EXPECT_EQ(a.Tag, b.Tag) << i;
+      EXPECT_EQ(a.Type, b.Type) << i;
+      ASSERT_EQ(a.Size, b.Size) << i;
+      EXPECT_EQ(std::memcmp(a.Payload, b.Payload, std::size_t(a.Size)), 0) << i;
+      ASSERT_NE(a.Data, nullptr) << i;
+      EXPECT_EQ(static_cast<const CgmBodyData*>(a.Data)->Value, 22 - i) << i;
+    }
+  }
+}
+
 // With geometry reading off the geometry stream still goes to the parser,
 // which keeps its level and no records.
 TEST(V5FileLoaderTest, GeometryOffKeepsTheLevelAndNoRecords) {
