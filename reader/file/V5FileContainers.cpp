@@ -66,48 +66,9 @@ int ViewStream(const V5FileLease& f, int index, const unsigned char** bytes, Buf
   return n;
 }
 
-// Bounded reader over one stream; 16- and 32-bit values in the context's order
-// (as stored, reversed when the context's SwapBytes is set).
-class Reader {
-public:
-  Reader(const unsigned char* data, std::size_t size, const V5FileContext* c)
-      : data_(data), size_(size), swap_(c != nullptr && c->SwapBytes != 0) {}
-  void Seek(std::size_t at) { at_ = at; }
-  std::size_t At() const { return at_; }
-  std::size_t Left() const { return at_ <= size_ ? size_ - at_ : 0; }
-  bool U16(std::uint16_t* v, int n = 1) {
-    const std::size_t bytes = static_cast<std::size_t>(n) * 2;
-    if (bytes > Left()) return false;
-    std::memcpy(v, data_ + at_, bytes);
-    if (swap_)
-      for (int i = 0; i < n; ++i) v[i] = static_cast<std::uint16_t>((v[i] >> 8) | (v[i] << 8));
-    at_ += bytes;
-    return true;
-  }
-  bool U32(std::uint32_t* v, int n = 1) {
-    const std::size_t bytes = static_cast<std::size_t>(n) * 4;
-    if (bytes > Left()) return false;
-    std::memcpy(v, data_ + at_, bytes);
-    if (swap_)
-      for (int i = 0; i < n; ++i)
-        v[i] = (v[i] >> 24) | ((v[i] >> 8) & 0xFF00u) | ((v[i] << 8) & 0xFF0000u) | (v[i] << 24);
-    at_ += bytes;
-    return true;
-  }
-  bool Bytes(void* out, std::size_t n) {
-    if (n > Left()) return false;
-    if (n != 0) std::memcpy(out, data_ + at_, n);
-    at_ += n;
-    return true;
-  }
-  const unsigned char* Here() const { return data_ + at_; }
-
-private:
-  const unsigned char* data_;
-  std::size_t size_;
-  bool swap_;
-  std::size_t at_ = 0;
-};
+std::uint32_t Reverse32(std::uint32_t v) {
+  return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+}
 
 // Big-endian reader of storage records.
 class BigEndian {
@@ -319,6 +280,8 @@ int V5FileCheckPreview(V5FileContext* context) {
     V5FilePrintOpenFailed();
     return -1;
   }
+  // Bytes held whole are at hand without a read: nothing is left to do.
+  if (f.WholeBytes() != nullptr) return 0;
   // Streams of a well-formed file do not overlap, so their sizes add up to at
   // most the file size; reading stops there for a file whose blocks repeat.
   std::int64_t budget = f.Size();
@@ -328,7 +291,6 @@ int V5FileCheckPreview(V5FileContext* context) {
     if (V5FileEntryName(context->DirEntries[i], scratch).find("CATPreview") == std::string_view::npos) continue;
     budget -= StreamSize(context, i);
     if (budget < 0) break;
-    // Bytes held whole are at hand without a copy: nothing is read.
     Buffer discarded;
     const unsigned char* bytes = nullptr;
     ViewStream(f, i, &bytes, discarded, context);
@@ -375,18 +337,28 @@ int V5FileLocateStreams(V5FileContext* context) {
   std::string scratch;
   for (int i = 0; i < context->DirEntryCount; ++i) {
     const std::string_view name = V5FileEntryName(context->DirEntries[i], scratch);
-    if (name == "GesToler") {
-      context->HeaderStream = i;
-    } else if (name == "Indexe") {
-      context->IndexStream = i;
-    } else if (name == "Data") {
-      context->DataStream = i;
-    } else if (NameMatches(name, "CATPreview", true)) {
-      if (StreamSize(context, i) > 0) context->PreviewStream = i;
-    } else if (name == "Format") {
-      const int order = V5FileReadFormatOrder(i, context);
-      if (order == 1) context->FormatWord = 1;
-      if (order == 2) context->FormatWord = 0;
+    // Told apart by length first: the five names have four lengths.
+    switch (name.size()) {
+      case 8:
+        if (name == "GesToler") context->HeaderStream = i;
+        break;
+      case 6:
+        if (name == "Indexe") {
+          context->IndexStream = i;
+        } else if (name == "Format") {
+          const int order = V5FileReadFormatOrder(i, context);
+          if (order == 1) context->FormatWord = 1;
+          if (order == 2) context->FormatWord = 0;
+        }
+        break;
+      case 4:
+        if (name == "Data") context->DataStream = i;
+        break;
+      case 11:
+        if (NameMatches(name, "CATPreview", true) && StreamSize(context, i) > 0) context->PreviewStream = i;
+        break;
+      default:
+        break;
     }
   }
   if (context->HeaderStream < 0 || context->IndexStream < 0 || context->DataStream < 0) return -1;
@@ -397,40 +369,18 @@ int V5FileDecodeHeader(const unsigned char* stream, int available, V5FileHeader*
                        const V5FileContext* context) {
   if (stream == nullptr || header == nullptr || available < kV5HeaderStreamFields) return -1;
   std::memset(header, 0, sizeof *header);
-  const auto avail = static_cast<std::size_t>(available);
-  if (V5FileReadInt32s(stream, 7, header->Words, kV5OrderContext, avail, context) < 0) return -1;
-  std::size_t at = 28;
-  unsigned char* out = header->Fields;
+  // The fields keep their stream order and widths: one copy, then each value
+  // of two bytes or more reversed in place when the context's order says so.
+  std::memcpy(header->Words, stream, sizeof header->Words);
+  std::memcpy(header->Fields, stream + 28, sizeof header->Fields);
+  if (context == nullptr || context->SwapBytes == 0) return 0;
+  for (std::int32_t& w : header->Words) w = static_cast<std::int32_t>(Reverse32(static_cast<std::uint32_t>(w)));
+  unsigned char* at = header->Fields;
   for (const HeaderGroup& g : kHeaderGroups) {
-    const std::size_t bytes = static_cast<std::size_t>(g.count) * static_cast<std::size_t>(g.width);
-    int used = 0;
-    switch (g.width) {
-      case 1:
-        std::memcpy(out, stream + at, bytes);
-        used = static_cast<int>(bytes);
-        break;
-      case 2: {
-        std::int16_t v[2];
-        used = V5FileReadInt16s(stream + at, g.count, v, kV5OrderContext, avail - at, context);
-        if (used >= 0) std::memcpy(out, v, bytes);
-        break;
-      }
-      case 4: {
-        std::int32_t v[64];
-        used = V5FileReadInt32s(stream + at, g.count, v, kV5OrderContext, avail - at, context);
-        if (used >= 0) std::memcpy(out, v, bytes);
-        break;
-      }
-      default: {
-        double v[15];
-        used = V5FileReadDoubles(stream + at, g.count, v, kV5OrderContext, avail - at, context);
-        if (used >= 0) std::memcpy(out, v, bytes);
-        break;
-      }
-    }
-    if (used < 0) return -1;
-    at += bytes;
-    out += bytes;
+    if (g.width > 1)
+      for (int i = 0; i < g.count; ++i, at += g.width) std::reverse(at, at + g.width);
+    else
+      at += g.count;
   }
   return 0;
 }
@@ -459,43 +409,66 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
   const std::int64_t units = std::int64_t{context->HeaderData->Words[4]} - 1;
   if (units < 1) return 0;
   const auto size = static_cast<std::size_t>(length);
-  Reader r(stream, size, context);
-  // First pass: the record starts. Every record is at least one unit long, so
-  // the walk ends after at most `units` steps.
-  std::vector<std::size_t> starts;
+  // Numbers in the context's order, read at positions checked first.
+  const bool swap = context->SwapBytes != 0;
+  const auto u16 = [stream, swap](std::size_t at) {
+    std::uint16_t v;
+    std::memcpy(&v, stream + at, 2);
+    return swap ? static_cast<std::uint16_t>((v >> 8) | (v << 8)) : v;
+  };
+  const auto u32 = [stream, swap](std::size_t at) {
+    std::uint32_t v;
+    std::memcpy(&v, stream + at, 4);
+    return swap ? Reverse32(v) : v;
+  };
+  // First pass: the records are counted. Every record is at least one unit
+  // long, so the walk ends after at most `units` steps, and each record starts
+  // inside the stream.
+  std::size_t count = 0;
   for (std::int64_t p = 0; p < units;) {
     const std::uint64_t at = static_cast<std::uint64_t>(p) * 8;
-    if (at > size) return -1;
-    r.Seek(static_cast<std::size_t>(at));
-    std::uint16_t recordUnits = 0;
-    if (!r.U16(&recordUnits) || recordUnits < 1) return -1;
-    starts.push_back(static_cast<std::size_t>(at));
+    if (at > size || size - at < 2) return -1;
+    const std::uint16_t recordUnits = u16(static_cast<std::size_t>(at));
+    if (recordUnits < 1) return -1;
+    ++count;
     p += recordUnits;
   }
-  // Second pass: the fields of each record, within the stream. Records shorter
+  // Second pass: the 40 bytes of fields of each record, within the stream,
+  // each record starting where the length read first puts it. Records shorter
   // than their fields overlap the next; the references of all records together
   // are bounded by the stream's words, so overlapping counts cannot multiply
   // the stream into a far larger table. They go into the table's own block,
   // after the records, so that the table is one allocation.
-  const std::size_t count = starts.size();
+  constexpr std::size_t kFieldBytes = 40;
   const std::size_t recordBytes = count * sizeof(V5FileIndexRecord);
   auto* table = static_cast<V5FileIndexRecord*>(std::calloc(count, sizeof(V5FileIndexRecord)));
   if (table == nullptr) return -1;
   std::uint64_t referenceWords = 0;
+  std::int64_t start = 0;
   for (std::size_t k = 0; k < count; ++k) {
     V5FileIndexRecord& rec = table[k];
-    rec.Start = static_cast<std::int64_t>(starts[k] / 8);
-    r.Seek(starts[k]);
-    bool ok = r.U16(rec.Words, 5) && r.Bytes(rec.Bytes, 2) && r.U32(rec.Longs, 5) && r.U16(rec.Shorts, 2) &&
-              r.U32(&rec.Word, 1);
+    rec.Start = start;
+    const auto at = static_cast<std::size_t>(start) * 8;
+    bool ok = size - at >= kFieldBytes;
+    if (ok) {
+      for (int i = 0; i < 5; ++i) rec.Words[i] = u16(at + 2 * static_cast<std::size_t>(i));
+      rec.Bytes[0] = stream[at + 10];
+      rec.Bytes[1] = stream[at + 11];
+      for (int i = 0; i < 5; ++i) rec.Longs[i] = u32(at + 12 + 4 * static_cast<std::size_t>(i));
+      rec.Shorts[0] = u16(at + 32);
+      rec.Shorts[1] = u16(at + 34);
+      rec.Word = u32(at + 36);
+    }
     if (ok && rec.Shorts[0] != 0) {
       referenceWords += rec.Shorts[0];
-      if (std::size_t{rec.Shorts[0]} > r.Left() / 4 || referenceWords > size / 4) ok = false;
+      if (std::size_t{rec.Shorts[0]} > (size - at - kFieldBytes) / 4 || referenceWords > size / 4) ok = false;
     }
     if (!ok) {
       std::free(table);
       return -1;
     }
+    // Words[0] is the length the first pass read at the same place.
+    start += rec.Words[0];
   }
   if (referenceWords != 0) {
     static_assert(sizeof(V5FileIndexRecord) % alignof(std::uint32_t) == 0, "references must stay aligned");
@@ -510,10 +483,10 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
     for (std::size_t k = 0; k < count; ++k) {
       V5FileIndexRecord& rec = table[k];
       if (rec.Shorts[0] == 0) continue;
-      // The references follow the record's 40 bytes of fields; checked above.
-      r.Seek(starts[k] + 40);
+      // The references follow the record's fields; checked above.
+      const std::size_t at = static_cast<std::size_t>(rec.Start) * 8 + kFieldBytes;
       rec.References = next;
-      r.U32(rec.References, rec.Shorts[0]);
+      for (std::size_t i = 0; i < rec.Shorts[0]; ++i) rec.References[i] = u32(at + 4 * i);
       next += rec.Shorts[0];
     }
   }
@@ -530,7 +503,18 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
   if (count < 1) return 0;
   if (context->IndexData == nullptr) return -1;
   const auto size = static_cast<std::size_t>(length);
-  Reader r(stream, size, context);
+  // Numbers in the context's order, read at positions the walks have checked.
+  const bool swap = context->SwapBytes != 0;
+  const auto u16 = [stream, swap](std::size_t at) {
+    std::uint16_t v;
+    std::memcpy(&v, stream + at, 2);
+    return swap ? static_cast<std::uint16_t>((v >> 8) | (v << 8)) : v;
+  };
+  const auto u32 = [stream, swap](std::size_t at) {
+    std::uint32_t v;
+    std::memcpy(&v, stream + at, 4);
+    return swap ? Reverse32(v) : v;
+  };
   // A first walk checks every entry and its items' heads and counts what they
   // take; the second fills the table, the items and their data (each with one
   // NUL, in whole 8-byte units) into one block. Entries of a well-formed stream
@@ -545,29 +529,26 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
     // Position in 64 bits: 0 (or a wrapped value) cannot turn into a valid offset.
     const std::int64_t offset = entryAt(k);
     if (offset < 0 || offset > std::int64_t{0xFFFFFFFF} || static_cast<std::uint64_t>(offset) > size) return -1;
-    r.Seek(static_cast<std::size_t>(offset));
-    std::uint32_t words[3];
-    std::uint16_t shorts[2];
-    if (!r.U32(words, 2) || !r.U16(shorts, 2) || !r.U32(&words[2], 1)) return -1;
+    // The entry's head: two words, two shorts, a word.
+    const auto at0 = static_cast<std::size_t>(offset);
+    if (size - at0 < 16) return -1;
+    const std::uint16_t items = u16(at0 + 10);
     // Each item takes at least its 8-byte head: a count the bytes cannot hold is refused.
-    if (std::size_t{shorts[1]} > r.Left() / 8) return -1;
-    const std::size_t base = static_cast<std::size_t>(offset) + 16;
+    if (std::size_t{items} > (size - at0 - 16) / 8) return -1;
+    const std::size_t base = at0 + 16;
     std::uint64_t q = 0;
-    for (int i = 0; i < shorts[1]; ++i) {
+    for (int i = 0; i < items; ++i) {
       const std::uint64_t at = base + q * 8;
-      if (at > size) return -1;
-      r.Seek(static_cast<std::size_t>(at));
-      std::uint16_t head[2];
-      std::uint32_t itemSize = 0;
-      if (!r.U16(head, 2) || !r.U32(&itemSize, 1)) return -1;
+      if (at > size || size - at < 8) return -1;
+      const std::uint32_t itemSize = u32(static_cast<std::size_t>(at) + 4);
       // The size counts the head itself: 0 would be a negative data length.
-      if (itemSize < 1 || std::uint64_t{itemSize} * 8 - 8 > r.Left()) return -1;
+      if (itemSize < 1 || std::uint64_t{itemSize} * 8 - 8 > size - at - 8) return -1;
       itemBytes += (itemSize - 1) * std::uint64_t{8};
       if (itemBytes > size) return -1;
       dataBytes += (itemSize - 1) * std::uint64_t{8} + 8;
       q += itemSize;
     }
-    itemCount += shorts[1];
+    itemCount += items;
   }
   const std::uint64_t tableBytes = static_cast<std::uint64_t>(count) * sizeof(V5FileDataEntry);
   const std::uint64_t itemsBytes = std::uint64_t{itemCount} * sizeof(V5FileDataItem);
@@ -580,39 +561,33 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
   auto* table = reinterpret_cast<V5FileDataEntry*>(block);
   auto* items = reinterpret_cast<V5FileDataItem*>(block + static_cast<std::size_t>(tableBytes));
   unsigned char* next = block + static_cast<std::size_t>(tableBytes + itemsBytes);
-  // Checked by the first walk: these reads cannot fail.
+  // Checked by the first walk: these reads stay inside the stream.
   for (int k = 0; k < count; ++k) {
     V5FileDataEntry& e = table[k];
-    const std::int64_t offset = entryAt(k);
-    r.Seek(static_cast<std::size_t>(offset));
-    std::uint16_t shorts[2] = {0, 0};
-    r.U32(e.Words, 2);
-    r.U16(shorts, 2);
-    r.U32(&e.Word, 1);
-    e.Shorts[0] = shorts[0];
+    const auto at0 = static_cast<std::size_t>(entryAt(k));
+    e.Words[0] = u32(at0);
+    e.Words[1] = u32(at0 + 4);
+    e.Shorts[0] = u16(at0 + 8);
+    const std::uint16_t count16 = u16(at0 + 10);
+    e.Word = u32(at0 + 12);
     e.Shorts[1] = 0;
     e.Items = nullptr;
-    if (shorts[1] == 0) continue;
+    if (count16 == 0) continue;
     e.Items = items;
-    e.Shorts[1] = shorts[1];
-    items += shorts[1];
-    const std::size_t base = static_cast<std::size_t>(offset) + 16;
-    std::uint64_t q = 0;
-    for (int i = 0; i < shorts[1]; ++i) {
+    e.Shorts[1] = count16;
+    items += count16;
+    std::size_t at = at0 + 16;
+    for (int i = 0; i < count16; ++i) {
       V5FileDataItem& item = e.Items[i];
-      r.Seek(static_cast<std::size_t>(base + q * 8));
-      std::uint16_t head[2] = {0, 0};
-      r.U16(head, 2);
-      item.Size = 1;
-      r.U32(&item.Size, 1);
-      item.Word = head[0];
-      item.Tag = head[1];
+      item.Word = u16(at);
+      item.Tag = u16(at + 2);
+      item.Size = u32(at + 4);
       item.Length = (item.Size - 1) * 8;
       item.Data = next;
-      r.Bytes(item.Data, item.Length);
+      if (item.Length != 0) std::memcpy(item.Data, stream + at + 8, item.Length);
       item.Data[item.Length] = 0;
       next += std::size_t{item.Length} + 8;
-      q += item.Size;
+      at += std::size_t{item.Size} * 8;
     }
   }
   *entries = table;
@@ -707,13 +682,26 @@ void V5FileFreeContainerTable(V5FileContext* context) {
 
 namespace {
 
-// The first item of that tag of a data entry, as V5FileGetRecordItem finds it; null when none.
-const V5FileDataItem* FirstItem(int record, int tag, const V5FileContext* c) {
-  if (c->DataData == nullptr || record < 0 || record >= c->PropertyEntryCount) return nullptr;
+// The first name, identifier and inline-data items of a data entry, as
+// V5FileGetRecordItem finds each, in one walk; null where there is none.
+struct ContainerItems {
+  const V5FileDataItem* name = nullptr;
+  const V5FileDataItem* id = nullptr;
+  const V5FileDataItem* inlineData = nullptr;
+};
+ContainerItems ItemsOf(int record, const V5FileContext* c) {
+  ContainerItems out;
+  if (c->DataData == nullptr || record < 0 || record >= c->PropertyEntryCount) return out;
   const V5FileDataEntry& e = c->DataData[record];
-  for (int i = 0; e.Items != nullptr && i < e.Shorts[1]; ++i)
-    if (e.Items[i].Tag == tag) return &e.Items[i];
-  return nullptr;
+  for (int i = 0; e.Items != nullptr && i < e.Shorts[1]; ++i) {
+    const V5FileDataItem* item = &e.Items[i];
+    const V5FileDataItem** slot = item->Tag == kV5ItemName         ? &out.name
+                                  : item->Tag == kV5ItemIdentifier ? &out.id
+                                  : item->Tag == kV5ItemInlineData ? &out.inlineData
+                                                                   : nullptr;
+    if (slot != nullptr && *slot == nullptr) *slot = item;
+  }
+  return out;
 }
 
 // Texts of a container in the table's block: its identifier text, the room for
@@ -742,7 +730,8 @@ int V5FileLoadContainerTable(V5FileContext* context) {
   for (int k = 0; k < context->PropertyEntryCount; ++k) {
     if (context->IndexData[k].Words[2] != kV5ContainerRecordKind) continue;
     ++kind46;
-    textBytes += ContainerTextBytes(FirstItem(k, kV5ItemName, context), FirstItem(k, kV5ItemInlineData, context));
+    const ContainerItems items = ItemsOf(k, context);
+    textBytes += ContainerTextBytes(items.name, items.inlineData);
   }
   if (kind46 == 0) return 0;
   const std::size_t tableBytes = AlignText(static_cast<std::size_t>(kind46) * sizeof(V5FileContainerEntry));
@@ -754,13 +743,14 @@ int V5FileLoadContainerTable(V5FileContext* context) {
   context->Containers = table;
   for (int k = 0; k < context->PropertyEntryCount; ++k) {
     if (context->IndexData[k].Words[2] != kV5ContainerRecordKind) continue;
-    const V5FileDataItem* name = FirstItem(k, kV5ItemName, context);
+    const ContainerItems items = ItemsOf(k, context);
+    const V5FileDataItem* name = items.name;
     if (name == nullptr) return -1;
     // The identifier is only formatted: read where it lies. One shorter than
     // 16 bytes names no stream: the record is malformed.
-    const V5FileDataItem* id = FirstItem(k, kV5ItemIdentifier, context);
+    const V5FileDataItem* id = items.id;
     if (id == nullptr || id->Length < 16) return -1;
-    const V5FileDataItem* inlineData = FirstItem(k, kV5ItemInlineData, context);
+    const V5FileDataItem* inlineData = items.inlineData;
     V5FileContainerEntry& e = table[context->ContainerCount];
     e.IdText = reinterpret_cast<char*>(text);
     V5FileFormatIdInto(id->Data, e.IdText);
@@ -792,22 +782,54 @@ int V5FileMatchContainers(V5FileContext* context) {
   // few probes, the first container in table order ahead of its namesakes.
   // "Cont_" names are the identifiers with that prefix.
   const int containers = context->ContainerCount;
-  // The identifier texts measured once.
-  std::vector<std::string_view> ids(static_cast<std::size_t>(containers));
+  // The identifier texts measured once; the tables of a usual document stay on the stack.
+  constexpr int kSmall = 32;
+  std::string_view smallIds[kSmall];
+  std::vector<std::string_view> largeIds;
+  if (containers > kSmall) largeIds.resize(static_cast<std::size_t>(containers));
+  std::string_view* ids = containers > kSmall ? largeIds.data() : smallIds;
   for (int k = 0; k < containers; ++k) {
     const char* id = context->Containers[k].IdText;
-    ids[static_cast<std::size_t>(k)] = std::string_view(id != nullptr ? id : "");
+    ids[k] = std::string_view(id != nullptr ? id : "");
   }
-  const auto idOf = [&ids](int k) { return ids[static_cast<std::size_t>(k)]; };
+  const auto idOf = [ids](int k) { return ids[k]; };
+  // Every byte counts, taken eight at a time (the last eight overlap the
+  // words before when the length is not a multiple of eight).
   const auto hash = [](std::string_view text) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char ch : text) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-    return h ^ (h >> 29);
+    const std::size_t n = text.size();
+    std::uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
+    const auto mix = [&h](std::uint64_t w) {
+      h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 32;
+    };
+    if (n < 8) {
+      std::uint64_t w = 0;
+      for (const char ch : text) w = (w << 8) | static_cast<unsigned char>(ch);
+      mix(w);
+    } else {
+      std::uint64_t w;
+      for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&w, text.data() + i, 8);
+        mix(w);
+      }
+      if (n % 8 != 0) {
+        std::memcpy(&w, text.data() + n - 8, 8);
+        mix(w);
+      }
+    }
+    // The bits of every byte spread into the low bits the table uses.
+    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
   };
   std::size_t slots = 16;
   while (slots < 2 * static_cast<std::size_t>(containers)) slots *= 2;
   const std::size_t mask = slots - 1;
-  std::vector<int> table(slots, -1);
+  int smallTable[2 * kSmall];
+  std::vector<int> largeTable;
+  if (slots > 2 * kSmall) largeTable.resize(slots);
+  int* table = slots > 2 * kSmall ? largeTable.data() : smallTable;
+  std::fill(table, table + slots, -1);
   // The first characters the identifiers begin with: most other names are told apart by them.
   bool starts[256] = {};
   for (int k = 0; k < containers; ++k) {

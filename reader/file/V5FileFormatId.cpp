@@ -5,6 +5,37 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// The two hexadecimal digits of each byte value, first digit first.
+struct HexPairs {
+  char digits[256][2];
+};
+constexpr HexPairs MakeHexPairs() {
+  HexPairs t{};
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (int b = 0; b < 256; ++b) {
+    t.digits[b][0] = kDigits[b >> 4];
+    t.digits[b][1] = kDigits[b & 0xF];
+  }
+  return t;
+}
+constexpr HexPairs kHexPairs = MakeHexPairs();
+
+// The eight digits of four bytes as characters, the first digit in the lowest
+// byte (the order in which a little-endian store writes them).
+std::uint64_t HexDigits(const unsigned char* b) {
+  std::uint64_t text = 0;
+  for (int k = 0; k < 4; ++k) {
+    std::uint16_t pair;
+    std::memcpy(&pair, kHexPairs.digits[b[k]], 2);
+    text |= std::uint64_t{pair} << (16 * k);
+  }
+  return text;
+}
+
+}  // namespace
+
 std::size_t V5FileFormatIdInto(const unsigned char* identifier, char* out) {
   static constexpr char kDigits[] = "0123456789abcdef";
   char* at = out;
@@ -15,7 +46,16 @@ std::size_t V5FileFormatIdInto(const unsigned char* identifier, char* out) {
     if (w != 0) *at++ = '_';
     // Hexadecimal digits without leading zeros (one for 0).
     const int digits = word == 0 ? 1 : (32 - std::countl_zero(word) + 3) / 4;
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) *at++ = kDigits[(word >> shift) & 0xF];
+    if constexpr (std::endian::native == std::endian::little) {
+      // All eight characters go in one store, the leading zeros shifted out:
+      // word w starts at most 9 w bytes in, so the store stays inside the
+      // kV5FormatIdBytes bytes, and the next word or the NUL overwrites the rest.
+      const std::uint64_t text = HexDigits(b) >> (8 * (8 - digits));
+      std::memcpy(at, &text, sizeof text);
+      at += digits;
+    } else {
+      for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) *at++ = kDigits[(word >> shift) & 0xF];
+    }
   }
   *at = 0;
   return static_cast<std::size_t>(at - out);

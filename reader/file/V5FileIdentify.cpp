@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/platform/Platform.h"
@@ -75,9 +76,9 @@ std::uint16_t Word16(const unsigned char* p, int bigEndian) {
 std::int64_t Find(const unsigned char* data, std::size_t size, const char* text, std::size_t from = 0) {
   const std::size_t n = std::strlen(text);
   if (from >= size || n > size - from) return -1;
-  const unsigned char* end = data + size;
-  const unsigned char* hit = std::search(data + from, end, text, text + n);
-  return hit == end ? -1 : hit - data;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::size_t hit = bytes.find(std::string_view(text, n), from);
+  return hit == std::string_view::npos ? -1 : static_cast<std::int64_t>(hit);
 }
 
 bool StartsWith(const unsigned char* data, std::size_t size, std::size_t at, const char* text) {
@@ -245,6 +246,60 @@ int ContainerRelease(int stream, int bigEndian, V5FileContext* context) {
   return refined == -1 && (versionByte == 165 || versionByte == 167) ? kBadPosition : refined;
 }
 
+// The streams identification looks at, told by their names.
+enum class Named : unsigned char {
+  Other,
+  Project,
+  PropertySets,
+  DocumentProperty,
+  CgmGeom,
+  DrwCont,
+  PrtCont,
+  ProdCont,
+  MaterialCont,
+};
+
+// The name of a listed stream as V5FileStreamName shows it, told apart once:
+// a container's name, or the narrowed directory name whose first byte reads
+// "_" when it is a control byte or above 127 (an empty name reads "_" too).
+// Names past 255 bytes are cut there by V5FileStreamName, which no name
+// looked for here is long enough to notice.
+Named StreamNamed(int stream, const V5FileContext* c) {
+  if (c->StreamList == nullptr || stream < 0 || stream >= c->StreamListCount) return Named::Other;
+  std::string_view text;
+  char first = 0;
+  const int k = c->StreamList[stream];
+  if (k >= 0 && k < c->ContainerCount && c->Containers != nullptr) {
+    if (c->Containers[k].Name == nullptr) return Named::Other;
+    text = c->Containers[k].Name;
+    if (text.empty()) return Named::Other;
+    first = text[0];
+  } else {
+    if (stream >= c->DirEntryCount || c->DirEntries[stream].Name == nullptr) return Named::Other;
+    std::string scratch;
+    text = V5FileEntryName(c->DirEntries[stream], scratch);
+    if (text.empty()) return Named::Other;
+    first = static_cast<signed char>(text[0]) < 32 ? '_' : text[0];
+  }
+  if (text.size() > 32) return Named::Other;
+  const std::string_view rest = text.substr(1);
+  switch (first) {
+    case 'P':
+      return rest == "roject" ? Named::Project : Named::Other;
+    case '_':
+      if (rest == "CATPropertySets") return Named::PropertySets;
+      return rest == "CATDocumentProperty" ? Named::DocumentProperty : Named::Other;
+    case 'C':
+      if (rest == "GMGeom") return Named::CgmGeom;
+      if (rest == "ATDrwCont") return Named::DrwCont;
+      if (rest == "ATPrtCont") return Named::PrtCont;
+      if (rest == "ATProdCont") return Named::ProdCont;
+      return rest == "ATMaterialCont" ? Named::MaterialCont : Named::Other;
+    default:
+      return Named::Other;
+  }
+}
+
 }  // namespace
 
 int V5FileTypeFromExtension(const char* path) {
@@ -380,21 +435,37 @@ int V5FileIsShapeProperty(const unsigned char* data, std::size_t size, int* bigE
   // of the record, longer each round. A head that gives 0 or 1 passed every
   // size test it made, which the whole record passes too over the same bytes;
   // only -1 (bytes missing) asks for more, until the record is stripped whole.
-  // The head is stripped into a buffer sized for it ahead of each round.
-  std::vector<unsigned char> stripped;
+  // The head is stripped into a buffer sized for it ahead of each round (on
+  // the stack while it is short).
+  unsigned char small[512];
+  std::vector<unsigned char> large;
+  unsigned char* out = small;
+  std::size_t room = sizeof small;
   std::size_t consumed = 0, head = 0, want = kShapeHeadBytes;
   for (;;) {
-    if (stripped.size() < want) stripped.resize(std::min(want, n));
-    unsigned char* out = stripped.data();
-    while (head < want && consumed < n) {
-      // The same steps as V5FileStripPropertyText: a ";" 0x01 pair is left out.
-      const unsigned char b = record[consumed];
-      if (b == ';' && consumed + 1 < n && record[consumed + 1] == 0x01) {
-        consumed += 2;
-        continue;
+    if (want > room && room < n) {
+      large.resize(std::min(want, n));
+      if (out == small) std::memcpy(large.data(), small, head);
+      out = large.data();
+      room = large.size();
+    }
+    const std::size_t limit = std::min(want, room);
+    // The same steps as V5FileStripPropertyText: a ";" 0x01 pair is left out.
+    // Each byte is stored where the head ends and kept unless it starts a pair
+    // (head < limit, so the store stays inside the buffer).
+    while (head < limit && consumed < n) {
+      // Records store most bytes as the byte and a pair: those go three at a time.
+      while (head < limit && n - consumed > 2 && record[consumed] != ';' && record[consumed + 1] == ';' &&
+             record[consumed + 2] == 0x01) {
+        out[head++] = record[consumed];
+        consumed += 3;
       }
-      out[head++] = b;
-      ++consumed;
+      if (head >= limit || consumed >= n) break;
+      const unsigned char b = record[consumed];
+      const bool pair = b == ';' && consumed + 1 < n && record[consumed + 1] == 0x01;
+      out[head] = b;
+      head += pair ? 0 : 1;
+      consumed += pair ? 2 : 1;
     }
     const int result = V5FileCheckShapeProperty(out, head, big);
     if (result != -1 || consumed >= n) return result;
@@ -544,41 +615,53 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
   bool large = false, drawing = false, part = false, product = false, material = false, shape = false;
   int typeSoFar = kV5TypeProduct, propertyBigEndian = 0;
   PropertySetFacts facts;
-  // The streams the second pass looks at (by name), in their order.
-  std::vector<int> probed;
+  // The streams the second pass looks at, in their order, with what their names tell.
+  struct Probed {
+    int stream;
+    Named named;
+  };
+  std::vector<Probed> probed;
   for (int k = 0; k < streams; ++k) {
-    name[0] = '\0';
-    V5FileStreamName(k, name, context);
-    if (name[0] == 'C' && (std::strcmp(name, "CGMGeom") == 0 || std::strcmp(name, "CATProdCont") == 0 ||
-                           std::strcmp(name, "CATDrwCont") == 0 || std::strcmp(name, "CATMaterialCont") == 0))
-      probed.push_back(k);
-    // Only names of these first letters tell anything here.
-    if (name[0] != 'P' && name[0] != '_' && name[0] != 'C') continue;
-    // Sizes are told by prefix reads, so no large stream is read whole.
-    if (std::strcmp(name, "Project") == 0) {
-      if (StreamLook(k, context, kLargeProjectBytes + 1).size() > static_cast<std::size_t>(kLargeProjectBytes))
-        large = true;
-    } else if (std::strcmp(name, "_CATPropertySets") == 0) {
-      const StreamLook s(k, context);
-      ReadPropertySetFacts(s.data(), s.size(), context->SwapBytes, facts);
-    } else if (std::strcmp(name, "_CATDocumentProperty") == 0) {
-      const StreamLook s(k, context);
-      if (s.size() > 0 && V5FileIsShapeProperty(s.data(), s.size(), &propertyBigEndian) == 1) shape = true;
-    } else {
-      struct Noted {
-        const char* stream;
-        bool* flag;
-        int type;
-      };
-      const Noted noted[] = {{"CATDrwCont", &drawing, kV5TypeDrawing},
-                             {"CATPrtCont", &part, kV5TypePart},
-                             {"CATProdCont", &product, kV5TypeProduct},
-                             {"CATMaterialCont", &material, kV5TypeMaterial}};
-      for (const Noted& n : noted)
-        if (std::strcmp(name, n.stream) == 0 && StreamLook(k, context, 1).size() > 0) {
-          *n.flag = true;
-          typeSoFar = n.type;
-        }
+    const Named named = StreamNamed(k, context);
+    switch (named) {
+      case Named::Other:
+        break;
+      // Sizes are told by prefix reads, so no large stream is read whole.
+      case Named::Project:
+        if (StreamLook(k, context, kLargeProjectBytes + 1).size() > static_cast<std::size_t>(kLargeProjectBytes))
+          large = true;
+        break;
+      case Named::PropertySets: {
+        const StreamLook s(k, context);
+        ReadPropertySetFacts(s.data(), s.size(), context->SwapBytes, facts);
+        break;
+      }
+      case Named::DocumentProperty: {
+        const StreamLook s(k, context);
+        if (s.size() > 0 && V5FileIsShapeProperty(s.data(), s.size(), &propertyBigEndian) == 1) shape = true;
+        break;
+      }
+      case Named::CgmGeom:
+        probed.push_back({k, named});
+        break;
+      default: {
+        if (named != Named::PrtCont) probed.push_back({k, named});
+        struct Noted {
+          Named named;
+          bool* flag;
+          int type;
+        };
+        const Noted noted[] = {{Named::DrwCont, &drawing, kV5TypeDrawing},
+                               {Named::PrtCont, &part, kV5TypePart},
+                               {Named::ProdCont, &product, kV5TypeProduct},
+                               {Named::MaterialCont, &material, kV5TypeMaterial}};
+        for (const Noted& n : noted)
+          if (named == n.named && StreamLook(k, context, 1).size() > 0) {
+            *n.flag = true;
+            typeSoFar = n.type;
+          }
+        break;
+      }
     }
   }
   (void)material;
@@ -592,14 +675,13 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
     type = shape ? kV5TypeShape : kV5TypePart;
 
   // Second pass: the release, a later stream of the same name winning.
-  const char* container = type == kV5TypeProduct   ? "CATProdCont"
-                          : type == kV5TypeDrawing  ? "CATDrwCont"
-                          : type == kV5TypeMaterial ? "CATMaterialCont"
-                                                    : nullptr;
-  for (const int k : probed) {
-    name[0] = '\0';
-    V5FileStreamName(k, name, context);
-    if ((type == kV5TypePart || type == kV5TypeShape) && std::strcmp(name, "CGMGeom") == 0) {
+  const Named container = type == kV5TypeProduct   ? Named::ProdCont
+                          : type == kV5TypeDrawing  ? Named::DrwCont
+                          : type == kV5TypeMaterial ? Named::MaterialCont
+                                                    : Named::Other;
+  for (const Probed& p : probed) {
+    const int k = p.stream;
+    if ((type == kV5TypePart || type == kV5TypeShape) && p.named == Named::CgmGeom) {
       const StreamLook s(k, context, kCgmProbeBytes);
       if (s.size() == 0) continue;  // an empty geometry stream gives nothing
       const int level = V5FileProbeCgmLevel(s.data(), s.size(), context);
@@ -608,7 +690,7 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
       else
         *release = level < 0 ? 0 : V5FileReleaseFromCgmLevel(level);
       if (level >= 0) *platform = context->Platform;
-    } else if (container != nullptr && std::strcmp(name, container) == 0) {
+    } else if (container != Named::Other && p.named == container) {
       const int r = ContainerRelease(k, propertyBigEndian, context);
       if (r == kShortContainer) continue;
       if (r == kBadPosition) {

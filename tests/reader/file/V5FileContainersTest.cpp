@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -554,13 +555,17 @@ TEST_F(V5FileContainersTest, IdentifierTexts) {
       {Bytes(16, 0), "0_0_0_0"},
       {test::B({0, 0, 0, 0x1C, 0, 0, 0, 0x2B, 0, 0, 1, 0, 0x0A, 0x0B, 0x0C, 0x0D}), "1c_2b_100_a0b0c0d"},
       {Identifier(0xFFFFFFFF, 0x80000000, 0x10, 0xABCDEF01), "ffffffff_80000000_10_abcdef01"},
+      // Every count of digits, and the digits next to the letters.
+      {Identifier(0x9, 0xA, 0x9ABCDEF0, 0x0FEDCBA9), "9_a_9abcdef0_fedcba9"},
+      {Identifier(0xFFF, 0xA0A0, 0x9F9F9, 0x100000), "fff_a0a0_9f9f9_100000"},
+      {Identifier(0x89, 0x1000000, 0x10000000, 0), "89_1000000_10000000_0"},
   };
   std::vector<Container> containers;
   for (const Case& k : cases) containers.push_back({"CATC", k.identifier});
   Doc d;
   ASSERT_EQ(Open(d, BookkeepingStreams(containers)), 0);
-  ASSERT_EQ(d.c.ContainerCount, 3);
-  for (int i = 0; i < 3; ++i) EXPECT_STREQ(d.c.Containers[i].IdText, cases[i].text) << i;
+  ASSERT_EQ(d.c.ContainerCount, static_cast<int>(std::size(cases)));
+  for (int i = 0; i < d.c.ContainerCount; ++i) EXPECT_STREQ(d.c.Containers[i].IdText, cases[i].text) << i;
 }
 
 // Containers find their identifier stream, the "Cont_" name in its storage
@@ -632,6 +637,62 @@ TEST_F(V5FileContainersTest, ContainersMatchTheirStreams) {
   V5FileFreeContainerTable(&d.c);
   EXPECT_EQ(d.c.ContainerCount, 0);
   EXPECT_EQ(d.c.Containers, nullptr);
+}
+
+// More containers than fit the matcher's first table, identifier texts of 7
+// to 24 characters, and a namesake: each container finds its own streams, and
+// the namesake none (the first container in table order takes them).
+TEST_F(V5FileContainersTest, ManyContainersMatchTheirStreams) {
+  constexpr int kCount = 40;
+  std::vector<Container> containers;
+  std::vector<std::string> texts;
+  for (int i = 0; i < kCount; ++i) {
+    const std::uint32_t a = static_cast<std::uint32_t>(i);
+    const bool zeros = i % 5 == 0, full = i % 7 == 0;
+    const std::uint32_t b = zeros ? 0 : a * 0x1111u;
+    const std::uint32_t c = zeros ? 0 : full ? 0xFFFFFFFFu : 0xABCu;
+    const std::uint32_t e = zeros ? 0 : full ? 0x89ABCDEFu : a << 20;
+    containers.push_back({"CATC", Identifier(a, b, c, e)});
+    char text[64];
+    std::snprintf(text, sizeof text, "%x_%x_%x_%x", a, b, c, e);
+    texts.push_back(text);
+  }
+  containers.push_back({"CATTwin", containers[7].identifier});
+  std::vector<Stream> streams = BookkeepingStreams(containers);
+  std::vector<std::int32_t> idStream(kCount, kNone), dataStream(kCount, kNone);
+  for (int i = 0; i < kCount; ++i) {
+    // Even containers have a storage record, every third one a "Cont_" stream.
+    if (i % 2 == 0) {
+      idStream[i] = static_cast<std::int32_t>(streams.size());
+      const std::uint32_t self = static_cast<std::uint32_t>(streams.size()) + 2;
+      streams.push_back({texts[i], StorageRecord(self, {{self + 1, 2, "Cont_" + texts[i]}})});
+    }
+    if (i % 3 == 0) {
+      dataStream[i] = static_cast<std::int32_t>(streams.size());
+      streams.push_back({"Cont_" + texts[i], Text("bytes")});
+    }
+  }
+  Doc d;
+  ASSERT_EQ(Open(d, streams), 0);
+  ASSERT_EQ(d.c.ContainerCount, kCount + 1);
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    const V5FileContainerEntry& c = d.c.Containers[i];
+    EXPECT_EQ(c.IdText, texts[i]);
+    EXPECT_EQ(c.IdStream, idStream[i]);
+    if (i % 2 == 0) {
+      ASSERT_NE(c.StorageName, nullptr);
+      EXPECT_EQ(c.StorageName, "Cont_" + texts[i]);
+    } else {
+      EXPECT_EQ(c.StorageName, nullptr);
+    }
+    EXPECT_EQ(c.DataStream, dataStream[i]);
+  }
+  const V5FileContainerEntry& twin = d.c.Containers[kCount];
+  EXPECT_STREQ(twin.IdText, texts[7].c_str());
+  EXPECT_EQ(twin.IdStream, kNone);
+  EXPECT_EQ(twin.DataStream, kNone);
+  EXPECT_EQ(twin.StorageName, nullptr);
 }
 
 // Steps that read the file report a file that has gone since the directory was read.

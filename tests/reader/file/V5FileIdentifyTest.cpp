@@ -379,6 +379,16 @@ TEST_F(V5FileIdentifyTest, PartsByGeometryLevel) {
       // L one above the record length less 16: the record cannot be walked, no shape.
       {{part, level21, {"_CATDocumentProperty", DocumentProperty(ClassRecord("CATShape"), 37)}},
        "i.CATPart", 0, 19, -1, 1},
+      // A first byte below 32 or above 127 reads "_"; other names are taken as they stand.
+      {{part, level21, {"\x03" "CATPropertySets", PropertySets("CATIAV5R20", "<ServicePack>3/<ServicePack>")}},
+       "j.CATPart", 0, 20, 3, 1},
+      {{part, level21, {"\xC3" "CATPropertySets", PropertySets("CATIAV5R20", "<ServicePack>3/<ServicePack>")}},
+       "k.CATPart", 0, 20, 3, 1},
+      {{part, level21, {"\x03" "CATDocumentProperty", DocumentProperty(ClassRecord("CATShape"), 25)}},
+       "l.CATShape", 4, 19, -1, 1},
+      {{part, {"\x05" "Project", Bytes(316, 0)}, {"CGMGeom", CgmHead("nothing known")}}, "m.CATPart", -4, -2, -1, 1},
+      {{part, {"Projects", Bytes(316, 0)}, {"CGMGeom", CgmHead("nothing known")}}, "n.CATPart", -4, -2, -1, 1},
+      {{part, level21, {"CGMGeom2", CgmHead("V5R12")}}, "o.CATPart", 0, 19, -1, 1},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
