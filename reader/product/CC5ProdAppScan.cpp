@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "catv5/reader/CC5Buffer.h"
 #include "catv5/reader/CC5Exception.h"
@@ -29,7 +30,7 @@ enum Condition { kAlways, kTop, kAnnotations, kMaterials, kOption2, kOption7Top,
 enum Target { kProperties = -1, kPreview = -2, kProduct = -3, kStandards = -4 };
 
 struct ScanRow {
-  const char* name;
+  std::string_view name;  // compared by length first: most streams match no row
   Condition condition;
   int target;  // a CC5ProdContainer, or one of Target
   int kind;
@@ -308,8 +309,9 @@ bool CC5ProdApp::ScanContainers(int mode) {
     char name[kV5NameBufferSize] = {0};
     V5FileStreamName(k, name, &m_context);
     const ScanRow* row = nullptr;
+    const std::string_view streamName(name);
     for (const ScanRow& r : kScanTable) {
-      if (std::strcmp(name, r.name) != 0) continue;
+      if (r.name != streamName) continue;
       bool holds = true;
       switch (r.condition) {
         case kAlways: break;

@@ -114,6 +114,38 @@ TEST(ProductContainerTest, CompoundProductContainersThatFailGive1002) {
   CC5SetLastError(0);
 }
 
+// The scan reads a stream as the product container only under that exact
+// name: a name that is one character short or long, or differs in case, is
+// left alone (no block, no scan entry).
+TEST(ProductContainerTest, OnlyTheExactNameIsReadAsTheProductContainer) {
+  CATV5_REQUIRE_SAMPLES_DIR(root);
+  const test::Bytes good = brep_test::ReadNamedStream(root + "/r28-cube-assembly/Cube_Assembly.CATProduct", "CATProdCont");
+  ASSERT_FALSE(good.empty());
+  const struct {
+    const char* name;
+    bool read;
+  } cases[] = {{"CATProdCont", true}, {"CATProdCon", false}, {"CATProdContX", false}, {"catprodcont", false}};
+  test::TempDir dir;
+  CC5ReadOptions o;
+  o.ReadSpecifications = 1;
+  o.ReadGeometry = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File("named.CATProduct");
+    WriteBytes(path, Document({{c.name, good, false}}));
+    CC5SetLastError(0);
+    CC5ProdApp app(path.c_str(), o);
+    app.Open(0);
+    const std::unique_ptr<CC5ProdAsm> owned(app.GetRoot());
+    EXPECT_EQ(CC5GetLastError(), 0);
+    EXPECT_EQ(app.GetProductBlock() != nullptr, c.read);
+    bool logged = false;
+    for (const CC5ProdScanEntry& e : app.GetScanLog()) logged = logged || e.name == c.name;
+    EXPECT_EQ(logged, c.read);
+  }
+  CC5SetLastError(0);
+}
+
 TEST(ProductContainerTest, NamedDrawingContainerThatFailsGives1004) {
   const test::Bytes garbage(64, 0xA5);
   test::TempDir dir;
