@@ -17,6 +17,22 @@ inline bool CgmUsesCompactIntegers(int level) { return level == 22 || level >= 2
 
 namespace catv5::reader {
 
+// The value bytes that follow a compact integer's lead byte: 1 to 4 for the
+// leads whose kind (the lead without its complement bit) is 4, 8, 12 or 16,
+// none for the others, whose value is the lead itself shifted.
+struct CgmCompactValueBytes {
+  std::uint8_t Bytes[256];
+};
+constexpr CgmCompactValueBytes MakeCgmCompactValueBytes() {
+  CgmCompactValueBytes table{};
+  for (unsigned lead = 0; lead < 256; ++lead) {
+    const unsigned kind = lead & ~2u;
+    table.Bytes[lead] = static_cast<std::uint8_t>(kind == 4 || kind == 8 || kind == 12 || kind == 16 ? kind / 4 : 0);
+  }
+  return table;
+}
+inline constexpr CgmCompactValueBytes kCompactValueBytes = MakeCgmCompactValueBytes();
+
 class CgmCursor {
 public:
   CgmCursor(const unsigned char* data, std::size_t size, const V5FileContext* context)
@@ -164,45 +180,34 @@ public:
   bool CompactOrdered(std::int32_t* out, bool reverse) {
     if (pos_ >= size_) return false;
     const unsigned char* b = data_ + pos_;
-    const std::size_t left = size_ - pos_;
     const unsigned lead = b[0];
+    const unsigned k = kCompactValueBytes.Bytes[lead];
+    if (k == 0) {
+      // The one-byte form: the value is in the lead.
+      const std::uint32_t small = lead >> 2;
+      *out = static_cast<std::int32_t>((lead & 2u) != 0 ? ~small : small);
+      ++pos_;
+      return true;
+    }
+    const std::size_t left = size_ - pos_;
+    if (left <= k) return false;
     std::uint32_t value = 0;
-    std::size_t used = 1;
-    switch (lead & ~2u) {
-      case 4:
-        if (left < 2) return false;
-        value = b[1];
-        used = 2;
-        break;
-      case 8: {
-        if (left < 3) return false;
-        std::uint16_t v = 0;
-        std::memcpy(&v, b + 1, 2);
-        value = reverse ? __builtin_bswap16(v) : v;
-        used = 3;
-        break;
-      }
-      case 12:
-        // Little-endian in every byte order.
-        if (left < 4) return false;
-        value = b[1] | (std::uint32_t{b[2]} << 8) | (std::uint32_t{b[3]} << 16);
-        used = 4;
-        break;
-      case 16: {
-        if (left < 5) return false;
-        std::uint32_t v = 0;
-        std::memcpy(&v, b + 1, 4);
-        value = reverse ? __builtin_bswap32(v) : v;
-        used = 5;
-        break;
-      }
-      default:
-        value = lead >> 2;
-        break;
+    if (k == 4) {
+      std::memcpy(&value, b + 1, 4);
+      if (reverse) value = __builtin_bswap32(value);
+    } else if (k == 1) {
+      value = b[1];
+    } else if (k == 2) {
+      std::uint16_t v = 0;
+      std::memcpy(&v, b + 1, 2);
+      value = reverse ? __builtin_bswap16(v) : v;
+    } else {
+      // Little-endian in every byte order.
+      value = b[1] | (std::uint32_t{b[2]} << 8) | (std::uint32_t{b[3]} << 16);
     }
     if ((lead & 2u) != 0) value = ~value;
     *out = static_cast<std::int32_t>(value);
-    pos_ += used;
+    pos_ += k + 1;
     return true;
   }
 
@@ -231,6 +236,17 @@ public:
         const unsigned value = (lead >> 4) * 256u + data_[pos_ + 1];
         *out = static_cast<std::uint16_t>((lead & 2u) != 0 ? ~value & 0xFFFFu : value);
         pos_ += 2;
+        return true;
+      }
+      // The three-byte form: a 16-bit value in the context's order plus the
+      // lead's high nibble times 256.
+      if ((low == 8 || low == 10) && Left() >= 3) {
+        std::uint16_t v = 0;
+        std::memcpy(&v, data_ + pos_ + 1, 2);
+        if (Swapped()) v = __builtin_bswap16(v);
+        const unsigned value = (v + (lead >> 4) * 256u) & 0xFFFFu;
+        *out = static_cast<std::uint16_t>((lead & 2u) != 0 ? ~value & 0xFFFFu : value);
+        pos_ += 3;
         return true;
       }
     }

@@ -272,13 +272,18 @@ int DecodeAll(V5FileContext* context, OutsideList* outside) {
   // is missing); the pass goes on with the others.
   int result = 0;
   const bool helixLawsOnly = context->CgmLevel >= 23;
-  for (int i = 0; i < context->RecordCount; ++i) {
-    CgmRecord* record = context->Records[i];
+  // This thread's pass index, its address taken once for the whole pass.
+  int* const at = &passAt;
+  // Decoders never change the table's list or count: both read once.
+  CgmRecord* const* const records = context->Records;
+  const int count = context->RecordCount;
+  for (int i = 0; i < count; ++i) {
+    CgmRecord* record = records[i];
     if (record == nullptr) continue;
     const CgmRecordType type = record->Type;
     const CgmDecoder decode = type >= 0 && type < kTypeSlots ? kDecoderIndex.Decode[type] : nullptr;
     if (decode != nullptr && (type != kCgmTypePolynomialLaw || !helixLawsOnly || HasHelixParent(record, context))) {
-      if (outside != nullptr) passAt = i;
+      if (outside != nullptr) *at = i;
       if (decode(i, context) != 0) {
         TraceLine("CgmDecodeRecords: record %d (tag %u, type %d, level %d) cannot be decoded\n", i,
                   static_cast<unsigned>(record->Tag), static_cast<int>(record->Type),

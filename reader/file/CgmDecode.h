@@ -66,8 +66,8 @@ inline void* CgmGetDecoded(int index, CgmRecordType type, const V5FileContext* c
 // A cursor over the record's payload after its reference lists; false when the
 // record has no payload or a header length outside it.
 inline bool CgmPayloadCursor(const CgmRecord* record, const V5FileContext* context, catv5::reader::CgmCursor* out) {
-  if (record == nullptr || record->Payload == nullptr || record->HeaderLength < 0 || record->Size < 0 ||
-      record->HeaderLength > record->Size)
+  // A header length from 0 to Size also tells that Size is not negative.
+  if (record == nullptr || record->Payload == nullptr || record->HeaderLength < 0 || record->HeaderLength > record->Size)
     return false;
   *out = catv5::reader::CgmCursor(record->Payload + record->HeaderLength,
                                   static_cast<std::size_t>(record->Size - record->HeaderLength), context);
@@ -125,23 +125,26 @@ constexpr bool CgmCarvesArrays(CgmRecordType type) {
   }
 }
 
-// CgmCarvesArrays of every type below 1024 as one bit each, for the attach
-// that every decoder ends with.
-struct CgmCarvesArraysBits {
-  std::uint64_t Words[16];
+// The in-block bits that hanging a structure carved in the loader's decoding
+// step on a record of each type below 1024 sets: the structure's, and its
+// arrays' for the types CgmCarvesArrays names. One byte a type, so that the
+// attach every decoder ends with is a single load.
+struct CgmAttachBitsTable {
+  std::uint8_t Bits[1024];
 };
-constexpr CgmCarvesArraysBits MakeCgmCarvesArraysBits() {
-  CgmCarvesArraysBits bits{};
+constexpr CgmAttachBitsTable MakeCgmAttachBits() {
+  CgmAttachBitsTable table{};
   for (int t = 0; t < 1024; ++t) {
-    if (CgmCarvesArrays(t)) bits.Words[t >> 6] |= std::uint64_t{1} << (t & 63);
+    table.Bits[t] = static_cast<std::uint8_t>(kCgmInBlockData | (CgmCarvesArrays(t) ? kCgmInBlockArrays : 0));
   }
-  return bits;
+  return table;
 }
-inline constexpr CgmCarvesArraysBits kCgmCarvesArraysBits = MakeCgmCarvesArraysBits();
-inline bool CgmCarvesArraysFast(CgmRecordType type) {
+inline constexpr CgmAttachBitsTable kCgmAttachBits = MakeCgmAttachBits();
+inline std::uint8_t CgmCarvedAttachBits(CgmRecordType type) {
   const auto t = static_cast<std::uint32_t>(type);
-  return t < 1024 && ((kCgmCarvesArraysBits.Words[t >> 6] >> (t & 63)) & 1) != 0;
+  return t < 1024 ? kCgmAttachBits.Bits[t] : kCgmInBlockData;
 }
+inline bool CgmCarvesArraysFast(CgmRecordType type) { return (CgmCarvedAttachBits(type) & kCgmInBlockArrays) != 0; }
 
 // Zeroes n bytes (a multiple of 8, 8-byte aligned) of a carved piece: a jump
 // into a run of word stores for the small pieces most structures and arrays
@@ -225,8 +228,7 @@ inline void CgmAttachDecoded(CgmRecord* record, void* data) {
   const V5FileContext* c = cgmDecodingInto;
   if (record->Data == nullptr && c != nullptr && CgmInDecodedBlock(c, data)) {
     record->Data = data;
-    record->InBlock = static_cast<std::uint8_t>(record->InBlock | kCgmInBlockData |
-                                                (CgmCarvesArraysFast(record->Type) ? kCgmInBlockArrays : 0));
+    record->InBlock = static_cast<std::uint8_t>(record->InBlock | CgmCarvedAttachBits(record->Type));
     return;
   }
   CgmAttachDecodedElsewhere(record, data);
@@ -237,8 +239,7 @@ inline void CgmAttachDecoded(CgmRecord* record, void* data) {
 inline void CgmAttachCarved(CgmRecord* record, void* data) {
   if (record->Data == nullptr) {
     record->Data = data;
-    record->InBlock = static_cast<std::uint8_t>(record->InBlock | kCgmInBlockData |
-                                                (CgmCarvesArraysFast(record->Type) ? kCgmInBlockArrays : 0));
+    record->InBlock = static_cast<std::uint8_t>(record->InBlock | CgmCarvedAttachBits(record->Type));
     return;
   }
   CgmAttachDecodedElsewhere(record, data);

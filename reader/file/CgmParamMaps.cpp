@@ -41,7 +41,12 @@ bool ReadPiece(CgmCursor& in, int level, CgmParamMapPiece* piece, std::int32_t k
   if (auto* both = static_cast<double*>(CgmCarveInCurrentBlock(2 * n * sizeof(double), false))) {
     piece->First = both;
     piece->Second = both + n;
-    if (m == 0) piece->First[0] = piece->Second[0] = 0.0;
+    if (m == 0) {
+      piece->First[0] = piece->Second[0] = 0.0;
+      return true;
+    }
+    // The two arrays follow each other in the payload as in the piece: one read.
+    return in.Doubles(both, std::int64_t{m} * 2);
   } else {
     piece->First = static_cast<double*>(CgmNewDecodedArray(m, sizeof(double)));
     piece->Second = static_cast<double*>(CgmNewDecodedArray(m, sizeof(double)));

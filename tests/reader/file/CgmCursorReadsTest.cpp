@@ -56,6 +56,36 @@ TEST(CgmCursorReadsTest, CompactShortsAgreeWithTheValueDecoder) {
   }
 }
 
+// Compact and CompactOrdered: every lead byte with every length agrees with
+// V5FileDecodeCompactInt, value and bytes used, in both byte orders; a short
+// source consumes nothing.
+TEST(CgmCursorReadsTest, CompactIntegersAgreeWithTheValueDecoder) {
+  for (int swap = 0; swap < 2; ++swap) {
+    V5FileContext c = ContextAt(24, swap);
+    for (int lead = 0; lead < 256; ++lead) {
+      for (const unsigned char second : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+        const unsigned char bytes[6] = {static_cast<unsigned char>(lead), second, 0xA5, 0x3C, 0x81, 0x42};
+        for (std::size_t length = 0; length <= 6; ++length) {
+          std::int32_t expected = 0;
+          const int used = length > 0 ? V5FileDecodeCompactInt(bytes, &expected, length, &c) : -1;
+          for (const bool ordered : {false, true}) {
+            CgmCursor in(bytes, length, &c);
+            std::int32_t value = 0;
+            const bool read = ordered ? in.CompactOrdered(&value, swap != 0) : in.Compact(&value, &c);
+            ASSERT_EQ(read, used > 0) << lead << " " << length;
+            if (used > 0) {
+              EXPECT_EQ(value, expected) << lead << " " << int(second) << " " << length;
+              EXPECT_EQ(in.Position(), std::size_t(used)) << lead << " " << length;
+            } else {
+              EXPECT_EQ(in.Position(), 0u);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // FixedDoubles reads what Doubles reads, in both byte orders, and refuses a
 // source one byte short without consuming it; DoubleUnswapped copies the
 // stored bytes.
