@@ -84,9 +84,21 @@ int IsUtf8Lead(const char* text) {
 }
 
 int Utf8ToUtf16(const char* text, char16_t** out) {
-  if (text == nullptr || IsUtf8Lead(text) != 1) return -1;
+  if (text == nullptr) return -1;
+  // ASCII text (most paths) is widened unit by unit, as the conversion would.
+  std::size_t n = 0;
+  while (static_cast<unsigned char>(text[n]) - 1u < 0x7Fu) ++n;
+  if (text[n] == '\0') {
+    if (out == nullptr) return -1;
+    auto* wide = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
+    if (wide == nullptr) return -1;
+    for (std::size_t i = 0; i <= n; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+    *out = wide;
+    return static_cast<int>(n);
+  }
+  if (IsUtf8Lead(text) != 1) return -1;
   // Every UTF-8 sequence gives at most as many UTF-16 units as it has bytes.
-  std::size_t n = std::strlen(text);
+  n += std::strlen(text + n);
   return ConvertText(Bytes(text), out, n, n + 1, text::ConvertRangeUtf8ToUtf16);
 }
 

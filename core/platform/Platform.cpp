@@ -271,6 +271,9 @@ bool WriteAt64(std::FILE* stream, std::int64_t offset, const void* buffer, std::
 }
 
 std::optional<std::string> NativeFromWide(std::u16string_view text) {
+  // ASCII text is narrowed unit by unit, as the conversion would.
+  if (std::all_of(text.begin(), text.end(), [](char16_t u) { return u < 0x80; }))
+    return std::string(text.begin(), text.end());
   // At most three bytes per UTF-16 unit.
   std::string out(3 * text.size(), '\0');
   const char16_t* source = text.data();

@@ -328,27 +328,23 @@ bool Settled(const catv5::platform::FileIdentity& found, std::int64_t at) {
 constexpr std::int64_t kPieceWorth = std::int64_t{16} << 10;
 
 // Opens the context's path as V5FileOpenRead does (the UTF-16 path first, then
-// the 8-bit path), close-on-exec. first tells whether the name tried first
-// opened, and name gets that name.
-std::FILE* OpenContextPath(const V5FileContext* c, std::string& name, bool& first) {
+// the 8-bit path), close-on-exec. first tells whether the name tried first opened.
+std::FILE* OpenContextPath(const V5FileContext* c, bool& first) {
   first = true;
-  name.clear();
   std::optional<std::string> wide;
   if (c->WidePath != nullptr) wide = catv5::platform::NativeFromWide(c->WidePath);
   if (wide) {
-    name = *wide;
-    if (std::FILE* f = catv5::platform::OpenNarrow(name.c_str(), "rbe")) return f;
+    if (std::FILE* f = catv5::platform::OpenNarrow(wide->c_str(), "rbe")) return f;
     first = false;
   }
   if (c->Path == nullptr) return nullptr;
-  if (first) name = c->Path;
   return catv5::platform::OpenNarrow(c->Path, "rbe");
 }
 
 }  // namespace
 
 // The document file a context holds between its operations: the handle, what
-// it is, and the name it was opened by (the name the context's path gives first).
+// it is, opened by the name the context's path gives first.
 struct V5FileKeptFile {
   V5FileKeptFile() = default;
   V5FileKeptFile(const V5FileKeptFile&) = delete;
@@ -368,6 +364,7 @@ struct V5FileKeptFile {
     // The holds of scopes end with the handle: a file opened again is checked anew.
     held = 0;
     handedOver = false;
+    trusted = false;
     pieces = 0;
     ReleaseWhole();
     if (!file) return;
@@ -377,7 +374,6 @@ struct V5FileKeptFile {
 
   const char16_t* widePath = nullptr;  // the context's path fields it was opened for
   const char* path = nullptr;
-  std::string name;
   catv5::reader::FileHandle file;
   catv5::platform::FileIdentity identity;
   // Scopes holding the file (V5FileReadScope), the size they found, the bytes
@@ -388,6 +384,9 @@ struct V5FileKeptFile {
   std::int64_t heldSize = -1;
   unsigned char* whole = nullptr;
   bool handedOver = false;
+  // The handle was opened by the binding of the operation under way (see
+  // V5FileTrustBinding): the next lease takes it as the binding found it.
+  bool trusted = false;
   const std::uint64_t serial = NextSerial();
   // The file as it was when its bytes were read whole, whether those bytes may
   // serve operations after their scope (while the file still looks the same),
@@ -495,12 +494,18 @@ V5FileLease::V5FileLease(const V5FileContext* context) : context_(context) {
     // file under its path, has none, and then the path is opened anew. Asking the
     // handle costs no path lookup; a file rewritten in place reads as it is now.
     catv5::platform::FileIdentity now;
+    // A handle the binding of this operation opened is as the binding found it.
+    const bool trusted = kept->trusted && kept->seen.links > 0;
+    kept->trusted = false;
     // The time before looking, for bytes read whole after: not needed while
     // bytes kept whole are likely to serve.
-    const std::int64_t at =
-        kept->whole != nullptr && kept->wholeLasting ? 0 : catv5::platform::WallClockNanoseconds();
-    if (catv5::platform::IdentifyStream(kept->file.get(), now) && now.links > 0 &&
-        catv5::platform::SameFile(now, kept->identity)) {
+    const std::int64_t at = trusted ? kept->seenAt
+                            : kept->whole != nullptr && kept->wholeLasting
+                                ? 0
+                                : catv5::platform::WallClockNanoseconds();
+    if (trusted) now = kept->seen;
+    if (trusted || (catv5::platform::IdentifyStream(kept->file.get(), now) && now.links > 0 &&
+                    catv5::platform::SameFile(now, kept->identity))) {
       file_ = kept->file.get();
       positional_ = true;
       size_ = now.size;
@@ -525,16 +530,14 @@ V5FileLease::V5FileLease(const V5FileContext* context) : context_(context) {
     }
     kept->Drop();
   }
-  std::string name;
   bool first = true;
-  std::FILE* opened = OpenContextPath(context, name, first);
+  std::FILE* opened = OpenContextPath(context, first);
   if (opened == nullptr) return;
   catv5::platform::FileIdentity identity;
   const std::int64_t at = catv5::platform::WallClockNanoseconds();
   const bool regular = catv5::platform::IdentifyStream(opened, identity) && identity.regular;
   if (kept != nullptr && first && regular && kept->Keep(opened)) {
     kept->identity = identity;
-    kept->name = std::move(name);
     kept->widePath = context->WidePath;
     kept->path = context->Path;
     file_ = opened;
@@ -637,6 +640,11 @@ void V5FileTakeOverReadScope(const V5FileContext* context) {
   kept->Unhold();
 }
 
+void V5FileTrustBinding(const V5FileContext* context, bool trust) {
+  V5FileKeptFile* kept = context != nullptr ? context->KeptFile : nullptr;
+  if (kept != nullptr) kept->trusted = trust && kept->file && kept->held == 0;
+}
+
 void V5FileCloseKeptFile(V5FileContext* context) {
   if (context == nullptr) return;
   delete context->KeptFile;
@@ -660,29 +668,34 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
   if (path != nullptr) {
     std::free(context->WidePath);
     context->WidePath = nullptr;
-    file.reset(catv5::reader::Utf8OpenShared(path, "rbe", catv5::reader::kShareDenyNone));
-    if (file) {
-      char16_t* wide = nullptr;
-      if (catv5::reader::Utf8ToUtf16(path, &wide) >= 0) {
+    // The UTF-16 form first, opened by its system spelling (an ASCII path is
+    // its own); the path converted once serves as the context's path.
+    char16_t* wide = nullptr;
+    const int units = catv5::reader::Utf8ToUtf16(path, &wide);
+    if (units >= 0) {
+      const bool ascii = static_cast<std::size_t>(units) == std::strlen(path);
+      std::optional<std::string> native;
+      if (!ascii) native = catv5::platform::NativeFromWide(wide);
+      const char* spelling = ascii ? path : native ? native->c_str() : nullptr;
+      if (spelling != nullptr) file.reset(catv5::platform::OpenNarrow(spelling, "rbe"));
+      if (file) {
         context->WidePath = wide;
+        wide = nullptr;
         // A path of an earlier binding must not stand in for this file.
         std::free(context->Path);
         context->Path = nullptr;
+        byFirstName = ascii || *native == path;
       }
+      std::free(wide);
     }
-    if (!file || context->WidePath == nullptr) {
+    if (!file) {
       // The path as code-page text.
       std::free(context->Path);
       context->Path = nullptr;
-      if (!file) {
-        file.reset(catv5::platform::OpenNarrow(path, "rbe"));
-        // Opened by the name the first operation would open.
-        byFirstName = true;
-      }
+      file.reset(catv5::platform::OpenNarrow(path, "rbe"));
+      // Opened by the name the first operation would open.
+      byFirstName = true;
       if (file) context->Path = catv5::text::MallocTextCopy(path);
-    } else {
-      const std::optional<std::string> native = catv5::platform::NativeFromWide(context->WidePath);
-      byFirstName = native && *native == path;
     }
   }
   if (companionName != nullptr) {
@@ -704,7 +717,6 @@ int V5FileBindPath(const char* path, const char* companionName, V5FileContext* c
       kept->Keep(handle)) {
     (void)file.release();
     kept->identity = identity;
-    kept->name = context->Path != nullptr ? context->Path : path;
     kept->widePath = context->WidePath;
     kept->path = context->Path;
     kept->seen = identity;

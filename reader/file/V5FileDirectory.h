@@ -133,6 +133,11 @@ inline constexpr std::int64_t kV5LastingReadBytes = std::int64_t{32} << 20;
 // file for each operation and closes it before returning.
 inline constexpr int kV5MaxKeptFiles = 256;
 
+// For an operation that binds the file and goes on reading it: on, the next
+// lease takes the handle the binding just opened as the binding found it,
+// without asking the system again; off ends that before another operation.
+void V5FileTrustBinding(const V5FileContext* context, bool trust);
+
 // Closes the file the context holds and forgets it (frees the record).
 void V5FileCloseKeptFile(V5FileContext* context);
 

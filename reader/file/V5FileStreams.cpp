@@ -64,7 +64,11 @@ int V5FileOpen(const char* path, V5FileContext* context, int init) {
   if (context == nullptr) return -1;
   if (init == 1) V5FileInitContext(context, 0);
   if (V5FileBindPath(path, nullptr, context) != 0) return -1;
-  return V5FileOpenBound(context);
+  // One operation: the file the binding opened is not checked again.
+  V5FileTrustBinding(context, true);
+  const int result = V5FileOpenBound(context);
+  V5FileTrustBinding(context, false);
+  return result;
 }
 
 int V5FileOpenBound(V5FileContext* context) {

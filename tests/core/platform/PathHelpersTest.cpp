@@ -46,6 +46,8 @@ TEST(PathHelpersUtf8ToUtf16, ConvertsWellFormedText) {
   const Case cases[] = {
       {"", u""},
       {"abc", u"abc"},
+      {"a\x7F", u"a\x7F"},               // the last ASCII unit
+      {"path/caf\xC3\xA9", u"path/caf\u00E9"},  // ASCII, then a sequence
       {"\xC3\xA9t\xC3\xA9", u"\u00E9t\u00E9"},
       {"\xE2\x82\xAC", u"\u20AC"},
       {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},

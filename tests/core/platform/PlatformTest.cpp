@@ -7,6 +7,8 @@ using namespace catv5::platform;
 
 TEST(PlatformTest, WideNamesConvertToTheSystemForm) {
   EXPECT_EQ(NativeFromWide(u"caf\u00E9"), std::string("caf\xC3\xA9"));
+  EXPECT_EQ(NativeFromWide(u"/a\x7F"), std::string("/a\x7F"));
+  EXPECT_EQ(NativeFromWide(u"/a\x80"), std::string("/a\xC2\x80"));
   EXPECT_EQ(NativeFromWide(u"\U0001F600"), std::string("\xF0\x9F\x98\x80"));
   const char16_t lone[] = {u'a', 0xD800, 0};
   EXPECT_FALSE(NativeFromWide(lone).has_value());

@@ -348,6 +348,15 @@ TEST_F(V5FileDirectoryTest, CodePagePathAndRebinding) {
   ASSERT_EQ(V5FileReadDirectory(&r.c), 0);
   EXPECT_EQ(r.c.DirEntryCount, 1);
   EXPECT_EQ(Stream(r, 0), "abcd");
+  // UTF-8 beyond ASCII: bound through its UTF-16 form, spelt back for the system.
+  const std::string accented = Write(file, "caf\xC3\xA9.CATPart");
+  ASSERT_EQ(V5FileBindPath(accented.c_str(), nullptr, &r.c), 0);
+  ASSERT_NE(r.c.WidePath, nullptr);
+  EXPECT_EQ(r.c.Path, nullptr);
+  const std::u16string wide(r.c.WidePath);
+  EXPECT_EQ(wide.substr(wide.size() - 12), u"caf\u00E9.CATPart");
+  ASSERT_EQ(V5FileReadDirectory(&r.c), 0);
+  EXPECT_EQ(Stream(r, 0), "abcd");
 }
 
 TEST_F(V5FileDirectoryTest, ChangedBytesNeverFault) {
