@@ -67,6 +67,15 @@ bool Fits(const CC5Buffer& b, std::int64_t n) {
   return n >= 0 && b.offset <= b.length && n <= static_cast<std::int64_t>(b.length - b.offset);
 }
 
+// Whether the owner name is "TEAMPDM" in any case.
+bool IsTeamPdm(const unsigned char* owner, std::size_t n) {
+  static constexpr char kTeamPdm[] = "TEAMPDM";
+  if (n != sizeof kTeamPdm - 1) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::toupper(owner[i]) != kTeamPdm[i]) return false;
+  return true;
+}
+
 // The body of a property record, N bytes: lead data, value, names, then the
 // value text in its short or long form.
 void ParseBody(CC5Buffer& b, DocumPropStruct* e, std::int64_t N) {
@@ -99,21 +108,27 @@ void ParseBody(CC5Buffer& b, DocumPropStruct* e, std::int64_t N) {
   const unsigned short s = Short(b);
   if (!(used + s + 3 <= N)) return;
   const unsigned char f = Byte(b);
-  std::string owner;
+  // The owner and the texts are read where they lie in the body; only the
+  // text kept is copied.
+  const unsigned char* owner = nullptr;
+  std::size_t ownerLength = 0;
   if (f == 1) {
     const unsigned char c3 = Byte(b);
-    if (Fits(b, c3)) owner.assign(reinterpret_cast<const char*>(b.data + b.offset), c3);
+    if (Fits(b, c3)) {
+      owner = b.data + b.offset;
+      ownerLength = c3;
+    }
     b.Skip(c3);
     used += 5 + c3;
     if (!(used < N)) return;
     const unsigned char c4 = Byte(b);
     const bool present = c4 != 0 && Fits(b, c4);
-    const std::string value = present ? std::string(reinterpret_cast<const char*>(b.data + b.offset), c4) : "";
+    const unsigned char* value = present ? b.data + b.offset : nullptr;
     b.Skip(c4);
     used += 1 + c4;
     if (used >= N && c4 != 0) {
       std::free(e->text);
-      e->text = CopyText(value.data(), value.size());
+      e->text = CopyText(reinterpret_cast<const char*>(value), present ? c4 : 0);
       e->decoded = 1;
       return;
     }
@@ -123,17 +138,25 @@ void ParseBody(CC5Buffer& b, DocumPropStruct* e, std::int64_t N) {
   }
   if (!(used < N)) return;
   const unsigned short t = Short(b);
-  std::string text;
-  if (used + 2 + t <= N && Fits(b, t)) text.assign(reinterpret_cast<const char*>(b.data + b.offset), t);
+  const unsigned char* text = nullptr;
+  std::size_t textLength = 0;
+  if (used + 2 + t <= N && Fits(b, t)) {
+    text = b.data + b.offset;
+    textLength = t;
+  }
   b.Skip(t);
-  for (char& c : owner) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (owner == "TEAMPDM") {
-    const std::size_t cut = text.rfind('%');
-    if (cut != std::string::npos) text.resize(cut);
+  if (IsTeamPdm(owner, ownerLength)) {
+    // The text up to its last '%'.
+    for (std::size_t i = textLength; i > 0; --i) {
+      if (text[i - 1] == '%') {
+        textLength = i - 1;
+        break;
+      }
+    }
   }
   if (t != 0) {
     std::free(e->text);
-    e->text = CopyText(text.data(), text.size());
+    e->text = CopyText(reinterpret_cast<const char*>(text), textLength);
   }
 }
 

@@ -211,12 +211,31 @@ int CC5Buffer::Compact() {
   const unsigned char* in = out;
   const unsigned char* const end = data + length;
   while (in < end) {
-    const unsigned char c = *in++;
-    if (c == ';' && in < end && *in == 1) {
-      ++in;
+    // Bytes up to the next ';' all stay: they move down as one block.
+    const auto* semi = static_cast<const unsigned char*>(std::memchr(in, ';', static_cast<std::size_t>(end - in)));
+    const unsigned char* const stop = semi != nullptr ? semi : end;
+    const auto run = static_cast<std::size_t>(stop - in);
+    if (out != in && run != 0) std::memmove(out, in, run);
+    out += run;
+    in = stop;
+    if (in == end) break;
+    if (end - in < 2 || in[1] != 1) {
+      *out++ = *in++;
       continue;
     }
-    *out++ = c;
+    in += 2;
+    // Such texts mostly pair every byte: a byte followed by ";\1" stays
+    // whatever it is (a ';' before ';' is no pair), two at a time.
+    while (end - in >= 6 && in[1] == ';' && in[2] == 1 && in[4] == ';' && in[5] == 1) {
+      out[0] = in[0];
+      out[1] = in[3];
+      out += 2;
+      in += 6;
+    }
+    if (end - in >= 3 && in[1] == ';' && in[2] == 1) {
+      *out++ = in[0];
+      in += 3;
+    }
   }
   const std::size_t n = static_cast<std::size_t>(out - data);
   if (n == length) {

@@ -7,10 +7,6 @@
 #include "reader/spec/CC5SpecObject.h"
 #include "reader/spec/CC5SpecVal.h"
 
-CC5SpecAttribute::CC5SpecAttribute(int keepOffsets) {
-  if (keepOffsets == 1) m_offsets = new std::int32_t[kCC5AttrOffsetCount]();
-}
-
 CC5SpecAttribute::~CC5SpecAttribute() {
   for (int i = 0; i < m_links.Count(); ++i) delete m_links.GetAt(i, nullptr);
   for (int i = 0; i < m_linkNames.Count(); ++i) std::free(m_linkNames.GetAt(i, nullptr));

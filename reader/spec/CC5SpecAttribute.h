@@ -31,10 +31,12 @@ enum CC5SpecAttributeOffset : int {
   kCC5AttrOffsetCount = 6,
 };
 
-class CC5SpecAttribute : public CC5Object {
+class CC5SpecAttribute final : public CC5Object {
 public:
   // keepOffsets 1 creates the six stream positions, all 0.
-  explicit CC5SpecAttribute(int keepOffsets);
+  explicit CC5SpecAttribute(int keepOffsets) {
+    if (keepOffsets == 1) m_offsets = new std::int32_t[kCC5AttrOffsetCount]();
+  }
   ~CC5SpecAttribute() override;
   CC5SpecAttribute(const CC5SpecAttribute&) = delete;
   CC5SpecAttribute& operator=(const CC5SpecAttribute&) = delete;

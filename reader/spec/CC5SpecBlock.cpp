@@ -23,6 +23,7 @@ namespace {
 constexpr int kEndByte = 254;
 constexpr int kMaxDeclarations = 10001;
 constexpr int kBlockOffsetCount = 16;
+constexpr std::uint32_t kCatalogLinksKey = CC5SpecNameKey("catalogLinks");
 
 [[noreturn]] void Fail(const char* message) { throw new CC5Exception(message); }
 
@@ -209,7 +210,10 @@ int CC5SpecBlock::ParseAll() {
     s.ReadString();
     const char* releaseText = s.ReadString();
     if (releaseText == nullptr) Fail("Error while Retrieving Spec Version");
-    std::snprintf(m_releaseCopy, sizeof m_releaseCopy, "%s", releaseText);
+    // Cut to the copy's room, as the release texts are short.
+    const std::size_t kept = strnlen(releaseText, sizeof m_releaseCopy - 1);
+    std::memcpy(m_releaseCopy, releaseText, kept);
+    m_releaseCopy[kept] = 0;
     m_releaseText = m_releaseCopy;
     int release = 0;
     if (std::strlen(m_releaseText) >= 5) {
@@ -964,7 +968,8 @@ int CC5SpecBlock::ReadAttributeDeclarations(CC5SpecObject* object) {
         CC5SpecObject::SetParseError(object);
         return 0;
       }
-      if (Same(CC5SpecAttribute::GetName(attribute), "catalogLinks")) return 1;
+      const char* name = CC5SpecAttribute::GetName(attribute);
+      if (CC5SpecStream::NameKey(name) == kCatalogLinksKey && Same(name, "catalogLinks")) return 1;
     }
   }
   return 1;
@@ -977,7 +982,11 @@ void CC5SpecBlock::AddPendingAttributes(CC5SpecObject* object, std::size_t from)
   auto* place = static_cast<unsigned char*>(m_arena.Allocate(CC5SpecAttributeList::SizeFor(capacity)));
   // Without arena memory the list grows on its own as before.
   if (place != nullptr) CC5SpecObject::ReserveAttributes(object, place, capacity);
-  for (std::size_t i = from; i < m_pendingAttributes.size(); ++i) CC5SpecObject::AddAttribute(object, m_pendingAttributes[i]);
+  // The names came from the stream's table, which keeps their keys.
+  for (std::size_t i = from; i < m_pendingAttributes.size(); ++i) {
+    CC5SpecAttribute* a = m_pendingAttributes[i];
+    CC5SpecObject::AddAttribute(object, a, CC5SpecStream::NameKey(CC5SpecAttribute::GetName(a)));
+  }
   m_pendingAttributes.resize(from);
 }
 

@@ -491,7 +491,7 @@ void CC5SpecBlock::ReadAttributeValues(CC5SpecObject* object) {
     if (s.ReadByte() == kEndByte) return;
     s.StepBack();
     const char* name = s.ReadString();
-    CC5SpecAttribute* a = CC5SpecObject::FindAttribute(object, name);
+    CC5SpecAttribute* a = CC5SpecObject::FindAttribute(object, name, CC5SpecStream::NameKey(name));
     if (a == nullptr) {
       CC5SpecObject::SetParseError(object);
       return;

@@ -96,8 +96,10 @@ CC5SpecAttribute* CC5SpecObject::FindAttribute(const CC5SpecObject* o, const cha
   for (int i = 0; i < o->m_attributes.Count(); ++i) {
     if (keys[i] != key) continue;
     CC5SpecAttribute* a = o->m_attributes.GetAt(i);
+    // Names read from one stream share the table's text: equal pointers
+    // need no compare.
     const char* own = CC5SpecAttribute::GetName(a);
-    if (own != nullptr && std::strcmp(own, name) == 0) return a;
+    if (own == name || (own != nullptr && std::strcmp(own, name) == 0)) return a;
   }
   return nullptr;
 }
@@ -234,7 +236,11 @@ void CC5SpecObject::AppendIdListItem(CC5SpecObject* o, std::int32_t id) {
 }
 
 void CC5SpecObject::AddAttribute(CC5SpecObject* o, CC5SpecAttribute* a) {
-  if (o == nullptr || a == nullptr || !o->m_attributes.Append(a, CC5SpecNameKey(CC5SpecAttribute::GetName(a)))) {
+  AddAttribute(o, a, CC5SpecNameKey(CC5SpecAttribute::GetName(a)));
+}
+
+void CC5SpecObject::AddAttribute(CC5SpecObject* o, CC5SpecAttribute* a, std::uint32_t key) {
+  if (o == nullptr || a == nullptr || !o->m_attributes.Append(a, key)) {
     delete a;
     return;
   }

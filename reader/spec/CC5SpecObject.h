@@ -69,7 +69,7 @@ private:
   mutable SlotIndex* m_index = nullptr;
 };
 
-class CC5SpecObject : public CC5Object {
+class CC5SpecObject final : public CC5Object {
 public:
   // keepOffsets 1 creates the ten stream positions, all 0.
   CC5SpecObject(void* owningDocument, int documentFlag, int keepOffsets);
@@ -278,6 +278,8 @@ public:
   static void AppendIdListItem(CC5SpecObject* o, std::int32_t id);
   static void AppendIntListItem(CC5SpecObject* o, std::int32_t v) { if (o) o->m_intList.Append(v); }
   static void AddAttribute(CC5SpecObject* o, CC5SpecAttribute* a);
+  // The same with the key (CC5SpecNameKey) of the attribute's name already known.
+  static void AddAttribute(CC5SpecObject* o, CC5SpecAttribute* a, std::uint32_t key);
   // Gives the attribute list room for capacity entries at place
   // (CC5SpecAttributeList::SizeFor(capacity) bytes that outlive the object).
   static void ReserveAttributes(CC5SpecObject* o, unsigned char* place, std::uint32_t capacity) {

@@ -1,15 +1,24 @@
 #include "reader/spec/CC5SpecStream.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/spec/CC5SpecAttributeList.h"
 
 namespace {
-// The string every empty text read from a stream points at.
-const char kEmpty[1] = {0};
+// The string every empty text read from a stream points at, after its name
+// key in host byte order, as the table's texts have theirs.
+constexpr std::uint32_t kEmptyKey = CC5SpecNameKey("");
+constexpr char EmptyKeyByte(int i) {
+  const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (3 - i);
+  return static_cast<char>((kEmptyKey >> shift) & 0xFFu);
+}
+alignas(4) const char kEmptyWithKey[5] = {EmptyKeyByte(0), EmptyKeyByte(1), EmptyKeyByte(2), EmptyKeyByte(3), 0};
+const char* const kEmpty = kEmptyWithKey + 4;
 }  // namespace
 
 void CC5FoldLatin1(char* text) {
@@ -81,12 +90,6 @@ void CC5SpecStream::ReadOrdered(void* out, unsigned width) {
 
 std::uint16_t CC5SpecStream::ReadWord16() {
   std::uint16_t value = 0;
-  ReadOrdered(&value, sizeof value);
-  return value;
-}
-
-std::uint32_t CC5SpecStream::ReadWord32() {
-  std::uint32_t value = 0;
   ReadOrdered(&value, sizeof value);
   return value;
 }
@@ -174,11 +177,16 @@ char* CC5SpecStream::ReadStringAfterByte(std::int64_t n) {
   return ReadFixedString(n);
 }
 
-std::uint32_t CC5SpecStream::SwapWord32(std::uint32_t w) {
-  return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
+std::uint32_t CC5SpecStream::StoreNameKey(char* text) {
+  const std::uint32_t key = CC5SpecNameKey(text);
+  std::memcpy(text - sizeof key, &key, sizeof key);
+  return key;
 }
 
-char* CC5SpecStream::AllocateText(std::size_t size) {
+char* CC5SpecStream::AllocateText(std::size_t textSize) {
+  // The key's four bytes come first, zero until the key is asked for.
+  constexpr std::size_t kKeyBytes = sizeof(std::uint32_t);
+  const std::size_t size = textSize + kKeyBytes;
   // Blocks double from 4 KiB up to 256 KiB; a text of more than a quarter of
   // the block size gets a block of its own and leaves the current one open.
   constexpr std::size_t kFirstBlock = 4096;
@@ -189,7 +197,8 @@ char* CC5SpecStream::AllocateText(std::size_t size) {
       char* own = static_cast<char*>(std::malloc(size));
       if (own == nullptr) ThrowRange();
       m_textBlocks.Append(own);
-      return own;
+      std::memset(own, 0, kKeyBytes);
+      return own + kKeyBytes;
     }
     char* block = static_cast<char*>(std::malloc(next));
     if (block == nullptr) ThrowRange();
@@ -201,7 +210,8 @@ char* CC5SpecStream::AllocateText(std::size_t size) {
   char* text = m_blockNext;
   m_blockNext += size;
   m_blockLeft -= size;
-  return text;
+  std::memset(text, 0, kKeyBytes);
+  return text + kKeyBytes;
 }
 
 void CC5SpecStream::ClearStringTable() {

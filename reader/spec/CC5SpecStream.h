@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "catv5/reader/CC5Object.h"
 #include "reader/spec/CC5SpecArray.h"
@@ -103,7 +104,14 @@ public:
   int ReadBytes(void* out, std::int64_t n);
   int ReadBytesInto(CUtByteArray* array, std::int64_t n);
   std::uint16_t ReadWord16();
-  std::uint32_t ReadWord32();
+  // Inline as well: every compact integer in its word form reads one.
+  std::uint32_t ReadWord32() {
+    Require(4);
+    std::uint32_t value;
+    std::memcpy(&value, m_data + m_cursor, sizeof value);
+    m_cursor += 4;
+    return m_fileOrder == m_hostOrder ? value : SwapWord32(value);
+  }
   double ReadDouble();
 
   // Compact integer of a parameter set: lead byte d = b - base; 0 a word,
@@ -139,12 +147,23 @@ public:
   // Null for reference 0, a reference past the table and the leads FE and FF.
   // The string belongs to the table.
   const char* ReadString();
+  // The name key (CC5SpecNameKey) of a text ReadString returned, or 0 for
+  // null: each text of the table keeps its key beside it, worked out on the
+  // first request, so a name read many times is hashed once.
+  static std::uint32_t NameKey(const char* text) {
+    if (text == nullptr) return 0;
+    std::uint32_t key;
+    std::memcpy(&key, text - sizeof key, sizeof key);
+    return key != 0 ? key : StoreNameKey(const_cast<char*>(text));
+  }
   // New zero-terminated strings (malloc, caller frees) outside the table.
   char* ReadFixedString(std::int64_t n);
   char* ReadShortString();
   char* ReadStringAfterByte(std::int64_t n);
 
-  static std::uint32_t SwapWord32(std::uint32_t word);
+  static std::uint32_t SwapWord32(std::uint32_t w) {
+    return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
+  }
 
   // The string table: entry k (from 1) is what reference k names.
   int GetStringCount() const { return m_strings.Count(); }
@@ -176,8 +195,10 @@ private:
   }
   void ReadOrdered(void* out, unsigned width);
   // Room for a text of the string table, carved from blocks that never move,
-  // so a text keeps its address until the table is cleared.
+  // so a text keeps its address until the table is cleared; the four bytes
+  // before it hold its name key (0 until asked for).
   char* AllocateText(std::size_t size);
+  static std::uint32_t StoreNameKey(char* text);
 
   const unsigned char* m_data = nullptr;
   std::uint32_t m_cursor = 0;

@@ -32,7 +32,9 @@ public:
   CC5SpecValItems() = default;
   CC5SpecValItems(const CC5SpecValItems&) = delete;
   CC5SpecValItems& operator=(const CC5SpecValItems&) = delete;
-  ~CC5SpecValItems() { std::free(m_more); }
+  ~CC5SpecValItems() {
+    if (m_more != nullptr) std::free(m_more);
+  }
 
   int Count() const { return static_cast<int>(m_count); }
   // Element i, or the fallback outside 0..count-1.

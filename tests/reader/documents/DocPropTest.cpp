@@ -57,9 +57,9 @@ void Header(Stream& s, char kind) {
   s.Text("CATOctetArray");
 }
 
-// One record in the short form with an owner "File" and the text in step 9.
-void Record(Stream& s, const std::string& text) {
-  const int n = 22 + static_cast<int>(text.size());
+// One record in the short form with an owner ("File" unless given) and the text in step 9.
+void Record(Stream& s, const std::string& text, const std::string& owner = "File") {
+  const int n = 18 + static_cast<int>(owner.size() + text.size());
   s.U8(0xE0);  // the byte the reader takes before each record
   s.U8(3);
   s.I32(0);
@@ -72,8 +72,8 @@ void Record(Stream& s, const std::string& text) {
   s.U8(0);
   s.U16(static_cast<unsigned>(n - 13));
   s.U8(1);
-  s.U8(4);
-  s.Text("File");
+  s.U8(static_cast<unsigned>(owner.size()));
+  s.Text(owner);
   s.U8(0);
   s.U16(static_cast<unsigned>(text.size()));
   s.Text(text);
@@ -195,6 +195,36 @@ TEST(DocPropTest, HeaderFormsAndUnescaping) {
       EXPECT_EQ(d.GetEntryValue(2), 5);
       delete buffer;
     }
+  }
+}
+
+// A record owned by "TEAMPDM" (in any case) keeps its text up to its last '%'.
+TEST(DocPropTest, TeamPdmTextsEndBeforeTheirLastPercent) {
+  struct Case {
+    const char* owner;
+    const char* text;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"TEAMPDM", "C:\\a\\b.CATPart%12%x", "C:\\a\\b.CATPart%12"},
+      {"TeamPdm", "name%", "name"},
+      {"teampdm", "%", ""},
+      {"TEAMPDM", "no mark", "no mark"},
+      {"TEAMPDMX", "a%b", "a%b"},
+      {"File", "a%b", "a%b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    Stream s;
+    Header(s, 'M');
+    Record(s, "title");
+    Record(s, c.text, c.owner);
+    Ids(s, {7});
+    CC5Buffer* buffer = BufferOf(s.b);
+    CC5DocProp d(buffer, 0);
+    EXPECT_EQ(CC5DocProp::GetStatus(&d), 1);
+    EXPECT_STREQ(d.GetEntryText(7), c.kept);
+    delete buffer;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "catv5/reader/CC5Buffer.h"
 #include "catv5/reader/CUtByteArray.h"
@@ -181,6 +182,32 @@ TEST(CC5BufferTest, Compact) {
   EXPECT_EQ(tail.Compact(), 1);
   ASSERT_EQ(tail.length, 4u);
   EXPECT_EQ(std::memcmp(tail.data, ";\x01x;", 5), 0);
+}
+
+// Texts that pair every byte with ";\1", as the saved property texts do,
+// mixed with bytes and ';' that stand alone.
+TEST(CC5BufferTest, CompactPairedTexts) {
+  struct Case {
+    std::vector<unsigned char> in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{'a', ';', 1, 'b', ';', 1, 'c', ';', 1, 'd', ';', 1, 'e'}, "abcde"},
+      {{';', 1, 'a', ';', 1, 'b', ';', 1, 'c'}, "abc"},
+      {{';', 1, ';', ';', 1, ';', ';', 1, 'x'}, ";;x"},
+      {{';', 1, 'a', ';', 1, ';', 1, 'b', ';', 1, 'c', ';'}, "abc;"},
+      {{'p', 'q', ';', 1, 'r', ';', 1, 's', 't', ';', 'u', ';', 1, 'v', ';', 1, 'w', ';', 1}, "pqrst;uvw"},
+      {{';', 1, 'a', ';', 1, 'b', ';', 1, 'c', ';', 2, 'd', ';', 1, 'e', ';', 1}, "abc;\x02" "de"},
+  };
+  for (const Case& c : cases) {
+    auto* bytes = static_cast<unsigned char*>(std::malloc(c.in.size()));
+    std::memcpy(bytes, c.in.data(), c.in.size());
+    CC5Buffer b(bytes, static_cast<int>(c.in.size()));
+    EXPECT_EQ(b.Compact(), 1);
+    ASSERT_EQ(b.length, c.out.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data), b.length), c.out);
+    EXPECT_EQ(b.data[b.length], 0);
+  }
 }
 
 TEST(CC5BufferTest, FromFile) {

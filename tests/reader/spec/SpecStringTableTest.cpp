@@ -1,11 +1,13 @@
 // The string table of the spec stream over many strings: every text keeps its
 // bytes and its address while the table grows (short, empty and long texts
-// mixed), references name the same texts, and a cleared table starts afresh.
+// mixed), references name the same texts, and a cleared table starts afresh;
+// the name key kept beside each text is that of the text.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "reader/spec/CC5SpecAttributeList.h"
 #include "tests/reader/spec/SpecTestSupport.h"
 
 using namespace spec_test;
@@ -83,4 +85,36 @@ TEST(CC5SpecStringTableTest, TextsKeepTheirBytesAndAddressesWhileTheTableGrows) 
   f.stream.SetPosition(0);
   EXPECT_STREQ(f.stream.ReadString(), TextOf(0).c_str());
   EXPECT_EQ(f.stream.GetStringCount(), 1);
+}
+
+TEST(CC5SpecStringTableTest, NameKeysAreThoseOfTheTextsRead) {
+  // A short text, one folded from UTF-8, the empty text, a text in a block of
+  // its own, references to the first and second, and reference 0 (null).
+  const std::string folded = "Pi\xC3\xA8" "ce";
+  const std::string own(70000, 'k');
+  Bytes bytes;
+  PushString(bytes, "catalogLinks");
+  PushString(bytes, folded);
+  PushString(bytes, "");
+  PushString(bytes, own);
+  PushReference(bytes, 1);
+  PushReference(bytes, 2);
+  PushReference(bytes, 0);
+  StreamFixture f(bytes);
+  f.context.ReadOption11 = 1;
+  std::vector<const char*> read;
+  for (int k = 0; k < 7; ++k) read.push_back(f.stream.ReadString());
+  ASSERT_STREQ(read[1], "Pi\xE8" "ce");
+  ASSERT_EQ(read[4], read[0]);
+  ASSERT_EQ(read[6], nullptr);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(CC5SpecStream::NameKey(read[static_cast<std::size_t>(k)]), CC5SpecNameKey(read[static_cast<std::size_t>(k)]))
+        << k;
+  }
+  // Asked again, from a reference or for the table's own empty entry.
+  EXPECT_EQ(CC5SpecStream::NameKey(read[4]), CC5SpecNameKey("catalogLinks"));
+  EXPECT_EQ(CC5SpecStream::NameKey(read[5]), CC5SpecNameKey("Pi\xE8" "ce"));
+  EXPECT_EQ(CC5SpecStream::NameKey(f.stream.GetStringAt(3)), CC5SpecNameKey(""));
+  EXPECT_EQ(CC5SpecStream::NameKey(nullptr), 0u);
+  EXPECT_STREQ(read[3], own.c_str());
 }
