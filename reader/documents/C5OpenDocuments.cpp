@@ -94,8 +94,11 @@ CC5Object* CC5OpenPartDocument(const char* path, const char* companionName, int 
       std::free(copy);
       return nullptr;
     }
-    // The part takes the binding over: the check's open is the document's.
+    // The part takes the binding over: the check's open is the document's,
+    // and within this one call its first look at the file is the binding's.
+    V5FileTrustBinding(&bound, true);
     part = new CC5PartInside(converted, companionName, &type, nullptr, 0, &bound);
+    V5FileTrustBinding(part->GetFileContext(), false);
     if (part->LoadFailed()) {
       delete part;
       std::free(copy);

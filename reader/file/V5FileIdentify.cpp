@@ -519,8 +519,11 @@ int Identify(const char* path, int* release, int* servicePack, int* extensionFla
       V5FileClose(context);
       return kV5IdentifyNotOpenable;
     }
+    // Bound just now: the scope takes the file as the binding found it.
+    V5FileTrustBinding(context, true);
   }
   V5FileReadScope scope(context);
+  V5FileTrustBinding(context, false);
 
   // Magic, and the model file recognised by its contents; both from the first bytes.
   {

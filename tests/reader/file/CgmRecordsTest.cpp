@@ -789,7 +789,9 @@ TEST(CgmStreamTest, AStreamBlockStaysOnlyWhilePayloadsPointIntoIt) {
     Ctx copied;
     const int expected = copied.Parse(k.bytes);
     Ctx x;
-    if (k.tableBefore) ASSERT_EQ(x.Parse(k.bytes), 0) << k.name;
+    if (k.tableBefore) {
+      ASSERT_EQ(x.Parse(k.bytes), 0) << k.name;
+    }
     const CgmRecord* firstBefore = x.c.RecordCount > 0 ? x.c.Records[0] : nullptr;
     unsigned char* block = CgmNewStreamBlock(&x.c, k.bytes.size());
     ASSERT_NE(block, nullptr) << k.name;
@@ -797,13 +799,17 @@ TEST(CgmStreamTest, AStreamBlockStaysOnlyWhilePayloadsPointIntoIt) {
     std::memcpy(block, k.bytes.data(), k.bytes.size());
     EXPECT_EQ(V5FileParseCgmStreamBlock(block, k.bytes.size(), &x.c), k.tableBefore ? 0 : expected) << k.name;
     ASSERT_EQ(x.c.RecordCount, copied.c.RecordCount) << k.name;
-    if (k.tableBefore) EXPECT_EQ(x.c.Records[0], firstBefore) << k.name;
+    if (k.tableBefore) {
+      EXPECT_EQ(x.c.Records[0], firstBefore) << k.name;
+    }
     const bool kept = kCgmPayloadsInPlace && !k.tableBefore && x.c.RecordCount > 0;
     EXPECT_EQ(CgmInBlocks(&x.c, block), kept) << k.name;
     for (int i = 0; i < x.c.RecordCount; ++i) {
       const CgmRecord& a = x.At(i);
       ASSERT_EQ(a.Size, copied.At(i).Size) << k.name << i;
-      if (kept) EXPECT_TRUE(a.Payload >= block && a.Payload + a.Size <= block + k.bytes.size()) << k.name << i;
+      if (kept) {
+        EXPECT_TRUE(a.Payload >= block && a.Payload + a.Size <= block + k.bytes.size()) << k.name << i;
+      }
       EXPECT_EQ(std::memcmp(a.Payload, copied.At(i).Payload, std::size_t(a.Size)), 0) << k.name << i;
     }
   }
