@@ -321,12 +321,9 @@ public:
     const int sorted = std::clamp(firstTail, 0, n);
     if (sorted > 0) widen(sorted - 1);
     for (int i = sorted; i < n; ++i) widen(i);
-    if (std::uint64_t{highest} - lowest < kDirectSpan * std::uint64_t(n) + 64) {
-      base_ = lowest;
-      span_ = std::size_t{highest - lowest} + 1;
-      if (!direct_.Resize(span_ + kHoleSlack)) return false;
-      std::int32_t* table = direct_.data();
-      FillHoles(table, 0, span_);
+    if (Close(lowest, highest, n)) {
+      std::int32_t* table = StartDirect(lowest, highest);
+      if (table == nullptr) return false;
       // From the last record back: a tag held twice keeps its first record.
       bool inside = true;
       for (int i = n - 1; i >= 0; --i) {
@@ -354,12 +351,9 @@ public:
       lowest = std::min(lowest, tags[i]);
       highest = std::max(highest, tags[i]);
     }
-    if (std::uint64_t{highest} - lowest < kDirectSpan * std::uint64_t(n) + 64) {
-      base_ = lowest;
-      span_ = std::size_t{highest - lowest} + 1;
-      if (!direct_.Resize(span_ + kHoleSlack)) return false;
-      std::int32_t* table = direct_.data();
-      FillHoles(table, 0, span_);
+    if (Close(lowest, highest, n)) {
+      std::int32_t* table = StartDirect(lowest, highest);
+      if (table == nullptr) return false;
       // From the last record back: a tag held twice keeps its first record.
       for (int i = n - 1; i >= 0; --i) table[tags[i] - lowest] = i;
       return true;
@@ -406,6 +400,19 @@ public:
   }
 
 private:
+  // Whether n tags from lowest to highest lie close enough for a table by tag.
+  static bool Close(std::uint32_t lowest, std::uint32_t highest, int n) {
+    return std::uint64_t{highest} - lowest < kDirectSpan * std::uint64_t(n) + 64;
+  }
+  // The table by tag for tags lowest..highest, every entry -1; null without memory.
+  std::int32_t* StartDirect(std::uint32_t lowest, std::uint32_t highest) {
+    base_ = lowest;
+    span_ = std::size_t{highest - lowest} + 1;
+    if (!direct_.Resize(span_ + kHoleSlack)) return nullptr;
+    std::int32_t* table = direct_.data();
+    FillHoles(table, 0, span_);
+    return table;
+  }
   // Farthest a tag may lie past its own slot: a lookup probes no more.
   static constexpr std::uint32_t kFarthest = 64;
   // The hash of the tags: 1; 0 when a tag would lie farther than kFarthest

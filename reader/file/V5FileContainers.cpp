@@ -70,6 +70,23 @@ std::uint32_t Reverse32(std::uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
 }
 
+// Numbers of a stream in the context's byte order, read at positions the
+// caller has checked.
+struct OrderedReads {
+  const unsigned char* stream;
+  bool swap;
+  std::uint16_t U16(std::size_t at) const {
+    std::uint16_t v;
+    std::memcpy(&v, stream + at, 2);
+    return swap ? static_cast<std::uint16_t>((v >> 8) | (v << 8)) : v;
+  }
+  std::uint32_t U32(std::size_t at) const {
+    std::uint32_t v;
+    std::memcpy(&v, stream + at, 4);
+    return swap ? Reverse32(v) : v;
+  }
+};
+
 // Big-endian reader of storage records.
 class BigEndian {
 public:
@@ -410,17 +427,9 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
   if (units < 1) return 0;
   const auto size = static_cast<std::size_t>(length);
   // Numbers in the context's order, read at positions checked first.
-  const bool swap = context->SwapBytes != 0;
-  const auto u16 = [stream, swap](std::size_t at) {
-    std::uint16_t v;
-    std::memcpy(&v, stream + at, 2);
-    return swap ? static_cast<std::uint16_t>((v >> 8) | (v << 8)) : v;
-  };
-  const auto u32 = [stream, swap](std::size_t at) {
-    std::uint32_t v;
-    std::memcpy(&v, stream + at, 4);
-    return swap ? Reverse32(v) : v;
-  };
+  const OrderedReads read{stream, context->SwapBytes != 0};
+  const auto u16 = [&read](std::size_t at) { return read.U16(at); };
+  const auto u32 = [&read](std::size_t at) { return read.U32(at); };
   // First pass: the records are counted. Every record is at least one unit
   // long, so the walk ends after at most `units` steps, and each record starts
   // inside the stream.
@@ -504,17 +513,9 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
   if (context->IndexData == nullptr) return -1;
   const auto size = static_cast<std::size_t>(length);
   // Numbers in the context's order, read at positions the walks have checked.
-  const bool swap = context->SwapBytes != 0;
-  const auto u16 = [stream, swap](std::size_t at) {
-    std::uint16_t v;
-    std::memcpy(&v, stream + at, 2);
-    return swap ? static_cast<std::uint16_t>((v >> 8) | (v << 8)) : v;
-  };
-  const auto u32 = [stream, swap](std::size_t at) {
-    std::uint32_t v;
-    std::memcpy(&v, stream + at, 4);
-    return swap ? Reverse32(v) : v;
-  };
+  const OrderedReads read{stream, context->SwapBytes != 0};
+  const auto u16 = [&read](std::size_t at) { return read.U16(at); };
+  const auto u32 = [&read](std::size_t at) { return read.U32(at); };
   // A first walk checks every entry and its items' heads and counts what they
   // take; the second fills the table, the items and their data (each with one
   // NUL, in whole 8-byte units) into one block. Entries of a well-formed stream
