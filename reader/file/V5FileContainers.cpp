@@ -428,8 +428,6 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
   const auto size = static_cast<std::size_t>(length);
   // Numbers in the context's order, read at positions checked first.
   const OrderedReads read{stream, context->SwapBytes != 0};
-  const auto u16 = [&read](std::size_t at) { return read.U16(at); };
-  const auto u32 = [&read](std::size_t at) { return read.U32(at); };
   // First pass: the records are counted. Every record is at least one unit
   // long, so the walk ends after at most `units` steps, and each record starts
   // inside the stream.
@@ -437,7 +435,7 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
   for (std::int64_t p = 0; p < units;) {
     const std::uint64_t at = static_cast<std::uint64_t>(p) * 8;
     if (at > size || size - at < 2) return -1;
-    const std::uint16_t recordUnits = u16(static_cast<std::size_t>(at));
+    const std::uint16_t recordUnits = read.U16(static_cast<std::size_t>(at));
     if (recordUnits < 1) return -1;
     ++count;
     p += recordUnits;
@@ -460,13 +458,13 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
     const auto at = static_cast<std::size_t>(start) * 8;
     bool ok = size - at >= kFieldBytes;
     if (ok) {
-      for (int i = 0; i < 5; ++i) rec.Words[i] = u16(at + 2 * static_cast<std::size_t>(i));
+      for (int i = 0; i < 5; ++i) rec.Words[i] = read.U16(at + 2 * static_cast<std::size_t>(i));
       rec.Bytes[0] = stream[at + 10];
       rec.Bytes[1] = stream[at + 11];
-      for (int i = 0; i < 5; ++i) rec.Longs[i] = u32(at + 12 + 4 * static_cast<std::size_t>(i));
-      rec.Shorts[0] = u16(at + 32);
-      rec.Shorts[1] = u16(at + 34);
-      rec.Word = u32(at + 36);
+      for (int i = 0; i < 5; ++i) rec.Longs[i] = read.U32(at + 12 + 4 * static_cast<std::size_t>(i));
+      rec.Shorts[0] = read.U16(at + 32);
+      rec.Shorts[1] = read.U16(at + 34);
+      rec.Word = read.U32(at + 36);
     }
     if (ok && rec.Shorts[0] != 0) {
       referenceWords += rec.Shorts[0];
@@ -495,7 +493,7 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
       // The references follow the record's fields; checked above.
       const std::size_t at = static_cast<std::size_t>(rec.Start) * 8 + kFieldBytes;
       rec.References = next;
-      for (std::size_t i = 0; i < rec.Shorts[0]; ++i) rec.References[i] = u32(at + 4 * i);
+      for (std::size_t i = 0; i < rec.Shorts[0]; ++i) rec.References[i] = read.U32(at + 4 * i);
       next += rec.Shorts[0];
     }
   }
@@ -514,8 +512,6 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
   const auto size = static_cast<std::size_t>(length);
   // Numbers in the context's order, read at positions the walks have checked.
   const OrderedReads read{stream, context->SwapBytes != 0};
-  const auto u16 = [&read](std::size_t at) { return read.U16(at); };
-  const auto u32 = [&read](std::size_t at) { return read.U32(at); };
   // A first walk checks every entry and its items' heads and counts what they
   // take; the second fills the table, the items and their data (each with one
   // NUL, in whole 8-byte units) into one block. Entries of a well-formed stream
@@ -533,7 +529,7 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
     // The entry's head: two words, two shorts, a word.
     const auto at0 = static_cast<std::size_t>(offset);
     if (size - at0 < 16) return -1;
-    const std::uint16_t items = u16(at0 + 10);
+    const std::uint16_t items = read.U16(at0 + 10);
     // Each item takes at least its 8-byte head: a count the bytes cannot hold is refused.
     if (std::size_t{items} > (size - at0 - 16) / 8) return -1;
     const std::size_t base = at0 + 16;
@@ -541,7 +537,7 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
     for (int i = 0; i < items; ++i) {
       const std::uint64_t at = base + q * 8;
       if (at > size || size - at < 8) return -1;
-      const std::uint32_t itemSize = u32(static_cast<std::size_t>(at) + 4);
+      const std::uint32_t itemSize = read.U32(static_cast<std::size_t>(at) + 4);
       // The size counts the head itself: 0 would be a negative data length.
       if (itemSize < 1 || std::uint64_t{itemSize} * 8 - 8 > size - at - 8) return -1;
       itemBytes += (itemSize - 1) * std::uint64_t{8};
@@ -566,11 +562,11 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
   for (int k = 0; k < count; ++k) {
     V5FileDataEntry& e = table[k];
     const auto at0 = static_cast<std::size_t>(entryAt(k));
-    e.Words[0] = u32(at0);
-    e.Words[1] = u32(at0 + 4);
-    e.Shorts[0] = u16(at0 + 8);
-    const std::uint16_t count16 = u16(at0 + 10);
-    e.Word = u32(at0 + 12);
+    e.Words[0] = read.U32(at0);
+    e.Words[1] = read.U32(at0 + 4);
+    e.Shorts[0] = read.U16(at0 + 8);
+    const std::uint16_t count16 = read.U16(at0 + 10);
+    e.Word = read.U32(at0 + 12);
     e.Shorts[1] = 0;
     e.Items = nullptr;
     if (count16 == 0) continue;
@@ -580,9 +576,9 @@ int V5FileParseDataStream(const unsigned char* stream, int length, V5FileDataEnt
     std::size_t at = at0 + 16;
     for (int i = 0; i < count16; ++i) {
       V5FileDataItem& item = e.Items[i];
-      item.Word = u16(at);
-      item.Tag = u16(at + 2);
-      item.Size = u32(at + 4);
+      item.Word = read.U16(at);
+      item.Tag = read.U16(at + 2);
+      item.Size = read.U32(at + 4);
       item.Length = (item.Size - 1) * 8;
       item.Data = next;
       if (item.Length != 0) std::memcpy(item.Data, stream + at + 8, item.Length);
