@@ -30,6 +30,19 @@ void AdviseHugePages(void* block, std::size_t bytes) {
 #endif
 }
 
+void ReleasePagesLazily(void* block, std::size_t bytes) {
+#if defined(MADV_FREE)
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(page - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_FREE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
 std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 
 std::uint32_t CurrentThreadId() { return static_cast<std::uint32_t>(::syscall(SYS_gettid)); }

@@ -96,6 +96,12 @@ std::int64_t CopyInSystem(std::FILE* from, std::FILE* to, std::int64_t n);
 // huge pages (fewer page faults for a large, densely used block); a hint only.
 void AdviseHugePages(void* block, std::size_t bytes);
 
+// Tells the system that the whole pages inside a block of memory kept for
+// later hold nothing needed: it may take them back when memory runs short
+// (they read as zeros then); while it has not, writing them again costs no
+// page fault. Their bytes must be written before they are read again.
+void ReleasePagesLazily(void* block, std::size_t bytes);
+
 // UTF-16 text in the system's 8-bit (UTF-8) form, or nothing when it holds an
 // unpaired surrogate.
 std::optional<std::string> NativeFromWide(std::u16string_view text);

@@ -19,6 +19,7 @@
 #include "reader/file/V5FileValues.h"
 
 #include "core/platform/AddressSanitizer.h"
+#include "core/platform/Platform.h"
 #if CATV5_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
@@ -120,7 +121,10 @@ struct alignas(16) BlockHeader {
 // Freed table blocks kept for the next table: a program that opens part after
 // part then carves from memory it has touched already instead of having the
 // system map and zero fresh pages for every open. Bounded in count and bytes;
-// a block sits in it poisoned under AddressSanitizer, so a pointer kept into
+// past the first 256 MiB, kept blocks' pages are the system's to take back
+// when memory runs short, so that a large part's blocks cost the rest of the
+// machine nothing.
+// A block sits in it poisoned under AddressSanitizer, so a pointer kept into
 // a freed table is still caught.
 class BlockCache {
 public:
@@ -157,6 +161,11 @@ public:
     const std::lock_guard<std::mutex> lock(mutex_);
     // The oldest go first when the new one does not fit.
     while (count_ > 0 && (count_ == kMostBlocks || held_ + capacity > kMostBytes)) Drop(0);
+    // Past the first bytes kept, the system may take the pages back when it
+    // runs short (nothing of a kept block is read before it is written again).
+    // Not below: a page handed back and written again costs more than a copy
+    // of a small file.
+    if (held_ + capacity > kHeldInFull) catv5::platform::ReleasePagesLazily(block + 1, capacity);
     PoisonBytes(block + 1, capacity);
     kept_[count_++] = block;
     held_ += capacity;
@@ -220,7 +229,8 @@ private:
     --count_;
   }
   static constexpr std::size_t kSmallest = std::size_t{64} << 10;
-  static constexpr std::size_t kMostBytes = std::size_t{256} << 20;
+  static constexpr std::size_t kMostBytes = std::size_t{1} << 30;
+  static constexpr std::size_t kHeldInFull = std::size_t{256} << 20;
   static constexpr int kMostBlocks = 32;
   static constexpr int kSmallMostBlocks = 32;
   static constexpr std::size_t kSmallMostBytes = std::size_t{1} << 20;

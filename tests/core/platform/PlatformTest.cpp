@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/platform/Platform.h"
 #include "tests/TestSupport.h"
 
@@ -48,6 +51,16 @@ TEST(PlatformTest, Environment) {
 }
 
 // Code page 1258 holds a character back until it knows no combining mark follows.
+// Memory whose pages were handed back lazily holds what is written next.
+TEST(PlatformTest, PagesReleasedLazilyAreWrittenAgain) {
+  constexpr std::size_t kBytes = std::size_t{1} << 20;
+  std::vector<unsigned char> block(kBytes + 100, 0x11);
+  ReleasePagesLazily(block.data() + 50, kBytes);
+  std::fill(block.begin(), block.end(), static_cast<unsigned char>(0x22));
+  EXPECT_EQ(std::count(block.begin(), block.end(), 0x22), static_cast<std::ptrdiff_t>(block.size()));
+  ReleasePagesLazily(nullptr, 0);
+}
+
 TEST(PlatformTest, CodePageTextEndsWithItsLastCharacter) {
   EXPECT_EQ(catv5::platform::WideFromCodePage("a", 1258), std::u16string(u"a"));
   EXPECT_EQ(catv5::platform::WideFromCodePage("e\xCC", 1258), std::u16string(u"\u00E8"));

@@ -871,6 +871,33 @@ TEST(CgmStreamTest, TheLatestOfEquallyFittingScratchIsTakenFirst) {
   CgmGiveScratch(then);
 }
 
+// A large part's blocks together pass 256 MiB; all of them are kept for the
+// next part, and those whose pages the system may take back are written and
+// read as before when taken again.
+TEST(CgmStreamTest, BlocksOfALargePartAreAllKept) {
+  CgmDropScratch();
+  constexpr std::size_t kBlock = std::size_t{64} << 20;
+  constexpr int kBlocks = 6;
+  void* taken[kBlocks] = {};
+  for (void*& block : taken) {
+    block = CgmTakeScratch(kBlock);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0x5A, kBlock);
+  }
+  for (void* block : taken) CgmGiveScratch(block);
+  for (int k = kBlocks - 1; k >= 0; --k) {
+    auto* again = static_cast<unsigned char*>(CgmTakeScratch(kBlock));
+    EXPECT_EQ(again, taken[k]);
+    std::memset(again, k, kBlock);
+    EXPECT_EQ(again[0], k);
+    EXPECT_EQ(again[kBlock / 2], k);
+    EXPECT_EQ(again[kBlock - 1], k);
+    taken[k] = again;
+  }
+  for (void* block : taken) CgmGiveScratch(block);
+  CgmDropScratch();
+}
+
 // The table's slots lie in scratch memory given back with the table and taken
 // again by the next; a table laid out by hand keeps its own slots, freed as
 // before, and so does one whose slots a caller replaced.
