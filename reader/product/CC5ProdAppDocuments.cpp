@@ -169,7 +169,10 @@ bool CC5ProdApp::ReadPartRepresentationsFromFile(const std::string& path, CC5Pro
   // One hold of the file for the open and the streams read: it is checked
   // once and, when small, read once for both.
   const bool bound = V5FileBindPath(path.c_str(), nullptr, &context) == 0;
+  // Bound just now: the scope takes the file as the binding found it.
+  if (bound) V5FileTrustBinding(&context, true);
   const V5FileReadScope scope(&context);
+  V5FileTrustBinding(&context, false);
   if (!bound || V5FileOpenBound(&context) != 0) {
     V5FileFreeContext(&context);
     return true;
