@@ -116,7 +116,15 @@ struct alignas(16) BlockHeader {
   BlockHeader* next;
   std::size_t bytes;     // after the header, as asked for
   std::size_t capacity;  // after the header, as allocated (a block taken again may be larger)
+  std::uint32_t shares;  // owners besides the first: a block goes only when the last lets it go
 };
+
+// One owner lets a block go: true when it was the last, and the block is to be freed or kept.
+inline bool LastShare(BlockHeader* block) {
+  if (block->shares == 0) return true;
+  --block->shares;
+  return false;
+}
 
 // Freed table blocks kept for the next table: a program that opens part after
 // part then carves from memory it has touched already instead of having the
@@ -980,7 +988,7 @@ void V5FileFreeCgmTable(V5FileContext* c) {
   c->TailRecordCount = 0;
   for (auto* block = static_cast<BlockHeader*>(c->RecordBlocks); block != nullptr;) {
     BlockHeader* next = block->next;
-    if (!Blocks().Keep(block)) {
+    if (LastShare(block) && !Blocks().Keep(block)) {
       UnpoisonBytes(block + 1, block->capacity);
       std::free(block);
     }
@@ -1026,6 +1034,7 @@ void* NewBlock(V5FileContext* context, std::size_t bytes, bool zeroed) {
   }
   block->next = static_cast<BlockHeader*>(context->RecordBlocks);
   block->bytes = bytes;
+  block->shares = 0;
   context->RecordBlocks = block;
   return block + 1;
 }
@@ -1092,12 +1101,14 @@ void* CgmTakeScratch(std::size_t bytes) {
   }
   block->next = nullptr;
   block->bytes = bytes;
+  block->shares = 0;
   return block + 1;
 }
 
 void CgmGiveScratch(void* scratch) {
   if (scratch == nullptr) return;
   BlockHeader* block = static_cast<BlockHeader*>(scratch) - 1;
+  if (!LastShare(block)) return;
   if (!Blocks().Keep(block)) {
     UnpoisonBytes(block + 1, block->capacity);
     std::free(block);
@@ -1125,7 +1136,7 @@ void CgmDropBlock(V5FileContext* c, void* bytes) {
       c->RecordBlocks = block->next;
     else
       before->next = block->next;
-    if (!Blocks().Keep(block)) {
+    if (LastShare(block) && !Blocks().Keep(block)) {
       UnpoisonBytes(block + 1, block->capacity);
       std::free(block);
     }
@@ -1140,6 +1151,24 @@ int V5FileParseCgmStreamBlock(unsigned char* block, std::size_t size, V5FileCont
   const int result = ParseStream(block, size, c, kCgmPayloadsInPlace);
   // Records parsed before a failure point into the block as well.
   if (!kCgmPayloadsInPlace || !fresh || c->RecordCount == 0) CgmDropBlock(c, block);
+  return result;
+}
+
+int V5FileParseCgmStreamInScratch(unsigned char* scratch, const unsigned char* stream, std::size_t size,
+                                  V5FileContext* c) {
+  if (c == nullptr || scratch == nullptr) return -1;
+  if (!kCgmPayloadsInPlace || c->RecordCount > 0) return ParseStream(stream, size, c, false);
+  // The table becomes an owner of the scratch block: its payloads point into it.
+  BlockHeader* block = reinterpret_cast<BlockHeader*>(scratch) - 1;
+  const auto* first = reinterpret_cast<const unsigned char*>(block + 1);
+  if (std::less<>()(stream, first) || size > block->bytes || std::less<>()(first + (block->bytes - size), stream))
+    return ParseStream(stream, size, c, false);
+  ++block->shares;
+  block->next = static_cast<BlockHeader*>(c->RecordBlocks);
+  c->RecordBlocks = block;
+  const int result = ParseStream(stream, size, c, true);
+  // Records parsed before a failure point into the block as well.
+  if (c->RecordCount == 0) CgmDropBlock(c, scratch);
   return result;
 }
 

@@ -99,6 +99,14 @@ unsigned char* CgmNewStreamBlock(V5FileContext* context, std::size_t bytes);
 // the payloads point into it and it goes with the table's blocks; a block no
 // record points into (no table, or payloads copied) is handed back at once.
 int V5FileParseCgmStreamBlock(unsigned char* block, std::size_t size, V5FileContext* context);
+// V5FileParseCgmStream for a stream lying inside a scratch block
+// (CgmTakeScratch) that someone else holds, such as a file's bytes read whole:
+// with kCgmPayloadsInPlace the table becomes one more owner of the block and
+// its payloads point into it, so that the stream is not copied; the block
+// goes when its last owner hands it back (CgmGiveScratch, or the table's
+// free). The stream's bytes must not change while the table lives.
+int V5FileParseCgmStreamInScratch(unsigned char* scratch, const unsigned char* stream, std::size_t size,
+                                  V5FileContext* context);
 // Hands one of the table's blocks back before the table is freed.
 void CgmDropBlock(V5FileContext* context, void* block);
 // Platform byte, swap flag and level of the stream header: the level, or -1.

@@ -202,6 +202,12 @@ int LoadGeometryInBlock(const V5FileLease& file, const V5FileContainerEntry& e, 
   const V5FileStreamEntry& s = c->StreamEntries[index];
   if (s.Size < 1 || s.BlockCount != 1 || !V5FileStreamBlocksSound(file.Size(), index, c)) return 1;
   const auto size = static_cast<std::size_t>(s.Size);
+  // In a file read whole the stream is parsed where it lies: the table shares
+  // those bytes instead of copying them.
+  if (const unsigned char* whole = file.WholeBytes(); kV5StreamViews && whole != nullptr) {
+    if (const unsigned char* stream = file.View(std::int64_t{s.Blocks[0].word[1]}, size); stream != nullptr)
+      return V5FileParseCgmStreamInScratch(const_cast<unsigned char*>(whole), stream, size, c) == -1 ? -1 : 0;
+  }
   unsigned char* block = CgmNewStreamBlock(c, size);
   if (block == nullptr) return 1;
   if (!file.Read(std::int64_t{s.Blocks[0].word[1]}, block, size)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -811,6 +812,73 @@ TEST(CgmStreamTest, AStreamBlockStaysOnlyWhilePayloadsPointIntoIt) {
         EXPECT_TRUE(a.Payload >= block && a.Payload + a.Size <= block + k.bytes.size()) << k.name << i;
       }
       EXPECT_EQ(std::memcmp(a.Payload, copied.At(i).Payload, std::size_t(a.Size)), 0) << k.name << i;
+    }
+  }
+}
+
+// A stream inside scratch memory someone else holds (a file's bytes read
+// whole) parses as a copy of it does. The table shares the block while its
+// payloads point into it (in place, a fresh table with records), and the
+// block goes only when both owners have let it go, in either order.
+TEST(CgmStreamTest, AStreamInSharedScratchGoesWithItsLastOwner) {
+  Stream empty = Level22();
+  empty.records.clear();
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool tableBefore;
+  };
+  const Case cases[] = {
+      {"records", Build(Level22()), false},
+      {"table made before", Build(Level22()), true},
+      {"no records", Build(empty), false},
+  };
+  constexpr std::size_t kLead = 40;  // the stream lies inside the block, as in a file
+  for (const Case& k : cases) {
+    for (const bool tableFirst : {false, true}) {
+      const std::string name = std::string(k.name) + (tableFirst ? ", table first" : ", block first");
+      Ctx copied;
+      const int expected = copied.Parse(k.bytes);
+      auto x = std::make_unique<Ctx>();
+      if (k.tableBefore) {
+        ASSERT_EQ(x->Parse(k.bytes), 0) << name;
+      }
+      const std::size_t bytes = kLead + k.bytes.size() + 24;
+      auto* scratch = static_cast<unsigned char*>(CgmTakeScratch(bytes));
+      ASSERT_NE(scratch, nullptr) << name;
+      std::memcpy(scratch + kLead, k.bytes.data(), k.bytes.size());
+      EXPECT_EQ(V5FileParseCgmStreamInScratch(scratch, scratch + kLead, k.bytes.size(), &x->c),
+                k.tableBefore ? 0 : expected)
+          << name;
+      ASSERT_EQ(x->c.RecordCount, copied.c.RecordCount) << name;
+      const bool shared = kCgmPayloadsInPlace && !k.tableBefore && x->c.RecordCount > 0;
+      EXPECT_EQ(CgmInBlocks(&x->c, scratch + kLead), shared) << name;
+      const auto samePayloads = [&] {
+        for (int i = 0; i < x->c.RecordCount; ++i) {
+          const CgmRecord& a = x->At(i);
+          ASSERT_EQ(a.Size, copied.At(i).Size) << name << i;
+          if (shared) {
+            EXPECT_TRUE(a.Payload >= scratch + kLead && a.Payload + a.Size <= scratch + kLead + k.bytes.size())
+                << name << i;
+          }
+          EXPECT_EQ(std::memcmp(a.Payload, copied.At(i).Payload, std::size_t(a.Size)), 0) << name << i;
+        }
+      };
+      samePayloads();
+      if (tableFirst) {
+        x.reset();
+        CgmGiveScratch(scratch);
+        continue;
+      }
+      CgmGiveScratch(scratch);
+      if (shared) {
+        // Still the table's: scratch of its size is another block.
+        void* other = CgmTakeScratch(bytes);
+        EXPECT_NE(other, scratch) << name;
+        CgmGiveScratch(other);
+      }
+      samePayloads();
+      x.reset();
     }
   }
 }
