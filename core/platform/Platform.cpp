@@ -17,13 +17,23 @@
 
 namespace catv5::platform {
 
+#if defined(MADV_HUGEPAGE) || defined(MADV_FREE)
+namespace {
+
+// Gives the advice to the whole pages of `page` bytes (a power of two) that lie inside the block.
+void AdviseWholePages(void* block, std::size_t bytes, std::uintptr_t page, int advice) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(page - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, advice);
+}
+
+}  // namespace
+#endif
+
 void AdviseHugePages(void* block, std::size_t bytes) {
 #if defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-  const auto begin = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = (begin + bytes) & ~(kHugePage - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  AdviseWholePages(block, bytes, 2 * 1024 * 1024, MADV_HUGEPAGE);
 #else
   (void)block;
   (void)bytes;
@@ -32,11 +42,7 @@ void AdviseHugePages(void* block, std::size_t bytes) {
 
 void ReleasePagesLazily(void* block, std::size_t bytes) {
 #if defined(MADV_FREE)
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
-  const std::uintptr_t last = (begin + bytes) & ~(page - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_FREE);
+  AdviseWholePages(block, bytes, static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)), MADV_FREE);
 #else
   (void)block;
   (void)bytes;

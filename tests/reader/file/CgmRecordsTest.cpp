@@ -765,9 +765,26 @@ TEST(CgmStreamTest, RecordsBeforeACutKeepTheBufferTheyPointInto) {
 // block stays with the table only while payloads point into it (in place, a
 // fresh table with records), else it is handed back at once. The cut stream's
 // records before the cut keep theirs.
-TEST(CgmStreamTest, AStreamBlockStaysOnlyWhilePayloadsPointIntoIt) {
+namespace {
+
+// Level-22 streams to parse into memory the table may keep: with records,
+// with a table made before, and without records.
+struct KeptStreamCase {
+  const char* name;
+  Bytes bytes;
+  bool tableBefore;
+};
+std::vector<KeptStreamCase> KeptStreamCases() {
   Stream empty = Level22();
   empty.records.clear();
+  return {{"records", Build(Level22()), false},
+          {"table made before", Build(Level22()), true},
+          {"no records", Build(empty), false}};
+}
+
+}  // namespace
+
+TEST(CgmStreamTest, AStreamBlockStaysOnlyWhilePayloadsPointIntoIt) {
   Stream cut = Level22();
   cut.count = 4;
   Bytes cutBytes = Build(cut);
@@ -775,18 +792,9 @@ TEST(CgmStreamTest, AStreamBlockStaysOnlyWhilePayloadsPointIntoIt) {
   auto at = std::search(cutBytes.begin(), cutBytes.end(), area.begin(), area.end());
   ASSERT_NE(at, cutBytes.end());
   *(at + static_cast<std::ptrdiff_t>(129 + 14) + 3) = 0xFF;  // the third record runs past the stream
-  struct Case {
-    const char* name;
-    Bytes bytes;
-    bool tableBefore;
-  };
-  const Case cases[] = {
-      {"records", Build(Level22()), false},
-      {"table made before", Build(Level22()), true},
-      {"no records", Build(empty), false},
-      {"cut", cutBytes, false},
-  };
-  for (const Case& k : cases) {
+  std::vector<KeptStreamCase> cases = KeptStreamCases();
+  cases.push_back({"cut", cutBytes, false});
+  for (const KeptStreamCase& k : cases) {
     Ctx copied;
     const int expected = copied.Parse(k.bytes);
     Ctx x;
@@ -821,20 +829,8 @@ TEST(CgmStreamTest, AStreamBlockStaysOnlyWhilePayloadsPointIntoIt) {
 // payloads point into it (in place, a fresh table with records), and the
 // block goes only when both owners have let it go, in either order.
 TEST(CgmStreamTest, AStreamInSharedScratchGoesWithItsLastOwner) {
-  Stream empty = Level22();
-  empty.records.clear();
-  struct Case {
-    const char* name;
-    Bytes bytes;
-    bool tableBefore;
-  };
-  const Case cases[] = {
-      {"records", Build(Level22()), false},
-      {"table made before", Build(Level22()), true},
-      {"no records", Build(empty), false},
-  };
   constexpr std::size_t kLead = 40;  // the stream lies inside the block, as in a file
-  for (const Case& k : cases) {
+  for (const KeptStreamCase& k : KeptStreamCases()) {
     for (const bool tableFirst : {false, true}) {
       const std::string name = std::string(k.name) + (tableFirst ? ", table first" : ", block first");
       Ctx copied;
