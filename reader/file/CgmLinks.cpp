@@ -613,9 +613,9 @@ struct RawTags {};
 // by `find` as read into `children` and counted in counts[child] (with
 // RawTags kept as read, and every record's tag taken into tags[i], for a pass
 // after), with what holds for the whole pass read once and each list's room
-// taken before its tags. start[i] and reserved[i] are written for every
-// record walked. 0, or -1 at the first record whose list cannot be read
-// (*linked is then the records walked).
+// taken before its tags. start[i] is written for every record walked,
+// reserved[i] for every record. 0, or -1 at the first record whose list
+// cannot be read (*linked is then the records walked).
 // Out of line: one instantiation for each way tags are stored and found.
 template <bool kMaskedTags, typename Lookup>
 [[gnu::noinline]] int GatherPlain(V5FileContext* c, const Lookup& lookup, PassArray<std::int32_t>& children,
@@ -635,9 +635,10 @@ template <bool kMaskedTags, typename Lookup>
   std::int32_t* out = children.data();
   int i = 0;
   int result = 0;
+  // Every record's flag cleared at once, set below for those that read a list.
+  if (count > 0) std::memset(reserved, 0, static_cast<std::size_t>(count));
   for (; i < walked; ++i) {
     start[i] = static_cast<std::int32_t>(size);
-    reserved[i] = 0;
     CgmRecord* record = records[i];
     if constexpr (kRaw) tags[i] = record->Tag;
     const int fixed = WalkKind(record->Type);
@@ -708,7 +709,6 @@ template <bool kMaskedTags, typename Lookup>
   if (result == 0) {
     for (; i < count; ++i) {
       start[i] = static_cast<std::int32_t>(size);
-      reserved[i] = 0;
       if constexpr (kRaw) tags[i] = records[i]->Tag;
     }
   }
