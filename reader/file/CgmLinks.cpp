@@ -50,6 +50,20 @@ int FixedReferenceCount(CgmRecordType type) {
   return static_cast<std::uint32_t>(type) < kReferenceTypeLimit ? kReferenceTable.counts[type] : -1;
 }
 
+// The same for the walk over a whole table, which passes over the attribute
+// records: kNoList for those, kCounted for a list that starts with its count.
+constexpr int kCounted = -1;
+constexpr int kNoList = -2;
+constexpr ReferenceTable MakeWalkTable() {
+  ReferenceTable table = MakeReferenceTable();
+  table.counts[kCgmTypeAttribute] = kNoList;
+  return table;
+}
+constexpr ReferenceTable kWalkTable = MakeWalkTable();
+int WalkKind(CgmRecordType type) {
+  return static_cast<std::uint32_t>(type) < kReferenceTypeLimit ? kWalkTable.counts[type] : kCounted;
+}
+
 // A tail (coordinate-system) record: linked where it is made, with masked tags.
 bool IsTail(int index, const V5FileContext* c) { return index >= c->RecordCount - c->TailRecordCount; }
 
@@ -307,41 +321,19 @@ inline void FillHoles(std::int32_t* table, std::size_t from, std::size_t to) {
 class TagIndex {
 public:
   // From the records of a table in tag order before `firstTail` (as parsing
-  // leaves it), their tags taken into tags[i] on the way: the range of the
-  // tags comes from the first and last of those and the tail records, and is
-  // checked against every tag; a table out of order is built as Build builds
-  // it. False without memory.
+  // leaves it), their tags taken into tags[i] when a table by tag does not
+  // serve (tags[i] is left as it is otherwise); see BuildInRange. False
+  // without memory.
   bool BuildFromTable(CgmRecord* const* records, int n, int firstTail, std::uint32_t* tags) {
-    if (n <= 0) return true;
-    std::uint32_t lowest = records[0]->Tag, highest = lowest;
-    const auto widen = [&](int i) {
-      lowest = std::min(lowest, records[i]->Tag);
-      highest = std::max(highest, records[i]->Tag);
-    };
-    const int sorted = std::clamp(firstTail, 0, n);
-    if (sorted > 0) widen(sorted - 1);
-    for (int i = sorted; i < n; ++i) widen(i);
-    if (Close(lowest, highest, n)) {
-      std::int32_t* table = StartDirect(lowest, highest);
-      if (table == nullptr) return false;
-      // From the last record back: a tag held twice keeps its first record.
-      bool inside = true;
-      for (int i = n - 1; i >= 0; --i) {
-        const std::uint32_t tag = records[i]->Tag;
-        tags[i] = tag;
-        const std::uint32_t at = tag - lowest;
-        if (at < span_) {
-          table[at] = i;
-        } else {
-          inside = false;
-        }
-      }
-      if (inside) return true;
-      direct_.Resize(0);
-    } else {
-      for (int i = 0; i < n; ++i) tags[i] = records[i]->Tag;
-    }
+    const int direct = BuildInRange([records](int i) { return records[i]->Tag; }, n, firstTail);
+    if (direct >= 0) return direct > 0;
+    for (int i = 0; i < n; ++i) tags[i] = records[i]->Tag;
     return Build(tags, n);
+  }
+  // The same from the tags of the records in table order, taken on a walk.
+  bool BuildFromTags(const std::uint32_t* tags, int n, int firstTail) {
+    const int direct = BuildInRange([tags](int i) { return tags[i]; }, n, firstTail);
+    return direct >= 0 ? direct > 0 : Build(tags, n);
   }
   // From the tags of the n records in table order; false without memory.
   bool Build(const std::uint32_t* tags, int n) {
@@ -400,6 +392,39 @@ public:
   }
 
 private:
+  // The table by tag of n records whose tags before `firstTail` are in order
+  // (as parsing leaves them): the range of the tags comes from the first and
+  // last of those and the tail records, and is checked against every tag.
+  // 1 built, 0 without memory, -1 when the tags are not close or lie outside
+  // that range (a table out of order): the caller builds as Build builds.
+  template <typename TagOf>
+  int BuildInRange(const TagOf& tagOf, int n, int firstTail) {
+    if (n <= 0) return 1;
+    std::uint32_t lowest = tagOf(0), highest = lowest;
+    const auto widen = [&](int i) {
+      lowest = std::min(lowest, tagOf(i));
+      highest = std::max(highest, tagOf(i));
+    };
+    const int sorted = std::clamp(firstTail, 0, n);
+    if (sorted > 0) widen(sorted - 1);
+    for (int i = sorted; i < n; ++i) widen(i);
+    if (!Close(lowest, highest, n)) return -1;
+    std::int32_t* table = StartDirect(lowest, highest);
+    if (table == nullptr) return 0;
+    // From the last record back: a tag held twice keeps its first record.
+    bool inside = true;
+    for (int i = n - 1; i >= 0; --i) {
+      const std::uint32_t at = tagOf(i) - lowest;
+      if (at < span_) {
+        table[at] = i;
+      } else {
+        inside = false;
+      }
+    }
+    if (inside) return 1;
+    direct_.Resize(0);
+    return -1;
+  }
   // Whether n tags from lowest to highest lie close enough for a table by tag.
   static bool Close(std::uint32_t lowest, std::uint32_t highest, int n) {
     return std::uint64_t{highest} - lowest < kDirectSpan * std::uint64_t(n) + 64;
@@ -588,9 +613,9 @@ struct RawTags {};
 // by `find` as read into `children` and counted in counts[child] (with
 // RawTags kept as read, and every record's tag taken into tags[i], for a pass
 // after), with what holds for the whole pass read once and each list's room
-// taken before its tags. start[i] and reserved[i] are written for every
-// record walked. 0, or -1 at the first record whose list cannot be read
-// (*linked is then the records walked).
+// taken before its tags. start[i] is written for every record walked,
+// reserved[i] for every record. 0, or -1 at the first record whose list
+// cannot be read (*linked is then the records walked).
 // Out of line: one instantiation for each way tags are stored and found.
 template <bool kMaskedTags, typename Lookup>
 [[gnu::noinline]] int GatherPlain(V5FileContext* c, const Lookup& lookup, PassArray<std::int32_t>& children,
@@ -600,7 +625,9 @@ template <bool kMaskedTags, typename Lookup>
   // A copy of its own, which the stores of the walk cannot reach: kept in registers.
   const Lookup find = lookup;
   const int count = c->RecordCount;
-  const int tails = count - c->TailRecordCount;
+  // The coordinate-system records after the others read no list here: they
+  // are passed over after the walk.
+  const int walked = std::clamp(count - c->TailRecordCount, 0, count);
   CgmRecord* const* records = c->Records;
   const bool reverse = c->SwapBytes != 0;
   std::size_t size = children.size();
@@ -608,13 +635,14 @@ template <bool kMaskedTags, typename Lookup>
   std::int32_t* out = children.data();
   int i = 0;
   int result = 0;
-  for (; i < count; ++i) {
+  // Every record's flag cleared at once, set below for those that read a list.
+  if (count > 0) std::memset(reserved, 0, static_cast<std::size_t>(count));
+  for (; i < walked; ++i) {
     start[i] = static_cast<std::int32_t>(size);
-    reserved[i] = 0;
     CgmRecord* record = records[i];
     if constexpr (kRaw) tags[i] = record->Tag;
-    const CgmRecordType type = record->Type;
-    if (type == kCgmTypeAttribute || i >= tails) continue;
+    const int fixed = WalkKind(record->Type);
+    if (fixed == kNoList) continue;
     const std::int32_t headerLength = record->HeaderLength;
     if (headerLength < 0 || headerLength > record->Size || record->Payload == nullptr) {
       result = -1;
@@ -622,7 +650,6 @@ template <bool kMaskedTags, typename Lookup>
     }
     ListReader in(record->Payload + headerLength, static_cast<std::size_t>(record->Size - headerLength), c, reverse);
     std::uint32_t n = 0;
-    const int fixed = FixedReferenceCount(type);
     if (fixed >= 0) {
       if (kMaskedTags && !in.Skip()) {
         result = -1;
@@ -678,6 +705,12 @@ template <bool kMaskedTags, typename Lookup>
     }
     // The header length advances past what was read.
     record->HeaderLength = record->Size - static_cast<std::int32_t>(in.Left());
+  }
+  if (result == 0) {
+    for (; i < count; ++i) {
+      start[i] = static_cast<std::int32_t>(size);
+      if constexpr (kRaw) tags[i] = records[i]->Tag;
+    }
   }
   children.Resize(size);
   *linked = result != 0 ? i + 1 : count;
@@ -867,7 +900,7 @@ int LinkAll(V5FileContext* c) {
     const std::size_t gathered = links.children.size();
     if (gathered > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
     runs[linked] = static_cast<std::int32_t>(gathered);
-    if (!find.Build(tags, count)) return -1;
+    if (!find.BuildFromTags(tags, count, count - c->TailRecordCount)) return -1;
     // The tags resolved, in place of the runs, into the child block: a tag of
     // no record is dropped. Each child's parent count is taken on the way.
     childBlock = NewListBlocks(c, gathered);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "reader/file/CgmAttributes.h"
 #include "reader/file/CgmDecoded.h"
 #include "reader/file/CgmLinks.h"
 #include "reader/file/CgmRecords.h"
@@ -33,6 +34,26 @@ std::vector<std::uint32_t> ParentTags(const Ctx& x, int i) {
   std::vector<std::uint32_t> tags;
   for (int k = 0; k < x.At(i).ParentCount; ++k) tags.push_back(x.At(x.At(i).Parents[k]).Tag);
   return tags;
+}
+
+// A level-24 coordinate-system section of one axis (id 7) naming the body of
+// that tag: the class table, the record table and the axis record, whose data
+// is a word, the two tag lists, a word and the doubles 1 to 12.
+Bytes AxisSection(std::uint32_t body) {
+  const std::string name = "CATCGMBODY";
+  const std::string second = kCgmCoordSystemClass;
+  Out data;
+  data.U32(0xAAAAAAAA).Masked(1).Masked(body).Masked(0).U32(0xBBBBBBBB);
+  for (int k = 1; k <= 12; ++k) data.F64(k);
+  Out o;
+  o.U32(0).U16(700).U16(179).U32(60).Masked(1);
+  o.U32(1).U16(701).U16(179).U32(static_cast<std::uint32_t>(9 + name.size() + second.size()));
+  o.U32(static_cast<std::uint32_t>(name.size())).Text(name);
+  o.U32(static_cast<std::uint32_t>(second.size())).Text(second);
+  o.U8(0x05);  // the compact class value 1
+  o.U32(0).U16(702).U16(179).U32(0).Masked(1).U32(1);
+  o.U32(7).U16(703).U16(179).U32(static_cast<std::uint32_t>(data.size() + 1)).Masked(1).Raw(data.b);
+  return o.b;
 }
 
 }  // namespace
@@ -113,20 +134,23 @@ TEST(CgmLinksTest, ParentsKeepTableOrderAroundASpiral) {
 }
 
 TEST(CgmLinksTest, TableOutOfTagOrderStillLinks) {
-  // Level 22: points of tags 10 and 20 and an edge of tag 30 naming 10; the
+  // Level 22: points of tags 10, 20, ... and last an edge naming 10; the
   // first two swapped in the table, so that the lowest tag lies between the
-  // first record and the last.
-  Stream s;
-  s.level = 22;
-  s.records = {{2, 10, {0x80}}, {2, 20, {0x80}}, {24, 30, {0x80, 0x8A}}};
-  Ctx x;
-  ASSERT_EQ(x.Parse(Build(s)), 0);
-  ASSERT_EQ(x.c.RecordCount, 3);
-  std::swap(x.c.Records[0], x.c.Records[1]);
-  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
-  EXPECT_EQ(ChildTags(x, 2), (std::vector<std::uint32_t>{10}));
-  EXPECT_EQ(ParentTags(x, 1), (std::vector<std::uint32_t>{30}));
-  EXPECT_EQ(x.At(0).ParentCount, 0);
+  // first record and the last. A small table and one indexed after its walk.
+  for (const int n : {3, 40000}) {
+    Stream s;
+    s.level = 22;
+    for (int k = 0; k + 1 < n; ++k) s.records.push_back({2, 10 * static_cast<std::uint32_t>(k + 1), {0x80}});
+    s.records.push_back({24, 10 * static_cast<std::uint32_t>(n), {0x80, 0x8A}});
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(s)), 0);
+    ASSERT_EQ(x.c.RecordCount, n);
+    std::swap(x.c.Records[0], x.c.Records[1]);
+    ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0) << n;
+    EXPECT_EQ(ChildTags(x, n - 1), (std::vector<std::uint32_t>{10})) << n;
+    EXPECT_EQ(ParentTags(x, 1), (std::vector<std::uint32_t>{10 * static_cast<std::uint32_t>(n)})) << n;
+    EXPECT_EQ(x.At(0).ParentCount, 0) << n;
+  }
 }
 
 TEST(CgmLinksTest, UnknownTagsAreDroppedAndManyParentsKept) {
@@ -539,5 +563,37 @@ TEST(CgmLinksTest, ChainsOfEverySizeLinkAlikeUpToTheFirstUnreadableList) {
         EXPECT_EQ(x.At(cut + 1).HeaderLength, 0);
       }
     }
+  }
+}
+
+TEST(CgmLinksTest, CoordinateSystemRecordIsFoundByItsTagInTablesOfEverySize) {
+  // Level 24: bodies of tags 1 to n and an axis (id 7, raised by the highest
+  // tag to n + 7) naming the body of tag 10. The first body names the axis by
+  // its tag: the whole pass, which reads no list of the axis, makes the axis
+  // its child, in small tables and in those indexed after their walk alike.
+  for (const int n : {40, 40000}) {
+    Stream s;
+    s.level = 24;
+    const std::uint32_t axisTag = static_cast<std::uint32_t>(n) + 7;
+    for (int k = 0; k < n; ++k) {
+      Out list;
+      if (k == 0) {
+        list.U8(0x81).Compact(1 - axisTag);  // one reference: the delta from tag 1
+      } else {
+        list.U8(0x80);
+      }
+      s.records.push_back({91, 1, list.b});
+    }
+    s.attributes = AxisSection(10);
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(s)), 0);
+    ASSERT_EQ(x.c.RecordCount, n + 1);
+    ASSERT_EQ(x.c.TailRecordCount, 1);
+    ASSERT_EQ(x.At(n).Tag, axisTag);
+    ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0) << n;
+    EXPECT_EQ(ChildTags(x, 0), (std::vector<std::uint32_t>{axisTag})) << n;
+    EXPECT_EQ(ParentTags(x, n), (std::vector<std::uint32_t>{1})) << n;
+    EXPECT_EQ(ChildTags(x, n), (std::vector<std::uint32_t>{10})) << n;
+    EXPECT_EQ(ParentTags(x, 9), (std::vector<std::uint32_t>{axisTag})) << n;
   }
 }
