@@ -161,9 +161,12 @@ int Decode(CgmRecord* record, int index, CgmParamMapData** out, bool* carved, V5
     if (!ReadPiece(in, level, &d->Pieces.Pieces[k], kind)) return -1;
   }
   if (level < 23) {
-    if (!in.Double(&d->Start) || !in.Double(&d->Range) || !in.Double(&d->Extra) || !in.Integer(&d->ExtraInteger))
-      return -1;
-    return 0;
+    double v[3];
+    if (!in.FixedDoubles<3>(v)) return -1;
+    d->Start = v[0];
+    d->Range = v[1];
+    d->Extra = v[2];
+    return in.Integer(&d->ExtraInteger) ? 0 : -1;
   }
   if (level < 25) {
     if (!in.Double(&d->Start) || !in.Double(&d->Range)) return -1;
@@ -202,6 +205,10 @@ int Decode(CgmRecord* record, int index, CgmParamMapData** out, bool* carved, V5
 int CgmDecodeParamMap(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetRecord(index, context);
   if (record == nullptr || !CgmIsParamMapType(record->Type)) return -1;
+  return CgmDecodeParamMapAt(record, index, context);
+}
+
+int CgmDecodeParamMapAt(CgmRecord* record, int index, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
   record->Decoded = 1;
   CgmResetDecoded(record);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "reader/file/CgmGeometryDecoders.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/geomlib/GeomConics.h"
 #include "reader/geomlib/GeomDecodeSupport.h"
@@ -174,7 +175,10 @@ int CgmDecodeEllipse(int index, V5FileContext* context) {
 
 int CgmDecodeEdgeLine(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeEdgeLine, context);
-  if (record == nullptr) return -1;
+  return record != nullptr ? CgmDecodeEdgeLineAt(record, index, context) : -1;
+}
+
+int CgmDecodeEdgeLineAt(CgmRecord* record, int, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
   CgmResetDecoded(record);
   CgmCursor in(nullptr, 0, context);
@@ -188,7 +192,10 @@ int CgmDecodeEdgeLine(int index, V5FileContext* context) {
 
 int CgmDecodeEdgeArc(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeEdgeArc, context);
-  if (record == nullptr) return -1;
+  return record != nullptr ? CgmDecodeEdgeArcAt(record, index, context) : -1;
+}
+
+int CgmDecodeEdgeArcAt(CgmRecord* record, int, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
   CgmResetDecoded(record);
   CgmCursor in(nullptr, 0, context);
