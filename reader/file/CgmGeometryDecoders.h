@@ -27,6 +27,9 @@ int CgmDecodeSpiralHelix(int index, V5FileContext* context);
 int CgmDecodeLinearLaw(int index, V5FileContext* context);
 int CgmDecodeLaw304(int index, V5FileContext* context);
 int CgmGetChildCurveLimit(int index, int child, int endFlag, double* parameter, int* segment, V5FileContext* context);
+// The same for the child record c found at table index `at`.
+int CgmGetCurveLimitAt(const CgmRecord* c, int at, int endFlag, double* parameter, int* segment,
+                       V5FileContext* context);
 int CgmDecodeEdgeEquCurve(int index, V5FileContext* context);
 int CgmDecodeFilletCR(int index, V5FileContext* context);
 int CgmDecodeBSplineSurface(int index, V5FileContext* context);

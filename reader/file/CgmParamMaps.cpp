@@ -84,13 +84,14 @@ CgmParamMapData* NewMapData(std::int64_t n, bool* carved) {
 
 // Start (end flag 0) or range (1) value a level-25 map takes from its child;
 // children of other types leave it at 0.
-bool ChildValue(int index, CgmRecordType childType, int endFlag, double* out, V5FileContext* c) {
+bool ChildValue(const CgmRecord* child, int at, int endFlag, double* out, V5FileContext* c) {
   *out = 0.0;
+  const CgmRecordType childType = child->Type;
   if (childType != kEdgeLine && childType != kEdgeArc && childType != kEdgePolynomial &&
       !CgmIsParamMapType(childType))
     return true;
   int segment = 0;
-  return CgmGetChildCurveLimit(index, 0, endFlag, out, &segment, c) == 0;
+  return CgmGetCurveLimitAt(child, at, endFlag, out, &segment, c) == 0;
 }
 
 // Decodes the map into a structure it makes once the count is known (*out,
@@ -176,15 +177,14 @@ int Decode(CgmRecord* record, int index, CgmParamMapData** out, bool* carved, V5
     const CgmRecord* first = CgmGetRecord(child, c);
     if (first == nullptr) return -1;
     if (child != index && CgmDecodeOnDemand(child, c) != 0) return -1;
-    const CgmRecordType type = first->Type;
     const int mode = d->EndMode;
     if (mode == 1 || mode == 3) {
-      if (!ChildValue(index, type, 0, &d->Start, c)) return -1;
+      if (!ChildValue(first, child, 0, &d->Start, c)) return -1;
     } else if (!in.Double(&d->Start)) {
       return -1;
     }
     if (mode == 2 || mode == 3) {
-      if (!ChildValue(index, type, 1, &d->Range, c)) return -1;
+      if (!ChildValue(first, child, 1, &d->Range, c)) return -1;
     } else if (!in.Double(&d->Range)) {
       return -1;
     }

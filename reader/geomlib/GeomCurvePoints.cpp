@@ -15,8 +15,9 @@ using catv5::reader::CgmCursor;
 
 namespace {
 
-// CgmGetChildCurveLimit for the child record c at table index `at`.
-int ChildCurveLimit(CgmRecord* c, int at, int endFlag, double* parameter, int* segment, V5FileContext* context);
+// CgmGetCurveLimitAt's work, which the point decoder's pass over its children
+// has inline.
+int CurveLimit(const CgmRecord* c, int at, int endFlag, double* parameter, int* segment, V5FileContext* context);
 
 // A decoded structure with room for count entries (at least one); with
 // `zeroArrays` false its arrays are left for the caller to write whole.
@@ -97,9 +98,9 @@ bool IsEdgeConic(const CgmRecord* child) {
 
 // One entry of a late edge point: a limit of the child (end flag 0 or 1),
 // nothing (-1), or a stored double with a compact segment number (2).
-bool ReadLateEntry(CgmCursor& in, CgmRecord* child, int at, int what, bool conic, double* param,
+bool ReadLateEntry(CgmCursor& in, const CgmRecord* child, int at, int what, bool conic, double* param,
                    std::int32_t* segment, V5FileContext* c) {
-  if (what == 0 || what == 1) return ChildCurveLimit(child, at, what, param, segment, c) == 0;
+  if (what == 0 || what == 1) return CurveLimit(child, at, what, param, segment, c) == 0;
   if (what < 0) return true;
   if (!in.Double(param)) return false;
   return conic || in.Compact(segment, c);
@@ -114,7 +115,7 @@ bool DecodeLate(CgmCursor& in, CgmRecord* record, CgmPointOnCurveData* d, V5File
   // The count is the record's child count: each entry is of the child at its place.
   for (int i = 0; i < d->Count; ++i) {
     const int at = record->Children[i];
-    CgmRecord* child = CgmGetRecord(at, c);
+    const CgmRecord* child = CgmGetRecord(at, c);
     if (child == nullptr) return false;
     const bool conic = IsEdgeConic(child);
     if (conic) segments[i] = 1;
@@ -232,12 +233,17 @@ int CgmGetChildCurveLimit(int index, int child, int endFlag, double* parameter, 
   const int at = record->Children[child];
   CgmRecord* c = CgmGetRecord(at, context);
   if (c == nullptr) return -1;
-  return ChildCurveLimit(c, at, endFlag, parameter, segment, context);
+  return CurveLimit(c, at, endFlag, parameter, segment, context);
+}
+
+int CgmGetCurveLimitAt(const CgmRecord* c, int at, int endFlag, double* parameter, int* segment,
+                       V5FileContext* context) {
+  return CurveLimit(c, at, endFlag, parameter, segment, context);
 }
 
 namespace {
 
-int ChildCurveLimit(CgmRecord* c, int at, int endFlag, double* parameter, int* segment, V5FileContext* context) {
+int CurveLimit(const CgmRecord* c, int at, int endFlag, double* parameter, int* segment, V5FileContext* context) {
   const CgmRecordType type = c->Type;
   if (type < 100 || type > 193) return 0;
   const bool decodes = type == kCgmTypeLine || type == kCgmTypeEdgeLine || type == kCgmTypeEdgeArc ||

@@ -48,13 +48,16 @@ bool SupportDefaults(const CgmRecord* record, int kind, V5FileContext* context, 
   if (surface == nullptr) return false;
   if (surface->Type != kCgmTypePlane && surface->Type != kCgmTypeCylinder) return true;
   if (CgmDecodeOnDemand(support, context) != 0) return false;
+  // Decoding keeps the table's records where they are: the surface's structure
+  // is read from the record already at hand.
+  if (surface->Data == nullptr) return false;
   double box[4];
-  if (const auto* plane = CgmDecodedAs<CgmPlaneData>(support, kCgmTypePlane, context)) {
+  if (surface->Type == kCgmTypePlane) {
+    const auto* plane = static_cast<const CgmPlaneData*>(surface->Data);
     box[0] = plane->UMin, box[1] = plane->UMax, box[2] = plane->VMin, box[3] = plane->VMax;
-  } else if (const auto* cyl = CgmDecodedAs<CgmCylinderData>(support, kCgmTypeCylinder, context)) {
-    box[0] = cyl->UMin, box[1] = cyl->UMax, box[2] = cyl->VMin, box[3] = cyl->VMax;
   } else {
-    return false;
+    const auto* cyl = static_cast<const CgmCylinderData*>(surface->Data);
+    box[0] = cyl->UMin, box[1] = cyl->UMax, box[2] = cyl->VMin, box[3] = cyl->VMax;
   }
   if (kind == 1) {
     line->Uo = box[0];

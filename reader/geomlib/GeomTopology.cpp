@@ -36,8 +36,11 @@ bool SensesFromBits(CgmCursor& in, std::uint8_t first, int firstBit, std::int16_
   return true;
 }
 
+// Every caller writes all n values before the structure is attached (a
+// failing decoder frees them unread): taken without zeroing.
 std::int16_t* NewShorts(std::int64_t n) {
-  return static_cast<std::int16_t*>(CgmNewDecodedArray(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(std::int16_t)));
+  return static_cast<std::int16_t*>(
+      CgmNewDecodedArrayRaw(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(std::int16_t)));
 }
 
 // The record with its earlier structure released and the cursor on its
