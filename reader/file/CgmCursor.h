@@ -191,6 +191,19 @@ public:
     }
     const std::size_t left = size_ - pos_;
     if (left <= k) return false;
+    pos_ += CompactAt(b, reverse, out);
+    return true;
+  }
+  // A compact integer at b whose bytes are known to be there (five bytes, its
+  // longest form): the bytes it takes.
+  static std::size_t CompactAt(const unsigned char* b, bool reverse, std::int32_t* out) {
+    const unsigned lead = b[0];
+    const unsigned k = kCompactValueBytes.Bytes[lead];
+    if (k == 0) {
+      const std::uint32_t small = lead >> 2;
+      *out = static_cast<std::int32_t>((lead & 2u) != 0 ? ~small : small);
+      return 1;
+    }
     std::uint32_t value = 0;
     if (k == 4) {
       std::memcpy(&value, b + 1, 4);
@@ -207,8 +220,7 @@ public:
     }
     if ((lead & 2u) != 0) value = ~value;
     *out = static_cast<std::int32_t>(value);
-    pos_ += k + 1;
-    return true;
+    return k + 1;
   }
 
   // An integer, or a 16-bit value, by the width rule of the context's level.

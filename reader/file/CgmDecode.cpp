@@ -23,7 +23,7 @@ namespace {
 // Every decoded type with its decoder; the rows whose decoders the geometry
 // library does not have yet carry none. Types without a row (13,
 // 212, 239, 247, 303, 513, 523, 703 and -1 among the stored ones) are not
-// decoded.
+// decoded. kPassRows below names the loader's pass decoder of each row.
 constexpr CgmDispatchRow kDispatch[] = {
     {10, 10, CgmDecodePoint, false},
     {11, 11, CgmDecodePointOnCurve, false},
@@ -169,54 +169,117 @@ constexpr DispatchIndex MakeDispatchIndex() {
 }
 constexpr DispatchIndex kDispatchIndex = MakeDispatchIndex();
 
+// The pass hands every decoder the record it has looked up: the decoders
+// named ...At take it and skip their own lookup; the others are called by index.
+template <CgmDecoder Decode>
+int ByIndex(CgmRecord*, int index, V5FileContext* context) {
+  return Decode(index, context);
+}
+
+// The pass's decoder of each row of kDispatch, in the same order.
+struct PassRow {
+  CgmRecordType First;
+  CgmRecordType Last;
+  CgmRecordDecoder At;
+};
+constexpr PassRow kPassRows[] = {
+    {10, 10, ByIndex<CgmDecodePoint>},
+    {11, 11, ByIndex<CgmDecodePointOnCurve>},
+    {12, 12, ByIndex<CgmDecodePointOnSurface>},
+    {14, 14, CgmDecodePointOnEdgeAt},
+    {100, 102, ByIndex<CgmDecodeSpaceConic>},
+    {105, 106, ByIndex<CgmDecodeSpiralHelix>},
+    {110, 110, ByIndex<CgmDecodeProcCurve>},
+    {120, 120, ByIndex<CgmDecodePolynomialCurve>},
+    {130, 130, ByIndex<CgmDecodeBSplineCurve>},
+    {150, 154, ByIndex<CgmDecodeEdgeConic>},
+    {155, 155, ByIndex<CgmDecodeEdgeEquCurve>},
+    {160, 160, ByIndex<CgmDecodeEdgePolynomialCurve>},
+    {170, 170, ByIndex<CgmDecodeEdgeBSplineCurve>},
+    {191, 193, CgmDecodeParamMapAt},
+    {200, 204, ByIndex<CgmDecodeAnalyticSurface>},
+    {210, 211, ByIndex<CgmDecodeSweptSurface>},
+    {214, 215, ByIndex<CgmDecodeOffsetSurfaces>},
+    {216, 216, ByIndex<CgmDecodeFilletCR>},
+    {231, 231, ByIndex<CgmDecodeBSplineSurface>},
+    {241, 244, ByIndex<CgmDecodeFilletRuleDraftChamfer>},
+    {245, 246, ByIndex<CgmDecodeTransformedSurface>},
+    {251, 251, ByIndex<CgmDecodeSpecSurface>},
+    {300, 301, ByIndex<CgmDecodeLinearLaw>},
+    {304, 304, ByIndex<CgmDecodeLaw304>},
+    {400, 400, ByIndex<CgmDecodeCloudBody>},
+    {401, 401, ByIndex<CgmDecodeCloudOfPoints>},
+    {402, 402, ByIndex<CgmDecodeCloudScan>},
+    {403, 403, ByIndex<CgmDecodeCloudGrid>},
+    {404, 404, ByIndex<CgmDecodeCloudMesh>},
+    {405, 405, ByIndex<CgmDecodeCloudSetOfScans>},
+    {406, 406, ByIndex<CgmDecodeCloudSetOfGrids>},
+    {420, 421, ByIndex<CgmDecodePointSet>},
+    {500, 500, CgmDecodeBodyAt},
+    {502, 502, ByIndex<CgmDecodeTopology>},
+    {510, 512, ByIndex<CgmDecodeTopology>},
+    {520, 521, ByIndex<CgmDecodeTopology>},
+    {524, 525, ByIndex<CgmDecodeTopology>},
+};
+constexpr bool PassRowsMatch() {
+  constexpr std::size_t n = sizeof(kDispatch) / sizeof(kDispatch[0]);
+  if (sizeof(kPassRows) / sizeof(kPassRows[0]) != n) return false;
+  for (std::size_t r = 0; r < n; ++r) {
+    if (kPassRows[r].First != kDispatch[r].First || kPassRows[r].Last != kDispatch[r].Last) return false;
+  }
+  return true;
+}
+static_assert(PassRowsMatch());
+
 // The single-type decoders that a row's decoder picks by the record's type
 // (each row's decoder does nothing else before it calls them); none for a
 // type whose decoder does nothing.
 struct DirectDecoder {
   CgmRecordType Type;
   CgmDecoder RowDecode;
-  CgmDecoder Decode;
+  CgmRecordDecoder At;
 };
 constexpr DirectDecoder kDirect[] = {
-    {100, CgmDecodeSpaceConic, CgmDecodeLine},
-    {101, CgmDecodeSpaceConic, CgmDecodeArc},
-    {102, CgmDecodeSpaceConic, CgmDecodeEllipse},
-    {150, CgmDecodeEdgeConic, CgmDecodeEdgeLine},
-    {151, CgmDecodeEdgeConic, CgmDecodeEdgeArc},
-    {152, CgmDecodeEdgeConic, CgmDecodeEdgeEllipse},
-    {153, CgmDecodeEdgeConic, CgmDecodeEdgeParabolaOrHyperbola},
-    {154, CgmDecodeEdgeConic, CgmDecodeEdgeParabolaOrHyperbola},
-    {200, CgmDecodeAnalyticSurface, CgmDecodePlane},
-    {201, CgmDecodeAnalyticSurface, CgmDecodeCylinder},
-    {202, CgmDecodeAnalyticSurface, CgmDecodeCone},
-    {203, CgmDecodeAnalyticSurface, CgmDecodeSphere},
-    {204, CgmDecodeAnalyticSurface, CgmDecodeTorus},
-    {502, CgmDecodeTopology, CgmDecodeCompositeCurve},
-    {510, CgmDecodeTopology, CgmDecodeType510},
+    {100, CgmDecodeSpaceConic, ByIndex<CgmDecodeLine>},
+    {101, CgmDecodeSpaceConic, ByIndex<CgmDecodeArc>},
+    {102, CgmDecodeSpaceConic, ByIndex<CgmDecodeEllipse>},
+    {150, CgmDecodeEdgeConic, CgmDecodeEdgeLineAt},
+    {151, CgmDecodeEdgeConic, CgmDecodeEdgeArcAt},
+    {152, CgmDecodeEdgeConic, ByIndex<CgmDecodeEdgeEllipse>},
+    {153, CgmDecodeEdgeConic, ByIndex<CgmDecodeEdgeParabolaOrHyperbola>},
+    {154, CgmDecodeEdgeConic, ByIndex<CgmDecodeEdgeParabolaOrHyperbola>},
+    {200, CgmDecodeAnalyticSurface, CgmDecodePlaneAt},
+    {201, CgmDecodeAnalyticSurface, ByIndex<CgmDecodeCylinder>},
+    {202, CgmDecodeAnalyticSurface, ByIndex<CgmDecodeCone>},
+    {203, CgmDecodeAnalyticSurface, ByIndex<CgmDecodeSphere>},
+    {204, CgmDecodeAnalyticSurface, ByIndex<CgmDecodeTorus>},
+    {502, CgmDecodeTopology, CgmDecodeCompositeCurveAt},
+    {510, CgmDecodeTopology, CgmDecodeType510At},
     {511, CgmDecodeTopology, nullptr},  // reads nothing and attaches nothing: not called
-    {512, CgmDecodeTopology, CgmDecodeFace},
-    {520, CgmDecodeTopology, CgmDecodeSkin},
-    {521, CgmDecodeTopology, CgmDecodeLoop},
-    {524, CgmDecodeTopology, CgmDecodeType524},
-    {525, CgmDecodeTopology, CgmDecodeSolid},
+    {512, CgmDecodeTopology, CgmDecodeFaceAt},
+    {520, CgmDecodeTopology, CgmDecodeSkinAt},
+    {521, CgmDecodeTopology, CgmDecodeLoopAt},
+    {524, CgmDecodeTopology, ByIndex<CgmDecodeType524>},
+    {525, CgmDecodeTopology, ByIndex<CgmDecodeSolid>},
 };
 
-// The decoder of every type below kTypeSlots, for the pass over a loaded
+// The decoder of every type below kTypeSlots for the pass over a loaded
 // table: the single-type decoder where the row's one only picks it.
-struct DecoderIndex {
-  CgmDecoder Decode[kTypeSlots];
+struct RecordDecoderIndex {
+  CgmRecordDecoder At[kTypeSlots];
 };
-constexpr DecoderIndex MakeDecoderIndex() {
-  DecoderIndex index{};
+constexpr RecordDecoderIndex MakeRecordDecoderIndex() {
+  RecordDecoderIndex index{};
   for (int t = 0; t < kTypeSlots; ++t) {
-    index.Decode[t] = kDispatchIndex.Row[t] >= 0 ? kDispatch[kDispatchIndex.Row[t]].Decode : nullptr;
+    if (kDispatchIndex.Row[t] >= 0) index.At[t] = kPassRows[kDispatchIndex.Row[t]].At;
   }
   for (const auto& direct : kDirect) {
-    if (index.Decode[direct.Type] == direct.RowDecode) index.Decode[direct.Type] = direct.Decode;
+    const int row = kDispatchIndex.Row[direct.Type];
+    if (row >= 0 && kDispatch[row].Decode == direct.RowDecode) index.At[direct.Type] = direct.At;
   }
   return index;
 }
-constexpr DecoderIndex kDecoderIndex = MakeDecoderIndex();
+constexpr RecordDecoderIndex kRecordDecoderIndex = MakeRecordDecoderIndex();
 // Only the polynomial law's row keeps records back by their parents.
 constexpr bool OnlyLawsHeldBack() {
   for (const auto& row : kDispatch) {
@@ -281,10 +344,10 @@ int DecodeAll(V5FileContext* context, OutsideList* outside) {
     CgmRecord* record = records[i];
     if (record == nullptr) continue;
     const CgmRecordType type = record->Type;
-    const CgmDecoder decode = type >= 0 && type < kTypeSlots ? kDecoderIndex.Decode[type] : nullptr;
+    const CgmRecordDecoder decode = type >= 0 && type < kTypeSlots ? kRecordDecoderIndex.At[type] : nullptr;
     if (decode != nullptr && (type != kCgmTypePolynomialLaw || !helixLawsOnly || HasHelixParent(record, context))) {
       if (outside != nullptr) *at = i;
-      if (decode(i, context) != 0) {
+      if (decode(record, i, context) != 0) {
         TraceLine("CgmDecodeRecords: record %d (tag %u, type %d, level %d) cannot be decoded\n", i,
                   static_cast<unsigned>(record->Tag), static_cast<int>(record->Type),
                   static_cast<int>(context->CgmLevel));

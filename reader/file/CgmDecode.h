@@ -14,6 +14,8 @@
 struct V5FileContext;
 
 using CgmDecoder = int (*)(int index, V5FileContext* context);
+// A decoder the loader's pass hands the record it has looked up already.
+using CgmRecordDecoder = int (*)(CgmRecord* record, int index, V5FileContext* context);
 
 // One row of the dispatch table: the types first..last go to the decoder; a
 // row whose decoder is still null leaves its records undecoded until the

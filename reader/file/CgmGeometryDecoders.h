@@ -4,6 +4,7 @@
 // including it.
 #pragma once
 
+struct CgmRecord;
 struct V5FileContext;
 
 int CgmDecodePoint(int index, V5FileContext* context);
@@ -26,6 +27,9 @@ int CgmDecodeSpiralHelix(int index, V5FileContext* context);
 int CgmDecodeLinearLaw(int index, V5FileContext* context);
 int CgmDecodeLaw304(int index, V5FileContext* context);
 int CgmGetChildCurveLimit(int index, int child, int endFlag, double* parameter, int* segment, V5FileContext* context);
+// The same for the child record c found at table index `at`.
+int CgmGetCurveLimitAt(const CgmRecord* c, int at, int endFlag, double* parameter, int* segment,
+                       V5FileContext* context);
 int CgmDecodeEdgeEquCurve(int index, V5FileContext* context);
 int CgmDecodeFilletCR(int index, V5FileContext* context);
 int CgmDecodeBSplineSurface(int index, V5FileContext* context);
@@ -54,3 +58,19 @@ int CgmDecodeSkin(int index, V5FileContext* context);
 int CgmDecodeLoop(int index, V5FileContext* context);
 int CgmDecodeType524(int index, V5FileContext* context);
 int CgmDecodeSolid(int index, V5FileContext* context);
+
+// The same decoders for the loader's pass, which has the record at hand: the
+// record exists, has the decoder's type and lies at that index of the table,
+// so they skip the lookup and type test the decoders above start with. The
+// decoders by index call them: out of line, so that one body serves both.
+[[gnu::noinline]] int CgmDecodePointOnEdgeAt(CgmRecord* record, int index, V5FileContext* context);
+[[gnu::noinline]] int CgmDecodeParamMapAt(CgmRecord* record, int index, V5FileContext* context);
+[[gnu::noinline]] int CgmDecodeEdgeLineAt(CgmRecord* record, int index, V5FileContext* context);
+[[gnu::noinline]] int CgmDecodeEdgeArcAt(CgmRecord* record, int index, V5FileContext* context);
+[[gnu::noinline]] int CgmDecodePlaneAt(CgmRecord* record, int index, V5FileContext* context);
+[[gnu::noinline]] int CgmDecodeType510At(CgmRecord* record, int index, V5FileContext* context);
+[[gnu::noinline]] int CgmDecodeFaceAt(CgmRecord* record, int index, V5FileContext* context);
+[[gnu::noinline]] int CgmDecodeSkinAt(CgmRecord* record, int index, V5FileContext* context);
+[[gnu::noinline]] int CgmDecodeLoopAt(CgmRecord* record, int index, V5FileContext* context);
+[[gnu::noinline]] int CgmDecodeCompositeCurveAt(CgmRecord* record, int index, V5FileContext* context);
+[[gnu::noinline]] int CgmDecodeBodyAt(CgmRecord* record, int index, V5FileContext* context);

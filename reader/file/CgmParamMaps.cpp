@@ -84,13 +84,14 @@ CgmParamMapData* NewMapData(std::int64_t n, bool* carved) {
 
 // Start (end flag 0) or range (1) value a level-25 map takes from its child;
 // children of other types leave it at 0.
-bool ChildValue(int index, CgmRecordType childType, int endFlag, double* out, V5FileContext* c) {
+bool ChildValue(const CgmRecord* child, int at, int endFlag, double* out, V5FileContext* c) {
   *out = 0.0;
+  const CgmRecordType childType = child->Type;
   if (childType != kEdgeLine && childType != kEdgeArc && childType != kEdgePolynomial &&
       !CgmIsParamMapType(childType))
     return true;
   int segment = 0;
-  return CgmGetChildCurveLimit(index, 0, endFlag, out, &segment, c) == 0;
+  return CgmGetCurveLimitAt(child, at, endFlag, out, &segment, c) == 0;
 }
 
 // Decodes the map into a structure it makes once the count is known (*out,
@@ -161,9 +162,12 @@ int Decode(CgmRecord* record, int index, CgmParamMapData** out, bool* carved, V5
     if (!ReadPiece(in, level, &d->Pieces.Pieces[k], kind)) return -1;
   }
   if (level < 23) {
-    if (!in.Double(&d->Start) || !in.Double(&d->Range) || !in.Double(&d->Extra) || !in.Integer(&d->ExtraInteger))
-      return -1;
-    return 0;
+    double v[3];
+    if (!in.FixedDoubles<3>(v)) return -1;
+    d->Start = v[0];
+    d->Range = v[1];
+    d->Extra = v[2];
+    return in.Integer(&d->ExtraInteger) ? 0 : -1;
   }
   if (level < 25) {
     if (!in.Double(&d->Start) || !in.Double(&d->Range)) return -1;
@@ -173,15 +177,14 @@ int Decode(CgmRecord* record, int index, CgmParamMapData** out, bool* carved, V5
     const CgmRecord* first = CgmGetRecord(child, c);
     if (first == nullptr) return -1;
     if (child != index && CgmDecodeOnDemand(child, c) != 0) return -1;
-    const CgmRecordType type = first->Type;
     const int mode = d->EndMode;
     if (mode == 1 || mode == 3) {
-      if (!ChildValue(index, type, 0, &d->Start, c)) return -1;
+      if (!ChildValue(first, child, 0, &d->Start, c)) return -1;
     } else if (!in.Double(&d->Start)) {
       return -1;
     }
     if (mode == 2 || mode == 3) {
-      if (!ChildValue(index, type, 1, &d->Range, c)) return -1;
+      if (!ChildValue(first, child, 1, &d->Range, c)) return -1;
     } else if (!in.Double(&d->Range)) {
       return -1;
     }
@@ -202,6 +205,10 @@ int Decode(CgmRecord* record, int index, CgmParamMapData** out, bool* carved, V5
 int CgmDecodeParamMap(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetRecord(index, context);
   if (record == nullptr || !CgmIsParamMapType(record->Type)) return -1;
+  return CgmDecodeParamMapAt(record, index, context);
+}
+
+int CgmDecodeParamMapAt(CgmRecord* record, int index, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
   record->Decoded = 1;
   CgmResetDecoded(record);

@@ -5,6 +5,7 @@
 
 #include "reader/file/CgmCursor.h"
 #include "reader/file/CgmDecode.h"
+#include "reader/file/CgmGeometryDecoders.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileSeeBody.h"
 #include "reader/file/V5FileValues.h"
@@ -118,8 +119,11 @@ int CgmIsSeeBodyElement(int index, std::int32_t elementId, const V5FileContext* 
 
 int CgmDecodeBody(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeBody, context);
+  return record != nullptr ? CgmDecodeBodyAt(record, index, context) : -1;
+}
+
+int CgmDecodeBodyAt(CgmRecord* record, int, V5FileContext* context) {
   CgmCursor in(nullptr, 0, context);
-  if (record == nullptr) return -1;
   CgmResetDecoded(record);
   if (!CgmPayloadCursor(record, context, &in)) return -1;
   std::int32_t value = 0;

@@ -1,7 +1,9 @@
 #include "reader/geomlib/GeomCurvePoints.h"
 
 #include <cstdlib>
+#include <cstring>
 
+#include "reader/file/CgmGeometryDecoders.h"
 #include "reader/file/CgmNavigation.h"
 #include "reader/file/CgmParamMaps.h"
 #include "reader/file/V5FileContext.h"
@@ -12,6 +14,10 @@
 using catv5::reader::CgmCursor;
 
 namespace {
+
+// CgmGetCurveLimitAt's work, which the point decoder's pass over its children
+// has inline.
+int CurveLimit(const CgmRecord* c, int at, int endFlag, double* parameter, int* segment, V5FileContext* context);
 
 // A decoded structure with room for count entries (at least one); with
 // `zeroArrays` false its arrays are left for the caller to write whole.
@@ -48,6 +54,17 @@ inline CgmPointOnCurveData* NewPointData(std::int64_t count, bool* carved, bool 
 bool ReadEntries(CgmCursor& in, std::int64_t count, bool swapped, bool compact, double* params,
                  std::int32_t* segments) {
   if (!swapped && compact) {
+    // When every entry fits at its longest (a double and a five-byte
+    // integer), the entries are read without a bound test each.
+    if (in.Fits(count, 13)) {
+      const unsigned char* const from = in.Here();
+      const unsigned char* p = from;
+      for (std::int64_t k = 0; k < count; ++k) {
+        std::memcpy(&params[k], p, 8);
+        p += 8 + CgmCursor::CompactAt(p + 8, false, &segments[k]);
+      }
+      return in.Skip(static_cast<std::size_t>(p - from));
+    }
     for (std::int64_t k = 0; k < count; ++k) {
       if (!in.DoubleUnswapped(&params[k]) || !in.CompactOrdered(&segments[k], false)) return false;
     }
@@ -81,22 +98,24 @@ bool IsEdgeConic(const CgmRecord* child) {
 
 // One entry of a late edge point: a limit of the child (end flag 0 or 1),
 // nothing (-1), or a stored double with a compact segment number (2).
-bool ReadLateEntry(CgmCursor& in, int index, int i, int what, bool conic, double* param, std::int32_t* segment,
-                   V5FileContext* c) {
-  if (what == 0 || what == 1) return CgmGetChildCurveLimit(index, i, what, param, segment, c) == 0;
+bool ReadLateEntry(CgmCursor& in, const CgmRecord* child, int at, int what, bool conic, double* param,
+                   std::int32_t* segment, V5FileContext* c) {
+  if (what == 0 || what == 1) return CurveLimit(child, at, what, param, segment, c) == 0;
   if (what < 0) return true;
   if (!in.Double(param)) return false;
   return conic || in.Compact(segment, c);
 }
 
-bool DecodeLate(CgmCursor& in, CgmRecord* record, int index, CgmPointOnCurveData* d, V5FileContext* c) {
+bool DecodeLate(CgmCursor& in, CgmRecord* record, CgmPointOnCurveData* d, V5FileContext* c) {
   std::uint8_t f = 0;
   if (!in.Byte(&f)) return false;
   double* params = ParamsOf(d);
   std::int32_t* segments = SegmentsOf(d);
   const bool copyFirst = (f & 128) != 0;
+  // The count is the record's child count: each entry is of the child at its place.
   for (int i = 0; i < d->Count; ++i) {
-    const CgmRecord* child = CgmGetRecord(record->Children[i], c);
+    const int at = record->Children[i];
+    const CgmRecord* child = CgmGetRecord(at, c);
     if (child == nullptr) return false;
     const bool conic = IsEdgeConic(child);
     if (conic) segments[i] = 1;
@@ -113,7 +132,7 @@ bool DecodeLate(CgmCursor& in, CgmRecord* record, int index, CgmPointOnCurveData
       static constexpr int kByG[4] = {2, 0, 1, -1};
       what = kByG[g & 3];
     }
-    if (!ReadLateEntry(in, index, i, what, conic, &params[i], &segments[i], c)) return false;
+    if (!ReadLateEntry(in, child, at, what, conic, &params[i], &segments[i], c)) return false;
     if (i == 1 && copyFirst) {
       params[0] = params[1];
       segments[0] = segments[1];
@@ -157,9 +176,14 @@ int CgmDecodePointOnCurve(int index, V5FileContext* context) {
 }
 
 int CgmDecodePointOnEdge(int index, V5FileContext* context) {
+  CgmRecord* record = CgmGetTypedRecord(index, kCgmTypePointOnEdge, context);
+  return record != nullptr ? CgmDecodePointOnEdgeAt(record, index, context) : -1;
+}
+
+int CgmDecodePointOnEdgeAt(CgmRecord* record, int, V5FileContext* context) {
+  CgmResetDecoded(record);
   CgmCursor in(nullptr, 0, context);
-  CgmRecord* record = CgmBeginDecode(index, kCgmTypePointOnEdge, context, &in);
-  if (record == nullptr) return -1;
+  if (!CgmPayloadCursor(record, context, &in)) return -1;
   const int level = context->CgmLevel;
   std::int64_t count = 0;
   if (level < 13) {
@@ -181,7 +205,7 @@ int CgmDecodePointOnEdge(int index, V5FileContext* context) {
   if (d == nullptr) return -1;
   bool ok = d->Owned.Arrays[0] != nullptr && d->Owned.Arrays[1] != nullptr;
   if (ok && level >= 25) {
-    ok = DecodeLate(in, record, index, d, context);
+    ok = DecodeLate(in, record, d, context);
   } else if (ok) {
     ok = ReadEntries(in, count, context->SwapBytes != 0, CgmUsesCompactIntegers(level), ParamsOf(d), SegmentsOf(d));
   }
@@ -209,6 +233,17 @@ int CgmGetChildCurveLimit(int index, int child, int endFlag, double* parameter, 
   const int at = record->Children[child];
   CgmRecord* c = CgmGetRecord(at, context);
   if (c == nullptr) return -1;
+  return CurveLimit(c, at, endFlag, parameter, segment, context);
+}
+
+int CgmGetCurveLimitAt(const CgmRecord* c, int at, int endFlag, double* parameter, int* segment,
+                       V5FileContext* context) {
+  return CurveLimit(c, at, endFlag, parameter, segment, context);
+}
+
+namespace {
+
+int CurveLimit(const CgmRecord* c, int at, int endFlag, double* parameter, int* segment, V5FileContext* context) {
   const CgmRecordType type = c->Type;
   if (type < 100 || type > 193) return 0;
   const bool decodes = type == kCgmTypeLine || type == kCgmTypeEdgeLine || type == kCgmTypeEdgeArc ||
@@ -255,6 +290,8 @@ int CgmGetChildCurveLimit(int index, int child, int endFlag, double* parameter, 
     }
   }
 }
+
+}  // namespace
 
 int CgmGetStartVertexParam(int index, int curve, double* parameter, const V5FileContext* context) {
   return DecodeVertexParam(index, 3, curve, parameter, context);

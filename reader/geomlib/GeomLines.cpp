@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "reader/file/CgmGeometryDecoders.h"
 #include "reader/file/CgmQueries.h"
 #include "reader/geomlib/GeomConics.h"
 #include "reader/geomlib/GeomDecodeSupport.h"
@@ -47,13 +48,16 @@ bool SupportDefaults(const CgmRecord* record, int kind, V5FileContext* context, 
   if (surface == nullptr) return false;
   if (surface->Type != kCgmTypePlane && surface->Type != kCgmTypeCylinder) return true;
   if (CgmDecodeOnDemand(support, context) != 0) return false;
+  // Decoding keeps the table's records where they are: the surface's structure
+  // is read from the record already at hand.
+  if (surface->Data == nullptr) return false;
   double box[4];
-  if (const auto* plane = CgmDecodedAs<CgmPlaneData>(support, kCgmTypePlane, context)) {
+  if (surface->Type == kCgmTypePlane) {
+    const auto* plane = static_cast<const CgmPlaneData*>(surface->Data);
     box[0] = plane->UMin, box[1] = plane->UMax, box[2] = plane->VMin, box[3] = plane->VMax;
-  } else if (const auto* cyl = CgmDecodedAs<CgmCylinderData>(support, kCgmTypeCylinder, context)) {
-    box[0] = cyl->UMin, box[1] = cyl->UMax, box[2] = cyl->VMin, box[3] = cyl->VMax;
   } else {
-    return false;
+    const auto* cyl = static_cast<const CgmCylinderData*>(surface->Data);
+    box[0] = cyl->UMin, box[1] = cyl->UMax, box[2] = cyl->VMin, box[3] = cyl->VMax;
   }
   if (kind == 1) {
     line->Uo = box[0];
@@ -174,7 +178,10 @@ int CgmDecodeEllipse(int index, V5FileContext* context) {
 
 int CgmDecodeEdgeLine(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeEdgeLine, context);
-  if (record == nullptr) return -1;
+  return record != nullptr ? CgmDecodeEdgeLineAt(record, index, context) : -1;
+}
+
+int CgmDecodeEdgeLineAt(CgmRecord* record, int, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
   CgmResetDecoded(record);
   CgmCursor in(nullptr, 0, context);
@@ -188,7 +195,10 @@ int CgmDecodeEdgeLine(int index, V5FileContext* context) {
 
 int CgmDecodeEdgeArc(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeEdgeArc, context);
-  if (record == nullptr) return -1;
+  return record != nullptr ? CgmDecodeEdgeArcAt(record, index, context) : -1;
+}
+
+int CgmDecodeEdgeArcAt(CgmRecord* record, int, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
   CgmResetDecoded(record);
   CgmCursor in(nullptr, 0, context);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "reader/file/CgmGeometryDecoders.h"
 #include "reader/geomlib/GeomDecodeSupport.h"
 #include "reader/geomlib/MathVector.h"
 
@@ -154,10 +155,14 @@ constexpr double kHalfPi = 1.5707963267948966;
 
 int CgmDecodePlane(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmTypePlane, context);
-  if (record == nullptr) return -1;
+  return record != nullptr ? CgmDecodePlaneAt(record, index, context) : -1;
+}
+
+int CgmDecodePlaneAt(CgmRecord* record, int, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
   CgmCursor in(nullptr, 0, context);
-  if (CgmBeginDecode(index, kCgmTypePlane, context, &in) == nullptr) return -1;
+  CgmResetDecoded(record);
+  if (!CgmPayloadCursor(record, context, &in)) return -1;
   CgmPlaneData plane{};
   if (!ReadPlane(in, context->CgmLevel, CgmModelExtent(context), &plane)) return -1;
   if (CgmAttachCopy(record, plane) != 0) return -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "reader/file/CgmGeometryDecoders.h"
 #include "reader/geomlib/GeomDecodeSupport.h"
 
 using catv5::reader::CgmCursor;
@@ -35,15 +36,24 @@ bool SensesFromBits(CgmCursor& in, std::uint8_t first, int firstBit, std::int16_
   return true;
 }
 
+// Every caller writes all n values before the structure is attached (a
+// failing decoder frees them unread): taken without zeroing.
 std::int16_t* NewShorts(std::int64_t n) {
-  return static_cast<std::int16_t*>(CgmNewDecodedArray(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(std::int16_t)));
+  return static_cast<std::int16_t*>(
+      CgmNewDecodedArrayRaw(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(std::int16_t)));
+}
+
+// The record with its earlier structure released and the cursor on its
+// payload, for a record the caller has looked up: false without payload.
+bool BeginAt(CgmRecord* record, V5FileContext* context, CgmCursor* in) {
+  CgmResetDecoded(record);
+  return CgmPayloadCursor(record, context, in);
 }
 
 template <class T>
-int DecodeShortValue(int index, CgmRecordType type, V5FileContext* context) {
+int DecodeShortValue(CgmRecord* record, V5FileContext* context) {
   CgmCursor in(nullptr, 0, context);
-  CgmRecord* record = CgmBeginDecode(index, type, context, &in);
-  if (record == nullptr) return -1;
+  if (!BeginAt(record, context, &in)) return -1;
   T data{};
   if (!LevelShort(in, reinterpret_cast<std::int16_t*>(&data))) return -1;
   return CgmAttachCopy(record, data);
@@ -118,9 +128,13 @@ bool ReadLoop(CgmCursor& in, int level, CgmLoopData* loop) {
 }  // namespace
 
 int CgmDecodeCompositeCurve(int index, V5FileContext* context) {
+  CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeCompositeCurve, context);
+  return record != nullptr ? CgmDecodeCompositeCurveAt(record, index, context) : -1;
+}
+
+int CgmDecodeCompositeCurveAt(CgmRecord* record, int, V5FileContext* context) {
   CgmCursor in(nullptr, 0, context);
-  CgmRecord* record = CgmBeginDecode(index, kCgmTypeCompositeCurve, context, &in);
-  if (record == nullptr) return -1;
+  if (!BeginAt(record, context, &in)) return -1;
   std::uint32_t masked = 0;
   if (!in.Masked(&masked)) return -1;
   const std::int64_t n = masked;
@@ -144,9 +158,13 @@ int CgmDecodeCompositeCurve(int index, V5FileContext* context) {
 }
 
 int CgmDecodeType510(int index, V5FileContext* context) {
+  CgmRecord* record = CgmGetTypedRecord(index, kCgmType510, context);
+  return record != nullptr ? CgmDecodeType510At(record, index, context) : -1;
+}
+
+int CgmDecodeType510At(CgmRecord* record, int, V5FileContext* context) {
   CgmCursor in(nullptr, 0, context);
-  CgmRecord* record = CgmBeginDecode(index, kCgmType510, context, &in);
-  if (record == nullptr) return -1;
+  if (!BeginAt(record, context, &in)) return -1;
   CgmType510Data data{};
   if (!in.Byte(&data.Value)) return -1;
   return CgmAttachCopy(record, data);
@@ -155,11 +173,17 @@ int CgmDecodeType510(int index, V5FileContext* context) {
 int CgmDecodeType511(int, V5FileContext*) { return 0; }
 
 int CgmDecodeFace(int index, V5FileContext* context) {
-  return DecodeShortValue<CgmFaceData>(index, kCgmTypeFace, context);
+  CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeFace, context);
+  return record != nullptr ? DecodeShortValue<CgmFaceData>(record, context) : -1;
+}
+
+int CgmDecodeFaceAt(CgmRecord* record, int, V5FileContext* context) {
+  return DecodeShortValue<CgmFaceData>(record, context);
 }
 
 int CgmDecodeType524(int index, V5FileContext* context) {
-  return DecodeShortValue<CgmType524Data>(index, kCgmType524, context);
+  CgmRecord* record = CgmGetTypedRecord(index, kCgmType524, context);
+  return record != nullptr ? DecodeShortValue<CgmType524Data>(record, context) : -1;
 }
 
 int CgmDecodeSolid(int index, V5FileContext* context) {
@@ -172,9 +196,13 @@ int CgmDecodeSolid(int index, V5FileContext* context) {
 }
 
 int CgmDecodeSkin(int index, V5FileContext* context) {
+  CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeSkin, context);
+  return record != nullptr ? CgmDecodeSkinAt(record, index, context) : -1;
+}
+
+int CgmDecodeSkinAt(CgmRecord* record, int, V5FileContext* context) {
   CgmCursor in(nullptr, 0, context);
-  CgmRecord* record = CgmBeginDecode(index, kCgmTypeSkin, context, &in);
-  if (record == nullptr) return -1;
+  if (!BeginAt(record, context, &in)) return -1;
   CgmSkinData skin{};
   if (!ReadSkin(in, record, context->CgmLevel, &skin) || CgmAttachCopy(record, skin) != 0) {
     CgmFreeDecodedArray(skin.Senses);
@@ -184,9 +212,13 @@ int CgmDecodeSkin(int index, V5FileContext* context) {
 }
 
 int CgmDecodeLoop(int index, V5FileContext* context) {
+  CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeLoop, context);
+  return record != nullptr ? CgmDecodeLoopAt(record, index, context) : -1;
+}
+
+int CgmDecodeLoopAt(CgmRecord* record, int, V5FileContext* context) {
   CgmCursor in(nullptr, 0, context);
-  CgmRecord* record = CgmBeginDecode(index, kCgmTypeLoop, context, &in);
-  if (record == nullptr) return -1;
+  if (!BeginAt(record, context, &in)) return -1;
   CgmLoopData loop{};
   if (!ReadLoop(in, context->CgmLevel, &loop) || CgmAttachCopy(record, loop) != 0) {
     CgmFreeDecodedArray(loop.Values);

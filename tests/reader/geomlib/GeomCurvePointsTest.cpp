@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "reader/file/CgmNavigation.h"
 #include "reader/file/CgmParamMaps.h"
@@ -116,6 +118,56 @@ TEST(GeomCurvePointsTest, PointOnEdgeBelowLevel25) {
   EXPECT_EQ(CgmDecodePointOnEdge(p, &t.c), -1);
   const int q = t.Add(14, Cat({Word(0xFFFFFFFF), Doubles({1})}));
   EXPECT_EQ(CgmDecodePointOnEdge(q, &t.c), -1);
+}
+
+TEST(GeomCurvePointsTest, PointOnEdgeSegmentsInEveryCompactForm) {
+  // Level 22: each entry a double and a compact segment number, whose lead
+  // byte says how many value bytes follow. Padded, every entry fits at its
+  // longest (thirteen bytes) and the list is read without a test per entry.
+  struct Form {
+    Bytes bytes;
+    std::int32_t value;
+  };
+  const Form forms[] = {
+      {B({0x14}), 5},                             // the value in the lead
+      {B({0x16}), -6},                            // the same complemented
+      {B({0x04, 0xC8}), 200},                     // one value byte
+      {B({0x06, 0x07}), -8},                      // one value byte, complemented
+      {B({0x08, 0x34, 0x12}), 0x1234},            // two, in the stream's order
+      {B({0x0C, 0x01, 0x02, 0x03}), 0x030201},    // three, low byte first
+      {B({0x10, 0x4E, 0x61, 0xBC, 0x00}), 12345678},  // four
+  };
+  const std::int32_t n = static_cast<std::int32_t>(std::size(forms));
+  Bytes entries;
+  std::size_t bytes = 0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    entries = Cat({entries, Doubles({0.5 * k}), forms[k].bytes});
+    bytes += 8 + forms[k].bytes.size();
+  }
+  for (bool padded : {false, true}) {
+    SCOPED_TRACE(padded ? "padded" : "exact");
+    Table t(22);
+    std::vector<int> children;
+    for (std::int32_t k = 0; k < n; ++k) children.push_back(t.Add(10, Doubles({1.0 * k, 0, 0})));
+    const Bytes padding(padded ? 13 * static_cast<std::size_t>(n) - bytes : 0, 0);
+    const int p = t.Add(14, Cat({Masked(static_cast<std::uint32_t>(n)), entries, padding}), children);
+    ASSERT_EQ(CgmDecodePointOnEdge(p, &t.c), 0);
+    const CgmPointOnCurveData* d = CgmGetPointOnCurveData(p, &t.c);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->Count, n);
+    for (std::int32_t k = 0; k < n; ++k) {
+      EXPECT_EQ(d->Params()[k], 0.5 * k) << k;
+      EXPECT_EQ(d->Segments()[k], forms[k].value) << k;
+    }
+    if (!padded) {
+      // Any shorter payload leaves an entry incomplete.
+      const std::size_t full = t.At(p).Size;
+      for (std::size_t len = 0; len < full; ++len) {
+        t.Cut(p, len);
+        EXPECT_EQ(CgmDecodePointOnEdge(p, &t.c), -1) << len;
+      }
+    }
+  }
 }
 
 TEST(GeomCurvePointsTest, PointOnEdgeFromLevel25) {
