@@ -147,6 +147,9 @@ std::int64_t ReadPreamble(Cursor& c) {
 
 // Names are narrowed to at most this many units, as V5FileNarrowNameInto does.
 constexpr std::size_t kNarrowLimit = 40000;
+// Room after the names' units and after their narrowed texts for the last
+// name's eight-unit steps.
+constexpr std::size_t kUnitSlack = 8;
 
 // What a directory's entries take: counted by a first walk over it, then the
 // offsets the second walk fills them in at.
@@ -226,8 +229,10 @@ bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, const Fil
     char16_t* wide = fill->units + at.units;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Eight units at a time: each 16-bit unit's bytes swapped.
-    for (; i + 8 <= units; i += 8) {
+    // Eight units at a time, each 16-bit unit's bytes swapped, the last eight
+    // too: the entry's 82 bytes follow the name, and the block leaves room
+    // for the units written past it (the next entry's, or kUnitSlack).
+    for (; i < units; i += 8) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + 2 * i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i), _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
     }
@@ -245,6 +250,17 @@ bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, const Fil
       const __m128i low = _mm_packus_epi16(_mm_srli_epi16(v, 8), _mm_setzero_si128());
       if ((_mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_setzero_si128())) & 0xFF) != 0) break;
       _mm_storel_epi64(reinterpret_cast<__m128i*>(narrow + narrowed), low);
+    }
+    if (narrowed < limit) {
+      // The last eight (or those up to a low byte of 0) in one step as well.
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + 2 * narrowed));
+      const __m128i low = _mm_packus_epi16(_mm_srli_epi16(v, 8), _mm_setzero_si128());
+      unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_setzero_si128()))) & 0xFFu;
+      if (limit - narrowed < 8) ends |= 1u << (limit - narrowed);
+      if (ends != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(narrow + narrowed), low);
+        narrowed += static_cast<std::size_t>(__builtin_ctz(ends));
+      }
     }
 #endif
     for (; narrowed < limit; ++narrowed) {
@@ -759,8 +775,8 @@ int V5FileParseDirectory(const unsigned char* bytes, std::size_t size, int magic
     const std::size_t streamsAt = AlignUp(n * sizeof(V5FileDirEntry), alignof(V5FileStreamEntry));
     const std::size_t blocksAt = AlignUp(streamsAt + n * sizeof(V5FileStreamEntry), alignof(V5FileBlock));
     const std::size_t unitsAt = AlignUp(blocksAt + extent.blocks * sizeof(V5FileBlock), alignof(char16_t));
-    const std::size_t narrowAt = unitsAt + extent.units * sizeof(char16_t);
-    auto* block = static_cast<unsigned char*>(std::malloc(narrowAt + extent.narrow));
+    const std::size_t narrowAt = unitsAt + (extent.units + kUnitSlack) * sizeof(char16_t);
+    auto* block = static_cast<unsigned char*>(std::malloc(narrowAt + extent.narrow + kUnitSlack));
     if (block == nullptr) return -1;
     const Fill fill{reinterpret_cast<V5FileDirEntry*>(block), reinterpret_cast<V5FileStreamEntry*>(block + streamsAt),
                     reinterpret_cast<V5FileBlock*>(block + blocksAt), reinterpret_cast<char16_t*>(block + unitsAt),

@@ -254,6 +254,42 @@ TEST_F(V5FileDirectoryTest, NamesNarrowedOnce) {
   EXPECT_EQ(V5FileEntryName(made, scratch), "ABC");
 }
 
+// Names of every length up to three steps of eight units come out whole,
+// wide and narrowed, each ending where it should, the last one too; a unit
+// with a low byte of 0 ends the narrowed text wherever it stands.
+TEST_F(V5FileDirectoryTest, NamesOfEveryLengthAndTheirEnds) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  std::vector<Entry> entries;
+  for (std::size_t n = 0; n <= 24; ++n) entries.push_back({letters.substr(0, n), 2, {{64, 2}}});
+  // Twelve units, one of them 0x0100 at unit 3, 8 or 11.
+  for (const char* name : {"ABC#EFGHIJKL", "ABCDEFGH#JKL", "ABCDEFGHIJK#"}) entries.push_back({name, 2, {{64, 2}}});
+  Bytes bytes = BuildFile(entries, Text("ab"));
+  for (const char* name : {"ABC#EFGHIJKL", "ABCDEFGH#JKL", "ABCDEFGHIJK#"}) {
+    Bytes units;
+    for (const char* at = name; *at != 0; ++at) units.insert(units.end(), {0, static_cast<unsigned char>(*at)});
+    const auto it = std::search(bytes.begin(), bytes.end(), units.begin(), units.end());
+    ASSERT_NE(it, bytes.end());
+    const auto hash = static_cast<std::ptrdiff_t>(std::strchr(name, '#') - name);
+    it[2 * hash] = 0x01;
+    it[2 * hash + 1] = 0;
+  }
+  Reader r;
+  ASSERT_EQ(Open(r, bytes), 0);
+  ASSERT_EQ(r.c.DirEntryCount, static_cast<int>(entries.size()));
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    SCOPED_TRACE(k);
+    const V5FileDirEntry& e = r.c.DirEntries[k];
+    const std::string& stored = entries[k].name;
+    const std::size_t hash = std::min(stored.find('#'), stored.size());
+    EXPECT_EQ(std::string(e.Narrow), stored.substr(0, hash));
+    EXPECT_EQ(e.NarrowLength, hash);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      EXPECT_EQ(e.Name[i], i == hash ? char16_t{0x0100} : static_cast<char16_t>(stored[i])) << i;
+    }
+    EXPECT_EQ(e.Name[stored.size()], 0);
+  }
+}
+
 TEST_F(V5FileDirectoryTest, HostileBlocksAreRefused) {
   const Bytes payload = Text("0123456789");
   int n = 0;
