@@ -11,7 +11,7 @@ CC5SpecAttribute::~CC5SpecAttribute() {
   for (int i = 0; i < m_links.Count(); ++i) delete m_links.GetAt(i, nullptr);
   for (int i = 0; i < m_linkNames.Count(); ++i) std::free(m_linkNames.GetAt(i, nullptr));
   // Most parsed attributes own none of these: test before each call.
-  if (m_value != nullptr) delete m_value;
+  if (m_value != nullptr && m_value->NeedsDestroying()) delete m_value;
   if (m_linkIds != nullptr) delete[] m_linkIds;
   if (m_rawOctets != nullptr) std::free(m_rawOctets);
   if (m_offsets != nullptr) delete[] m_offsets;

@@ -9,6 +9,7 @@
 #include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecArray.h"
 #include "reader/spec/CC5SpecSmallList.h"
+#include "reader/spec/CC5SpecVal.h"
 
 class CC5SpecObject;
 class CC5SpecVal;
@@ -44,6 +45,9 @@ public:
   static void operator delete(CC5SpecAttribute* a, std::destroying_delete_t) { CC5SpecArenaDelete(a); }
   void MarkArenaOwned() { m_arenaOwned = 1; }
   bool IsArenaOwned() const { return m_arenaOwned != 0; }
+  // Whether destroying the attribute can be left out: it lives in an arena and
+  // holds nothing that needs freeing (most parsed attributes).
+  bool NeedsDestroying() const;
 
   static const char* GetName(const CC5SpecAttribute* a) { return a != nullptr ? a->m_name : nullptr; }
   // The name is not copied; an attribute already added to an object updates
@@ -145,3 +149,9 @@ private:
   CC5SpecSmallList<CC5RawWord> m_rawWords;
   CC5SpecObject* m_holder = nullptr;
 };
+
+inline bool CC5SpecAttribute::NeedsDestroying() const {
+  return m_arenaOwned == 0 || (m_value != nullptr && m_value->NeedsDestroying()) || !m_links.IsBare() ||
+         !m_linkNames.IsBare() || m_linkIds != nullptr || m_rawOctets != nullptr || m_offsets != nullptr ||
+         !m_rawWords.IsBare();
+}

@@ -236,6 +236,8 @@ int CC5SpecBlock::ParseAll() {
     const std::size_t fits = s.GetRemaining() / 16;
     m_allMap.Reserve(std::min(static_cast<std::size_t>(m_declaredObjects), fits));
   }
+  // Room for the declarations of a common object, taken once per block.
+  m_pendingAttributes.reserve(32);
   const std::uint32_t headers = s.GetPosition();
   Keep(m_offsets, 7, headers);
   if (v >= 27) SectionPrefix();
@@ -372,6 +374,7 @@ void CC5SpecBlock::ReadStringTable() {
   Keep(m_offsets, 2, s.ReadWord32());
   const std::int32_t n = s.ReadInt();
   Keep(m_offsets, 3, static_cast<std::int64_t>(s.GetPosition()) - at - 6);
+  s.ReserveStrings(n);
   // Every string takes at least one byte, so a bad count ends at the buffer's end.
   for (std::int32_t i = 0; i < n; ++i) s.ReadString();
   Keep(m_offsets, 13, s.GetPosition());
@@ -399,6 +402,9 @@ void CC5SpecBlock::ReadDescriptors() {
   if (v < 35) s.ReadInt();
   const std::int64_t n = s.ReadInt();
   Keep(m_offsets, 6, n);
+  // Each descriptor takes at least three bytes: the list is sized once, as
+  // far as the bytes left could hold that many.
+  if (v >= 35 && n > 0) m_descriptors.reserve(std::min(static_cast<std::size_t>(n), std::size_t{s.GetRemaining()} / 3));
   if (v < 35) {
     for (std::int64_t i = 0; i < 2 * n; ++i) s.SkipByteBlock();
   } else {

@@ -24,6 +24,8 @@ public:
   CC5SpecSmallList& operator=(const CC5SpecSmallList&) = delete;
 
   int Count() const { return static_cast<int>(m_count); }
+  // Whether the list holds nothing and no storage of its own (nothing to free).
+  bool IsBare() const { return m_count == 0 && m_capacity == 0; }
   // Element i by value, or the fallback outside 0..count-1.
   T GetAt(int i, T fallback) const {
     if (i < 0 || static_cast<std::uint32_t>(i) >= m_count) return fallback;
