@@ -69,6 +69,10 @@ public:
   }
   // Takes the record over; a null record is not appended.
   void AddLink(CUtByteBlock* record);
+  // Appends a record placed in the block's arena (with its array and bytes),
+  // which the attribute never frees; an attribute that already holds heap
+  // records takes a heap copy instead.
+  void AddArenaLink(CUtByteBlock* record);
 
   // The raw octets: their length (-1 when none) with the buffer in out (null
   // when none); -1 for a null attribute, out untouched.
@@ -142,6 +146,8 @@ private:
   std::uint8_t m_namedLink = 0;
   std::uint8_t m_collectNames = 0;
   std::uint8_t m_arenaOwned = 0;
+  // Set while every link record lives in an arena (none is freed here).
+  std::uint8_t m_arenaLinks = 0;
   unsigned char* m_rawOctets = nullptr;
   std::int32_t m_rawOctetLength = -1;
   std::int32_t m_descriptorLength = 0;
@@ -151,7 +157,8 @@ private:
 };
 
 inline bool CC5SpecAttribute::NeedsDestroying() const {
-  return m_arenaOwned == 0 || (m_value != nullptr && m_value->NeedsDestroying()) || !m_links.IsBare() ||
+  const bool links = m_arenaLinks != 0 ? m_links.HasBuffer() : !m_links.IsBare();
+  return m_arenaOwned == 0 || (m_value != nullptr && m_value->NeedsDestroying()) || links ||
          !m_linkNames.IsBare() || m_linkIds != nullptr || m_rawOctets != nullptr || m_offsets != nullptr ||
          !m_rawWords.IsBare();
 }

@@ -260,6 +260,9 @@ private:
   void ReadAttributeValues(CC5SpecObject* object);
   void ReadListValue(int type, CC5SpecAttribute* attribute);
   void ReadReferenceValue(int type, CC5SpecAttribute* attribute);
+  // A link record of length bytes (more than 0) with its array and a copy of
+  // the bytes, all in the arena; null without arena memory.
+  CUtByteBlock* NewArenaRecord(const unsigned char* bytes, std::int32_t length);
   void ReadDataObjectBody(CC5SpecObject* object);
   void ReadLocationBody(CC5SpecObject* object);
   void ReadNamedBlockReferences(CC5SpecObject* object);
