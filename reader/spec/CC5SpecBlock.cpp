@@ -54,8 +54,9 @@ void CC5SpecDescriptor::Reset() {
   object = nullptr;
   hasNumber = false;
   number = 0;
-  delete record;
+  if (!arenaRecord) delete record;
   record = nullptr;
+  arenaRecord = false;
   position = 0;
   reference = 0;
 }
@@ -63,10 +64,14 @@ void CC5SpecDescriptor::Reset() {
 CUtByteBlock* CC5SpecDescriptor::TakeRecord() {
   CUtByteBlock* r = record;
   record = nullptr;
+  if (arenaRecord && r != nullptr && r->array != nullptr) r = new CUtByteBlock(*r->array);
+  arenaRecord = false;
   return r;
 }
 
-CC5SpecDescriptor::~CC5SpecDescriptor() { delete record; }
+CC5SpecDescriptor::~CC5SpecDescriptor() {
+  if (!arenaRecord) delete record;
+}
 
 CC5SpecBlock::CC5SpecBlock(V5FileContext* fileContext, void* owningDocument, int keepOffsets)
     : m_keepOffsets(keepOffsets), m_context(fileContext), m_document(owningDocument) {
@@ -418,7 +423,22 @@ void CC5SpecBlock::ReadDescriptors() {
       d->number = s.ReadInt();
       d->hasNumber = true;
       m_descriptorNumbers.Append(d->number);
-      d->record = Wrap(s.ReadByteBlock());
+      // The record and its bytes go to the arena, as the descriptor does.
+      const unsigned char* bytes = nullptr;
+      const std::int32_t length = s.ReadByteBlockInPlace(&bytes);
+      if (length > 0) {
+        d->record = NewArenaRecord(bytes, length);
+        d->arenaRecord = d->record != nullptr;
+        if (d->record == nullptr) {
+          auto* array = new CUtByteArray(length);
+          if (array->data == nullptr) {
+            delete array;
+            CC5SpecStream::ThrowRange();
+          }
+          std::memcpy(array->data, bytes, static_cast<std::size_t>(length));
+          d->record = Wrap(array);
+        }
+      }
       const int b = s.ReadByte();
       if (b == 0xE5) {
         s.StepBack();

@@ -35,8 +35,10 @@ struct CC5SpecDescriptor {
   std::int32_t position = 0;
   // The value of a back-reference descriptor (0 for the other forms).
   std::int32_t reference = 0;
+  // Whether the record lives in the block's arena (then it is never freed).
+  bool arenaRecord = false;
   void Reset();
-  // The record, handed over to the caller.
+  // The record, handed over to the caller (a heap copy of an arena record).
   CUtByteBlock* TakeRecord();
   ~CC5SpecDescriptor();
 };
