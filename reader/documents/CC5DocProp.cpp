@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -26,6 +27,86 @@ char* CopyText(const char* text, std::size_t n) {
   return copy;
 }
 
+// The reads of CC5Buffer on a plain cursor, inline: the same values past the
+// end (0, and 0x80000001 for a 32-bit integer), the same saturating advance,
+// the same clamped skips and seeks and the same status. A property stream
+// holds thousands of small fields.
+struct Cursor {
+  const unsigned char* data = nullptr;
+  unsigned int length = 0;
+  unsigned int offset = 0;
+  int status = 0;
+  int swapBytes = 0;
+
+  Cursor() = default;
+  explicit Cursor(const CC5Buffer& b)
+      : data(b.data), length(b.length), offset(b.offset), status(b.status), swapBytes(b.swapBytes) {}
+  // Whether width bytes lie at the offset, overflow-safe.
+  bool Has(unsigned int width) const { return offset <= length && width <= length - offset; }
+  void Advance(unsigned int width) {
+    offset = width > std::numeric_limits<unsigned int>::max() - offset ? std::numeric_limits<unsigned int>::max()
+                                                                      : offset + width;
+  }
+  bool AtEnd() const { return offset >= length; }
+};
+
+unsigned char Byte(Cursor& b) {
+  const unsigned char c = b.Has(1) ? b.data[b.offset] : 0;
+  b.Advance(1);
+  return c;
+}
+
+unsigned char PeekByte(const Cursor& b) { return b.Has(1) ? b.data[b.offset] : 0; }
+
+std::int32_t Int(Cursor& b) {
+  std::uint32_t v = 0x80000001u;
+  if (b.Has(4)) {
+    const unsigned char* p = b.data + b.offset;
+    unsigned char bytes[4] = {p[0], p[1], p[2], p[3]};
+    if (b.swapBytes == 1) bytes[0] = p[3], bytes[1] = p[2], bytes[2] = p[1], bytes[3] = p[0];
+    std::memcpy(&v, bytes, 4);
+  }
+  b.Advance(4);
+  return static_cast<std::int32_t>(v);
+}
+
+// Stored in the host's order whatever the stream says, as CC5Buffer reads it.
+unsigned short Short(Cursor& b) {
+  unsigned short v = 0;
+  if (b.Has(2)) std::memcpy(&v, b.data + b.offset, 2);
+  b.Advance(2);
+  return v;
+}
+
+void Skip(Cursor& b, int n) {
+  if (n < 0) {
+    b.status = -3;
+    return;
+  }
+  const auto width = static_cast<unsigned int>(n);
+  if (b.offset > b.length || width > b.length - b.offset) {
+    b.offset = b.length;
+    b.status = -3;
+  } else {
+    b.offset += width;
+  }
+}
+
+void Seek(Cursor& b, unsigned int position) {
+  if (position > b.length) {
+    b.offset = b.length;
+    b.status = -3;
+  } else {
+    b.offset = position;
+  }
+}
+
+void Back(Cursor& b, unsigned int n) { Seek(b, b.offset >= n ? b.offset - n : 0); }
+
+bool Fits(const Cursor& b, std::int64_t n) {
+  return n >= 0 && b.offset <= b.length && n <= static_cast<std::int64_t>(b.length - b.offset);
+}
+
 unsigned char Byte(CC5Buffer& b) {
   unsigned char c = 0;
   b.ReadUChar(c);
@@ -41,12 +122,6 @@ unsigned char PeekByte(CC5Buffer& b) {
 std::int32_t Int(CC5Buffer& b) {
   int v = 0;
   b.ReadInt(v);
-  return v;
-}
-
-unsigned short Short(CC5Buffer& b) {
-  unsigned short v = 0;
-  b.ReadUShort(v);
   return v;
 }
 
@@ -78,7 +153,7 @@ bool IsTeamPdm(const unsigned char* owner, std::size_t n) {
 
 // The body of a property record, N bytes: lead data, value, names, then the
 // value text in its short or long form.
-void ParseBody(CC5Buffer& b, DocumPropStruct* e, std::int64_t N) {
+void ParseBody(Cursor& b, DocumPropStruct* e, std::int64_t N) {
   std::int64_t used = 0;
   const unsigned char b0 = Byte(b);
   if (b0 == 17) {
@@ -86,24 +161,24 @@ void ParseBody(CC5Buffer& b, DocumPropStruct* e, std::int64_t N) {
       std::memcpy(e->identifier, b.data + b.offset, 17);
       e->hasIdentifier = 1;
     }
-    b.Skip(17);
+    Skip(b, 17);
     used = 18;
   } else if (b0 == 'o') {
     used = 1;
   } else {
-    b.Skip(b0);
+    Skip(b, b0);
     used = 1 + b0;
   }
   e->firstWord = Int(b);
   const unsigned char c1 = Byte(b);
-  b.Skip(c1);
+  Skip(b, c1);
   used += 5 + c1;
   if (!(used < N)) return;
   const std::int32_t L = Int(b);
   used += 4;
   if (!(used + L <= N)) return;
   const unsigned char c2 = Byte(b);
-  b.Skip(c2);
+  Skip(b, c2);
   used += c2;
   const unsigned short s = Short(b);
   if (!(used + s + 3 <= N)) return;
@@ -118,13 +193,13 @@ void ParseBody(CC5Buffer& b, DocumPropStruct* e, std::int64_t N) {
       owner = b.data + b.offset;
       ownerLength = c3;
     }
-    b.Skip(c3);
+    Skip(b, c3);
     used += 5 + c3;
     if (!(used < N)) return;
     const unsigned char c4 = Byte(b);
     const bool present = c4 != 0 && Fits(b, c4);
     const unsigned char* value = present ? b.data + b.offset : nullptr;
-    b.Skip(c4);
+    Skip(b, c4);
     used += 1 + c4;
     if (used >= N && c4 != 0) {
       std::free(e->text);
@@ -144,7 +219,7 @@ void ParseBody(CC5Buffer& b, DocumPropStruct* e, std::int64_t N) {
     text = b.data + b.offset;
     textLength = t;
   }
-  b.Skip(t);
+  Skip(b, t);
   if (IsTeamPdm(owner, ownerLength)) {
     // The text up to its last '%'.
     for (std::size_t i = textLength; i > 0; --i) {
@@ -160,29 +235,29 @@ void ParseBody(CC5Buffer& b, DocumPropStruct* e, std::int64_t N) {
   }
 }
 
-void SkipTaggedValue(CC5Buffer& b) {
+void SkipTaggedValue(Cursor& b) {
   const unsigned char tag = Byte(b);
-  if (tag == '!') b.Skip(2);
-  else if (tag == '"' || tag == '#') b.Skip(4);
+  if (tag == '!') Skip(b, 2);
+  else if (tag == '"' || tag == '#') Skip(b, 4);
 }
 
-void SkipTrailer(CC5Buffer& b) {
+void SkipTrailer(Cursor& b) {
   if (Byte(b) != 0x9F) return;
   int k = 0;
   for (; k < 5 && b.AtEnd() == 0; ++k) {
     if (PeekByte(b) == 0x9F) {
-      b.Skip(1);
+      Skip(b, 1);
       break;
     }
     SkipTaggedValue(b);
   }
-  if (k == 5) b.Skip(1);
+  if (k == 5) Skip(b, 1);
   if (b.AtEnd() == 0 && PeekByte(b) == 0xE0) {
-    b.Skip(1);
+    Skip(b, 1);
     if (Byte(b) == 2) {
-      b.Skip(4);
-      b.Skip(1);
-      b.Skip(4);
+      Skip(b, 4);
+      Skip(b, 1);
+      Skip(b, 4);
     }
   }
 }
@@ -228,8 +303,10 @@ void CC5DecodeLinkPath(const char* title, const DocumPropStruct* record, const c
   const std::string referrer = documentPath != nullptr ? documentPath : "";
   const auto allowed = [&referrer](const std::string& p) { return CC5PathPolicy::AllowsForDocument(p, referrer); };
   std::string chosen;
+  bool storedFound = false;
   if (allowed(link) && Exists(link)) {
     chosen = link;
+    storedFound = true;
   } else {
     // The link relative to the directory the document was saved in, applied
     // to the directory it lies in now; else the file name beside it.
@@ -247,12 +324,15 @@ void CC5DecodeLinkPath(const char* title, const DocumPropStruct* record, const c
     // Not found: the last place looked at is reported.
     chosen = here.empty() ? relative : here + "/" + relative;
   }
-  *found = allowed(chosen) && Exists(chosen) ? 1 : 0;
+  // The stored path, once found, is not probed again.
+  *found = storedFound || (allowed(chosen) && Exists(chosen)) ? 1 : 0;
   *valid = *found;
   *out = CopyText(chosen.data(), chosen.size());
 }
 
-void CC5ReadDocPropRecord(CC5Buffer& b, DocumPropStruct* e) {
+namespace {
+
+void ReadRecord(Cursor& b, DocumPropStruct* e) {
   if (Byte(b) != 3) return;
   Int(b);   // record id
   Byte(b);  // flag
@@ -275,40 +355,41 @@ void CC5ReadDocPropRecord(CC5Buffer& b, DocumPropStruct* e) {
   if (longForm) {
     const unsigned int start = b.offset;
     if (Byte(b) == 17) {
-      b.Skip(17);
+      Skip(b, 17);
       Int(b);
-      b.Skip(Byte(b));
+      Skip(b, Byte(b));
       const std::int32_t L = Int(b);
       Back(b, 32);
       length = static_cast<std::int64_t>(L) + 32;
     } else {
-      b.Seek(start);
+      Seek(b, start);
       length = 0;
     }
   }
   if (!empty && length > 0) {
     if (!Fits(b, length)) {
       // A body cut short: the rest of the stream cannot be records.
-      b.Seek(b.length);
+      Seek(b, b.length);
       return;
     }
-    // The body is read where it lies: the view borrows the stream's bytes
-    // and hands them back before it goes.
-    struct Borrowed {
-      CC5Buffer view{nullptr, 0};
-      ~Borrowed() {
-        view.data = nullptr;
-        view.length = 0;
-      }
-    } borrowed;
-    CC5Buffer& body = borrowed.view;
+    // The body is read where it lies, through a cursor of its own.
+    Cursor body;
     body.data = b.data + b.offset;
     body.length = static_cast<unsigned int>(length);
     body.swapBytes = b.swapBytes;
-    b.Skip(static_cast<int>(length));
+    Skip(b, static_cast<int>(length));
     ParseBody(body, e, length);
   }
   SkipTrailer(b);
+}
+
+}  // namespace
+
+void CC5ReadDocPropRecord(CC5Buffer& buffer, DocumPropStruct* e) {
+  Cursor b(buffer);
+  ReadRecord(b, e);
+  buffer.offset = b.offset;
+  buffer.status = b.status;
 }
 
 CC5DocProp::CC5DocProp(int mode) : m_mode(static_cast<unsigned char>(mode == 1 ? 1 : 0)) {
@@ -350,16 +431,25 @@ void CC5DocProp::ReadHeader(CC5Buffer& b, CC5LiteralHeader* keep) {
     if (n < 0 || !Fits(b, n)) throw new CC5Exception("Error while reading Document Property");
     return static_cast<int>(n);
   };
-  CC5LiteralHeader dropped;
-  CC5LiteralHeader& h = keep != nullptr ? *keep : dropped;
-  h.kind = kind;
-  for (std::string& text : h.texts) text = Take(b, lengthOrThrow(Int(b)));
-  h.raw = Take(b, lengthOrThrow(Int(b)));
-  h.rawPair = Take(b, 2);
   const int following[3] = {16 + 2, 11 + 2, 0};
-  for (int k = 0; k < 3; ++k) {
-    h.groupTexts[k] = Take(b, Byte(b));
-    h.groupRaw[k] = Take(b, following[k]);
+  if (keep == nullptr) {
+    // Nothing kept: the fields are only read past.
+    for (int k = 0; k < 4; ++k) b.Skip(lengthOrThrow(Int(b)));
+    b.Skip(2);
+    for (int k = 0; k < 3; ++k) {
+      b.Skip(Byte(b));
+      b.Skip(following[k]);
+    }
+  } else {
+    CC5LiteralHeader& h = *keep;
+    h.kind = kind;
+    for (std::string& text : h.texts) text = Take(b, lengthOrThrow(Int(b)));
+    h.raw = Take(b, lengthOrThrow(Int(b)));
+    h.rawPair = Take(b, 2);
+    for (int k = 0; k < 3; ++k) {
+      h.groupTexts[k] = Take(b, Byte(b));
+      h.groupRaw[k] = Take(b, following[k]);
+    }
   }
   if (b.AtEnd() == 0) b.Compact();
 }
@@ -375,7 +465,18 @@ void CC5DocProp::AddRecord(DocumPropStruct* e) {
   ++m_recordCount;
 }
 
-int CC5DocProp::ReadBody(CC5Buffer& b) {
+int CC5DocProp::ReadBody(CC5Buffer& buffer) {
+  // Read through a cursor whose place and status go back to the buffer
+  // however the reading ends.
+  struct Synced {
+    CC5Buffer& buffer;
+    Cursor cursor;
+    ~Synced() {
+      buffer.offset = cursor.offset;
+      buffer.status = cursor.status;
+    }
+  } synced{buffer, Cursor(buffer)};
+  Cursor& b = synced.cursor;
   for (;;) {
     if (b.AtEnd() != 0) return -1;
     const unsigned char lead = Byte(b);
@@ -384,7 +485,7 @@ int CC5DocProp::ReadBody(CC5Buffer& b) {
       break;
     }
     auto* e = new DocumPropStruct();
-    CC5ReadDocPropRecord(b, e);
+    ReadRecord(b, e);
     AddRecord(e);
   }
   std::vector<std::int32_t> ids;

@@ -8,10 +8,11 @@
 #include "reader/spec/CC5SpecVal.h"
 
 CC5SpecAttribute::~CC5SpecAttribute() {
-  for (int i = 0; i < m_links.Count(); ++i) delete m_links.GetAt(i, nullptr);
+  if (m_arenaLinks == 0)
+    for (int i = 0; i < m_links.Count(); ++i) delete m_links.GetAt(i, nullptr);
   for (int i = 0; i < m_linkNames.Count(); ++i) std::free(m_linkNames.GetAt(i, nullptr));
   // Most parsed attributes own none of these: test before each call.
-  if (m_value != nullptr) delete m_value;
+  if (m_value != nullptr && m_value->NeedsDestroying()) delete m_value;
   if (m_linkIds != nullptr) delete[] m_linkIds;
   if (m_rawOctets != nullptr) std::free(m_rawOctets);
   if (m_offsets != nullptr) delete[] m_offsets;
@@ -29,8 +30,47 @@ void CC5SpecAttribute::SetValue(CC5SpecVal* value) {
   m_value = value;
 }
 
+namespace {
+
+// A heap copy of a link record: its own array and bytes.
+CUtByteBlock* HeapCopy(const CUtByteBlock* record) {
+  auto* copy = new CUtByteBlock();
+  const CUtByteArray* array = record->array;
+  if (array != nullptr) {
+    copy->array = new CUtByteArray(array->length);
+    if (array->length > 0 && copy->array->data != nullptr && array->data != nullptr)
+      std::memcpy(copy->array->data, array->data, static_cast<std::size_t>(array->length));
+  }
+  copy->length = record->length;
+  return copy;
+}
+
+}  // namespace
+
 void CC5SpecAttribute::AddLink(CUtByteBlock* record) {
-  if (record != nullptr) m_links.Append(record);
+  if (record == nullptr) return;
+  if (m_arenaLinks != 0) {
+    // The arena records held so far become heap copies, so that every
+    // record of the list is freed alike.
+    for (int i = 0; i < m_links.Count(); ++i) m_links.SetAt(i, HeapCopy(m_links.GetAt(i, nullptr)));
+    m_arenaLinks = 0;
+  }
+  try {
+    m_links.Append(record);
+  } catch (...) {
+    delete record;
+    throw;
+  }
+}
+
+void CC5SpecAttribute::AddArenaLink(CUtByteBlock* record) {
+  if (record == nullptr) return;
+  if (m_arenaLinks == 0 && m_links.Count() != 0) {
+    AddLink(HeapCopy(record));
+    return;
+  }
+  m_arenaLinks = 1;
+  m_links.Append(record);
 }
 
 int CC5SpecAttribute::GetRawBytes(const CC5SpecAttribute* a, const unsigned char** out) {

@@ -9,6 +9,7 @@
 #include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecArray.h"
 #include "reader/spec/CC5SpecSmallList.h"
+#include "reader/spec/CC5SpecVal.h"
 
 class CC5SpecObject;
 class CC5SpecVal;
@@ -44,6 +45,9 @@ public:
   static void operator delete(CC5SpecAttribute* a, std::destroying_delete_t) { CC5SpecArenaDelete(a); }
   void MarkArenaOwned() { m_arenaOwned = 1; }
   bool IsArenaOwned() const { return m_arenaOwned != 0; }
+  // Whether destroying the attribute can be left out: it lives in an arena and
+  // holds nothing that needs freeing (most parsed attributes).
+  bool NeedsDestroying() const;
 
   static const char* GetName(const CC5SpecAttribute* a) { return a != nullptr ? a->m_name : nullptr; }
   // The name is not copied; an attribute already added to an object updates
@@ -65,6 +69,10 @@ public:
   }
   // Takes the record over; a null record is not appended.
   void AddLink(CUtByteBlock* record);
+  // Appends a record placed in the block's arena (with its array and bytes),
+  // which the attribute never frees; an attribute that already holds heap
+  // records takes a heap copy instead.
+  void AddArenaLink(CUtByteBlock* record);
 
   // The raw octets: their length (-1 when none) with the buffer in out (null
   // when none); -1 for a null attribute, out untouched.
@@ -138,6 +146,8 @@ private:
   std::uint8_t m_namedLink = 0;
   std::uint8_t m_collectNames = 0;
   std::uint8_t m_arenaOwned = 0;
+  // Set while every link record lives in an arena (none is freed here).
+  std::uint8_t m_arenaLinks = 0;
   unsigned char* m_rawOctets = nullptr;
   std::int32_t m_rawOctetLength = -1;
   std::int32_t m_descriptorLength = 0;
@@ -145,3 +155,10 @@ private:
   CC5SpecSmallList<CC5RawWord> m_rawWords;
   CC5SpecObject* m_holder = nullptr;
 };
+
+inline bool CC5SpecAttribute::NeedsDestroying() const {
+  const bool links = m_arenaLinks != 0 ? m_links.HasBuffer() : !m_links.IsBare();
+  return m_arenaOwned == 0 || (m_value != nullptr && m_value->NeedsDestroying()) || links ||
+         !m_linkNames.IsBare() || m_linkIds != nullptr || m_rawOctets != nullptr || m_offsets != nullptr ||
+         !m_rawWords.IsBare();
+}

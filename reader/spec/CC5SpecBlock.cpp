@@ -54,8 +54,9 @@ void CC5SpecDescriptor::Reset() {
   object = nullptr;
   hasNumber = false;
   number = 0;
-  delete record;
+  if (!arenaRecord) delete record;
   record = nullptr;
+  arenaRecord = false;
   position = 0;
   reference = 0;
 }
@@ -63,10 +64,14 @@ void CC5SpecDescriptor::Reset() {
 CUtByteBlock* CC5SpecDescriptor::TakeRecord() {
   CUtByteBlock* r = record;
   record = nullptr;
+  if (arenaRecord && r != nullptr && r->array != nullptr) r = new CUtByteBlock(*r->array);
+  arenaRecord = false;
   return r;
 }
 
-CC5SpecDescriptor::~CC5SpecDescriptor() { delete record; }
+CC5SpecDescriptor::~CC5SpecDescriptor() {
+  if (!arenaRecord) delete record;
+}
 
 CC5SpecBlock::CC5SpecBlock(V5FileContext* fileContext, void* owningDocument, int keepOffsets)
     : m_keepOffsets(keepOffsets), m_context(fileContext), m_document(owningDocument) {
@@ -236,6 +241,8 @@ int CC5SpecBlock::ParseAll() {
     const std::size_t fits = s.GetRemaining() / 16;
     m_allMap.Reserve(std::min(static_cast<std::size_t>(m_declaredObjects), fits));
   }
+  // Room for the declarations of a common object, taken once per block.
+  m_pendingAttributes.reserve(32);
   const std::uint32_t headers = s.GetPosition();
   Keep(m_offsets, 7, headers);
   if (v >= 27) SectionPrefix();
@@ -372,6 +379,7 @@ void CC5SpecBlock::ReadStringTable() {
   Keep(m_offsets, 2, s.ReadWord32());
   const std::int32_t n = s.ReadInt();
   Keep(m_offsets, 3, static_cast<std::int64_t>(s.GetPosition()) - at - 6);
+  s.ReserveStrings(n);
   // Every string takes at least one byte, so a bad count ends at the buffer's end.
   for (std::int32_t i = 0; i < n; ++i) s.ReadString();
   Keep(m_offsets, 13, s.GetPosition());
@@ -399,6 +407,9 @@ void CC5SpecBlock::ReadDescriptors() {
   if (v < 35) s.ReadInt();
   const std::int64_t n = s.ReadInt();
   Keep(m_offsets, 6, n);
+  // Each descriptor takes at least three bytes: the list is sized once, as
+  // far as the bytes left could hold that many.
+  if (v >= 35 && n > 0) m_descriptors.reserve(std::min(static_cast<std::size_t>(n), std::size_t{s.GetRemaining()} / 3));
   if (v < 35) {
     for (std::int64_t i = 0; i < 2 * n; ++i) s.SkipByteBlock();
   } else {
@@ -412,7 +423,22 @@ void CC5SpecBlock::ReadDescriptors() {
       d->number = s.ReadInt();
       d->hasNumber = true;
       m_descriptorNumbers.Append(d->number);
-      d->record = Wrap(s.ReadByteBlock());
+      // The record and its bytes go to the arena, as the descriptor does.
+      const unsigned char* bytes = nullptr;
+      const std::int32_t length = s.ReadByteBlockInPlace(&bytes);
+      if (length > 0) {
+        d->record = NewArenaRecord(bytes, length);
+        d->arenaRecord = d->record != nullptr;
+        if (d->record == nullptr) {
+          auto* array = new CUtByteArray(length);
+          if (array->data == nullptr) {
+            delete array;
+            CC5SpecStream::ThrowRange();
+          }
+          std::memcpy(array->data, bytes, static_cast<std::size_t>(length));
+          d->record = Wrap(array);
+        }
+      }
       const int b = s.ReadByte();
       if (b == 0xE5) {
         s.StepBack();

@@ -35,8 +35,10 @@ struct CC5SpecDescriptor {
   std::int32_t position = 0;
   // The value of a back-reference descriptor (0 for the other forms).
   std::int32_t reference = 0;
+  // Whether the record lives in the block's arena (then it is never freed).
+  bool arenaRecord = false;
   void Reset();
-  // The record, handed over to the caller.
+  // The record, handed over to the caller (a heap copy of an arena record).
   CUtByteBlock* TakeRecord();
   ~CC5SpecDescriptor();
 };
@@ -260,6 +262,9 @@ private:
   void ReadAttributeValues(CC5SpecObject* object);
   void ReadListValue(int type, CC5SpecAttribute* attribute);
   void ReadReferenceValue(int type, CC5SpecAttribute* attribute);
+  // A link record of length bytes (more than 0) with its array and a copy of
+  // the bytes, all in the arena; null without arena memory.
+  CUtByteBlock* NewArenaRecord(const unsigned char* bytes, std::int32_t length);
   void ReadDataObjectBody(CC5SpecObject* object);
   void ReadLocationBody(CC5SpecObject* object);
   void ReadNamedBlockReferences(CC5SpecObject* object);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "catv5/reader/CC5Exception.h"
 #include "catv5/reader/CC5Manager.h"
@@ -725,7 +726,22 @@ void CC5SpecBlock::ReadReferenceValue(int type, CC5SpecAttribute* a) {
       const std::int32_t word = s.ReadInt();
       if (CC5SpecVal::GetKind(value) == kCC5SpecValInt) CC5SpecValInt::Append(static_cast<CC5SpecValInt*>(value), word);
     }
-    CUtByteArray* array = s.ReadByteBlock();
+    // The record goes to the arena with its bytes: nothing to allocate or
+    // free per link.
+    const unsigned char* bytes = nullptr;
+    const std::int32_t length = s.ReadByteBlockInPlace(&bytes);
+    if (CUtByteBlock* placed = length > 0 ? NewArenaRecord(bytes, length) : nullptr) {
+      a->AddArenaLink(placed);
+      return;
+    }
+    auto* array = new CUtByteArray(length);
+    if (length > 0) {
+      if (array->data == nullptr) {
+        delete array;
+        CC5SpecStream::ThrowRange();
+      }
+      std::memcpy(array->data, bytes, static_cast<std::size_t>(length));
+    }
     auto* block = new CUtByteBlock();
     block->array = array;
     block->length = array->length;
@@ -740,6 +756,22 @@ void CC5SpecBlock::ReadReferenceValue(int type, CC5SpecAttribute* a) {
   if (target == nullptr && d.hasNumber && d.number >= 1) target = GetObjectById(this, d.number);
   if (list != nullptr && target != nullptr) CC5SpecValSpecObject::Append(list, target);
   if (d.record != nullptr) a->AddLink(d.record.release());
+}
+
+CUtByteBlock* CC5SpecBlock::NewArenaRecord(const unsigned char* bytes, std::int32_t length) {
+  constexpr std::size_t kArrayAt = (sizeof(CUtByteBlock) + alignof(CUtByteArray) - 1) / alignof(CUtByteArray) * alignof(CUtByteArray);
+  constexpr std::size_t kBytesAt = kArrayAt + sizeof(CUtByteArray);
+  auto* place = static_cast<unsigned char*>(m_arena.Allocate(kBytesAt + static_cast<std::size_t>(length)));
+  if (place == nullptr) return nullptr;
+  // A negative size allocates nothing; the array then points at the copy.
+  auto* array = ::new (place + kArrayAt) CUtByteArray(-1);
+  array->data = place + kBytesAt;
+  std::memcpy(array->data, bytes, static_cast<std::size_t>(length));
+  array->length = length;
+  auto* block = ::new (place) CUtByteBlock();
+  block->array = array;
+  block->length = length;
+  return block;
 }
 
 void CC5SpecBlock::ReadDataObjectBody(CC5SpecObject* object) {

@@ -30,9 +30,13 @@ CC5SpecObject::CC5SpecObject(void* owningDocument, int documentFlag, int keepOff
 }
 
 CC5SpecObject::~CC5SpecObject() {
-  delete m_literal;
+  if (m_literal != nullptr && m_literal->NeedsDestroying()) delete m_literal;
   delete[] m_offsets;
-  for (int i = 0; i < m_attributes.Count(); ++i) delete m_attributes.GetAt(i);
+  // Arena attributes that hold nothing of their own go with the arena.
+  for (int i = 0; i < m_attributes.Count(); ++i) {
+    CC5SpecAttribute* a = m_attributes.GetAt(i);
+    if (a != nullptr && a->NeedsDestroying()) delete a;
+  }
   for (int i = 0; i < m_properties.Count(); ++i) delete m_properties.GetAt(i, nullptr);
   for (int i = 0; i < m_dataBlocks.Count(); ++i) delete m_dataBlocks.GetAt(i, nullptr);
   delete m_secondaryLink;

@@ -24,6 +24,15 @@ public:
   CC5SpecSmallList& operator=(const CC5SpecSmallList&) = delete;
 
   int Count() const { return static_cast<int>(m_count); }
+  // Whether the list holds nothing and no storage of its own (nothing to free).
+  bool IsBare() const { return m_count == 0 && m_capacity == 0; }
+  bool HasBuffer() const { return m_capacity != 0; }
+  // Replaces element i (nothing outside 0..count-1).
+  void SetAt(int i, const T& value) {
+    if (i < 0 || static_cast<std::uint32_t>(i) >= m_count) return;
+    if (m_capacity != 0) m_store.more[i] = value;
+    else m_store.one = value;
+  }
   // Element i by value, or the fallback outside 0..count-1.
   T GetAt(int i, T fallback) const {
     if (i < 0 || static_cast<std::uint32_t>(i) >= m_count) return fallback;

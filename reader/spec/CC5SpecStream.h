@@ -169,6 +169,14 @@ public:
   int GetStringCount() const { return m_strings.Count(); }
   const char* GetStringAt(int k) const { return m_strings.GetAt(k - 1, nullptr); }
   void ClearStringTable();
+  // Room for n more entries of the table at once, as far as the bytes left
+  // could hold that many strings (each takes at least one).
+  void ReserveStrings(std::int64_t n) {
+    if (n <= 0) return;
+    const std::uint64_t fits = n < static_cast<std::int64_t>(GetRemaining()) ? static_cast<std::uint64_t>(n) : GetRemaining();
+    const std::uint64_t want = fits + static_cast<std::uint64_t>(m_strings.Count());
+    if (want > m_strings.GetCapacity() && want <= UINT32_MAX) m_strings.resize(static_cast<std::uint32_t>(want));
+  }
 
   // Object-identifier components, filled by the container parser.
   CC5SpecArray<std::uint32_t>& GetFirstWordTable() { return m_firstWords; }

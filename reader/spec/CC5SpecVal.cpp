@@ -9,7 +9,9 @@
 CC5SpecVal::~CC5SpecVal() = default;
 
 void CC5SpecValInt::Append(CC5SpecValInt* value, std::int32_t element) {
-  if (value != nullptr) value->m_values.Append(element);
+  if (value == nullptr) return;
+  value->m_values.Append(element);
+  value->m_heapItems = value->m_values.HasBuffer() ? 1 : 0;
 }
 
 std::int32_t CC5SpecValInt::GetAt(const CC5SpecValInt* value, int i) {
@@ -17,7 +19,9 @@ std::int32_t CC5SpecValInt::GetAt(const CC5SpecValInt* value, int i) {
 }
 
 void CC5SpecValDouble::Append(CC5SpecValDouble* value, double element) {
-  if (value != nullptr) value->m_values.Append(element);
+  if (value == nullptr) return;
+  value->m_values.Append(element);
+  value->m_heapItems = value->m_values.HasBuffer() ? 1 : 0;
 }
 
 double CC5SpecValDouble::GetAt(const CC5SpecValDouble* value, int i) {
@@ -25,7 +29,9 @@ double CC5SpecValDouble::GetAt(const CC5SpecValDouble* value, int i) {
 }
 
 void CC5SpecValString::Append(CC5SpecValString* value, const char* text) {
-  if (value != nullptr) value->m_values.Append(text);
+  if (value == nullptr) return;
+  value->m_values.Append(text);
+  value->m_heapItems = value->m_values.HasBuffer() ? 1 : 0;
 }
 
 const char* CC5SpecValString::GetAt(const CC5SpecValString* value, int i) {
@@ -44,7 +50,9 @@ char* CC5SpecValString::GetCopyAt(const CC5SpecValString* value, int i) {
 }
 
 void CC5SpecValSpecObject::Append(CC5SpecValSpecObject* value, CC5SpecObject* object) {
-  if (value != nullptr) value->m_values.Append(object);
+  if (value == nullptr) return;
+  value->m_values.Append(object);
+  value->m_heapItems = value->m_values.HasBuffer() ? 1 : 0;
 }
 
 CC5SpecObject* CC5SpecValSpecObject::GetAt(const CC5SpecValSpecObject* value, int i) {

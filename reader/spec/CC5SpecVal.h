@@ -37,6 +37,7 @@ public:
   }
 
   int Count() const { return static_cast<int>(m_count); }
+  bool HasBuffer() const { return m_more != nullptr; }
   // Element i, or the fallback outside 0..count-1.
   T GetAt(int i, T fallback) const {
     if (i < 0 || static_cast<std::uint32_t>(i) >= m_count) return fallback;
@@ -78,6 +79,9 @@ public:
   static void operator delete(CC5SpecVal* v, std::destroying_delete_t) { CC5SpecArenaDelete(v); }
   void MarkArenaOwned() { m_arenaOwned = 1; }
   bool IsArenaOwned() const { return m_arenaOwned != 0; }
+  // Whether destroying the value can be left out: an arena value whose
+  // elements never grew past the one kept inside it frees nothing.
+  bool NeedsDestroying() const { return m_arenaOwned == 0 || m_heapItems != 0; }
   virtual int GetKind() const = 0;
   virtual int GetCount() const = 0;
 
@@ -87,6 +91,8 @@ public:
 
 protected:
   CC5SpecVal() = default;
+  // Set once the elements moved to a buffer of their own.
+  std::uint8_t m_heapItems = 0;
 
 private:
   std::uint8_t m_arenaOwned = 0;

@@ -198,6 +198,13 @@ TEST(CC5BufferTest, CompactPairedTexts) {
       {{';', 1, 'a', ';', 1, ';', 1, 'b', ';', 1, 'c', ';'}, "abc;"},
       {{'p', 'q', ';', 1, 'r', ';', 1, 's', 't', ';', 'u', ';', 1, 'v', ';', 1, 'w', ';', 1}, "pqrst;uvw"},
       {{';', 1, 'a', ';', 1, 'b', ';', 1, 'c', ';', 2, 'd', ';', 1, 'e', ';', 1}, "abc;\x02" "de"},
+      // Long runs of pairs, whole and broken inside a group of four.
+      {{';', 1, 'a', ';', 1, 'b', ';', 1, 'c', ';', 1, 'd', ';', 1, 'e', ';', 1, 'f', ';', 1, 'g'}, "abcdefg"},
+      {{';', 1, 'a', ';', 1, 'b', ';', 1, 'c', ';', 2, 'd', ';', 1, 'e', ';', 1, 'f', ';', 1, 'g', ';', 1, 'h', ';', 1},
+       "abc;\x02" "defgh"},
+      {{';', 1, 'a', ';', 1, 'b', ';', 1, ';', ';', 1, 'c', 1, ';', 'd', ';', 1, 'e', ';', 1, 'f', ';', 1, 'g', ';', 1,
+        'h', ';', 1, 'i', ';', 1, 'j', ';', 1, 'k', ';', 1},
+       "ab;c\x01;defghijk"},
   };
   for (const Case& c : cases) {
     auto* bytes = static_cast<unsigned char*>(std::malloc(c.in.size()));

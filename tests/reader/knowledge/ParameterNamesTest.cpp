@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "reader/knowledge/CC5ParameterNames.h"
 #include "reader/knowledge/CC5UserParameterInside.h"
 #include "reader/spec/CC5TypeDictionary.h"
+#include "reader/spec/SpecCatalogue.h"
 #include "tests/reader/knowledge/KnowledgeFixture.h"
 
 namespace {
@@ -211,6 +213,36 @@ TEST(KnowledgeTypes, LateTypeNameGivesTheCode) {
   CC5SpecObject::SetLateType(odd, "NoSuchKnowledgeType");
   EXPECT_EQ(CC5KnowledgeTypeCode(odd), -1);
   EXPECT_EQ(CC5KnowledgeTypeName(odd), nullptr);
+}
+
+// Every name of the knowledge family's catalogue gives the code it first
+// appears with, whatever its length; a name that differs from a catalogue
+// name only inside (same length, head and tail) gives none.
+TEST(KnowledgeTypes, EveryCatalogueNameGivesItsFirstCode) {
+  KnowledgeFixture f(38);
+  CC5SpecObject* o = f.Object(10, -1, nullptr, "x");
+  const CC5CatalogueFamilyNames& names = kCC5CatalogueTypeNames[5];
+  ASSERT_GT(names.count, 0);
+  for (int i = 0; i < names.count; ++i) {
+    int first = i;
+    for (int j = 0; j < i; ++j) {
+      if (std::strcmp(names.names[j].name, names.names[i].name) == 0) {
+        first = j;
+        break;
+      }
+    }
+    CC5SpecObject::SetLateType(o, names.names[i].name);
+    EXPECT_EQ(CC5KnowledgeTypeCode(o), names.names[first].code) << names.names[i].name;
+  }
+  std::string inside;
+  for (int i = 0; i < names.count && inside.empty(); ++i)
+    if (std::strlen(names.names[i].name) > 16) inside = names.names[i].name;
+  ASSERT_FALSE(inside.empty());
+  inside[inside.size() / 2] = '\x01';
+  CC5SpecObject::SetLateType(o, inside.c_str());
+  EXPECT_EQ(CC5KnowledgeTypeCode(o), -1);
+  CC5SpecObject::SetLateType(o, "");
+  EXPECT_EQ(CC5KnowledgeTypeCode(o), -1);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/file/V5FileContext.h"
+#include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecVal.h"
 
@@ -244,4 +247,68 @@ TEST(CC5SpecValueTest, LinkTagOfALinkRecord) {
   EXPECT_NE(doubles, nullptr);
   std::free(doubles);
   EXPECT_EQ(CC5NewDoubleArray(-1), nullptr);
+}
+
+namespace {
+
+// A link record placed in an arena with its array and bytes, as a parse places it.
+CUtByteBlock* ArenaRecord(CC5SpecArena& arena, const char* bytes, int length) {
+  auto* block = ::new (arena.Allocate(sizeof(CUtByteBlock))) CUtByteBlock();
+  auto* array = ::new (arena.Allocate(sizeof(CUtByteArray))) CUtByteArray(-1);
+  array->data = static_cast<unsigned char*>(arena.Allocate(static_cast<std::size_t>(length)));
+  std::memcpy(array->data, bytes, static_cast<std::size_t>(length));
+  array->length = length;
+  block->array = array;
+  block->length = length;
+  return block;
+}
+
+std::string LinkBytes(const CC5SpecAttribute* a, int i) {
+  const CUtByteBlock* link = CC5SpecAttribute::GetLink(a, i);
+  if (link == nullptr || link->array == nullptr) return "?";
+  return std::string(reinterpret_cast<const char*>(link->array->data), static_cast<std::size_t>(link->length));
+}
+
+}  // namespace
+
+// Arena link records are never freed by the attribute; a heap record added
+// after them turns them into heap copies, and one added before them makes
+// them come as copies: every record reads the same either way, and each
+// heap one is freed once (the sanitizer checks).
+TEST(CC5SpecValueTest, ArenaAndHeapLinkRecordsMix) {
+  CC5SpecArena arena;
+  {
+    auto* a = arena.New<CC5SpecAttribute>(0);
+    a->AddArenaLink(ArenaRecord(arena, "abc", 3));
+    a->AddArenaLink(ArenaRecord(arena, "defg", 4));
+    EXPECT_TRUE(a->NeedsDestroying());  // the list of two has a buffer of its own
+    auto* heap = new CUtByteBlock(2);
+    std::memcpy(heap->array->data, "hi", 2);
+    heap->length = 2;
+    a->AddLink(heap);
+    a->AddArenaLink(ArenaRecord(arena, "jk", 2));
+    ASSERT_EQ(CC5SpecAttribute::GetLinkCount(a), 4);
+    EXPECT_EQ(LinkBytes(a, 0), "abc");
+    EXPECT_EQ(LinkBytes(a, 1), "defg");
+    EXPECT_EQ(LinkBytes(a, 2), "hi");
+    EXPECT_EQ(LinkBytes(a, 3), "jk");
+    EXPECT_TRUE(a->NeedsDestroying());
+    delete a;
+  }
+  {
+    // One arena record and a one-element arena value: nothing to destroy.
+    auto* a = arena.New<CC5SpecAttribute>(0);
+    a->AddArenaLink(ArenaRecord(arena, "x", 1));
+    auto* value = arena.New<CC5SpecValInt>();
+    a->SetValue(value);
+    CC5SpecValInt::Append(value, 7);
+    EXPECT_FALSE(value->NeedsDestroying());
+    EXPECT_FALSE(a->NeedsDestroying());
+    // A second element moves the elements to a buffer of their own.
+    CC5SpecValInt::Append(value, 8);
+    EXPECT_TRUE(value->NeedsDestroying());
+    EXPECT_TRUE(a->NeedsDestroying());
+    EXPECT_EQ(CC5SpecValInt::GetAt(value, 1), 8);
+    delete a;
+  }
 }
