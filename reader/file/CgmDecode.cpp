@@ -20,48 +20,55 @@ constinit thread_local V5FileContext* cgmDecodingInto = nullptr;
 
 namespace {
 
+// The pass hands every decoder the record it has looked up: the decoders
+// named ...At take it and skip their own lookup; the others are called by index.
+template <CgmDecoder Decode>
+int ByIndex(CgmRecord*, int index, V5FileContext* context) {
+  return Decode(index, context);
+}
+
 // Every decoded type with its decoder; the rows whose decoders the geometry
 // library does not have yet carry none. Types without a row (13,
 // 212, 239, 247, 303, 513, 523, 703 and -1 among the stored ones) are not
-// decoded. kPassRows below names the loader's pass decoder of each row.
+// decoded. The last column is the loader's pass decoder of each row.
 constexpr CgmDispatchRow kDispatch[] = {
-    {10, 10, CgmDecodePoint, false},
-    {11, 11, CgmDecodePointOnCurve, false},
-    {12, 12, CgmDecodePointOnSurface, false},
-    {14, 14, CgmDecodePointOnEdge, false},
-    {100, 102, CgmDecodeSpaceConic, false},
-    {105, 106, CgmDecodeSpiralHelix, false},
-    {110, 110, CgmDecodeProcCurve, false},
-    {120, 120, CgmDecodePolynomialCurve, false},
-    {130, 130, CgmDecodeBSplineCurve, false},
-    {150, 154, CgmDecodeEdgeConic, false},
-    {155, 155, CgmDecodeEdgeEquCurve, false},
-    {160, 160, CgmDecodeEdgePolynomialCurve, false},
-    {170, 170, CgmDecodeEdgeBSplineCurve, false},
-    {191, 193, CgmDecodeParamMap, false},
-    {200, 204, CgmDecodeAnalyticSurface, false},
-    {210, 211, CgmDecodeSweptSurface, false},
-    {214, 215, CgmDecodeOffsetSurfaces, false},
-    {216, 216, CgmDecodeFilletCR, false},
-    {231, 231, CgmDecodeBSplineSurface, false},
-    {241, 244, CgmDecodeFilletRuleDraftChamfer, false},
-    {245, 246, CgmDecodeTransformedSurface, false},
-    {251, 251, CgmDecodeSpecSurface, false},
-    {300, 301, CgmDecodeLinearLaw, false},
-    {304, 304, CgmDecodeLaw304, true},
-    {400, 400, CgmDecodeCloudBody, false},
-    {401, 401, CgmDecodeCloudOfPoints, false},
-    {402, 402, CgmDecodeCloudScan, false},
-    {403, 403, CgmDecodeCloudGrid, false},
-    {404, 404, CgmDecodeCloudMesh, false},
-    {405, 405, CgmDecodeCloudSetOfScans, false},
-    {406, 406, CgmDecodeCloudSetOfGrids, false},
-    {420, 421, CgmDecodePointSet, false},
-    {500, 500, CgmDecodeBody, false},
-    {502, 502, CgmDecodeTopology, false},
-    {510, 512, CgmDecodeTopology, false},
-    {520, 521, CgmDecodeTopology, false},
-    {524, 525, CgmDecodeTopology, false},
+    {10, 10, CgmDecodePoint, false, ByIndex<CgmDecodePoint>},
+    {11, 11, CgmDecodePointOnCurve, false, ByIndex<CgmDecodePointOnCurve>},
+    {12, 12, CgmDecodePointOnSurface, false, ByIndex<CgmDecodePointOnSurface>},
+    {14, 14, CgmDecodePointOnEdge, false, CgmDecodePointOnEdgeAt},
+    {100, 102, CgmDecodeSpaceConic, false, ByIndex<CgmDecodeSpaceConic>},
+    {105, 106, CgmDecodeSpiralHelix, false, ByIndex<CgmDecodeSpiralHelix>},
+    {110, 110, CgmDecodeProcCurve, false, ByIndex<CgmDecodeProcCurve>},
+    {120, 120, CgmDecodePolynomialCurve, false, ByIndex<CgmDecodePolynomialCurve>},
+    {130, 130, CgmDecodeBSplineCurve, false, ByIndex<CgmDecodeBSplineCurve>},
+    {150, 154, CgmDecodeEdgeConic, false, ByIndex<CgmDecodeEdgeConic>},
+    {155, 155, CgmDecodeEdgeEquCurve, false, ByIndex<CgmDecodeEdgeEquCurve>},
+    {160, 160, CgmDecodeEdgePolynomialCurve, false, ByIndex<CgmDecodeEdgePolynomialCurve>},
+    {170, 170, CgmDecodeEdgeBSplineCurve, false, ByIndex<CgmDecodeEdgeBSplineCurve>},
+    {191, 193, CgmDecodeParamMap, false, CgmDecodeParamMapAt},
+    {200, 204, CgmDecodeAnalyticSurface, false, ByIndex<CgmDecodeAnalyticSurface>},
+    {210, 211, CgmDecodeSweptSurface, false, ByIndex<CgmDecodeSweptSurface>},
+    {214, 215, CgmDecodeOffsetSurfaces, false, ByIndex<CgmDecodeOffsetSurfaces>},
+    {216, 216, CgmDecodeFilletCR, false, ByIndex<CgmDecodeFilletCR>},
+    {231, 231, CgmDecodeBSplineSurface, false, ByIndex<CgmDecodeBSplineSurface>},
+    {241, 244, CgmDecodeFilletRuleDraftChamfer, false, ByIndex<CgmDecodeFilletRuleDraftChamfer>},
+    {245, 246, CgmDecodeTransformedSurface, false, ByIndex<CgmDecodeTransformedSurface>},
+    {251, 251, CgmDecodeSpecSurface, false, ByIndex<CgmDecodeSpecSurface>},
+    {300, 301, CgmDecodeLinearLaw, false, ByIndex<CgmDecodeLinearLaw>},
+    {304, 304, CgmDecodeLaw304, true, ByIndex<CgmDecodeLaw304>},
+    {400, 400, CgmDecodeCloudBody, false, ByIndex<CgmDecodeCloudBody>},
+    {401, 401, CgmDecodeCloudOfPoints, false, ByIndex<CgmDecodeCloudOfPoints>},
+    {402, 402, CgmDecodeCloudScan, false, ByIndex<CgmDecodeCloudScan>},
+    {403, 403, CgmDecodeCloudGrid, false, ByIndex<CgmDecodeCloudGrid>},
+    {404, 404, CgmDecodeCloudMesh, false, ByIndex<CgmDecodeCloudMesh>},
+    {405, 405, CgmDecodeCloudSetOfScans, false, ByIndex<CgmDecodeCloudSetOfScans>},
+    {406, 406, CgmDecodeCloudSetOfGrids, false, ByIndex<CgmDecodeCloudSetOfGrids>},
+    {420, 421, CgmDecodePointSet, false, ByIndex<CgmDecodePointSet>},
+    {500, 500, CgmDecodeBody, false, CgmDecodeBodyAt},
+    {502, 502, CgmDecodeTopology, false, ByIndex<CgmDecodeTopology>},
+    {510, 512, CgmDecodeTopology, false, ByIndex<CgmDecodeTopology>},
+    {520, 521, CgmDecodeTopology, false, ByIndex<CgmDecodeTopology>},
+    {524, 525, CgmDecodeTopology, false, ByIndex<CgmDecodeTopology>},
 };
 
 // A polynomial law is decoded, from level 23 on, only under a helix.
@@ -169,67 +176,7 @@ constexpr DispatchIndex MakeDispatchIndex() {
 }
 constexpr DispatchIndex kDispatchIndex = MakeDispatchIndex();
 
-// The pass hands every decoder the record it has looked up: the decoders
-// named ...At take it and skip their own lookup; the others are called by index.
-template <CgmDecoder Decode>
-int ByIndex(CgmRecord*, int index, V5FileContext* context) {
-  return Decode(index, context);
-}
 
-// The pass's decoder of each row of kDispatch, in the same order.
-struct PassRow {
-  CgmRecordType First;
-  CgmRecordType Last;
-  CgmRecordDecoder At;
-};
-constexpr PassRow kPassRows[] = {
-    {10, 10, ByIndex<CgmDecodePoint>},
-    {11, 11, ByIndex<CgmDecodePointOnCurve>},
-    {12, 12, ByIndex<CgmDecodePointOnSurface>},
-    {14, 14, CgmDecodePointOnEdgeAt},
-    {100, 102, ByIndex<CgmDecodeSpaceConic>},
-    {105, 106, ByIndex<CgmDecodeSpiralHelix>},
-    {110, 110, ByIndex<CgmDecodeProcCurve>},
-    {120, 120, ByIndex<CgmDecodePolynomialCurve>},
-    {130, 130, ByIndex<CgmDecodeBSplineCurve>},
-    {150, 154, ByIndex<CgmDecodeEdgeConic>},
-    {155, 155, ByIndex<CgmDecodeEdgeEquCurve>},
-    {160, 160, ByIndex<CgmDecodeEdgePolynomialCurve>},
-    {170, 170, ByIndex<CgmDecodeEdgeBSplineCurve>},
-    {191, 193, CgmDecodeParamMapAt},
-    {200, 204, ByIndex<CgmDecodeAnalyticSurface>},
-    {210, 211, ByIndex<CgmDecodeSweptSurface>},
-    {214, 215, ByIndex<CgmDecodeOffsetSurfaces>},
-    {216, 216, ByIndex<CgmDecodeFilletCR>},
-    {231, 231, ByIndex<CgmDecodeBSplineSurface>},
-    {241, 244, ByIndex<CgmDecodeFilletRuleDraftChamfer>},
-    {245, 246, ByIndex<CgmDecodeTransformedSurface>},
-    {251, 251, ByIndex<CgmDecodeSpecSurface>},
-    {300, 301, ByIndex<CgmDecodeLinearLaw>},
-    {304, 304, ByIndex<CgmDecodeLaw304>},
-    {400, 400, ByIndex<CgmDecodeCloudBody>},
-    {401, 401, ByIndex<CgmDecodeCloudOfPoints>},
-    {402, 402, ByIndex<CgmDecodeCloudScan>},
-    {403, 403, ByIndex<CgmDecodeCloudGrid>},
-    {404, 404, ByIndex<CgmDecodeCloudMesh>},
-    {405, 405, ByIndex<CgmDecodeCloudSetOfScans>},
-    {406, 406, ByIndex<CgmDecodeCloudSetOfGrids>},
-    {420, 421, ByIndex<CgmDecodePointSet>},
-    {500, 500, CgmDecodeBodyAt},
-    {502, 502, ByIndex<CgmDecodeTopology>},
-    {510, 512, ByIndex<CgmDecodeTopology>},
-    {520, 521, ByIndex<CgmDecodeTopology>},
-    {524, 525, ByIndex<CgmDecodeTopology>},
-};
-constexpr bool PassRowsMatch() {
-  constexpr std::size_t n = sizeof(kDispatch) / sizeof(kDispatch[0]);
-  if (sizeof(kPassRows) / sizeof(kPassRows[0]) != n) return false;
-  for (std::size_t r = 0; r < n; ++r) {
-    if (kPassRows[r].First != kDispatch[r].First || kPassRows[r].Last != kDispatch[r].Last) return false;
-  }
-  return true;
-}
-static_assert(PassRowsMatch());
 
 // The single-type decoders that a row's decoder picks by the record's type
 // (each row's decoder does nothing else before it calls them); none for a
@@ -271,7 +218,7 @@ struct RecordDecoderIndex {
 constexpr RecordDecoderIndex MakeRecordDecoderIndex() {
   RecordDecoderIndex index{};
   for (int t = 0; t < kTypeSlots; ++t) {
-    if (kDispatchIndex.Row[t] >= 0) index.At[t] = kPassRows[kDispatchIndex.Row[t]].At;
+    if (kDispatchIndex.Row[t] >= 0) index.At[t] = kDispatch[kDispatchIndex.Row[t]].At;
   }
   for (const auto& direct : kDirect) {
     const int row = kDispatchIndex.Row[direct.Type];

@@ -25,6 +25,7 @@ struct CgmDispatchRow {
   CgmRecordType Last;
   CgmDecoder Decode;
   bool HelixLawsOnly;  // from level 23 on, only records with a parent of type 106
+  CgmRecordDecoder At;  // the same for the loader's pass, which hands over the record it has at hand
 };
 
 // The row of a type, or null for a type that is not decoded.
