@@ -429,15 +429,7 @@ void CC5SpecBlock::ReadDescriptors() {
       if (length > 0) {
         d->record = NewArenaRecord(bytes, length);
         d->arenaRecord = d->record != nullptr;
-        if (d->record == nullptr) {
-          auto* array = new CUtByteArray(length);
-          if (array->data == nullptr) {
-            delete array;
-            CC5SpecStream::ThrowRange();
-          }
-          std::memcpy(array->data, bytes, static_cast<std::size_t>(length));
-          d->record = Wrap(array);
-        }
+        if (d->record == nullptr) d->record = Wrap(CC5SpecStream::CopyByteBlock(bytes, length));
       }
       const int b = s.ReadByte();
       if (b == 0xE5) {

@@ -734,14 +734,7 @@ void CC5SpecBlock::ReadReferenceValue(int type, CC5SpecAttribute* a) {
       a->AddArenaLink(placed);
       return;
     }
-    auto* array = new CUtByteArray(length);
-    if (length > 0) {
-      if (array->data == nullptr) {
-        delete array;
-        CC5SpecStream::ThrowRange();
-      }
-      std::memcpy(array->data, bytes, static_cast<std::size_t>(length));
-    }
+    CUtByteArray* array = CC5SpecStream::CopyByteBlock(bytes, length);
     auto* block = new CUtByteBlock();
     block->array = array;
     block->length = array->length;

@@ -100,21 +100,23 @@ double CC5SpecStream::ReadDouble() {
   return value;
 }
 
-CUtByteArray* CC5SpecStream::ReadByteBlock() {
-  const std::int32_t length = ReadCompact(229, 24, 0);
-  // The length is checked against the bytes left before anything is allocated.
-  if (length < 0) ThrowRange();
-  Require(static_cast<std::uint64_t>(length));
+CUtByteArray* CC5SpecStream::CopyByteBlock(const unsigned char* bytes, std::int32_t length) {
   auto* array = new CUtByteArray(length);
   if (length > 0) {
     if (array->data == nullptr) {
       delete array;
       ThrowRange();
     }
-    std::memcpy(array->data, m_data + m_cursor, static_cast<std::size_t>(length));
-    m_cursor += static_cast<std::uint32_t>(length);
+    std::memcpy(array->data, bytes, static_cast<std::size_t>(length));
   }
   return array;
+}
+
+CUtByteArray* CC5SpecStream::ReadByteBlock() {
+  // The length is checked against the bytes left before anything is allocated.
+  const unsigned char* bytes = nullptr;
+  const std::int32_t length = ReadByteBlockInPlace(&bytes);
+  return CopyByteBlock(bytes, length);
 }
 
 double CC5SpecStream::ReadReal() {

@@ -127,6 +127,9 @@ public:
   std::int32_t ReadInt() { return ReadCompact(128, 81, 20); }
   // A new array (caller owns) of a length read as compact (229, 24, 0).
   CUtByteArray* ReadByteBlock();
+  // A new array holding a copy of `length` bytes (empty for 0); the range
+  // exception when the bytes cannot be allocated.
+  static CUtByteArray* CopyByteBlock(const unsigned char* bytes, std::int32_t length);
   // The same block read in place: its length, with *bytes pointing into the
   // stream's buffer (valid while the buffer is); nothing is allocated.
   std::int32_t ReadByteBlockInPlace(const unsigned char** bytes) {
