@@ -151,8 +151,8 @@ constexpr std::size_t kNarrowLimit = 40000;
 // name's eight-unit steps.
 constexpr std::size_t kUnitSlack = 8;
 
-// What a directory's entries take: counted by a first walk over it, then the
-// offsets the second walk fills them in at.
+// What a directory's entries take (counted by a walk over it, or the most its
+// bytes can hold), then the offsets the filling walk puts them at.
 struct Extent {
   std::size_t entries = 0;
   std::size_t blocks = 0;
@@ -160,7 +160,16 @@ struct Extent {
   std::size_t narrow = 0;  // bytes for the narrowed names, each with its NUL
 };
 
-// Where the second walk puts the entries: all in one block.
+// The fewest bytes an entry takes (its tag, 68 bytes, an empty name, 82 bytes
+// and 8 closing bytes) and the bytes of a block: bounds of what a directory's
+// bytes can hold.
+constexpr std::size_t kLeastEntryBytes = 8 + 68 + 82 + 8;
+constexpr std::size_t kBlockBytes = 20;
+// Directories up to this size are filled in one walk into a block sized from
+// their bytes (about four times them at most, most of it never touched).
+constexpr std::size_t kBoundedDirectoryBytes = std::size_t{1} << 20;
+
+// Where the filling walk puts the entries: all in one block.
 struct Fill {
   V5FileDirEntry* dir;
   V5FileStreamEntry* streams;
@@ -168,6 +177,21 @@ struct Fill {
   char16_t* units;
   char* narrow;
 };
+
+// n big-endian words at p into out, four at a time where SSE2 is there (the
+// bytes of each 16-bit half swapped, then the halves).
+inline void Be32Words(const unsigned char* p, std::uint32_t* out, int n) {
+  int w = 0;
+#if defined(__SSE2__)
+  for (; w + 4 <= n; w += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * w));
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), v);
+  }
+#endif
+  for (; w < n; ++w) out[w] = Be32(p + 4 * w);
+}
 
 // A name's narrowed form keeps the low byte of each of its big-endian units,
 // up to the first that is 0 (at most kNarrowLimit units).
@@ -208,7 +232,7 @@ bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, const Fil
     if (offset > std::numeric_limits<std::uint32_t>::max() - static_cast<std::uint32_t>(magicOffset)) return false;
     if (blocks != nullptr) {
       V5FileBlock& out = blocks[blockCount];
-      for (int w = 0; w < 5; ++w) out.word[w] = Be32(b + 4 * w);
+      Be32Words(b, out.word, 5);
       out.word[1] += static_cast<std::uint32_t>(magicOffset);
     }
     ++blockCount;
@@ -224,7 +248,7 @@ bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, const Fil
     d.TagWord2 = Be32(tag + 4);
     d.Word = Be32(p);
     std::memcpy(d.Stamp, p + 4, 24);
-    for (int w = 0; w < 9; ++w) d.Words[w] = Be32(p + 28 + 4 * w);
+    Be32Words(p + 28, d.Words, 9);
     d.NameLength = nameLength;
     char16_t* wide = fill->units + at.units;
     std::size_t i = 0;
@@ -280,7 +304,7 @@ bool ReadEntry(Cursor& c, const unsigned char tag[8], int magicOffset, const Fil
     s.Size = size;
     s.Word2 = Be32(q + 18);
     std::memcpy(s.Stamp, q + 22, 24);
-    for (int w = 0; w < 9; ++w) s.Words[w] = Be32(q + 46 + 4 * w);
+    Be32Words(q + 46, s.Words, 9);
     s.BlockCount = blockCount;
     s.Blocks = blockCount > 0 ? blocks : nullptr;
     s.Closing[0] = Be32(closing);
@@ -763,14 +787,24 @@ int V5FileParseDirectory(const unsigned char* bytes, std::size_t size, int magic
   if (bytes == nullptr && size != 0) return -1;
   Cursor c(bytes, size);
   if (ReadPreamble(c) < 0) return -1;
-  // A first walk counts what the entries take; the second fills them into one
-  // block (entries, streams, blocks, names), so that a directory costs one
-  // allocation whatever its entry count. Every count is bounded by the bytes walked.
+  // The entries go into one block (entries, streams, blocks, names), so that a
+  // directory costs one allocation whatever its entry count. A directory of at
+  // most kBoundedDirectoryBytes gets a block sized for the most its bytes can
+  // hold and is walked once; a larger one is counted by a first walk. Every
+  // count is bounded by the bytes walked.
   Extent extent;
-  bool named = false;  // found by the second walk, which reads the names
+  bool named = false;  // found by the filling walk, which reads the names
   bool unread = false;
-  if (!WalkEntries(c, magicOffset, nullptr, extent, unread)) return -1;
-  const std::size_t n = extent.entries;
+  const std::size_t left = c.Remaining();
+  if (left <= kBoundedDirectoryBytes) {
+    extent.entries = left / kLeastEntryBytes;
+    extent.blocks = left / kBlockBytes;
+    extent.units = left / 2 + extent.entries;
+    extent.narrow = extent.units;
+  } else if (!WalkEntries(c, magicOffset, nullptr, extent, unread)) {
+    return -1;
+  }
+  std::size_t n = extent.entries;
   if (n != 0) {
     const std::size_t streamsAt = AlignUp(n * sizeof(V5FileDirEntry), alignof(V5FileStreamEntry));
     const std::size_t blocksAt = AlignUp(streamsAt + n * sizeof(V5FileStreamEntry), alignof(V5FileBlock));
@@ -782,12 +816,20 @@ int V5FileParseDirectory(const unsigned char* bytes, std::size_t size, int magic
                     reinterpret_cast<V5FileBlock*>(block + blocksAt), reinterpret_cast<char16_t*>(block + unitsAt),
                     reinterpret_cast<char*>(block + narrowAt)};
     Extent filled;
-    if (!WalkEntries(c, magicOffset, &fill, filled, named) || filled.entries != n) {
+    if (!WalkEntries(c, magicOffset, &fill, filled, named) || filled.entries > n) {
       std::free(block);
       return -1;
     }
-    *dir = fill.dir;
-    *streams = fill.streams;
+    n = filled.entries;
+    if (n == 0) {
+      std::free(block);
+    } else {
+      *dir = fill.dir;
+      *streams = fill.streams;
+    }
+  } else if (left <= kBoundedDirectoryBytes && !WalkEntries(c, magicOffset, nullptr, extent, unread)) {
+    // Too few bytes for an entry: the walk still tells a well-formed end from a broken one.
+    return -1;
   }
   *count = static_cast<int>(n);
   if (sceneGraph != nullptr) *sceneGraph = named;

@@ -290,6 +290,46 @@ TEST_F(V5FileDirectoryTest, NamesOfEveryLengthAndTheirEnds) {
   }
 }
 
+// A directory of a few kilobytes and one past a mebibyte (which is counted
+// before it is filled) read the same: every entry's name, size and blocks.
+TEST_F(V5FileDirectoryTest, SmallAndLargeDirectoriesReadAlike) {
+  const Bytes payload = Text("0123456789abcdef");
+  for (const auto& [count, nameUnits] : {std::pair{30, 12}, std::pair{1800, 300}}) {
+    SCOPED_TRACE(count);
+    std::vector<Entry> entries;
+    for (int k = 0; k < count; ++k) {
+      std::string name = "S" + std::to_string(k) + "_";
+      name.resize(static_cast<std::size_t>(nameUnits), static_cast<char>('a' + k % 26));
+      // One, two or no blocks, the last at a different offset each.
+      std::vector<Block> blocks;
+      if (k % 3 != 2) blocks.push_back({64 + static_cast<std::uint32_t>(k % 8), 4});
+      if (k % 3 == 1) blocks.push_back({72, 4});
+      entries.push_back({name, static_cast<std::int32_t>(4 * blocks.size()), blocks, k % 3 == 2 ? 86u : 106u});
+    }
+    const Bytes bytes = BuildFile(entries, payload);
+    if (count > 100) {
+      ASSERT_GT(bytes.size(), std::size_t{1} << 20);
+    }
+    Reader r;
+    ASSERT_EQ(Open(r, bytes), 0);
+    ASSERT_EQ(r.c.DirEntryCount, count);
+    for (int k = 0; k < count; ++k) {
+      const V5FileDirEntry& e = r.c.DirEntries[k];
+      const V5FileStreamEntry& s = r.c.StreamEntries[k];
+      ASSERT_EQ(std::string(e.Narrow), entries[static_cast<std::size_t>(k)].name) << k;
+      ASSERT_EQ(e.NameLength, static_cast<std::uint32_t>(2 * nameUnits + 2)) << k;  // with its NUL unit
+      ASSERT_EQ(s.Size, entries[static_cast<std::size_t>(k)].size) << k;
+      ASSERT_EQ(s.BlockCount, static_cast<std::int32_t>(entries[static_cast<std::size_t>(k)].blocks.size())) << k;
+      for (int b = 0; b < s.BlockCount; ++b) {
+        EXPECT_EQ(s.Blocks[b].word[1], entries[static_cast<std::size_t>(k)].blocks[static_cast<std::size_t>(b)].offset);
+        EXPECT_EQ(s.Blocks[b].word[2], 4u);
+      }
+    }
+    EXPECT_EQ(Stream(r, 0), "0123");
+    EXPECT_EQ(Stream(r, 1), "123489ab");
+  }
+}
+
 TEST_F(V5FileDirectoryTest, HostileBlocksAreRefused) {
   const Bytes payload = Text("0123456789");
   int n = 0;
