@@ -673,7 +673,10 @@ template <bool kMaskedTags, typename Lookup>
       }
       const std::uint32_t own = record->Tag;
       const auto readTags = [&](auto roomy) {
-        for (std::uint32_t k = 0; k < n; ++k) {
+        // Where a tag may be dropped the loop counts down to 0 (n is at least
+        // 1 here), one branch a tag; where each is kept, its count is the
+        // entries written.
+        for (std::uint32_t k = kRaw ? 0 : n; kRaw ? k < n : k != 0; kRaw ? ++k : --k) {
           std::uint32_t tag = 0;
           if constexpr (kMaskedTags) {
             if (!in.template Masked<decltype(roomy)::value>(&tag)) return false;
@@ -761,8 +764,18 @@ int GatherLists(V5FileContext* c, const TagIndex& find, GatheredLinks& links, st
 template <typename Find>
 [[gnu::noinline]] void ResolveTags(const Find find, const std::int32_t* tags, std::size_t n, std::int32_t* children,
                                    std::int32_t* counts) {
-  for (std::size_t k = 0; k < n; ++k) {
-    // The index names records of the table only, or -1.
+  // The index names records of the table only, or -1. Two at a time: the
+  // loop's own compare and branch come once a pair.
+  std::size_t k = 0;
+  for (; k + 2 <= n; k += 2) {
+    const int first = find(static_cast<std::uint32_t>(tags[k]));
+    const int second = find(static_cast<std::uint32_t>(tags[k + 1]));
+    children[k] = first;
+    children[k + 1] = second;
+    ++counts[first];
+    ++counts[second];
+  }
+  if (k < n) {
     const int child = find(static_cast<std::uint32_t>(tags[k]));
     children[k] = child;
     ++counts[child];
@@ -770,10 +783,15 @@ template <typename Find>
 }
 
 // Record i's children name it as their parent: cursor[c] is where child c's
-// next parent goes in parentBlock.
+// next parent goes in parentBlock. Two at a time: most lists hold two or three.
 inline void ScatterRun(int i, const std::int32_t* child, const std::int32_t* end, std::int32_t* cursor,
                        std::int32_t* parentBlock) {
-  for (; child < end; ++child) parentBlock[cursor[*child]++] = i;
+  const std::int32_t* const pairs = child + ((end - child) & ~std::ptrdiff_t{1});
+  for (; child != pairs; child += 2) {
+    parentBlock[cursor[child[0]]++] = i;
+    parentBlock[cursor[child[1]]++] = i;
+  }
+  if (child != end) parentBlock[cursor[*child]++] = i;
 }
 
 // Lays out the lists of records [i, end) while each is linked for the first
@@ -784,7 +802,9 @@ inline void ScatterRun(int i, const std::int32_t* child, const std::int32_t* end
 [[gnu::noinline]] int LayOutFresh(CgmRecord* const* table, int i, int end, const std::int32_t* counts,
                                   const std::int32_t* runs, const std::uint8_t* read, std::int32_t* childBlock,
                                   std::int32_t* parentBlock, std::int32_t* cursor, std::int32_t* carved) {
-  std::int32_t next = *carved;
+  std::int32_t* next = parentBlock + *carved;
+  // Each record's run starts where the one before it ends.
+  std::int32_t* first = childBlock + runs[i];
   for (; i < end; ++i) {
     CgmRecord* record = table[i];
     // Tested all at once (every field is there to read).
@@ -795,23 +815,23 @@ inline void ScatterRun(int i, const std::int32_t* child, const std::int32_t* end
     const std::int32_t more = counts[i];
     std::uint8_t bits = 0;
     if (more != 0) {
-      record->Parents = parentBlock + next;
+      record->Parents = next;
       record->ParentCapacity = more;
       record->ParentCount = more;
       next += more;
       bits = kCgmInBlockParents;
     }
-    const std::int32_t first = runs[i];
-    const std::int32_t last = runs[i + 1];
+    std::int32_t* const last = childBlock + runs[i + 1];
     if (read[i] != 0) {
-      record->Children = childBlock + first;
-      record->ChildCount = last - first;
+      record->Children = first;
+      record->ChildCount = static_cast<std::int32_t>(last - first);
       bits |= kCgmInBlockChildren;
     }
     record->InBlock |= bits;
-    ScatterRun(i, childBlock + first, childBlock + last, cursor, parentBlock);
+    ScatterRun(i, first, last, cursor, parentBlock);
+    first = last;
   }
-  *carved = next;
+  *carved = static_cast<std::int32_t>(next - parentBlock);
   return i;
 }
 

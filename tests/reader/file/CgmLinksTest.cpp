@@ -169,6 +169,37 @@ TEST(CgmLinksTest, UnknownTagsAreDroppedAndManyParentsKept) {
   EXPECT_EQ(x.At(10).HeaderLength, 3);
 }
 
+TEST(CgmLinksTest, ListsOfEveryLengthNameEachChildInTurn) {
+  // Level 22: points of tags 1, 2, 3 (and more points before the bodies in
+  // the table indexed after its walk), then five bodies whose lists hold the
+  // first one to five of the tags 1, 2, 3, 3, 1: a child named twice in a row
+  // and again later takes a parent entry each time.
+  const std::vector<std::uint32_t> named = {1, 2, 3, 3, 1};
+  for (const int n : {8, 40000}) {
+    Stream s;
+    s.level = 22;
+    for (int k = 0; k + 5 < n; ++k) s.records.push_back({2, static_cast<std::uint32_t>(k + 1), {0x80}});
+    for (int j = 1; j <= 5; ++j) {
+      Bytes list = {static_cast<unsigned char>(0x80 | j)};
+      for (int k = 0; k < j; ++k) list.push_back(static_cast<unsigned char>(0x80 | named[k]));
+      s.records.push_back({91, static_cast<std::uint32_t>(n - 5 + j), list});
+    }
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(s)), 0);
+    ASSERT_EQ(x.c.RecordCount, n);
+    ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0) << n;
+    const auto body = [n](int j) { return static_cast<std::uint32_t>(n - 5 + j); };
+    for (int j = 1; j <= 5; ++j) {
+      EXPECT_EQ(ChildTags(x, n - 6 + j), std::vector<std::uint32_t>(named.begin(), named.begin() + j)) << n << " " << j;
+      EXPECT_EQ(x.At(n - 6 + j).HeaderLength, 1 + j) << n << " " << j;
+    }
+    EXPECT_EQ(ParentTags(x, 0), (std::vector<std::uint32_t>{body(1), body(2), body(3), body(4), body(5), body(5)})) << n;
+    EXPECT_EQ(ParentTags(x, 1), (std::vector<std::uint32_t>{body(2), body(3), body(4), body(5)})) << n;
+    EXPECT_EQ(ParentTags(x, 2), (std::vector<std::uint32_t>{body(3), body(4), body(4), body(5), body(5)})) << n;
+    EXPECT_EQ(x.At(3).ParentCount, 0) << n;
+  }
+}
+
 TEST(CgmLinksTest, SparseTagsAndEveryMaskedForm) {
   // Tags far apart, as CATIA saves them, one of them twice: a tag names the
   // first record that has it. The body's list holds a one-byte tag, a
