@@ -393,8 +393,6 @@ void CC5ReadDocPropRecord(CC5Buffer& buffer, DocumPropStruct* e) {
 }
 
 CC5DocProp::CC5DocProp(int mode) : m_mode(static_cast<unsigned char>(mode == 1 ? 1 : 0)) {
-  m_entries.reserve(100);
-  m_ids.reserve(100);
   m_title = CopyText("", 0);
 }
 
@@ -410,7 +408,6 @@ CC5DocProp::CC5DocProp(CC5Buffer* buffer, int mode) : CC5DocProp(mode) {
       if (ReadBody(*buffer) == -1) m_status = -1;
     }
   } catch (...) {
-    for (DocumPropStruct* e : m_entries) delete e;
     m_entries.clear();
     std::free(m_title);
     m_title = nullptr;
@@ -419,7 +416,6 @@ CC5DocProp::CC5DocProp(CC5Buffer* buffer, int mode) : CC5DocProp(mode) {
 }
 
 CC5DocProp::~CC5DocProp() {
-  for (DocumPropStruct* e : m_entries) delete e;
   std::free(m_title);
 }
 
@@ -454,13 +450,14 @@ void CC5DocProp::ReadHeader(CC5Buffer& b, CC5LiteralHeader* keep) {
   if (b.AtEnd() == 0) b.Compact();
 }
 
-void CC5DocProp::AddRecord(DocumPropStruct* e) {
+DocumPropStruct& CC5DocProp::NextRecord(DocumPropStruct& title) {
+  return m_recordCount == 0 ? title : m_entries.emplace_back();
+}
+
+void CC5DocProp::AddRecord(DocumPropStruct& e) {
   if (m_recordCount == 0) {
     std::free(m_title);
-    m_title = CopyText(e->text != nullptr ? e->text : "", e->text != nullptr ? std::strlen(e->text) : 0);
-    delete e;
-  } else {
-    m_entries.push_back(e);
+    m_title = CopyText(e.text != nullptr ? e.text : "", e.text != nullptr ? std::strlen(e.text) : 0);
   }
   ++m_recordCount;
 }
@@ -484,8 +481,9 @@ int CC5DocProp::ReadBody(CC5Buffer& buffer) {
       Back(b, 1);
       break;
     }
-    auto* e = new DocumPropStruct();
-    ReadRecord(b, e);
+    DocumPropStruct title;
+    DocumPropStruct& e = NextRecord(title);
+    ReadRecord(b, &e);
     AddRecord(e);
   }
   std::vector<std::int32_t> ids;
@@ -505,7 +503,8 @@ int CC5DocProp::ReadBody(CC5Buffer& buffer) {
   }
   if (ids.size() != m_entries.size() || ids.empty())
     throw new CC5Exception("Error while reading Document Property");
-  for (std::size_t i = 0; i < ids.size(); ++i) m_ids.emplace_back(ids[i], m_entries[i]);
+  m_ids.reserve(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) m_ids.emplace_back(ids[i], &m_entries[i]);
   std::stable_sort(m_ids.begin(), m_ids.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
   return 1;
 }
@@ -524,7 +523,8 @@ int CC5DocProp::ReadLiteralBody(CC5Buffer& b) {
     auto* raw = static_cast<CC5DocPropEntry*>(std::calloc(1, sizeof(CC5DocPropEntry)));
     if (raw == nullptr) throw new CC5Exception("Error while reading Document Property");
     reader.ReadLiteralRecord(&b, &raw, &record);
-    auto* e = new DocumPropStruct();
+    DocumPropStruct title;
+    DocumPropStruct* e = &NextRecord(title);
     e->firstWord = record.Value;
     e->text = raw->Text;
     raw->Text = nullptr;
@@ -539,7 +539,7 @@ int CC5DocProp::ReadLiteralBody(CC5Buffer& b) {
     literal.name = record.Name.GetText() != nullptr ? record.Name.GetText() : "";
     literal.fileName = record.Text.GetText() != nullptr ? record.Text.GetText() : "";
     literals.push_back(std::move(literal));
-    AddRecord(e);
+    AddRecord(*e);
   }
   if (b.offset < b.length)
     m_literals->idSection.assign(reinterpret_cast<const char*>(b.data + b.offset), b.length - b.offset);
@@ -565,7 +565,8 @@ int CC5DocProp::ReadLiteralBody(CC5Buffer& b) {
     }
   }
   const std::size_t mapped = std::min(ids.size(), m_entries.size());
-  for (std::size_t i = 0; i < mapped; ++i) m_ids.emplace_back(ids[i], m_entries[i]);
+  m_ids.reserve(mapped);
+  for (std::size_t i = 0; i < mapped; ++i) m_ids.emplace_back(ids[i], &m_entries[i]);
   std::stable_sort(m_ids.begin(), m_ids.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
   for (const CC5LiteralEntry& literal : literals) {
     if (literal.name == "CATIA" && literal.fileName == "Literals.feat") m_literalDictionary = 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct DocumPropStruct {
   unsigned char hasIdentifier = 0;
   unsigned char flag1 = 0, flag2 = 0, decoded = 0;
   char* decodedText = nullptr;      // malloc
+  DocumPropStruct() = default;
+  DocumPropStruct(const DocumPropStruct&) = delete;
+  DocumPropStruct& operator=(const DocumPropStruct&) = delete;
   ~DocumPropStruct();
 };
 
@@ -118,10 +122,16 @@ class CC5DocProp : public CC5Object {
   void ReadHeader(CC5Buffer& b, CC5LiteralHeader* keep);
   int ReadBody(CC5Buffer& b);
   int ReadLiteralBody(CC5Buffer& b);
-  void AddRecord(DocumPropStruct* e);
+  // Where the next record is read: the title's scratch for the first, else a
+  // new entry at the end.
+  DocumPropStruct& NextRecord(DocumPropStruct& title);
+  // Takes the title from the first record once it is read.
+  void AddRecord(DocumPropStruct& e);
 
   unsigned char m_literalDictionary = 0;
-  std::vector<DocumPropStruct*> m_entries;
+  // The records after the title, in read order; a deque keeps the places
+  // that m_ids points at and takes its records a chunk at a time.
+  std::deque<DocumPropStruct> m_entries;
   std::vector<std::pair<std::int32_t, DocumPropStruct*>> m_ids;  // sorted by id
   const V5FileContext* m_context = nullptr;
   std::unique_ptr<CC5LiteralFile> m_literals;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -61,10 +62,10 @@ void CC5SpecDescriptor::Reset() {
   reference = 0;
 }
 
-CUtByteBlock* CC5SpecDescriptor::TakeRecord() {
+CUtByteBlock* CC5SpecDescriptor::HandOver(bool* arena) {
   CUtByteBlock* r = record;
+  *arena = arenaRecord && r != nullptr;
   record = nullptr;
-  if (arenaRecord && r != nullptr && r->array != nullptr) r = new CUtByteBlock(*r->array);
   arenaRecord = false;
   return r;
 }
@@ -701,7 +702,9 @@ void CC5SpecBlock::ResolveFeatureType(CC5SpecObject* object) {
   CC5SpecDescriptor& d = ReadTypeDescriptor();
   const bool hasRecord = d.record != nullptr;
   if (hasRecord) {
-    CC5SpecObject::SetTypeDescriptorRecord(object, d.TakeRecord(), true);
+    bool arena = false;
+    CUtByteBlock* record = d.HandOver(&arena);
+    CC5SpecObject::SetTypeDescriptorRecord(object, record, !arena);
     CC5SpecObject::IdentifyType(object, d.hasNumber ? d.number : 0, release, broken);
   }
   if (d.object == nullptr && !hasRecord) return;
@@ -745,9 +748,14 @@ void CC5SpecBlock::ReadObjectIdInto(unsigned char* out) {
   if (out == nullptr) return;
   std::uint32_t w[4] = {s.GetFirstWordTable().GetAt(i0, 0), s.GetSecondWordTable().GetAt(i1, 0),
                         s.GetHourTable().GetAt(i2, 0) * 3600u + k / 1000000u, k % 1000000u};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4; ++i)
     if (swap) w[i] = CC5SpecStream::SwapWord32(w[i]);
-    for (int j = 0; j < 4; ++j) out[4 * i + j] = static_cast<unsigned char>(w[i] >> (8 * j));
+  // The words go out least significant byte first.
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, w, 16);
+  } else {
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) out[4 * i + j] = static_cast<unsigned char>(w[i] >> (8 * j));
   }
 }
 
@@ -779,8 +787,14 @@ CC5SpecDescriptor& CC5SpecBlock::ReadTypeDescriptor() {
     if (t >= 1) d.object = GetObjectById(this, t);
   } else if (lead <= 252) {
     s.StepBack();
-    CUtByteArray* array = s.ReadByteBlock();
-    d.record = Wrap(array);
+    // The record and its bytes go to the arena; its taker learns so from the descriptor.
+    const unsigned char* bytes = nullptr;
+    const std::int32_t length = s.ReadByteBlockInPlace(&bytes);
+    if (length > 0) {
+      d.record = NewArenaRecord(bytes, length);
+      d.arenaRecord = d.record != nullptr;
+      if (d.record == nullptr) d.record = Wrap(CC5SpecStream::CopyByteBlock(bytes, length));
+    }
     d.hasNumber = true;
     d.number = Version() >= 4 ? s.ReadInt() : 0;
     m_descriptorNumbers.Append(d.number);
@@ -925,7 +939,9 @@ CC5SpecObject* CC5SpecBlock::ReadTypedObjectHeader() {
   CC5SpecDescriptor& d = ReadTypeDescriptor();
   const std::int32_t t = d.hasNumber ? d.number : 0;
   if (d.record != nullptr) {
-    CC5SpecObject::SetTypeDescriptorRecord(object, d.TakeRecord(), true);
+    bool arena = false;
+    CUtByteBlock* record = d.HandOver(&arena);
+    CC5SpecObject::SetTypeDescriptorRecord(object, record, !arena);
     CC5SpecObject::IdentifyType(object, t, s.GetReleaseNumber(), Same(CC5SpecObject::GetLateType(object), kCC5BrokenTypeName));
   }
   if (s.ReadByte() == kEndByte) return object;

@@ -38,8 +38,9 @@ struct CC5SpecDescriptor {
   // Whether the record lives in the block's arena (then it is never freed).
   bool arenaRecord = false;
   void Reset();
-  // The record, handed over to the caller (a heap copy of an arena record).
-  CUtByteBlock* TakeRecord();
+  // The record as it is, handed over with where it lives: *arena true for
+  // a record of the block's arena (never to be freed).
+  CUtByteBlock* HandOver(bool* arena);
   ~CC5SpecDescriptor();
 };
 

@@ -2,6 +2,7 @@
 // object, owner, reference, link records) and its attribute values, in both
 // body formats (before and from stream version 29), the bodies of data
 // objects, and the post-parse pass that finds the root objects.
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,12 +30,75 @@ constexpr int kMaxValues = 100001;
 
 bool Same(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
 
+// A link record taken from a descriptor: in the block's arena (never freed)
+// or on the heap (freed here unless handed on).
+class HeldRecord {
+public:
+  HeldRecord() = default;
+  HeldRecord(const HeldRecord&) = delete;
+  HeldRecord& operator=(const HeldRecord&) = delete;
+  HeldRecord& operator=(HeldRecord&& other) noexcept {
+    if (this != &other) {
+      Free();
+      m_record = other.m_record;
+      m_arena = other.m_arena;
+      other.m_record = nullptr;
+      other.m_arena = false;
+    }
+    return *this;
+  }
+  ~HeldRecord() { Free(); }
+  void TakeFrom(CC5SpecDescriptor& d) {
+    Free();
+    m_record = d.HandOver(&m_arena);
+  }
+  CUtByteBlock* get() const { return m_record; }
+  bool operator==(std::nullptr_t) const { return m_record == nullptr; }
+  bool operator!=(std::nullptr_t) const { return m_record != nullptr; }
+  // The record handed on with where it lives; nothing held after.
+  CUtByteBlock* Release(bool* arena) {
+    CUtByteBlock* r = m_record;
+    *arena = m_arena;
+    m_record = nullptr;
+    m_arena = false;
+    return r;
+  }
+
+private:
+  void Free() {
+    if (!m_arena) delete m_record;
+    m_record = nullptr;
+    m_arena = false;
+  }
+  CUtByteBlock* m_record = nullptr;
+  bool m_arena = false;
+};
+
+void GiveExternal(CC5SpecObject* object, HeldRecord& record) {
+  bool arena = false;
+  CUtByteBlock* r = record.Release(&arena);
+  CC5SpecObject::SetExternalLink(object, r, arena);
+}
+
+void GiveSecondary(CC5SpecObject* object, HeldRecord& record) {
+  bool arena = false;
+  CUtByteBlock* r = record.Release(&arena);
+  CC5SpecObject::SetSecondaryLink(object, r, arena);
+}
+
+void GiveLink(CC5SpecAttribute* a, HeldRecord& record) {
+  bool arena = false;
+  CUtByteBlock* r = record.Release(&arena);
+  if (arena) a->AddArenaLink(r);
+  else a->AddLink(r);
+}
+
 // What one descriptor read gave, copied out of the block's scratch descriptor.
 struct Desc {
   CC5SpecObject* object = nullptr;
   bool hasNumber = false;
   std::int32_t number = 0;
-  std::unique_ptr<CUtByteBlock> record;
+  HeldRecord record;
 };
 
 CC5SpecValSpecObject* ObjectValue(CC5SpecAttribute* a, CC5SpecArena& arena) {
@@ -56,7 +120,7 @@ CC5SpecValSpecObject* ObjectValue(CC5SpecAttribute* a, CC5SpecArena& arena) {
     (d).object = scratch_.object;                      \
     (d).hasNumber = scratch_.hasNumber;                \
     (d).number = scratch_.number;                      \
-    (d).record.reset(scratch_.TakeRecord());           \
+    (d).record.TakeFrom(scratch_);                     \
   } while (0)
 
 void CC5SpecBlock::ReadFeatureBody(CC5SpecObject* object, int previous) {
@@ -94,7 +158,7 @@ void CC5SpecBlock::ReadFeatureBodyNew(CC5SpecObject* object) {
   CC5SpecObject* O = nullptr;
   CC5SpecObject* R = nullptr;
   CC5SpecObject* O2 = nullptr;
-  std::unique_ptr<CUtByteBlock> X;
+  HeldRecord X;
   std::int32_t L = -1;
   bool useDefault = true;
   auto K = [&]() { return TypeObjectByNumber(s.ReadInt()); };
@@ -150,7 +214,7 @@ void CC5SpecBlock::ReadFeatureBodyNew(CC5SpecObject* object) {
         if (T != nullptr) CC5SpecObject::SetTypeObject(object, T);
         if (!CC5SpecObject::IsOfType(object, 8, 4)) CC5SpecObject::SetOwner(object, O);
         if (code == 18 && v >= 35) CC5SpecObject::SetReference(object, O);
-        if (d.record != nullptr) CC5SpecObject::SetExternalLink(object, d.record.release());
+        if (d.record != nullptr) GiveExternal(object, d.record);
         CC5SpecObject::SetLinkIndex(object, L);
       }
       break;
@@ -161,7 +225,7 @@ void CC5SpecBlock::ReadFeatureBodyNew(CC5SpecObject* object) {
       const int b = s.ReadByte();
       if (b == kEndByte) break;
       s.StepBack();
-      std::unique_ptr<CUtByteBlock> x1;
+      HeldRecord x1;
       if (b == 0xE5) {
         Desc d;
         READ_DESC(d);
@@ -172,7 +236,7 @@ void CC5SpecBlock::ReadFeatureBodyNew(CC5SpecObject* object) {
       Desc d2;
       READ_DESC(d2);
       if (x1 != nullptr) {
-        CC5SpecObject::SetExternalLink(object, x1.release());
+        GiveExternal(object, x1);
         CC5SpecObject::SetOwner(object, d2.object);
       }
       break;
@@ -194,14 +258,14 @@ void CC5SpecBlock::ReadFeatureBodyNew(CC5SpecObject* object) {
       R = d2.object;
       if (d2.hasNumber && d2.record != nullptr) {
         CC5SpecObject::SetLinkIndex(object, d2.number);
-        CC5SpecObject::SetExternalLink(object, d2.record.release());
+        GiveExternal(object, d2.record);
       }
       if (code == 22) {
         useDefault = false;
         if (T != nullptr) CC5SpecObject::SetTypeObject(object, T);
         CC5SpecObject::SetReferenceTag(object, L);
         CC5SpecObject::SetOwner(object, R);
-        if (d1.record != nullptr) CC5SpecObject::SetSecondaryLink(object, d1.record.release());
+        if (d1.record != nullptr) GiveSecondary(object, d1.record);
       }
       break;
     }
@@ -221,7 +285,7 @@ void CC5SpecBlock::ReadFeatureBodyNew(CC5SpecObject* object) {
         if (T != nullptr) CC5SpecObject::SetTypeObject(object, T);
         CC5SpecObject::SetReferenceTag(object, -1);
         CC5SpecObject::SetOwner(object, R);
-        if (d2.record != nullptr) CC5SpecObject::SetExternalLink(object, d2.record.release());
+        if (d2.record != nullptr) GiveExternal(object, d2.record);
       } else {
         CC5SpecObject::SetTypeObject(object, T != nullptr ? T : object);
         CC5SpecObject::SetOwner(object, O);
@@ -336,7 +400,7 @@ void CC5SpecBlock::ReadFeatureBodyNew(CC5SpecObject* object) {
     CC5SpecObject::SetOwner(object, O);
     CC5SpecObject::SetReference(object, R);
     if (O == nullptr && O2 != nullptr) CC5SpecObject::SetOwner(object, O2);
-    if (X != nullptr) CC5SpecObject::SetExternalLink(object, X.release());
+    if (X != nullptr) GiveExternal(object, X);
     CC5SpecObject::SetLinkIndex(object, L);
   }
   if (v >= 27) {
@@ -422,7 +486,7 @@ void CC5SpecBlock::ReadFeatureBodyOld(CC5SpecObject* object) {
       Desc d;
       READ_DESC(d);
       secondary = d.record != nullptr;
-      CC5SpecObject::SetSecondaryLink(object, d.record.release());
+      GiveSecondary(object, d.record);
       O2 = d.object;
       CC5SpecObject::SetReferenceTag(object, O2 != nullptr ? CC5SpecObject::GetTag(O2) : d.number);
     }
@@ -462,7 +526,7 @@ void CC5SpecBlock::ReadFeatureBodyOld(CC5SpecObject* object) {
       } else if (d.hasNumber && d.record != nullptr) {
         CC5SpecObject::SetLinkIndex(object, CUtByteBlock::GetLinkTag(d.record.get()));
       }
-      CC5SpecObject::SetExternalLink(object, d.record.release());
+      GiveExternal(object, d.record);
     }
   }
   if (CC5SpecObject::GetTypeObject(object) == nullptr) CC5SpecObject::SetTypeObject(object, T != nullptr ? T : object);
@@ -650,7 +714,7 @@ void CC5SpecBlock::ReadListValue(int type, CC5SpecAttribute* a) {
         s.ReadInt();
         ReadListTypeDescriptor(m_scratch);
         d.object = m_scratch.object;
-        d.record.reset(m_scratch.TakeRecord());
+        d.record.TakeFrom(m_scratch);
         read = true;
       } else if (x == 253) {
         READ_DESC(d);
@@ -663,7 +727,7 @@ void CC5SpecBlock::ReadListValue(int type, CC5SpecAttribute* a) {
       }
       if (collect) a->AppendLinkName(name);
       if (read) {
-        a->AddLink(d.record.release());
+        GiveLink(a, d.record);
         CC5SpecValSpecObject::Append(list, d.object);
       }
     }
@@ -685,7 +749,7 @@ void CC5SpecBlock::ReadListValue(int type, CC5SpecAttribute* a) {
         s.ReadInt();
         ReadListTypeDescriptor(m_scratch);
         d.object = m_scratch.object;
-        d.record.reset(m_scratch.TakeRecord());
+        d.record.TakeFrom(m_scratch);
       }
     } else if (b == 10) {
       s.ReadString();
@@ -700,7 +764,7 @@ void CC5SpecBlock::ReadListValue(int type, CC5SpecAttribute* a) {
     }
     if (collect) {
       if (b != 5) CC5SpecValSpecObject::Append(list, d.object);
-      a->AddLink(d.record.release());
+      GiveLink(a, d.record);
     } else if (d.object != nullptr) {
       CC5SpecValSpecObject::Append(list, d.object);
     }
@@ -748,7 +812,7 @@ void CC5SpecBlock::ReadReferenceValue(int type, CC5SpecAttribute* a) {
   CC5SpecObject* target = d.object;
   if (target == nullptr && d.hasNumber && d.number >= 1) target = GetObjectById(this, d.number);
   if (list != nullptr && target != nullptr) CC5SpecValSpecObject::Append(list, target);
-  if (d.record != nullptr) a->AddLink(d.record.release());
+  if (d.record != nullptr) GiveLink(a, d.record);
 }
 
 CUtByteBlock* CC5SpecBlock::NewArenaRecord(const unsigned char* bytes, std::int32_t length) {

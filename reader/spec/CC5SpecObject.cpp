@@ -39,8 +39,8 @@ CC5SpecObject::~CC5SpecObject() {
   }
   for (int i = 0; i < m_properties.Count(); ++i) delete m_properties.GetAt(i, nullptr);
   for (int i = 0; i < m_dataBlocks.Count(); ++i) delete m_dataBlocks.GetAt(i, nullptr);
-  delete m_secondaryLink;
-  delete m_externalLink;
+  if ((m_arenaLinks & 2) == 0) delete m_secondaryLink;
+  if ((m_arenaLinks & 1) == 0) delete m_externalLink;
   delete m_rawTag;
   if (m_typeRecordOwned) delete m_typeRecord;
   if (m_idList != nullptr) delete m_idList->bytes;
@@ -192,16 +192,30 @@ void CC5SpecObject::SetRawTagRecord(CC5SpecObject* o, CUtByteBlock* record) {
   o->m_rawTag = record;
 }
 
-void CC5SpecObject::SetExternalLink(CC5SpecObject* o, CUtByteBlock* record) {
-  if (o == nullptr) { delete record; return; }
-  if (o->m_externalLink != record) delete o->m_externalLink;
+void CC5SpecObject::SetExternalLink(CC5SpecObject* o, CUtByteBlock* record) { SetExternalLink(o, record, false); }
+
+void CC5SpecObject::SetExternalLink(CC5SpecObject* o, CUtByteBlock* record, bool arena) {
+  if (o == nullptr) {
+    if (!arena) delete record;
+    return;
+  }
+  if (o->m_externalLink == record) return;
+  if ((o->m_arenaLinks & 1) == 0) delete o->m_externalLink;
   o->m_externalLink = record;
+  o->m_arenaLinks = static_cast<std::uint8_t>(arena ? o->m_arenaLinks | 1 : o->m_arenaLinks & ~1);
 }
 
-void CC5SpecObject::SetSecondaryLink(CC5SpecObject* o, CUtByteBlock* record) {
-  if (o == nullptr) { delete record; return; }
-  if (o->m_secondaryLink != record) delete o->m_secondaryLink;
+void CC5SpecObject::SetSecondaryLink(CC5SpecObject* o, CUtByteBlock* record) { SetSecondaryLink(o, record, false); }
+
+void CC5SpecObject::SetSecondaryLink(CC5SpecObject* o, CUtByteBlock* record, bool arena) {
+  if (o == nullptr) {
+    if (!arena) delete record;
+    return;
+  }
+  if (o->m_secondaryLink == record) return;
+  if ((o->m_arenaLinks & 2) == 0) delete o->m_secondaryLink;
   o->m_secondaryLink = record;
+  o->m_arenaLinks = static_cast<std::uint8_t>(arena ? o->m_arenaLinks | 2 : o->m_arenaLinks & ~2);
 }
 
 void CC5SpecObject::SetTypeDescriptorRecord(CC5SpecObject* o, CUtByteBlock* record, bool owned) {

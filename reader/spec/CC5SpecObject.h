@@ -262,8 +262,11 @@ public:
   static void SetOwner(CC5SpecObject* o, CC5SpecObject* v) { if (o) o->m_owner = v; }
   static void SetLinkIndex(CC5SpecObject* o, std::int32_t v) { if (o) o->m_linkIndex = v; }
   static void SetExternalLink(CC5SpecObject* o, CUtByteBlock* record);
+  // As above; an arena record (arena true) lives in the block's arena and is never freed.
+  static void SetExternalLink(CC5SpecObject* o, CUtByteBlock* record, bool arena);
   static void SetReferenceTag(CC5SpecObject* o, std::int32_t v) { if (o) o->m_referenceTag = v; }
   static void SetSecondaryLink(CC5SpecObject* o, CUtByteBlock* record);
+  static void SetSecondaryLink(CC5SpecObject* o, CUtByteBlock* record, bool arena);
   static void SetEarlyType(CC5SpecObject* o, const char* v) { if (o) o->m_earlyType = v; }
   static void SetBlock(CC5SpecObject* o, CC5SpecBlock* v) { if (o) o->m_block = v; }
   // Takes the record over when owned is true (streams below version 35).
@@ -355,6 +358,8 @@ private:
   CUtByteBlock* m_rawTag = nullptr;
   CUtByteBlock* m_typeRecord = nullptr;
   bool m_typeRecordOwned = false;
+  // Which of the external (1) and secondary (2) link records live in the arena.
+  std::uint8_t m_arenaLinks = 0;
   std::int32_t m_family = 37;
   std::int32_t m_code = -1;
   const char* m_bodyText = nullptr;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "catv5/reader/CUtByteArray.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileStreams.h"
+#include "reader/spec/CC5SpecArena.h"
 #include "reader/spec/CC5SpecAttribute.h"
 #include "reader/spec/CC5SpecBlock.h"
 #include "reader/spec/CC5SpecDataBlock.h"
@@ -491,6 +493,36 @@ TEST(CC5SpecBlockTest, ReferrersMatchAPlainListUnderAnyRemovalOrder) {
     for (auto& o : objects) EXPECT_TRUE(longList.RemoveFirst(o.get()));
     EXPECT_EQ(longList.Count(), 0);
     EXPECT_FALSE(longList.RemoveFirst(objects[0].get()));
+  }
+}
+
+// Link records the parse leaves in the block's arena are never freed by the
+// object, whichever record replaces them; heap records set over them are.
+TEST(CC5SpecBlockTest, ArenaLinkRecordsStayWithTheArena) {
+  CC5SpecArena arena;
+  auto* inArena = ::new (arena.Allocate(sizeof(CUtByteBlock))) CUtByteBlock();
+  auto* other = ::new (arena.Allocate(sizeof(CUtByteBlock))) CUtByteBlock();
+  using Setter = void (*)(CC5SpecObject*, CUtByteBlock*, bool);
+  using Getter = CUtByteBlock* (*)(const CC5SpecObject*);
+  const struct {
+    Setter set;
+    Getter get;
+  } links[] = {{&CC5SpecObject::SetExternalLink, &CC5SpecObject::GetExternalLink},
+               {&CC5SpecObject::SetSecondaryLink, &CC5SpecObject::GetSecondaryLink}};
+  for (const auto& link : links) {
+    CC5SpecObject o(nullptr, 0, 0);
+    link.set(&o, inArena, true);
+    link.set(&o, inArena, true);
+    link.set(&o, other, true);
+    EXPECT_EQ(link.get(&o), other);
+    auto* heap = new CUtByteBlock();
+    link.set(&o, heap, false);
+    EXPECT_EQ(link.get(&o), heap);
+    link.set(&o, inArena, true);
+    link.set(&o, nullptr, false);
+    link.set(&o, new CUtByteBlock(), false);
+    link.set(&o, inArena, true);
+    link.set(nullptr, other, true);
   }
 }
 
