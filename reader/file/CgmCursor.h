@@ -82,8 +82,9 @@ public:
   bool Halves(std::int16_t* out, std::int64_t count) {
     if (!Fits(count, 2)) return false;
     if (!Swapped()) {
-      if (count > 0) std::memcpy(out, data_ + pos_, static_cast<std::size_t>(count) * 2);
-      pos_ += static_cast<std::size_t>(count) * 2;
+      const std::size_t bytes = static_cast<std::size_t>(count) * 2;
+      CopySmall(reinterpret_cast<unsigned char*>(out), data_ + pos_, bytes);
+      pos_ += bytes;
       return true;
     }
     for (std::int64_t k = 0; k < count; ++k) {
@@ -304,6 +305,25 @@ public:
   }
 
 private:
+  // Copies n bytes: the short lists of a record (up to 32 bytes, an even
+  // count) as two copies of a fixed size that may overlap, longer ones by memcpy.
+  static void CopySmall(unsigned char* to, const unsigned char* from, std::size_t n) {
+    if (n > 32) {
+      std::memcpy(to, from, n);
+    } else if (n >= 16) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+      std::memcpy(to, from, 2);
+    }
+  }
+
   bool Swapped() const { return context_ != nullptr && context_->SwapBytes != 0; }
 
   const unsigned char* data_;

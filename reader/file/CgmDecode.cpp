@@ -134,6 +134,8 @@ bool OnlyInBlocks(const CgmRecord* r) {
   constexpr std::uint8_t kDecoded = kCgmInBlockData | kCgmInBlockArrays;
   constexpr std::uint8_t kAll = kCgmInBlockRecord | kCgmInBlockPayload | kCgmInBlockChildren | kCgmInBlockParents | kDecoded;
   if ((b & kAll) == kAll) return true;
+  // A record left undecoded with its record, payload and lists in the blocks.
+  if ((b | kDecoded) == (b | kAll) && r->Data == nullptr) return true;
   return (b & kCgmInBlockRecord) != 0 && (r->Payload == nullptr || (b & kCgmInBlockPayload) != 0) &&
          (r->Children == nullptr || (b & kCgmInBlockChildren) != 0) &&
          (r->Parents == nullptr || (b & kCgmInBlockParents) != 0) && (r->Data == nullptr || (b & kDecoded) == kDecoded);

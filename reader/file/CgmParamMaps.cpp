@@ -1,6 +1,8 @@
 #include "reader/file/CgmParamMaps.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "reader/file/CgmCursor.h"
 #include "reader/file/CgmDecode.h"
@@ -200,6 +202,129 @@ int Decode(CgmRecord* record, int index, CgmParamMapData** out, bool* carved, V5
   return 0;
 }
 
+// The common map of level 22 in the stream's own order, one piece (its
+// doubles by kind, and for kind 5 a count m and two arrays of m), then start,
+// range, extra and a compact integer: every read is checked before anything is
+// taken, and the map is written in place (in one carved piece in the loader's
+// decoding step). False, with nothing done, for any other map or when memory
+// runs out; the general decoder then reads it.
+static_assert(offsetof(CgmParamMapData, Range) == offsetof(CgmParamMapData, Start) + 8 &&
+              offsetof(CgmParamMapData, Extra) == offsetof(CgmParamMapData, Start) + 16);
+[[gnu::noinline]] bool DecodeSimpleMap(CgmRecord* record, CgmCursor in, V5FileContext* c) {
+  std::uint32_t n = 0;
+  std::uint16_t v = 0;
+  if (!in.Masked(&n) || n != 1 || !in.Short(&v)) return false;
+  const auto kind = static_cast<std::int16_t>(v);
+  // The doubles of a piece by kind, as ReadPiece reads them.
+  const std::size_t doubles = kind == 1 ? 3 : (kind == 2 || kind == 5 ? 5 : (kind == 3 ? 7 : 0));
+  if (in.Left() < doubles * 8) return false;
+  const unsigned char* values = in.Here();
+  in.Skip(doubles * 8);
+  std::uint32_t m = 0;
+  const unsigned char* arrays = nullptr;
+  if (kind == 5) {
+    if (!in.Masked(&m) || !in.Fits(std::int64_t{m} * 2, 8)) return false;
+    arrays = in.Here();
+    in.Skip(std::uint64_t{m} * 16);
+  }
+  if (in.Left() < 24) return false;
+  const unsigned char* tail = in.Here();
+  in.Skip(24);
+  std::int32_t extraInteger = 0;
+  if (!in.Compact(&extraInteger, c)) return false;
+  constexpr std::size_t kHead = (sizeof(CgmParamMapData) + 7) & ~std::size_t{7};
+  constexpr std::size_t kPiece = sizeof(CgmParamMapPiece);
+  constexpr std::size_t kKinds = 8;
+  const std::size_t items = kind != 5 ? 0 : (m > 0 ? m : 1);
+  if (items > kCgmLargestCarved / 16) return false;
+  CgmParamMapData* d = nullptr;
+  CgmParamMapPiece* piece = nullptr;
+  std::int32_t* kinds = nullptr;
+  double* first = nullptr;
+  double* second = nullptr;
+  auto* at = static_cast<unsigned char*>(CgmCarveInCurrentBlock(kHead + kPiece + kKinds + 16 * items, false));
+  const bool carved = at != nullptr;
+  if (carved) {
+    d = reinterpret_cast<CgmParamMapData*>(at);
+    piece = reinterpret_cast<CgmParamMapPiece*>(at + kHead);
+    kinds = reinterpret_cast<std::int32_t*>(at + kHead + kPiece);
+    kinds[1] = 0;
+    if (items > 0) {
+      first = reinterpret_cast<double*>(at + kHead + kPiece + kKinds);
+      second = first + items;
+    }
+  } else {
+    // Apart, as the general decoder takes them, so that freeing the map frees each.
+    d = static_cast<CgmParamMapData*>(CgmNewDecoded(sizeof(CgmParamMapData)));
+    if (d == nullptr) return false;
+    kinds = static_cast<std::int32_t*>(CgmNewDecodedArray(1, sizeof(std::int32_t)));
+    piece = static_cast<CgmParamMapPiece*>(CgmNewDecodedArray(1, sizeof(CgmParamMapPiece)));
+    d->Pieces.Kinds = kinds;
+    d->Pieces.Pieces = piece;
+    if (kinds == nullptr || piece == nullptr) {
+      CgmDiscardDecoded(record->Type, d);
+      return false;
+    }
+    // Counted and of its kind before its arrays are taken, so that a discard frees them.
+    d->Pieces.Count = 1;
+    kinds[0] = kind;
+    if (items > 0) {
+      first = piece->First = static_cast<double*>(CgmNewDecodedArray(items, sizeof(double)));
+      second = piece->Second = static_cast<double*>(CgmNewDecodedArray(items, sizeof(double)));
+      if (first == nullptr || second == nullptr) {
+        CgmDiscardDecoded(record->Type, d);
+        return false;
+      }
+    }
+  }
+  d->Pieces.Count = 1;
+  d->Pieces.Kinds = kinds;
+  d->Pieces.Pieces = piece;
+  std::memcpy(&d->Start, tail, 24);
+  d->ExtraInteger = extraInteger;
+  d->EndMode = 0;
+  d->HeadByte = -1;
+  double* to = piece->Values;
+  switch (doubles) {
+    case 3:
+      std::memcpy(to, values, 24);
+      to[3] = to[4] = to[5] = to[6] = 0.0;
+      break;
+    case 5:
+      std::memcpy(to, values, 40);
+      to[5] = to[6] = 0.0;
+      break;
+    case 7:
+      std::memcpy(to, values, 56);
+      break;
+    default:
+      for (int k = 0; k < 7; ++k) to[k] = 0.0;
+      break;
+  }
+  piece->Count = static_cast<std::int32_t>(m);
+  piece->First = first;
+  piece->Second = second;
+  if (kind == 5) {
+    if (m == 2) {
+      // Two items a list, the most common: a copy of known size each.
+      std::memcpy(first, arrays, 16);
+      std::memcpy(second, arrays + 16, 16);
+    } else if (m > 0) {
+      std::memcpy(first, arrays, std::size_t{m} * 8);
+      std::memcpy(second, arrays + std::size_t{m} * 8, std::size_t{m} * 8);
+    } else {
+      first[0] = second[0] = 0.0;
+    }
+  }
+  kinds[0] = kind;
+  if (carved) {
+    CgmAttachCarved(record, d);
+  } else {
+    CgmAttachDecoded(record, d);
+  }
+  return true;
+}
+
 }  // namespace
 
 int CgmDecodeParamMap(int index, V5FileContext* context) {
@@ -212,6 +337,10 @@ int CgmDecodeParamMapAt(CgmRecord* record, int index, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
   record->Decoded = 1;
   CgmResetDecoded(record);
+  if (context->CgmLevel == 22 && context->SwapBytes == 0) {
+    CgmCursor in(nullptr, 0, context);
+    if (CgmPayloadCursor(record, context, &in) && DecodeSimpleMap(record, in, context)) return 0;
+  }
   CgmParamMapData* d = nullptr;
   bool carved = false;
   if (Decode(record, index, &d, &carved, context) != 0) {

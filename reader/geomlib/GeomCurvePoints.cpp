@@ -203,11 +203,16 @@ int CgmDecodePointOnEdgeAt(CgmRecord* record, int, V5FileContext* context) {
   bool carved = false;
   CgmPointOnCurveData* d = NewPointData(count, &carved, level >= 25 || count == 0);
   if (d == nullptr) return -1;
-  bool ok = d->Owned.Arrays[0] != nullptr && d->Owned.Arrays[1] != nullptr;
+  // A carved structure has both arrays.
+  bool ok = carved || (d->Owned.Arrays[0] != nullptr && d->Owned.Arrays[1] != nullptr);
   if (ok && level >= 25) {
     ok = DecodeLate(in, record, d, context);
   } else if (ok) {
     ok = ReadEntries(in, count, context->SwapBytes != 0, CgmUsesCompactIntegers(level), ParamsOf(d), SegmentsOf(d));
+  }
+  if (carved && ok) {
+    CgmAttachCarved(record, d);
+    return 0;
   }
   return Finish(record, d, ok, carved);
 }

@@ -23,6 +23,14 @@ double* NewDoubles(std::int64_t count) {
   return static_cast<double*>(CgmNewDecodedArray(static_cast<std::size_t>(count > 0 ? count : 1), sizeof(double)));
 }
 
+// The same without zeroing in the loader's decoding step, for an array of
+// count > 0 items read whole before anything reads it (a failing decoder
+// discards it unread); an empty one stays zeroed.
+double* NewDoublesToRead(std::int64_t count) {
+  return count > 0 ? static_cast<double*>(CgmNewDecodedArrayRaw(static_cast<std::size_t>(count), sizeof(double)))
+                   : NewDoubles(count);
+}
+
 int Decode(int index, std::int32_t type, V5FileContext* c) {
   CgmRecord* record = CgmGetTypedRecord(index, type, c);
   if (record == nullptr) return -1;
@@ -52,9 +60,11 @@ int Decode(int index, std::int32_t type, V5FileContext* c) {
   d->StoredDegree = degree;
   d->Degree = degree < 3 ? 3 : degree;
   d->KnotCount = n;
-  double* knots = NewDoubles(n);
-  auto* mults =
-      static_cast<std::int32_t*>(CgmNewDecodedArray(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(std::int32_t)));
+  double* knots = NewDoublesToRead(n);
+  // Every multiplicity is written, read or uniform, before any is read.
+  auto* mults = static_cast<std::int32_t*>(
+      n > 0 ? CgmNewDecodedArrayRaw(static_cast<std::size_t>(n), sizeof(std::int32_t))
+            : CgmNewDecodedArray(1, sizeof(std::int32_t)));
   d->Owned.Arrays[0] = knots;
   d->Owned.Arrays[1] = mults;
   if (knots == nullptr || mults == nullptr || !in.Doubles(knots, n)) return fail();
@@ -72,8 +82,18 @@ int Decode(int index, std::int32_t type, V5FileContext* c) {
     CgmUniformMultiplicities(degree, n, mults);
   } else {
     if (!in.Fits(n, IntegerBytes(c))) return fail();
-    for (std::int32_t k = 0; k < n; ++k) {
-      if (!in.Integer(&mults[k])) return fail();
+    // The integers' width and byte order hold for the whole list.
+    if (CgmUsesCompactIntegers(level)) {
+      const bool reverse = c->SwapBytes != 0;
+      for (std::int32_t k = 0; k < n; ++k) {
+        if (!in.CompactOrdered(&mults[k], reverse)) return fail();
+      }
+    } else {
+      for (std::int32_t k = 0; k < n; ++k) {
+        std::uint32_t word = 0;
+        if (!in.Word(&word)) return fail();
+        mults[k] = static_cast<std::int32_t>(word);
+      }
     }
   }
   for (std::int32_t k = 0; k < n; ++k) {
@@ -86,7 +106,7 @@ int Decode(int index, std::int32_t type, V5FileContext* c) {
   const std::int64_t points = d->PointCount;
   if (points < 0 || !in.Fits(points * 2 * dim, 8)) return fail();
   for (int a = 0; a < 2 * dim; ++a) {
-    double* channel = NewDoubles(points);
+    double* channel = NewDoublesToRead(points);
     d->Owned.Arrays[2 + a] = channel;
     if (channel == nullptr || !in.Doubles(channel, points)) return fail();
   }
@@ -95,7 +115,7 @@ int Decode(int index, std::int32_t type, V5FileContext* c) {
   if (d->SecondFlag > 0) {
     if (!in.Fits(points * dim, 8)) return fail();
     for (int a = 0; a < dim; ++a) {
-      double* channel = NewDoubles(points);
+      double* channel = NewDoublesToRead(points);
       d->Owned.Arrays[2 + 2 * dim + a] = channel;
       if (channel == nullptr || !in.Doubles(channel, points)) return fail();
     }

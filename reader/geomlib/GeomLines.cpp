@@ -1,6 +1,7 @@
 #include "reader/geomlib/GeomLines.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "reader/file/CgmGeometryDecoders.h"
@@ -181,14 +182,43 @@ int CgmDecodeEdgeLine(int index, V5FileContext* context) {
   return record != nullptr ? CgmDecodeEdgeLineAt(record, index, context) : -1;
 }
 
+// The fast read below copies Uo and Vo, then Du to End, as runs of doubles.
+static_assert(offsetof(CgmEdgeLineData, Vo) == offsetof(CgmEdgeLineData, Uo) + 8);
+static_assert(offsetof(CgmEdgeLineData, Dv) == offsetof(CgmEdgeLineData, Du) + 8 &&
+              offsetof(CgmEdgeLineData, Start) == offsetof(CgmEdgeLineData, Du) + 16 &&
+              offsetof(CgmEdgeLineData, End) == offsetof(CgmEdgeLineData, Du) + 24);
+
 int CgmDecodeEdgeLineAt(CgmRecord* record, int, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
   CgmResetDecoded(record);
   CgmCursor in(nullptr, 0, context);
   if (!CgmPayloadCursor(record, context, &in)) return -1;
-  CgmEdgeLineData line;
-  if (!ReadEdgeLine(record, in, context, &line)) return -1;
-  if (CgmAttachCopy(record, line) != 0) return -1;
+  // The structure is read in place: taken before the read, dropped when it fails.
+  auto* line = static_cast<CgmEdgeLineData*>(CgmCarveInCurrentBlock(sizeof(CgmEdgeLineData), false));
+  const bool carved = line != nullptr;
+  if (!carved) {
+    line = static_cast<CgmEdgeLineData*>(CgmNewDecodedElsewhere(sizeof(CgmEdgeLineData)));
+    if (line == nullptr) return -1;
+  }
+  // The flag-byte edge line of levels 22 to 24 in the stream's own order, the
+  // common one: its six doubles follow the kind byte.
+  const int level = context->CgmLevel;
+  if (level >= 22 && level < 25 && (CgmStreamOptions(context) & 2) != 0 && context->SwapBytes == 0 &&
+      in.Left() >= 49 && (static_cast<std::int8_t>(in.Here()[0]) >> 2) == 0) {
+    const unsigned char* p = in.Here() + 1;
+    std::memcpy(&line->Uo, p, 16);
+    std::memset(line->Raw, 0, sizeof(line->Raw));
+    std::memcpy(&line->Du, p + 16, 32);
+    line->Scale = 1.0;
+  } else if (!ReadEdgeLine(record, in, context, line)) {
+    if (!carved) CgmDiscardDecoded(record->Type, line);
+    return -1;
+  }
+  if (carved) {
+    CgmAttachCarved(record, line);
+  } else {
+    CgmAttachDecoded(record, line);
+  }
   record->Decoded = 1;
   return 0;
 }

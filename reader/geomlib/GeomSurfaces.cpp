@@ -78,6 +78,7 @@ bool ReadPlaneLevel25(CgmCursor& in, std::size_t available, double extent, CgmPl
   return true;
 }
 
+static_assert(sizeof(CgmPlaneData) == 15 * sizeof(double), "a plane's structure is its fifteen doubles");
 bool ReadPlane(CgmCursor& in, int level, double extent, CgmPlaneData* p) {
   const std::size_t available = in.Left();
   if (available == 120) {
@@ -163,9 +164,28 @@ int CgmDecodePlaneAt(CgmRecord* record, int, V5FileContext* context) {
   CgmCursor in(nullptr, 0, context);
   CgmResetDecoded(record);
   if (!CgmPayloadCursor(record, context, &in)) return -1;
-  CgmPlaneData plane{};
-  if (!ReadPlane(in, context->CgmLevel, CgmModelExtent(context), &plane)) return -1;
-  if (CgmAttachCopy(record, plane) != 0) return -1;
+  // The structure is read in place: taken before the read, dropped when it fails.
+  auto* plane = static_cast<CgmPlaneData*>(CgmCarveInCurrentBlock(sizeof(CgmPlaneData), false));
+  const bool carved = plane != nullptr;
+  if (!carved) {
+    plane = static_cast<CgmPlaneData*>(CgmNewDecodedElsewhere(sizeof(CgmPlaneData)));
+    if (plane == nullptr) return -1;
+  }
+  if (in.Left() == sizeof(CgmPlaneData) && context->SwapBytes == 0) {
+    // The fifteen doubles in field order, in the stream's own order: one copy.
+    std::memcpy(plane, in.Here(), sizeof(CgmPlaneData));
+  } else {
+    // ReadPlane writes the whole structure.
+    if (!ReadPlane(in, context->CgmLevel, CgmModelExtent(context), plane)) {
+      if (!carved) CgmDiscardDecoded(record->Type, plane);
+      return -1;
+    }
+  }
+  if (carved) {
+    CgmAttachCarved(record, plane);
+  } else {
+    CgmAttachDecoded(record, plane);
+  }
   record->Decoded = 1;
   return 0;
 }

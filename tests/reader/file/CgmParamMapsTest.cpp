@@ -94,3 +94,107 @@ TEST(CgmParamMapsTest, LoaderReadsBreakpointTablesInBothByteOrders) {
     }
   }
 }
+
+namespace {
+
+// A level-22 map of one piece: a compact kind (in its one- or two-byte form),
+// the kind's doubles (0.5 k + kind), for kind 5 the two tables of m entries,
+// then start 10, range 20, tolerance 1e-3 and the compact integer 7 (one byte,
+// or its five-byte form); `cut` bytes are left off the end.
+struct Level22Map {
+  int kind;
+  int doubles;  // the doubles the kind's block holds
+  std::vector<double> first;
+  std::vector<double> second;
+  bool longInteger;
+  int cut;
+};
+Bytes Level22Body(const Level22Map& m, bool big) {
+  Out o;
+  o.big = big;
+  o.Masked(1);
+  const auto kind = static_cast<std::uint32_t>(m.kind);
+  if (kind % 4 == 0 || kind % 4 == 3) {
+    o.U8(static_cast<int>(kind << 2));
+  } else {
+    o.U8(static_cast<int>(((kind >> 8) << 4) | 4)).U8(static_cast<int>(kind & 0xFF));
+  }
+  for (int k = 0; k < m.doubles; ++k) o.F64(0.5 * k + m.kind);
+  if (m.kind == 5) {
+    o.Masked(static_cast<std::uint32_t>(m.first.size()));
+    for (double v : m.first) o.F64(v);
+    for (double v : m.second) o.F64(v);
+  }
+  o.F64(10).F64(20).F64(1e-3);
+  if (m.longInteger) {
+    o.Compact(7);
+  } else {
+    o.U8(7 << 2);
+  }
+  o.b.resize(o.b.size() - static_cast<std::size_t>(m.cut));
+  return o.b;
+}
+
+}  // namespace
+
+TEST(CgmParamMapsTest, LoaderReadsSinglePieceMapsOfLevel22) {
+  const std::vector<Level22Map> maps = {
+      {5, 5, {0, 2}, {1, 5}, false, 0},
+      {5, 5, {0, 1, 3}, {0, 10, 20}, true, 0},
+      {5, 5, {2.5}, {-4}, false, 0},
+      {5, 5, {}, {}, true, 0},
+      {1, 3, {}, {}, false, 0},
+      {2, 5, {}, {}, true, 0},
+      {3, 7, {}, {}, false, 0},
+      {0, 0, {}, {}, false, 0},
+      {4, 0, {}, {}, true, 0},
+      // Short by the last byte of the integer, or by the start of the tail.
+      {5, 5, {0, 2}, {1, 5}, true, 1},
+      {1, 3, {}, {}, false, 22},
+  };
+  for (const int platform : {1, 0}) {
+    SCOPED_TRACE(platform);
+    std::vector<Fixture> fixtures;
+    for (std::size_t m = 0; m < maps.size(); ++m)
+      fixtures.push_back({192, static_cast<std::uint32_t>(5 + m), {}, Level22Body(maps[m], platform == 0)});
+    auto stream = test::cgm::FixtureStream(fixtures, 22);
+    stream.platform = platform;
+    Ctx x;
+    ASSERT_EQ(x.Parse(test::cgm::Build(stream)), 0);
+    ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+    ASSERT_EQ(V5FileDecodeLoadedRecords(&x.c), -1);
+    for (std::size_t m = 0; m < maps.size(); ++m) {
+      SCOPED_TRACE(m);
+      const Level22Map& want = maps[m];
+      const CgmParamMapData* d = CgmGetParamMapData(static_cast<int>(m), &x.c);
+      if (want.cut > 0) {
+        EXPECT_EQ(d, nullptr);
+        continue;
+      }
+      ASSERT_NE(d, nullptr);
+      ASSERT_EQ(d->Pieces.Count, 1);
+      ASSERT_EQ(d->Pieces.Kinds[0], want.kind);
+      const CgmParamMapPiece& got = d->Pieces.Pieces[0];
+      for (int v = 0; v < 7; ++v) EXPECT_EQ(got.Values[v], v < want.doubles ? 0.5 * v + want.kind : 0.0) << v;
+      if (want.kind == 5) {
+        ASSERT_EQ(got.Count, static_cast<std::int32_t>(want.first.size()));
+        ASSERT_NE(got.First, nullptr);
+        ASSERT_NE(got.Second, nullptr);
+        for (std::size_t e = 0; e < want.first.size(); ++e) {
+          EXPECT_EQ(got.First[e], want.first[e]) << e;
+          EXPECT_EQ(got.Second[e], want.second[e]) << e;
+        }
+      } else {
+        EXPECT_EQ(got.Count, 0);
+        EXPECT_EQ(got.First, nullptr);
+        EXPECT_EQ(got.Second, nullptr);
+      }
+      EXPECT_EQ(d->Start, 10);
+      EXPECT_EQ(d->Range, 20);
+      EXPECT_EQ(d->Extra, 1e-3);
+      EXPECT_EQ(d->ExtraInteger, 7);
+      EXPECT_EQ(d->EndMode, 0);
+      EXPECT_EQ(d->HeadByte, -1);
+    }
+  }
+}

@@ -312,6 +312,39 @@ TEST(GeomDecodersTest, EdgeLineKindsAndLevel) {
       EXPECT_EQ(t.At(line).Data, nullptr);
     }
   }
+  for (const int swapped : {0, 1}) {
+    SCOPED_TRACE("the kind byte of level 22, swapped " + std::to_string(swapped));
+    Table t(22);
+    t.c.ModellerVersion = 2;
+    t.c.SwapBytes = swapped;
+    Out o;
+    o.big = swapped != 0;
+    o.U8(0x00).F64(1).F64(2).F64(3).F64(4).F64(5).F64(6);
+    const int line = t.Add(150, o.b);
+    ASSERT_EQ(CgmDecodeEdgeLine(line, &t.c), 0);
+    const auto* l = static_cast<const CgmEdgeLineData*>(t.At(line).Data);
+    ASSERT_NE(l, nullptr);
+    const double want[] = {l->Uo, l->Vo, l->Du, l->Dv, l->Start, l->End, l->Scale};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(want[k], k < 6 ? k + 1.0 : 1.0) << k;
+    for (unsigned char raw : l->Raw) EXPECT_EQ(raw, 0);
+    // Kind 1 (a byte of 4): a fixed u and the limits.
+    Out fixed;
+    fixed.big = swapped != 0;
+    fixed.U8(0x04).F64(7).F64(8).F64(9);
+    const int uline = t.Add(150, fixed.b);
+    ASSERT_EQ(CgmDecodeEdgeLine(uline, &t.c), 0);
+    const auto* u = static_cast<const CgmEdgeLineData*>(t.At(uline).Data);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->Uo, 7);
+    EXPECT_EQ(u->Start, 8);
+    EXPECT_EQ(u->End, 9);
+    EXPECT_EQ(u->Du, 0.0);
+    EXPECT_EQ(u->Dv, 1.0);
+    // A double short: refused, nothing left on the record.
+    t.Cut(line, 48);
+    EXPECT_EQ(CgmDecodeEdgeLine(line, &t.c), -1);
+    EXPECT_EQ(t.At(line).Data, nullptr);
+  }
   {
     SCOPED_TRACE("48 bytes below level 22");
     Table t(21);
