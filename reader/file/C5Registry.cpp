@@ -29,9 +29,19 @@ struct NoCaseLess {
   }
 };
 
+using PathIndex = std::map<std::string, CC5Object*, NoCaseLess>;
+
+// A document's path copy and, when its registration made it, its entry in the
+// index by path (which it takes out again without searching for the path).
+struct RegisteredPath {
+  char* path = nullptr;
+  PathIndex::iterator byPath;
+  bool ownsByPath = false;
+};
+
 struct Registry {
-  std::map<const CC5Object*, char*> paths;             // document -> its path copy
-  std::map<std::string, CC5Object*, NoCaseLess> byPath;  // path -> the document it opened first
+  std::map<const CC5Object*, RegisteredPath> paths;  // document -> its path copy
+  PathIndex byPath;                                  // path -> the document it opened first
   std::map<int, CC5Object*> handles;
   std::map<const CC5Object*, int> handleOf;
   int counter = 0;
@@ -42,7 +52,7 @@ struct Registry {
 
   ~Registry() { Clear(); }
   void Clear() {
-    for (auto& [document, path] : paths) std::free(path);
+    for (auto& [document, registered] : paths) std::free(registered.path);
     paths.clear();
     byPath.clear();
     handles.clear();
@@ -114,12 +124,19 @@ void CC5RunFaultHook(const char* operation) {
 
 void CC5RegisterPath(CC5Object* document, char* pathCopy) {
   Registry& r = TheRegistry();
-  if (document == nullptr || pathCopy == nullptr || r.paths.count(document) != 0) {
+  if (document == nullptr || pathCopy == nullptr) {
     std::free(pathCopy);
     return;
   }
-  r.paths.emplace(document, pathCopy);
-  r.byPath.emplace(std::string(pathCopy), document);
+  const auto [it, added] = r.paths.try_emplace(document);
+  if (!added) {
+    std::free(pathCopy);
+    return;
+  }
+  it->second.path = pathCopy;
+  const auto [byPath, indexed] = r.byPath.emplace(std::string(pathCopy), document);
+  it->second.byPath = byPath;
+  it->second.ownsByPath = indexed;
 }
 
 void CC5RegisterHandle(int handle, CC5Object* document) {
@@ -138,9 +155,10 @@ bool CC5UnregisterPath(const CC5Object* document) {
   Registry& r = TheRegistry();
   const auto it = r.paths.find(document);
   if (it == r.paths.end()) return false;
-  const auto byPath = r.byPath.find(static_cast<const char*>(it->second));
-  if (byPath != r.byPath.end() && byPath->second == document) r.byPath.erase(byPath);
-  std::free(it->second);
+  // Only the document that made the path's entry takes it out: a later
+  // document of the same path leaves it to the first.
+  if (it->second.ownsByPath) r.byPath.erase(it->second.byPath);
+  std::free(it->second.path);
   r.paths.erase(it);
   return true;
 }

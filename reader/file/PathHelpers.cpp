@@ -35,29 +35,36 @@ std::string AbsoluteOf(const std::string& path) {
   return std::filesystem::absolute(std::filesystem::path(path), error).string();
 }
 
-// The absolute folder of a referring document. The product reader asks with
-// the same document for every link it follows, so the last absolute answer
-// is kept (a relative document depends on the current folder: never kept).
-std::string AbsoluteFolderOf(const std::string& referringDocument) {
+// The absolute folder of a referring document, prepared for LiesBelow. The
+// product reader asks with the same document for every link it follows, so
+// the last answer for an absolute document is kept (a relative document
+// depends on the current folder: never kept).
+const std::string& AbsoluteFolderOf(const std::string& referringDocument,
+                                    std::string (*prepare)(const std::string&)) {
   thread_local std::string lastDocument;
-  thread_local std::string lastFolder;
+  thread_local std::string lastPrepared;
+  thread_local std::string unkept;
   const bool keep = !referringDocument.empty() && referringDocument[0] == '/';
-  if (keep && referringDocument == lastDocument && !lastFolder.empty()) return lastFolder;
+  if (keep && referringDocument == lastDocument) return lastPrepared;
   std::filesystem::path folder = std::filesystem::path(referringDocument).parent_path();
   if (folder.empty()) folder = ".";
   std::error_code error;
-  std::string absolute = std::filesystem::absolute(folder, error).string();
-  if (keep) {
+  const std::string absolute = std::filesystem::absolute(folder, error).string();
+  // A folder that could not be made absolute is asked again next time.
+  if (keep && !absolute.empty()) {
     lastDocument = referringDocument;
-    lastFolder = absolute;
+    lastPrepared = prepare(absolute);
+    return lastPrepared;
   }
-  return absolute;
+  if (keep) lastDocument.clear();
+  unkept = prepare(absolute);
+  return unkept;
 }
 
 }  // namespace
 
 bool CC5PathPolicy::AllowsForDocument(const std::string& path, const std::string& referringDocument) {
-  return Current().Allows(AbsoluteOf(path), AbsoluteFolderOf(referringDocument));
+  return Current().AllowsPrepared(AbsoluteOf(path), AbsoluteFolderOf(referringDocument, &PreparedFolder));
 }
 
 bool CC5PathPolicy::IsUncPath(const std::string& path) {
@@ -70,10 +77,12 @@ bool CC5PathPolicy::IsDevicePath(const std::string& path) {
   if (path.size() >= 4 && IsUncPath(path) && (path[2] == '.' || path[2] == '?') && (path[3] == '\\' || path[3] == '/'))
     return true;
   // Reserved device names as the last component, with or without an extension.
-  const std::size_t cut = path.find_last_of("\\/:");
-  const std::size_t start = cut == std::string::npos ? 0 : cut + 1;
+  // The last component starts after the last '\\', '/' or ':'.
+  std::size_t start = path.size();
+  while (start > 0 && path[start - 1] != '\\' && path[start - 1] != '/' && path[start - 1] != ':') --start;
   const std::size_t dot = path.find('.', start);
   const std::size_t length = (dot == std::string::npos ? path.size() : dot) - start;
+  if (length < 3 || length > 4) return false;  // no reserved name is shorter or longer
   for (const char* name : {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"})
     if (std::strlen(name) == length && strncasecmp(path.c_str() + start, name, length) == 0) return true;
   return false;
@@ -112,33 +121,47 @@ std::string CC5PathPolicy::Normalise(const std::string& path) {
     if (out.size() > base) out += '/';
     out.append(part, length);
   }
-  return out.empty() ? std::string(".") : out;
+  if (out.empty()) out.push_back('.');
+  return out;
 }
 
-bool CC5PathPolicy::LiesBelow(const std::string& path, const std::string& directory) {
-  const std::string p = Normalise(path);
+std::string CC5PathPolicy::PreparedFolder(const std::string& directory) {
   std::string d = Normalise(directory);
+  if (!d.empty() && d != "." && d.back() != '/') d += '/';
+  return d;
+}
+
+bool CC5PathPolicy::BelowPrepared(const std::string& p, const std::string& d) {
   if (p.empty() || d.empty()) return false;
   if (d == ".") return p.front() != '/' && p.find(':') == std::string::npos;
-  if (d.back() != '/') d += '/';
   return p.size() > d.size() && p.compare(0, d.size(), d) == 0;
 }
 
+bool CC5PathPolicy::LiesBelow(const std::string& path, const std::string& directory) {
+  return BelowPrepared(Normalise(path), PreparedFolder(directory));
+}
+
 bool CC5PathPolicy::Allows(const std::string& path, const std::string& referringDirectory) const {
+  return AllowsPrepared(path, PreparedFolder(referringDirectory));
+}
+
+bool CC5PathPolicy::AllowsPrepared(const std::string& path, const std::string& preparedReferringFolder) const {
   const std::lock_guard<std::mutex> lock(m_mutex);
   if (m_refuseAll || path.empty()) return false;
   if (IsUncPath(path) && !m_allowUnc && !(IsDevicePath(path) && m_allowDevices)) return false;
   if (IsDevicePath(path) && !m_allowDevices) return false;
   if (m_allowOutside) return true;
-  if (LiesBelow(path, referringDirectory)) return true;
+  // The path is normalised once for all the folders it is tested against.
+  const std::string p = Normalise(path);
+  if (BelowPrepared(p, preparedReferringFolder)) return true;
   for (const std::string& d : m_allowed)
-    if (LiesBelow(path, d)) return true;
+    if (BelowPrepared(p, d)) return true;
   return false;
 }
 
 void CC5PathPolicy::AddAllowedDirectory(const std::string& directory) {
   const std::lock_guard<std::mutex> lock(m_mutex);
-  m_allowed.push_back(directory);
+  m_allowed.push_back(PreparedFolder(directory));
 }
 
 void CC5PathPolicy::ClearAllowedDirectories() {

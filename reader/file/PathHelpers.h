@@ -43,7 +43,16 @@ class CC5PathPolicy {
   static bool LiesBelow(const std::string& path, const std::string& directory);
 
  private:
+  // A folder normalised once for many LiesBelow tests: "" (nothing lies
+  // below), "." or the normalised folder ending in '/'.
+  static std::string PreparedFolder(const std::string& directory);
+  // LiesBelow for an already normalised path and a prepared folder.
+  static bool BelowPrepared(const std::string& normalisedPath, const std::string& preparedFolder);
+  // Allows with the referring folder already prepared.
+  bool AllowsPrepared(const std::string& path, const std::string& preparedReferringFolder) const;
+
   mutable std::mutex m_mutex;
+  // The added folders, prepared.
   std::vector<std::string> m_allowed;
   bool m_allowUnc = false;
   bool m_allowDevices = false;

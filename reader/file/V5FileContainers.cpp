@@ -448,12 +448,14 @@ int V5FileParseIndexStream(const unsigned char* stream, int length, V5FileIndexR
   // after the records, so that the table is one allocation.
   constexpr std::size_t kFieldBytes = 40;
   const std::size_t recordBytes = count * sizeof(V5FileIndexRecord);
-  auto* table = static_cast<V5FileIndexRecord*>(std::calloc(count, sizeof(V5FileIndexRecord)));
+  // Every field of a record is set below (References when it has some).
+  auto* table = static_cast<V5FileIndexRecord*>(std::malloc(recordBytes));
   if (table == nullptr) return -1;
   std::uint64_t referenceWords = 0;
   std::int64_t start = 0;
   for (std::size_t k = 0; k < count; ++k) {
     V5FileIndexRecord& rec = table[k];
+    rec.References = nullptr;
     rec.Start = start;
     const auto at = static_cast<std::size_t>(start) * 8;
     bool ok = size - at >= kFieldBytes;
@@ -617,9 +619,11 @@ int V5FileReadHeaderStreams(V5FileContext* context) {
   } else {
     context->SwapBytes = context->FormatWord;
   }
-  auto* decoded = static_cast<V5FileHeader*>(std::calloc(1, sizeof(V5FileHeader)));
+  // The decoder clears the header before it fills it.
+  auto* decoded = static_cast<V5FileHeader*>(std::malloc(sizeof(V5FileHeader)));
   if (decoded == nullptr) return -1;
-  V5FileDecodeHeader(headerBytes, kV5HeaderStreamSize, decoded, context);
+  if (V5FileDecodeHeader(headerBytes, kV5HeaderStreamSize, decoded, context) != 0)
+    std::memset(decoded, 0, sizeof *decoded);
   std::free(context->HeaderData);
   context->HeaderData = decoded;
 
