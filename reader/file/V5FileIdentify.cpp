@@ -32,6 +32,12 @@ constexpr ExtensionType kExtensionTypes[] = {
     {".CATPART", kV5TypePart},         {".CATPRODUCT", kV5TypeProduct}, {".MODEL", kV5TypeModel},
     {".CATDRAWING", kV5TypeDrawing},   {".CATSHAPE", kV5TypeShape},     {".CATMATERIAL", kV5TypeMaterial},
 };
+constexpr std::size_t LongestExtension() {
+  std::size_t longest = 0;
+  for (const ExtensionType& e : kExtensionTypes)
+    longest = std::max(longest, std::char_traits<char>::length(e.extension));
+  return longest;
+}
 
 // Version bytes of a feature container, by range, and their releases.
 struct VersionByteRelease {
@@ -306,10 +312,15 @@ int V5FileTypeFromExtension(const char* path) {
   if (path == nullptr) return -1;
   const char* dot = std::strrchr(path, '.');
   if (dot == nullptr) return -1;
-  std::string upper(dot);
-  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  // An extension longer than every known one matches none; the others are
+  // folded on the stack.
+  constexpr std::size_t kLongest = LongestExtension();
+  const std::size_t n = std::strlen(dot);
+  if (n > kLongest) return -1;
+  char upper[kLongest + 1];
+  for (std::size_t i = 0; i <= n; ++i) upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(dot[i])));
   for (const ExtensionType& e : kExtensionTypes)
-    if (upper == e.extension) return e.type;
+    if (std::strcmp(upper, e.extension) == 0) return e.type;
   return -1;
 }
 

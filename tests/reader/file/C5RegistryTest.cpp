@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -245,3 +246,31 @@ TEST_F(C5RegistryTest, PathComparison) {
 }
 
 }  // namespace
+
+// The document found by a path is the one that registered it first, until that
+// one goes; documents registered later under the same path leave the entry of
+// the one that holds it.
+TEST_F(C5RegistryTest, PathLookupBelongsToTheFirstDocumentOfAPath) {
+  const auto copy = [](const char* text) {
+    char* c = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+    std::strcpy(c, text);
+    return c;
+  };
+  CC5Object first, second, third;
+  CC5RegisterPath(&first, copy("/top/Part.CATPart"));
+  CC5RegisterPath(&second, copy("/TOP/part.catpart"));
+  CC5RegisterPath(&first, copy("/top/Other.CATPart"));  // registered already: ignored
+  EXPECT_EQ(CC5RegisteredDocumentCount(), 2);
+  EXPECT_EQ(CC5FindDocumentByPath("/Top/Part.CATPart"), &first);
+  EXPECT_EQ(CC5FindDocumentByPath("/top/Other.CATPart"), nullptr);
+  EXPECT_TRUE(CC5UnregisterPath(&first));
+  EXPECT_FALSE(CC5UnregisterPath(&first));
+  EXPECT_EQ(CC5FindDocumentByPath("/top/Part.CATPart"), nullptr);
+  CC5RegisterPath(&third, copy("/top/Part.CATPart"));
+  EXPECT_EQ(CC5FindDocumentByPath("/top/Part.CATPart"), &third);
+  EXPECT_TRUE(CC5UnregisterPath(&second));
+  EXPECT_EQ(CC5FindDocumentByPath("/top/Part.CATPart"), &third);
+  EXPECT_TRUE(CC5UnregisterPath(&third));
+  EXPECT_EQ(CC5FindDocumentByPath("/top/Part.CATPart"), nullptr);
+  EXPECT_EQ(CC5RegisteredDocumentCount(), 0);
+}

@@ -155,3 +155,25 @@ TEST(PathPolicyTest, AllowsForDocumentMakesBothPathsAbsolute) {
   EXPECT_FALSE(CC5PathPolicy::AllowsForDocument("/others/p.CATPart", "/top/doc.CATProduct"));
   CC5PathPolicy::Current().Reset();
 }
+
+// An added folder in any spelling decides as LiesBelow does with that spelling,
+// and the referring folder's answer does not carry over to another folder.
+TEST(PathPolicyTest, AddedFoldersDecideAsLiesBelow) {
+  const PolicyReset reset;
+  const char* folders[] = {"/other", "/other/", "\\other\\sub\\..", "/other/./sub", "/", ".", "", "/x/../..", "rel"};
+  const char* paths[] = {"/other/p.CATPart", "/other/sub/p.CATPart", "/others/p.CATPart", "/other",
+                         "rel/p.CATPart", "/top/p.CATPart"};
+  for (const char* folder : folders) {
+    CC5PathPolicy::Current().Reset();
+    CC5PathPolicy::Current().AddAllowedDirectory(folder);
+    for (const char* p : paths)
+      EXPECT_EQ(CC5PathPolicy::Current().Allows(p, "/nowhere"), CC5PathPolicy::LiesBelow(p, folder))
+          << p << " in " << folder;
+  }
+  CC5PathPolicy::Current().Reset();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(CC5PathPolicy::AllowsForDocument("/top/p.CATPart", "/top/doc.CATProduct"));
+    EXPECT_FALSE(CC5PathPolicy::AllowsForDocument("/top/p.CATPart", "/other/doc.CATProduct"));
+    EXPECT_TRUE(CC5PathPolicy::AllowsForDocument("/other/p.CATPart", "/other/doc.CATProduct"));
+  }
+}
