@@ -183,8 +183,20 @@ int CgmDecodePointOnEdge(int index, V5FileContext* context) {
 
 namespace {
 
+// True when n entries of a double and a compact integer lie in the left bytes at p.
+inline bool EntriesFit(const unsigned char* p, std::size_t left, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (left < 9) return false;
+    const std::size_t used = 9 + catv5::reader::kCompactValueBytes.Bytes[p[8]];
+    if (left < used) return false;
+    p += used;
+    left -= used;
+  }
+  return true;
+}
+
 // The loader's common case: an undecoded record of a level-22 stream in the
-// machine's byte order whose entries all fit at their longest, carved in one
+// machine's byte order whose entries are all there, carved in one
 // piece of the current block. False, with nothing changed, for any other
 // record, which the general path below decodes with its own failures.
 inline bool DecodeLevel22InBlock(CgmRecord* record, const V5FileContext* context) {
@@ -194,7 +206,10 @@ inline bool DecodeLevel22InBlock(CgmRecord* record, const V5FileContext* context
   std::uint32_t word = 0;
   if (!in.Masked(&word)) return false;
   const std::int32_t count = static_cast<std::int32_t>(word);
-  if (count < 1 || !in.Fits(count, 13)) return false;
+  // Short of room for every entry at its longest (the last one's integer
+  // ends the payload), the entries' lengths are checked first.
+  if (count < 1 || (!in.Fits(count, 13) && !EntriesFit(in.Here(), in.Left(), static_cast<std::size_t>(count))))
+    return false;
   constexpr std::size_t kHead = (sizeof(CgmPointOnCurveData) + 7) & ~std::size_t{7};
   static_assert(offsetof(CgmPointOnCurveData, Count) >= kHead - 8 && sizeof(CgmPointOnCurveData) <= kHead);
   const std::size_t n = static_cast<std::size_t>(count);
@@ -208,7 +223,7 @@ inline bool DecodeLevel22InBlock(CgmRecord* record, const V5FileContext* context
   d->Owned.Arrays[0] = params;
   d->Owned.Arrays[1] = segments;
   d->Count = count;
-  // Every entry fits at its longest (a double and a five-byte integer).
+  // Every entry's bytes are there.
   const unsigned char* p = in.Here();
   for (std::size_t k = 0; k < n; ++k) {
     std::memcpy(&params[k], p, 8);
