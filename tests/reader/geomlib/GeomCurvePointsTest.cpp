@@ -620,7 +620,8 @@ TEST(GeomCurvePointsTest, LoaderReadsLevel22EdgePointsAndEdgeLines) {
     stream.records.push_back({6, tag++, body});
   }
   for (std::size_t cut : {0, 1}) {
-    Bytes body = Cat({B({0x80, 0x00}), Doubles({1, 2, 0.5, -0.25, -3, 7})});
+    // Its two reference lists empty, kind 0 and the six doubles.
+    Bytes body = Cat({B({0x80, 0x80, 0x00}), Doubles({1, 2, 0.5, -0.25, -3, 7})});
     body.resize(body.size() - cut);
     stream.records.push_back({24, tag++, body});
   }
