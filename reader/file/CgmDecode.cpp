@@ -276,8 +276,10 @@ struct OutsideList {
   }
 };
 
-// The pass over the table; with `outside`, the records whose memory does not
-// all lie in the table's blocks once decoded.
+// The pass over the table; with kListOutside, the records whose memory does
+// not all lie in the table's blocks once decoded go to `outside` (a pass of
+// each kind, so that the loop does not test it for every record).
+template <bool kListOutside>
 int DecodeAll(V5FileContext* context, OutsideList* outside) {
   if (context == nullptr || context->Records == nullptr) return 0;
   // A record that does not decode stays undecoded (its queries answer that it
@@ -295,7 +297,7 @@ int DecodeAll(V5FileContext* context, OutsideList* outside) {
     const CgmRecordType type = record->Type;
     const CgmRecordDecoder decode = type >= 0 && type < kTypeSlots ? kRecordDecoderIndex.At[type] : nullptr;
     if (decode != nullptr && (type != kCgmTypePolynomialLaw || !helixLawsOnly || HasHelixParent(record, context))) {
-      if (outside != nullptr) *at = i;
+      if constexpr (kListOutside) *at = i;
       if (decode(record, i, context) != 0) {
         TraceLine("CgmDecodeRecords: record %d (tag %u, type %d, level %d) cannot be decoded\n", i,
                   static_cast<unsigned>(record->Tag), static_cast<int>(record->Type),
@@ -303,7 +305,9 @@ int DecodeAll(V5FileContext* context, OutsideList* outside) {
         result = -1;
       }
     }
-    if (outside != nullptr && !OnlyInBlocks(record)) outside->Add(i);
+    if constexpr (kListOutside) {
+      if (!OnlyInBlocks(record)) outside->Add(i);
+    }
   }
   return result;
 }
@@ -320,7 +324,7 @@ int DecodeLoaded(V5FileContext* context) {
   const int savedAt = passAt;
   const bool savedRevisited = passRevisited;
   passRevisited = false;
-  const int result = DecodeAll(context, &outside);
+  const int result = DecodeAll<true>(context, &outside);
   if (!outside.full && !passRevisited && context->Records != nullptr) {
     const std::size_t n = outside.items.size();
     auto* list = n > 0 ? static_cast<std::int32_t*>(CgmCarveArray(context, n * sizeof(std::int32_t))) : nullptr;
@@ -341,7 +345,7 @@ int DecodeLoaded(V5FileContext* context) {
 int CgmDecodeRecords(V5FileContext* context) {
   // Outside the loader's step the structures may go on the heap.
   if (context != nullptr && cgmDecodingInto != context) context->BlocksOnlyMark = 0;
-  return DecodeAll(context, nullptr);
+  return DecodeAll<false>(context, nullptr);
 }
 
 int V5FileDecodeLoadedRecords(V5FileContext* context) {

@@ -210,7 +210,7 @@ int Decode(CgmRecord* record, int index, CgmParamMapData** out, bool* carved, V5
 // runs out; the general decoder then reads it.
 static_assert(offsetof(CgmParamMapData, Range) == offsetof(CgmParamMapData, Start) + 8 &&
               offsetof(CgmParamMapData, Extra) == offsetof(CgmParamMapData, Start) + 16);
-[[gnu::noinline]] bool DecodeSimpleMap(CgmRecord* record, CgmCursor in, V5FileContext* c) {
+[[gnu::always_inline]] inline bool DecodeSimpleMap(CgmRecord* record, CgmCursor in, V5FileContext* c) {
   std::uint32_t n = 0;
   std::uint16_t v = 0;
   if (!in.Masked(&n) || n != 1 || !in.Short(&v)) return false;
@@ -325,6 +325,10 @@ static_assert(offsetof(CgmParamMapData, Range) == offsetof(CgmParamMapData, Star
   return true;
 }
 
+// Every map the path above does not take, with its own failures; out of line,
+// so that the common map does not pay for its registers.
+[[gnu::noinline]] int DecodeGeneralMap(CgmRecord* record, int index, V5FileContext* context);
+
 }  // namespace
 
 int CgmDecodeParamMap(int index, V5FileContext* context) {
@@ -341,6 +345,12 @@ int CgmDecodeParamMapAt(CgmRecord* record, int index, V5FileContext* context) {
     CgmCursor in(nullptr, 0, context);
     if (CgmPayloadCursor(record, context, &in) && DecodeSimpleMap(record, in, context)) return 0;
   }
+  return DecodeGeneralMap(record, index, context);
+}
+
+namespace {
+
+int DecodeGeneralMap(CgmRecord* record, int index, V5FileContext* context) {
   CgmParamMapData* d = nullptr;
   bool carved = false;
   if (Decode(record, index, &d, &carved, context) != 0) {
@@ -355,6 +365,8 @@ int CgmDecodeParamMapAt(CgmRecord* record, int index, V5FileContext* context) {
   }
   return 0;
 }
+
+}  // namespace
 
 const CgmParamMapData* CgmGetParamMapData(int index, const V5FileContext* context) {
   const CgmRecord* record = CgmGetRecord(index, context);

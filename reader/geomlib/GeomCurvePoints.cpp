@@ -1,5 +1,6 @@
 #include "reader/geomlib/GeomCurvePoints.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -180,7 +181,73 @@ int CgmDecodePointOnEdge(int index, V5FileContext* context) {
   return record != nullptr ? CgmDecodePointOnEdgeAt(record, index, context) : -1;
 }
 
+namespace {
+
+// True when n entries of a double and a compact integer lie in the left bytes at p.
+inline bool EntriesFit(const unsigned char* p, std::size_t left, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (left < 9) return false;
+    const std::size_t used = 9 + catv5::reader::kCompactValueBytes.Bytes[p[8]];
+    if (left < used) return false;
+    p += used;
+    left -= used;
+  }
+  return true;
+}
+
+// The loader's common case: an undecoded record of a level-22 stream in the
+// machine's byte order whose entries are all there, carved in one
+// piece of the current block. False, with nothing changed, for any other
+// record, which the general path below decodes with its own failures.
+inline bool DecodeLevel22InBlock(CgmRecord* record, const V5FileContext* context) {
+  if (context->CgmLevel != 22 || context->SwapBytes != 0 || record->Data != nullptr) return false;
+  CgmCursor in(nullptr, 0, context);
+  if (!CgmPayloadCursor(record, context, &in)) return false;
+  std::uint32_t word = 0;
+  if (!in.Masked(&word)) return false;
+  const std::int32_t count = static_cast<std::int32_t>(word);
+  // Short of room for every entry at its longest (the last one's integer
+  // ends the payload), the entries' lengths are checked first.
+  if (count < 1 || (!in.Fits(count, 13) && !EntriesFit(in.Here(), in.Left(), static_cast<std::size_t>(count))))
+    return false;
+  constexpr std::size_t kHead = (sizeof(CgmPointOnCurveData) + 7) & ~std::size_t{7};
+  static_assert(offsetof(CgmPointOnCurveData, Count) >= kHead - 8 && sizeof(CgmPointOnCurveData) <= kHead);
+  const std::size_t n = static_cast<std::size_t>(count);
+  auto* at = static_cast<unsigned char*>(CgmCarveInCurrentBlock(kHead + n * (sizeof(double) + sizeof(std::int32_t)), false));
+  if (at == nullptr) return false;
+  // The head's last word holds the count and padding: zeroed, then the count.
+  CgmZeroCarved(at + kHead - 8, 8);
+  auto* d = reinterpret_cast<CgmPointOnCurveData*>(at);
+  auto* params = reinterpret_cast<double*>(at + kHead);
+  auto* segments = reinterpret_cast<std::int32_t*>(at + kHead + n * sizeof(double));
+  d->Owned.Arrays[0] = params;
+  d->Owned.Arrays[1] = segments;
+  d->Count = count;
+  // Every entry's bytes are there.
+  const unsigned char* p = in.Here();
+  for (std::size_t k = 0; k < n; ++k) {
+    std::memcpy(&params[k], p, 8);
+    p += 8 + CgmCursor::CompactAt(p + 8, false, &segments[k]);
+  }
+  record->Data = d;
+  record->InBlock = static_cast<std::uint8_t>(record->InBlock | kCgmAttachBits.Bits[kCgmTypePointOnEdge]);
+  return true;
+}
+
+// Every other record: any level and byte order, off the heap or a structure
+// an earlier decoding left.
+[[gnu::noinline]] int DecodePointOnEdgeGeneral(CgmRecord* record, V5FileContext* context);
+
+}  // namespace
+
 int CgmDecodePointOnEdgeAt(CgmRecord* record, int, V5FileContext* context) {
+  if (DecodeLevel22InBlock(record, context)) return 0;
+  return DecodePointOnEdgeGeneral(record, context);
+}
+
+namespace {
+
+int DecodePointOnEdgeGeneral(CgmRecord* record, V5FileContext* context) {
   CgmResetDecoded(record);
   CgmCursor in(nullptr, 0, context);
   if (!CgmPayloadCursor(record, context, &in)) return -1;
@@ -216,6 +283,8 @@ int CgmDecodePointOnEdgeAt(CgmRecord* record, int, V5FileContext* context) {
   }
   return Finish(record, d, ok, carved);
 }
+
+}  // namespace
 
 const CgmPointOnCurveData* CgmGetPointOnCurveData(int index, const V5FileContext* context) {
   const CgmRecord* record = CgmGetRecord(index, context);

@@ -188,8 +188,46 @@ static_assert(offsetof(CgmEdgeLineData, Dv) == offsetof(CgmEdgeLineData, Du) + 8
               offsetof(CgmEdgeLineData, Start) == offsetof(CgmEdgeLineData, Du) + 16 &&
               offsetof(CgmEdgeLineData, End) == offsetof(CgmEdgeLineData, Du) + 24);
 
+namespace {
+
+// The loader's common case: an undecoded flag-byte edge line of levels 22 to
+// 24 in the stream's own order, its six doubles after the kind byte, carved
+// from the current block. False, with nothing changed, for any other record.
+inline bool DecodeEdgeLineInBlock(CgmRecord* record, const V5FileContext* context) {
+  const int level = context->CgmLevel;
+  if (record->Data != nullptr || level < 22 || level >= 25 || (CgmStreamOptions(context) & 2) == 0 ||
+      context->SwapBytes != 0)
+    return false;
+  CgmCursor in(nullptr, 0, context);
+  if (!CgmPayloadCursor(record, context, &in) || in.Left() < 49 || (static_cast<std::int8_t>(in.Here()[0]) >> 2) != 0)
+    return false;
+  auto* line = static_cast<CgmEdgeLineData*>(CgmCarveInCurrentBlock(sizeof(CgmEdgeLineData), false));
+  if (line == nullptr) return false;
+  const unsigned char* p = in.Here() + 1;
+  std::memcpy(&line->Uo, p, 16);
+  std::memset(line->Raw, 0, sizeof(line->Raw));
+  std::memcpy(&line->Du, p + 16, 32);
+  line->Scale = 1.0;
+  record->Data = line;
+  record->InBlock = static_cast<std::uint8_t>(record->InBlock | kCgmAttachBits.Bits[kCgmTypeEdgeLine]);
+  record->Decoded = 1;
+  return true;
+}
+
+// Every other edge line, with its own failures.
+[[gnu::noinline]] int DecodeEdgeLineGeneral(CgmRecord* record, V5FileContext* context);
+
+}  // namespace
+
 int CgmDecodeEdgeLineAt(CgmRecord* record, int, V5FileContext* context) {
   if (record->Decoded != 0) return 0;
+  if (DecodeEdgeLineInBlock(record, context)) return 0;
+  return DecodeEdgeLineGeneral(record, context);
+}
+
+namespace {
+
+int DecodeEdgeLineGeneral(CgmRecord* record, V5FileContext* context) {
   CgmResetDecoded(record);
   CgmCursor in(nullptr, 0, context);
   if (!CgmPayloadCursor(record, context, &in)) return -1;
@@ -222,6 +260,8 @@ int CgmDecodeEdgeLineAt(CgmRecord* record, int, V5FileContext* context) {
   record->Decoded = 1;
   return 0;
 }
+
+}  // namespace
 
 int CgmDecodeEdgeArc(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeEdgeArc, context);

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "reader/file/CgmDecode.h"
+#include "reader/file/CgmLinks.h"
 #include "reader/file/CgmNavigation.h"
 #include "reader/file/CgmParamMaps.h"
 #include "reader/file/V5FileValues.h"
 #include "reader/geomlib/GeomCurvePoints.h"
+#include "reader/geomlib/GeomLines.h"
 #include "reader/geomlib/GeomParamMaps.h"
+#include "tests/reader/file/CgmStreamBuilder.h"
 #include "tests/reader/geomlib/GeomRecordTable.h"
 
 using test::Bytes;
@@ -582,4 +586,74 @@ TEST(GeomCurvePointsTest, VertexParameters) {
   EXPECT_EQ(CgmGetEndVertexParam(shortEdge, curve, &u, &t.c), kInvalid);
   const int onPlane = t.Add(511, Bytes{}, {map, start, end, plane, plane});
   EXPECT_EQ(CgmGetStartVertexParam(onPlane, curve, &u, &t.c), kInvalid);
+}
+
+TEST(GeomCurvePointsTest, LoaderReadsLevel22EdgePointsAndEdgeLines) {
+  // The loader's decoding step of a level-22 stream: edge points (stored code
+  // 6) with every compact form of segment number, their payloads exact (the
+  // last integer ends them), padded, or short by one or more bytes, and edge
+  // lines (code 24) of kind 0 whole or short by a byte.
+  struct Point {
+    std::vector<Bytes> segments;
+    std::vector<std::int32_t> values;
+    std::size_t padding;
+    std::size_t cut;
+  };
+  const Bytes five = B({0x10, 0x4E, 0x61, 0xBC, 0x00});
+  const std::vector<Point> points = {
+      {{B({0x14}), B({0x06, 0x07})}, {5, -8}, 0, 0},
+      {{B({0x16}), B({0x04, 0xC8}), B({0x08, 0x34, 0x12}), B({0x0C, 0x01, 0x02, 0x03}), five},
+       {-6, 200, 0x1234, 0x030201, 12345678}, 0, 0},
+      {{five, B({0x14})}, {12345678, 5}, 0, 0},
+      {{B({0x14}), B({0x04, 0xC8})}, {5, 200}, 20, 0},
+      {{B({0x14}), five}, {5, 12345678}, 0, 1},
+      {{B({0x14}), B({0x14})}, {5, 5}, 0, 1},
+      {{B({0x14}), B({0x14})}, {5, 5}, 0, 10},
+  };
+  test::cgm::Stream stream;
+  stream.level = 22;
+  std::uint32_t tag = 5;
+  for (const Point& p : points) {
+    Bytes body = Cat({B({0x80}), Masked(static_cast<std::uint32_t>(p.segments.size()))});
+    for (std::size_t k = 0; k < p.segments.size(); ++k) body = Cat({body, Doubles({0.5 * k + 1}), p.segments[k]});
+    body.resize(body.size() + p.padding - p.cut);
+    stream.records.push_back({6, tag++, body});
+  }
+  for (std::size_t cut : {0, 1}) {
+    // Its two reference lists empty, kind 0 and the six doubles.
+    Bytes body = Cat({B({0x80, 0x80, 0x00}), Doubles({1, 2, 0.5, -0.25, -3, 7})});
+    body.resize(body.size() - cut);
+    stream.records.push_back({24, tag++, body});
+  }
+  test::cgm::Ctx x;
+  ASSERT_EQ(x.Parse(test::cgm::Build(stream)), 0);
+  ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+  ASSERT_EQ(V5FileDecodeLoadedRecords(&x.c), -1);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Point& want = points[i];
+    const CgmPointOnCurveData* d = CgmGetPointOnCurveData(static_cast<int>(i), &x.c);
+    if (want.cut > 0) {
+      EXPECT_EQ(d, nullptr);
+      continue;
+    }
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->Count, static_cast<std::int32_t>(want.values.size()));
+    for (std::size_t k = 0; k < want.values.size(); ++k) {
+      EXPECT_EQ(d->Params()[k], 0.5 * k + 1) << k;
+      EXPECT_EQ(d->Segments()[k], want.values[k]) << k;
+    }
+  }
+  const int whole = static_cast<int>(points.size());
+  const auto* l = static_cast<const CgmEdgeLineData*>(CgmGetDecoded(whole, kCgmTypeEdgeLine, &x.c));
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->Uo, 1);
+  EXPECT_EQ(l->Vo, 2);
+  EXPECT_EQ(l->Du, 0.5);
+  EXPECT_EQ(l->Dv, -0.25);
+  EXPECT_EQ(l->Start, -3);
+  EXPECT_EQ(l->End, 7);
+  EXPECT_EQ(l->Scale, 1);
+  for (unsigned char r : l->Raw) EXPECT_EQ(r, 0);
+  EXPECT_EQ(CgmGetDecoded(whole + 1, kCgmTypeEdgeLine, &x.c), nullptr);
 }
