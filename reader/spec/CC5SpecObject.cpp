@@ -194,28 +194,26 @@ void CC5SpecObject::SetRawTagRecord(CC5SpecObject* o, CUtByteBlock* record) {
 
 void CC5SpecObject::SetExternalLink(CC5SpecObject* o, CUtByteBlock* record) { SetExternalLink(o, record, false); }
 
-void CC5SpecObject::SetExternalLink(CC5SpecObject* o, CUtByteBlock* record, bool arena) {
+void CC5SpecObject::SetLinkRecord(CC5SpecObject* o, CUtByteBlock* CC5SpecObject::*slot, std::uint8_t bit,
+                                  CUtByteBlock* record, bool arena) {
   if (o == nullptr) {
     if (!arena) delete record;
     return;
   }
-  if (o->m_externalLink == record) return;
-  if ((o->m_arenaLinks & 1) == 0) delete o->m_externalLink;
-  o->m_externalLink = record;
-  o->m_arenaLinks = static_cast<std::uint8_t>(arena ? o->m_arenaLinks | 1 : o->m_arenaLinks & ~1);
+  if (o->*slot == record) return;
+  if ((o->m_arenaLinks & bit) == 0) delete (o->*slot);
+  o->*slot = record;
+  o->m_arenaLinks = static_cast<std::uint8_t>(arena ? o->m_arenaLinks | bit : o->m_arenaLinks & ~bit);
+}
+
+void CC5SpecObject::SetExternalLink(CC5SpecObject* o, CUtByteBlock* record, bool arena) {
+  SetLinkRecord(o, &CC5SpecObject::m_externalLink, 1, record, arena);
 }
 
 void CC5SpecObject::SetSecondaryLink(CC5SpecObject* o, CUtByteBlock* record) { SetSecondaryLink(o, record, false); }
 
 void CC5SpecObject::SetSecondaryLink(CC5SpecObject* o, CUtByteBlock* record, bool arena) {
-  if (o == nullptr) {
-    if (!arena) delete record;
-    return;
-  }
-  if (o->m_secondaryLink == record) return;
-  if ((o->m_arenaLinks & 2) == 0) delete o->m_secondaryLink;
-  o->m_secondaryLink = record;
-  o->m_arenaLinks = static_cast<std::uint8_t>(arena ? o->m_arenaLinks | 2 : o->m_arenaLinks & ~2);
+  SetLinkRecord(o, &CC5SpecObject::m_secondaryLink, 2, record, arena);
 }
 
 void CC5SpecObject::SetTypeDescriptorRecord(CC5SpecObject* o, CUtByteBlock* record, bool owned) {

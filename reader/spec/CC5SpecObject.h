@@ -360,6 +360,10 @@ private:
   bool m_typeRecordOwned = false;
   // Which of the external (1) and secondary (2) link records live in the arena.
   std::uint8_t m_arenaLinks = 0;
+  // Puts record in one of the two link slots (its m_arenaLinks bit given),
+  // freeing the heap record it replaces.
+  static void SetLinkRecord(CC5SpecObject* o, CUtByteBlock* CC5SpecObject::*slot, std::uint8_t bit,
+                            CUtByteBlock* record, bool arena);
   std::int32_t m_family = 37;
   std::int32_t m_code = -1;
   const char* m_bodyText = nullptr;

@@ -44,6 +44,16 @@ Bytes MapBody(const std::vector<Piece>& pieces, bool big) {
   return o.b;
 }
 
+// Parses a stream of these records at the level in the platform's byte order,
+// links it and runs the loader's decoding pass: the pass's result, or -2 when
+// the stream does not parse or link.
+int LoadMaps(Ctx& x, const std::vector<Fixture>& fixtures, int level, int platform) {
+  auto stream = test::cgm::FixtureStream(fixtures, level);
+  stream.platform = platform;
+  if (x.Parse(test::cgm::Build(stream)) != 0 || V5FileLinkCgmRecords(&x.c) != 0) return -2;
+  return V5FileDecodeLoadedRecords(&x.c);
+}
+
 }  // namespace
 
 TEST(CgmParamMapsTest, LoaderReadsBreakpointTablesInBothByteOrders) {
@@ -58,12 +68,8 @@ TEST(CgmParamMapsTest, LoaderReadsBreakpointTablesInBothByteOrders) {
     std::vector<Fixture> fixtures;
     for (std::size_t m = 0; m < maps.size(); ++m)
       fixtures.push_back({192, static_cast<std::uint32_t>(5 + m), {}, MapBody(maps[m], platform == 0)});
-    auto stream = test::cgm::FixtureStream(fixtures, 21);
-    stream.platform = platform;
     Ctx x;
-    ASSERT_EQ(x.Parse(test::cgm::Build(stream)), 0);
-    ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
-    ASSERT_EQ(V5FileDecodeLoadedRecords(&x.c), 0);
+    ASSERT_EQ(LoadMaps(x, fixtures, 21, platform), 0);
     for (std::size_t m = 0; m < maps.size(); ++m) {
       SCOPED_TRACE(m);
       const CgmParamMapData* d = CgmGetParamMapData(static_cast<int>(m), &x.c);
@@ -157,12 +163,8 @@ TEST(CgmParamMapsTest, LoaderReadsSinglePieceMapsOfLevel22) {
     std::vector<Fixture> fixtures;
     for (std::size_t m = 0; m < maps.size(); ++m)
       fixtures.push_back({192, static_cast<std::uint32_t>(5 + m), {}, Level22Body(maps[m], platform == 0)});
-    auto stream = test::cgm::FixtureStream(fixtures, 22);
-    stream.platform = platform;
     Ctx x;
-    ASSERT_EQ(x.Parse(test::cgm::Build(stream)), 0);
-    ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
-    ASSERT_EQ(V5FileDecodeLoadedRecords(&x.c), -1);
+    ASSERT_EQ(LoadMaps(x, fixtures, 22, platform), -1);
     for (std::size_t m = 0; m < maps.size(); ++m) {
       SCOPED_TRACE(m);
       const Level22Map& want = maps[m];
