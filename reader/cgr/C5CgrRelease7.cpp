@@ -1,9 +1,11 @@
 // The parser of release-7 CGR data: bag header records, then bodies, each a
 // surfacic rep record, a face list, vertices and normals. The bodies and the
 // bag reps go to the document's release-7 lists.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "catv5/reader/CC5Exception.h"
@@ -81,16 +83,20 @@ int CC5Cgr::ReadRelease7Bodies(int count) {
     const std::int32_t parts = s->ReadInt();
     // Every sub-body takes well over one byte.
     if (parts > 0) RequireItems(s, static_cast<std::uint64_t>(parts), 1);
-    int edges = 0;
+    // The stored edge counts are added in 64 bits: a total past the int
+    // range (a damaged file) is held at its end.
+    std::int64_t edges = 0;
     for (std::int32_t k = 0; k < parts; ++k) {
       // Sub-bodies are appended with a running vertex base; their counts add
       // up and the first rep is kept.
       auto sub = std::make_unique<CC5CgrBodyInside>();
       ReadRelease7Body(sub.get());
       edges += sub->GetEdgeCount();
+      edges = std::clamp<std::int64_t>(edges, std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::max());
       body->AppendSubBody(sub.release());
     }
-    body->SetEdgeCount(edges);
+    body->SetEdgeCount(static_cast<int>(edges));
     s->ReadUChar();
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     if (s->ReadUChar() == 1) {

@@ -411,6 +411,33 @@ TEST(CgrRelease7, BodiesAndSubBodies) {
   }
 }
 
+// The edge counts of a group's sub-bodies add up; a total past the int range
+// (a damaged file) is held at the range's end instead of wrapping.
+TEST(CgrRelease7, SubBodyEdgeCountsAddUpWithinTheIntRange) {
+  const struct {
+    std::int32_t first, second, total;
+  } cases[] = {
+      {2, 2, 4},
+      {-5, 3, -2},
+      {2000000000, 2000000000, 2147483647},
+      {-2000000000, -2000000000, -2147483647 - 1},
+  };
+  const std::vector<float> second = {5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    const Bytes stream = Cat({Release7Body(kTriangle, {{{0, 3, 6}}}, false, c.first), test::B({0}),
+                              Release7Body(second, {{{0, 6, 9}}}, false, c.second), test::B({0, 0})});
+    CC5PartInside part;
+    const Bytes data = Release7Document(2, stream);
+    part.SetCgrDocument(new CC5Cgr(data.data(), static_cast<std::uint32_t>(data.size()), 7, 1, &part));
+    CC5Cgr* cgr = part.GetCgrDocument();
+    cgr->OpenDocument();
+    cgr->ParseStream(1);
+    ASSERT_EQ(cgr->GetBodyCount(), 1);
+    EXPECT_EQ(cgr->GetBody(0)->GetEdgeCount(), c.total);
+  }
+}
+
 TEST(CgrParseStream, ReleasesWithoutParse) {
   for (int release : {6, 8}) {
     CC5PartInside part;

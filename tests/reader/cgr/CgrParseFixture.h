@@ -218,13 +218,14 @@ struct R7Face {
 
 // A release-7 body record from its surfacic rep name on (the lead byte is the
 // byte before); wide gives 24-bit index values.
-inline Bytes Release7Body(const std::vector<float>& vertices, const std::vector<R7Face>& faces, bool wide = false) {
+inline Bytes Release7Body(const std::vector<float>& vertices, const std::vector<R7Face>& faces, bool wide = false,
+                           std::int32_t edges = 2) {
   Rec r;
   r.I(14);
   const char name[] = "CATSurfacicRep";
   for (int i = 0; i < 14; ++i) r.B(name[i]);
   r.Z(4).I(0).I(0x200404FFu).I(0xFF0000FFu).F(0).F(0).F(0).F(9).F(0).F(1).F(2).F(3);
-  r.B(0).I(static_cast<std::uint32_t>(vertices.size())).I(static_cast<std::uint32_t>(faces.size())).I(2).I(0);
+  r.B(0).I(static_cast<std::uint32_t>(vertices.size())).I(static_cast<std::uint32_t>(faces.size())).I(static_cast<std::uint32_t>(edges)).I(0);
   for (const R7Face& f : faces) {
     r.B('P');
     for (int k = 0; k < 10; ++k) r.F(static_cast<float>(k));
