@@ -193,21 +193,33 @@ namespace {
 // The loader's common case: an undecoded flag-byte edge line of levels 22 to
 // 24 in the stream's own order, its six doubles after the kind byte, carved
 // from the current block. False, with nothing changed, for any other record.
-inline bool DecodeEdgeLineInBlock(CgmRecord* record, const V5FileContext* context) {
+// True when the stream stores its edge lines with a flag byte, in this host's order.
+inline bool FlagByteEdgeLines(const V5FileContext* context) {
   const int level = context->CgmLevel;
-  if (record->Data != nullptr || level < 22 || level >= 25 || (CgmStreamOptions(context) & 2) == 0 ||
-      context->SwapBytes != 0)
-    return false;
-  CgmCursor in(nullptr, 0, context);
-  if (!CgmPayloadCursor(record, context, &in) || in.Left() < 49 || (static_cast<std::int8_t>(in.Here()[0]) >> 2) != 0)
-    return false;
-  auto* line = static_cast<CgmEdgeLineData*>(CgmCarveInCurrentBlock(sizeof(CgmEdgeLineData), false));
-  if (line == nullptr) return false;
-  const unsigned char* p = in.Here() + 1;
+  return level >= 22 && level < 25 && (CgmStreamOptions(context) & 2) != 0 && context->SwapBytes == 0;
+}
+
+// True when the payload is the common edge line: kind 0 and its six doubles.
+inline bool CommonEdgeLine(const CgmCursor& in) {
+  return in.Left() >= 49 && (static_cast<std::int8_t>(in.Here()[0]) >> 2) == 0;
+}
+
+// Fills the common edge line from its payload.
+inline void FillCommonEdgeLine(const unsigned char* payload, CgmEdgeLineData* line) {
+  const unsigned char* p = payload + 1;
   std::memcpy(&line->Uo, p, 16);
   std::memset(line->Raw, 0, sizeof(line->Raw));
   std::memcpy(&line->Du, p + 16, 32);
   line->Scale = 1.0;
+}
+
+inline bool DecodeEdgeLineInBlock(CgmRecord* record, const V5FileContext* context) {
+  if (record->Data != nullptr || !FlagByteEdgeLines(context)) return false;
+  CgmCursor in(nullptr, 0, context);
+  if (!CgmPayloadCursor(record, context, &in) || !CommonEdgeLine(in)) return false;
+  auto* line = static_cast<CgmEdgeLineData*>(CgmCarveInCurrentBlock(sizeof(CgmEdgeLineData), false));
+  if (line == nullptr) return false;
+  FillCommonEdgeLine(in.Here(), line);
   record->Data = line;
   record->InBlock = static_cast<std::uint8_t>(record->InBlock | kCgmAttachBits.Bits[kCgmTypeEdgeLine]);
   record->Decoded = 1;
@@ -238,16 +250,8 @@ int DecodeEdgeLineGeneral(CgmRecord* record, V5FileContext* context) {
     line = static_cast<CgmEdgeLineData*>(CgmNewDecodedElsewhere(sizeof(CgmEdgeLineData)));
     if (line == nullptr) return -1;
   }
-  // The flag-byte edge line of levels 22 to 24 in the stream's own order, the
-  // common one: its six doubles follow the kind byte.
-  const int level = context->CgmLevel;
-  if (level >= 22 && level < 25 && (CgmStreamOptions(context) & 2) != 0 && context->SwapBytes == 0 &&
-      in.Left() >= 49 && (static_cast<std::int8_t>(in.Here()[0]) >> 2) == 0) {
-    const unsigned char* p = in.Here() + 1;
-    std::memcpy(&line->Uo, p, 16);
-    std::memset(line->Raw, 0, sizeof(line->Raw));
-    std::memcpy(&line->Du, p + 16, 32);
-    line->Scale = 1.0;
+  if (FlagByteEdgeLines(context) && CommonEdgeLine(in)) {
+    FillCommonEdgeLine(in.Here(), line);
   } else if (!ReadEdgeLine(record, in, context, line)) {
     if (!carved) CgmDiscardDecoded(record->Type, line);
     return -1;
