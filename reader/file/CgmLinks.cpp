@@ -425,17 +425,21 @@ private:
         inside = false;
       }
     };
-    // From the last record back, two a round: a tag held twice keeps its first record.
+    // From the last record back, four a round: a tag held twice keeps its first record.
     int i = n - 1;
-    for (; i > 0; i -= 2) {
+    for (; i >= 3; i -= 4) {
       zero[i] = 0;
       zero[i - 1] = 0;
+      zero[i - 2] = 0;
+      zero[i - 3] = 0;
       place(i);
       place(i - 1);
+      place(i - 2);
+      place(i - 3);
     }
-    if (i == 0) {
-      zero[0] = 0;
-      place(0);
+    for (; i >= 0; --i) {
+      zero[i] = 0;
+      place(i);
     }
     if (inside) return 1;
     direct_.Resize(0);
@@ -976,16 +980,19 @@ int LinkAll(V5FileContext* c) {
   // The cursors lie in the tags' array, whose index is built.
   std::int32_t* const cursor = reinterpret_cast<std::int32_t*>(tags);
   {
-    // Two a round: the loop's own compare and branch come once a pair.
+    // Four a round: the loop's own compare and branch come once in four.
     std::int32_t next = 0;
     std::size_t j = 0;
-    for (; j + 2 <= records; j += 2) {
+    for (; j + 4 <= records; j += 4) {
+      for (std::size_t k = j; k < j + 4; ++k) {
+        cursor[k] = next;
+        next += slots[k];
+      }
+    }
+    for (; j < records; ++j) {
       cursor[j] = next;
       next += slots[j];
-      cursor[j + 1] = next;
-      next += slots[j + 1];
     }
-    if (j < records) cursor[j] = next;
   }
   CgmRecord* const* table = c->Records;
   const std::uint8_t* const read = reserved;
