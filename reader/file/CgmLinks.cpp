@@ -322,18 +322,22 @@ class TagIndex {
 public:
   // From the records of a table in tag order before `firstTail` (as parsing
   // leaves it), their tags taken into tags[i] when a table by tag does not
-  // serve (tags[i] is left as it is otherwise); see BuildInRange. False
-  // without memory.
-  bool BuildFromTable(CgmRecord* const* records, int n, int firstTail, std::uint32_t* tags) {
-    const int direct = BuildInRange([records](int i) { return records[i]->Tag; }, n, firstTail);
+  // serve (tags[i] is left as it is otherwise); see BuildInRange. The n
+  // entries of `zero` (a per-record array of the caller's) are set to 0 on
+  // the way. False without memory.
+  bool BuildFromTable(CgmRecord* const* records, int n, int firstTail, std::uint32_t* tags, std::int32_t* zero) {
+    const int direct = BuildInRange([records](int i) { return records[i]->Tag; }, n, firstTail, zero);
     if (direct >= 0) return direct > 0;
+    std::fill_n(zero, n, 0);
     for (int i = 0; i < n; ++i) tags[i] = records[i]->Tag;
     return Build(tags, n);
   }
   // The same from the tags of the records in table order, taken on a walk.
-  bool BuildFromTags(const std::uint32_t* tags, int n, int firstTail) {
-    const int direct = BuildInRange([tags](int i) { return tags[i]; }, n, firstTail);
-    return direct >= 0 ? direct > 0 : Build(tags, n);
+  bool BuildFromTags(const std::uint32_t* tags, int n, int firstTail, std::int32_t* zero) {
+    const int direct = BuildInRange([tags](int i) { return tags[i]; }, n, firstTail, zero);
+    if (direct >= 0) return direct > 0;
+    std::fill_n(zero, n, 0);
+    return Build(tags, n);
   }
   // From the tags of the n records in table order; false without memory.
   bool Build(const std::uint32_t* tags, int n) {
@@ -397,8 +401,9 @@ private:
   // last of those and the tail records, and is checked against every tag.
   // 1 built, 0 without memory, -1 when the tags are not close or lie outside
   // that range (a table out of order): the caller builds as Build builds.
+  // When built, zero[0..n) is 0: the walk over the records clears it as well.
   template <typename TagOf>
-  int BuildInRange(const TagOf& tagOf, int n, int firstTail) {
+  int BuildInRange(const TagOf& tagOf, int n, int firstTail, std::int32_t* zero) {
     if (n <= 0) return 1;
     std::uint32_t lowest = tagOf(0), highest = lowest;
     const auto widen = [&](int i) {
@@ -411,15 +416,30 @@ private:
     if (!Close(lowest, highest, n)) return -1;
     std::int32_t* table = StartDirect(lowest, highest);
     if (table == nullptr) return 0;
-    // From the last record back: a tag held twice keeps its first record.
     bool inside = true;
-    for (int i = n - 1; i >= 0; --i) {
+    const auto place = [&](int i) {
       const std::uint32_t at = tagOf(i) - lowest;
       if (at < span_) {
         table[at] = i;
       } else {
         inside = false;
       }
+    };
+    // From the last record back, four a round: a tag held twice keeps its first record.
+    int i = n - 1;
+    for (; i >= 3; i -= 4) {
+      zero[i] = 0;
+      zero[i - 1] = 0;
+      zero[i - 2] = 0;
+      zero[i - 3] = 0;
+      place(i);
+      place(i - 1);
+      place(i - 2);
+      place(i - 3);
+    }
+    for (; i >= 0; --i) {
+      zero[i] = 0;
+      place(i);
     }
     if (inside) return 1;
     direct_.Resize(0);
@@ -868,15 +888,16 @@ int LinkAll(V5FileContext* c) {
   if (!work.Resize(3 * records + 2 + (records + 3) / 4)) return -1;
   std::int32_t* const runs = work.data();
   std::int32_t* const parents = runs + records + 1;
-  std::fill_n(parents, records + 1, 0);
+  // Its first entry here, the others where the index is built.
+  parents[0] = 0;
   std::uint32_t* const tags = reinterpret_cast<std::uint32_t*>(parents + records + 1);
   std::uint8_t* const reserved = reinterpret_cast<std::uint8_t*>(parents + records + 1 + records);
-  GatheredLinks links(find, count, parents + 1);
+  std::int32_t* const slots = parents + 1;
+  GatheredLinks links(find, count, slots);
   // Three references a record cover solids (faces, loops, edges, points) without regrowing.
   if (!links.children.Reserve(3 * records)) return -1;
   int linked = count;
   int result = 0;
-  std::int32_t* const slots = parents + 1;
   std::int32_t* childBlock = nullptr;
   std::int32_t* parentBlock = nullptr;
   std::size_t total = 0;
@@ -884,7 +905,7 @@ int LinkAll(V5FileContext* c) {
     // The index comes first, and each tag is resolved as it is read: the
     // later edges look a record up while their lists are read, and a small
     // table is walked a second time in cache.
-    if (!find.BuildFromTable(c->Records, count, count - c->TailRecordCount, tags)) return -1;
+    if (!find.BuildFromTable(c->Records, count, count - c->TailRecordCount, tags, slots)) return -1;
     if (laterEdges) {
       result = GatherLists(c, find, links, runs, reserved, &linked);
     } else {
@@ -920,7 +941,7 @@ int LinkAll(V5FileContext* c) {
     const std::size_t gathered = links.children.size();
     if (gathered > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return -1;
     runs[linked] = static_cast<std::int32_t>(gathered);
-    if (!find.BuildFromTags(tags, count, count - c->TailRecordCount)) return -1;
+    if (!find.BuildFromTags(tags, count, count - c->TailRecordCount, slots)) return -1;
     // The tags resolved, in place of the runs, into the child block: a tag of
     // no record is dropped. Each child's parent count is taken on the way.
     childBlock = NewListBlocks(c, gathered);
@@ -959,8 +980,16 @@ int LinkAll(V5FileContext* c) {
   // The cursors lie in the tags' array, whose index is built.
   std::int32_t* const cursor = reinterpret_cast<std::int32_t*>(tags);
   {
+    // Four a round: the loop's own compare and branch come once in four.
     std::int32_t next = 0;
-    for (std::size_t j = 0; j < records; ++j) {
+    std::size_t j = 0;
+    for (; j + 4 <= records; j += 4) {
+      for (std::size_t k = j; k < j + 4; ++k) {
+        cursor[k] = next;
+        next += slots[k];
+      }
+    }
+    for (; j < records; ++j) {
       cursor[j] = next;
       next += slots[j];
     }

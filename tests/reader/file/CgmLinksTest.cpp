@@ -628,3 +628,34 @@ TEST(CgmLinksTest, CoordinateSystemRecordIsFoundByItsTagInTablesOfEverySize) {
     EXPECT_EQ(ParentTags(x, 9), (std::vector<std::uint32_t>{axisTag})) << n;
   }
 }
+
+TEST(CgmLinksTest, EveryRecordOfTablesOfEverySizeIsFoundAndCounted) {
+  // Level 22: a point of tag 100, then edges of tags 101, 102, ... each naming
+  // the record before it. Every record but the last has the next one as its
+  // only parent, whatever the table's size modulo the records the table by
+  // tag takes a round, in small tables and in those indexed after their walk.
+  for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 32769, 32770, 32771, 32772}) {
+    const auto tagOf = [](int k) { return 100 + static_cast<std::uint32_t>(k); };
+    Stream s;
+    s.level = 22;
+    s.records.push_back({2, tagOf(0), {0x80}});
+    for (int k = 1; k < n; ++k) {
+      const std::uint32_t named = tagOf(k - 1);
+      s.records.push_back({24, tagOf(k),
+                           {0x80, 0x78, static_cast<unsigned char>(named), static_cast<unsigned char>(named >> 8),
+                            static_cast<unsigned char>(named >> 16), static_cast<unsigned char>(named >> 24)}});
+    }
+    Ctx x;
+    ASSERT_EQ(x.Parse(Build(s)), 0);
+    ASSERT_EQ(x.c.RecordCount, n);
+    ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0) << n;
+    for (int k = 0; k < n; ++k) {
+      std::vector<std::uint32_t> children;
+      if (k > 0) children.push_back(tagOf(k - 1));
+      std::vector<std::uint32_t> parents;
+      if (k + 1 < n) parents.push_back(tagOf(k + 1));
+      ASSERT_EQ(ChildTags(x, k), children) << n << " " << k;
+      ASSERT_EQ(ParentTags(x, k), parents) << n << " " << k;
+    }
+  }
+}
