@@ -128,7 +128,7 @@ double CC5SpecStream::ReadReal() {
   }
 }
 
-const char* CC5SpecStream::ReadString() {
+const char* CC5SpecStream::ReadStringEntry() {
   const int b = ReadByte();
   if (b <= 0x31) {
     // The lead is a compact (0, 50, 0) length: 0 a word, 1..49 the value b - 1.
