@@ -218,8 +218,23 @@ private:
   void ReadOrdered(void* out, unsigned width);
   // Room for a text of the string table, carved from blocks that never move,
   // so a text keeps its address until the table is cleared; the four bytes
-  // before it hold its name key (0 until asked for).
-  char* AllocateText(std::size_t size);
+  // before it hold its name key (0 until asked for). Inline while the current
+  // block has room.
+  static constexpr std::size_t kTextKeyBytes = sizeof(std::uint32_t);
+  char* AllocateText(std::size_t textSize) {
+    const std::size_t size = textSize + kTextKeyBytes;
+    return size <= m_blockLeft ? CarveText(size) : AllocateTextInNewBlock(size);
+  }
+  // size bytes (the key's and the text's) from the current block, which has them.
+  char* CarveText(std::size_t size) {
+    char* text = m_blockNext;
+    m_blockNext += size;
+    m_blockLeft -= size;
+    std::memset(text, 0, kTextKeyBytes);
+    return text + kTextKeyBytes;
+  }
+  // AllocateText's slow path: a new block, or one of the text's own.
+  char* AllocateTextInNewBlock(std::size_t size);
   static std::uint32_t StoreNameKey(char* text);
   // ReadString for every lead but a one-byte reference.
   const char* ReadStringEntry();
