@@ -27,6 +27,15 @@ char* CopyText(const char* text, std::size_t n) {
   return copy;
 }
 
+// Sets the record's text to a copy of n bytes: in the reader's blocks when
+// there are some, else on its own.
+void SetText(DocumPropStruct* e, const char* text, std::size_t n, CC5DocPropTexts* texts) {
+  if (e->textKept == 0) std::free(e->text);
+  char* kept = texts != nullptr ? texts->Keep(text, n) : nullptr;
+  e->text = kept != nullptr ? kept : CopyText(text, n);
+  e->textKept = kept != nullptr ? 1 : 0;
+}
+
 // The reads of CC5Buffer on a plain cursor, inline: the same values past the
 // end (0, and 0x80000001 for a 32-bit integer), the same saturating advance,
 // the same clamped skips and seeks and the same status. A property stream
@@ -153,7 +162,7 @@ bool IsTeamPdm(const unsigned char* owner, std::size_t n) {
 
 // The body of a property record, N bytes: lead data, value, names, then the
 // value text in its short or long form.
-void ParseBody(Cursor& b, DocumPropStruct* e, std::int64_t N) {
+void ParseBody(Cursor& b, DocumPropStruct* e, std::int64_t N, CC5DocPropTexts* texts) {
   std::int64_t used = 0;
   const unsigned char b0 = Byte(b);
   if (b0 == 17) {
@@ -202,8 +211,7 @@ void ParseBody(Cursor& b, DocumPropStruct* e, std::int64_t N) {
     Skip(b, c4);
     used += 1 + c4;
     if (used >= N && c4 != 0) {
-      std::free(e->text);
-      e->text = CopyText(reinterpret_cast<const char*>(value), present ? c4 : 0);
+      SetText(e, reinterpret_cast<const char*>(value), present ? c4 : 0, texts);
       e->decoded = 1;
       return;
     }
@@ -230,8 +238,7 @@ void ParseBody(Cursor& b, DocumPropStruct* e, std::int64_t N) {
     }
   }
   if (t != 0) {
-    std::free(e->text);
-    e->text = CopyText(reinterpret_cast<const char*>(text), textLength);
+    SetText(e, reinterpret_cast<const char*>(text), textLength, texts);
   }
 }
 
@@ -279,8 +286,41 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
+CC5DocPropTexts::~CC5DocPropTexts() {
+  for (char* block : m_blocks) std::free(block);
+}
+
+char* CC5DocPropTexts::Keep(const char* text, std::size_t n) {
+  // Blocks double from 1 KiB up to 64 KiB; a text of more than a quarter of
+  // the next block's size gets a block of its own.
+  constexpr std::size_t kFirstBlock = 1024;
+  constexpr std::size_t kLargestBlock = 64 * 1024;
+  const std::size_t size = n + 1;
+  char* place = nullptr;
+  if (size <= m_left) {
+    place = m_next;
+    m_next += size;
+    m_left -= size;
+  } else {
+    const std::size_t next = m_blockSize == 0 ? kFirstBlock : std::min(2 * m_blockSize, kLargestBlock);
+    const bool own = size > next / 4;
+    m_blocks.reserve(m_blocks.size() + 1);
+    place = static_cast<char*>(std::malloc(own ? size : next));
+    if (place == nullptr) return nullptr;
+    m_blocks.push_back(place);
+    if (!own) {
+      m_blockSize = next;
+      m_next = place + size;
+      m_left = next - size;
+    }
+  }
+  if (n > 0) std::memcpy(place, text, n);
+  place[n] = 0;
+  return place;
+}
+
 DocumPropStruct::~DocumPropStruct() {
-  std::free(text);
+  if (textKept == 0) std::free(text);
   std::free(decodedText);
 }
 
@@ -332,7 +372,7 @@ void CC5DecodeLinkPath(const char* title, const DocumPropStruct* record, const c
 
 namespace {
 
-void ReadRecord(Cursor& b, DocumPropStruct* e) {
+void ReadRecord(Cursor& b, DocumPropStruct* e, CC5DocPropTexts* texts) {
   if (Byte(b) != 3) return;
   Int(b);   // record id
   Byte(b);  // flag
@@ -378,7 +418,7 @@ void ReadRecord(Cursor& b, DocumPropStruct* e) {
     body.length = static_cast<unsigned int>(length);
     body.swapBytes = b.swapBytes;
     Skip(b, static_cast<int>(length));
-    ParseBody(body, e, length);
+    ParseBody(body, e, length, texts);
   }
   SkipTrailer(b);
 }
@@ -387,7 +427,7 @@ void ReadRecord(Cursor& b, DocumPropStruct* e) {
 
 void CC5ReadDocPropRecord(CC5Buffer& buffer, DocumPropStruct* e) {
   Cursor b(buffer);
-  ReadRecord(b, e);
+  ReadRecord(b, e, nullptr);
   buffer.offset = b.offset;
   buffer.status = b.status;
 }
@@ -483,7 +523,7 @@ int CC5DocProp::ReadBody(CC5Buffer& buffer) {
     }
     DocumPropStruct title;
     DocumPropStruct& e = NextRecord(title);
-    ReadRecord(b, &e);
+    ReadRecord(b, &e, &m_texts);
     AddRecord(e);
   }
   std::vector<std::int32_t> ids;

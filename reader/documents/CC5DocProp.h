@@ -5,6 +5,7 @@
 // decoded once and kept.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -23,6 +24,7 @@ struct DocumPropStruct {
   unsigned char identifier[17] = {};  // byte 0 unused, 1..16 the linked container's identifier
   unsigned char hasIdentifier = 0;
   unsigned char flag1 = 0, flag2 = 0, decoded = 0;
+  unsigned char textKept = 0;       // 1: text lies in a reader's text blocks, not freed with the record
   char* decodedText = nullptr;      // malloc
   DocumPropStruct() = default;
   DocumPropStruct(const DocumPropStruct&) = delete;
@@ -78,6 +80,25 @@ struct CC5LiteralFile {
   std::string idSection;
 };
 
+// Room for the texts of one stream's records, taken a block at a time (a
+// record holds one or two short texts, a stream a few dozen records); a text
+// keeps its place until the blocks go.
+class CC5DocPropTexts {
+ public:
+  CC5DocPropTexts() = default;
+  CC5DocPropTexts(const CC5DocPropTexts&) = delete;
+  CC5DocPropTexts& operator=(const CC5DocPropTexts&) = delete;
+  ~CC5DocPropTexts();
+  // A copy of n bytes and a NUL; null without memory.
+  char* Keep(const char* text, std::size_t n);
+
+ private:
+  std::vector<char*> m_blocks;
+  char* m_next = nullptr;
+  std::size_t m_left = 0;
+  std::size_t m_blockSize = 0;
+};
+
 class CC5DocProp : public CC5Object {
  public:
   // An empty reader (status 1).
@@ -129,6 +150,8 @@ class CC5DocProp : public CC5Object {
   void AddRecord(DocumPropStruct& e);
 
   unsigned char m_literalDictionary = 0;
+  // The records' texts (declared before the records, so that they go after them).
+  CC5DocPropTexts m_texts;
   // The records after the title, in read order; a deque keeps the places
   // that m_ids points at and takes its records a chunk at a time.
   std::deque<DocumPropStruct> m_entries;

@@ -1,7 +1,9 @@
 #include "reader/file/V5FileIdentify.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -66,6 +68,26 @@ constexpr std::size_t kPropertyRecordOffset = 210;
 constexpr std::size_t kShapeHeadBytes = 64;
 // Offset of the version word of a model file.
 constexpr std::size_t kModelWordOffset = 101;
+
+// Four bytes each followed by ";" 0x01 take 12 bytes: the pair marks of bytes
+// 0..7 and of bytes 4..11 as 8-byte words in memory order (0 where the kept
+// bytes sit), with the masks that select them.
+constexpr std::uint64_t MemoryWord(const unsigned char (&b)[8]) {
+  std::uint64_t w = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+    w |= static_cast<std::uint64_t>(b[i]) << shift;
+  }
+  return w;
+}
+constexpr unsigned char kFirstPairBytes[8] = {0, ';', 1, 0, ';', 1, 0, ';'};
+constexpr unsigned char kFirstPairMaskBytes[8] = {0, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF};
+constexpr unsigned char kSecondPairBytes[8] = {';', 1, 0, ';', 1, 0, ';', 1};
+constexpr unsigned char kSecondPairMaskBytes[8] = {0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF};
+constexpr std::uint64_t kFirstPairs = MemoryWord(kFirstPairBytes);
+constexpr std::uint64_t kFirstPairMask = MemoryWord(kFirstPairMaskBytes);
+constexpr std::uint64_t kSecondPairs = MemoryWord(kSecondPairBytes);
+constexpr std::uint64_t kSecondPairMask = MemoryWord(kSecondPairMaskBytes);
 
 std::uint32_t Word32(const unsigned char* p, int bigEndian) {
   if (bigEndian != 0)
@@ -461,22 +483,41 @@ int V5FileIsShapeProperty(const unsigned char* data, std::size_t size, int* bigE
       room = large.size();
     }
     const std::size_t limit = std::min(want, room);
-    // The same steps as V5FileStripPropertyText: a ";" 0x01 pair is left out.
-    // Each byte is stored where the head ends and kept unless it starts a pair
-    // (head < limit, so the store stays inside the buffer).
+    // The same steps as V5FileStripPropertyText: a ";" 0x01 pair is left out,
+    // every other byte stays. Bytes up to the next ";" move as one block;
+    // after a pair, most records store each byte followed by a pair: those
+    // go four at a time while two 8-byte words show the pairs, then one at a
+    // time. Nothing is stored at or past limit.
     while (head < limit && consumed < n) {
-      // Records store most bytes as the byte and a pair: those go three at a time.
-      while (head < limit && n - consumed > 2 && record[consumed] != ';' && record[consumed + 1] == ';' &&
-             record[consumed + 2] == 0x01) {
+      const std::size_t span = std::min(n - consumed, limit - head);
+      const auto* semi = static_cast<const unsigned char*>(std::memchr(record + consumed, ';', span));
+      const std::size_t run = semi != nullptr ? static_cast<std::size_t>(semi - (record + consumed)) : span;
+      if (run != 0) std::memcpy(out + head, record + consumed, run);
+      head += run;
+      consumed += run;
+      if (semi == nullptr) continue;
+      if (consumed + 1 >= n || record[consumed + 1] != 0x01) {
+        out[head++] = ';';
+        ++consumed;
+        continue;
+      }
+      consumed += 2;
+      while (limit - head >= 4 && n - consumed >= 12) {
+        std::uint64_t first, second;
+        std::memcpy(&first, record + consumed, 8);
+        std::memcpy(&second, record + consumed + 4, 8);
+        if ((first & kFirstPairMask) != kFirstPairs || (second & kSecondPairMask) != kSecondPairs) break;
+        out[head] = record[consumed];
+        out[head + 1] = record[consumed + 3];
+        out[head + 2] = record[consumed + 6];
+        out[head + 3] = record[consumed + 9];
+        head += 4;
+        consumed += 12;
+      }
+      while (head < limit && n - consumed > 2 && record[consumed + 1] == ';' && record[consumed + 2] == 0x01) {
         out[head++] = record[consumed];
         consumed += 3;
       }
-      if (head >= limit || consumed >= n) break;
-      const unsigned char b = record[consumed];
-      const bool pair = b == ';' && consumed + 1 < n && record[consumed + 1] == 0x01;
-      out[head] = b;
-      head += pair ? 0 : 1;
-      consumed += pair ? 2 : 1;
     }
     const int result = V5FileCheckShapeProperty(out, head, big);
     if (result != -1 || consumed >= n) return result;

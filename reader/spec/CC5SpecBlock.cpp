@@ -1189,8 +1189,9 @@ void CC5SpecBlock::ReadProperties(CC5SpecObject* object) {
   }
   const std::int32_t n = s.ReadInt();
   for (std::int32_t i = 0; i < n; ++i) {
-    // Held until the object owns it, so a name read past the end leaks nothing.
-    std::unique_ptr<CC5SpecProperty> held(new CC5SpecProperty(m_keepOffsets));
+    // Held until the object owns it, so a name read past the end leaks nothing
+    // (an arena one is only destroyed).
+    std::unique_ptr<CC5SpecProperty> held(m_arena.New<CC5SpecProperty>(m_keepOffsets));
     CC5SpecProperty* property = held.get();
     Keep(property->GetOffsets(), 0, s.GetPosition());
     const char* name = s.ReadString();
@@ -1253,7 +1254,7 @@ void CC5SpecBlock::ReadDataObjectProperties(CC5SpecObject* object) {
   CC5SpecStream& s = *m_stream;
   const std::int32_t n = s.ReadInt();
   for (std::int32_t i = 0; i < n; ++i) {
-    std::unique_ptr<CC5SpecProperty> held(new CC5SpecProperty(m_keepOffsets));
+    std::unique_ptr<CC5SpecProperty> held(m_arena.New<CC5SpecProperty>(m_keepOffsets));
     CC5SpecProperty* property = held.get();
     Keep(property->GetOffsets(), 0, s.GetPosition());
     CC5SpecProperty::SetName(property, s.ReadString());

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "catv5/reader/CC5Object.h"
+#include "reader/spec/CC5SpecArena.h"
 
 class CUtByteArray;
 
@@ -17,6 +19,10 @@ public:
   ~CC5SpecProperty() override;
   CC5SpecProperty(const CC5SpecProperty&) = delete;
   CC5SpecProperty& operator=(const CC5SpecProperty&) = delete;
+  // Properties a block parses live in its arena; delete frees heap ones only.
+  static void operator delete(CC5SpecProperty* p, std::destroying_delete_t) { CC5SpecArenaDelete(p); }
+  void MarkArenaOwned() { m_arenaOwned = 1; }
+  bool IsArenaOwned() const { return m_arenaOwned != 0; }
 
   static const char* GetName(const CC5SpecProperty* p) { return p != nullptr ? p->m_name : nullptr; }
   static void SetName(CC5SpecProperty* p, const char* name) {
@@ -68,4 +74,5 @@ private:
   std::int32_t m_intValue = -1;
   const char* m_text = nullptr;
   std::int32_t* m_offsets = nullptr;
+  std::uint8_t m_arenaOwned = 0;
 };

@@ -128,7 +128,7 @@ double CC5SpecStream::ReadReal() {
   }
 }
 
-const char* CC5SpecStream::ReadString() {
+const char* CC5SpecStream::ReadStringEntry() {
   const int b = ReadByte();
   if (b <= 0x31) {
     // The lead is a compact (0, 50, 0) length: 0 a word, 1..49 the value b - 1.
@@ -185,35 +185,26 @@ std::uint32_t CC5SpecStream::StoreNameKey(char* text) {
   return key;
 }
 
-char* CC5SpecStream::AllocateText(std::size_t textSize) {
-  // The key's four bytes come first, zero until the key is asked for.
-  constexpr std::size_t kKeyBytes = sizeof(std::uint32_t);
-  const std::size_t size = textSize + kKeyBytes;
+char* CC5SpecStream::AllocateTextInNewBlock(std::size_t size) {
   // Blocks double from 4 KiB up to 256 KiB; a text of more than a quarter of
   // the block size gets a block of its own and leaves the current one open.
   constexpr std::size_t kFirstBlock = 4096;
   constexpr std::size_t kLargestBlock = 256 * 1024;
-  if (size > m_blockLeft) {
-    const std::size_t next = m_blockSize == 0 ? kFirstBlock : (m_blockSize < kLargestBlock ? 2 * m_blockSize : m_blockSize);
-    if (size > next / 4) {
-      char* own = static_cast<char*>(std::malloc(size));
-      if (own == nullptr) ThrowRange();
-      m_textBlocks.Append(own);
-      std::memset(own, 0, kKeyBytes);
-      return own + kKeyBytes;
-    }
-    char* block = static_cast<char*>(std::malloc(next));
-    if (block == nullptr) ThrowRange();
-    m_textBlocks.Append(block);
-    m_blockSize = next;
-    m_blockNext = block;
-    m_blockLeft = next;
+  const std::size_t next = m_blockSize == 0 ? kFirstBlock : (m_blockSize < kLargestBlock ? 2 * m_blockSize : m_blockSize);
+  if (size > next / 4) {
+    char* own = static_cast<char*>(std::malloc(size));
+    if (own == nullptr) ThrowRange();
+    m_textBlocks.Append(own);
+    std::memset(own, 0, kTextKeyBytes);
+    return own + kTextKeyBytes;
   }
-  char* text = m_blockNext;
-  m_blockNext += size;
-  m_blockLeft -= size;
-  std::memset(text, 0, kKeyBytes);
-  return text + kKeyBytes;
+  char* block = static_cast<char*>(std::malloc(next));
+  if (block == nullptr) ThrowRange();
+  m_textBlocks.Append(block);
+  m_blockSize = next;
+  m_blockNext = block;
+  m_blockLeft = next;
+  return CarveText(size);
 }
 
 void CC5SpecStream::ClearStringTable() {

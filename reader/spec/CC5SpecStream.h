@@ -148,8 +148,19 @@ public:
   double ReadReal();
   // A new string enters the string table; a reference names an entry (from 1).
   // Null for reference 0, a reference past the table and the leads FE and FF.
-  // The string belongs to the table.
-  const char* ReadString();
+  // The string belongs to the table. Inline for the one-byte reference most
+  // strings of a container are (leads 51..253, the value b - 51); the rest
+  // goes to ReadStringEntry.
+  const char* ReadString() {
+    if (m_cursor < m_end) {
+      const int b = m_data[m_cursor];
+      if (b > 0x32 && b <= 0xFD) {
+        ++m_cursor;
+        return m_strings.GetAt(b - 52, nullptr);
+      }
+    }
+    return ReadStringEntry();
+  }
   // The name key (CC5SpecNameKey) of a text ReadString returned, or 0 for
   // null: each text of the table keeps its key beside it, worked out on the
   // first request, so a name read many times is hashed once.
@@ -207,9 +218,26 @@ private:
   void ReadOrdered(void* out, unsigned width);
   // Room for a text of the string table, carved from blocks that never move,
   // so a text keeps its address until the table is cleared; the four bytes
-  // before it hold its name key (0 until asked for).
-  char* AllocateText(std::size_t size);
+  // before it hold its name key (0 until asked for). Inline while the current
+  // block has room.
+  static constexpr std::size_t kTextKeyBytes = sizeof(std::uint32_t);
+  char* AllocateText(std::size_t textSize) {
+    const std::size_t size = textSize + kTextKeyBytes;
+    return size <= m_blockLeft ? CarveText(size) : AllocateTextInNewBlock(size);
+  }
+  // size bytes (the key's and the text's) from the current block, which has them.
+  char* CarveText(std::size_t size) {
+    char* text = m_blockNext;
+    m_blockNext += size;
+    m_blockLeft -= size;
+    std::memset(text, 0, kTextKeyBytes);
+    return text + kTextKeyBytes;
+  }
+  // AllocateText's slow path: a new block, or one of the text's own.
+  char* AllocateTextInNewBlock(std::size_t size);
   static std::uint32_t StoreNameKey(char* text);
+  // ReadString for every lead but a one-byte reference.
+  const char* ReadStringEntry();
 
   const unsigned char* m_data = nullptr;
   std::uint32_t m_cursor = 0;

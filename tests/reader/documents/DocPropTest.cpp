@@ -228,6 +228,29 @@ TEST(DocPropTest, TeamPdmTextsEndBeforeTheirLastPercent) {
   }
 }
 
+// Texts of many records, short and long (past the reader's first block of
+// texts, and one longer than a quarter of a block, with short ones after it),
+// each read back as stored, whatever was read after it.
+TEST(DocPropTest, ManyTextsKeepTheirBytes) {
+  std::vector<std::string> texts = {"title"};
+  std::vector<int> ids;
+  for (int i = 1; i <= 80; ++i) {
+    const std::size_t length = i == 40 ? 700 : i == 41 ? 3000 : static_cast<std::size_t>((i * 37) % 61 + 1);
+    std::string t(length, static_cast<char>('a' + i % 26));
+    t[0] = static_cast<char>('A' + i % 26);
+    t[length - 1] = static_cast<char>('0' + i % 10);
+    texts.push_back(t);
+    ids.push_back(i + 1);
+  }
+  CC5Buffer* buffer = BufferOf(Build('M', false, texts, ids));
+  CC5DocProp d(buffer, 0);
+  EXPECT_EQ(CC5DocProp::GetStatus(&d), 1);
+  EXPECT_EQ(CC5DocProp::GetEntryCount(&d), 81);
+  EXPECT_STREQ(d.GetEntryText(0), "title");
+  for (int i = 1; i <= 80; ++i) EXPECT_EQ(std::string(d.GetEntryText(i + 1)), texts[static_cast<std::size_t>(i)]) << i;
+  delete buffer;
+}
+
 // The id section's checks and the header's lengths.
 TEST(DocPropTest, CountChecksAndBadLengths) {
   const std::vector<std::string> texts = {"title", "a", "b"};

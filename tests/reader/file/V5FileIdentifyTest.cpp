@@ -330,6 +330,43 @@ TEST(V5FileIdentifyTablesTest, ShapeRecords) {
       {longCut, -1},
   };
   for (const auto& k : longCases) EXPECT_EQ(V5FileIsShapeProperty(k.stream.data(), k.stream.size(), &bigEndian), k.result);
+  // The records as CATIA saves them, a pair before each byte of the record (or
+  // of a part of it), give what the records without pairs give; so does a ";"
+  // of the record, kept before the pair that follows it.
+  const auto paired = [](const Bytes& b, std::size_t from, std::size_t to) {
+    Bytes out(b.begin(), b.begin() + 210);
+    for (std::size_t i = 210; i < b.size(); ++i) {
+      if (i - 210 >= from && i - 210 < to) {
+        out.push_back(';');
+        out.push_back(0x01);
+      }
+      out.push_back(b[i]);
+    }
+    return out;
+  };
+  constexpr std::size_t kAll = ~std::size_t{0};
+  Bytes semicolons = longShape;
+  for (const std::size_t at : {10u, 11u, 40u, 200u}) semicolons[at] = ';';
+  const Bytes semicolonStream = withoutPair(DocumentProperty(semicolons, static_cast<std::uint32_t>(semicolons.size())));
+  const struct {
+    Bytes stream;
+    int result;
+  } savedCases[] = {
+      {paired(withoutPair(stream), 0, kAll), 1},
+      {paired(withoutPair(tooLong), 0, kAll), -1},
+      {paired(withoutPair(DocumentProperty(other, static_cast<std::uint32_t>(other.size()))), 0, kAll), 0},
+      {paired(withoutPair(longStream), 0, kAll), 1},
+      {paired(withoutPair(longStream), 9, 130), 1},
+      {paired(withoutPair(longStream), 61, 62), 1},
+      {paired(withoutPair(longCut), 0, kAll), -1},
+      {paired(semicolonStream, 0, kAll), 1},
+      {paired(semicolonStream, 30, 300), 1},
+  };
+  for (const auto& k : savedCases) {
+    bigEndian = -1;
+    EXPECT_EQ(V5FileIsShapeProperty(k.stream.data(), k.stream.size(), &bigEndian), k.result);
+    EXPECT_EQ(bigEndian, 0);
+  }
   for (const auto& k : pairCases) {
     EXPECT_EQ(V5FileIsShapeProperty(k.stream.data(), k.stream.size(), &bigEndian), k.result);
     EXPECT_EQ(bigEndian, 0);
