@@ -199,7 +199,9 @@ bool CC5ProdApp::ReadPartRepresentationsFromFile(const std::string& path, CC5Pro
     // properties); a stream that is empty ends the pass, a failed parse the step.
     auto scan = [&](const char* containerName, int kind) -> bool {
       for (int k = 0; k < V5FileStreamCount(&context); ++k) {
-        char name[kV5NameBufferSize] = {0};
+        // The name call writes a terminated name or nothing; only the first byte needs clearing.
+        char name[kV5NameBufferSize];
+        name[0] = 0;
         V5FileStreamName(k, name, &context);
         const bool container = block == nullptr && std::strcmp(name, containerName) == 0;
         const bool properties = docProp == nullptr && std::strcmp(name, "_CATDocumentProperty") == 0;
