@@ -27,6 +27,15 @@ int ByIndex(CgmRecord*, int index, V5FileContext* context) {
   return Decode(index, context);
 }
 
+bool HasHelixParent(const CgmRecord* record, const V5FileContext* c);
+
+// The pass's decoder of a polynomial law: from level 23 on, a law that is not
+// under a helix is left undecoded, so that the pass tests no other type for it.
+int LawUnderHelixAt(CgmRecord* record, int index, V5FileContext* context) {
+  if (context->CgmLevel >= 23 && !HasHelixParent(record, context)) return 0;
+  return CgmDecodeLaw304(index, context);
+}
+
 // Every decoded type with its decoder; the rows whose decoders the geometry
 // library does not have yet carry none. Types without a row (13,
 // 212, 239, 247, 303, 513, 523, 703 and -1 among the stored ones) are not
@@ -55,7 +64,7 @@ constexpr CgmDispatchRow kDispatch[] = {
     {245, 246, CgmDecodeTransformedSurface, false, ByIndex<CgmDecodeTransformedSurface>},
     {251, 251, CgmDecodeSpecSurface, false, ByIndex<CgmDecodeSpecSurface>},
     {300, 301, CgmDecodeLinearLaw, false, ByIndex<CgmDecodeLinearLaw>},
-    {304, 304, CgmDecodeLaw304, true, ByIndex<CgmDecodeLaw304>},
+    {304, 304, CgmDecodeLaw304, true, LawUnderHelixAt},
     {400, 400, CgmDecodeCloudBody, false, ByIndex<CgmDecodeCloudBody>},
     {401, 401, CgmDecodeCloudOfPoints, false, ByIndex<CgmDecodeCloudOfPoints>},
     {402, 402, CgmDecodeCloudScan, false, ByIndex<CgmDecodeCloudScan>},
@@ -141,9 +150,11 @@ bool OnlyInBlocks(const CgmRecord* r) {
          (r->Parents == nullptr || (b & kCgmInBlockParents) != 0) && (r->Data == nullptr || (b & kDecoded) == kDecoded);
 }
 
-// The loader's pass on this thread: the index it decodes (a decoding on demand
-// of an index before it may change a record already looked at), or -1.
-thread_local int passAt = -1;
+// The loader's pass on this thread: where it keeps the index it decodes (a
+// decoding on demand of an index before it may change a record already looked
+// at), or null. The pass's own variable, so that setting it for each record is
+// a plain store to its frame.
+thread_local const int* passAt = nullptr;
 thread_local bool passRevisited = false;
 
 // Nesting of on-demand decodings on this thread.
@@ -229,10 +240,13 @@ constexpr RecordDecoderIndex MakeRecordDecoderIndex() {
   return index;
 }
 constexpr RecordDecoderIndex kRecordDecoderIndex = MakeRecordDecoderIndex();
-// Only the polynomial law's row keeps records back by their parents.
+// Only the polynomial law's row keeps records back by their parents, and its
+// pass decoder does it.
 constexpr bool OnlyLawsHeldBack() {
   for (const auto& row : kDispatch) {
-    if (row.HelixLawsOnly && (row.First != kCgmTypePolynomialLaw || row.Last != kCgmTypePolynomialLaw)) return false;
+    if (row.HelixLawsOnly && (row.First != kCgmTypePolynomialLaw || row.Last != kCgmTypePolynomialLaw ||
+                              row.At != LawUnderHelixAt))
+      return false;
   }
   return true;
 }
@@ -285,9 +299,9 @@ int DecodeAll(V5FileContext* context, OutsideList* outside) {
   // A record that does not decode stays undecoded (its queries answer that it
   // is missing); the pass goes on with the others.
   int result = 0;
-  const bool helixLawsOnly = context->CgmLevel >= 23;
-  // This thread's pass index, its address taken once for the whole pass.
-  int* const at = &passAt;
+  // The index being decoded, published to decodings on demand for the whole pass.
+  int position = -1;
+  if constexpr (kListOutside) passAt = &position;
   // Decoders never change the table's list or count: both read once.
   CgmRecord* const* const records = context->Records;
   const int count = context->RecordCount;
@@ -296,8 +310,9 @@ int DecodeAll(V5FileContext* context, OutsideList* outside) {
     if (record == nullptr) continue;
     const CgmRecordType type = record->Type;
     const CgmRecordDecoder decode = type >= 0 && type < kTypeSlots ? kRecordDecoderIndex.At[type] : nullptr;
-    if (decode != nullptr && (type != kCgmTypePolynomialLaw || !helixLawsOnly || HasHelixParent(record, context))) {
-      if constexpr (kListOutside) *at = i;
+    // The polynomial law's decoder leaves the laws its row holds back.
+    if (decode != nullptr) {
+      if constexpr (kListOutside) position = i;
       if (decode(record, i, context) != 0) {
         TraceLine("CgmDecodeRecords: record %d (tag %u, type %d, level %d) cannot be decoded\n", i,
                   static_cast<unsigned>(record->Tag), static_cast<int>(record->Type),
@@ -321,7 +336,7 @@ int DecodeLoaded(V5FileContext* context) {
   context->OutsideCount = 0;
   OutsideList outside;
   outside.most = static_cast<std::size_t>(std::max(context->RecordCount, 0)) / 4;
-  const int savedAt = passAt;
+  const int* const savedAt = passAt;
   const bool savedRevisited = passRevisited;
   passRevisited = false;
   const int result = DecodeAll<true>(context, &outside);
@@ -369,7 +384,7 @@ int CgmDecodeOnDemand(int index, V5FileContext* context) {
   const CgmDecoder decode = DecoderOf(record, context);
   if (decode == nullptr) return 0;
   if (record->Decoding != 0 || onDemandDepth >= context->RecordCount || onDemandDepth >= kMaxOnDemandDepth) return -1;
-  if (cgmDecodingInto == context && index < passAt) passRevisited = true;
+  if (cgmDecodingInto == context && passAt != nullptr && index < *passAt) passRevisited = true;
   if (cgmDecodingInto != context) context->BlocksOnlyMark = 0;
   record->Decoding = 1;
   ++onDemandDepth;

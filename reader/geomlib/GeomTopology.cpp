@@ -1,7 +1,9 @@
 #include "reader/geomlib/GeomTopology.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "reader/file/CgmGeometryDecoders.h"
 #include "reader/geomlib/GeomDecodeSupport.h"
@@ -50,13 +52,31 @@ bool BeginAt(CgmRecord* record, V5FileContext* context, CgmCursor* in) {
   return CgmPayloadCursor(record, context, in);
 }
 
-template <class T>
+// CgmAttachCopy for a record of the type whose earlier structure BeginAt has
+// released: a structure carved in the loader's decoding step is hung on it
+// with the type's in-block bits, without the test for an earlier one.
+template <CgmRecordType kType, class T>
+int AttachFresh(CgmRecord* record, const T& value) {
+  if (void* carved = CgmCarveInCurrentBlock(sizeof(T), false)) {
+    std::memcpy(carved, &value, sizeof(T));
+    record->Data = carved;
+    record->InBlock = static_cast<std::uint8_t>(record->InBlock | kCgmAttachBits.Bits[kType]);
+    return 0;
+  }
+  void* data = CgmNewDecodedElsewhere(sizeof(T));
+  if (data == nullptr) return -1;
+  std::memcpy(data, &value, sizeof(T));
+  CgmAttachDecoded(record, data);
+  return 0;
+}
+
+template <class T, CgmRecordType kType>
 int DecodeShortValue(CgmRecord* record, V5FileContext* context) {
   CgmCursor in(nullptr, 0, context);
   if (!BeginAt(record, context, &in)) return -1;
   T data{};
   if (!LevelShort(in, reinterpret_cast<std::int16_t*>(&data))) return -1;
-  return CgmAttachCopy(record, data);
+  return AttachFresh<kType>(record, data);
 }
 
 bool ReadSkin(CgmCursor& in, const CgmRecord* record, int level, CgmSkinData* skin) {
@@ -167,23 +187,23 @@ int CgmDecodeType510At(CgmRecord* record, int, V5FileContext* context) {
   if (!BeginAt(record, context, &in)) return -1;
   CgmType510Data data{};
   if (!in.Byte(&data.Value)) return -1;
-  return CgmAttachCopy(record, data);
+  return AttachFresh<kCgmType510>(record, data);
 }
 
 int CgmDecodeType511(int, V5FileContext*) { return 0; }
 
 int CgmDecodeFace(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmTypeFace, context);
-  return record != nullptr ? DecodeShortValue<CgmFaceData>(record, context) : -1;
+  return record != nullptr ? DecodeShortValue<CgmFaceData, kCgmTypeFace>(record, context) : -1;
 }
 
 int CgmDecodeFaceAt(CgmRecord* record, int, V5FileContext* context) {
-  return DecodeShortValue<CgmFaceData>(record, context);
+  return DecodeShortValue<CgmFaceData, kCgmTypeFace>(record, context);
 }
 
 int CgmDecodeType524(int index, V5FileContext* context) {
   CgmRecord* record = CgmGetTypedRecord(index, kCgmType524, context);
-  return record != nullptr ? DecodeShortValue<CgmType524Data>(record, context) : -1;
+  return record != nullptr ? DecodeShortValue<CgmType524Data, kCgmType524>(record, context) : -1;
 }
 
 int CgmDecodeSolid(int index, V5FileContext* context) {
@@ -216,7 +236,102 @@ int CgmDecodeLoop(int index, V5FileContext* context) {
   return record != nullptr ? CgmDecodeLoopAt(record, index, context) : -1;
 }
 
+namespace {
+
+// A compact short of a level-22 stream in the machine's byte order at p, as
+// the cursor's Short reads it: the bytes it takes, or 0 when they are not all
+// among the `left` there.
+inline std::size_t Level22ShortAt(const unsigned char* p, std::size_t left, std::int16_t* out) {
+  if (left == 0) return 0;
+  const unsigned lead = p[0];
+  const unsigned low = lead & 0x0Fu;
+  unsigned value = 0;
+  std::size_t used = 1;
+  if (low != 4 && low != 6 && low != 8 && low != 10) {
+    value = lead >> 2;
+  } else if (low == 4 || low == 6) {
+    if (left < 2) return 0;
+    value = (lead >> 4) * 256u + p[1];
+    used = 2;
+  } else {
+    if (left < 3) return 0;
+    std::uint16_t v = 0;
+    std::memcpy(&v, p + 1, 2);
+    value = v + (lead >> 4) * 256u;
+    used = 3;
+  }
+  *out = static_cast<std::int16_t>((lead & 2u) != 0 ? ~value : value);
+  return used;
+}
+
+// The loader's common loop: level 22 in the machine's byte order, undecoded,
+// of a kind without the extra block. Every read is checked first, then the
+// structure and its values are written in one carved piece of the current
+// block. False, with nothing changed, for any other loop or when the piece
+// does not fit: the general path below decodes it with its own failures.
+inline bool DecodeLevel22LoopInBlock(CgmRecord* record, const V5FileContext* context) {
+  if (context->CgmLevel != 22 || context->SwapBytes != 0 || record->Data != nullptr) return false;
+  CgmCursor in(nullptr, 0, context);
+  if (!CgmPayloadCursor(record, context, &in)) return false;
+  std::uint32_t masked = 0;
+  if (!in.Masked(&masked)) return false;
+  const unsigned char* p = in.Here();
+  std::size_t left = in.Left();
+  std::int16_t lead[3];
+  for (std::int16_t& value : lead) {
+    const std::size_t used = Level22ShortAt(p, left, &value);
+    if (used == 0) return false;
+    p += used;
+    left -= used;
+  }
+  const std::uint64_t n = masked;
+  if (6 * n > left) return false;
+  const unsigned char* senses = p;
+  p += 6 * n;
+  left -= static_cast<std::size_t>(6 * n);
+  std::int16_t kind = 0;
+  if (left != 0 && (Level22ShortAt(p, left, &kind) == 0 || kind == 3)) return false;
+  constexpr std::size_t kHead = (sizeof(CgmLoopData) + 7) & ~std::size_t{7};
+  static_assert(sizeof(CgmLoopData) == kHead && offsetof(CgmLoopData, Count) == kHead - 8);
+  auto* at = static_cast<unsigned char*>(
+      CgmCarveInCurrentBlock(kHead + static_cast<std::size_t>(3 * n + 3) * sizeof(std::int16_t), false));
+  if (at == nullptr) return false;
+  // The head's last word holds the count, the kind and padding: zeroed first.
+  CgmZeroCarved(at + kHead - 8, 8);
+  auto* d = reinterpret_cast<CgmLoopData*>(at);
+  auto* v = reinterpret_cast<std::int16_t*>(at + kHead);
+  d->Values = v;
+  d->Extra = nullptr;
+  d->Count = static_cast<std::int32_t>(n);
+  d->Kind = kind;
+  v[0] = lead[0];
+  v[1] = lead[1];
+  v[2] = lead[2];
+  if (n == 4) {
+    // Four edges, a face of a box: a copy of known size.
+    std::memcpy(v + 3, senses, 24);
+  } else {
+    std::memcpy(v + 3, senses, static_cast<std::size_t>(6 * n));
+  }
+  record->Data = d;
+  record->InBlock = static_cast<std::uint8_t>(record->InBlock | kCgmAttachBits.Bits[kCgmTypeLoop]);
+  return true;
+}
+
+// Every other loop, with its own failures; out of line, so that the common
+// loop does not pay for its registers.
+[[gnu::noinline]] int DecodeLoopGeneral(CgmRecord* record, V5FileContext* context);
+
+}  // namespace
+
 int CgmDecodeLoopAt(CgmRecord* record, int, V5FileContext* context) {
+  if (DecodeLevel22LoopInBlock(record, context)) return 0;
+  return DecodeLoopGeneral(record, context);
+}
+
+namespace {
+
+int DecodeLoopGeneral(CgmRecord* record, V5FileContext* context) {
   CgmCursor in(nullptr, 0, context);
   if (!BeginAt(record, context, &in)) return -1;
   CgmLoopData loop{};
@@ -227,6 +342,8 @@ int CgmDecodeLoopAt(CgmRecord* record, int, V5FileContext* context) {
   }
   return 0;
 }
+
+}  // namespace
 
 int CgmDecodeTopology(int index, V5FileContext* context) {
   const CgmRecord* record = CgmGetRecord(index, context);
