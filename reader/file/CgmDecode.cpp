@@ -336,8 +336,16 @@ int DecodeLoaded(V5FileContext* context) {
   context->OutsideCount = 0;
   OutsideList outside;
   outside.most = static_cast<std::size_t>(std::max(context->RecordCount, 0)) / 4;
-  const int* const savedAt = passAt;
-  const bool savedRevisited = passRevisited;
+  // The outer pass's index and mark come back however this pass ends: the
+  // index points into this pass's frame while it runs.
+  struct PassScope {
+    const int* savedAt = passAt;
+    bool savedRevisited = passRevisited;
+    ~PassScope() {
+      passAt = savedAt;
+      passRevisited = savedRevisited;
+    }
+  } scope;
   passRevisited = false;
   const int result = DecodeAll<true>(context, &outside);
   if (!outside.full && !passRevisited && context->Records != nullptr) {
@@ -350,8 +358,6 @@ int DecodeLoaded(V5FileContext* context) {
       context->BlocksOnlyMark = outsideBlocks.load(std::memory_order_relaxed) + 1;
     }
   }
-  passAt = savedAt;
-  passRevisited = savedRevisited;
   return result;
 }
 
