@@ -1,6 +1,5 @@
 #include "catv5/reader/CC5Buffer.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,32 +10,13 @@
 #include "core/platform/Platform.h"
 #include "core/text/Utf.h"
 #include "core/util/CUtString.h"
+#include "reader/file/PairedBytes.h"
 
 namespace {
 constexpr std::uint32_t kIntPastEnd = 0x80000001u;
 constexpr std::uint16_t kShortPastEnd = 0x8001u;
 constexpr std::uint32_t kFloatPastEnd = 0xFE967699u;
 constexpr std::uint64_t kDoublePastEnd = 0xC7D2CED32A16A1B1ull;
-
-// Four bytes each followed by ";\1" take 12 bytes: the pair marks of bytes
-// 0..7 and of bytes 4..11, as 8-byte words in memory order (0 where the
-// kept bytes sit), with the masks that select them.
-constexpr std::uint64_t Word(const unsigned char (&b)[8]) {
-  std::uint64_t w = 0;
-  for (int i = 0; i < 8; ++i) {
-    const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
-    w |= static_cast<std::uint64_t>(b[i]) << shift;
-  }
-  return w;
-}
-constexpr unsigned char kFirstBytes[8] = {0, ';', 1, 0, ';', 1, 0, ';'};
-constexpr unsigned char kFirstMaskBytes[8] = {0, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF};
-constexpr unsigned char kSecondBytes[8] = {';', 1, 0, ';', 1, 0, ';', 1};
-constexpr unsigned char kSecondMaskBytes[8] = {0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF};
-constexpr std::uint64_t kFirstPairs = Word(kFirstBytes);
-constexpr std::uint64_t kFirstMask = Word(kFirstMaskBytes);
-constexpr std::uint64_t kSecondPairs = Word(kSecondBytes);
-constexpr std::uint64_t kSecondMask = Word(kSecondMaskBytes);
 }  // namespace
 
 CC5Buffer::CC5Buffer(unsigned char* bytes, int size) {
@@ -249,10 +229,7 @@ int CC5Buffer::Compact() {
     // whatever it is (a ';' before ';' is no pair), four at a time while two
     // 8-byte words show the pairs, then two at a time.
     while (end - in >= 12) {
-      std::uint64_t first, second;
-      std::memcpy(&first, in, 8);
-      std::memcpy(&second, in + 4, 8);
-      if ((first & kFirstMask) != kFirstPairs || (second & kSecondMask) != kSecondPairs) break;
+      if (!catv5::reader::FourPairedBytes(in)) break;
       out[0] = in[0];
       out[1] = in[3];
       out[2] = in[6];

@@ -1,7 +1,6 @@
 #include "reader/file/V5FileIdentify.h"
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "core/platform/Platform.h"
 #include "core/text/Utf.h"
 #include "reader/file/CgmRecords.h"
+#include "reader/file/PairedBytes.h"
 #include "reader/file/V5FileContainers.h"
 #include "reader/file/V5FileContext.h"
 #include "reader/file/V5FileDirectory.h"
@@ -68,26 +68,6 @@ constexpr std::size_t kPropertyRecordOffset = 210;
 constexpr std::size_t kShapeHeadBytes = 64;
 // Offset of the version word of a model file.
 constexpr std::size_t kModelWordOffset = 101;
-
-// Four bytes each followed by ";" 0x01 take 12 bytes: the pair marks of bytes
-// 0..7 and of bytes 4..11 as 8-byte words in memory order (0 where the kept
-// bytes sit), with the masks that select them.
-constexpr std::uint64_t MemoryWord(const unsigned char (&b)[8]) {
-  std::uint64_t w = 0;
-  for (int i = 0; i < 8; ++i) {
-    const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
-    w |= static_cast<std::uint64_t>(b[i]) << shift;
-  }
-  return w;
-}
-constexpr unsigned char kFirstPairBytes[8] = {0, ';', 1, 0, ';', 1, 0, ';'};
-constexpr unsigned char kFirstPairMaskBytes[8] = {0, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF};
-constexpr unsigned char kSecondPairBytes[8] = {';', 1, 0, ';', 1, 0, ';', 1};
-constexpr unsigned char kSecondPairMaskBytes[8] = {0xFF, 0xFF, 0, 0xFF, 0xFF, 0, 0xFF, 0xFF};
-constexpr std::uint64_t kFirstPairs = MemoryWord(kFirstPairBytes);
-constexpr std::uint64_t kFirstPairMask = MemoryWord(kFirstPairMaskBytes);
-constexpr std::uint64_t kSecondPairs = MemoryWord(kSecondPairBytes);
-constexpr std::uint64_t kSecondPairMask = MemoryWord(kSecondPairMaskBytes);
 
 std::uint32_t Word32(const unsigned char* p, int bigEndian) {
   if (bigEndian != 0)
@@ -503,10 +483,7 @@ int V5FileIsShapeProperty(const unsigned char* data, std::size_t size, int* bigE
       }
       consumed += 2;
       while (limit - head >= 4 && n - consumed >= 12) {
-        std::uint64_t first, second;
-        std::memcpy(&first, record + consumed, 8);
-        std::memcpy(&second, record + consumed + 4, 8);
-        if ((first & kFirstPairMask) != kFirstPairs || (second & kSecondPairMask) != kSecondPairs) break;
+        if (!catv5::reader::FourPairedBytes(record + consumed)) break;
         out[head] = record[consumed];
         out[head + 1] = record[consumed + 3];
         out[head + 2] = record[consumed + 6];

@@ -25,13 +25,14 @@ inline CgmRecord* CgmBeginDecode(int index, CgmRecordType type, V5FileContext* c
 }
 
 // Copies the value into a new decoded structure of the record: 0, or -1 when
-// no memory is left.
-template <class T>
-int CgmAttachCopy(CgmRecord* record, const T& value) {
+// no memory is left. One carved in the current block is hung on the record
+// by `hangCarved`.
+template <class T, class HangCarved>
+int CgmAttachCopyWith(CgmRecord* record, const T& value, HangCarved hangCarved) {
   // Written whole by the copy: taken without zeroing.
   if (void* carved = CgmCarveInCurrentBlock(sizeof(T), false)) {
     std::memcpy(carved, &value, sizeof(T));
-    CgmAttachCarved(record, carved);
+    hangCarved(carved);
     return 0;
   }
   void* data = CgmNewDecodedElsewhere(sizeof(T));
@@ -39,6 +40,11 @@ int CgmAttachCopy(CgmRecord* record, const T& value) {
   std::memcpy(data, &value, sizeof(T));
   CgmAttachDecoded(record, data);
   return 0;
+}
+
+template <class T>
+int CgmAttachCopy(CgmRecord* record, const T& value) {
+  return CgmAttachCopyWith(record, value, [record](void* carved) { CgmAttachCarved(record, carved); });
 }
 
 template <class T>

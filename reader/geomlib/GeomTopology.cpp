@@ -57,17 +57,10 @@ bool BeginAt(CgmRecord* record, V5FileContext* context, CgmCursor* in) {
 // with the type's in-block bits, without the test for an earlier one.
 template <CgmRecordType kType, class T>
 int AttachFresh(CgmRecord* record, const T& value) {
-  if (void* carved = CgmCarveInCurrentBlock(sizeof(T), false)) {
-    std::memcpy(carved, &value, sizeof(T));
+  return CgmAttachCopyWith(record, value, [record](void* carved) {
     record->Data = carved;
     record->InBlock = static_cast<std::uint8_t>(record->InBlock | kCgmAttachBits.Bits[kType]);
-    return 0;
-  }
-  void* data = CgmNewDecodedElsewhere(sizeof(T));
-  if (data == nullptr) return -1;
-  std::memcpy(data, &value, sizeof(T));
-  CgmAttachDecoded(record, data);
-  return 0;
+  });
 }
 
 template <class T, CgmRecordType kType>
