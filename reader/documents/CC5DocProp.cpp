@@ -304,7 +304,9 @@ char* CC5DocPropTexts::Keep(const char* text, std::size_t n) {
   } else {
     const std::size_t next = m_blockSize == 0 ? kFirstBlock : std::min(2 * m_blockSize, kLargestBlock);
     const bool own = size > next / 4;
-    m_blocks.reserve(m_blocks.size() + 1);
+    // Room for the block's entry first, so that a full list cannot lose the
+    // block; the list grows by doubling, as a stream may hold many long texts.
+    if (m_blocks.size() == m_blocks.capacity()) m_blocks.reserve(std::max<std::size_t>(8, 2 * m_blocks.size()));
     place = static_cast<char*>(std::malloc(own ? size : next));
     if (place == nullptr) return nullptr;
     m_blocks.push_back(place);
