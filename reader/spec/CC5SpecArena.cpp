@@ -4,11 +4,15 @@
 #include <cstdlib>
 
 #include "core/platform/Platform.h"
+#include "reader/file/CgmRecords.h"
 
 CC5SpecArena::~CC5SpecArena() {
   while (m_chunks != nullptr) {
     Chunk* next = m_chunks->next;
-    std::free(m_chunks);
+    if (m_chunks->huge)
+      std::free(m_chunks);
+    else
+      CgmGiveScratch(m_chunks);
     m_chunks = next;
   }
 }
@@ -33,8 +37,12 @@ void* CC5SpecArena::AllocateInNewChunk(std::size_t bytes) {
   // does not miss the TLB at every 4 KiB page.
   const bool huge = !own && m_nextChunkBytes >= kLargestChunkBytes;
   const std::size_t size = own ? header + bytes : m_nextChunkBytes;
-  auto* chunk = static_cast<Chunk*>(huge ? std::aligned_alloc(kHugePageBytes, size) : std::malloc(size));
+  // Other chunks come from the reader's kept blocks: opening document after
+  // document then reuses memory in place instead of growing the heap and
+  // handing it back to the system at every release.
+  auto* chunk = static_cast<Chunk*>(huge ? std::aligned_alloc(kHugePageBytes, size) : CgmTakeScratch(size));
   if (chunk == nullptr) return nullptr;
+  chunk->huge = huge;
   m_reserved += size;
   if (huge) catv5::platform::AdviseHugePages(chunk, size);
   else if (!own) m_nextChunkBytes *= 2;

@@ -54,6 +54,7 @@ private:
 
   struct Chunk {
     Chunk* next;
+    bool huge;  // aligned for huge pages, from the C allocator
   };
   static constexpr std::size_t kAlign = alignof(std::max_align_t);
   static constexpr std::size_t kChunkBytes = 64 * 1024;

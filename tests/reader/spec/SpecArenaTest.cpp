@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "reader/file/CgmRecords.h"
 #include "reader/spec/CC5SpecArena.h"
 
 TEST(CC5SpecArenaTest, PlacesStayAlignedAndApartAcrossChunkSizes) {
@@ -94,4 +95,28 @@ TEST(CC5SpecArenaTest, QuarterChunkRequestFitsBesideTheHeader) {
     EXPECT_EQ(at[bytes - 1], 0x5A);
     EXPECT_GE(arena.GetReservedBytes(), bytes + 64);
   }
+}
+
+// A released arena's chunks are kept for the next one: opening document after
+// document reuses memory already in place instead of growing the heap and
+// handing it back at every release. Huge chunks go back to the C allocator.
+TEST(CC5SpecArenaTest, ChunksOfAReleasedArenaServeTheNextOne) {
+  for (const std::size_t expected : {std::size_t{100}, std::size_t{100000}}) {
+    SCOPED_TRACE(expected);
+    CgmDropScratch();
+    void* first = nullptr;
+    {
+      CC5SpecArena arena;
+      arena.ExpectBytes(expected);
+      first = arena.Allocate(64);
+      ASSERT_NE(first, nullptr);
+      std::memset(first, 0x5A, 64);
+      // Past the huge chunks too, which the arena frees itself.
+      for (std::size_t total = 0; total < (10u << 20); total += 4096) ASSERT_NE(arena.Allocate(4096), nullptr);
+    }
+    CC5SpecArena again;
+    again.ExpectBytes(expected);
+    EXPECT_EQ(again.Allocate(64), first);
+  }
+  CgmDropScratch();
 }
