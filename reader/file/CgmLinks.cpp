@@ -587,6 +587,24 @@ public:
   [[gnu::always_inline]] bool Masked(std::uint32_t* out) {
     if (kRoomy || end_ - at_ >= 5) [[likely]] {
       const unsigned lead = at_[0];
+      // The leads of one, two and three value bytes, most tags of a table,
+      // advance by a constant under a predicted branch: the next lead's
+      // address then does not wait for this one's length to be looked up.
+      if (lead == 0x18) {
+        *out = Word(at_ + 1) & 0xFFFFu;
+        at_ += 3;
+        return true;
+      }
+      if (lead == 0x38) {
+        *out = Word(at_ + 1) & 0xFFFFFFu;
+        at_ += 4;
+        return true;
+      }
+      if (lead == 0x08) {
+        *out = at_[1];
+        at_ += 2;
+        return true;
+      }
       const unsigned length = kLeads.maskedLength[lead];
       if (length != 0) [[likely]] {
         *out = (Word(at_ + 1) & kLeads.masked[lead].mask) ^ kLeads.masked[lead].bits;
@@ -605,6 +623,14 @@ public:
     // the 2- and 4-byte values lie as the 1- and 3-byte ones do.
     if (fast_ && (kRoomy || end_ - at_ >= 5)) [[likely]] {
       const unsigned lead = at_[0];
+      // A value in the lead byte itself (most deltas) advances by one under a
+      // predicted branch, as the common masked leads do.
+      const unsigned kind = lead & ~2u;
+      if (kind - 4u > 12u || (kind & 3u) != 0) {
+        *out = static_cast<std::int32_t>((lead >> 2) ^ ((lead & 2u) != 0 ? 0xFFFFFFFFu : 0u));
+        ++at_;
+        return true;
+      }
       *out = static_cast<std::int32_t>((Word(at_ + 1) & kLeads.compact[lead].mask) ^ kLeads.compact[lead].bits);
       at_ += kLeads.compactLength[lead];
       return true;

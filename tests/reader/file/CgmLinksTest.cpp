@@ -3,6 +3,7 @@
 // edges, and the release of decoded structures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -656,6 +657,92 @@ TEST(CgmLinksTest, EveryRecordOfTablesOfEverySizeIsFoundAndCounted) {
       if (k + 1 < n) parents.push_back(tagOf(k + 1));
       ASSERT_EQ(ChildTags(x, k), children) << n << " " << k;
       ASSERT_EQ(ParentTags(x, k), parents) << n << " " << k;
+    }
+  }
+}
+
+// Every lead byte of a reference in a body's counted list links the record the
+// cursor reads it as naming, masked up to level 22 and as a compact delta from
+// level 23, in both byte orders of the stream (read in the table's own order):
+// with the list the last bytes of the record, and with bytes after it (the
+// walk then reads without bounds checks). A lead the cursor cannot read fails
+// the link.
+TEST(CgmLinksTest, EveryLeadByteLinksTheRecordTheCursorReads) {
+  // The bytes after the lead: the value bytes of each form, each byte of them
+  // telling (the three-byte ones as well as the shorter ones).
+  const unsigned char values[2][4] = {{0x9B, 0x01, 0x00, 0x00}, {0x9B, 0x01, 0x01, 0x00}};
+  const std::uint32_t own = 2000;
+  for (const int level : {22, 23, 24}) {
+    for (const int platform : {1, 0}) {
+      // The byte order the table reads its records in.
+      Stream probe;
+      probe.level = level;
+      probe.platform = platform;
+      probe.records = {{2, 1, level == 22 ? Bytes{0x80} : Bytes{}}};
+      Ctx order;
+      ASSERT_EQ(order.Parse(Build(probe)), 0);
+      for (int lead = 0; lead < 256; ++lead) {
+        for (int v = 0; v < 4; ++v) {
+          const bool roomy = v % 2 != 0;
+          const unsigned char* value = values[v / 2];
+          SCOPED_TRACE(testing::Message() << "level " << level << " platform " << platform << " lead " << lead
+                                          << " value bytes " << v / 2 << (roomy ? " with bytes after" : ""));
+          unsigned char bytes[5];
+          bytes[0] = static_cast<unsigned char>(lead);
+          std::memcpy(bytes + 1, value, 4);
+          std::uint32_t named = 0;
+          int used = 0;
+          if (level == 22) {
+            used = V5FileDecodeMaskedInt(bytes, sizeof bytes, &named);
+          } else {
+            std::int32_t delta = 0;
+            used = V5FileDecodeCompactInt(bytes, &delta, sizeof bytes, &order.c);
+            named = own - static_cast<std::uint32_t>(delta);
+          }
+          // The second reference: a one-byte masked tag, or a one-byte delta.
+          const std::uint32_t second = level == 22 ? (named == 100 ? 101 : 100) : own - (named == own - 5 ? 7 : 5);
+          const unsigned char secondByte =
+              level == 22 ? static_cast<unsigned char>(0x80 | second) : static_cast<unsigned char>((own - second) << 2);
+          if (used > 0 && (named == own || named == 0 || named > 100000)) continue;
+          Bytes list = {0x82};
+          list.insert(list.end(), bytes, bytes + (used > 0 ? used : 5));
+          list.push_back(secondByte);
+          if (roomy) list.insert(list.end(), 12, 0x00);
+          Stream s;
+          s.level = level;
+          s.platform = platform;
+          // Points of the two named tags, then the body, in tag order (from
+          // level 23 the table stores the differences).
+          std::vector<std::uint32_t> points = {second};
+          if (used > 0) points.push_back(named);
+          std::sort(points.begin(), points.end());
+          std::uint32_t last = 0;
+          std::vector<Record> before;
+          std::vector<Record> after;
+          for (const std::uint32_t t : points) (t < own ? before : after).push_back({2, t, level == 22 ? Bytes{0x80} : Bytes{}});
+          for (const Record& r : before) s.records.push_back(r);
+          s.records.push_back({91, own, list});
+          for (const Record& r : after) s.records.push_back(r);
+          if (level > 22) {
+            for (Record& r : s.records) {
+              const std::uint32_t t = r.tag;
+              r.tag = t - last;
+              last = t;
+            }
+          }
+          Ctx x;
+          ASSERT_EQ(x.Parse(Build(s)), 0);
+          int body = 0;
+          while (x.At(body).Tag != own) ++body;
+          if (used <= 0) {
+            EXPECT_EQ(V5FileLinkCgmRecords(&x.c), -1);
+            continue;
+          }
+          ASSERT_EQ(V5FileLinkCgmRecords(&x.c), 0);
+          EXPECT_EQ(ChildTags(x, body), (std::vector<std::uint32_t>{named, second}));
+          EXPECT_EQ(x.At(body).HeaderLength, 2 + used);
+        }
+      }
     }
   }
 }
