@@ -234,39 +234,45 @@ public:
   }
   bool Short(std::uint16_t* out) {
     if (!CgmUsesCompactIntegers(context_->CgmLevel)) return Half(out);
-    // The one-byte form inline, as V5FileDecodeCompactShort reads it.
-    if (pos_ < size_) {
-      const unsigned lead = data_[pos_];
-      const unsigned low = lead & 0x0Fu;
-      if (low != 4 && low != 6 && low != 8 && low != 10) {
-        const unsigned value = lead >> 2;
-        *out = static_cast<std::uint16_t>((lead & 2u) != 0 ? ~value & 0xFFFFu : value);
-        ++pos_;
-        return true;
-      }
-      // The two-byte form: the lead's high nibble above one value byte.
-      if ((low == 4 || low == 6) && Left() >= 2) {
-        const unsigned value = (lead >> 4) * 256u + data_[pos_ + 1];
-        *out = static_cast<std::uint16_t>((lead & 2u) != 0 ? ~value & 0xFFFFu : value);
-        pos_ += 2;
-        return true;
-      }
-      // The three-byte form: a 16-bit value in the context's order plus the
-      // lead's high nibble times 256.
-      if ((low == 8 || low == 10) && Left() >= 3) {
-        std::uint16_t v = 0;
-        std::memcpy(&v, data_ + pos_ + 1, 2);
-        if (Swapped()) v = __builtin_bswap16(v);
-        const unsigned value = (v + (lead >> 4) * 256u) & 0xFFFFu;
-        *out = static_cast<std::uint16_t>((lead & 2u) != 0 ? ~value & 0xFFFFu : value);
-        pos_ += 3;
-        return true;
-      }
+    if (const std::size_t used = ShortAt(Here(), Left(), Swapped(), out)) {
+      pos_ += used;
+      return true;
     }
     const int used = V5FileDecodeCompactShort(Here(), out, Left(), context_);
     if (used < 0) return false;
     pos_ += static_cast<std::size_t>(used);
     return true;
+  }
+  // A compact short at b, of the `left` bytes there, inline as
+  // V5FileDecodeCompactShort reads it (`reverse`: the 16-bit value swapped):
+  // the bytes it takes, or 0 when they are not all there (the caller then asks
+  // V5FileDecodeCompactShort, or fails).
+  static std::size_t ShortAt(const unsigned char* b, std::size_t left, bool reverse, std::uint16_t* out) {
+    if (left == 0) return 0;
+    const unsigned lead = b[0];
+    const unsigned low = lead & 0x0Fu;
+    if (low != 4 && low != 6 && low != 8 && low != 10) {
+      // The one-byte form: the value is in the lead.
+      const unsigned value = lead >> 2;
+      *out = static_cast<std::uint16_t>((lead & 2u) != 0 ? ~value & 0xFFFFu : value);
+      return 1;
+    }
+    if (low == 4 || low == 6) {
+      // The two-byte form: the lead's high nibble above one value byte.
+      if (left < 2) return 0;
+      const unsigned value = (lead >> 4) * 256u + b[1];
+      *out = static_cast<std::uint16_t>((lead & 2u) != 0 ? ~value & 0xFFFFu : value);
+      return 2;
+    }
+    // The three-byte form: a 16-bit value in the context's order plus the
+    // lead's high nibble times 256.
+    if (left < 3) return 0;
+    std::uint16_t v = 0;
+    std::memcpy(&v, b + 1, 2);
+    if (reverse) v = __builtin_bswap16(v);
+    const unsigned value = (v + (lead >> 4) * 256u) & 0xFFFFu;
+    *out = static_cast<std::uint16_t>((lead & 2u) != 0 ? ~value & 0xFFFFu : value);
+    return 3;
   }
   // True when count items of at least itemBytes each fit in the bytes left,
   // checked in 64 bits before anything is allocated; a negative count never fits.

@@ -231,29 +231,12 @@ int CgmDecodeLoop(int index, V5FileContext* context) {
 
 namespace {
 
-// A compact short of a level-22 stream in the machine's byte order at p, as
-// the cursor's Short reads it: the bytes it takes, or 0 when they are not all
-// among the `left` there.
+// A compact short of a level-22 stream in the machine's byte order at p: the
+// bytes it takes, or 0 when they are not all among the `left` there.
 inline std::size_t Level22ShortAt(const unsigned char* p, std::size_t left, std::int16_t* out) {
-  if (left == 0) return 0;
-  const unsigned lead = p[0];
-  const unsigned low = lead & 0x0Fu;
-  unsigned value = 0;
-  std::size_t used = 1;
-  if (low != 4 && low != 6 && low != 8 && low != 10) {
-    value = lead >> 2;
-  } else if (low == 4 || low == 6) {
-    if (left < 2) return 0;
-    value = (lead >> 4) * 256u + p[1];
-    used = 2;
-  } else {
-    if (left < 3) return 0;
-    std::uint16_t v = 0;
-    std::memcpy(&v, p + 1, 2);
-    value = v + (lead >> 4) * 256u;
-    used = 3;
-  }
-  *out = static_cast<std::int16_t>((lead & 2u) != 0 ? ~value : value);
+  std::uint16_t value = 0;
+  const std::size_t used = CgmCursor::ShortAt(p, left, false, &value);
+  *out = static_cast<std::int16_t>(value);
   return used;
 }
 
